@@ -1,0 +1,101 @@
+# Helpers that give every area the same shape:
+#
+#   orlith_library(document DEPENDS util)   # document/*.cpp (tests excluded) as library `document`
+#   orlith_tests(document)                  # document/tests/*.cpp as `document_tests`, label document;unit
+#
+# Tests that need something beyond the compiler go in tests/<kind>/ and get their own binary:
+#   orlith_tests(vorn KIND gl)              # vorn/**/tests/gl/*.cpp as `vorn_gl_tests`, label vorn;gl
+
+set(ORLITH_TEST_KINDS gl x11 peer slow)
+
+function(orlith_warnings target)
+  target_compile_options(${target} PRIVATE ${ORLITH_WARNING_FLAGS})
+endfunction()
+
+function(orlith_library name)
+  cmake_parse_arguments(arg "" "" "DEPENDS;PRIVATE_DEPENDS;SOURCES;EXCLUDE" ${ARGN})
+  if(NOT arg_SOURCES)
+    file(GLOB_RECURSE arg_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER arg_SOURCES EXCLUDE REGEX "/tests/")
+  endif()
+  foreach(pattern IN LISTS arg_EXCLUDE)
+    list(FILTER arg_SOURCES EXCLUDE REGEX "${pattern}")
+  endforeach()
+  add_library(${name} STATIC ${arg_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${arg_DEPENDS} PRIVATE ${arg_PRIVATE_DEPENDS})
+  orlith_warnings(${name})
+endfunction()
+
+# orlith_tests(area [KIND kind] [SOURCES ...] [DEPENDS ...] [ENVIRONMENT ...] [NO_MAIN] [TIMEOUT s])
+function(orlith_tests area)
+  if(NOT ORLITH_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(arg "NO_MAIN" "KIND;TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT" ${ARGN})
+  if(NOT arg_KIND)
+    set(arg_KIND unit)
+  endif()
+  if(NOT arg_SOURCES)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER found INCLUDE REGEX "/tests/")
+    if(arg_KIND STREQUAL "unit")
+      foreach(kind IN LISTS ORLITH_TEST_KINDS)
+        list(FILTER found EXCLUDE REGEX "/tests/${kind}/")
+      endforeach()
+    else()
+      list(FILTER found INCLUDE REGEX "/tests/${arg_KIND}/")
+    endif()
+    set(arg_SOURCES ${found})
+  endif()
+  if(arg_KIND STREQUAL "unit")
+    set(binary ${area}_tests)
+  else()
+    set(binary ${area}_${arg_KIND}_tests)
+  endif()
+  add_executable(${binary} ${arg_SOURCES})
+  target_link_libraries(${binary} PRIVATE ${area} ${arg_DEPENDS} GTest::gtest GTest::gmock)
+  if(NOT arg_NO_MAIN)
+    target_link_libraries(${binary} PRIVATE GTest::gtest_main)
+  endif()
+  orlith_warnings(${binary})
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 300)
+  endif()
+  # Discovery at test time: test binaries that need a display or a peer are never run at build time.
+  gtest_discover_tests(${binary}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    TEST_LIST ${binary}_TESTS
+    PROPERTIES TIMEOUT ${arg_TIMEOUT})
+  # gtest_discover_tests flattens list-valued properties (two labels, several variables), so they
+  # are set by a file that ctest reads after the discovered tests.
+  set(property_file ${CMAKE_CURRENT_BINARY_DIR}/${binary}_properties.cmake)
+  file(WRITE ${property_file}
+    "if(${binary}_TESTS)\n"
+    "  set_tests_properties(\${${binary}_TESTS} PROPERTIES LABELS \"${area};${arg_KIND}\")\n")
+  if(arg_ENVIRONMENT)
+    file(APPEND ${property_file}
+      "  set_tests_properties(\${${binary}_TESTS} PROPERTIES ENVIRONMENT \"${arg_ENVIRONMENT}\")\n")
+  endif()
+  file(APPEND ${property_file} "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${property_file})
+endfunction()
+
+# orlith_benchmark(name SOURCES ... DEPENDS ...): a Google Benchmark program in bench/.
+function(orlith_benchmark name)
+  cmake_parse_arguments(arg "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+  orlith_warnings(${name})
+endfunction()
+
+# orlith_fuzzer(name SOURCES ... DEPENDS ...): a libFuzzer target in fuzz/.
+function(orlith_fuzzer name)
+  cmake_parse_arguments(arg "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_DEPENDS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  orlith_warnings(${name})
+endfunction()

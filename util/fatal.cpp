@@ -1,0 +1,22 @@
+#include "util/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "util/log.h"
+
+namespace util {
+
+void fatal(std::string_view message)
+{
+    // A program stop is always reported, whatever the filter says, because it explains the abort.
+    if (log::enabled("fatal", log::Level::error)) {
+        log::write("fatal", log::Level::error, message);
+    } else {
+        std::fprintf(stderr, "fatal: %.*s\n", static_cast<int>(message.size()), message.data());
+    }
+    log::flush();
+    std::abort();
+}
+
+}  // namespace util
