@@ -1,0 +1,196 @@
+#include "document/mark.h"
+
+#include <algorithm>
+#include <array>
+
+#include "document/utf16.h"
+
+namespace document {
+
+Link Link::create(std::string href)
+{
+    return Link{std::move(href), std::string("_blank"), std::string("noopener noreferrer"), std::nullopt};
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 7> font_size_texts{"12", "14", "16", "18", "20", "24", "28"};
+constexpr std::array<std::string_view, 5> font_class_texts{"system", "helvetica", "inter", "serif", "mono"};
+constexpr std::array<std::string_view, 8> mark_names{"link",   "textStyle", "bold",      "code",
+                                                     "italic", "strike",    "underline", "highlight"};
+
+}  // namespace
+
+std::optional<FontSize> parse_font_size(std::string_view text)
+{
+    for (std::size_t i = 0; i < font_size_texts.size(); ++i) {
+        if (font_size_texts[i] == text) {
+            return static_cast<FontSize>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view font_size_text(FontSize size) { return font_size_texts[static_cast<std::size_t>(size)]; }
+
+std::optional<FontClass> parse_font_class(std::string_view text)
+{
+    for (std::size_t i = 0; i < font_class_texts.size(); ++i) {
+        if (font_class_texts[i] == text) {
+            return static_cast<FontClass>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view font_class_text(FontClass font_class)
+{
+    return font_class_texts[static_cast<std::size_t>(font_class)];
+}
+
+std::string_view mark_kind_name(MarkKind kind) { return mark_names[static_cast<std::size_t>(kind)]; }
+
+Mark Mark::link(Link link)
+{
+    Mark mark(MarkKind::Link);
+    mark.link_ = std::make_shared<Link const>(std::move(link));
+    return mark;
+}
+
+Mark Mark::text_style(TextStyle style)
+{
+    Mark mark(MarkKind::TextStyle);
+    mark.style_ = style;
+    return mark;
+}
+
+bool Mark::operator==(Mark const& other) const
+{
+    if (kind_ != other.kind_) {
+        return false;
+    }
+    switch (kind_) {
+    case MarkKind::Link:
+        return link_ == other.link_ || *link_ == *other.link_;
+    case MarkKind::TextStyle:
+        return style_ == other.style_;
+    default:
+        return true;
+    }
+}
+
+MarkSet MarkSet::with(Mark const& mark) const
+{
+    if (contains(mark)) {
+        return *this;
+    }
+    MarkSet result;
+    if (mark.kind() == MarkKind::Code) {
+        result.marks_.push_back(mark);
+        return result;
+    }
+    bool inserted = false;
+    result.marks_.reserve(marks_.size() + 1);
+    for (Mark const& member : marks_) {
+        if (member.kind() == MarkKind::Code) {
+            return *this;
+        }
+        if (member.kind() == mark.kind()) {
+            continue;
+        }
+        if (!inserted && member.rank() > mark.rank()) {
+            result.marks_.push_back(mark);
+            inserted = true;
+        }
+        result.marks_.push_back(member);
+    }
+    if (!inserted) {
+        result.marks_.push_back(mark);
+    }
+    return result;
+}
+
+MarkSet MarkSet::without(MarkKind kind) const
+{
+    MarkSet result;
+    for (Mark const& member : marks_) {
+        if (member.kind() != kind) {
+            result.marks_.push_back(member);
+        }
+    }
+    return result;
+}
+
+std::optional<MarkSet> MarkSet::from_marks(std::span<Mark const> marks)
+{
+    MarkSet built;
+    for (Mark const& mark : marks) {
+        built = built.with(mark);
+    }
+    std::vector<Mark> sorted(marks.begin(), marks.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](Mark const& a, Mark const& b) { return a.rank() < b.rank(); });
+    if (built.marks_ != sorted) {
+        return std::nullopt;
+    }
+    return built;
+}
+
+bool MarkSet::contains(Mark const& mark) const
+{
+    return std::find(marks_.begin(), marks_.end(), mark) != marks_.end();
+}
+
+Mark const* MarkSet::find(MarkKind kind) const
+{
+    for (Mark const& member : marks_) {
+        if (member.kind() == kind) {
+            return &member;
+        }
+    }
+    return nullptr;
+}
+
+bool is_link_whitespace(char32_t c)
+{
+    return c <= 0x20 || c == 0xA0 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x2029) || c == 0x205F ||
+           c == 0x3000;
+}
+
+bool is_allowed_link_uri(std::string_view address)
+{
+    std::string cleaned;
+    cleaned.reserve(address.size());
+    std::size_t i = 0;
+    while (i < address.size()) {
+        std::size_t const start = i;
+        char32_t const c = utf16::decode(address, i);
+        if (is_link_whitespace(c)) {
+            continue;
+        }
+        if (c >= 'A' && c <= 'Z') {
+            cleaned.push_back(static_cast<char>(c - 'A' + 'a'));
+        } else {
+            cleaned.append(address.substr(start, i - start));
+        }
+    }
+    if (cleaned.empty() || cleaned[0] < 'a' || cleaned[0] > 'z') {
+        return true;
+    }
+    static constexpr std::array<std::string_view, 10> schemes{"http", "https", "ftp",    "ftps", "mailto",
+                                                              "tel",  "callto", "sms", "cid",  "xmpp"};
+    for (std::string_view scheme : schemes) {
+        if (cleaned.size() > scheme.size() && cleaned.starts_with(scheme) && cleaned[scheme.size()] == ':') {
+            return true;
+        }
+    }
+    for (std::size_t k = 1; k < cleaned.size(); ++k) {
+        char const c = cleaned[k];
+        if ((c >= 'a' && c <= 'z') || c == '+' || c == '-' || c == '.') {
+            continue;
+        }
+        return c != ':';
+    }
+    return true;
+}
+
+}  // namespace document

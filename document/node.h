@@ -1,0 +1,157 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/mark.h"
+#include "document/schema.h"
+
+// The nodes of a page's tree: immutable values shared by reference count, so that any number of
+// documents, steps, slices and histories hold the same node and a change rebuilds only the path
+// from the root to what changed.
+namespace document {
+
+class NodeData;
+class Fragment;
+
+// A shared handle to an immutable node. Copying it copies the pointer.
+class Node {
+public:
+    Node(Node const& other) noexcept : data_(other.data_) { retain(); }
+    Node(Node&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
+    Node& operator=(Node const& other) noexcept;
+    Node& operator=(Node&& other) noexcept;
+    ~Node() { release(); }
+
+    NodeData const& operator*() const { return *data_; }
+    NodeData const* operator->() const { return data_; }
+    NodeData const* get() const { return data_; }
+
+    // A text node holding `text` (ill-formed UTF-8 becomes U+FFFD); absent when `text` is empty.
+    // Every reader makes text this way, so a document read from storage holds no empty text.
+    static std::optional<Node> text(std::string_view text, MarkSet marks = {});
+    // The same without the emptiness test, for callers that know the text is not empty.
+    static Node text_node(std::string_view text, MarkSet marks = {});
+    // A text node holding `text` with `node`'s marks.
+    static Node with_text(Node const& node, std::string text);
+    // The element of `kind` holding `children`, checked against the content rule of `kind`.
+    static std::expected<Node, InvalidContent> element(NodeKind kind, std::vector<Node> children, MarkSet marks = {});
+    // The element without the check, where the content is known to be valid.
+    static Node element_node(NodeKind kind, std::vector<Node> children, MarkSet marks = {});
+    // An element of `node`'s kind and marks holding `children`, checked.
+    static std::expected<Node, InvalidContent> with_content(Node const& node, std::vector<Node> children);
+    // The same copy unchecked: for re-marked inline content and for the ancestors a replacement
+    // wraps a slice in.
+    static Node scaffold(Node const& node, std::vector<Node> children);
+    // The same node with another mark set (children and text shared or copied as they are).
+    static Node with_marks(Node const& node, MarkSet marks);
+    // A left-aligned paragraph without children or marks (size 2).
+    static Node empty_paragraph();
+
+    // The part of this node's content between two offsets into it, as a node of the same kind,
+    // attributes and marks; the node itself when the range covers all of it. Absent when an offset
+    // lies outside the content or inside a character, or when `to` is before `from`.
+    std::optional<Node> cut(std::size_t from, std::size_t to) const;
+
+    // Whether both handles share one node.
+    bool same(Node const& other) const { return data_ == other.data_; }
+    // The same shared node, or equal kinds, contents, marks and sizes.
+    bool operator==(Node const& other) const;
+
+private:
+    friend class NodeData;
+    explicit Node(NodeData* data) noexcept : data_(data) {}
+    void retain() const noexcept;
+    void release() noexcept;
+
+    NodeData* data_;
+};
+
+// An immutable list of child nodes with the sum of their sizes.
+class Fragment {
+public:
+    Fragment() = default;
+    explicit Fragment(std::vector<Node> nodes);
+
+    std::size_t count() const { return nodes_.size(); }
+    bool empty() const { return nodes_.empty(); }
+    Node const& operator[](std::size_t i) const { return nodes_[i]; }
+    Node const& front() const { return nodes_.front(); }
+    Node const& back() const { return nodes_.back(); }
+    auto begin() const { return nodes_.begin(); }
+    auto end() const { return nodes_.end(); }
+    // The sum of the children's sizes: the content size of the node that holds them.
+    std::size_t total_size() const { return total_size_; }
+    // A copy of the children as a list to build on.
+    std::vector<Node> to_vector() const { return nodes_; }
+
+    bool operator==(Fragment const& other) const;
+
+private:
+    friend class NodeData;
+    friend class Node;
+    std::vector<Node> nodes_;
+    std::size_t total_size_ = 0;
+};
+
+// The payload of a node. Text nodes hold their string; every other kind holds a child list.
+class NodeData {
+public:
+    NodeKind const& kind() const { return kind_; }
+    NodeKind::Type type() const { return kind_.type(); }
+    bool is(NodeKind::Type type) const { return kind_.type() == type; }
+    MarkSet const& marks() const { return marks_; }
+    // The positions the node spans in its parent.
+    std::size_t size() const { return size_; }
+    // 0 for text and leaves, else the size without the two boundaries.
+    std::size_t content_size() const { return kind_.is_leaf() ? 0 : size_ - 2; }
+    // How many levels the subtree spans (1 for a leaf).
+    std::uint16_t height() const { return height_; }
+
+    bool is_text() const { return kind_.type() == NodeKind::Type::Text; }
+    bool is_leaf() const { return kind_.is_leaf(); }
+    bool is_inline() const { return kind_.is_inline(); }
+    bool is_block() const { return kind_.is_block(); }
+    bool is_textblock() const { return kind_.is_textblock(); }
+
+    // The string of a text node (empty for elements).
+    std::string const& text() const { return text_; }
+    Fragment const& children() const { return children_; }
+    std::size_t child_count() const { return children_.count(); }
+    Node const& child(std::size_t i) const { return children_[i]; }
+
+private:
+    friend class Node;
+    NodeData(NodeKind kind, MarkSet marks) : kind_(std::move(kind)), marks_(std::move(marks)) {}
+
+    static Node make_text(std::string text, MarkSet marks);
+    static Node make_element(NodeKind kind, Fragment children, MarkSet marks);
+    static void destroy(NodeData* data) noexcept;
+
+    mutable std::atomic<std::uint32_t> refs_{1};
+    std::uint16_t height_ = 1;
+    std::size_t size_ = 0;
+    NodeKind kind_;
+    MarkSet marks_;
+    std::string text_;
+    Fragment children_;
+};
+
+// The children (or parts of children) of `children` between two offsets into that list; absent
+// when a cut falls outside a child or inside a character.
+std::optional<std::vector<Node>> cut_children(Fragment const& children, std::size_t from, std::size_t to);
+
+// Appends `node` to a child list under construction, joining it to the last element when both are
+// text with equal marks. An empty text adds nothing: no document holds one.
+void push_merging_text(std::vector<Node>& list, Node node);
+
+// The content check of `Node::element`: whether `children` may stand in a node of `kind`.
+bool content_fits(NodeKind const& kind, std::vector<Node> const& children);
+
+}  // namespace document
