@@ -1,0 +1,146 @@
+#include "storage/list_json.h"
+#include "storage/query.h"
+#include "storage/store.h"
+
+namespace storage {
+
+namespace {
+
+using query::failed;
+
+std::int64_t now_unix_seconds()
+{
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()).time_since_epoch().count();
+}
+
+// Upserts one list row: the texts go to ?1.. in order, the time of the keep after them.
+StorageResult<void> keep_list(Store const& store, std::string_view sql, std::initializer_list<std::string_view> texts)
+{
+    auto connection = Store::connect(store.path());
+    if (!connection) {
+        return std::unexpected(std::move(connection.error()));
+    }
+    auto statement = query::prepare(*connection, sql, texts);
+    if (!statement) {
+        return failed(statement);
+    }
+    if (auto bound = statement->bind(static_cast<int>(texts.size()) + 1, now_unix_seconds()); !bound) {
+        return failed(bound);
+    }
+    if (auto ran = statement->run(); !ran) {
+        return failed(ran);
+    }
+    return {};
+}
+
+// The kept text of one list, none when nothing is kept.
+StorageResult<std::optional<std::string>> kept_text(Store const& store, std::string_view sql,
+                                                    std::initializer_list<std::string_view> texts)
+{
+    auto connection = Store::connect(store.path());
+    if (!connection) {
+        return std::unexpected(std::move(connection.error()));
+    }
+    auto statement = query::prepare(*connection, sql, texts);
+    if (!statement) {
+        return failed(statement);
+    }
+    auto row = statement->step();
+    if (!row) {
+        return failed(row);
+    }
+    if (!*row) {
+        return std::nullopt;
+    }
+    auto text = statement->text(0);
+    if (!text) {
+        return failed(text);
+    }
+    return std::move(*text);
+}
+
+template <typename Record>
+StorageResult<std::optional<std::vector<Record>>> read_kept(
+    StorageResult<std::optional<std::string>> kept,
+    std::expected<std::vector<Record>, std::string> (*read)(std::string_view))
+{
+    if (!kept) {
+        return std::unexpected(std::move(kept.error()));
+    }
+    if (!*kept) {
+        return std::nullopt;
+    }
+    auto records = read(**kept);
+    if (!records) {
+        return std::unexpected(StorageError::unreadable(std::move(records.error())));
+    }
+    return std::move(*records);
+}
+
+}  // namespace
+
+StorageResult<void> Store::keep_projects(std::string_view user_id, std::span<Project const> projects) const
+{
+    // Written before the file is opened: a list that cannot be written leaves the file untouched.
+    auto json = list_json::write_projects(projects);
+    if (!json) {
+        return std::unexpected(StorageError::unwritable(std::move(json.error())));
+    }
+    return keep_list(*this,
+                     "INSERT INTO cached_projects (user_id, projects, fetched_at) VALUES (?1, ?2, ?3) "
+                     "ON CONFLICT (user_id) DO UPDATE SET projects = excluded.projects, "
+                     "fetched_at = excluded.fetched_at",
+                     {user_id, *json});
+}
+
+StorageResult<std::optional<std::vector<Project>>> Store::projects(std::string_view user_id) const
+{
+    return read_kept(kept_text(*this, "SELECT projects FROM cached_projects WHERE user_id = ?1", {user_id}),
+                     list_json::read_projects);
+}
+
+StorageResult<void> Store::keep_pages(std::string_view user_id, std::string_view project_id,
+                                      std::span<Page const> pages) const
+{
+    auto json = list_json::write_pages(pages);
+    if (!json) {
+        return std::unexpected(StorageError::unwritable(std::move(json.error())));
+    }
+    return keep_list(*this,
+                     "INSERT INTO cached_pages (user_id, project_id, pages, fetched_at) VALUES (?1, ?2, ?3, ?4) "
+                     "ON CONFLICT (user_id, project_id) DO UPDATE SET pages = excluded.pages, "
+                     "fetched_at = excluded.fetched_at",
+                     {user_id, project_id, *json});
+}
+
+StorageResult<std::optional<std::vector<Page>>> Store::pages(std::string_view user_id,
+                                                             std::string_view project_id) const
+{
+    return read_kept(kept_text(*this, "SELECT pages FROM cached_pages WHERE user_id = ?1 AND project_id = ?2",
+                               {user_id, project_id}),
+                     list_json::read_pages);
+}
+
+StorageResult<void> Store::forget_project(std::string_view user_id, std::string_view project_id) const
+{
+    auto connection = connect();
+    if (!connection) {
+        return std::unexpected(std::move(connection.error()));
+    }
+    auto transaction = sqlite::Transaction::begin(*connection);
+    if (!transaction) {
+        return failed(transaction);
+    }
+    for (std::string_view sql : {"DELETE FROM drafts WHERE user_id = ?1 AND project_id = ?2",
+                                 "DELETE FROM cached_pages WHERE user_id = ?1 AND project_id = ?2"}) {
+        if (auto deleted = query::run(*connection, sql, {user_id, project_id}); !deleted) {
+            return deleted;
+        }
+    }
+    if (auto committed = transaction->commit(); !committed) {
+        return failed(committed);
+    }
+    return {};
+}
+
+}  // namespace storage

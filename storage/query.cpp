@@ -1,0 +1,34 @@
+#include "storage/query.h"
+
+namespace storage::query {
+
+sqlite::Result<sqlite::Statement> prepare(sqlite::Connection& connection, std::string_view sql,
+                                          std::initializer_list<std::string_view> texts)
+{
+    auto statement = connection.prepare(sql);
+    if (!statement) {
+        return statement;
+    }
+    int index = 1;
+    for (std::string_view text : texts) {
+        if (auto bound = statement->bind(index++, text); !bound) {
+            return std::unexpected(std::move(bound.error()));
+        }
+    }
+    return statement;
+}
+
+StorageResult<void> run(sqlite::Connection& connection, std::string_view sql,
+                        std::initializer_list<std::string_view> texts)
+{
+    auto statement = prepare(connection, sql, texts);
+    if (!statement) {
+        return failed(statement);
+    }
+    if (auto ran = statement->run(); !ran) {
+        return failed(ran);
+    }
+    return {};
+}
+
+}  // namespace storage::query

@@ -1,0 +1,118 @@
+#include "storage/store.h"
+
+#include <fmt/format.h>
+
+#include "storage/migrations.h"
+#include "storage/sqlite.h"
+
+namespace storage {
+
+namespace {
+
+constexpr int BUSY_TIMEOUT_MS = 5000;
+
+// Runs every pending migration in one transaction: a file moves forward all the way or not at all.
+sqlite::Result<void> migrate(sqlite::Connection& connection, std::int64_t version)
+{
+    auto transaction = sqlite::Transaction::begin(connection);
+    if (!transaction) {
+        return std::unexpected(std::move(transaction.error()));
+    }
+    for (Migration const& migration : MIGRATIONS) {
+        if (migration.number <= version) {
+            continue;
+        }
+        if (auto ran = connection.execute(migration.script); !ran) {
+            return ran;
+        }
+        // The number is one of our own constants, never outside input; pragmas take no parameters.
+        std::string const set_version = fmt::format("PRAGMA user_version = {}", migration.number);
+        if (auto set = connection.execute(set_version.c_str()); !set) {
+            return set;
+        }
+    }
+    return transaction->commit();
+}
+
+sqlite::Result<std::int64_t> user_version(sqlite::Connection& connection)
+{
+    auto statement = connection.prepare("PRAGMA user_version");
+    if (!statement) {
+        return std::unexpected(std::move(statement.error()));
+    }
+    auto row = statement->step();
+    if (!row) {
+        return std::unexpected(std::move(row.error()));
+    }
+    if (!*row) {
+        return std::unexpected(sqlite::no_row_returned());
+    }
+    return statement->integer(0);
+}
+
+}  // namespace
+
+StorageResult<sqlite::Connection> Store::connect(std::filesystem::path const& path)
+{
+    auto connection = sqlite::Connection::open(path);
+    if (!connection) {
+        return sqlite_failure(std::move(connection.error()));
+    }
+    if (auto set = connection->busy_timeout(BUSY_TIMEOUT_MS); !set) {
+        return sqlite_failure(std::move(set.error()));
+    }
+    // With WAL, NORMAL keeps every commit through a crash of the program and never corrupts the
+    // file; only a loss of power or of the system can take back the last commits. FULL would add a
+    // disk flush to every keep, as the writer types.
+    if (auto set = connection->execute("PRAGMA synchronous = NORMAL"); !set) {
+        return sqlite_failure(std::move(set.error()));
+    }
+    return std::move(*connection);
+}
+
+StorageResult<Store> Store::open(std::filesystem::path path)
+{
+    std::filesystem::path const folder = path.parent_path();
+    if (!folder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            return std::unexpected(StorageError::folder(error));
+        }
+    }
+    auto connection = connect(path);
+    if (!connection) {
+        return std::unexpected(std::move(connection.error()));
+    }
+    // WAL is a property of the file: later connections find it without setting it again.
+    if (auto wal = connection->execute("PRAGMA journal_mode = WAL"); !wal) {
+        return sqlite_failure(std::move(wal.error()));
+    }
+    auto version = user_version(*connection);
+    if (!version) {
+        return sqlite_failure(std::move(version.error()));
+    }
+    if (*version > SCHEMA_VERSION) {
+        return std::unexpected(StorageError::newer_schema(*version));
+    }
+    if (auto migrated = migrate(*connection, *version); !migrated) {
+        return sqlite_failure(std::move(migrated.error()));
+    }
+    return Store(std::move(path));
+}
+
+util::Result<std::filesystem::path> store_file(std::filesystem::path const& data_folder, std::string_view host,
+                                               std::optional<std::uint16_t> port)
+{
+    if (host == "." || host == ".." || host.find('/') != std::string_view::npos ||
+        host.find('\0') != std::string_view::npos) {
+        return util::fail(fmt::format("the host \"{}\" cannot name a folder for the local store", host));
+    }
+    std::string folder = host.empty() ? std::string("local") : std::string(host);
+    if (!host.empty() && port) {
+        folder += fmt::format("-{}", *port);
+    }
+    return data_folder / folder / "orlith.sqlite";
+}
+
+}  // namespace storage

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "storage/drafts.h"
+#include "storage/error.h"
+#include "storage/placement.h"
+#include "storage/records.h"
+
+namespace storage {
+
+using Settings = std::map<std::string, std::string>;
+using SettingPairs = std::vector<std::pair<std::string, std::string>>;
+
+// The local store: only the path of its database file. Every operation opens its own connection,
+// does its work and closes it, so a store is cheap to copy into background jobs and no connection
+// is ever shared between threads. Operations block on file access: run them off the main thread.
+class Store {
+public:
+    // Creates the folder, switches the file to WAL journaling and brings the schema up to date.
+    static StorageResult<Store> open(std::filesystem::path path);
+    // One connection to `path` with the 5-second busy time-out.
+    static StorageResult<sqlite::Connection> connect(std::filesystem::path const& path);
+
+    std::filesystem::path const& path() const { return path_; }
+
+    // Cached lists: the last project and page lists the service gave.
+    StorageResult<void> keep_projects(std::string_view user_id, std::span<Project const> projects) const;
+    StorageResult<std::optional<std::vector<Project>>> projects(std::string_view user_id) const;
+    StorageResult<void> keep_pages(std::string_view user_id, std::string_view project_id,
+                                   std::span<Page const> pages) const;
+    StorageResult<std::optional<std::vector<Page>>> pages(std::string_view user_id,
+                                                          std::string_view project_id) const;
+    // Removes the project's drafts and its page list together.
+    StorageResult<void> forget_project(std::string_view user_id, std::string_view project_id) const;
+
+    // Kept drafts.
+    StorageResult<drafts::DraftWrite> keep_draft(std::string_view user_id, drafts::Draft const& draft) const;
+    StorageResult<void> confirm_draft(std::string_view user_id, std::string_view page_id,
+                                      drafts::DraftWrite write) const;
+    StorageResult<void> discard_draft(std::string_view user_id, std::string_view page_id) const;
+    StorageResult<std::optional<drafts::Draft>> draft(std::string_view user_id, std::string_view page_id) const;
+    // Oldest first; drafts kept in the same second in page id order.
+    StorageResult<std::vector<drafts::Draft>> project_drafts(std::string_view user_id,
+                                                             std::string_view project_id) const;
+
+    // This computer's settings and the main window's place.
+    StorageResult<Settings> settings() const;
+    // All pairs in one transaction: none is kept unless all are.
+    StorageResult<void> keep_settings(SettingPairs const& pairs) const;
+    StorageResult<void> forget_setting(std::string_view key) const;
+    StorageResult<std::optional<WindowPlacement>> window_placement() const;
+    StorageResult<void> keep_window_placement(WindowPlacement const& placement) const;
+
+private:
+    explicit Store(std::filesystem::path path) : path_(std::move(path)) {}
+    StorageResult<sqlite::Connection> connect() const { return connect(path_); }
+
+    std::filesystem::path path_;
+};
+
+// The store file for a service host: the data folder, a folder named after the host ("host-port"
+// when the API address names a port, "local" without a host), then "orlith.sqlite". A host that
+// could not name a single folder ("." or "..", or one holding "/") is refused.
+util::Result<std::filesystem::path> store_file(std::filesystem::path const& data_folder, std::string_view host,
+                                               std::optional<std::uint16_t> port);
+
+}  // namespace storage

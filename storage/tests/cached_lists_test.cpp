@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "storage/list_json.h"
+#include "storage/store.h"
+#include "storage/tests/records.h"
+#include "storage/tests/store_fixture.h"
+
+namespace storage {
+namespace {
+
+using testing::bare_project;
+using testing::full_project;
+using testing::page;
+using testing::utc;
+
+class CachedLists : public testing::StoreTest {};
+
+TEST_F(CachedLists, NothingKeptDiffersFromAnEmptyList)
+{
+    EXPECT_EQ(store().projects("user").value(), std::nullopt);
+    ASSERT_TRUE(store().keep_projects("user", {}));
+    EXPECT_EQ(store().projects("user").value(), std::vector<Project>{});
+    EXPECT_EQ(store().pages("user", "project").value(), std::nullopt);
+    ASSERT_TRUE(store().keep_pages("user", "project", {}));
+    EXPECT_EQ(store().pages("user", "project").value(), std::vector<Page>{});
+}
+
+TEST_F(CachedLists, ProjectsRoundTripInOrderAndAKeepReplacesTheList)
+{
+    std::vector<Project> const first{full_project("b"), bare_project("a")};
+    ASSERT_TRUE(store().keep_projects("user", first));
+    EXPECT_EQ(store().projects("user").value(), first);
+    EXPECT_EQ(store().projects("other").value(), std::nullopt);
+
+    std::vector<Project> const second{bare_project("c")};
+    ASSERT_TRUE(store().keep_projects("user", second));
+    EXPECT_EQ(store().projects("user").value(), second);
+    EXPECT_EQ(testing::query_text(file(), "SELECT count(*) FROM cached_projects"), "1");
+}
+
+TEST_F(CachedLists, AbsentMembersAreWrittenAsNullInTheServiceOrder)
+{
+    ASSERT_TRUE(store().keep_projects("user", std::vector{bare_project("p")}));
+    EXPECT_EQ(testing::query_text(file(), "SELECT projects FROM cached_projects"),
+              R"([{"id":"p","title":"Novel","word_count":1200,"is_archived":false,"is_pinned":false,)"
+              R"("pinned_at":null,"folder_id":null,"folder_name":null,"updated_at":"2024-01-02T03:04:05Z",)"
+              R"("last_opened_page_id":null,"description":null,"genre":null,"cover_url":null,)"
+              R"("cover_palette_key":null}])");
+    EXPECT_NE(testing::query_text(file(), "SELECT fetched_at FROM cached_projects"), "");
+}
+
+TEST_F(CachedLists, PagesAreKeptPerProjectWithNegativeSortOrders)
+{
+    std::vector<Page> const a{page("1", "a", -5), page("2", "a", 7)};
+    std::vector<Page> const b{page("3", "b")};
+    ASSERT_TRUE(store().keep_pages("user", "a", a));
+    ASSERT_TRUE(store().keep_pages("user", "b", b));
+    ASSERT_TRUE(store().keep_pages("user", "a", std::vector{page("4", "a")}));
+    EXPECT_EQ(store().pages("user", "a").value(), std::vector{page("4", "a")});
+    EXPECT_EQ(store().pages("user", "b").value(), b);
+    ASSERT_TRUE(store().keep_pages("user", "a", a));
+    EXPECT_EQ(store().pages("user", "a").value()->at(0).sort_order, -5);
+}
+
+TEST_F(CachedLists, AListThatCannotBeWrittenLeavesTheFileUntouched)
+{
+    ASSERT_TRUE(store().keep_projects("user", std::vector{bare_project("kept")}));
+    Project year_10000 = bare_project("late");
+    year_10000.updated_at = utc(253'402'300'800);
+    Project second_offset = bare_project("odd");
+    second_offset.pinned_at = DateTime{utc(0).seconds, 0, std::chrono::seconds(3601)};
+    Project not_utf8 = bare_project("bytes", "\xff");
+    for (Project const& bad : {year_10000, second_offset, not_utf8}) {
+        SCOPED_TRACE(bad.id);
+        auto kept = store().keep_projects("user", std::vector{bare_project("new"), bad});
+        ASSERT_FALSE(kept);
+        EXPECT_EQ(kept.error().kind(), StorageError::Kind::Unwritable);
+        EXPECT_EQ(kept.error().message(), "a list could not be kept in the local store");
+        EXPECT_EQ(store().projects("user").value(), std::vector{bare_project("kept")});
+    }
+}
+
+TEST_F(CachedLists, ForgetProjectRemovesItsPagesAndDraftsTogether)
+{
+    drafts::Draft const draft{"page", "a", 1, "text", drafts::Time{}};
+    drafts::Draft const other{"page-b", "b", 1, "text", drafts::Time{}};
+    ASSERT_TRUE(store().keep_projects("user", std::vector{bare_project("a")}));
+    ASSERT_TRUE(store().keep_pages("user", "a", std::vector{page("1", "a")}));
+    ASSERT_TRUE(store().keep_pages("user", "b", std::vector{page("2", "b")}));
+    ASSERT_TRUE(store().keep_draft("user", draft));
+    ASSERT_TRUE(store().keep_draft("user", other));
+    ASSERT_TRUE(store().keep_draft("other-user", draft));
+
+    ASSERT_TRUE(store().forget_project("user", "a"));
+    EXPECT_EQ(store().pages("user", "a").value(), std::nullopt);
+    EXPECT_EQ(store().draft("user", "page").value(), std::nullopt);
+    EXPECT_TRUE(store().pages("user", "b").value().has_value());
+    EXPECT_TRUE(store().draft("user", "page-b").value().has_value());
+    EXPECT_TRUE(store().draft("other-user", "page").value().has_value());
+    EXPECT_EQ(store().projects("user").value(), std::vector{bare_project("a")});
+}
+
+TEST_F(CachedLists, ForgetProjectIsAllOrNothing)
+{
+    ASSERT_TRUE(store().keep_pages("user", "a", std::vector{page("1", "a")}));
+    ASSERT_TRUE(store().keep_draft("user", drafts::Draft{"page", "a", 1, "text", drafts::Time{}}));
+    // The second delete fails; the first must not take effect.
+    sql("CREATE TRIGGER refuse BEFORE DELETE ON cached_pages BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto forgotten = store().forget_project("user", "a");
+    ASSERT_FALSE(forgotten);
+    EXPECT_EQ(forgotten.error().kind(), StorageError::Kind::Sqlite);
+    EXPECT_TRUE(store().draft("user", "page").value().has_value());
+    EXPECT_TRUE(store().pages("user", "a").value().has_value());
+}
+
+TEST_F(CachedLists, KeptTextThatCannotBeReadFailsAsAWhole)
+{
+    ASSERT_TRUE(store().keep_projects("user", std::vector{bare_project("a")}));
+    sql("UPDATE cached_projects SET projects = '[{\"id\":1}]'");
+    auto read = store().projects("user");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().kind(), StorageError::Kind::Unreadable);
+    EXPECT_EQ(read.error().message(), "a kept list was written in a shape this version cannot read");
+    EXPECT_EQ(read.error().source(), "record 0: the member `id` is not a string");
+
+    sql("UPDATE cached_projects SET projects = CAST(x'5bff5d' AS TEXT)");
+    read = store().projects("user");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().kind(), StorageError::Kind::Sqlite);
+}
+
+// What the readers accept and refuse, beyond the records the writer makes.
+TEST(ListJson, ReadersAreStrictAboutTheMembersTheyName)
+{
+    std::string const base = R"({"id":"1","project_id":"a","sort_order":-2,"title":"T","word_count":5,)"
+                             R"("updated_at":"2024-01-02T03:04:05Z")";
+    struct Case {
+        std::string text;
+        char const* error;  // null when the text reads
+    };
+    Case const cases[] = {
+        {"[" + base + "}]", nullptr},
+        {"[" + base + R"(,"later_member":{"nested":[1,2,{"x":null}]}}] )" + "\n", nullptr},
+        {"[" + base + R"(,"title":"again"}])", "record 0: the member `title` appears twice"},
+        {R"([{"id":"1"}])", "record 0: the member `project_id` is missing"},
+        {"[" + base + "}, 5]", "record 1 is not an object"},
+        {R"([{"id":"1","project_id":"a","sort_order":1,"title":"T","word_count":5.0,"updated_at":"2024-01-02T03:04:05Z"}])",
+         "record 0: the member `word_count` is not an unsigned integer"},
+        {R"([{"id":"1","project_id":"a","sort_order":1,"title":"T","word_count":-1,"updated_at":"2024-01-02T03:04:05Z"}])",
+         "record 0: the member `word_count` is not an unsigned integer"},
+        {R"([{"id":"1","project_id":"a","sort_order":9223372036854775808,"title":"T","word_count":1,"updated_at":"2024-01-02T03:04:05Z"}])",
+         "record 0: the member `sort_order` is not a signed 64-bit integer"},
+        {R"([{"id":"1","project_id":"a","sort_order":1,"title":null,"word_count":1,"updated_at":"2024-01-02T03:04:05Z"}])",
+         "record 0: the member `title` is not a string"},
+        {R"([{"id":"1","project_id":"a","sort_order":1,"title":"T","word_count":1,"updated_at":"2024-13-02T03:04:05Z"}])",
+         "record 0: the member `updated_at` is not an RFC 3339 date-time"},
+        {"[" + base + "}] x", "any"},
+        {"{}", "the kept text is not a JSON array"},
+        {"", "any"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto pages = list_json::read_pages(c.text);
+        if (c.error == nullptr) {
+            ASSERT_TRUE(pages) << pages.error();
+            EXPECT_EQ(pages->at(0).sort_order, -2);
+        } else {
+            ASSERT_FALSE(pages);
+            if (std::string_view(c.error) != "any") {
+                EXPECT_EQ(pages.error(), c.error);
+            }
+        }
+    }
+}
+
+TEST(ListJson, OptionalProjectMembersMayBeMissingOrNull)
+{
+    auto projects = list_json::read_projects(
+        R"([{"id":"p","title":"T","word_count":0,"is_archived":false,"is_pinned":true,"updated_at":"2024-01-02T03:04:05Z","genre":null}])");
+    ASSERT_TRUE(projects) << projects.error();
+    Project expected = bare_project("p", "T");
+    expected.word_count = 0;
+    expected.is_pinned = true;
+    EXPECT_EQ(projects->at(0), expected);
+
+    auto missing = list_json::read_projects(
+        R"([{"id":"p","title":"T","word_count":0,"is_archived":false,"updated_at":"2024-01-02T03:04:05Z"}])");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "record 0: the member `is_pinned` is missing");
+}
+
+TEST(Rfc3339, WritesAndReadsBack)
+{
+    using std::chrono::hours;
+    using std::chrono::minutes;
+    struct Case {
+        DateTime time;
+        char const* text;
+    };
+    Case const cases[] = {
+        {utc(0), "1970-01-01T00:00:00Z"},
+        {utc(1'704'164'645, 500'000'000), "2024-01-02T03:04:05.500Z"},
+        {utc(1'704'164'645, 123'456'000), "2024-01-02T03:04:05.123456Z"},
+        {utc(1'704'164'645, 1), "2024-01-02T03:04:05.000000001Z"},
+        {DateTime{utc(1'704'164'645).seconds, 0, hours(2)}, "2024-01-02T05:04:05+02:00"},
+        {DateTime{utc(1'704'164'645).seconds, 0, -(hours(5) + minutes(30))}, "2024-01-01T21:34:05-05:30"},
+        {utc(253'402'300'799), "9999-12-31T23:59:59Z"},
+        {utc(-62'167'219'200), "0000-01-01T00:00:00Z"},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(format_rfc3339(c.time).value(), c.text);
+        EXPECT_EQ(parse_rfc3339(c.text).value(), c.time) << c.text;
+    }
+    EXPECT_EQ(parse_rfc3339("2024-01-02t03:04:05z").value(), utc(1'704'164'645));
+    for (char const* bad : {"2024-01-02 03:04:05Z", "2024-01-02T03:04:05", "2024-02-30T00:00:00Z",
+                            "2024-01-02T24:00:00Z", "2024-01-02T03:04:05.Z", "2024-01-02T03:04:05+0200",
+                            "2024-01-02T03:04:05Z ", "24-01-02T03:04:05Z"}) {
+        EXPECT_FALSE(parse_rfc3339(bad)) << bad;
+    }
+    EXPECT_FALSE(format_rfc3339(utc(253'402'300'800)));
+    EXPECT_FALSE(format_rfc3339(utc(-62'167'219'201)));
+    EXPECT_FALSE(format_rfc3339(DateTime{utc(0).seconds, 0, std::chrono::seconds(30)}));
+}
+
+}  // namespace
+}  // namespace storage
