@@ -1,0 +1,259 @@
+#include "orlith/deployment/configuration.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "orlith/system_error.h"
+#include "orlith/unicode.h"
+
+namespace orlith::deployment::configuration {
+
+namespace {
+
+// The deployment a build serves unless its settings say otherwise. The identity-service key is
+// not among them: it comes with the settings file that the build places beside the executable.
+constexpr std::string_view default_api_url = "https://api.orlith.app/api/v1";
+constexpr std::string_view default_sign_in_url = "https://orlith.app/auth/desktop?protocol=orlith";
+constexpr std::string_view production_identity = "app.orlith.desktop";
+constexpr std::string_view settings_file_name = "orlith-environment.json";
+constexpr std::size_t settings_size_limit = 65536;
+
+struct SettingsFile {
+    std::optional<Sidecar> sidecar;  // none when there is no file
+};
+
+util::Result<SettingsFile> read_settings_file(std::filesystem::path const& path)
+{
+    int const fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return SettingsFile{};
+        }
+        return std::unexpected(last_system_error().context("the packaged deployment settings could not be opened"));
+    }
+    std::string bytes;
+    char buffer[8192];
+    // One byte past the limit tells a file that is too large from one that is exactly full.
+    while (bytes.size() <= settings_size_limit) {
+        ssize_t const got = ::read(fd, buffer, std::min(sizeof buffer, settings_size_limit + 1 - bytes.size()));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            auto error = last_system_error();
+            ::close(fd);
+            return std::unexpected(std::move(error));
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (bytes.size() > settings_size_limit) {
+        return util::fail("the packaged deployment settings are too large");
+    }
+    auto sidecar = read_sidecar(bytes);
+    if (!sidecar) {
+        return std::unexpected(std::move(sidecar.error()).context("the packaged deployment settings are invalid"));
+    }
+    return SettingsFile{std::move(*sidecar)};
+}
+
+bool names_protocol(url::Url const& url, std::string_view value)
+{
+    for (auto const& [name, v] : url::form_pairs(url.query.value_or(""))) {
+        if (name == "protocol" && v == value) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool names_other_protocol(url::Url const& url, std::string_view scheme)
+{
+    for (auto const& [name, v] : url::form_pairs(url.query.value_or(""))) {
+        if (name == "protocol" && v != scheme) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// "$XDG_DATA_HOME/orlith", else "~/.local/share/orlith". A relative XDG_DATA_HOME is ignored, as
+// the XDG base directory rules ask.
+util::Result<std::filesystem::path> default_data_dir(VariableSource const& source)
+{
+    auto xdg = source("XDG_DATA_HOME");
+    if (!xdg) {
+        return std::unexpected(xdg.error());
+    }
+    if (*xdg && std::filesystem::path(**xdg).is_absolute()) {
+        return std::filesystem::path(**xdg) / "orlith";
+    }
+    auto home = source("HOME");
+    if (!home) {
+        return std::unexpected(home.error());
+    }
+    if (!*home || (*home)->empty()) {
+        return util::fail("this computer has no data folder");
+    }
+    return std::filesystem::path(**home) / ".local" / "share" / "orlith";
+}
+
+}  // namespace
+
+std::string_view identity(deep_link::Protocol protocol)
+{
+    static std::string const staging = std::string(production_identity) + ".staging";
+    return protocol == deep_link::Protocol::brenvale ? std::string_view(staging) : production_identity;
+}
+
+util::Result<std::optional<std::string>> process_environment(std::string_view name)
+{
+    char const* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr) {
+        return std::optional<std::string>();
+    }
+    if (!unicode::valid_utf8(value)) {
+        return std::unexpected(
+            util::Error("the value is not valid UTF-8").context(fmt::format("{} is not readable", name)));
+    }
+    return std::optional<std::string>(value);
+}
+
+util::Result<url::Url> url(std::optional<std::string> const& value, std::string_view fallback, std::string_view name)
+{
+    auto parsed = url::parse(value ? std::string_view(*value) : fallback);
+    if (!parsed) {
+        return std::unexpected(std::move(parsed.error()).context(fmt::format("{} is not a URL", name)));
+    }
+    return parsed;
+}
+
+util::Result<bool> flag(std::optional<std::string> const& value, std::string_view name)
+{
+    if (!value) {
+        return false;
+    }
+    if (*value == "true") {
+        return true;
+    }
+    if (*value == "false") {
+        return false;
+    }
+    return util::fail(fmt::format("{} must be true or false", name));
+}
+
+util::Result<std::filesystem::path> executable_path()
+{
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return std::unexpected(system_error(error.value()).context("the executable's location could not be read"));
+    }
+    return path;
+}
+
+util::Result<Configuration> Configuration::load()
+{
+    auto executable = executable_path();
+    if (!executable) {
+        return std::unexpected(executable.error());
+    }
+    return load_at(*executable, process_environment);
+}
+
+util::Result<Configuration> Configuration::load_at(std::filesystem::path const& executable, VariableSource const& source)
+{
+    auto file = read_settings_file(executable.parent_path() / settings_file_name);
+    if (!file) {
+        return std::unexpected(file.error());
+    }
+    Variables variables;
+    if (file->sidecar) {
+        if (file->sidecar->schema_version != 1) {
+            return util::fail("the packaged deployment settings use an unsupported schema");
+        }
+        if (file->sidecar->identifier != identity(file->sidecar->protocol)) {
+            return util::fail("the packaged application identity and callback protocol do not match");
+        }
+        variables = file->sidecar->variables;
+    }
+    for (std::size_t i = 0; i < variable_count; ++i) {
+        auto value = source(variable_names[i]);
+        if (!value) {
+            return std::unexpected(value.error());
+        }
+        if (*value) {
+            variables.values[i] = std::move(*value);
+        }
+    }
+
+    Configuration configuration;
+    using enum Variable;
+    auto api = url(variables[api_url], default_api_url, variable_names[size_t(api_url)]);
+    if (!api) {
+        return std::unexpected(api.error());
+    }
+    configuration.api_url = std::move(*api);
+    auto sign_in = url(variables[sign_in_url], default_sign_in_url, variable_names[size_t(sign_in_url)]);
+    if (!sign_in) {
+        return std::unexpected(sign_in.error());
+    }
+    configuration.sign_in_url = std::move(*sign_in);
+
+    if (file->sidecar) {
+        configuration.protocol = file->sidecar->protocol;
+    } else {
+        configuration.protocol = names_protocol(configuration.sign_in_url, "brenvale") ? deep_link::Protocol::brenvale
+                                                                                        : deep_link::Protocol::orlith;
+    }
+    configuration.identifier = identity(configuration.protocol);
+    if (names_other_protocol(configuration.sign_in_url, deep_link::scheme(configuration.protocol))) {
+        return util::fail("ORLITH_SIGN_IN_URL does not return to this application's callback protocol");
+    }
+
+    for (auto const& [variable, path, target] :
+         {std::tuple{realtime_url, "/realtime/v1", &configuration.realtime_url},
+          std::tuple{collab_url, "/collab/v1", &configuration.collab_url}}) {
+        auto const fallback = url::parse(path, &configuration.api_url);
+        if (!fallback) {
+            return std::unexpected(fallback.error());
+        }
+        auto parsed = url(variables[variable], fallback->text(), variable_names[size_t(variable)]);
+        if (!parsed) {
+            return std::unexpected(parsed.error());
+        }
+        *target = std::move(*parsed);
+    }
+
+    configuration.firebase_api_key = variables[firebase_api_key].value_or("");
+
+    for (auto const& [variable, target] :
+         {std::pair{cloudflare_access, &configuration.cloudflare_access},
+          std::pair{vael_enabled, &configuration.vael_enabled},
+          std::pair{workspace_search_enabled, &configuration.workspace_search_enabled}}) {
+        auto value = flag(variables[variable], variable_names[size_t(variable)]);
+        if (!value) {
+            return std::unexpected(value.error());
+        }
+        *target = *value;
+    }
+
+    if (variables[data_dir]) {
+        configuration.data_dir = *variables[data_dir];
+    } else {
+        auto folder = default_data_dir(source);
+        if (!folder) {
+            return std::unexpected(folder.error());
+        }
+        configuration.data_dir = std::move(*folder);
+    }
+    return configuration;
+}
+
+}  // namespace orlith::deployment::configuration

@@ -1,0 +1,169 @@
+// The handoff exchange, both sides: a new launch proves it knows the owner's secret for its
+// activation; the owner proves it knows the secret before the launch reveals anything.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "orlith/instance/instance.h"
+#include "orlith/instance/messages.h"
+#include "orlith/instance/proof.h"
+#include "orlith/instance/transport.h"
+#include "orlith/instance/uuid.h"
+#include "orlith/system_error.h"
+
+namespace orlith::instance {
+
+namespace {
+
+using transport::Clock;
+
+constexpr auto exchange_window = std::chrono::milliseconds(750);
+constexpr std::size_t endpoint_size_limit = 4096;
+constexpr std::size_t link_size_limit = 8192;
+
+util::Result<Endpoint> read_endpoint_file(std::filesystem::path const& folder)
+{
+    int const fd = ::open((folder / "endpoint.json").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::unexpected(last_system_error());
+    }
+    std::string bytes;
+    char buffer[1024];
+    while (bytes.size() <= endpoint_size_limit) {
+        ssize_t const got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            auto error = last_system_error();
+            ::close(fd);
+            return std::unexpected(std::move(error));
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (bytes.size() > endpoint_size_limit) {
+        return util::fail("invalid application endpoint");
+    }
+    auto endpoint = read_endpoint(bytes);
+    if (endpoint && (endpoint->port == 0 || !is_uuid(endpoint->secret))) {
+        return util::fail("invalid application endpoint");
+    }
+    return endpoint;
+}
+
+// Closes the connection however the exchange ends.
+class Connection {
+public:
+    explicit Connection(int fd) : fd_(fd) {}
+    Connection(Connection const&) = delete;
+    Connection& operator=(Connection const&) = delete;
+    ~Connection() { ::close(fd_); }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+util::Result<void> hand_one(Endpoint const& endpoint, Activation const& activation)
+{
+    auto const deadline = Clock::now() + exchange_window;
+    auto fd = transport::connect_loopback(endpoint.port, deadline);
+    if (!fd) {
+        return std::unexpected(fd.error());
+    }
+    Connection const connection(*fd);
+    auto nonce = random_uuid();
+    if (!nonce) {
+        return std::unexpected(nonce.error());
+    }
+    if (auto sent = transport::write_frame(connection.fd(), Hello{*nonce}.to_json(), deadline); !sent) {
+        return sent;
+    }
+    Proof owner_proof{};
+    if (auto read = transport::read_exact(connection.fd(), owner_proof, deadline); !read) {
+        return read;
+    }
+    if (!proofs_equal(server_proof(endpoint.secret, *nonce), owner_proof)) {
+        return util::fail("the application handoff owner could not be authenticated");
+    }
+    Proof const proof = client_proof(endpoint.secret, *nonce, activation);
+    Request const request{{proof.begin(), proof.end()}, activation};
+    if (auto sent = transport::write_frame(connection.fd(), request.to_json(), deadline); !sent) {
+        return sent;
+    }
+    std::uint8_t reply = 0;
+    if (auto read = transport::read_exact(connection.fd(), {&reply, 1}, deadline); !read) {
+        return read;
+    }
+    if (reply != 1) {
+        return util::fail("the application did not accept this launch");
+    }
+    return {};
+}
+
+}  // namespace
+
+util::Result<void> hand_off(std::filesystem::path const& folder, std::span<Activation const> activations)
+{
+    auto const endpoint = read_endpoint_file(folder);
+    if (!endpoint) {
+        return std::unexpected(endpoint.error());
+    }
+    for (auto const& activation : activations) {
+        if (auto handed = hand_one(*endpoint, activation); !handed) {
+            return handed;
+        }
+    }
+    return {};
+}
+
+util::Result<void> accept(int socket, std::string_view secret, ActivationSender const& sender,
+                          deep_link::Protocol protocol)
+{
+    auto const deadline = Clock::now() + exchange_window;
+    auto const frame = transport::read_frame(socket, deadline);
+    if (!frame) {
+        return std::unexpected(frame.error());
+    }
+    auto const hello = read_hello(*frame);
+    if (!hello) {
+        return std::unexpected(hello.error().context("invalid application handoff"));
+    }
+    if (!is_uuid(hello->nonce)) {
+        return util::fail("invalid application handoff nonce");
+    }
+    Proof const proof = server_proof(secret, hello->nonce);
+    if (auto sent = transport::write_all(socket, proof, deadline); !sent) {
+        return sent;
+    }
+    auto const second = transport::read_frame(socket, deadline);
+    if (!second) {
+        return std::unexpected(second.error());
+    }
+    auto request = read_request(*second);
+    if (!request) {
+        return std::unexpected(request.error().context("invalid application handoff"));
+    }
+    // A bad link and a wrong proof are one reason, so that a caller learns nothing of which it was.
+    auto const& activation = request->activation;
+    if (activation.kind == Activation::Kind::open_url &&
+        (activation.url.size() > link_size_limit || !deep_link::parse(activation.url, protocol))) {
+        return util::fail("unrecognized application handoff");
+    }
+    if (!proofs_equal(client_proof(secret, hello->nonce, activation), request->authentication)) {
+        return util::fail("unrecognized application handoff");
+    }
+    if (auto offered = sender.offer(activation); !offered) {
+        return util::fail(offered.error() == OfferError::full ? "the application launch queue is full"
+                                                              : "the application is closing");
+    }
+    std::uint8_t const accepted = 1;
+    return transport::write_all(socket, {&accepted, 1}, deadline);
+}
+
+}  // namespace orlith::instance

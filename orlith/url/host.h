@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "util/error.h"
+
+namespace orlith::url {
+
+// The host of a URL in its serialised form. Special schemes get a domain (IDNA, lower-case), an
+// IPv4 or an IPv6 address; other schemes keep an opaque host as written, percent-encoded.
+util::Result<std::string> parse_host(std::string_view input, bool opaque);
+
+// Percent-encodes the bytes that `in_set` names, and every byte outside ASCII.
+template <typename InSet>
+void percent_encode(std::string& out, std::string_view bytes, InSet in_set)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    for (char const ch : bytes) {
+        auto const c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7F || in_set(c)) {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+}
+
+}  // namespace orlith::url
