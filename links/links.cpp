@@ -1,0 +1,107 @@
+#include "links/links.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "links/utf8.h"
+
+namespace links {
+
+namespace {
+
+using scanner::Scanned;
+using scanner::Token;
+
+Span make_span(std::string_view text, std::vector<Scanned> const& tokens, std::size_t first, std::size_t last,
+               Kind kind)
+{
+    Scanned const& a = tokens[first];
+    Scanned const& b = tokens[last];
+    bool const has_scheme = last > first && a.token != Token::Localhost && tokens[first + 1].token == Token::Colon;
+    return Span{text.substr(a.start, b.end - a.start), a.start_utf16, b.end_utf16, kind, has_scheme};
+}
+
+}  // namespace
+
+std::string Span::href() const
+{
+    if (kind == Kind::Url && !has_scheme) {
+        return "http://" + std::string(text);
+    }
+    if (kind == Kind::Email) {
+        return "mailto:" + std::string(text);
+    }
+    return std::string(text);
+}
+
+Machines const& machines()
+{
+    // A function-local static: concurrent first callers wait for the one initialisation.
+    static Machines const built{scanner::character_machine(), parser::machine()};
+    return built;
+}
+
+std::vector<Span> tokenize(std::string_view text)
+{
+    if (text.size() >= UINT32_MAX) {
+        // Token offsets are 32-bit to keep the pass fast; no editor block comes near this size, so
+        // such a text is left as plain text rather than scanned.
+        std::size_t units = 0;
+        for (std::size_t at = 0; at < text.size();) {
+            auto const [character, length] = utf8::decode(text, at);
+            units += utf8::utf16_length(character);
+            at += length;
+        }
+        return {Span{text, 0, units, Kind::Text, false}};
+    }
+    Machines const& m = machines();
+    std::vector<Scanned> const tokens = scanner::scan(m.characters, text);
+    std::vector<Span> spans;
+    std::optional<std::size_t> pending;
+    std::size_t j = 0;
+    while (j < tokens.size()) {
+        machine::Index state = 0;
+        std::optional<Kind> found;
+        std::size_t taken = 0;
+        for (std::size_t k = j; k < tokens.size(); ++k) {
+            state = m.tokens.next(state, tokens[k].token);
+            if (state == machine::none) {
+                break;
+            }
+            if (auto const output = m.tokens.output(state)) {
+                found = *output;
+                taken = k + 1;
+            }
+        }
+        if (!found) {
+            // The next walk starts at the very next token, not after the failed walk: an address
+            // can begin inside what this walk read.
+            pending = pending.value_or(j);
+            ++j;
+            continue;
+        }
+        if (pending) {
+            spans.push_back(make_span(text, tokens, *pending, j - 1, Kind::Text));
+            pending.reset();
+        }
+        spans.push_back(make_span(text, tokens, j, taken - 1, *found));
+        j = taken;
+    }
+    if (pending) {
+        spans.push_back(make_span(text, tokens, *pending, tokens.size() - 1, Kind::Text));
+    }
+    return spans;
+}
+
+std::string_view name(Kind kind)
+{
+    switch (kind) {
+    case Kind::Url: return "Url";
+    case Kind::Email: return "Email";
+    case Kind::LineBreak: return "LineBreak";
+    case Kind::Text: return "Text";
+    }
+    return "Text";
+}
+
+}  // namespace links

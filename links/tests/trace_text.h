@@ -1,0 +1,30 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+
+// The final text of the real editing trace in shared/data: 57 KB of prose with Markdown links,
+// written by a person (CC BY 4.0, see the trace's README).
+namespace links::testing {
+
+inline std::string trace_text()
+{
+    std::string const path = std::string(ORLITH_SHARED_DATA) + "/editing-traces/seph-blog1.json.gz";
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        throw std::runtime_error("the editing trace could not be opened: " + path);
+    }
+    std::string json;
+    char buffer[1 << 16];
+    int read = 0;
+    while ((read = gzread(file, buffer, sizeof buffer)) > 0) {
+        json.append(buffer, static_cast<std::size_t>(read));
+    }
+    gzclose(file);
+    return nlohmann::json::parse(json).at("endContent").get<std::string>();
+}
+
+}  // namespace links::testing
