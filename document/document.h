@@ -14,7 +14,6 @@
 namespace document {
 
 class Step;
-struct DocumentError;
 
 // A page's document: the root node, of kind "doc".
 class Document {

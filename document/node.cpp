@@ -119,7 +119,13 @@ Node Node::text_node(std::string_view text, MarkSet marks)
     return NodeData::make_text(utf16::sanitize(text), std::move(marks));
 }
 
-Node Node::with_text(Node const& node, std::string text) { return NodeData::make_text(std::move(text), node->marks_); }
+Node Node::with_text(Node const& node, std::string text)
+{
+    if (!utf16::is_valid_utf8(text)) {
+        text = utf16::sanitize(text);
+    }
+    return NodeData::make_text(std::move(text), node->marks_);
+}
 
 bool content_fits(NodeKind const& kind, std::vector<Node> const& children)
 {
@@ -204,7 +210,7 @@ std::optional<Node> Node::cut(std::size_t from, std::size_t to) const
         if (from == 0 && to == data.size_) {
             return *this;
         }
-        return with_text(*this, data.text_.substr(*start, *end - *start));
+        return NodeData::make_text(data.text_.substr(*start, *end - *start), data.marks_);
     }
     if (from == 0 && to == data.content_size()) {
         return *this;
@@ -254,7 +260,7 @@ void push_merging_text(std::vector<Node>& list, Node node)
         return;
     }
     if (node->is_text() && !list.empty() && list.back()->is_text() && list.back()->marks() == node->marks()) {
-        list.back() = Node::with_text(node, list.back()->text() + node->text());
+        list.back() = NodeData::make_text(list.back()->text() + node->text(), node->marks());
         return;
     }
     list.push_back(std::move(node));

@@ -128,6 +128,7 @@ public:
 
 private:
     friend class Node;
+    friend void push_merging_text(std::vector<Node>& list, Node node);
     NodeData(NodeKind kind, MarkSet marks) : kind_(std::move(kind)), marks_(std::move(marks)) {}
 
     static Node make_text(std::string text, MarkSet marks);

@@ -6,11 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "document/json_read.h"
 #include "document/node.h"
 
 namespace document {
-
-struct DocumentError;
 
 // A fragment of a document that may be cut open at its start and end: typing inserts a slice of
 // text, deleting inserts the empty slice, pasting inserts the clipboard's slice.

@@ -11,7 +11,7 @@ std::string show(Node const& node)
         out = fmt::format("\"{}\"", node->text());
     } else {
         out = std::string(node->kind().name());
-        if (!node->is_leaf() || node->child_count() > 0) {
+        if (node->child_count() > 0) {
             out += "(";
             for (std::size_t i = 0; i < node->child_count(); ++i) {
                 out += (i > 0 ? ", " : "") + show(node->child(i));

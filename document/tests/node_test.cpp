@@ -107,7 +107,7 @@ TEST(Node, CutKeepsWholeNodesAndRefusesSplitCharacters)
     Node const item = li(p("ab"), p("cd"));
     Node const kept = item->child(1);
     auto const tail = item.cut(3, 8).value();
-    EXPECT_EQ(show(tail), R"(listItem(paragraph(), paragraph("cd")))");
+    EXPECT_EQ(show(tail), R"(listItem(paragraph, paragraph("cd")))");
     EXPECT_TRUE(tail->child(1).same(kept));
 }
 
