@@ -94,7 +94,7 @@ util::Result<std::string> read_frame(int socket, Deadline deadline)
 
 util::Result<void> write_frame(int socket, std::string_view body, Deadline deadline)
 {
-    if (body.empty() || body.size() > max_frame) {
+    if (body.size() > max_frame) {
         return util::fail("application handoff is too large");
     }
     auto const length = static_cast<std::uint32_t>(body.size());

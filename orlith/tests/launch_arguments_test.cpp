@@ -71,3 +71,22 @@ TEST(LocalOffset, ComesFromTheLocalTimeZone)
 }
 
 }  // namespace
+
+#include "orlith/handlers.h"
+
+namespace {
+
+TEST(OpenedLinks, AcceptedLinksAreQueuedInOrderWithoutTheLaunchLimit)
+{
+    auto [sender, receiver] = orlith::instance::activation_queue(2);
+    std::vector<std::string> const links{link_of_size(9000), "orlith://auth/elsewhere?ticket=x",
+                                         "orlith://auth/callback?ticket=b", "orlith://auth/callback?ticket=c"};
+    orlith::offer_opened_links(sender, Protocol::orlith, links);
+    EXPECT_EQ(receiver.try_receive(), Activation::open_url(link_of_size(9000)));
+    EXPECT_EQ(receiver.try_receive(), Activation::open_url("orlith://auth/callback?ticket=b"));
+    EXPECT_EQ(receiver.try_receive(), std::nullopt) << "the third link found the queue full and was dropped";
+    orlith::offer_reopen(sender);
+    EXPECT_EQ(receiver.try_receive(), Activation::activate());
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+# Readers of outside input on the start-up road: callback links (arguments, the desktop, handed-off
+# launches), the handoff exchange on the owner's side and the packaged deployment settings.
+orlith_fuzzer(fuzz_deep_link SOURCES orlith_deep_link_fuzz.cpp DEPENDS orlith)
+orlith_fuzzer(fuzz_handoff_frames SOURCES orlith_handoff_fuzz.cpp DEPENDS orlith)
+orlith_fuzzer(fuzz_deployment_settings SOURCES orlith_settings_fuzz.cpp DEPENDS orlith)

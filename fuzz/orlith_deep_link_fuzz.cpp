@@ -1,0 +1,26 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "orlith/deep_link.h"
+#include "orlith/url/url.h"
+
+// A link reaches the reader from the command line, the desktop and other processes.
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+{
+    std::string_view const text(reinterpret_cast<char const*>(data), size);
+    for (auto const protocol : {orlith::deep_link::Protocol::orlith, orlith::deep_link::Protocol::brenvale}) {
+        if (auto const ticket = orlith::deep_link::parse(text, protocol); ticket && ticket->empty()) {
+            std::abort();  // an accepted link always carries a ticket
+        }
+    }
+    // The normalised form of a URL reads back as itself.
+    if (auto const url = orlith::url::parse(text)) {
+        auto const again = orlith::url::parse(url->text());
+        if (!again || again->text() != url->text()) {
+            std::abort();
+        }
+    }
+    return 0;
+}
