@@ -200,12 +200,14 @@ util::Result<Instance> become_owner(std::filesystem::path const& folder, int loc
     if (!secret) {
         return close_socket(secret.error());
     }
-    if (auto written = write_endpoint(folder, {*port, *secret}); !written) {
-        return close_socket(written.error().context("the application endpoint could not be written"));
-    }
     int const wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake < 0) {
         return close_socket(last_system_error());
+    }
+    // Written last: once the file exists, launches expect a listener behind it.
+    if (auto written = write_endpoint(folder, {*port, *secret}); !written) {
+        ::close(wake);
+        return close_socket(written.error().context("the application endpoint could not be written"));
     }
 
     queue_own(sender, std::move(activations));

@@ -275,3 +275,23 @@ TEST_F(Accept, ASilentPeerTimesOut)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Deployments, ThoseThatDifferOnlyInApiAddressRunSideBySide)
+{
+    TemporaryFolder data;
+    auto [first_sender, first_receiver] = orlith::instance::activation_queue();
+    auto [second_sender, second_receiver] = orlith::instance::activation_queue();
+    auto const first = orlith::instance::launch(
+        orlith::instance::instance_folder(data.path(), "app.orlith.desktop", "https://a.example/api/v1"),
+        Protocol::orlith, first_sender, {Activation::activate()});
+    auto const second = orlith::instance::launch(
+        orlith::instance::instance_folder(data.path(), "app.orlith.desktop", "https://b.example/api/v1"),
+        Protocol::orlith, second_sender, {Activation::activate()});
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(std::holds_alternative<orlith::instance::Instance>(*first));
+    EXPECT_TRUE(std::holds_alternative<orlith::instance::Instance>(*second));
+}
+
+}  // namespace

@@ -117,6 +117,29 @@ TEST_F(TwoProcesses, AStaleEndpointOfAKilledOwnerIsReplaced)
     EXPECT_NE(std::ranges::find(lines, fmt::format("a callback link arrived ({} bytes)", link(4).size())), lines.end());
 }
 
+TEST_F(TwoProcesses, AnOwnerLaunchedWithMoreLinksThanTheQueueHoldsStillStarts)
+{
+    std::vector<std::string> links;
+    for (std::size_t i = 1; i <= 17; ++i) {
+        links.push_back(link(i));
+    }
+    Process owner(links, environment, log("owner.log"));
+    auto const deadline = std::chrono::steady_clock::now() + 10s;
+    while (read_file(folder / "endpoint.json").empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(launch({link(40)}, "second.log"), 0);
+    owner.signal(SIGTERM);
+    EXPECT_EQ(owner.wait(10s), 0);
+    auto const lines = logged(log("owner.log"));
+    ASSERT_EQ(lines.size(), 1 + 16 + 1 + 1u) << read_file(log("owner.log"));
+    EXPECT_EQ(lines[1], fmt::format("a callback link arrived ({} bytes)", link(1).size()));
+    EXPECT_EQ(lines[16], fmt::format("a callback link arrived ({} bytes)", link(16).size()));
+    EXPECT_EQ(lines[17], fmt::format("a callback link arrived ({} bytes)", link(40).size()));
+    EXPECT_NE(read_file(log("owner.log")).find("too many application callbacks arrived at startup; 1 of them were dropped"),
+              std::string::npos);
+}
+
 TEST_F(TwoProcesses, ALaunchWhoseLinksWereAllRefusedTakesNoLock)
 {
     EXPECT_EQ(launch({"brenvale://auth/callback?ticket=abc"}, "refused.log"), 0);
