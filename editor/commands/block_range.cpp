@@ -1,0 +1,137 @@
+#include "editor/commands/block_range.h"
+
+#include <algorithm>
+
+#include "document/node.h"
+#include "document/step.h"
+
+namespace editor::commands::block_range {
+
+bool overlaps(Position start, std::size_t size, Position x, Position y)
+{
+    return start < std::max(x, y) && std::min(x, y) < start + size;
+}
+
+void collect_touched(Node const& parent, Position content_start, Position x, Position y, std::vector<Touched>& out)
+{
+    Position s = content_start;
+    std::size_t i = 0;
+    for (Node const& child : parent->children()) {
+        if (s >= std::max(x, y)) {
+            break;
+        }
+        if (overlaps(s, child->size(), x, y)) {
+            if (child->is_textblock()) {
+                out.push_back(Touched{parent->kind(), child, s, i});
+            } else if (!child->is_leaf()) {
+                collect_touched(child, s + 1, x, y, out);
+            }
+        }
+        s += child->size();
+        ++i;
+    }
+}
+
+void collect_textblock_starts(std::span<Node const> nodes, Position pos, std::vector<Position>& out)
+{
+    Position s = pos;
+    for (Node const& node : nodes) {
+        if (node->is_textblock()) {
+            out.push_back(s + 1);
+        } else if (!node->is_leaf()) {
+            collect_textblock_starts(std::span<Node const>(node->children().begin(), node->children().end()), s + 1,
+                                     out);
+        }
+        s += node->size();
+    }
+}
+
+namespace {
+
+std::size_t total_size(std::span<Node const> nodes)
+{
+    std::size_t size = 0;
+    for (Node const& node : nodes) {
+        size += node->size();
+    }
+    return size;
+}
+
+}  // namespace
+
+std::expected<Edit, document::ReplaceError> rebuild(document::Document const& doc, Position from,
+                                                    std::span<Node const> old_nodes, std::span<Node const> new_nodes,
+                                                    Position anchor, Position head)
+{
+    std::size_t const old_size = total_size(old_nodes);
+    std::size_t const new_size = total_size(new_nodes);
+    std::vector<Position> old_starts;
+    std::vector<Position> new_starts;
+    collect_textblock_starts(old_nodes, from, old_starts);
+    collect_textblock_starts(new_nodes, from, new_starts);
+
+    auto map = [&](Position p) -> Position {
+        if (p < from) {
+            return p;
+        }
+        if (p > from + old_size) {
+            return p + new_size - old_size;
+        }
+        std::size_t g = 0;
+        for (std::size_t i = 0; i < old_starts.size() && old_starts[i] <= p; ++i) {
+            g = i;
+        }
+        if (g < old_starts.size() && g < new_starts.size()) {
+            return p + new_starts[g] - old_starts[g];
+        }
+        return p;
+    };
+
+    document::Transaction transaction(doc);
+    std::vector<Node> content(new_nodes.begin(), new_nodes.end());
+    auto applied = transaction.step(document::Step::replace(from, from + old_size, document::Slice(std::move(content), 0, 0)));
+    if (!applied) {
+        return std::unexpected(applied.error());
+    }
+    return Edit{std::move(transaction), std::nullopt, map(anchor), map(head), HistoryKind::Standalone};
+}
+
+std::expected<std::optional<Node>, document::InvalidContent> with_children(Node const& node, std::vector<Node> children)
+{
+    if (children.empty()) {
+        return std::optional<Node>();
+    }
+    auto built = Node::element(node->kind(), std::move(children), node->marks());
+    if (!built) {
+        return std::unexpected(built.error());
+    }
+    return std::optional<Node>(std::move(*built));
+}
+
+std::expected<std::optional<BlockRange>, document::PositionError> BlockRange::around(
+    document::Document const& doc, Position anchor, Position head, bool (*test)(document::NodeData const&))
+{
+    Position const low = std::min(anchor, head);
+    Position const high = std::max(anchor, head);
+    auto small = document::position::resolve(doc, low);
+    if (!small) {
+        return std::unexpected(small.error());
+    }
+    auto large = document::position::resolve(doc, high);
+    if (!large) {
+        return std::unexpected(large.error());
+    }
+    // The walk starts at the parent of the smaller end's innermost node: a textblock never counts.
+    for (std::size_t d = small->depth(); d-- > 0;) {
+        Node const& node = small->node(d);
+        Position const content_start = small->start(d);
+        if (!test(*node) || content_start + node->content_size() < high) {
+            continue;
+        }
+        std::size_t const end = std::min(large->index(d) + 1, node->child_count());
+        return std::optional<BlockRange>(BlockRange{node, d, content_start, small->index(d), end, small->offset(d)});
+    }
+    return std::optional<BlockRange>();
+}
+
+}  // namespace editor::commands::block_range
