@@ -1,0 +1,548 @@
+#pragma once
+
+// The application object: it owns every entity, window and global, queues every reaction to a
+// change as an effect and flushes the queue when the outermost update ends. Everything here runs
+// on the main thread.
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <source_location>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "util/error.h"
+#include "util/fatal.h"
+#include "vorn/app/action.h"
+#include "vorn/app/any_box.h"
+#include "vorn/app/callback.h"
+#include "vorn/app/effect.h"
+#include "vorn/app/entity_map.h"
+#include "vorn/app/executor.h"
+#include "vorn/app/focus.h"
+#include "vorn/app/function_ref.h"
+#include "vorn/app/services.h"
+#include "vorn/app/subscription.h"
+#include "vorn/app/task.h"
+#include "vorn/app/type_id.h"
+#include "vorn/app/window_base.h"
+#include "vorn/app/window_handle.h"
+#include "vorn/platform/display.h"
+
+namespace vorn {
+
+class App;
+class AppCell;
+class AsyncApp;
+class Platform;
+class Window;  // the window layer's window; it derives from WindowBase
+template <typename T>
+class Context;
+
+namespace detail {
+
+// Holds what a callback returned across a type-erased call.
+template <typename R>
+struct Returned {
+    std::optional<R> value;
+    template <typename G>
+    void fill(G&& g)
+    {
+        value.emplace(std::forward<G>(g)());
+    }
+    R take() { return std::move(*value); }
+};
+template <typename R>
+struct Returned<R&> {
+    R* value = nullptr;
+    template <typename G>
+    void fill(G&& g)
+    {
+        value = &std::forward<G>(g)();
+    }
+    R& take() { return *value; }
+};
+template <>
+struct Returned<void> {
+    template <typename G>
+    void fill(G&& g)
+    {
+        std::forward<G>(g)();
+    }
+    void take() {}
+};
+
+// An exception that escapes an update would leave an entity leased out or a window taken out of
+// the application; it is a program stop instead.
+[[noreturn]] void exception_left_update(std::string_view what);
+
+template <typename F>
+decltype(auto) without_exceptions(std::string_view what, F&& f)
+{
+    try {
+        return std::forward<F>(f)();
+    } catch (...) {
+        exception_left_update(what);
+    }
+}
+
+// The argument types of a callable with one call operator, for deducing an event type.
+template <typename F>
+struct callable_args : callable_args<decltype(&F::operator())> {};
+template <typename C, typename R, typename... A>
+struct callable_args<R (C::*)(A...) const> {
+    template <std::size_t N>
+    using arg = std::tuple_element_t<N, std::tuple<A...>>;
+};
+template <typename C, typename R, typename... A>
+struct callable_args<R (C::*)(A...)> : callable_args<R (C::*)(A...) const> {};
+
+}  // namespace detail
+
+// A global value taken out of the application for an update.
+template <typename G>
+class GlobalLease {
+public:
+    explicit GlobalLease(AnyBox value) : value_(std::move(value)) {}
+    G& operator*() const { return value_.as<G>(); }
+    G* operator->() const { return &value_.as<G>(); }
+    AnyBox take() && { return std::move(value_); }
+
+private:
+    AnyBox value_;
+};
+
+// The record of one display, kept to tell what changed.
+struct DisplayState {
+    Bounds<Pixels> bounds;
+    std::optional<Duration> refresh_interval;
+    friend bool operator==(DisplayState const&, DisplayState const&) = default;
+};
+
+namespace display_event {
+struct Added {
+    DisplayId id;
+    friend bool operator==(Added const&, Added const&) = default;
+};
+struct Removed {
+    DisplayId id;
+    friend bool operator==(Removed const&, Removed const&) = default;
+};
+struct Changed {
+    DisplayId id;
+    bool bounds_changed = false;
+    bool refresh_interval_changed = false;
+    friend bool operator==(Changed const&, Changed const&) = default;
+};
+}  // namespace display_event
+using DisplayEvent = std::variant<display_event::Added, display_event::Removed, display_event::Changed>;
+
+// How the pointer hides while the writer types.
+enum class CursorHiding : std::uint8_t { Never, WhenTyping, WhenTypingOrActing };
+
+// What a main-thread task needs: a weak application handle and the executors.
+struct SpawnParts;
+
+class App {
+public:
+    using ObserverCallback = Callback<bool(App&)>;
+    using QuitHandler = Callback<Task<void>(App&)>;
+    using ActionListener = std::function<void(Action const&, DispatchPhase, App&)>;
+
+    struct EventSubscriber {
+        TypeId event_type;
+        Callback<bool(AnyBox const& event, App&)> callback;
+    };
+
+    // Builds the application over `platform`; the returned cell is its one strong owner. Stops the
+    // program with "must construct App on main thread" off the main thread.
+    static std::shared_ptr<AppCell> new_app(std::shared_ptr<Platform> platform,
+                                            std::shared_ptr<AssetSource> asset_source,
+                                            std::shared_ptr<HttpClient> http_client);
+
+    App(App const&) = delete;
+    App& operator=(App const&) = delete;
+    ~App();
+
+    // ---- updates and effects ----------------------------------------------------------------
+
+    // Runs `f(app)` as one update: effects it queues run when the outermost update ends.
+    template <typename F>
+    decltype(auto) update(F&& f)
+    {
+        ++pending_update_depth_;
+        detail::Returned<std::invoke_result_t<F&, App&>> result;
+        detail::without_exceptions("an update", [&] { result.fill([&]() -> decltype(auto) { return f(*this); }); });
+        finish_update();
+        return result.take();
+    }
+    void finish_update();
+    void push_effect(Effect effect);
+    // Runs `callback` once the current update cycle has been processed.
+    void defer(Callback<void(App&)> callback);
+    // Every window draws again completely at its next frame.
+    void refresh_windows();
+    // Marks an entity changed: windows that drew it draw again, and its observers run.
+    void notify(EntityId id);
+    std::size_t pending_update_depth() const { return pending_update_depth_; }
+
+    // ---- entities ---------------------------------------------------------------------------
+
+    // Creates an entity whose state `build(Context<T>&)` returns.
+    template <typename T, typename F>
+    Entity<T> new_entity(F&& build);
+    template <typename T>
+    Entity<T> new_entity()
+    {
+        return new_entity<T>([](Context<T>&) { return T(); });
+    }
+    template <typename T>
+    Slot<T> reserve_entity()
+    {
+        return entities_.reserve<T>();
+    }
+    template <typename T, typename F>
+    Entity<T> insert_entity(Slot<T> slot, F&& build);
+
+    // Runs `f(T&, Context<T>&)` with the entity's state leased out of the map.
+    template <typename T, typename F>
+    decltype(auto) update_entity(Entity<T> const& entity, F&& f);
+    template <typename T>
+    T const& read_entity(Entity<T> const& entity);
+    // The erased core of every entity update; `type_name` names the state in the stop message.
+    void update_entity_erased(EntityId id, std::string_view type_name, FunctionRef<void(AnyBox&, App&)> callback);
+
+    // Calls `f(Entity<W>, App&)` after each notification of `entity`, while it lives.
+    template <typename W, typename F>
+    Subscription observe(Entity<W> const& entity, F f);
+    // Calls `f(Entity<E>, Ev const&, App&)` for each event of type Ev that `entity` emits.
+    template <typename Ev, typename E, typename F>
+    Subscription subscribe(Entity<E> const& entity, F f);
+    // Calls `f(T&, App&)` once when `entity` is released.
+    template <typename T, typename F>
+    Subscription observe_release(Entity<T> const& entity, F f);
+    // Calls `f(T&, WindowBase*, Context<T>&)` for every new entity of type T.
+    template <typename T, typename F>
+    Subscription observe_new(F f);
+
+    Subscription new_observer(EntityId id, ObserverCallback callback);
+    Subscription new_subscription(EntityId id, EventSubscriber subscriber);
+    Subscription new_release_callback(EntityId id, Callback<void(AnyBox&, App&)> callback);
+
+    EntityMap& entities() { return entities_; }
+
+    // ---- globals ----------------------------------------------------------------------------
+
+    template <typename G>
+    void set_global(G value)
+    {
+        TypeId const type = TypeId::of<G>();
+        push_effect(effect::NotifyGlobal{type});
+        globals_.insert_or_assign(type, AnyBox::make<G>(std::move(value)));
+    }
+    template <typename G>
+    G const& global() const
+    {
+        auto it = globals_.find(TypeId::of<G>());
+        if (it == globals_.end()) {
+            util::fatal(fmt::format("no state of type {} exists", type_name<G>()));
+        }
+        return it->second.template as<G>();
+    }
+    template <typename G>
+    G& global_mut()
+    {
+        push_effect(effect::NotifyGlobal{TypeId::of<G>()});
+        return const_cast<G&>(global<G>());
+    }
+    template <typename G>
+    G& default_global()
+    {
+        TypeId const type = TypeId::of<G>();
+        push_effect(effect::NotifyGlobal{type});
+        auto it = globals_.find(type);
+        if (it == globals_.end()) {
+            it = globals_.emplace(type, AnyBox::make<G>()).first;
+        }
+        return it->second.template as<G>();
+    }
+    template <typename G>
+    bool has_global() const
+    {
+        return globals_.contains(TypeId::of<G>());
+    }
+    template <typename G>
+    G const* try_global() const
+    {
+        auto it = globals_.find(TypeId::of<G>());
+        return it == globals_.end() ? nullptr : &it->second.template as<G>();
+    }
+    template <typename G>
+    GlobalLease<G> lease_global()
+    {
+        auto it = globals_.find(TypeId::of<G>());
+        if (it == globals_.end()) {
+            util::fatal(fmt::format("no global registered of type {}", type_name<G>()));
+        }
+        GlobalLease<G> lease(std::move(it->second));
+        globals_.erase(it);
+        return lease;
+    }
+    template <typename G>
+    void end_global_lease(GlobalLease<G> lease)
+    {
+        push_effect(effect::NotifyGlobal{TypeId::of<G>()});
+        globals_.insert_or_assign(TypeId::of<G>(), std::move(lease).take());
+    }
+    // Takes the global out, runs `f(G&, App&)`, puts it back (notifying its observers).
+    template <typename G, typename F>
+    decltype(auto) update_global(F&& f)
+    {
+        return update([&](App& app) -> decltype(auto) {
+            auto lease = app.lease_global<G>();
+            detail::Returned<std::invoke_result_t<F&, G&, App&>> result;
+            result.fill([&]() -> decltype(auto) { return f(*lease, app); });
+            app.end_global_lease<G>(std::move(lease));
+            return result.take();
+        });
+    }
+    // Calls `f(App&)` after each notification of the global of type G.
+    template <typename G, typename F>
+    Subscription observe_global(F f)
+    {
+        return new_global_observer(TypeId::of<G>(), [f = std::move(f)](App& app) mutable {
+            f(app);
+            return true;
+        });
+    }
+    Subscription new_global_observer(TypeId type, ObserverCallback callback);
+
+    // ---- executors and tasks -----------------------------------------------------------------
+
+    BackgroundExecutor const& background_executor() const { return background_executor_; }
+    ForegroundExecutor const& foreground_executor() const { return foreground_executor_; }
+    AsyncApp to_async() const;
+    // Runs the task that `f(AsyncApp)` makes on the main thread.
+    template <typename F>
+    auto spawn(F f, std::source_location location = std::source_location::current());
+    SpawnParts prepare_spawn(std::source_location location);
+
+    // ---- actions ----------------------------------------------------------------------------
+
+    // Sends the action to the active window, or, without one, to the global listeners.
+    void dispatch_action(Action const& action, std::source_location location = std::source_location::current());
+    bool is_action_available(Action const& action);
+    // Registers a global listener for actions of type A, called as f(A const&, App&) in the bubble
+    // phase.
+    template <typename A, typename F>
+    void on_action(F f)
+    {
+        app_action_listeners_[TypeId::of<A>()].push_back(
+            [f = std::move(f)](Action const& action, DispatchPhase phase, App& app) mutable {
+                if (phase == DispatchPhase::Bubble) {
+                    f(static_cast<A const&>(action), app);
+                }
+            });
+    }
+    std::unordered_map<TypeId, std::vector<ActionListener>>& app_action_listeners() { return app_action_listeners_; }
+    // Clears the half-typed multi-keystroke input of every window.
+    void clear_pending_keystrokes();
+    bool propagating() const { return propagating_; }
+    void stop_propagation() { propagating_ = false; }
+    void propagate() { propagating_ = true; }
+
+    // ---- focus ------------------------------------------------------------------------------
+
+    FocusHandle focus_handle();
+    std::shared_ptr<FocusMap> const& focus_map() const { return focus_map_; }
+
+    // ---- windows ----------------------------------------------------------------------------
+
+    using WindowBuilder = Callback<std::unique_ptr<WindowBase>(AnyWindowHandle, App&)>;
+    // Adds a window: `build` makes it with its new handle (the window layer's open_window uses it).
+    AnyWindowHandle add_window(TypeId root_type, WindowBuilder build);
+    // The erased core of every window update: the window is taken out for `callback`, which gets
+    // null when the window does not exist or is already out for an update further up (and once
+    // more with null when the window was closed for good meanwhile).
+    void update_window_erased(WindowId id, FunctionRef<void(WindowBase*, App&)> callback);
+    // Runs `f(W&, App&)` in an update of the window; fails with "window not found".
+    template <typename W = Window, typename F>
+    auto update_window_id(WindowId id, F&& f) -> util::Result<std::invoke_result_t<F&, W&, App&>>;
+    // The open windows, in slot order (one out for an update included).
+    std::vector<AnyWindowHandle> windows() const;
+    // Records the window an entity belongs to, unless it has one.
+    void ensure_window(EntityId entity, WindowId window);
+    std::optional<WindowId> entity_window(EntityId entity) const;
+    // The window whose update is innermost, if any.
+    std::optional<WindowId> current_window() const;
+    // Records what a window's last frame read, with its invalidator, so that notifications of
+    // those entities make it draw again.
+    void record_window_frame(WindowId window, WindowInvalidator const& invalidator,
+                             std::unordered_set<EntityId> entities);
+    // Calls `f(App&, WindowId)` after each window has closed.
+    Subscription on_window_closed(Callback<void(App&, WindowId)> f);
+    void set_quit_on_last_window_closed(bool quit) { quit_on_last_window_closed_ = quit; }
+
+    // ---- displays, lifecycle, platform notices ----------------------------------------------
+
+    void displays_changed(std::source_location location = std::source_location::current());
+    std::shared_ptr<PlatformDisplay> find_display(DisplayId id);
+    std::unordered_map<DisplayId, DisplayState> const& known_displays() const { return known_displays_; }
+    Subscription observe_displays(Callback<bool(DisplayEvent const&, App&)> f);
+
+    // Registers a quit handler: its task runs at shut-down, which waits for it at most 200 ms.
+    Subscription on_app_quit(QuitHandler handler);
+    // Runs the quit handlers and releases the windows.
+    void shutdown();
+    bool quitting() const { return quitting_; }
+
+    Subscription on_keyboard_layout_change(ObserverCallback f);
+    Subscription on_thermal_state_change(ObserverCallback f);
+    Subscription on_application_active_change(ObserverCallback f);
+    Subscription on_system_sleep(ObserverCallback f);
+    Subscription on_system_wake(ObserverCallback f);
+    bool is_active() const { return active_; }
+
+    Platform& platform() { return *platform_; }
+    std::shared_ptr<AssetSource> const& asset_source() const { return asset_source_; }
+    void set_asset_source(std::shared_ptr<AssetSource> source) { asset_source_ = std::move(source); }
+    std::shared_ptr<HttpClient> const& http_client() const { return http_client_; }
+    std::weak_ptr<AppCell> const& self_handle() const { return self_handle_; }
+    Instant construction_time() const { return construction_time_; }
+
+    // Application-wide switches read by views.
+    bool reduced_motion = false;
+    CursorHiding cursor_hiding = CursorHiding::WhenTyping;
+
+private:
+    friend class AppCell;
+    template <typename T>
+    friend class Context;
+
+    App(std::shared_ptr<Platform> platform, std::shared_ptr<AssetSource> asset_source,
+        std::shared_ptr<HttpClient> http_client);
+
+    void register_platform_callbacks();
+    void flush_effects();
+    void release_dropped_entities();
+    void release_dropped_focus_handles();
+    void apply_effect(Effect effect);
+    void window_pass();
+    void remove_window(WindowId id, std::unique_ptr<WindowBase> window);
+    void notify_observers(SubscriberSet<NoKey, ObserverCallback, NoKeyHash>& set);
+
+    struct WindowSlot {
+        std::uint32_t generation = 0;
+        bool occupied = false;
+        std::uint32_t next_free = 0;
+        std::unique_ptr<WindowBase> window;
+    };
+    WindowSlot* window_slot(WindowId id);
+
+    // Declaration order is release order.
+    std::weak_ptr<AppCell> self_handle_;
+    std::shared_ptr<Platform> platform_;
+    BackgroundExecutor background_executor_;
+    ForegroundExecutor foreground_executor_;
+    EntityMap entities_;
+    SubscriberSet<TypeId, Callback<void(AnyEntity const&, WindowBase*, App&)>> creation_observers_;
+    std::vector<WindowSlot> window_slots_;
+    std::uint32_t window_free_head_ = UINT32_MAX;
+    std::unordered_map<WindowId, AnyWindowHandle> window_handles_;
+    std::shared_ptr<FocusMap> focus_map_;
+    std::unordered_map<TypeId, std::vector<ActionListener>> app_action_listeners_;
+    std::deque<Effect> effect_queue_;
+    SubscriberSet<EntityId, ObserverCallback> entity_observers_;
+    SubscriberSet<EntityId, EventSubscriber> event_subscribers_;
+    SubscriberSet<NoKey, ObserverCallback, NoKeyHash> keyboard_layout_observers_;
+    SubscriberSet<NoKey, ObserverCallback, NoKeyHash> thermal_state_observers_;
+    SubscriberSet<NoKey, ObserverCallback, NoKeyHash> active_change_observers_;
+    SubscriberSet<NoKey, Callback<bool(DisplayEvent const&, App&)>, NoKeyHash> display_observers_;
+    std::unordered_map<DisplayId, DisplayState> known_displays_;
+    SubscriberSet<NoKey, ObserverCallback, NoKeyHash> sleep_observers_;
+    SubscriberSet<NoKey, ObserverCallback, NoKeyHash> wake_observers_;
+    SubscriberSet<EntityId, Callback<void(AnyBox&, App&)>> release_callbacks_;
+    SubscriberSet<TypeId, ObserverCallback> global_observers_;
+    SubscriberSet<NoKey, QuitHandler, NoKeyHash> quit_handlers_;
+    SubscriberSet<NoKey, Callback<void(App&, WindowId)>, NoKeyHash> window_closed_observers_;
+    std::unordered_map<TypeId, AnyBox> globals_;
+    std::shared_ptr<AssetSource> asset_source_;
+    std::shared_ptr<HttpClient> http_client_;
+    std::unordered_set<EntityId> notified_entities_;
+    std::unordered_set<TypeId> notified_globals_;
+    std::unordered_map<EntityId, std::unordered_map<WindowId, WindowInvalidator>> window_invalidators_;
+    std::unordered_map<WindowId, std::unordered_set<EntityId>> window_entities_;
+    std::unordered_map<EntityId, WindowId> entity_windows_;
+    std::vector<WindowId> window_update_stack_;
+    std::size_t pending_update_depth_ = 0;
+    Instant construction_time_;
+    bool propagating_ = true;
+    bool quitting_ = false;
+    bool quit_on_last_window_closed_ = false;
+    bool active_ = false;
+};
+
+// The shared cell that holds the `App`. Start-up holds the strong reference; callbacks, tasks and
+// asynchronous handles hold weak ones and do nothing once the application is gone. A mutable use
+// that overlaps another stops the program with "already borrowed: BorrowMutError".
+class AppCell {
+public:
+    class Borrow {
+    public:
+        explicit Borrow(AppCell& cell) : cell_(&cell) { cell.borrowed_ = true; }
+        Borrow(Borrow&& other) noexcept : cell_(std::exchange(other.cell_, nullptr)) {}
+        Borrow& operator=(Borrow&&) = delete;
+        ~Borrow()
+        {
+            if (cell_) {
+                cell_->borrowed_ = false;
+            }
+        }
+        App& operator*() const { return cell_->app_; }
+        App* operator->() const { return &cell_->app_; }
+
+    private:
+        AppCell* cell_;
+    };
+
+    AppCell(std::shared_ptr<Platform> platform, std::shared_ptr<AssetSource> asset_source,
+            std::shared_ptr<HttpClient> http_client)
+        : app_(std::move(platform), std::move(asset_source), std::move(http_client))
+    {
+    }
+
+    Borrow borrow_mut()
+    {
+        if (borrowed_) {
+            util::fatal("already borrowed: BorrowMutError");
+        }
+        return Borrow(*this);
+    }
+    std::optional<Borrow> try_borrow_mut()
+    {
+        if (borrowed_) {
+            return std::nullopt;
+        }
+        return Borrow(*this);
+    }
+    bool is_borrowed() const { return borrowed_; }
+
+private:
+    friend class App;
+    App app_;
+    bool borrowed_ = false;
+};
+
+}  // namespace vorn
+
+#include "vorn/app/async_app.h"
+#include "vorn/app/context.h"

@@ -1,0 +1,166 @@
+#include "vorn/app/executor.h"
+
+#include <deque>
+#include <limits>
+
+#include "util/fatal.h"
+
+namespace vorn {
+
+namespace {
+
+// The run queue of `block`: the blocked futures wake into it, and the blocked thread drains it.
+struct BlockQueue {
+    std::mutex mutex;
+    std::deque<Runnable> runnables;
+    Parker parker;
+
+    void push(Runnable runnable)
+    {
+        {
+            std::lock_guard lock(mutex);
+            runnables.push_back(std::move(runnable));
+        }
+        parker.unpark();
+    }
+
+    void drain()
+    {
+        for (;;) {
+            std::optional<Runnable> next;
+            {
+                std::lock_guard lock(mutex);
+                if (runnables.empty()) {
+                    return;
+                }
+                next.emplace(std::move(runnables.front()));
+                runnables.pop_front();
+            }
+            std::move(*next).run();
+        }
+    }
+};
+
+Task<void> wait_for(Timer timer) { co_await timer; }
+
+}  // namespace
+
+PlatformScheduler::PlatformScheduler(std::shared_ptr<PlatformDispatcher> dispatcher)
+    : dispatcher_(std::move(dispatcher)), clock_(std::make_shared<PlatformClock>(dispatcher_))
+{
+}
+
+bool PlatformScheduler::block(std::optional<std::uint16_t>, std::vector<Task<void>> futures,
+                              std::optional<Duration> limit)
+{
+    std::optional<Instant> deadline;
+    if (limit) {
+        Instant now = dispatcher_->now();
+        if (*limit > Instant::max() - now) {
+            util::fatal("overflow when adding duration to instant");
+        }
+        deadline = now + *limit;
+    }
+
+    auto queue = std::make_shared<BlockQueue>();
+    std::vector<Task<void>> driven;
+    driven.reserve(futures.size());
+    for (auto& future : futures) {
+        driven.push_back(detail::spawn_into(
+            std::move(future), [queue](Runnable runnable) { queue->push(std::move(runnable)); }, std::source_location::current(),
+            dispatcher_->now(), true));
+    }
+    auto all_done = [&] {
+        for (auto const& task : driven) {
+            if (!task.is_ready()) {
+                return false;
+            }
+        }
+        return true;
+    };
+
+    queue->drain();
+    while (!all_done()) {
+        if (!deadline) {
+            dispatcher_->park(queue->parker, std::nullopt);
+        } else {
+            auto restore = dispatcher_->increase_timer_resolution();
+            bool unparked = dispatcher_->park(queue->parker, deadline);
+            if (restore) {
+                (*restore)();
+            }
+            if (!unparked && dispatcher_->now() >= *deadline) {
+                return false;
+            }
+        }
+        queue->drain();
+    }
+    return true;
+}
+
+void PlatformScheduler::schedule_local(Runnable runnable)
+{
+    dispatcher_->dispatch_on_main_thread(std::move(runnable), Priority::Medium);
+}
+
+void PlatformScheduler::schedule_background_with_priority(Runnable runnable, Priority priority)
+{
+    dispatcher_->dispatch(std::move(runnable), priority);
+}
+
+void PlatformScheduler::schedule_background(Runnable runnable)
+{
+    dispatcher_->dispatch(std::move(runnable), Priority::Medium);
+}
+
+void PlatformScheduler::spawn_realtime(std::move_only_function<void()> work)
+{
+    dispatcher_->spawn_realtime(std::move(work));
+}
+
+Timer PlatformScheduler::timer(Duration duration, std::source_location location)
+{
+    auto [sender, receiver] = oneshot<detail::Unit>();
+    // No thread waits for the timer: the dispatcher fires the runnable, which sends the signal.
+    dispatcher_->dispatch_after(duration, Runnable::from_fn(
+                                              [sender = std::move(sender)]() mutable { sender.send(detail::Unit{}); },
+                                              dispatcher_->now(), location));
+    return std::move(receiver);
+}
+
+ForegroundExecutor::ForegroundExecutor(std::shared_ptr<PlatformDispatcher> dispatcher)
+    : scheduler_(std::make_shared<PlatformScheduler>(dispatcher)),
+      owner_(scheduler_->next_owner()),
+      dispatcher_(std::move(dispatcher))
+{
+    schedule_ = [weak = std::weak_ptr<PlatformScheduler>(scheduler_)](Runnable runnable) {
+        // A task whose scheduler is gone is cancelled silently: dropping the runnable closes it.
+        if (auto scheduler = weak.lock()) {
+            scheduler->schedule_local(std::move(runnable));
+        }
+    };
+}
+
+BackgroundExecutor::BackgroundExecutor(std::shared_ptr<PlatformDispatcher> dispatcher)
+    : scheduler_(std::make_shared<PlatformScheduler>(dispatcher)), dispatcher_(std::move(dispatcher))
+{
+}
+
+detail::TaskCore::Schedule BackgroundExecutor::schedule_for(Priority priority) const
+{
+    return [weak = std::weak_ptr<PlatformScheduler>(scheduler_), priority](Runnable runnable) {
+        if (auto scheduler = weak.lock()) {
+            scheduler->schedule_background_with_priority(std::move(runnable), priority);
+        }
+    };
+}
+
+Task<void> BackgroundExecutor::timer(Duration duration, std::source_location location) const
+{
+    if (duration <= Duration::zero()) {
+        return Task<void>::ready();
+    }
+    return spawn(wait_for(scheduler_->timer(duration, location)), location);
+}
+
+}  // namespace vorn

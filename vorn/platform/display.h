@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "vorn/app/instant.h"
+#include "vorn/geometry/geometry.h"
+
+namespace vorn {
+
+// The operating system's number of a display.
+using DisplayId = std::uint64_t;
+
+// A display as the platform reports it.
+class PlatformDisplay {
+public:
+    virtual ~PlatformDisplay() = default;
+
+    virtual DisplayId id() const = 0;
+    // The display's bounds in logical pixels.
+    virtual Bounds<Pixels> bounds() const = 0;
+    // The part not covered by the system's bars.
+    virtual Bounds<Pixels> visible_bounds() const { return bounds(); }
+    // The time between frames; none when the platform cannot tell.
+    virtual std::optional<Duration> refresh_interval() const = 0;
+};
+
+}  // namespace vorn

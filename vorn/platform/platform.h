@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "vorn/app/executor.h"
+#include "vorn/app/window_handle.h"
+#include "vorn/platform/app_menu.h"
+#include "vorn/platform/display.h"
+
+namespace vorn {
+
+class Action;
+
+enum class ThermalState : std::uint8_t { Nominal, Fair, Serious, Critical };
+
+// The operating system as the application sees it: the event loop, executors, displays, the
+// menu bar and the notices the application registers for. Every callback is called on the main
+// thread, from the event loop, never from inside another callback.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual BackgroundExecutor background_executor() = 0;
+    virtual ForegroundExecutor foreground_executor() = 0;
+
+    // Gives control to the event loop; `on_launched` runs once, on the main thread, when the
+    // platform has finished launching.
+    virtual void run(std::move_only_function<void()> on_launched) = 0;
+    // Asks the event loop to end; the quit notice is posted to the loop, never delivered inside
+    // the call.
+    virtual void quit() = 0;
+    // Brings the application to the front.
+    virtual void activate(bool ignoring_other_apps) = 0;
+
+    virtual std::optional<AnyWindowHandle> active_window() = 0;
+    virtual std::vector<std::shared_ptr<PlatformDisplay>> displays() = 0;
+    virtual std::shared_ptr<PlatformDisplay> primary_display() = 0;
+    virtual ThermalState thermal_state() = 0;
+
+    // The menu bar: the platform keeps the owned form of the menus.
+    virtual void set_menus(std::vector<Menu> menus) = 0;
+    virtual std::optional<std::vector<OwnedMenu>> get_menus() = 0;
+    virtual void on_app_menu_action(std::move_only_function<void(Action const&)> callback) = 0;
+    virtual void on_will_open_app_menu(std::move_only_function<void()> callback) = 0;
+    virtual void on_validate_app_menu_command(std::move_only_function<bool(Action const&)> callback) = 0;
+
+    // Notices; each registration replaces the previous callback.
+    virtual void on_quit(std::move_only_function<bool()> callback) = 0;
+    virtual void on_reopen(std::move_only_function<void()> callback) = 0;
+    virtual void on_keyboard_layout_change(std::move_only_function<void()> callback) = 0;
+    virtual void on_thermal_state_change(std::move_only_function<void()> callback) = 0;
+    virtual void on_application_active_change(std::move_only_function<void(bool)> callback) = 0;
+    virtual void on_displays_changed(std::move_only_function<void()> callback) = 0;
+    virtual void on_system_sleep(std::move_only_function<void()> callback) = 0;
+    virtual void on_system_wake(std::move_only_function<void()> callback) = 0;
+};
+
+}  // namespace vorn

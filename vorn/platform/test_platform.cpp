@@ -1,0 +1,152 @@
+#include "vorn/platform/test_platform.h"
+
+#include <algorithm>
+
+namespace vorn {
+
+TestPlatform::TestPlatform(std::shared_ptr<TestDispatcher> dispatcher)
+    : dispatcher_(std::move(dispatcher)), background_(dispatcher_), foreground_(dispatcher_)
+{
+}
+
+void TestPlatform::run(std::move_only_function<void()> on_launched)
+{
+    // Headless: launching is immediate, and the test drives the loop itself.
+    on_launched();
+}
+
+void TestPlatform::post(std::move_only_function<void()> notice)
+{
+    dispatcher_->dispatch_on_main_thread(Runnable::from_fn(std::move(notice), dispatcher_->now()));
+}
+
+void TestPlatform::quit()
+{
+    ++quit_requests_;
+    simulate_quit();
+}
+
+std::vector<std::shared_ptr<PlatformDisplay>> TestPlatform::displays()
+{
+    return {displays_.begin(), displays_.end()};
+}
+
+std::shared_ptr<PlatformDisplay> TestPlatform::primary_display()
+{
+    return displays_.empty() ? nullptr : displays_.front();
+}
+
+void TestPlatform::set_menus(std::vector<Menu> menus)
+{
+    std::vector<OwnedMenu> owned;
+    for (auto& menu : menus) {
+        owned.push_back(std::move(menu).owned());
+    }
+    menus_ = std::move(owned);
+}
+
+std::shared_ptr<TestDisplay> TestPlatform::add_display(DisplayId id, Bounds<Pixels> bounds,
+                                                        std::optional<Duration> refresh_interval)
+{
+    auto display = std::make_shared<TestDisplay>(id, bounds, refresh_interval);
+    displays_.push_back(display);
+    return display;
+}
+
+void TestPlatform::remove_display(DisplayId id)
+{
+    std::erase_if(displays_, [&](auto const& display) { return display->id() == id; });
+}
+
+void TestPlatform::simulate_quit()
+{
+    post([this] {
+        if (quit_ && !quit_()) {
+            ++busy_quit_notices_;
+        }
+    });
+}
+
+void TestPlatform::simulate_reopen()
+{
+    post([this] {
+        if (reopen_) {
+            reopen_();
+        }
+    });
+}
+
+void TestPlatform::simulate_keyboard_layout_change()
+{
+    post([this] {
+        if (keyboard_layout_) {
+            keyboard_layout_();
+        }
+    });
+}
+
+void TestPlatform::simulate_thermal_state_change()
+{
+    post([this] {
+        if (thermal_) {
+            thermal_();
+        }
+    });
+}
+
+void TestPlatform::simulate_active_change(bool active)
+{
+    post([this, active] {
+        if (active_change_) {
+            active_change_(active);
+        }
+    });
+}
+
+void TestPlatform::simulate_displays_changed()
+{
+    post([this] {
+        if (displays_changed_) {
+            displays_changed_();
+        }
+    });
+}
+
+void TestPlatform::simulate_sleep()
+{
+    post([this] {
+        if (sleep_) {
+            sleep_();
+        }
+    });
+}
+
+void TestPlatform::simulate_wake()
+{
+    post([this] {
+        if (wake_) {
+            wake_();
+        }
+    });
+}
+
+void TestPlatform::simulate_menu_will_open()
+{
+    if (will_open_menu_) {
+        will_open_menu_();
+    }
+}
+
+void TestPlatform::simulate_menu_action(Action const& action)
+{
+    if (menu_action_) {
+        menu_action_(action);
+    }
+}
+
+bool TestPlatform::simulate_menu_validation(Action const& action)
+{
+    return validate_menu_ ? validate_menu_(action) : false;
+}
+
+}  // namespace vorn

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "vorn/platform/platform.h"
+#include "vorn/platform/test_dispatcher.h"
+
+namespace vorn {
+
+// A display of the test platform; tests change it and then report the change.
+class TestDisplay final : public PlatformDisplay {
+public:
+    TestDisplay(DisplayId id, Bounds<Pixels> bounds, std::optional<Duration> refresh_interval)
+        : id_(id), bounds_(bounds), refresh_interval_(refresh_interval)
+    {
+    }
+
+    DisplayId id() const override { return id_; }
+    Bounds<Pixels> bounds() const override { return bounds_; }
+    std::optional<Duration> refresh_interval() const override { return refresh_interval_; }
+
+    void set_bounds(Bounds<Pixels> bounds) { bounds_ = bounds; }
+    void set_refresh_interval(std::optional<Duration> interval) { refresh_interval_ = interval; }
+
+private:
+    DisplayId id_;
+    Bounds<Pixels> bounds_;
+    std::optional<Duration> refresh_interval_;
+};
+
+// The headless platform of UI tests, over the deterministic test dispatcher. Notices that the
+// operating system would send are simulated by the test and, like real ones, posted to the main
+// loop: they run when the test runs the dispatcher.
+class TestPlatform final : public Platform {
+public:
+    explicit TestPlatform(std::shared_ptr<TestDispatcher> dispatcher);
+
+    std::shared_ptr<TestDispatcher> const& dispatcher() const { return dispatcher_; }
+
+    BackgroundExecutor background_executor() override { return background_; }
+    ForegroundExecutor foreground_executor() override { return foreground_; }
+    void run(std::move_only_function<void()> on_launched) override;
+    void quit() override;
+    void activate(bool) override { ++activations_; }
+    std::optional<AnyWindowHandle> active_window() override { return active_window_; }
+    std::vector<std::shared_ptr<PlatformDisplay>> displays() override;
+    std::shared_ptr<PlatformDisplay> primary_display() override;
+    ThermalState thermal_state() override { return thermal_state_; }
+
+    void set_menus(std::vector<Menu> menus) override;
+    std::optional<std::vector<OwnedMenu>> get_menus() override { return menus_; }
+    void on_app_menu_action(std::move_only_function<void(Action const&)> callback) override
+    {
+        menu_action_ = std::move(callback);
+    }
+    void on_will_open_app_menu(std::move_only_function<void()> callback) override { will_open_menu_ = std::move(callback); }
+    void on_validate_app_menu_command(std::move_only_function<bool(Action const&)> callback) override
+    {
+        validate_menu_ = std::move(callback);
+    }
+
+    void on_quit(std::move_only_function<bool()> callback) override { quit_ = std::move(callback); }
+    void on_reopen(std::move_only_function<void()> callback) override { reopen_ = std::move(callback); }
+    void on_keyboard_layout_change(std::move_only_function<void()> callback) override
+    {
+        keyboard_layout_ = std::move(callback);
+    }
+    void on_thermal_state_change(std::move_only_function<void()> callback) override { thermal_ = std::move(callback); }
+    void on_application_active_change(std::move_only_function<void(bool)> callback) override
+    {
+        active_change_ = std::move(callback);
+    }
+    void on_displays_changed(std::move_only_function<void()> callback) override
+    {
+        displays_changed_ = std::move(callback);
+    }
+    void on_system_sleep(std::move_only_function<void()> callback) override { sleep_ = std::move(callback); }
+    void on_system_wake(std::move_only_function<void()> callback) override { wake_ = std::move(callback); }
+
+    // ---- what tests drive ----
+    std::shared_ptr<TestDisplay> add_display(DisplayId id, Bounds<Pixels> bounds,
+                                             std::optional<Duration> refresh_interval = std::nullopt);
+    void remove_display(DisplayId id);
+    void set_active_window(std::optional<AnyWindowHandle> window) { active_window_ = window; }
+    void set_thermal_state(ThermalState state) { thermal_state_ = state; }
+
+    void simulate_quit();
+    void simulate_reopen();
+    void simulate_keyboard_layout_change();
+    void simulate_thermal_state_change();
+    void simulate_active_change(bool active);
+    void simulate_displays_changed();
+    void simulate_sleep();
+    void simulate_wake();
+    void simulate_menu_will_open();
+    void simulate_menu_action(Action const& action);
+    bool simulate_menu_validation(Action const& action);
+
+    int quit_requests() const { return quit_requests_; }
+    int activations() const { return activations_; }
+    // How many quit notices reported that they found the application busy.
+    int busy_quit_notices() const { return busy_quit_notices_; }
+
+private:
+    void post(std::move_only_function<void()> notice);
+
+    std::shared_ptr<TestDispatcher> dispatcher_;
+    BackgroundExecutor background_;
+    ForegroundExecutor foreground_;
+    std::vector<std::shared_ptr<TestDisplay>> displays_;
+    std::optional<AnyWindowHandle> active_window_;
+    ThermalState thermal_state_ = ThermalState::Nominal;
+    std::optional<std::vector<OwnedMenu>> menus_;
+    int quit_requests_ = 0;
+    int activations_ = 0;
+    int busy_quit_notices_ = 0;
+
+    std::move_only_function<void(Action const&)> menu_action_;
+    std::move_only_function<void()> will_open_menu_;
+    std::move_only_function<bool(Action const&)> validate_menu_;
+    std::move_only_function<bool()> quit_;
+    std::move_only_function<void()> reopen_;
+    std::move_only_function<void()> keyboard_layout_;
+    std::move_only_function<void()> thermal_;
+    std::move_only_function<void(bool)> active_change_;
+    std::move_only_function<void()> displays_changed_;
+    std::move_only_function<void()> sleep_;
+    std::move_only_function<void()> wake_;
+};
+
+}  // namespace vorn
