@@ -74,10 +74,13 @@ util::Result<void> serve_activations(Started started)
         [[maybe_unused]] auto const written = ::write(fd, &one, sizeof one);
     });
     util::log::info(target, "Orlith is running");
-    for (;;) {
+    auto const serve_waiting = [&] {
         while (auto activation = started.receiver.try_receive()) {
             log_activation(*activation);
         }
+    };
+    for (;;) {
+        serve_waiting();
         pollfd waiting[2] = {{signals.get(), POLLIN, 0}, {wake.get(), POLLIN, 0}};
         if (::poll(waiting, 2, -1) < 0) {
             if (errno == EINTR) {
@@ -86,6 +89,9 @@ util::Result<void> serve_activations(Started started)
             return std::unexpected(last_system_error().context("the activation loop stopped"));
         }
         if (waiting[0].revents & POLLIN) {
+            // A launch that was told its activation arrived sees it served, even when the stop
+            // signal came at the same moment.
+            serve_waiting();
             util::log::info(target, "Orlith is quitting");
             break;
         }
