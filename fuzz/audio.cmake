@@ -1,0 +1,1 @@
+orlith_fuzzer(fuzz_utterance SOURCES utterance_fuzz.cpp DEPENDS audio)
