@@ -268,13 +268,18 @@ std::optional<std::int64_t> whole(Value const& value)
 
 class Reader {
 public:
+    // `open_start` and `open_end` say how far the first and last chains below this list are cut
+    // open (in a slice); such nodes may hold only part of their content.
     std::expected<std::vector<Node>, DocumentError> read_children(std::vector<StoredNode> const& stored,
-                                                                  NodePath const& parent)
+                                                                  NodePath const& parent, std::size_t open_start = 0,
+                                                                  std::size_t open_end = 0)
     {
         std::vector<Node> nodes;
         nodes.reserve(stored.size());
         for (std::size_t i = 0; i < stored.size(); ++i) {
-            auto node = read_node(stored[i], parent.child(i));
+            std::size_t const start = i == 0 ? open_start : 0;
+            std::size_t const end = i + 1 == stored.size() ? open_end : 0;
+            auto node = read_node(stored[i], parent.child(i), start, end);
             if (!node) {
                 return std::unexpected(node.error());
             }
@@ -323,7 +328,8 @@ public:
     }
 
 private:
-    std::expected<Node, DocumentError> read_node(StoredNode const& stored, NodePath const& path)
+    std::expected<Node, DocumentError> read_node(StoredNode const& stored, NodePath const& path,
+                                                 std::size_t open_start, std::size_t open_end)
     {
         MarkSet marks;
         if (stored.marks) {
@@ -355,11 +361,19 @@ private:
         }
         std::vector<Node> children;
         if (stored.content) {
-            auto read = read_children(*stored.content, path);
+            auto read = read_children(*stored.content, path, open_start > 0 ? open_start - 1 : 0,
+                                      open_end > 0 ? open_end - 1 : 0);
             if (!read) {
                 return std::unexpected(read.error());
             }
             children = std::move(*read);
+        }
+        bool const open = open_start > 0 || open_end > 0;
+        if (open) {
+            if (!content_fits(*kind, children, true)) {
+                return std::unexpected(invalid(problem(Problem::Kind::InvalidContent, kind->name()), path));
+            }
+            return Node::element_node(std::move(*kind), std::move(children), std::move(marks));
         }
         std::string_view const name = kind->name();
         auto node = Node::element(std::move(*kind), std::move(children), std::move(marks));
@@ -678,7 +692,7 @@ std::expected<Slice, DocumentError> slice_from_json(std::string_view text)
         }
     }
     Reader reader;
-    auto content = reader.read_children(stored, NodePath());
+    auto content = reader.read_children(stored, NodePath(), open[0], open[1]);
     if (!content) {
         return std::unexpected(content.error());
     }

@@ -127,7 +127,7 @@ Node Node::with_text(Node const& node, std::string text)
     return NodeData::make_text(std::move(text), node->marks_);
 }
 
-bool content_fits(NodeKind const& kind, std::vector<Node> const& children)
+bool content_fits(NodeKind const& kind, std::vector<Node> const& children, bool open)
 {
     using T = NodeKind::Type;
     T const type = kind.type();
@@ -151,11 +151,14 @@ bool content_fits(NodeKind const& kind, std::vector<Node> const& children)
     switch (type) {
     case T::Doc:
     case T::Blockquote:
-        return !children.empty() && all([](Node const& c) { return c->is_block(); });
+        return (open || !children.empty()) && all([](Node const& c) { return c->is_block(); });
     case T::BulletList:
     case T::OrderedList:
-        return !children.empty() && all([](Node const& c) { return c->is(T::ListItem); });
+        return (open || !children.empty()) && all([](Node const& c) { return c->is(T::ListItem); });
     case T::ListItem:
+        if (open) {
+            return all([](Node const& c) { return c->is_block(); });
+        }
         return !children.empty() && children.front()->is(T::Paragraph) &&
                std::all_of(children.begin() + 1, children.end(), [](Node const& c) { return c->is_block(); });
     case T::CodeBlock:

@@ -152,7 +152,9 @@ std::optional<std::vector<Node>> cut_children(Fragment const& children, std::siz
 // text with equal marks. An empty text adds nothing: no document holds one.
 void push_merging_text(std::vector<Node>& list, Node node);
 
-// The content check of `Node::element`: whether `children` may stand in a node of `kind`.
-bool content_fits(NodeKind const& kind, std::vector<Node> const& children);
+// The content check of `Node::element`: whether `children` may stand in a node of `kind`. A node
+// cut open by a slice (`open`) may hold only part of its content: it may be empty, and a list
+// item may start with any block.
+bool content_fits(NodeKind const& kind, std::vector<Node> const& children, bool open = false);
 
 }  // namespace document

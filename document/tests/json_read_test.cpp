@@ -297,6 +297,14 @@ TEST(SliceRead, ReadsAndChecksOpenDepths)
         {R"({"content":[],"content":[]})", invalid_json},
         {R"([[{"type":"paragraph"}],1,1])", "1 1 paragraph"},
         {R"({"content":[{"type":"paragraph","content":[{"type":"text"}]}]})", "doc.content[0].content[0]: text node without text"},
+        // Nodes cut open may hold part of their content (what a copy from inside a list item
+        // makes); closed nodes may not.
+        {R"({"content":[{"type":"listItem","content":[{"type":"blockquote","content":[]}]},{"type":"listItem"}],"openStart":2,"openEnd":1})",
+         "2 1 listItem(blockquote) listItem"},
+        {R"({"content":[{"type":"listItem","content":[{"type":"blockquote"}]}],"openStart":1})",
+         "doc.content[0].content[0]: invalid content for blockquote"},
+        {R"({"content":[{"type":"listItem","content":[{"type":"text","text":"x"}]}],"openStart":1})",
+         "doc.content[0]: invalid content for listItem"},
     };
     for (Case const& c : cases) {
         EXPECT_EQ(read_slice(c.text), c.expected) << c.text;
