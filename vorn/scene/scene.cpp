@@ -1,0 +1,292 @@
+#include "vorn/scene/scene.h"
+
+#include "util/fatal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vorn {
+
+namespace {
+
+template <typename F>
+decltype(auto) visit_primitive(Primitive& p, F&& f)
+{
+    return std::visit(std::forward<F>(f), p);
+}
+
+template <typename T>
+void sort_by_order(std::vector<T>& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](T const& a, T const& b) { return a.order < b.order; });
+}
+
+template <typename T>
+void sort_sprites(std::vector<T>& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](T const& a, T const& b) {
+        return a.order != b.order ? a.order < b.order : a.tile.tile_id < b.tile.tile_id;
+    });
+}
+
+}  // namespace
+
+Bounds<ScaledPixels> bounds_of(Primitive const& p)
+{
+    return std::visit([](auto const& v) { return v.bounds; }, p);
+}
+
+ContentMask<ScaledPixels> content_mask_of(Primitive const& p)
+{
+    return std::visit([](auto const& v) { return v.content_mask; }, p);
+}
+
+void SceneScale::apply(Primitive& primitive) const
+{
+    auto length = [this](ScaledPixels l) { return l * factor; };
+    auto corners = [&](Corners<ScaledPixels>& c) { c = c.map(length); };
+    auto fade = [&](SpriteFade& f) {
+        f.end = position_x(f.end);
+        f.width = length(f.width);
+    };
+    visit_primitive(primitive, [&](auto& p) {
+        using T = std::decay_t<decltype(p)>;
+        p.bounds = bounds(p.bounds);
+        p.content_mask.bounds = bounds(p.content_mask.bounds);
+        if constexpr (std::is_same_v<T, Shadow>) {
+            corners(p.corner_radii);
+            p.blur_radius = length(p.blur_radius);
+            p.element_bounds = bounds(p.element_bounds);
+            corners(p.element_corner_radii);
+        } else if constexpr (std::is_same_v<T, Quad>) {
+            corners(p.corner_radii);
+            p.border_widths = p.border_widths.map(length);
+        } else if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+            for (auto& v : p.vertices) {
+                v.xy_position = {position_x(v.xy_position.x), position_y(v.xy_position.y)};
+                v.content_mask.bounds = bounds(v.content_mask.bounds);
+            }
+        } else if constexpr (std::is_same_v<T, Underline>) {
+            p.thickness = length(p.thickness);
+        } else if constexpr (std::is_same_v<T, MonochromeSprite> || std::is_same_v<T, SubpixelSprite>) {
+            fade(p.fade);
+        } else if constexpr (std::is_same_v<T, PolychromeSprite>) {
+            corners(p.corner_radii);
+            fade(p.fade);
+        }
+    });
+}
+
+void Scene::clear()
+{
+    paint_operations_.clear();
+    primitive_bounds_.clear();
+    layer_stack_.clear();
+    shadows_.clear();
+    quads_.clear();
+    paths_.clear();
+    underlines_.clear();
+    monochrome_sprites_.clear();
+    subpixel_sprites_.clear();
+    polychrome_sprites_.clear();
+    surfaces_.clear();
+    scale_stack_.clear();
+}
+
+void Scene::push_primitive(Primitive primitive)
+{
+    Bounds<ScaledPixels> b = bounds_of(primitive);
+    Bounds<ScaledPixels> mask = content_mask_of(primitive).bounds;
+    Point<ScaledPixels> upper_left = b.origin.max(mask.origin);
+    Point<ScaledPixels> lower_right = b.lower_right().min(mask.lower_right());
+    Bounds<ScaledPixels> clipped = Bounds<ScaledPixels>::from_corners(upper_left, lower_right);
+    if (!(ScaledPixels(0.0f) < clipped.size.width) || !(ScaledPixels(0.0f) < clipped.size.height)) {
+        return;
+    }
+
+    DrawOrder order = layer_stack_.empty() ? primitive_bounds_.insert(clipped) : layer_stack_.back();
+    visit_primitive(primitive, [&](auto& p) {
+        using T = std::decay_t<decltype(p)>;
+        p.order = order;
+        if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+            p.id = PathId{paths_.size()};
+            paths_.push_back(p);
+        } else if constexpr (std::is_same_v<T, Shadow>) {
+            shadows_.push_back(p);
+        } else if constexpr (std::is_same_v<T, Quad>) {
+            quads_.push_back(p);
+        } else if constexpr (std::is_same_v<T, Underline>) {
+            underlines_.push_back(p);
+        } else if constexpr (std::is_same_v<T, MonochromeSprite>) {
+            monochrome_sprites_.push_back(p);
+        } else if constexpr (std::is_same_v<T, SubpixelSprite>) {
+            subpixel_sprites_.push_back(p);
+        } else if constexpr (std::is_same_v<T, PolychromeSprite>) {
+            polychrome_sprites_.push_back(p);
+        } else {
+            surfaces_.push_back(p);
+        }
+    });
+    paint_operations_.emplace_back(std::move(primitive));
+}
+
+void Scene::push_layer(Bounds<ScaledPixels> bounds)
+{
+    layer_stack_.push_back(primitive_bounds_.insert(bounds));
+    paint_operations_.emplace_back(StartLayer{bounds});
+}
+
+void Scene::pop_layer()
+{
+    if (!layer_stack_.empty()) {
+        layer_stack_.pop_back();
+    }
+    paint_operations_.emplace_back(EndLayer{});
+}
+
+void Scene::push_scale(Point<ScaledPixels> pivot, float factor)
+{
+    if (factor == 1.0f) {
+        return;
+    }
+    SceneScale entry{{pivot.x * (1.0f - factor), pivot.y * (1.0f - factor)}, factor};
+    if (!scale_stack_.empty()) {
+        SceneScale const& t = scale_stack_.back();
+        entry.factor = factor * t.factor;
+        entry.offset = {entry.offset.x * t.factor + t.offset.x, entry.offset.y * t.factor + t.offset.y};
+    }
+    scale_stack_.push_back(entry);
+}
+
+void Scene::pop_scale()
+{
+    if (!scale_stack_.empty()) {
+        scale_stack_.pop_back();
+    }
+}
+
+void Scene::replay(std::size_t start, std::size_t end, Scene const& previous)
+{
+    if (start > end || end > previous.paint_operations_.size()) {
+        util::fatal(fmt::format("range end index {} out of range for slice of length {}", end,
+                                previous.paint_operations_.size()));
+    }
+    for (std::size_t i = start; i < end; ++i) {
+        std::visit(
+            [this](auto const& op) {
+                using T = std::decay_t<decltype(op)>;
+                if constexpr (std::is_same_v<T, Primitive>) {
+                    push_primitive(op);
+                } else if constexpr (std::is_same_v<T, StartLayer>) {
+                    push_layer(op.bounds);
+                } else {
+                    pop_layer();
+                }
+            },
+            previous.paint_operations_[i]);
+    }
+}
+
+void Scene::finish()
+{
+    sort_by_order(shadows_);
+    sort_by_order(quads_);
+    sort_by_order(paths_);
+    sort_by_order(underlines_);
+    sort_by_order(surfaces_);
+    sort_sprites(monochrome_sprites_);
+    sort_sprites(subpixel_sprites_);
+    sort_sprites(polychrome_sprites_);
+}
+
+std::size_t Scene::primitive_count() const
+{
+    return shadows_.size() + quads_.size() + paths_.size() + underlines_.size() + monochrome_sprites_.size() +
+           subpixel_sprites_.size() + polychrome_sprites_.size() + surfaces_.size();
+}
+
+std::size_t BatchIterator::length(PrimitiveKind kind) const
+{
+    switch (kind) {
+    case PrimitiveKind::Shadow: return scene_->shadows_.size();
+    case PrimitiveKind::Quad: return scene_->quads_.size();
+    case PrimitiveKind::Path: return scene_->paths_.size();
+    case PrimitiveKind::Underline: return scene_->underlines_.size();
+    case PrimitiveKind::MonochromeSprite: return scene_->monochrome_sprites_.size();
+    case PrimitiveKind::SubpixelSprite: return scene_->subpixel_sprites_.size();
+    case PrimitiveKind::PolychromeSprite: return scene_->polychrome_sprites_.size();
+    case PrimitiveKind::Surface: return scene_->surfaces_.size();
+    }
+    return 0;
+}
+
+DrawOrder BatchIterator::order_at(PrimitiveKind kind, std::size_t i) const
+{
+    if (i >= length(kind)) {
+        return std::numeric_limits<DrawOrder>::max();
+    }
+    switch (kind) {
+    case PrimitiveKind::Shadow: return scene_->shadows_[i].order;
+    case PrimitiveKind::Quad: return scene_->quads_[i].order;
+    case PrimitiveKind::Path: return scene_->paths_[i].order;
+    case PrimitiveKind::Underline: return scene_->underlines_[i].order;
+    case PrimitiveKind::MonochromeSprite: return scene_->monochrome_sprites_[i].order;
+    case PrimitiveKind::SubpixelSprite: return scene_->subpixel_sprites_[i].order;
+    case PrimitiveKind::PolychromeSprite: return scene_->polychrome_sprites_[i].order;
+    case PrimitiveKind::Surface: return scene_->surfaces_[i].order;
+    }
+    return std::numeric_limits<DrawOrder>::max();
+}
+
+std::optional<AtlasTextureId> BatchIterator::texture_at(PrimitiveKind kind, std::size_t i) const
+{
+    switch (kind) {
+    case PrimitiveKind::MonochromeSprite: return scene_->monochrome_sprites_[i].tile.texture_id;
+    case PrimitiveKind::SubpixelSprite: return scene_->subpixel_sprites_[i].tile.texture_id;
+    case PrimitiveKind::PolychromeSprite: return scene_->polychrome_sprites_[i].tile.texture_id;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<PrimitiveBatch> BatchIterator::next()
+{
+    struct Head {
+        DrawOrder order;
+        std::uint8_t kind;
+        auto operator<=>(Head const&) const = default;
+    };
+    Head first{std::numeric_limits<DrawOrder>::max(), 0xff};
+    Head second = first;
+    for (std::uint8_t k = 0; k < primitive_kind_count; ++k) {
+        Head head{order_at(static_cast<PrimitiveKind>(k), cursors_[k]), k};
+        if (head < first) {
+            second = first;
+            first = head;
+        } else if (head < second) {
+            second = head;
+        }
+    }
+    auto kind = static_cast<PrimitiveKind>(first.kind);
+    std::size_t& cursor = cursors_[first.kind];
+    if (cursor >= length(kind)) {
+        return std::nullopt;
+    }
+
+    std::size_t start = cursor;
+    std::optional<AtlasTextureId> texture = texture_at(kind, start);
+    ++cursor;
+    while (cursor < length(kind)) {
+        Head head{order_at(kind, cursor), first.kind};
+        if (!(head < second)) {
+            break;
+        }
+        if (texture && texture_at(kind, cursor) != texture) {
+            break;
+        }
+        ++cursor;
+    }
+    return PrimitiveBatch{kind, start, cursor, texture};
+}
+
+}  // namespace vorn

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "vorn/scene/bounds_tree.h"
+#include "vorn/scene/primitives.h"
+
+namespace vorn {
+
+// The kinds in their fixed order, which also breaks ties between kinds of equal draw order.
+enum class PrimitiveKind : std::uint8_t {
+    Shadow,
+    Quad,
+    Path,
+    Underline,
+    MonochromeSprite,
+    SubpixelSprite,
+    PolychromeSprite,
+    Surface,
+};
+inline constexpr std::size_t primitive_kind_count = 8;
+
+using Primitive = std::variant<Shadow, Quad, Path<ScaledPixels>, Underline, MonochromeSprite, SubpixelSprite,
+                               PolychromeSprite, PaintSurface>;
+
+inline PrimitiveKind kind_of(Primitive const& p) { return static_cast<PrimitiveKind>(p.index()); }
+Bounds<ScaledPixels> bounds_of(Primitive const& p);
+ContentMask<ScaledPixels> content_mask_of(Primitive const& p);
+
+struct StartLayer {
+    Bounds<ScaledPixels> bounds;
+};
+struct EndLayer {};
+using PaintOperation = std::variant<Primitive, StartLayer, EndLayer>;
+
+// Maps a scene position p to offset + p * factor and a length l to l * factor.
+struct SceneScale {
+    Point<ScaledPixels> offset{};
+    float factor = 1.0f;
+
+    void apply(Primitive& primitive) const;
+    ScaledPixels position_x(ScaledPixels x) const { return offset.x + x * factor; }
+    ScaledPixels position_y(ScaledPixels y) const { return offset.y + y * factor; }
+    Bounds<ScaledPixels> bounds(Bounds<ScaledPixels> const& b) const
+    {
+        return {{position_x(b.origin.x), position_y(b.origin.y)}, b.size * factor};
+    }
+};
+
+// A run of one kind, in draw order, that one instanced draw renders: a half-open index range into
+// the finished scene's list of that kind. Sprite batches also name their atlas texture.
+struct PrimitiveBatch {
+    PrimitiveKind kind;
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::optional<AtlasTextureId> texture_id;
+
+    std::size_t size() const { return end - start; }
+    friend bool operator==(PrimitiveBatch const&, PrimitiveBatch const&) = default;
+};
+
+class Scene;
+
+class BatchIterator {
+public:
+    explicit BatchIterator(Scene const& scene) : scene_(&scene) {}
+    std::optional<PrimitiveBatch> next();
+
+private:
+    DrawOrder order_at(PrimitiveKind kind, std::size_t index) const;
+    std::size_t length(PrimitiveKind kind) const;
+    std::optional<AtlasTextureId> texture_at(PrimitiveKind kind, std::size_t index) const;
+
+    Scene const* scene_;
+    std::size_t cursors_[primitive_kind_count] = {};
+};
+
+// The frame's primitives: each push is clipped, given a draw order from the bounds tree, stored in
+// its kind's list and recorded so a cached view can replay it into the next frame.
+class Scene {
+public:
+    void clear();
+    void push_primitive(Primitive primitive);
+    void push_layer(Bounds<ScaledPixels> bounds);
+    void pop_layer();
+    void push_scale(Point<ScaledPixels> pivot, float factor);
+    void pop_scale();
+    // The scale in force, if any.
+    SceneScale const* current_scale() const { return scale_stack_.empty() ? nullptr : &scale_stack_.back(); }
+    // Pushes again the previous scene's paint operations in [start, end).
+    void replay(std::size_t start, std::size_t end, Scene const& previous);
+    // Sorts every list by draw order (sprites by order, then tile id); stable.
+    void finish();
+    BatchIterator batches() const { return BatchIterator(*this); }
+
+    std::vector<PaintOperation> const& paint_operations() const { return paint_operations_; }
+    std::size_t paint_position() const { return paint_operations_.size(); }
+
+    std::vector<Shadow> const& shadows() const { return shadows_; }
+    std::vector<Quad> const& quads() const { return quads_; }
+    std::vector<Path<ScaledPixels>> const& paths() const { return paths_; }
+    std::vector<Underline> const& underlines() const { return underlines_; }
+    std::vector<MonochromeSprite> const& monochrome_sprites() const { return monochrome_sprites_; }
+    std::vector<SubpixelSprite> const& subpixel_sprites() const { return subpixel_sprites_; }
+    std::vector<PolychromeSprite> const& polychrome_sprites() const { return polychrome_sprites_; }
+    std::vector<PaintSurface> const& surfaces() const { return surfaces_; }
+
+    std::size_t primitive_count() const;
+
+private:
+    friend class BatchIterator;
+
+    std::vector<PaintOperation> paint_operations_;
+    BoundsTree<ScaledPixels> primitive_bounds_;
+    std::vector<DrawOrder> layer_stack_;
+    std::vector<Shadow> shadows_;
+    std::vector<Quad> quads_;
+    std::vector<Path<ScaledPixels>> paths_;
+    std::vector<Underline> underlines_;
+    std::vector<MonochromeSprite> monochrome_sprites_;
+    std::vector<SubpixelSprite> subpixel_sprites_;
+    std::vector<PolychromeSprite> polychrome_sprites_;
+    std::vector<PaintSurface> surfaces_;
+    std::vector<SceneScale> scale_stack_;
+};
+
+}  // namespace vorn

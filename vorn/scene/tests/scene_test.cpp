@@ -1,0 +1,257 @@
+#include "vorn/scene/scene.h"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+Bounds<ScaledPixels> rect(float x, float y, float w, float h)
+{
+    return {{ScaledPixels(x), ScaledPixels(y)}, {ScaledPixels(w), ScaledPixels(h)}};
+}
+
+ContentMask<ScaledPixels> everywhere() { return {rect(0, 0, 10000, 10000)}; }
+
+Quad quad(Bounds<ScaledPixels> b)
+{
+    Quad q;
+    q.bounds = b;
+    q.content_mask = everywhere();
+    return q;
+}
+
+Shadow shadow(Bounds<ScaledPixels> b)
+{
+    Shadow s;
+    s.bounds = b;
+    s.content_mask = everywhere();
+    return s;
+}
+
+MonochromeSprite sprite(Bounds<ScaledPixels> b, std::uint32_t texture, std::uint32_t tile)
+{
+    MonochromeSprite s;
+    s.bounds = b;
+    s.content_mask = everywhere();
+    s.tile.texture_id = {texture, AtlasTextureKind::Monochrome};
+    s.tile.tile_id = {tile};
+    return s;
+}
+
+Path<ScaledPixels> path(Bounds<ScaledPixels> b)
+{
+    Path<ScaledPixels> p(b.origin);
+    p.bounds = b;
+    p.content_mask = everywhere();
+    return p;
+}
+
+std::vector<PrimitiveBatch> all_batches(Scene const& scene)
+{
+    std::vector<PrimitiveBatch> out;
+    auto it = scene.batches();
+    while (auto batch = it.next()) {
+        out.push_back(*batch);
+    }
+    return out;
+}
+
+TEST(Scene, OrdersByOverlapAndDropsClippedAway)
+{
+    Scene scene;
+    scene.push_primitive(quad(rect(0, 0, 10, 10)));
+    scene.push_primitive(quad(rect(5, 5, 10, 10)));
+    scene.push_primitive(quad(rect(50, 50, 10, 10)));
+    Quad touching = quad(rect(100, 0, 10, 10));
+    touching.content_mask = {rect(110, 0, 10, 10)};  // zero-width intersection
+    scene.push_primitive(touching);
+
+    ASSERT_EQ(scene.quads().size(), 3u);
+    EXPECT_EQ(scene.quads()[0].order, 1u);
+    EXPECT_EQ(scene.quads()[1].order, 2u);
+    EXPECT_EQ(scene.quads()[2].order, 1u);
+    EXPECT_EQ(scene.paint_operations().size(), 3u);
+}
+
+TEST(Scene, ClipsOnlyForOrderingAndKeepsOwnBounds)
+{
+    Scene scene;
+    Quad big = quad(rect(0, 0, 100, 100));
+    big.content_mask = {rect(0, 0, 10, 10)};
+    scene.push_primitive(big);
+    scene.push_primitive(quad(rect(20, 20, 5, 5)));  // overlaps the quad, not its clipped part
+    EXPECT_EQ(scene.quads()[0].bounds, rect(0, 0, 100, 100));
+    EXPECT_EQ(scene.quads()[1].order, 1u);
+}
+
+TEST(Scene, LayersShareOneOrderAndBatchTogether)
+{
+    Scene scene;
+    scene.push_primitive(quad(rect(0, 0, 100, 100)));
+    scene.push_layer(rect(0, 0, 50, 50));
+    scene.push_primitive(quad(rect(40, 0, 10, 10)));
+    scene.push_primitive(quad(rect(0, 0, 10, 10)));
+    scene.pop_layer();
+    scene.pop_layer();  // surplus: still recorded
+    scene.finish();
+
+    ASSERT_EQ(scene.quads().size(), 3u);
+    EXPECT_EQ(scene.quads()[1].order, 2u);
+    EXPECT_EQ(scene.quads()[2].order, 2u);
+    EXPECT_EQ(scene.quads()[1].bounds, rect(40, 0, 10, 10));  // push order kept
+    EXPECT_EQ(scene.paint_operations().size(), 6u);
+    auto batches = all_batches(scene);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0], (PrimitiveBatch{PrimitiveKind::Quad, 0, 3, std::nullopt}));
+}
+
+TEST(Scene, BatchesFollowKindOrderWithinOneDrawOrder)
+{
+    Scene scene;
+    scene.push_primitive(quad(rect(0, 0, 10, 10)));
+    scene.push_primitive(shadow(rect(20, 0, 10, 10)));
+    scene.push_primitive(sprite(rect(40, 0, 10, 10), 0, 1));
+    scene.push_primitive(path(rect(60, 0, 10, 10)));
+    scene.finish();
+    auto batches = all_batches(scene);
+    ASSERT_EQ(batches.size(), 4u);
+    EXPECT_EQ(batches[0].kind, PrimitiveKind::Shadow);
+    EXPECT_EQ(batches[1].kind, PrimitiveKind::Quad);
+    EXPECT_EQ(batches[2].kind, PrimitiveKind::Path);
+    EXPECT_EQ(batches[3].kind, PrimitiveKind::MonochromeSprite);
+}
+
+TEST(Scene, DrawOrderAcrossLayersInterleavesKinds)
+{
+    Scene scene;
+    scene.push_primitive(quad(rect(0, 0, 100, 20)));                 // 1
+    scene.push_primitive(sprite(rect(0, 0, 10, 10), 0, 1));          // 2
+    scene.push_primitive(sprite(rect(10, 0, 10, 10), 0, 2));         // 2
+    scene.push_primitive(quad(rect(5, 0, 10, 10)));                  // 3
+    scene.push_layer(rect(0, 0, 100, 20));                            // 4
+    scene.push_primitive(sprite(rect(50, 0, 10, 10), 0, 3));         // 4
+    scene.push_primitive(quad(rect(80, 0, 10, 10)));                 // 4
+    scene.pop_layer();
+    scene.finish();
+    auto batches = all_batches(scene);
+    std::vector<std::pair<PrimitiveKind, std::size_t>> got;
+    for (auto const& b : batches) {
+        got.emplace_back(b.kind, b.size());
+    }
+    std::vector<std::pair<PrimitiveKind, std::size_t>> want{{PrimitiveKind::Quad, 1},
+                                                            {PrimitiveKind::MonochromeSprite, 2},
+                                                            {PrimitiveKind::Quad, 2},
+                                                            {PrimitiveKind::MonochromeSprite, 1}};
+    EXPECT_EQ(got, want);
+}
+
+TEST(Scene, SpriteBatchesBreakAtTextureChanges)
+{
+    Scene scene;
+    // Equal orders; sorted by tile id they lie on textures A, A, B.
+    scene.push_primitive(sprite(rect(40, 0, 10, 10), 1, 9));
+    scene.push_primitive(sprite(rect(0, 0, 10, 10), 0, 2));
+    scene.push_primitive(sprite(rect(20, 0, 10, 10), 0, 5));
+    scene.finish();
+    auto batches = all_batches(scene);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0], (PrimitiveBatch{PrimitiveKind::MonochromeSprite, 0, 2, AtlasTextureId{0}}));
+    EXPECT_EQ(batches[1], (PrimitiveBatch{PrimitiveKind::MonochromeSprite, 2, 3, AtlasTextureId{1}}));
+
+    // Two textures interleaved by tile id split into more batches.
+    Scene mixed;
+    mixed.push_primitive(sprite(rect(0, 0, 10, 10), 0, 1));
+    mixed.push_primitive(sprite(rect(20, 0, 10, 10), 1, 2));
+    mixed.push_primitive(sprite(rect(40, 0, 10, 10), 0, 3));
+    mixed.finish();
+    EXPECT_EQ(all_batches(mixed).size(), 3u);
+}
+
+TEST(Scene, PathIdsCountPathsAndReplayGivesFreshOrders)
+{
+    Scene previous;
+    previous.push_primitive(quad(rect(0, 0, 10, 10)));
+    for (int i = 0; i < 5; ++i) {
+        previous.push_primitive(path(rect(0, 0, 10, 10)));
+    }
+    EXPECT_EQ(previous.paths()[4].id.value, 4u);
+    EXPECT_EQ(previous.paths()[4].order, 6u);
+    previous.finish();
+
+    Scene next;
+    next.replay(1, 3, previous);
+    ASSERT_EQ(next.paths().size(), 2u);
+    EXPECT_EQ(next.paths()[0].order, 1u);
+    EXPECT_EQ(next.paths()[1].order, 2u);
+    EXPECT_EQ(next.paths()[1].id.value, 1u);
+    next.replay(2, 2, previous);
+    EXPECT_EQ(next.paint_operations().size(), 2u);
+
+    next.clear();
+    next.push_primitive(quad(rect(0, 0, 10, 10)));
+    EXPECT_EQ(next.quads()[0].order, 1u);
+}
+
+TEST(Scene, ReplayOutsideTheRangeStops)
+{
+    Scene previous;
+    previous.push_primitive(quad(rect(0, 0, 10, 10)));
+    Scene next;
+    EXPECT_DEATH(next.replay(0, 2, previous), "out of range");
+}
+
+TEST(Scene, ScalesComposeAboutAPivot)
+{
+    Scene scene;
+    scene.push_scale({ScaledPixels(10), ScaledPixels(10)}, 2.0f);
+    Primitive q = quad(rect(10, 10, 5, 5));
+    std::get<Quad>(q).border_widths = Edges<ScaledPixels>::all(ScaledPixels(1));
+    scene.current_scale()->apply(q);
+    EXPECT_EQ(std::get<Quad>(q).bounds, rect(10, 10, 10, 10));
+    EXPECT_EQ(std::get<Quad>(q).border_widths.left, ScaledPixels(2));
+
+    scene.push_scale({ScaledPixels(10), ScaledPixels(10)}, 0.5f);
+    EXPECT_EQ(scene.current_scale()->factor, 1.0f);
+    EXPECT_EQ(scene.current_scale()->offset.x, ScaledPixels(0));
+    EXPECT_EQ(scene.current_scale()->offset.y, ScaledPixels(0));
+    scene.pop_scale();
+    scene.pop_scale();
+    scene.pop_scale();  // surplus: nothing
+    EXPECT_EQ(scene.current_scale(), nullptr);
+    scene.push_scale({}, 1.0f);
+    EXPECT_EQ(scene.current_scale(), nullptr);
+}
+
+TEST(Scene, ScaleMovesFadesAndPathVerticesButNotCurveCoordinates)
+{
+    SceneScale s{{ScaledPixels(5), ScaledPixels(0)}, 2.0f};
+    Primitive m = sprite(rect(0, 0, 10, 10), 0, 0);
+    std::get<MonochromeSprite>(m).fade = {ScaledPixels(100), ScaledPixels(20)};
+    s.apply(m);
+    EXPECT_EQ(std::get<MonochromeSprite>(m).fade.end, ScaledPixels(205));
+    EXPECT_EQ(std::get<MonochromeSprite>(m).fade.width, ScaledPixels(40));
+
+    Path<ScaledPixels> p(Point<ScaledPixels>{});
+    p.push_triangle({{ScaledPixels(1), ScaledPixels(1)}, {ScaledPixels(2), ScaledPixels(1)}, {ScaledPixels(1), ScaledPixels(3)}},
+                    {{0.5f, 0.25f}, {0, 1}, {0, 1}});
+    Primitive pp = p;
+    s.apply(pp);
+    auto const& v = std::get<Path<ScaledPixels>>(pp).vertices[0];
+    EXPECT_EQ(v.xy_position.x, ScaledPixels(7));
+    EXPECT_EQ(v.st_position.x, 0.5f);
+}
+
+TEST(Path, TrianglesGrowBoundsAndScale)
+{
+    Path<Pixels> p(Point<Pixels>{px(2), px(2)});
+    p.push_triangle({{px(0), px(4)}, {px(6), px(4)}, {px(3), px(8)}}, {{0, 1}, {0, 1}, {0, 1}});
+    EXPECT_EQ(p.bounds.origin, (Point<Pixels>{px(0), px(2)}));
+    EXPECT_EQ(p.bounds.size, (Size<Pixels>{px(6), px(6)}));
+    auto scaled = p.scale(2.0f);
+    EXPECT_EQ(scaled.bounds.size.width, ScaledPixels(12));
+    EXPECT_EQ(scaled.vertices[2].xy_position.y, ScaledPixels(16));
+    EXPECT_EQ(scaled.vertices.size(), 3u);
+}
+
+}  // namespace
+}  // namespace vorn
