@@ -15,11 +15,13 @@ namespace speech {
 
 namespace detail {
 
-// The channel of one reading: it carries no message and is only closed.
+// The channel of one reading: it carries no message and is only closed. Waiters wake once the
+// notices have run, so whoever saw the end also sees its consequences.
 struct ReadingState {
     std::mutex mutex;
     std::condition_variable closed;
-    bool ended = false;
+    bool ending = false;  // no more notices are queued: later ones run at once
+    bool ended = false;   // every queued notice has run
     std::vector<std::function<void()>> notices;
 
     // Ends the reading; later calls do nothing.
@@ -28,16 +30,20 @@ struct ReadingState {
         std::vector<std::function<void()>> due;
         {
             std::lock_guard lock(mutex);
-            if (ended) {
+            if (ending) {
                 return;
             }
-            ended = true;
+            ending = true;
             due.swap(notices);
         }
-        closed.notify_all();
         for (auto& notice : due) {
             notice();
         }
+        {
+            std::lock_guard lock(mutex);
+            ended = true;
+        }
+        closed.notify_all();
     }
 };
 
@@ -149,7 +155,7 @@ void Reading::when_ended(std::function<void()> notice) const
 {
     {
         std::lock_guard lock(state_->mutex);
-        if (!state_->ended) {
+        if (!state_->ending) {
             state_->notices.push_back(std::move(notice));
             return;
         }
