@@ -1,12 +1,12 @@
 #include "audio/capture.h"
 
-#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
-#include <pulse/error.h>
-#include <pulse/simple.h>
+#include <pulse/pulseaudio.h>
 
 #include "util/log.h"
 
@@ -19,13 +19,167 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view log_target = "audio::pulse";
 
-// The longest sound a stop may still collect from the server: what was heard before it.
-constexpr std::size_t flush_limit = sample_rate;  // half a second: two bytes a sample
+// A stream that has delivered nothing for this long counts as stopped, like one whose server
+// went away: a server that dies can leave a client's stream silent without telling it.
+constexpr auto silence_limit = 2s;
+
+// What the stream's read callback shares with the dictation thread, under `mutex`.
+struct Capture {
+    std::mutex mutex;
+    std::vector<std::uint8_t> pending;
+    queue::Sender<AudioEvent>* events = nullptr;
+    std::atomic<bool> const* recording = nullptr;
+    std::atomic<Clock::rep> last_sound{0};
+
+    // Sends every whole frame; a frame for a receiver that is gone is dropped without a word.
+    void send_frames()
+    {
+        std::size_t at = 0;
+        for (; pending.size() - at >= frame_bytes; at += frame_bytes) {
+            Frame frame;
+            std::memcpy(frame.data(), pending.data() + at, frame_bytes);
+            events->send(frame);
+        }
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+};
+
+// One connection to the sound server with one record stream. The server's mainloop thread runs
+// the read callback, which plays the part of a capture tap: it keeps or drops each piece of sound.
+class Stream {
+public:
+    ~Stream() { close(); }
+
+    std::expected<void, AudioError> open(Options const& options, Capture& capture)
+    {
+        capture_ = &capture;
+        loop_ = pa_threaded_mainloop_new();
+        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Orlith");
+        pa_context_set_state_callback(context_, &Stream::signal, loop_);
+        if (pa_context_connect(context_, options.server ? options.server->c_str() : nullptr,
+                               PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+            return failure();
+        }
+        pa_threaded_mainloop_lock(loop_);
+        pa_threaded_mainloop_start(loop_);
+        for (;;) {
+            pa_context_state_t const state = pa_context_get_state(context_);
+            if (state == PA_CONTEXT_READY) {
+                break;
+            }
+            if (!PA_CONTEXT_IS_GOOD(state)) {
+                pa_threaded_mainloop_unlock(loop_);
+                return failure();
+            }
+            pa_threaded_mainloop_wait(loop_);
+        }
+
+        pa_sample_spec const spec{PA_SAMPLE_S16LE, sample_rate, 1};
+        stream_ = pa_stream_new(context_, "dictation", &spec, nullptr);
+        pa_stream_set_state_callback(stream_, &Stream::signal, loop_);
+        pa_stream_set_read_callback(stream_, &Stream::on_sound, this);
+        pa_buffer_attr attributes{};
+        attributes.maxlength = UINT32_MAX;
+        attributes.fragsize = frame_bytes;  // sound arrives a frame at a time, not in big blocks
+        if (pa_stream_connect_record(stream_, options.device ? options.device->c_str() : nullptr, &attributes,
+                                     PA_STREAM_ADJUST_LATENCY) < 0) {
+            pa_threaded_mainloop_unlock(loop_);
+            return failure();
+        }
+        for (;;) {
+            pa_stream_state_t const state = pa_stream_get_state(stream_);
+            if (state == PA_STREAM_READY) {
+                break;
+            }
+            if (!PA_STREAM_IS_GOOD(state)) {
+                pa_threaded_mainloop_unlock(loop_);
+                return failure();
+            }
+            pa_threaded_mainloop_wait(loop_);
+        }
+        capture.last_sound = Clock::now().time_since_epoch().count();
+        pa_threaded_mainloop_unlock(loop_);
+        return {};
+    }
+
+    bool running()
+    {
+        if (loop_ == nullptr || stream_ == nullptr) {
+            return false;
+        }
+        pa_threaded_mainloop_lock(loop_);
+        bool const ready = pa_context_get_state(context_) == PA_CONTEXT_READY &&
+                           pa_stream_get_state(stream_) == PA_STREAM_READY;
+        pa_threaded_mainloop_unlock(loop_);
+        Clock::time_point const last{Clock::duration(capture_->last_sound.load())};
+        return ready && Clock::now() - last < silence_limit;
+    }
+
+    // Stops the mainloop first, so no callback runs while the objects go.
+    void close()
+    {
+        if (loop_ != nullptr) {
+            pa_threaded_mainloop_stop(loop_);
+        }
+        if (stream_ != nullptr) {
+            pa_stream_disconnect(stream_);
+            pa_stream_unref(stream_);
+            stream_ = nullptr;
+        }
+        if (context_ != nullptr) {
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+            context_ = nullptr;
+        }
+        if (loop_ != nullptr) {
+            pa_threaded_mainloop_free(loop_);
+            loop_ = nullptr;
+        }
+    }
+
+private:
+    std::unexpected<AudioError> failure()
+    {
+        return std::unexpected(AudioError{AudioError::Kind::Open, pa_strerror(pa_context_errno(context_))});
+    }
+
+    static void signal(auto*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
+
+    static void on_sound(pa_stream* stream, std::size_t, void* self)
+    {
+        Capture& capture = *static_cast<Stream*>(self)->capture_;
+        void const* data = nullptr;
+        std::size_t length = 0;
+        while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &length) == 0 && length > 0) {
+            capture.last_sound = Clock::now().time_since_epoch().count();
+            std::lock_guard lock(capture.mutex);
+            if (!capture.recording->load()) {
+                capture.pending.clear();  // sound before Record is discarded piece by piece
+            } else if (data == nullptr) {
+                capture.pending.resize(capture.pending.size() + length, 0);  // a hole: silence
+                capture.send_frames();
+            } else {
+                auto const* bytes = static_cast<std::uint8_t const*>(data);
+                capture.pending.insert(capture.pending.end(), bytes, bytes + length);
+                capture.send_frames();
+            }
+            pa_stream_drop(stream);
+        }
+    }
+
+    Capture* capture_ = nullptr;
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+};
 
 class Session {
 public:
-    Session(Options options, queue::Sender<AudioEvent>& events) : options_(std::move(options)), events_(events) {}
-    ~Session() { close(); }
+    Session(Options options, queue::Sender<AudioEvent>& events) : options_(std::move(options))
+    {
+        capture_.events = &events;
+        capture_.recording = &recording_;
+    }
 
     // Opens the stream: the server converts whatever the source delivers (rate, channels) into
     // the one format dictation sends.
@@ -34,40 +188,24 @@ public:
         std::string const description =
             fmt::format("the microphone {} at {} Hz, one channel", options_.device.value_or("by default"), sample_rate);
         util::log::info(log_target, "the audio engine starts with {}", description);
-        pa_sample_spec const spec{PA_SAMPLE_S16LE, sample_rate, 1};
-        pa_buffer_attr attributes{};
-        attributes.maxlength = UINT32_MAX;
-        attributes.fragsize = frame_bytes;  // sound arrives a frame at a time, not in big blocks
-        int error = 0;
-        simple_ = pa_simple_new(options_.server ? options_.server->c_str() : nullptr, "Orlith", PA_STREAM_RECORD,
-                                options_.device ? options_.device->c_str() : nullptr, "dictation", &spec, nullptr,
-                                &attributes, &error);
-        if (simple_ == nullptr) {
-            util::log::warn(log_target, "the audio engine didn't start with {}: {}", description, pa_strerror(error));
-            return std::unexpected(AudioError{AudioError::Kind::Open, pa_strerror(error)});
+        stream_.close();
+        {
+            std::lock_guard lock(capture_.mutex);
+            capture_.pending.clear();  // sound held from a replaced stream is lost
         }
-        pending_.clear();
-        return {};
+        auto opened = stream_.open(options_, capture_);
+        if (!opened) {
+            util::log::warn(log_target, "the audio engine didn't start with {}: {}", description, opened.error().detail);
+            stream_.close();
+        }
+        return opened;
     }
 
-    // One frame's worth of sound; false when the stream broke (its device went away).
-    bool read(bool keep)
-    {
-        Frame buffer;
-        int error = 0;
-        if (pa_simple_read(simple_, buffer.data(), buffer.size(), &error) < 0) {
-            util::log::debug(log_target, "the microphone's stream broke: {}", pa_strerror(error));
-            return false;
-        }
-        if (keep) {
-            pending_.insert(pending_.end(), buffer.begin(), buffer.end());
-            send_frames();
-        }
-        return true;
-    }
+    void record() { recording_ = true; }
+    bool running() { return stream_.running(); }
 
-    // The order loop found the stream broken. Restarts that follow each other within 10 s are
-    // counted; after the third the device counts as gone.
+    // The stream stopped. Restarts that follow each other within 10 s are counted; after the third
+    // the device counts as gone.
     bool restart()
     {
         auto const now = Clock::now();
@@ -78,66 +216,34 @@ public:
         ++restarts_;
         if (restarts_ <= 3) {
             util::log::info(log_target, "the audio engine stopped as its device changed, and starts again");
-            close();
             if (start()) {
                 return true;
             }
         }
-        close();
-        events_.send(AudioError{AudioError::Kind::Disconnected, {}});
+        stream_.close();
+        capture_.events->send(AudioError{AudioError::Kind::Disconnected, {}});
         return false;
     }
 
-    // At the end of a recording: collects what the server has already captured, and pads the last
-    // frame with silence.
-    void flush()
+    // At the end of a recording: the stream goes, and what it held is sent with the last frame
+    // padded with silence.
+    void end()
     {
-        if (simple_ != nullptr) {
-            int error = 0;
-            pa_usec_t const latency = pa_simple_get_latency(simple_, &error);
-            std::size_t const samples = latency * sample_rate / 1'000'000;
-            std::size_t const held = std::min<std::size_t>(samples * 2, flush_limit);
-            if (held > 0) {
-                std::vector<std::uint8_t> rest(held);
-                if (pa_simple_read(simple_, rest.data(), rest.size(), &error) < 0) {
-                    events_.send(AudioError{AudioError::Kind::Stopped, pa_strerror(error)});
-                } else {
-                    pending_.insert(pending_.end(), rest.begin(), rest.end());
-                    send_frames();
-                }
+        stream_.close();
+        if (recording_.exchange(false)) {
+            std::lock_guard lock(capture_.mutex);
+            if (!capture_.pending.empty()) {
+                capture_.pending.resize(frame_bytes, 0);
+                capture_.send_frames();
             }
-        }
-        if (!pending_.empty()) {
-            pending_.resize(frame_bytes, 0);
-            send_frames();
-        }
-    }
-
-    void close()
-    {
-        if (simple_ != nullptr) {
-            pa_simple_free(simple_);
-            simple_ = nullptr;
         }
     }
 
 private:
-    // A frame for a receiver that is gone is dropped without a word.
-    void send_frames()
-    {
-        std::size_t at = 0;
-        for (; pending_.size() - at >= frame_bytes; at += frame_bytes) {
-            Frame frame;
-            std::memcpy(frame.data(), pending_.data() + at, frame_bytes);
-            events_.send(frame);
-        }
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
-    }
-
     Options options_;
-    queue::Sender<AudioEvent>& events_;
-    pa_simple* simple_ = nullptr;
-    std::vector<std::uint8_t> pending_;
+    std::atomic<bool> recording_ = false;
+    Capture capture_;
+    Stream stream_;
     std::optional<Clock::time_point> last_restart_;
     std::uint8_t restarts_ = 0;
 };
@@ -157,23 +263,20 @@ void capture(Options options, queue::Receiver<Order> orders, queue::Sender<Audio
         opening.send(std::move(opened));
         opening.close();
 
-        bool recording = false;
         while (open) {
-            bool stop = false;
-            while (auto order = orders.try_receive()) {
-                recording = recording || *order == Order::Record;
-                stop = stop || *order == Order::Stop;
+            auto const order = orders.receive_for(500ms);
+            if (order == Order::Record) {
+                session.record();
+                continue;
             }
-            if (stop || orders.finished()) {
+            if (order == Order::Stop || orders.finished()) {
                 break;
             }
-            if (!session.read(recording) && !session.restart()) {
+            if (!session.running() && !session.restart()) {
                 break;
             }
         }
-        if (recording) {
-            session.flush();
-        }
+        session.end();
     }
     // The events end before the finished signal, so a caller that saw it can drain to the end.
     events.close();
