@@ -77,14 +77,17 @@ std::expected<Edit, document::ReplaceError> rebuild(document::Document const& do
         if (p > from + old_size) {
             return p + new_size - old_size;
         }
-        std::size_t g = 0;
-        for (std::size_t i = 0; i < old_starts.size() && old_starts[i] <= p; ++i) {
-            g = i;
+        // A position before the range's first textblock has no textblock to keep its offset in.
+        auto const at_or_before = std::ranges::upper_bound(old_starts, p);
+        Position mapped = p;
+        if (at_or_before != old_starts.begin()) {
+            std::size_t const g = static_cast<std::size_t>(at_or_before - old_starts.begin()) - 1;
+            if (g < new_starts.size()) {
+                mapped = p - old_starts[g] + new_starts[g];
+            }
         }
-        if (g < old_starts.size() && g < new_starts.size()) {
-            return p + new_starts[g] - old_starts[g];
-        }
-        return p;
+        // A new block may be smaller than the old one at its place: stay inside the new nodes.
+        return std::clamp(mapped, from, from + new_size);
     };
 
     document::Transaction transaction(doc);

@@ -39,6 +39,19 @@ bool does_not_fit(ReplaceError const& error)
     }
 }
 
+// Whether a node and everything inside it satisfy the schema. A slice's nodes along its open edges
+// are cut-off parts (an item whose paragraph was cut away, an emptied list) that only make sense
+// joined to what surrounds the insertion point; inserted whole they would make a page that cannot
+// be read back.
+bool is_whole(Node const& node)
+{
+    if (node->is_leaf()) {
+        return true;
+    }
+    std::vector<Node> const children = node->children().to_vector();
+    return document::content_fits(node->kind(), children) && std::ranges::all_of(children, is_whole);
+}
+
 }  // namespace
 
 std::expected<document::Slice, ReplaceError> copied_slice(document::Document const& doc, Position from, Position to)
@@ -80,7 +93,8 @@ std::expected<std::optional<Position>, ReplaceError> insert_slice(document::Tran
         return std::unexpected(applied.error());
     }
     std::vector<Node> const blocks = slice.content().to_vector();
-    if (blocks.empty() || !std::ranges::all_of(blocks, [](Node const& node) { return is_block(*node); })) {
+    if (blocks.empty() ||
+        !std::ranges::all_of(blocks, [](Node const& node) { return is_block(*node) && is_whole(node); })) {
         return std::optional<Position>();
     }
     auto caret = insert_blocks(transaction, at, blocks);

@@ -90,6 +90,21 @@ TEST(InsertSlice, FallsBackToWholeBlocksOrNothing)
     EXPECT_EQ(print(fits.doc(), **inline_slice), "<p>axy|b</p>");
 }
 
+TEST(InsertSlice, NeverInsertsTheCutOffPartsOfAnOpenSliceWhole)
+{
+    // An item whose paragraph was cut away, at the open start of a copied slice: joining it fails
+    // here, and inserted whole it would make a page that cannot be read back.
+    auto source = editor::notation::doc("<ol><li><p>x</p><h2>b</h2></li></ol>");
+    Node const item = source.root()->child(0)->child(0);
+    Node const partial = Node::scaffold(source.root()->child(0), {Node::scaffold(item, {item->child(1)})});
+    auto page = parse("<blockquote><p>a|b</p></blockquote>");
+    document::Transaction transaction(page.doc);
+    auto caret = clipboard::insert_slice(transaction, page.anchor, document::Slice({partial}, 2, 0));
+    ASSERT_TRUE(caret);
+    EXPECT_FALSE(*caret);
+    EXPECT_TRUE(transaction.steps().empty());
+}
+
 TEST(SliceText, JoinsTextWithoutSeparators)
 {
     std::string out;
