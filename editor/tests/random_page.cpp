@@ -7,6 +7,7 @@
 #include "document/node.h"
 #include "document/step.h"
 #include "editor/agent/passages.h"
+#include "editor/commands/apply_text.h"
 #include "editor/commands/clipboard.h"
 #include "editor/commands/formatting.h"
 #include "editor/commands/join.h"
@@ -184,7 +185,9 @@ Outcome run_command(document::Document& doc, Source const& next)
             }
         }
     };
-    switch (next(11)) {
+    Position const low = std::min(anchor, head);
+    Position const high = std::max(anchor, head);
+    switch (next(15)) {
     case 0: name = "insert_text"; take(commands::insert_text(doc, anchor, head, text(next) + (next(3) ? "" : "\n"), marks(next))); break;
     case 1: name = "delete_range"; if (anchor != head) take(commands::delete_range(doc, std::min(anchor, head), std::max(anchor, head))); break;
     case 2: name = "toggle_quote"; take(commands::formatting::toggle_quote(doc, anchor, head)); break;
@@ -222,6 +225,10 @@ Outcome run_command(document::Document& doc, Source const& next)
         }
         break;
     }
+    case 11: name = "apply_text"; take(commands::apply_text::apply_text(doc, low, high, next(4) ? text(next) : std::string(next(2) ? "a\n\nb" : ""))); break;
+    case 12: name = "apply_proposed_text"; take(commands::apply_text::apply_proposed_text(doc, low, high, text(next) + (next(2) ? "\n\n" + text(next) : "\n"))); break;
+    case 13: name = "replace_range"; take(commands::proposal::replace_range(doc, low, high, text(next) + (next(2) ? "\n\n" + text(next) : ""))); break;
+    case 14: name = "insert_after_block"; take(commands::proposal::insert_after_block(doc, anchor, text(next))); break;
     default: {
         name = "delete_barrier";
         Node const& root = doc.root();
