@@ -6,8 +6,10 @@
 #include <pthread.h>
 #include <system_error>
 #include <thread>
+#include <variant>
 
 #include "speech/pulse_sink.h"
+#include "vorn/app/channel.h"
 #include "speech/voice.h"
 #include "util/log.h"
 
@@ -22,12 +24,12 @@ struct ReadingState {
     std::condition_variable closed;
     bool ending = false;  // no more notices are queued: later ones run at once
     bool ended = false;   // every queued notice has run
-    std::vector<std::function<void()>> notices;
+    std::vector<std::move_only_function<void()>> notices;
 
     // Ends the reading; later calls do nothing.
     void end()
     {
-        std::vector<std::function<void()>> due;
+        std::vector<std::move_only_function<void()>> due;
         {
             std::lock_guard lock(mutex);
             if (ending) {
@@ -133,7 +135,20 @@ struct SpeakerState {
 
 }  // namespace detail
 
-bool Reading::ended() const
+namespace {
+
+vorn::Task<void> wait_for_end(Reading reading)
+{
+    auto [sender, receiver] = vorn::oneshot<std::monostate>();
+    reading.when_ended([sender = std::move(sender)]() mutable { sender.send({}); });
+    co_await std::move(receiver);
+}
+
+}  // namespace
+
+vorn::Task<void> Reading::ended() const { return wait_for_end(*this); }
+
+bool Reading::has_ended() const
 {
     std::lock_guard lock(state_->mutex);
     return state_->ended;
@@ -151,7 +166,7 @@ bool Reading::wait_for(std::chrono::milliseconds timeout) const
     return state_->closed.wait_for(lock, timeout, [&] { return state_->ended; });
 }
 
-void Reading::when_ended(std::function<void()> notice) const
+void Reading::when_ended(std::move_only_function<void()> notice) const
 {
     {
         std::lock_guard lock(state_->mutex);

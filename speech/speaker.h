@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "speech/sink.h"
+#include "vorn/app/task.h"
 
 // Reading texts aloud for the chat's read-aloud action.
 namespace speech {
@@ -20,13 +21,16 @@ struct SpeakerState;
 // sound could not be played, or a later `read` or `stop` cut it off.
 class Reading {
 public:
-    bool ended() const;
+    // Completes when the reading has ended, on the executor of the task that awaits it.
+    vorn::Task<void> ended() const;
+
+    bool has_ended() const;
     void wait() const;
     // True when the reading ended within `timeout`.
     bool wait_for(std::chrono::milliseconds timeout) const;
     // Runs `notice` once when the reading ends: at once, on this thread, if it already has;
     // otherwise on the thread that ends it (the speaker's, or the one calling `read` or `stop`).
-    void when_ended(std::function<void()> notice) const;
+    void when_ended(std::move_only_function<void()> notice) const;
 
 private:
     friend class Speaker;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "vorn/app/executor.h"
+#include "vorn/platform/test_dispatcher.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -120,14 +123,14 @@ TEST(Speaker, StopEndsTheReadingAtOnceAndDropsTheRest)
     f.recorded->hold_first = true;
     auto const reading = f.speaker.read({sentence});
     ASSERT_TRUE(f.recorded->wait_for_writes(1));
-    EXPECT_FALSE(reading.ended());
+    EXPECT_FALSE(reading.has_ended());
     f.speaker.stop();
-    EXPECT_TRUE(reading.ended());  // without waiting for the thread
+    EXPECT_TRUE(reading.has_ended());  // without waiting for the thread
     f.recorded->release();
 
     // The thread notices at the next piece of sound and throws the queued sound away.
     auto const after = f.speaker.read({});
-    EXPECT_TRUE(after.ended());
+    EXPECT_TRUE(after.has_ended());
     for (int i = 0; i < 2000; ++i) {
         std::lock_guard lock(f.recorded->mutex);
         if (f.recorded->discards > 0) {
@@ -148,8 +151,8 @@ TEST(Speaker, ANewReadingCutsOffTheOneSpeaking)
     auto const first = f.speaker.read({sentence});
     ASSERT_TRUE(f.recorded->wait_for_writes(1));
     auto const second = f.speaker.read({"A second reading."});
-    EXPECT_TRUE(first.ended());
-    EXPECT_FALSE(second.ended());
+    EXPECT_TRUE(first.has_ended());
+    EXPECT_FALSE(second.has_ended());
     f.recorded->release();
     ASSERT_TRUE(second.wait_for(30s));
     std::lock_guard lock(f.recorded->mutex);
@@ -178,7 +181,30 @@ TEST(Speaker, StopBeforeAnyReadingAndDroppingTheSpeakerAreHarmless)
         ASSERT_TRUE(f.recorded->wait_for_writes(1));
         f.recorded->release();
     }
-    EXPECT_TRUE(reading->ended());
+    EXPECT_TRUE(reading->has_ended());
+}
+
+TEST(Speaker, ATaskAwaitingTheEndResumesWhenTheReadingIsCutOff)
+{
+    auto dispatcher = std::make_shared<vorn::TestDispatcher>(1);
+    vorn::ForegroundExecutor foreground(dispatcher);
+    Fixture f;
+    f.recorded->hold_first = true;
+    auto const reading = f.speaker.read({sentence});
+    ASSERT_TRUE(f.recorded->wait_for_writes(1));
+
+    bool resumed = false;
+    foreground.spawn([&]() -> vorn::Task<void> {
+        co_await reading.ended();
+        resumed = true;
+    }).detach();
+    dispatcher->run_until_parked();
+    EXPECT_FALSE(resumed);
+
+    f.speaker.stop();
+    dispatcher->run_until_parked();
+    EXPECT_TRUE(resumed);
+    f.recorded->release();
 }
 
 }  // namespace

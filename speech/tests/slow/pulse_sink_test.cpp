@@ -23,9 +23,9 @@ TEST(PulseSpeaker, ReadsThroughTheSoundServerAndEndsWhenHeard)
     auto const long_reading = speaker.read({"One sentence after another, for a good while, so that there is time to stop it "
                                             "well before the last word has been heard by anyone listening."});
     std::this_thread::sleep_for(500ms);
-    EXPECT_FALSE(long_reading.ended());
+    EXPECT_FALSE(long_reading.has_ended());
     speaker.stop();
-    EXPECT_TRUE(long_reading.ended());
+    EXPECT_TRUE(long_reading.has_ended());
 }
 
 TEST(PulseSpeaker, WithoutASoundServerTheReadingEnds)
