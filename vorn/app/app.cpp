@@ -117,28 +117,35 @@ void App::register_platform_callbacks()
     platform_->on_system_sleep(notify(&App::sleep_observers_));
     platform_->on_system_wake(notify(&App::wake_observers_));
 
-    // The quit notice must never be lost: when it finds the application inside an update, it is
-    // handed back to the main loop and delivered once that update has ended.
-    auto dispatcher = foreground_executor_.dispatcher();
-    struct Deliver {
-        std::weak_ptr<AppCell> weak;
-        std::shared_ptr<PlatformDispatcher> dispatcher;
-        bool operator()() const
-        {
-            auto cell = weak.lock();
-            if (!cell) {
-                return true;
-            }
-            auto app = cell->try_borrow_mut();
-            if (!app) {
-                dispatcher->dispatch_on_main_thread(Runnable::from_fn([again = *this] { again(); }, dispatcher->now()));
-                return false;
-            }
-            (*app)->shutdown();
-            return true;
-        }
-    };
-    platform_->on_quit(Deliver{weak, dispatcher});
+    platform_->on_quit([weak] { return deliver_quit(weak); });
+}
+
+// The quit notice must never be lost because the application is busy: one that finds it inside an
+// update is kept and posted back to the main loop when that update's borrow ends (not at once,
+// which a nested loop would only turn over and over).
+bool App::deliver_quit(std::weak_ptr<AppCell> const& weak)
+{
+    auto cell = weak.lock();
+    if (!cell) {
+        return true;
+    }
+    auto app = cell->try_borrow_mut();
+    if (!app) {
+        cell->quit_pending_ = true;
+        return false;
+    }
+    (*app)->shutdown();
+    return true;
+}
+
+void AppCell::release_borrow()
+{
+    borrowed_ = false;
+    if (std::exchange(quit_pending_, false)) {
+        auto const& dispatcher = app_.foreground_executor_.dispatcher();
+        dispatcher->dispatch_on_main_thread(
+            Runnable::from_fn([weak = app_.self_handle_] { App::deliver_quit(weak); }, dispatcher->now()));
+    }
 }
 
 void App::notify_observers(SubscriberSet<NoKey, ObserverCallback, NoKeyHash>& set)

@@ -432,6 +432,7 @@ private:
         std::shared_ptr<HttpClient> http_client);
 
     void register_platform_callbacks();
+    static bool deliver_quit(std::weak_ptr<AppCell> const& weak);
     void flush_effects();
     void release_dropped_entities();
     void release_dropped_focus_handles();
@@ -504,7 +505,7 @@ public:
         ~Borrow()
         {
             if (cell_) {
-                cell_->borrowed_ = false;
+                cell_->release_borrow();
             }
         }
         App& operator*() const { return cell_->app_; }
@@ -538,8 +539,12 @@ public:
 
 private:
     friend class App;
+    void release_borrow();
+
     App app_;
     bool borrowed_ = false;
+    // A quit notice that found the application busy, delivered once the borrow ends.
+    bool quit_pending_ = false;
 };
 
 }  // namespace vorn

@@ -340,6 +340,32 @@ auto WeakEntity<T>::update(AsyncApp& cx, F&& f) const
 }
 
 template <typename T>
+template <typename W, typename F>
+auto WeakEntity<T>::update_in(AsyncApp& cx, F&& f) const
+{
+    using R = std::invoke_result_t<F&, T&, W&, Context<T>&>;
+    auto strong = upgrade();
+    if (!strong) {
+        return util::Result<R>(util::fail("entity released"));
+    }
+    auto result = cx.update([&](App& app) -> util::Result<R> {
+        auto window = app.entity_window(strong->entity_id());
+        if (!window) {
+            return util::fail("no window recorded");
+        }
+        return app.update_window_id<W>(*window, [&](W& window, App& app) -> decltype(auto) {
+            return app.update_entity(*strong, [&](T& state, Context<T>& cx) -> decltype(auto) {
+                return f(state, window, cx);
+            });
+        });
+    });
+    if (!result || !*result) {
+        return util::Result<R>(util::fail("entity has no current window"));
+    }
+    return std::move(*result);
+}
+
+template <typename T>
 template <typename F>
 auto WeakEntity<T>::read_with(AsyncApp& cx, F&& f) const
 {

@@ -21,6 +21,7 @@
 namespace vorn {
 
 class App;
+class Window;
 class AsyncApp;
 template <typename T>
 class Context;
@@ -201,6 +202,11 @@ public:
     // The same from a task; also fails as `AsyncApp::update` does.
     template <typename F>
     auto update(AsyncApp& cx, F&& f) const;
+    // Updates the entity inside an update of the window it belongs to; `f` is called as
+    // f(T&, W&, Context<T>&). Fails with "entity released", or "entity has no current window" when
+    // the application, its window record or the window is gone.
+    template <typename W = Window, typename F>
+    auto update_in(AsyncApp& cx, F&& f) const;
     // Reads the entity when it still exists; `f` is called as f(T const&, App const&).
     template <typename F>
     auto read_with(AsyncApp& cx, F&& f) const;

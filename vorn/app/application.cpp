@@ -1,0 +1,49 @@
+#include "vorn/app/application.h"
+
+#include "vorn/platform/platform.h"
+
+namespace vorn {
+
+Application Application::with_platform(std::shared_ptr<Platform> platform)
+{
+    return Application(
+        App::new_app(std::move(platform), std::make_shared<EmptyAssetSource>(), std::make_shared<NullHttpClient>()));
+}
+
+Application& Application::with_asset_source(std::shared_ptr<AssetSource> source)
+{
+    cell_->borrow_mut()->set_asset_source(std::move(source));
+    return *this;
+}
+
+Application& Application::on_reopen(std::move_only_function<void(App&)> f)
+{
+    std::weak_ptr<AppCell> weak = cell_;
+    auto app = cell_->borrow_mut();
+    app->platform().on_reopen([weak, f = std::move(f)]() mutable {
+        if (auto cell = weak.lock()) {
+            auto app = cell->borrow_mut();
+            f(*app);
+        }
+    });
+    return *this;
+}
+
+void Application::run(std::move_only_function<void(App&)> on_launch)
+{
+    std::weak_ptr<AppCell> weak = cell_;
+    std::shared_ptr<Platform> platform;
+    {
+        auto app = cell_->borrow_mut();
+        platform = std::shared_ptr<Platform>(cell_, &app->platform());
+    }
+    platform->run([weak, on_launch = std::move(on_launch)]() mutable {
+        if (auto cell = weak.lock()) {
+            auto app = cell->borrow_mut();
+            app->displays_changed();
+            app->update([&](App& app) { on_launch(app); });
+        }
+    });
+}
+
+}  // namespace vorn
