@@ -1,0 +1,91 @@
+#include "api/account.h"
+
+#include "api/decode_impl.h"
+
+namespace api::json {
+
+template <>
+struct Read<account::Profile> {
+    static std::expected<account::Profile, DecodeError> read(Value const& value)
+    {
+        Fields fields(value, "struct Profile");
+        account::Profile profile{
+            .full_name = fields.required<std::string>("full_name"),
+            .preferred_name = fields.required<std::string>("preferred_name"),
+        };
+        return fields.finish(std::move(profile));
+    }
+};
+
+template <>
+struct Read<account::ProfileReply> {
+    static std::expected<account::ProfileReply, DecodeError> read(Value const& value)
+    {
+        Fields fields(value, "struct ProfileReply");
+        account::ProfileReply reply{.profile = fields.optional<account::Profile>("profile")};
+        return fields.finish(std::move(reply));
+    }
+};
+
+}  // namespace api::json
+
+namespace api {
+
+template ApiResult<account::ProfileReply> decode<account::ProfileReply>(std::uint16_t, std::string_view);
+
+ApiCall<std::optional<account::Profile>> Client::profile(std::string_view token) const
+{
+    return send<account::ProfileReply>(Request(Method::Get, endpoint({"me", "profile"})), token)
+        .map([](ApiResult<account::ProfileReply> reply) -> ApiResult<std::optional<account::Profile>> {
+            if (!reply) {
+                return std::unexpected(std::move(reply.error()));
+            }
+            return std::move(reply->profile);
+        });
+}
+
+ApiCall<account::Profile> Client::update_profile(std::string_view token, account::ProfileUpdate const& update) const
+{
+    json::Value body = json::Value::object();
+    if (update.full_name) {
+        body["full_name"] = *update.full_name;
+    }
+    if (update.preferred_name) {
+        body["preferred_name"] = *update.preferred_name;
+    }
+    Request request(Method::Patch, endpoint({"me", "profile"}));
+    with_json(request, body);
+    return send<account::ProfileReply>(std::move(request), token)
+        .map([](ApiResult<account::ProfileReply> reply) -> ApiResult<account::Profile> {
+            if (!reply) {
+                return std::unexpected(std::move(reply.error()));
+            }
+            if (!reply->profile) {
+                return std::unexpected(ApiError::decode(DecodeError{"the reply holds no profile"}));
+            }
+            return std::move(*reply->profile);
+        });
+}
+
+ApiCall<std::vector<std::uint8_t>> Client::image(Url const& url) const
+{
+    // Used as given, never joined to the API base, and never with the identity token: the URL
+    // can point at any host.
+    Request request(Method::Get, url);
+    return http_.execute(std::move(request), Exchange{.body_limit = image_limit})
+        .map([](HttpResult reply) -> ApiResult<std::vector<std::uint8_t>> {
+            if (!reply) {
+                if (reply.error().kind == HttpError::Kind::TooLarge) {
+                    // As if the host had refused the body as too large.
+                    return std::unexpected(ApiError::rejected(Rejection::from_response(413, {})));
+                }
+                return std::unexpected(ApiError::transport(std::move(reply.error())));
+            }
+            if (static_cast<std::uint16_t>(reply->status - 200) >= 100) {
+                return std::unexpected(ApiError::rejected(Rejection::from_response(reply->status, {})));
+            }
+            return std::vector<std::uint8_t>(reply->body.begin(), reply->body.end());
+        });
+}
+
+}  // namespace api

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/account.h"
+#include "api/auth_email.h"
+#include "api/call.h"
+#include "api/error.h"
+#include "api/http.h"
+#include "api/http_client.h"
+#include "api/preferences.h"
+#include "api/setup_onboarding.h"
+#include "api/sharing.h"
+#include "api/small_replies.h"
+#include "api/url.h"
+#include "api/voice.h"
+
+// The typed REST client of the service: its base URL and the shared HTTP client. Every operation is
+// one asynchronous exchange (the preferences write may be two) whose outcome is the reply record or
+// an `ApiError`; nothing else is retried.
+namespace api {
+
+template <typename T>
+using ApiResult = std::expected<T, ApiError>;
+template <typename T>
+using ApiCall = Call<ApiResult<T>>;
+
+// Reads a reply: a status outside 200 to 299 is a refusal (its envelope read by
+// `Rejection::from_response`); otherwise the body must be exactly one JSON value of type T.
+// Defined in "api/decode_impl.h" and instantiated where each record is read.
+template <typename T>
+ApiResult<T> decode(std::uint16_t status, std::string_view body);
+
+// The largest image `Client::image` hands on: 8 MiB.
+inline constexpr std::size_t image_limit = 8 * 1024 * 1024;
+
+class Client {
+public:
+    // Refuses a base whose scheme is not exactly http or https or that cannot be a base.
+    static std::expected<Client, InvalidBaseUrl> create(HttpClient http, Url base);
+
+    Url const& base() const { return base_; }
+    HttpClient const& http() const { return http_; }
+
+    // The request URL of path segments under the base: one trailing "/" of the base path goes,
+    // "." and ".." segments are skipped, every other segment is appended as exactly one encoded
+    // segment; the base's query and fragment stay behind the new path.
+    Url endpoint(std::span<std::string_view const> segments) const;
+    Url endpoint(std::initializer_list<std::string_view> segments) const
+    {
+        return endpoint(std::span<std::string_view const>(segments.begin(), segments.size()));
+    }
+
+    // Sends with Authorization "Bearer " + token (marked sensitive) and reads the reply as T.
+    template <typename T>
+    ApiCall<T> send(Request request, std::string_view token) const
+    {
+        return send_without_token<T>(std::move(request.bearer(token)));
+    }
+
+    template <typename T>
+    ApiCall<T> send_without_token(Request request) const
+    {
+        return exchange(std::move(request)).map([](ApiResult<Response> reply) -> ApiResult<T> {
+            if (!reply) {
+                return std::unexpected(std::move(reply.error()));
+            }
+            return decode<T>(reply->status, reply->body);
+        });
+    }
+
+    // As `send`, but a 204 reply is none and its body is not read.
+    template <typename T>
+    ApiCall<std::optional<T>> send_unless_empty(Request request, std::string_view token) const
+    {
+        return exchange(std::move(request.bearer(token))).map([](ApiResult<Response> reply) -> ApiResult<std::optional<T>> {
+            if (!reply) {
+                return std::unexpected(std::move(reply.error()));
+            }
+            if (reply->status == 204) {
+                return std::optional<T>();
+            }
+            auto record = decode<T>(reply->status, reply->body);
+            if (!record) {
+                return std::unexpected(std::move(record.error()));
+            }
+            return std::optional<T>(std::move(*record));
+        });
+    }
+
+    // The whole reply of one exchange; a failure to build, send or receive is `Transport`.
+    ApiCall<Response> exchange(Request request) const;
+
+    // Profile and images.
+    ApiCall<std::optional<account::Profile>> profile(std::string_view token) const;
+    ApiCall<account::Profile> update_profile(std::string_view token, account::ProfileUpdate const& update) const;
+    // The bytes at `url`, never with a token, at most `image_limit` of them.
+    ApiCall<std::vector<std::uint8_t>> image(Url const& url) const;
+
+    // E-mail sign-in and account set-up.
+    ApiCall<auth_email::CodeRequest> send_email_code(std::string_view email) const;
+    ApiCall<std::optional<auth_email::EmailAccount>> look_up_email(std::string_view email) const;
+    ApiCall<auth_email::VerifyReply> verify_email_code(std::string_view email, std::string_view code) const;
+    ApiCall<void> send_password_reset(std::string_view email) const;
+    ApiCall<desktop_auth::ExchangeReply> exchange_desktop_ticket(std::string_view ticket) const;
+    ApiCall<std::optional<setup_onboarding::SetupOnboarding>> setup_onboarding(std::string_view token) const;
+    ApiCall<setup_onboarding::SetupOnboarding> update_setup_onboarding(
+        std::string_view token, setup_onboarding::SetupOnboardingUpdate const& update) const;
+
+    // Small account-area requests.
+    ApiCall<void> send_email_change_code(std::string_view token, std::string_view email) const;
+    ApiCall<std::string> verify_email_change(std::string_view token, std::string_view code) const;
+    ApiCall<void> revoke_sessions(std::string_view token) const;
+    ApiCall<void> request_account_deletion(std::string_view token, std::string_view confirmation) const;
+    ApiCall<void> send_feedback(std::string_view token, feedback::Feedback const& feedback) const;
+    ApiCall<collaboration_grants::GrantReply> issue_collaboration_grant(std::string_view token,
+                                                                        std::string_view project_id) const;
+    ApiCall<std::string> issue_realtime_grant(std::string_view token, std::string_view client_id) const;
+
+    // The preferences document.
+    ApiCall<std::optional<preferences::Preferences>> preferences(std::string_view token) const;
+    ApiCall<preferences::Preferences> ensure_preferences(std::string_view token) const;
+    ApiCall<preferences::Preferences> write_preferences(std::string_view token, std::uint64_t expected_revision,
+                                                        preferences::UiStateField field) const;
+    ApiCall<preferences::Preferences> write_preferences(std::string_view token, std::uint64_t expected_revision,
+                                                        preferences::StoryMemoryField field) const;
+
+    // Voice seed, project voice and result ratings.
+    ApiCall<voice_seed::VoiceSeed> voice_seed(std::string_view token, std::string_view project_id) const;
+    ApiCall<voice_seed::VoiceSeed> save_voice_seed(std::string_view token, std::string_view project_id,
+                                                   std::string_view text, std::uint64_t revision) const;
+    ApiCall<project_voice::ProjectVoice> project_voice(std::string_view token, std::string_view project_id) const;
+    ApiCall<project_voice::ProjectVoice> save_project_voice(std::string_view token, std::string_view project_id,
+                                                            std::string_view text, std::uint64_t revision) const;
+    ApiCall<result_ratings::ResultRating> result_rating(std::string_view token, std::string_view operation_id,
+                                                        std::uint32_t result_version) const;
+    ApiCall<result_ratings::ResultRating> rate_result(std::string_view token, std::string_view operation_id,
+                                                      std::uint32_t result_version, result_ratings::Vote rating,
+                                                      std::uint32_t expected_revision) const;
+
+    // Newsletter and share links.
+    ApiCall<newsletter::NewsletterPreferences> newsletter(std::string_view token) const;
+    ApiCall<newsletter::NewsletterPreferences> set_newsletter(std::string_view token, newsletter::Topic topic,
+                                                              bool subscribed) const;
+    ApiCall<newsletter::NewsletterPreferences> subscribe_newsletter(std::string_view token) const;
+    ApiCall<std::optional<share_links::ShareLink>> share_link(std::string_view token, std::string_view project_id) const;
+    ApiCall<share_links::ShareLink> create_share_link(std::string_view token, std::string_view project_id) const;
+    ApiCall<share_links::ShareLink> set_share_password(std::string_view token, std::string_view share_token,
+                                                       std::optional<std::string_view> password) const;
+    ApiCall<void> delete_share_link(std::string_view token, std::string_view share_token) const;
+
+private:
+    Client(HttpClient http, Url base) : http_(std::move(http)), base_(std::move(base)) {}
+
+    // For requests whose caller expects nothing back: a 2xx reply with an empty body succeeds;
+    // any other 2xx body must read as T.
+    template <typename T>
+    ApiCall<void> send_expecting_nothing(Request request) const
+    {
+        return exchange(std::move(request)).map([](ApiResult<Response> reply) -> ApiResult<void> {
+            if (!reply) {
+                return std::unexpected(std::move(reply.error()));
+            }
+            bool const success = static_cast<std::uint16_t>(reply->status - 200) < 100;
+            if (success && reply->body.empty()) {
+                return {};
+            }
+            auto record = decode<T>(reply->status, reply->body);
+            if (!record) {
+                return std::unexpected(std::move(record.error()));
+            }
+            return {};
+        });
+    }
+
+    HttpClient http_;
+    Url base_;
+};
+
+}  // namespace api

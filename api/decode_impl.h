@@ -1,0 +1,43 @@
+#pragma once
+
+// The definition of `api::decode`, for the .cpp files that read a record (each instantiates it for
+// its own records, next to the record's `json::Read`).
+
+#include "api/client.h"
+#include "api/json/reader.h"
+
+namespace api {
+
+template <typename T>
+ApiResult<T> decode(std::uint16_t status, std::string_view body)
+{
+    // Informational and redirect statuses that reach here are refusals too.
+    if (static_cast<std::uint16_t>(status - 200) >= 100) {
+        return std::unexpected(ApiError::rejected(Rejection::from_response(status, body)));
+    }
+    auto value = json::parse(body);
+    if (!value) {
+        return std::unexpected(ApiError::decode(std::move(value.error())));
+    }
+    auto record = json::read<T>(*value);
+    if (!record) {
+        return std::unexpected(ApiError::decode(std::move(record.error())));
+    }
+    return std::move(*record);
+}
+
+// Sets the request's JSON body, or marks the request as not buildable when the value cannot be
+// written (a text that is not UTF-8).
+inline Request& with_json(Request& request, json::Value const& value)
+{
+    auto text = json::write(value);
+    if (!text) {
+        return request.fail(fmt::format("the JSON body could not be written: {}", text.error()));
+    }
+    return request.json_body(std::move(*text));
+}
+
+// An empty JSON object, for the requests whose body is "{}".
+inline json::Value empty_object() { return json::Value::object(); }
+
+}  // namespace api

@@ -1,0 +1,150 @@
+#include "api/rejection.h"
+
+#include <array>
+#include <utility>
+
+#include "api/json/reader.h"
+
+namespace api::rejection {
+
+namespace {
+
+struct EnvelopeError {
+    std::string code;
+    std::string message;
+    std::string request_id;
+};
+
+struct Envelope {
+    EnvelopeError error;
+};
+
+}  // namespace
+}  // namespace api::rejection
+
+namespace api::json {
+
+template <>
+struct Read<rejection::EnvelopeError> {
+    static std::expected<rejection::EnvelopeError, DecodeError> read(Value const& value)
+    {
+        Fields fields(value, "struct EnvelopeError");
+        rejection::EnvelopeError error{
+            .code = fields.required<std::string>("code"),
+            .message = fields.required<std::string>("message"),
+            .request_id = fields.required<std::string>("request_id"),
+        };
+        return fields.finish(std::move(error));
+    }
+};
+
+template <>
+struct Read<rejection::Envelope> {
+    static std::expected<rejection::Envelope, DecodeError> read(Value const& value)
+    {
+        Fields fields(value, "struct Envelope");
+        rejection::Envelope envelope{.error = fields.required<rejection::EnvelopeError>("error")};
+        return fields.finish(std::move(envelope));
+    }
+};
+
+}  // namespace api::json
+
+namespace api::rejection {
+
+Rejection Rejection::from_response(std::uint16_t status, std::string_view body)
+{
+    Rejection rejection{.status = status};
+    auto value = json::parse(body);
+    if (!value) {
+        return rejection;
+    }
+    auto envelope = json::read<Envelope>(*value);
+    if (!envelope) {
+        return rejection;
+    }
+    rejection.code = std::move(envelope->error.code);
+    rejection.message = std::move(envelope->error.message);
+    rejection.request_id = std::move(envelope->error.request_id);
+    return rejection;
+}
+
+Reason Rejection::reason() const
+{
+    static constexpr std::array<std::pair<std::string_view, Reason>, 6> by_code{{
+        {"authentication_failed", Reason::AuthenticationFailed},
+        {"not_found", Reason::NotFound},
+        {"content_not_found", Reason::NotFound},
+        {"page_changed", Reason::PageChanged},
+        {"page_live", Reason::PageLive},
+        {"invalid_page_content", Reason::InvalidPageContent},
+    }};
+    if (code) {
+        for (auto const& [known, reason] : by_code) {
+            if (*code == known) {
+                return reason;
+            }
+        }
+    }
+    switch (status) {
+    case 401:
+        return Reason::AuthenticationFailed;
+    case 404:
+        return Reason::NotFound;
+    case 503:
+        return Reason::Unavailable;
+    default:
+        return Reason::Other;
+    }
+}
+
+std::string Rejection::display() const
+{
+    std::string text = fmt::format("Orlith refused the request (HTTP {}", status);
+    if (code) {
+        text += fmt::format(", {}", *code);
+    }
+    if (request_id) {
+        text += fmt::format(", request {}", *request_id);
+    }
+    text += ")";
+    return text;
+}
+
+namespace {
+
+std::string debug_text(std::optional<std::string> const& text)
+{
+    return text ? fmt::format("Some({:?})", *text) : std::string("None");
+}
+
+}  // namespace
+
+std::string Rejection::debug() const
+{
+    return fmt::format("Rejection {{ status: {}, code: {}, message: {}, request_id: {} }}", status, debug_text(code),
+                       debug_text(message), debug_text(request_id));
+}
+
+std::string_view reason_name(Reason reason)
+{
+    switch (reason) {
+    case Reason::AuthenticationFailed:
+        return "AuthenticationFailed";
+    case Reason::NotFound:
+        return "NotFound";
+    case Reason::PageChanged:
+        return "PageChanged";
+    case Reason::PageLive:
+        return "PageLive";
+    case Reason::InvalidPageContent:
+        return "InvalidPageContent";
+    case Reason::Unavailable:
+        return "Unavailable";
+    case Reason::Other:
+        return "Other";
+    }
+    return "Other";
+}
+
+}  // namespace api::rejection

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "api/client.h"
+#include "api/tests/support.h"
+
+namespace {
+
+using api::testing_support::offline_client;
+
+TEST(Client, EndpointEncodesEachSegmentAsOne)
+{
+    struct Case {
+        std::string_view base;
+        std::vector<std::string_view> segments;
+        std::string_view url;
+    };
+    Case const cases[] = {
+        {"https://s.example/api/v1", {"me", "profile"}, "https://s.example/api/v1/me/profile"},
+        {"https://s.example/api/v1/", {"me", "profile"}, "https://s.example/api/v1/me/profile"},
+        {"https://s.example/api/v1/", {"me"}, "https://s.example/api/v1/me"},
+        {"https://s.example/", {"pages"}, "https://s.example/pages"},
+        {"https://s.example/api/v1", {}, "https://s.example/api/v1"},
+        {"https://s.example/api/v1//", {"x"}, "https://s.example/api/v1//x"},
+        {"https://s.example/api/v1", {"projects", "..", "x"}, "https://s.example/api/v1/projects/x"},
+        {"https://s.example/api/v1", {".", "me"}, "https://s.example/api/v1/me"},
+        {"https://s.example/api/v1", {"projects", "a/b"}, "https://s.example/api/v1/projects/a%2Fb"},
+        {"https://s.example/api/v1", {"50%"}, "https://s.example/api/v1/50%25"},
+        {"https://s.example/api/v1", {"why?"}, "https://s.example/api/v1/why%3F"},
+        {"https://s.example/api/v1", {"a#b", "c\\d", "e f"}, "https://s.example/api/v1/a%23b/c%5Cd/e%20f"},
+        {"https://s.example/api/v1", {"é"}, "https://s.example/api/v1/%C3%A9"},
+        {"https://s.example/api/v1", {"%2e%2e"}, "https://s.example/api/v1/%252e%252e"},
+        {"https://s.example/api/v1", {"share-links", ""}, "https://s.example/api/v1/share-links/"},
+        {"https://s.example/api/v1?k=v#f", {"me"}, "https://s.example/api/v1/me?k=v#f"},
+    };
+    for (auto const& c : cases) {
+        auto const client = offline_client(c.base);
+        EXPECT_EQ(client.endpoint(c.segments).text(), c.url) << c.base;
+    }
+}
+
+TEST(Client, AcceptsOnlyHttpBases)
+{
+    auto runtime = api::IoRuntime::start(1);
+    auto http = api::http_client_builder().value().build(runtime).value();
+    struct Case {
+        std::string_view base;
+        bool accepted;
+    };
+    Case const cases[] = {
+        {"https://s.example/api/v1", true},
+        {"HTTPS://s.example/api/v1", true},
+        {"http://127.0.0.1:8080/api/v1", true},
+        {"ftp://s.example/api/v1", false},
+        {"mailto:writer@example.com", false},
+        {"wss://s.example/api/v1", false},
+    };
+    for (auto const& c : cases) {
+        auto client = api::Client::create(http, *api::Url::parse(c.base));
+        EXPECT_EQ(client.has_value(), c.accepted) << c.base;
+        if (!client) {
+            EXPECT_EQ(client.error().message(), fmt::format("{} is not an HTTP URL", api::Url::parse(c.base)->text()));
+        }
+    }
+}
+
+TEST(Tls, BuildsTheFixedConfiguration)
+{
+    auto config = api::tls({"h2", "http/1.1"});
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->alpn(), (std::vector<std::string>{"h2", "http/1.1"}));
+    EXPECT_FALSE(api::tls({""}));
+    auto builder = api::http_client_builder();
+    ASSERT_TRUE(builder);
+    EXPECT_EQ(builder->tls_config().alpn(), (std::vector<std::string>{"h2", "http/1.1"}));
+}
+
+TEST(Request, HidesSensitiveValuesFromItsDebugForm)
+{
+    api::Request request(api::Method::Get, *api::Url::parse("https://s.example/api/v1/me"));
+    request.bearer("secret-token");
+    auto const text = fmt::format("{}", request);
+    EXPECT_EQ(text.find("secret-token"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Authorization\": Sensitive"), std::string::npos) << text;
+    EXPECT_EQ(request.header_value("Authorization"), "Bearer secret-token");
+}
+
+TEST(Request, RefusesHeaderValuesThatCannotBeSent)
+{
+    using namespace std::string_view_literals;
+    for (std::string_view token : {"line\nbreak"sv, "carriage\rreturn"sv, "nul\0x"sv, "del\x7f"sv}) {
+        api::Request request(api::Method::Get, *api::Url::parse("https://s.example/"));
+        request.bearer(token);
+        auto problem = request.problem();
+        ASSERT_TRUE(problem) << token;
+        EXPECT_EQ(problem->kind, api::HttpError::Kind::Builder);
+        EXPECT_EQ(problem->message.find(token), std::string::npos);
+    }
+    api::Request fine(api::Method::Get, *api::Url::parse("https://s.example/"));
+    fine.bearer(" spaced\ttoken é ");
+    EXPECT_FALSE(fine.problem());
+}
+
+TEST(Request, AppendsQueryPairsInOrder)
+{
+    api::Request request(api::Method::Get, *api::Url::parse("https://s.example/api/v1/r?a=1"));
+    request.query("operation_id", "op 1&2").query("result_version", "0");
+    EXPECT_EQ(request.url().text(), "https://s.example/api/v1/r?a=1&operation_id=op+1%262&result_version=0");
+}
+
+}  // namespace

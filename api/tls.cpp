@@ -1,0 +1,80 @@
+#include "api/tls.h"
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <fmt/format.h>
+
+namespace api {
+
+namespace {
+
+std::string openssl_reason(std::string_view fallback)
+{
+    unsigned long const code = ERR_get_error();
+    ERR_clear_error();
+    if (code == 0) {
+        return std::string(fallback);
+    }
+    char buffer[256];
+    ERR_error_string_n(code, buffer, sizeof buffer);
+    return fmt::format("{}: {}", fallback, buffer);
+}
+
+}  // namespace
+
+std::expected<void, TlsError> TlsConfig::apply(ssl_ctx_st* context) const
+{
+    if (SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) != 1 ||
+        SSL_CTX_set_max_proto_version(context, TLS1_3_VERSION) != 1) {
+        return std::unexpected(TlsError{openssl_reason("the protocol versions could not be set")});
+    }
+    if (SSL_CTX_set_ciphersuites(context, tls13_cipher_suites) != 1 ||
+        SSL_CTX_set_cipher_list(context, tls12_cipher_suites) != 1) {
+        return std::unexpected(TlsError{openssl_reason("no usable cipher suites configured")});
+    }
+    if (SSL_CTX_set1_groups_list(context, tls_groups) != 1) {
+        return std::unexpected(TlsError{openssl_reason("no kx groups configured")});
+    }
+    SSL_CTX_set_options(context, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
+    if (SSL_CTX_set_default_verify_paths(context) != 1) {
+        return std::unexpected(TlsError{openssl_reason("the system trust store could not be read")});
+    }
+    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+    if (!alpn_.empty()) {
+        std::string wire;
+        for (auto const& protocol : alpn_) {
+            wire += static_cast<char>(protocol.size());
+            wire += protocol;
+        }
+        // Unlike the rest of OpenSSL, this call returns 0 on success.
+        if (SSL_CTX_set_alpn_protos(context, reinterpret_cast<unsigned char const*>(wire.data()),
+                                    static_cast<unsigned>(wire.size())) != 0) {
+            return std::unexpected(TlsError{openssl_reason("the ALPN protocols could not be set")});
+        }
+    }
+    return {};
+}
+
+std::expected<TlsConfig, TlsError> tls(std::vector<std::string> alpn)
+{
+    for (auto const& protocol : alpn) {
+        if (protocol.empty() || protocol.size() > 255) {
+            return std::unexpected(TlsError{fmt::format("the ALPN protocol {:?} cannot be offered", protocol)});
+        }
+    }
+    TlsConfig config;
+    config.alpn_ = std::move(alpn);
+    // Checked once on a context of its own, so a build that lacks a suite or a group fails here,
+    // at start-up, rather than on the first connection.
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> probe(SSL_CTX_new(TLS_client_method()), &SSL_CTX_free);
+    if (!probe) {
+        return std::unexpected(TlsError{openssl_reason("the TLS context could not be made")});
+    }
+    if (auto applied = config.apply(probe.get()); !applied) {
+        return std::unexpected(applied.error());
+    }
+    return config;
+}
+
+}  // namespace api

@@ -1,0 +1,409 @@
+#include "testing/service/account_area.h"
+
+#include <fmt/format.h>
+
+namespace standin {
+
+namespace {
+
+using Json = AccountArea::Json;
+
+constexpr char const* base = "/api/v1";
+
+std::string path(std::string_view rest) { return fmt::format("{}/{}", base, rest); }
+
+Reply ok(Json const& body) { return Reply::json(200, body.dump()); }
+
+Reply bad_request(std::string_view message) { return Reply::refusal(400, "invalid_request", message); }
+
+std::optional<Json> body_of(Exchange const& exchange)
+{
+    Json body = Json::parse(exchange.request.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+        return std::nullopt;
+    }
+    return body;
+}
+
+std::optional<std::string> text_member(Json const& body, char const* name)
+{
+    auto found = body.find(name);
+    if (found == body.end() || !found->is_string()) {
+        return std::nullopt;
+    }
+    return found->get<std::string>();
+}
+
+std::string query_value(Exchange const& exchange, std::string_view name)
+{
+    std::string_view query = exchange.request.query.value_or("");
+    while (!query.empty()) {
+        auto const end = query.find('&');
+        std::string_view pair = query.substr(0, end);
+        if (pair.substr(0, pair.find('=')) == name && pair.find('=') != std::string_view::npos) {
+            std::string raw(pair.substr(pair.find('=') + 1));
+            std::string decoded;
+            for (std::size_t i = 0; i < raw.size(); ++i) {
+                if (raw[i] == '+') {
+                    decoded += ' ';
+                } else if (raw[i] == '%' && i + 2 < raw.size() + 0) {
+                    decoded += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
+                    i += 2;
+                } else {
+                    decoded += raw[i];
+                }
+            }
+            return decoded;
+        }
+        query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+    }
+    return {};
+}
+
+std::string random_token(std::string_view prefix, int number) { return fmt::format("{}_{:04}", prefix, number); }
+
+}  // namespace
+
+void AccountArea::install(Service& service)
+{
+    // Routes that need the writer's token go through `signed_in`.
+    auto signed_in = [&service](auto handler) {
+        return [&service, handler = std::move(handler)](Exchange const& exchange) -> Reply {
+            if (auto refusal = service.refuse_unauthorised(exchange)) {
+                return *refusal;
+            }
+            return handler(exchange);
+        };
+    };
+
+    // Profile.
+    service.route("GET", path("me/profile"), signed_in([this](Exchange const&) {
+        return ok(Json{{"profile", profile ? *profile : Json(nullptr)}});
+    }));
+    service.route("PATCH", path("me/profile"), signed_in([this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        if (!body) {
+            return bad_request("The body is not a JSON object.");
+        }
+        Json next = profile.value_or(Json{{"full_name", ""}, {"preferred_name", ""}});
+        for (char const* name : {"full_name", "preferred_name"}) {
+            if (auto text = text_member(*body, name)) {
+                next[name] = *text;
+            }
+        }
+        profile = next;
+        return ok(Json{{"profile", next}});
+    }));
+
+    // E-mail sign-in (no token).
+    service.route("POST", path("auth/email-code/send"), [this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        auto email = body ? text_member(*body, "email") : std::nullopt;
+        if (!email || email->find('@') == std::string::npos) {
+            return Reply::refusal(400, "invalid_email", "That address does not look right.");
+        }
+        email_codes[*email] = "123456";
+        return ok(Json{{"sent", true}, {"cooldown_seconds", code_cooldown_seconds}});
+    });
+    service.route("POST", path("auth/email-lookup"), [this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        auto email = body ? text_member(*body, "email") : std::nullopt;
+        if (!email) {
+            return Reply::refusal(400, "invalid_email", "That address does not look right.");
+        }
+        auto found = accounts.find(*email);
+        if (found == accounts.end()) {
+            return ok(Json{{"exists", false}, {"provider", nullptr}});
+        }
+        return ok(Json{{"exists", true}, {"provider", found->second}});
+    });
+    service.route("POST", path("auth/email-code/verify"), [this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        auto email = body ? text_member(*body, "email") : std::nullopt;
+        auto code = body ? text_member(*body, "code") : std::nullopt;
+        auto expected = email ? email_codes.find(*email) : email_codes.end();
+        if (!code || expected == email_codes.end() || expected->second != *code) {
+            return Reply::refusal(400, "invalid_verification_code", "That code is not right.");
+        }
+        email_codes.erase(expected);
+        bool const is_new = !accounts.contains(*email);
+        accounts.emplace(*email, Json("email"));
+        return ok(Json{{"custom_token", "custom-token-for-" + *email}, {"is_new_user", is_new}});
+    });
+    service.route("POST", path("auth/password-reset/send"), [](Exchange const& exchange) {
+        if (!body_of(exchange)) {
+            return bad_request("The body is not a JSON object.");
+        }
+        return ok(Json::object());
+    });
+    service.route("POST", path("desktop/auth/exchange"), [this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        auto ticket = body ? text_member(*body, "ticket") : std::nullopt;
+        if (!ticket || !desktop_ticket || *ticket != *desktop_ticket) {
+            return Reply::refusal(401, "expired_token", "The sign-in link has expired.");
+        }
+        desktop_ticket.reset();
+        return ok(Json{{"custom_token", "custom-token-from-ticket"}});
+    });
+
+    // Account set-up.
+    service.route("GET", path("me/setup-onboarding"), signed_in([this](Exchange const&) {
+        return ok(Json{{"onboarding", setup_onboarding ? *setup_onboarding : Json(nullptr)}});
+    }));
+    service.route("PATCH", path("me/setup-onboarding"), signed_in([this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        if (!body) {
+            return bad_request("The body is not a JSON object.");
+        }
+        Json record = setup_onboarding.value_or(Json{{"entry_source", "joined"}, {"inviter_user_id", nullptr},
+                                                     {"inviter_name", nullptr}, {"completed_at", nullptr}});
+        for (char const* name : {"entry_source", "inviter_user_id", "inviter_name"}) {
+            if (body->contains(name)) {
+                record[name] = (*body)[name];
+            }
+        }
+        if (body->value("completed", false)) {
+            record["completed_at"] = "2026-01-02T03:04:05Z";
+        }
+        setup_onboarding = record;
+        return ok(Json{{"onboarding", record}});
+    }));
+
+    // E-mail change, security and feedback.
+    service.route("POST", path("auth/email-change/send"), signed_in([this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        auto address = body ? text_member(*body, "email") : std::nullopt;
+        if (!address) {
+            return Reply::refusal(400, "invalid_email", "That address does not look right.");
+        }
+        email_change = {*address, "654321"};
+        return ok(Json{{"sent", true}});
+    }));
+    service.route("POST", path("auth/email-change/verify"), signed_in([this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        auto code = body ? text_member(*body, "code") : std::nullopt;
+        if (!code || !email_change || email_change->second != *code) {
+            return Reply::refusal(400, "invalid_verification_code", "That code is not right.");
+        }
+        email = email_change->first;
+        email_change.reset();
+        return ok(Json{{"email", email}});
+    }));
+    service.route("POST", path("sessions/revoke"), signed_in([this](Exchange const&) {
+        ++sessions_revoked;
+        return ok(Json{{"status", "revoked"}});
+    }));
+    service.route("POST", path("me/account-deletion-requests"), signed_in([this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        auto confirmation = body ? text_member(*body, "confirmation") : std::nullopt;
+        if (!confirmation) {
+            return bad_request("A confirmation is needed.");
+        }
+        deletion_confirmations.push_back(*confirmation);
+        return ok(Json{{"request_id", random_token("deletion", static_cast<int>(deletion_confirmations.size()))}});
+    }));
+    service.route("POST", path("feedback"), signed_in([this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        if (!body) {
+            return bad_request("The body is not a JSON object.");
+        }
+        feedback.push_back(*body);
+        return ok(Json{{"id", random_token("feedback", static_cast<int>(feedback.size()))}});
+    }));
+
+    // The grants that open the two channels.
+    service.route("POST", path("projects/{}/collaboration-grants"), signed_in([this](Exchange const& exchange) {
+        ++grants_issued;
+        return ok(Json{{"grant", fmt::format("grant-{}-{}", exchange.params[0], grants_issued)}, {"role", "owner"}});
+    }));
+    service.route("POST", path("realtime/tickets"), signed_in([this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        auto client = body ? text_member(*body, "client_id") : std::nullopt;
+        if (!client) {
+            return bad_request("A client id is needed.");
+        }
+        ++grants_issued;
+        return ok(Json{{"grant", fmt::format("ticket-{}-{}", *client, grants_issued)}});
+    }));
+
+    // The preferences document.
+    service.route("GET", path("me/preferences"), signed_in([this](Exchange const&) {
+        return ok(Json{{"preferences", preferences ? *preferences : Json(nullptr)}});
+    }));
+    service.route("POST", path("me/preferences/ensure"), signed_in([this](Exchange const&) {
+        if (!preferences) {
+            preferences = Json{{"revision", 1}, {"ui_state", Json::object()}, {"vael_story_memory", true}};
+        }
+        return ok(Json{{"preferences", *preferences}});
+    }));
+    service.route("PATCH", path("me/preferences"), signed_in([this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        auto mutation = body ? text_member(*body, "mutation_id") : std::nullopt;
+        if (!mutation || !body->contains("expected_revision")) {
+            return bad_request("A mutation id and the expected revision are needed.");
+        }
+        if (!preferences) {
+            return Reply::refusal(404, "not_found", "There are no preferences yet.");
+        }
+        if (applied_mutations.contains(*mutation)) {
+            return ok(Json{{"preferences", *preferences}});
+        }
+        if ((*body)["expected_revision"] != (*preferences)["revision"]) {
+            return Reply::refusal(409, "revision_conflict", "The preferences changed meanwhile.");
+        }
+        for (char const* name : {"ui_state", "vael_story_memory"}) {
+            if (body->contains(name)) {
+                (*preferences)[name] = (*body)[name];
+            }
+        }
+        (*preferences)["revision"] = (*preferences)["revision"].get<std::uint64_t>() + 1;
+        applied_mutations.insert(*mutation);
+        return ok(Json{{"preferences", *preferences}});
+    }));
+
+    // Voice seed, project voice and result ratings.
+    service.route("GET", path("projects/{}/voice-seed"), signed_in([this](Exchange const& exchange) {
+        auto found = voice_seeds.find(exchange.params[0]);
+        Json seed = found != voice_seeds.end() ? found->second
+                                               : Json{{"text", ""}, {"revision", 0}, {"word_count", 0}, {"source", "none"},
+                                                      {"refresh_status", "succeeded"}};
+        return ok(Json{{"voice_seed", seed}});
+    }));
+    service.route("PUT", path("projects/{}/voice-seed"), signed_in([this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        auto text = body ? text_member(*body, "text") : std::nullopt;
+        if (!text) {
+            return bad_request("A text is needed.");
+        }
+        Json& seed = voice_seeds[exchange.params[0]];
+        std::uint64_t const revision = seed.is_null() ? 0 : seed["revision"].get<std::uint64_t>();
+        if ((*body)["revision"] != revision) {
+            return Reply::refusal(409, "revision_conflict", "The sample changed meanwhile.");
+        }
+        std::uint64_t words = 0;
+        bool in_word = false;
+        for (char c : *text) {
+            bool const blank = c == ' ' || c == '\n' || c == '\t';
+            words += (!blank && !in_word) ? 1 : 0;
+            in_word = !blank;
+        }
+        seed = Json{{"text", *text},         {"revision", revision + 1},    {"word_count", words},
+                    {"source", "seed"},      {"refresh_status", "pending"}};
+        return ok(Json{{"voice_seed", seed}});
+    }));
+    service.route("GET", path("projects/{}/voice-instructions"), signed_in([this](Exchange const& exchange) {
+        auto found = project_voices.find(exchange.params[0]);
+        return ok(Json{{"voice_instructions",
+                        found != project_voices.end() ? found->second : Json{{"text", ""}, {"revision", 0}}}});
+    }));
+    service.route("PUT", path("projects/{}/voice-instructions"), signed_in([this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        auto text = body ? text_member(*body, "text") : std::nullopt;
+        if (!text) {
+            return bad_request("A text is needed.");
+        }
+        Json& voice = project_voices[exchange.params[0]];
+        std::uint64_t const revision = voice.is_null() ? 0 : voice["revision"].get<std::uint64_t>();
+        if ((*body)["revision"] != revision) {
+            return Reply::refusal(409, "revision_conflict", "The voice changed meanwhile.");
+        }
+        voice = Json{{"text", *text}, {"revision", revision + 1}};
+        return ok(Json{{"voice_instructions", voice}});
+    }));
+    service.route("GET", path("ai-result-ratings"), signed_in([this](Exchange const& exchange) {
+        std::string const operation = query_value(exchange, "operation_id");
+        auto const version = static_cast<std::uint32_t>(std::stoul("0" + query_value(exchange, "result_version")));
+        auto found = ratings.find({operation, version});
+        if (found == ratings.end()) {
+            return Reply::refusal(404, "not_found", "There is no rating.");
+        }
+        return ok(found->second);
+    }));
+    service.route("PUT", path("ai-result-ratings"), signed_in([this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        auto operation = body ? text_member(*body, "operation_id") : std::nullopt;
+        if (!operation || !(*body)["result_version"].is_number_unsigned()) {
+            return bad_request("An operation and a version are needed.");
+        }
+        auto const version = (*body)["result_version"].get<std::uint32_t>();
+        Json& rating = ratings[{*operation, version}];
+        std::uint32_t const revision = rating.is_null() ? 0 : rating["revision"].get<std::uint32_t>();
+        if ((*body)["expected_revision"] != revision) {
+            return Reply::refusal(409, "revision_conflict", "The rating changed meanwhile.");
+        }
+        rating = Json{{"operation_id", *operation}, {"result_version", version}, {"rating", (*body)["rating"]},
+                      {"revision", revision + 1}};
+        return ok(rating);
+    }));
+
+    // Newsletter.
+    service.route("GET", path("me/newsletter"), signed_in([this](Exchange const&) { return ok(Json{{"preferences", newsletter}}); }));
+    auto set_topic = [this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        auto topic = body ? text_member(*body, "topic") : std::nullopt;
+        if (!topic || (*topic != "changelog" && *topic != "tips-offers") || !(*body)["subscribed"].is_boolean()) {
+            return bad_request("A topic and a state are needed.");
+        }
+        newsletter[*topic] = (*body)["subscribed"];
+        return ok(Json{{"preferences", newsletter}});
+    };
+    service.route("PATCH", path("me/newsletter"), signed_in(set_topic));
+    service.route("POST", path("me/newsletter"), signed_in(set_topic));
+
+    // Share links.
+    service.route("GET", path("projects/{}/share-links"), signed_in([this](Exchange const& exchange) {
+        auto found = share_links.find(exchange.params[0]);
+        if (found == share_links.end()) {
+            return Reply::empty(204);
+        }
+        return ok(found->second);
+    }));
+    service.route("POST", path("projects/{}/share-links"), signed_in([this](Exchange const& exchange) {
+        auto body = body_of(exchange);
+        if (!body || (*body)["permission"] != "view") {
+            return bad_request("Only view links can be made.");
+        }
+        Json& link = share_links[exchange.params[0]];
+        if (link.is_null()) {
+            link = Json{{"share_token", "share_" + exchange.params[0]}, {"view_count", 0}, {"password_protected", false}};
+        }
+        return Reply::json(201, link.dump());
+    }));
+    auto link_by_token = [this](std::string const& token) -> Json* {
+        for (auto& [project, link] : share_links) {
+            if (link["share_token"] == token) {
+                return &link;
+            }
+        }
+        return nullptr;
+    };
+    service.route("PATCH", path("share-links/{}"), signed_in([this, link_by_token](Exchange const& exchange) {
+        Json* link = link_by_token(exchange.params[0]);
+        auto body = body_of(exchange);
+        if (!link) {
+            return Reply::refusal(404, "not_found", "There is no such link.");
+        }
+        if (!body || !body->contains("password")) {
+            return bad_request("A password or null is needed.");
+        }
+        auto const& password = (*body)["password"];
+        if (password.is_string()) {
+            share_link_passwords[exchange.params[0]] = password.get<std::string>();
+        } else {
+            share_link_passwords.erase(exchange.params[0]);
+        }
+        (*link)["password_protected"] = password.is_string();
+        return ok(*link);
+    }));
+    service.route("DELETE", path("share-links/{}"), signed_in([this](Exchange const& exchange) {
+        for (auto it = share_links.begin(); it != share_links.end(); ++it) {
+            if (it->second["share_token"] == exchange.params[0]) {
+                share_links.erase(it);
+                return Reply::empty(204);
+            }
+        }
+        return Reply::refusal(404, "not_found", "There is no such link.");
+    }));
+}
+
+}  // namespace standin

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "testing/service/service.h"
+
+namespace standin {
+
+// The account area of the REST interface: profile, e-mail sign-in, account set-up, e-mail change,
+// security, feedback, the channel grants, preferences, voice, ratings, newsletter and share links,
+// each record held in memory. Tests change the records under `Service::lock()`.
+class AccountArea : public Area {
+public:
+    using Json = nlohmann::ordered_json;
+
+    void install(Service& service) override;
+
+    // {"full_name", "preferred_name"}, or none.
+    std::optional<Json> profile;
+    // The set-up record, or none.
+    std::optional<Json> setup_onboarding;
+    // Addresses that have an account, with the provider the look-up names (null for none).
+    std::map<std::string, Json> accounts;
+    // The one-time code of each address that asked for one.
+    std::map<std::string, std::string> email_codes;
+    std::uint64_t code_cooldown_seconds = 60;
+    // The ticket of the browser sign-in that the exchange accepts.
+    std::optional<std::string> desktop_ticket;
+    // The pending e-mail change: the new address and its code.
+    std::optional<std::pair<std::string, std::string>> email_change;
+    std::string email = "writer@example.com";
+    std::vector<Json> feedback;
+    std::vector<std::string> deletion_confirmations;
+    int sessions_revoked = 0;
+
+    // The preferences document, or none; writes whose mutation id was seen are not applied twice.
+    std::optional<Json> preferences;
+    std::set<std::string> applied_mutations;
+
+    std::map<std::string, Json> voice_seeds;     // by project id
+    std::map<std::string, Json> project_voices;  // by project id
+    std::map<std::pair<std::string, std::uint32_t>, Json> ratings;
+
+    Json newsletter = Json{{"changelog", false}, {"tips-offers", false}};
+
+    // Share links by project id.
+    std::map<std::string, Json> share_links;
+    std::map<std::string, std::string> share_link_passwords;  // by share token
+
+    int grants_issued = 0;
+};
+
+}  // namespace standin

@@ -1,0 +1,14 @@
+#include "testing/service/areas.h"
+
+#include "testing/service/account_area.h"
+
+namespace standin {
+
+std::vector<std::unique_ptr<Area>> make_areas()
+{
+    std::vector<std::unique_ptr<Area>> areas;
+    areas.push_back(std::make_unique<AccountArea>());
+    return areas;
+}
+
+}  // namespace standin

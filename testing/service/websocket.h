@@ -1,0 +1,69 @@
+#pragma once
+
+// The stand-in's WebSocket side, for areas that serve a socket (the collaboration room, the
+// realtime endpoint). This header brings in Boost.Beast; include it only from .cpp files.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "testing/service/service.h"
+
+namespace standin {
+
+struct Message {
+    bool binary = false;
+    std::string data;
+};
+
+class WebSocketPeer;
+
+// Serves the sockets opened on one path.
+class WebSocketEndpoint {
+public:
+    virtual ~WebSocketEndpoint() = default;
+    // The subprotocol the acceptance names (Sec-WebSocket-Protocol), or none.
+    virtual std::optional<std::string> subprotocol(RecordedRequest const&) { return std::nullopt; }
+    // Runs on the stand-in's thread for as long as the socket is served.
+    virtual boost::asio::awaitable<void> serve(WebSocketPeer& peer) = 0;
+};
+
+// The server side of one open WebSocket, over plain TCP or TLS.
+class WebSocketPeer {
+public:
+    using Plain = boost::beast::websocket::stream<boost::beast::tcp_stream>;
+    using Secure = boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>;
+
+    template <typename Stream>
+    static boost::asio::awaitable<std::unique_ptr<WebSocketPeer>> accept(
+        Stream&& stream, boost::beast::http::request<boost::beast::http::string_body> upgrade, RecordedRequest request,
+        WebSocketEndpoint& endpoint);
+
+    RecordedRequest const& request() const { return request_; }
+
+    // The next message; none once the socket has closed or failed.
+    boost::asio::awaitable<std::optional<Message>> read();
+    boost::asio::awaitable<bool> send(Message message);
+    boost::asio::awaitable<void> close(std::uint16_t code, std::string reason);
+    // Cuts the connection without a closing handshake.
+    void drop();
+
+private:
+    WebSocketPeer(std::variant<std::unique_ptr<Plain>, std::unique_ptr<Secure>> socket, RecordedRequest request)
+        : socket_(std::move(socket)), request_(std::move(request))
+    {
+    }
+
+    std::variant<std::unique_ptr<Plain>, std::unique_ptr<Secure>> socket_;
+    RecordedRequest request_;
+};
+
+}  // namespace standin
