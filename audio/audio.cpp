@@ -1,6 +1,7 @@
 #include "audio/audio.h"
 
 #include <pthread.h>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -36,7 +37,8 @@ std::expected<std::pair<Audio, Events>, AudioError> Audio::open(Options options)
     try {
         std::thread([options = std::move(options), orders_in = std::move(orders_in), events = std::move(events),
                      opening = std::move(opening), finished = std::move(finished)]() mutable {
-            pthread_setname_np(pthread_self(), "vael-dictation-audio");
+            // Linux keeps 15 bytes of a thread's name; a longer one would be refused outright.
+            pthread_setname_np(pthread_self(), std::string("vael-dictation-audio").substr(0, 15).c_str());
             capture(std::move(options), std::move(orders_in), std::move(events), std::move(opening),
                     std::move(finished));
         }).detach();

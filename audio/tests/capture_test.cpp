@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,18 @@ std::vector<audio::Frame> frames(audio::Events& events, std::size_t count, std::
     return got;
 }
 
+std::size_t threads_named(std::string_view name)
+{
+    std::size_t count = 0;
+    for (auto const& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        std::getline(comm, line);
+        count += line == name ? 1 : 0;
+    }
+    return count;
+}
+
 TEST(Capture, RecordedSoundArrivesInFramesOfTwentyMilliseconds)
 {
     audio::testing::PulseServer server;
@@ -104,6 +118,7 @@ TEST(Capture, RecordedSoundArrivesInFramesOfTwentyMilliseconds)
     // The tone is heard (after the stream's first, silent moments).
     EXPECT_GT(loudness(got.back()), 1000u);
 
+    EXPECT_EQ(threads_named("vael-dictation-"), 1u);
     ASSERT_TRUE(std::move(microphone).finish());
     // Every frame is there now: draining does not wait, and the channel then ends.
     while (events.try_receive()) {
