@@ -320,7 +320,8 @@ template <typename Record, std::size_t N>
 std::expected<std::vector<Record>, std::string> read_list(std::string_view text,
                                                           std::array<Member<Record>, N> const& members)
 {
-    simdjson::dom::parser parser;
+    // One parser per thread keeps its buffers between reads instead of faulting in fresh ones.
+    thread_local simdjson::dom::parser parser;
     element root;
     if (auto error = parser.parse(text.data(), text.size()).get(root); error != simdjson::SUCCESS) {
         return std::unexpected(std::string(simdjson::error_message(error)));

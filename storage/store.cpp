@@ -98,7 +98,7 @@ StorageResult<Store> Store::open(std::filesystem::path path)
     if (auto migrated = migrate(*connection, *version); !migrated) {
         return sqlite_failure(std::move(migrated.error()));
     }
-    return Store(std::move(path));
+    return Store(std::move(path), std::make_shared<sqlite::Connection const>(std::move(*connection)));
 }
 
 util::Result<std::filesystem::path> store_file(std::filesystem::path const& data_folder, std::string_view host,

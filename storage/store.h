@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,9 +20,14 @@ namespace storage {
 using Settings = std::map<std::string, std::string>;
 using SettingPairs = std::vector<std::pair<std::string, std::string>>;
 
-// The local store: only the path of its database file. Every operation opens its own connection,
-// does its work and closes it, so a store is cheap to copy into background jobs and no connection
-// is ever shared between threads. Operations block on file access: run them off the main thread.
+// The local store: the path of its database file. Every operation opens its own connection, does
+// its work and closes it, so a store is cheap to copy into background jobs and no connection is
+// ever shared between threads. Operations block on file access: run them off the main thread.
+//
+// The connection `open` used stays open, idle, for as long as a copy of the store lives. No
+// statement ever runs on it; it only keeps the file's write-ahead-log index alive between
+// operations. Without it each operation would be the file's only connection, and opening would
+// rebuild that index by reading the whole log, and closing would checkpoint it with disk flushes.
 class Store {
 public:
     // Creates the folder, switches the file to WAL journaling and brings the schema up to date.
@@ -60,10 +66,14 @@ public:
     StorageResult<void> keep_window_placement(WindowPlacement const& placement) const;
 
 private:
-    explicit Store(std::filesystem::path path) : path_(std::move(path)) {}
+    Store(std::filesystem::path path, std::shared_ptr<sqlite::Connection const> idle)
+        : path_(std::move(path)), idle_(std::move(idle))
+    {
+    }
     StorageResult<sqlite::Connection> connect() const { return connect(path_); }
 
     std::filesystem::path path_;
+    std::shared_ptr<sqlite::Connection const> idle_;
 };
 
 // The store file for a service host: the data folder, a folder named after the host ("host-port"

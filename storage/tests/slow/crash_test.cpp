@@ -36,11 +36,55 @@ void write_all(int fd, void const* data, std::size_t size)
     while (size > 0) {
         ssize_t const n = ::write(fd, bytes, size);
         if (n <= 0) {
-            _exit(3);
+            _exit(3);  // the parent is gone
         }
         bytes += n;
         size -= static_cast<std::size_t>(n);
     }
+}
+
+// Starts this test program again as a child in one of the roles below, with `fd` as its report
+// pipe. A fresh program rather than a bare fork: the parent's SQLite state (its open files and the
+// locks it believes it holds) must not leak into the child, as it would across a fork.
+pid_t start_child(char const* role, std::filesystem::path const& file, int fd, std::string const& extra = "0")
+{
+    std::string const fd_text = std::to_string(fd);
+    pid_t const child = fork();
+    if (child == 0) {
+        execl("/proc/self/exe", "storage_slow_tests", role, file.c_str(), fd_text.c_str(), extra.c_str(), nullptr);
+        _exit(127);
+    }
+    return child;
+}
+
+// Role "--keep-drafts": keeps drafts as fast as it can and reports each revision once its keep
+// has returned, until it is killed.
+int keep_drafts(std::filesystem::path const& file, int fd)
+{
+    auto store = Store::open(file);
+    if (!store) {
+        return 2;
+    }
+    for (std::uint64_t revision = 1;; ++revision) {
+        if (!store->keep_draft("user", draft_for(revision))) {
+            return 2;
+        }
+        write_all(fd, &revision, sizeof revision);
+    }
+}
+
+// Role "--hold-lock": takes the write lock, says so, holds it for the given milliseconds, commits.
+int hold_lock(std::filesystem::path const& file, int fd, std::chrono::milliseconds held)
+{
+    auto connection = Store::connect(file);
+    if (!connection || !connection->execute("BEGIN IMMEDIATE") ||
+        !connection->execute("INSERT INTO settings (key, value) VALUES ('theme', 'dark')")) {
+        return 2;
+    }
+    char const locked = 'L';
+    write_all(fd, &locked, 1);
+    std::this_thread::sleep_for(held);
+    return connection->execute("COMMIT") ? 0 : 4;
 }
 
 // The child keeps drafts as fast as it can and reports each revision once its keep has returned;
@@ -55,28 +99,19 @@ TEST(CrashSafety, EveryDraftWhoseKeepReturnedSurvivesAKill)
 
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);
-    pid_t const child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipe_fds[0]);
-        for (std::uint64_t revision = 1;; ++revision) {
-            if (!store->keep_draft("user", draft_for(revision))) {
-                _exit(2);
-            }
-            write_all(pipe_fds[1], &revision, sizeof revision);
-        }
-    }
+    pid_t const child = start_child("--keep-drafts", file, pipe_fds[1]);
+    ASSERT_GT(child, 0);
     close(pipe_fds[1]);
 
     std::map<std::string, std::uint64_t> returned;  // page -> the last revision whose keep returned
     std::uint64_t revision = 0;
     std::size_t count = 0;
     auto read_one = [&] { return read(pipe_fds[0], &revision, sizeof revision) == sizeof revision; };
-    while (count < 400 && read_one()) {
+    while (count < 1000 && read_one()) {
         returned[draft_for(revision).page_id] = revision;
         ++count;
     }
-    ASSERT_EQ(count, 400u) << "the child stopped early";
+    ASSERT_EQ(count, 1000u) << "the child stopped early";
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -117,20 +152,8 @@ TEST(Concurrency, AnotherProcessHoldingTheLockIsWaitedFor)
 
         int pipe_fds[2];
         ASSERT_EQ(pipe(pipe_fds), 0);
-        pid_t const child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipe_fds[0]);
-            auto connection = Store::connect(file);
-            if (!connection || !connection->execute("BEGIN IMMEDIATE") ||
-                !connection->execute("INSERT INTO settings (key, value) VALUES ('theme', 'dark')")) {
-                _exit(2);
-            }
-            char const locked = 'L';
-            write_all(pipe_fds[1], &locked, 1);
-            std::this_thread::sleep_for(c.held);
-            _exit(connection->execute("COMMIT") ? 0 : 4);
-        }
+        pid_t const child = start_child("--hold-lock", file, pipe_fds[1], std::to_string(c.held.count()));
+        ASSERT_GT(child, 0);
         close(pipe_fds[1]);
         char signal = 0;
         ASSERT_EQ(read(pipe_fds[0], &signal, 1), 1);
@@ -194,3 +217,15 @@ TEST(Concurrency, KeepsFromManyThreadsGetDistinctWrites)
 
 }  // namespace
 }  // namespace storage
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::string_view(argv[1]) == "--keep-drafts") {
+        return storage::keep_drafts(argv[2], std::atoi(argv[3]));
+    }
+    if (argc == 5 && std::string_view(argv[1]) == "--hold-lock") {
+        return storage::hold_lock(argv[2], std::atoi(argv[3]), std::chrono::milliseconds(std::atoi(argv[4])));
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,1 @@
+orlith_benchmark(storage_bench SOURCES storage_bench.cpp DEPENDS storage)

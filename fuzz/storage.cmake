@@ -1,0 +1,1 @@
+orlith_fuzzer(storage_list_json_fuzz SOURCES storage_list_json_fuzz.cpp DEPENDS storage)
