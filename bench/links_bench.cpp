@@ -47,6 +47,23 @@ void tokenize_paragraph(benchmark::State& state)
 }
 BENCHMARK(tokenize_paragraph);
 
+// A pasted blob in which no address ever ends (an identifier in snake_case, base64): every walk
+// would read to the end without the remembered dead ends.
+void tokenize_blob(benchmark::State& state)
+{
+    std::string text;
+    while (text.size() < (1u << 20)) {
+        text += "a_";
+    }
+    links::tokenize("warm up");
+    for (auto _ : state) {
+        auto spans = links::tokenize(text);
+        benchmark::DoNotOptimize(spans);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(tokenize_blob)->Unit(benchmark::kMillisecond);
+
 // Building both machines happens once per process, on the first call.
 void build_machines(benchmark::State& state)
 {

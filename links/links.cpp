@@ -58,19 +58,57 @@ std::vector<Span> tokenize(std::string_view text)
     std::vector<Scanned> const tokens = scanner::scan(m.characters, text);
     std::vector<Span> spans;
     std::optional<std::size_t> pending;
+
+    // Walks start at every token outside a found span, and a walk through a long run of tokens
+    // that never ends an address (snake_case, base64, "a-b-c-...") would read to its end each
+    // time: quadratic, a freeze on a large paste. So a walk that went far past its last accepting
+    // state marks the (token, state) pairs it passed there: from those no address can end, and a
+    // later walk that reaches one stops with the same result. Short dead ends are not worth
+    // marking; they bound the remaining cost at a few steps a token.
+    constexpr std::size_t worth_marking = 16;
+    std::vector<std::uint64_t> hopeless;  // a bit per state, for each token; made on first need
+    auto is_hopeless = [&](std::size_t k, machine::Index state) {
+        return !hopeless.empty() && state < 64 && (hopeless[k] >> state & 1) != 0;
+    };
+    auto mark = [&](std::size_t k, machine::Index state) {
+        if (state < 64) {
+            hopeless[k] |= std::uint64_t{1} << state;
+        }
+    };
+
     std::size_t j = 0;
     while (j < tokens.size()) {
         machine::Index state = 0;
         std::optional<Kind> found;
         std::size_t taken = 0;
-        for (std::size_t k = j; k < tokens.size(); ++k) {
-            state = m.tokens.next(state, tokens[k].token);
-            if (state == machine::none) {
+        // Where the walk was just after its last accepting step (or at its start).
+        std::size_t after_accept = j;
+        machine::Index state_after_accept = 0;
+        std::size_t k = j;
+        bool dead = false;
+        for (; k < tokens.size() && !is_hopeless(k, state); ++k) {
+            machine::Index const next = m.tokens.next(state, tokens[k].token);
+            if (next == machine::none) {
+                dead = true;
                 break;
             }
+            state = next;
             if (auto const output = m.tokens.output(state)) {
                 found = *output;
                 taken = k + 1;
+                after_accept = k + 1;
+                state_after_accept = state;
+            }
+        }
+        if (k - after_accept >= worth_marking) {
+            hopeless.resize(tokens.size());
+            machine::Index replay = state_after_accept;
+            for (std::size_t i = after_accept; i < k; ++i) {
+                mark(i, replay);
+                replay = m.tokens.next(replay, tokens[i].token);
+            }
+            if (dead) {
+                mark(k, replay);
             }
         }
         if (!found) {

@@ -157,10 +157,12 @@ std::vector<Scanned> scan(CharMachine const& machine, std::string_view text)
     std::size_t at = 0;
     std::size_t utf16 = 0;
     while (at < text.size()) {
+        // The fallback: the first character alone, as a symbol. Kept in locals rather than a record
+        // so that the walk below updates registers, not memory.
         auto const first = utf8::decode(text, at);
-        Scanned result{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(at + first.length),
-                       static_cast<std::uint32_t>(utf16),
-                       static_cast<std::uint32_t>(utf16 + utf8::utf16_length(first.character)), Token::Symbol};
+        std::size_t end = at + first.length;
+        std::size_t end_utf16 = utf16 + utf8::utf16_length(first.character);
+        Token token = Token::Symbol;
 
         Index state = 0;
         std::size_t byte = at;
@@ -175,14 +177,15 @@ std::vector<Scanned> scan(CharMachine const& machine, std::string_view text)
             byte += length;
             unit += utf8::utf16_length(character);
             if (auto const output = machine.output(state)) {
-                result.end = static_cast<std::uint32_t>(byte);
-                result.end_utf16 = static_cast<std::uint32_t>(unit);
-                result.token = *output;
+                end = byte;
+                end_utf16 = unit;
+                token = *output;
             }
         }
-        tokens.push_back(result);
-        at = result.end;
-        utf16 = result.end_utf16;
+        tokens.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end),
+                          static_cast<std::uint32_t>(utf16), static_cast<std::uint32_t>(end_utf16), token});
+        at = end;
+        utf16 = end_utf16;
     }
     return tokens;
 }
