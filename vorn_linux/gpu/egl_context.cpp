@@ -1,0 +1,163 @@
+#include "vorn_linux/gpu/egl_context.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include "vorn_linux/gpu/gl.h"
+
+namespace vorn {
+
+struct EglContext::State {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    EGLSurface surface = EGL_NO_SURFACE;
+};
+
+namespace {
+
+std::string egl_error_text()
+{
+    return fmt::format("EGL error 0x{:x}", eglGetError());
+}
+
+util::Error no_context(std::string const& why)
+{
+    return util::Error(why).context("no GL context can be made");
+}
+
+EGLContext create_context(EGLDisplay display, EGLConfig config)
+{
+    EGLint const attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    return eglCreateContext(display, config, EGL_NO_CONTEXT, attributes);
+}
+
+util::Result<EGLDisplay> open_display(EGLenum platform, void* native_display)
+{
+    auto get_platform_display =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!get_platform_display) {
+        return std::unexpected(no_context("EGL has no platform displays (EGL_EXT_platform_base)"));
+    }
+    EGLDisplay display = get_platform_display(platform, native_display, nullptr);
+    if (display == EGL_NO_DISPLAY) {
+        return std::unexpected(no_context(fmt::format("no EGL display for platform 0x{:x}: {}", platform, egl_error_text())));
+    }
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor)) {
+        return std::unexpected(no_context(fmt::format("EGL did not initialise: {}", egl_error_text())));
+    }
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        eglTerminate(display);
+        return std::unexpected(no_context(fmt::format("EGL has no desktop OpenGL: {}", egl_error_text())));
+    }
+    return display;
+}
+
+}  // namespace
+
+EglContext::EglContext(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+EglContext::~EglContext()
+{
+    if (state_->display != EGL_NO_DISPLAY) {
+        eglMakeCurrent(state_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (state_->surface != EGL_NO_SURFACE) {
+            eglDestroySurface(state_->display, state_->surface);
+        }
+        if (state_->context != EGL_NO_CONTEXT) {
+            eglDestroyContext(state_->display, state_->context);
+        }
+        // The display is shared per process by EGL; terminating it would pull it from under other
+        // contexts of this process.
+    }
+}
+
+util::Result<std::unique_ptr<EglContext>> EglContext::create_offscreen()
+{
+    auto display = open_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+    if (!display) {
+        return std::unexpected(display.error());
+    }
+    auto state = std::make_unique<State>();
+    state->display = *display;
+    EGLint const config_attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                        EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(*display, config_attributes, &config, 1, &count) || count == 0) {
+        config = nullptr;  // EGL_KHR_no_config_context: a context without a config
+    }
+    state->context = create_context(*display, config);
+    if (state->context == EGL_NO_CONTEXT) {
+        return std::unexpected(no_context(fmt::format("no OpenGL 4.5 core context: {}", egl_error_text())));
+    }
+    auto context = std::unique_ptr<EglContext>(new EglContext(std::move(state)));
+    if (auto current = context->make_current(); !current) {
+        return std::unexpected(current.error());
+    }
+    return context;
+}
+
+util::Result<std::unique_ptr<EglContext>> EglContext::create_for_window(unsigned platform, void* native_display,
+                                                                         void* native_window)
+{
+    auto display = open_display(platform, native_display);
+    if (!display) {
+        return std::unexpected(display.error());
+    }
+    auto state = std::make_unique<State>();
+    state->display = *display;
+    EGLint const config_attributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                        EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(*display, config_attributes, &config, 1, &count) || count == 0) {
+        return std::unexpected(no_context(fmt::format("no EGL configuration for an RGBA8 window: {}", egl_error_text())));
+    }
+    state->context = create_context(*display, config);
+    if (state->context == EGL_NO_CONTEXT) {
+        return std::unexpected(no_context(fmt::format("no OpenGL 4.5 core context: {}", egl_error_text())));
+    }
+    auto create_surface = reinterpret_cast<PFNEGLCREATEPLATFORMWINDOWSURFACEEXTPROC>(
+        eglGetProcAddress("eglCreatePlatformWindowSurfaceEXT"));
+    state->surface = create_surface ? create_surface(*display, config, native_window, nullptr) : EGL_NO_SURFACE;
+    if (state->surface == EGL_NO_SURFACE) {
+        return std::unexpected(no_context(fmt::format("no EGL window surface: {}", egl_error_text())));
+    }
+    auto context = std::unique_ptr<EglContext>(new EglContext(std::move(state)));
+    if (auto current = context->make_current(); !current) {
+        return std::unexpected(current.error());
+    }
+    return context;
+}
+
+util::Result<void> EglContext::make_current()
+{
+    if (!eglMakeCurrent(state_->display, state_->surface, state_->surface, state_->context)) {
+        return std::unexpected(no_context(fmt::format("the context cannot be made current: {}", egl_error_text())));
+    }
+    return {};
+}
+
+void EglContext::swap_buffers()
+{
+    if (state_->surface != EGL_NO_SURFACE) {
+        eglSwapBuffers(state_->display, state_->surface);
+    }
+}
+
+bool EglContext::has_window_surface() const { return state_->surface != EGL_NO_SURFACE; }
+
+std::string EglContext::describe() const
+{
+    auto text = [](GLenum name) {
+        auto s = glGetString(name);
+        return s ? std::string(reinterpret_cast<char const*>(s)) : std::string("?");
+    };
+    return fmt::format("{} ({})", text(GL_RENDERER), text(GL_VERSION));
+}
+
+}  // namespace vorn

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "util/error.h"
+
+namespace vorn {
+
+// An OpenGL 4.5 core context made through EGL: surfaceless for offscreen drawing (tests, the
+// headless platform), or with a window surface the platform layer hands over. On a machine without
+// a GPU, Mesa's llvmpipe serves both.
+class EglContext {
+public:
+    ~EglContext();
+    EglContext(EglContext const&) = delete;
+    EglContext& operator=(EglContext const&) = delete;
+
+    // A context with no surface; drawing goes to framebuffers of our own.
+    static util::Result<std::unique_ptr<EglContext>> create_offscreen();
+    // A context drawing into a native window. `platform` is an EGL platform enum (for example
+    // EGL_PLATFORM_X11_KHR or EGL_PLATFORM_XCB_EXT) with its native display and window.
+    static util::Result<std::unique_ptr<EglContext>> create_for_window(unsigned platform, void* native_display,
+                                                                       void* native_window);
+
+    util::Result<void> make_current();
+    // Presents the window surface; does nothing offscreen.
+    void swap_buffers();
+    bool has_window_surface() const;
+    // "GL renderer string (GL version string)".
+    std::string describe() const;
+
+    struct State;
+
+private:
+    explicit EglContext(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace vorn

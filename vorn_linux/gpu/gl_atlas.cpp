@@ -1,0 +1,60 @@
+#include "vorn_linux/gpu/gl_atlas.h"
+
+#include "vorn_linux/gpu/gl.h"
+
+namespace vorn {
+
+namespace {
+
+class GlAtlasTexture final : public AtlasGpuTexture, public GlTextureHandle {
+public:
+    GlAtlasTexture(AtlasTextureKind kind, Size<DevicePixels> size) : kind_(kind), size_(size)
+    {
+        glCreateTextures(GL_TEXTURE_2D, 1, &name_);
+        glTextureStorage2D(name_, 1, kind == AtlasTextureKind::Monochrome ? GL_R8 : GL_RGBA8, size.width.value,
+                           size.height.value);
+        glTextureParameteri(name_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTextureParameteri(name_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTextureParameteri(name_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTextureParameteri(name_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    ~GlAtlasTexture() override { glDeleteTextures(1, &name_); }
+
+    void upload(Bounds<DevicePixels> region, std::span<std::uint8_t const> bytes) override
+    {
+        // Rows are tightly packed: one byte per monochrome pixel, four per polychrome one.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        bool mono = kind_ == AtlasTextureKind::Monochrome;
+        glTextureSubImage2D(name_, 0, region.origin.x.value, region.origin.y.value, region.size.width.value,
+                            region.size.height.value, mono ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE, bytes.data());
+    }
+
+    std::uint32_t gl_name() const override { return name_; }
+    Size<DevicePixels> gl_size() const override { return size_; }
+
+private:
+    AtlasTextureKind kind_;
+    Size<DevicePixels> size_;
+    GLuint name_ = 0;
+};
+
+class GlAtlasGpu final : public AtlasGpu {
+public:
+    std::shared_ptr<AtlasGpuTexture> create_texture(AtlasTextureKind kind, Size<DevicePixels> size) override
+    {
+        return std::make_shared<GlAtlasTexture>(kind, size);
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<Atlas> make_gl_atlas() { return std::make_shared<Atlas>(std::make_shared<GlAtlasGpu>()); }
+
+GlTextureHandle const* gl_texture_of(AtlasGpuTexture const* texture)
+{
+    // Every texture of an atlas from make_gl_atlas is a GlAtlasTexture.
+    return static_cast<GlAtlasTexture const*>(texture);
+}
+
+}  // namespace vorn

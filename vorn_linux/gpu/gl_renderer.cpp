@@ -1,0 +1,419 @@
+#include "vorn_linux/gpu/gl_renderer.h"
+
+#include <array>
+#include <span>
+
+#include "util/fatal.h"
+#include "util/log.h"
+#include "vorn_linux/gpu/gl.h"
+#include "vorn_linux/gpu/gl_atlas.h"
+#include "vorn_linux/gpu/shaders.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr char const* log_target = "vorn_linux::gl_renderer";
+
+class GlInstanceBuffer final : public InstanceBuffer {
+public:
+    explicit GlInstanceBuffer(std::size_t size) : size_(size)
+    {
+        glCreateBuffers(1, &name_);
+        GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+        glNamedBufferStorage(name_, static_cast<GLsizeiptr>(size), nullptr, flags);
+        contents_ = static_cast<std::byte*>(glMapNamedBufferRange(name_, 0, static_cast<GLsizeiptr>(size), flags));
+        if (!contents_) {
+            util::fatal(fmt::format("could not map an instance buffer of {} bytes", size));
+        }
+    }
+    ~GlInstanceBuffer() override
+    {
+        glUnmapNamedBuffer(name_);
+        glDeleteBuffers(1, &name_);
+    }
+    std::byte* contents() override { return contents_; }
+    std::size_t size() const override { return size_; }
+    std::uint32_t handle() const override { return name_; }
+
+private:
+    GLuint name_ = 0;
+    std::size_t size_;
+    std::byte* contents_ = nullptr;
+};
+
+enum Program : int {
+    PathRasterization,
+    PathSprites,
+    Shadows,
+    Quads,
+    Underlines,
+    MonochromeSprites,
+    PolychromeSprites,
+    ProgramCount,
+};
+
+struct ProgramSpec {
+    char const* label;
+    char const* define;
+    bool premultiplied;
+};
+
+constexpr std::array<ProgramSpec, ProgramCount> program_specs{{
+    {"paths_rasterization", "KIND_PATH_RASTERIZATION", true},
+    {"path_sprites", "KIND_PATH_SPRITES", true},
+    {"shadows", "KIND_SHADOWS", false},
+    {"quads", "KIND_QUADS", false},
+    {"underlines", "KIND_UNDERLINES", false},
+    {"monochrome_sprites", "KIND_MONOCHROME_SPRITES", false},
+    {"polychrome_sprites", "KIND_POLYCHROME_SPRITES", false},
+}};
+
+GLuint compile(GLenum stage, std::string const& source, char const* label)
+{
+    GLuint shader = glCreateShader(stage);
+    char const* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 4096> log{};
+        glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
+        util::fatal(fmt::format("error building {} shader of \"{}\": {}", stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                                label, log.data()));
+    }
+    return shader;
+}
+
+struct BuiltProgram {
+    GLuint name = 0;
+    GLint viewport = -1;
+    GLint base_instance = -1;
+    GLint atlas_size = -1;
+};
+
+}  // namespace
+
+struct GlRenderer::Programs {
+    std::array<BuiltProgram, ProgramCount> programs;
+};
+
+std::shared_ptr<InstanceBufferPool> make_gl_instance_buffer_pool()
+{
+    return std::make_shared<InstanceBufferPool>(
+        [](std::size_t size) -> std::unique_ptr<InstanceBuffer> { return std::make_unique<GlInstanceBuffer>(size); });
+}
+
+GlRenderer::GlRenderer(std::shared_ptr<InstanceBufferPool> pool, bool transparent)
+    : pool_(std::move(pool)), sprite_atlas_(make_gl_atlas()), programs_(std::make_unique<Programs>()),
+      opaque_(!transparent)
+{
+    for (int i = 0; i < ProgramCount; ++i) {
+        ProgramSpec const& spec = program_specs[i];
+        GLuint vs = compile(GL_VERTEX_SHADER, shader_source(spec.define, true), spec.label);
+        GLuint fs = compile(GL_FRAGMENT_SHADER, shader_source(spec.define, false), spec.label);
+        GLuint program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            std::array<char, 4096> log{};
+            glGetProgramInfoLog(program, log.size(), nullptr, log.data());
+            util::fatal(fmt::format("could not create render pipeline state \"{}\": {}", spec.label, log.data()));
+        }
+        glObjectLabel(GL_PROGRAM, program, -1, spec.label);
+        BuiltProgram& built = programs_->programs[i];
+        built.name = program;
+        built.viewport = glGetUniformLocation(program, "u_viewport_size");
+        built.base_instance = glGetUniformLocation(program, "u_base_instance");
+        built.atlas_size = glGetUniformLocation(program, "u_atlas_size");
+    }
+    glCreateVertexArrays(1, &vertex_array_);
+}
+
+GlRenderer::~GlRenderer()
+{
+    reclaim_finished_frames(true);
+    release_intermediate_textures();
+    glDeleteVertexArrays(1, &vertex_array_);
+    for (auto const& p : programs_->programs) {
+        glDeleteProgram(p.name);
+    }
+}
+
+void GlRenderer::release_intermediate_textures()
+{
+    glDeleteFramebuffers(1, &intermediate_framebuffer_);
+    glDeleteFramebuffers(1, &msaa_framebuffer_);
+    glDeleteTextures(1, &intermediate_texture_);
+    glDeleteTextures(1, &msaa_texture_);
+    intermediate_framebuffer_ = msaa_framebuffer_ = intermediate_texture_ = msaa_texture_ = 0;
+}
+
+void GlRenderer::update_drawable_size(Size<DevicePixels> size)
+{
+    drawable_size_ = size;
+    release_intermediate_textures();
+    if (size.width.value < 1 || size.height.value <= 0) {
+        return;
+    }
+    glCreateTextures(GL_TEXTURE_2D, 1, &intermediate_texture_);
+    glTextureStorage2D(intermediate_texture_, 1, GL_RGBA8, size.width.value, size.height.value);
+    glTextureParameteri(intermediate_texture_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTextureParameteri(intermediate_texture_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glCreateFramebuffers(1, &intermediate_framebuffer_);
+    glNamedFramebufferTexture(intermediate_framebuffer_, GL_COLOR_ATTACHMENT0, intermediate_texture_, 0);
+
+    glCreateTextures(GL_TEXTURE_2D_MULTISAMPLE, 1, &msaa_texture_);
+    glTextureStorage2DMultisample(msaa_texture_, path_sample_count, GL_RGBA8, size.width.value, size.height.value,
+                                  GL_TRUE);
+    glCreateFramebuffers(1, &msaa_framebuffer_);
+    glNamedFramebufferTexture(msaa_framebuffer_, GL_COLOR_ATTACHMENT0, msaa_texture_, 0);
+}
+
+void GlRenderer::reclaim_finished_frames(bool wait)
+{
+    std::erase_if(in_flight_, [&](InFlight& frame) {
+        auto sync = static_cast<GLsync>(frame.fence);
+        GLenum status = glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, wait ? GLuint64(1'000'000'000) : 0);
+        if (status == GL_TIMEOUT_EXPIRED) {
+            return false;
+        }
+        glDeleteSync(sync);
+        if (status != GL_WAIT_FAILED) {
+            pool_->release(std::move(frame.buffer));
+        }
+        return true;
+    });
+}
+
+void GlRenderer::draw(Scene const& scene)
+{
+    if (auto result = render_frame(scene, 0); !result) {
+        util::log::error(log_target, "failed to render: {:#}", result.error());
+    }
+}
+
+util::Result<void> GlRenderer::render_frame(Scene const& scene, std::uint32_t framebuffer)
+{
+    reclaim_finished_frames(false);
+    InstanceBufferWriter writer(pool_);
+    if (auto encoded = encode(scene, writer, framebuffer); !encoded) {
+        // The writer's buffers go with it: none returns to the pool, as the GPU may still read them.
+        return encoded;
+    }
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    in_flight_.push_back({fence, writer.finish()});
+    return {};
+}
+
+void GlRenderer::draw_instances(int index, InstanceBinding const& binding, PrimitiveBatch const& batch)
+{
+    BuiltProgram const& p = programs_->programs[index];
+    glUseProgram(p.name);
+    glUniform2f(p.viewport, float(drawable_size_.width.value), float(drawable_size_.height.value));
+    glUniform1i(p.base_instance, static_cast<GLint>(batch.start));
+    glBindBufferRange(GL_SHADER_STORAGE_BUFFER, 1, binding.buffer->handle(), static_cast<GLintptr>(binding.offset),
+                      static_cast<GLsizeiptr>(std::max<std::size_t>(binding.length, 4)));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(batch.size()));
+}
+
+namespace {
+
+void set_blending(bool premultiplied)
+{
+    glEnable(GL_BLEND);
+    glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+    if (premultiplied) {
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+template <typename T>
+std::span<std::byte const> bytes_of(std::vector<T> const& list)
+{
+    return std::as_bytes(std::span<T const>(list));
+}
+
+}  // namespace
+
+util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer)
+{
+    InstanceBinding quads, shadows, underlines, monochrome, polychrome;
+    {
+        auto too_large = [&](util::Error e) {
+            return std::unexpected(std::move(e).context(fmt::format(
+                "scene too large: {} paths, {} shadows, {} quads, {} underlines, {} mono, {} poly, {} surfaces",
+                scene.paths().size(), scene.shadows().size(), scene.quads().size(), scene.underlines().size(),
+                scene.monochrome_sprites().size(), scene.polychrome_sprites().size(), scene.surfaces().size())));
+        };
+        std::vector<SurfaceBounds> surface_bounds;
+        for (auto const& s : scene.surfaces()) {
+            surface_bounds.push_back({s.bounds, s.content_mask});
+        }
+        std::pair<InstanceBinding*, std::span<std::byte const>> arrays[] = {
+            {&quads, bytes_of(scene.quads())},
+            {&shadows, bytes_of(scene.shadows())},
+            {&underlines, bytes_of(scene.underlines())},
+            {&monochrome, bytes_of(scene.monochrome_sprites())},
+            {&polychrome, bytes_of(scene.polychrome_sprites())},
+        };
+        for (auto& [binding, bytes] : arrays) {
+            auto written = writer.write(bytes);
+            if (!written) {
+                return too_large(std::move(written.error()));
+            }
+            *binding = *written;
+        }
+        if (auto written = writer.write(bytes_of(surface_bounds)); !written) {
+            return too_large(std::move(written.error()));
+        }
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, drawable_size_.width.value, drawable_size_.height.value);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_MULTISAMPLE);
+    for (int i = 0; i < 4; ++i) {
+        glEnable(GL_CLIP_DISTANCE0 + i);
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, opaque_ ? 1.0f : 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindVertexArray(vertex_array_);
+
+    auto batches = scene.batches();
+    while (auto batch = batches.next()) {
+        if (batch->size() == 0) {
+            continue;
+        }
+        switch (batch->kind) {
+        case PrimitiveKind::Shadow:
+            set_blending(false);
+            draw_instances(Shadows, shadows, *batch);
+            break;
+        case PrimitiveKind::Quad:
+            set_blending(false);
+            draw_instances(Quads, quads, *batch);
+            break;
+        case PrimitiveKind::Underline:
+            set_blending(false);
+            draw_instances(Underlines, underlines, *batch);
+            break;
+        case PrimitiveKind::MonochromeSprite:
+        case PrimitiveKind::PolychromeSprite: {
+            auto texture = sprite_atlas_->texture(*batch->texture_id);
+            if (!texture) {
+                break;  // its tiles were removed meanwhile: nothing left to draw from
+            }
+            GlTextureHandle const* gl_texture = gl_texture_of(texture.get());
+            int program = batch->kind == PrimitiveKind::MonochromeSprite ? MonochromeSprites : PolychromeSprites;
+            set_blending(false);
+            glUseProgram(programs_->programs[program].name);
+            glUniform2f(programs_->programs[program].atlas_size, float(gl_texture->gl_size().width.value),
+                        float(gl_texture->gl_size().height.value));
+            glBindTextureUnit(4, gl_texture->gl_name());
+            draw_instances(program, batch->kind == PrimitiveKind::MonochromeSprite ? monochrome : polychrome, *batch);
+            break;
+        }
+        case PrimitiveKind::SubpixelSprite: util::fatal("internal error: entered unreachable code");
+        case PrimitiveKind::Path: {
+            if (auto drawn = draw_paths(scene, *batch, writer, framebuffer); !drawn) {
+                return drawn;
+            }
+            break;
+        }
+        case PrimitiveKind::Surface:
+            if (!warned_surfaces_) {
+                util::log::warn(log_target, "video surfaces are not drawn on this platform");
+                warned_surfaces_ = true;
+            }
+            break;
+        }
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    return {};
+}
+
+util::Result<void> GlRenderer::draw_paths(Scene const& scene, PrimitiveBatch const& batch, InstanceBufferWriter& writer,
+                                          std::uint32_t framebuffer)
+{
+    if (!intermediate_texture_) {
+        return util::fail("missing path intermediate texture");
+    }
+    auto paths = std::span(scene.paths()).subspan(batch.start, batch.size());
+    auto clipped_bounds = [](Path<ScaledPixels> const& path) {
+        Bounds<ScaledPixels> mask = path.content_mask.bounds;
+        Point<ScaledPixels> origin = path.bounds.origin.max(mask.origin);
+        Point<ScaledPixels> far = path.bounds.lower_right().min(mask.lower_right());
+        return Bounds<ScaledPixels>{origin, {far.x - origin.x, far.y - origin.y}};
+    };
+
+    std::vector<PathRasterizationVertex> vertices;
+    for (auto const& path : paths) {
+        Bounds<ScaledPixels> clipped = clipped_bounds(path);
+        for (auto const& v : path.vertices) {
+            vertices.push_back({v.xy_position, v.st_position, path.color, clipped});
+        }
+    }
+    auto vertex_binding = writer.write(bytes_of(vertices));
+    if (!vertex_binding) {
+        return std::unexpected(std::move(vertex_binding.error()));
+    }
+
+    // Rasterise into the multisampled texture, then resolve into the intermediate one.
+    BuiltProgram const& raster = programs_->programs[PathRasterization];
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa_framebuffer_);
+    glEnable(GL_MULTISAMPLE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    set_blending(true);
+    glUseProgram(raster.name);
+    glUniform2f(raster.viewport, float(drawable_size_.width.value), float(drawable_size_.height.value));
+    glBindBufferRange(GL_SHADER_STORAGE_BUFFER, 0, vertex_binding->buffer->handle(),
+                      static_cast<GLintptr>(vertex_binding->offset),
+                      static_cast<GLsizeiptr>(std::max<std::size_t>(vertex_binding->length, 4)));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glDisable(GL_MULTISAMPLE);
+    int w = drawable_size_.width.value;
+    int h = drawable_size_.height.value;
+    glBlitNamedFramebuffer(msaa_framebuffer_, intermediate_framebuffer_, 0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                           GL_NEAREST);
+
+    // Composite onto the frame: one sprite per path when they share a draw order, else one over all.
+    std::vector<PathSprite> sprites;
+    if (paths.front().order == paths.back().order) {
+        for (auto const& path : paths) {
+            sprites.push_back({clipped_bounds(path)});
+        }
+    } else {
+        Bounds<ScaledPixels> all = clipped_bounds(paths.front());
+        for (auto const& path : paths) {
+            all = all.union_with(clipped_bounds(path));
+        }
+        sprites.push_back({all});
+    }
+    auto sprite_binding = writer.write(bytes_of(sprites));
+    if (!sprite_binding) {
+        return std::unexpected(std::move(sprite_binding.error()));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, w, h);
+    BuiltProgram const& composite = programs_->programs[PathSprites];
+    glUseProgram(composite.name);
+    glBindTextureUnit(4, intermediate_texture_);
+    set_blending(true);
+    PrimitiveBatch sprite_batch{PrimitiveKind::Path, 0, sprites.size(), std::nullopt};
+    draw_instances(PathSprites, *sprite_binding, sprite_batch);
+    return {};
+}
+
+}  // namespace vorn

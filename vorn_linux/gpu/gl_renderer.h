@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "util/error.h"
+#include "vorn/scene/atlas.h"
+#include "vorn/scene/scene.h"
+#include "vorn_linux/gpu/instance_buffer_pool.h"
+
+namespace vorn {
+
+// Instance buffers as persistently mapped GL buffers; the renderers of all windows share one pool.
+std::shared_ptr<InstanceBufferPool> make_gl_instance_buffer_pool();
+
+// Draws one window's finished scene with OpenGL: one program per primitive kind, one instanced draw
+// per batch, paths rasterised through a 4-sample intermediate texture and composited as sprites.
+// Every call needs the renderer's GL context current on the calling thread.
+class GlRenderer {
+public:
+    static constexpr int path_sample_count = 4;
+
+    // Needs a current OpenGL 4.5 core context. A shader that does not build stops the program.
+    GlRenderer(std::shared_ptr<InstanceBufferPool> pool, bool transparent);
+    ~GlRenderer();
+    GlRenderer(GlRenderer const&) = delete;
+    GlRenderer& operator=(GlRenderer const&) = delete;
+
+    std::shared_ptr<Atlas> const& sprite_atlas() const { return sprite_atlas_; }
+    void set_opaque(bool opaque) { opaque_ = opaque; }
+    // Resizes the frame; the intermediate path textures exist only while it is at least 1 by 1.
+    void update_drawable_size(Size<DevicePixels> size);
+    Size<DevicePixels> drawable_size() const { return drawable_size_; }
+
+    // Renders into a framebuffer (0: the window surface). The frame's instance buffer returns to
+    // the pool once a fence says the GPU has finished with it.
+    util::Result<void> render_frame(Scene const& scene, std::uint32_t framebuffer);
+    // Renders into the window surface and logs why when it cannot.
+    void draw(Scene const& scene);
+
+    // Frames whose instance buffers are still with the GPU.
+    std::size_t frames_in_flight() const { return in_flight_.size(); }
+
+    struct Programs;
+
+private:
+    util::Result<void> encode(Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer);
+    util::Result<void> draw_paths(Scene const& scene, PrimitiveBatch const& batch, InstanceBufferWriter& writer,
+                                  std::uint32_t framebuffer);
+    void draw_instances(int program, InstanceBinding const& binding, PrimitiveBatch const& batch);
+    void release_intermediate_textures();
+    void reclaim_finished_frames(bool wait);
+
+    std::shared_ptr<InstanceBufferPool> pool_;
+    std::shared_ptr<Atlas> sprite_atlas_;
+    std::unique_ptr<Programs> programs_;
+    bool opaque_;
+    Size<DevicePixels> drawable_size_{};
+    std::uint32_t vertex_array_ = 0;
+    std::uint32_t intermediate_texture_ = 0;
+    std::uint32_t intermediate_framebuffer_ = 0;
+    std::uint32_t msaa_texture_ = 0;
+    std::uint32_t msaa_framebuffer_ = 0;
+    bool warned_surfaces_ = false;
+
+    struct InFlight {
+        void* fence;
+        std::unique_ptr<InstanceBuffer> buffer;
+    };
+    std::vector<InFlight> in_flight_;
+};
+
+}  // namespace vorn

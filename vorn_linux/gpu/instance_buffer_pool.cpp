@@ -1,0 +1,124 @@
+#include "vorn_linux/gpu/instance_buffer_pool.h"
+
+#include <bit>
+#include <cstring>
+
+#include "util/log.h"
+
+namespace vorn {
+
+namespace {
+
+class MemoryBuffer final : public InstanceBuffer {
+public:
+    explicit MemoryBuffer(std::size_t size) : bytes_(new std::byte[size]), size_(size) {}
+    std::byte* contents() override { return bytes_.get(); }
+    std::size_t size() const override { return size_; }
+
+private:
+    std::unique_ptr<std::byte[]> bytes_;
+    std::size_t size_;
+};
+
+}  // namespace
+
+std::unique_ptr<InstanceBuffer> make_memory_instance_buffer(std::size_t size)
+{
+    return std::make_unique<MemoryBuffer>(size);
+}
+
+std::unique_ptr<InstanceBuffer> InstanceBufferPool::take_locked()
+{
+    if (!buffers_.empty()) {
+        auto buffer = std::move(buffers_.back());
+        buffers_.pop_back();
+        return buffer;
+    }
+    return factory_(buffer_size_);
+}
+
+std::unique_ptr<InstanceBuffer> InstanceBufferPool::acquire()
+{
+    std::lock_guard lock(mutex_);
+    return take_locked();
+}
+
+void InstanceBufferPool::release(std::unique_ptr<InstanceBuffer> buffer)
+{
+    std::lock_guard lock(mutex_);
+    if (buffer && buffer->size() == buffer_size_) {
+        buffers_.push_back(std::move(buffer));
+    }
+}
+
+std::size_t InstanceBufferPool::buffer_size() const
+{
+    std::lock_guard lock(mutex_);
+    return buffer_size_;
+}
+
+std::size_t InstanceBufferPool::idle_count() const
+{
+    std::lock_guard lock(mutex_);
+    return buffers_.size();
+}
+
+InstanceBufferWriter::InstanceBufferWriter(std::shared_ptr<InstanceBufferPool> pool) : pool_(std::move(pool))
+{
+    current_ = pool_->acquire();
+    capacity_ = current_->size();
+}
+
+// A frame that is dropped without finishing releases its buffers; none goes back to the pool, since
+// the GPU may still read them.
+InstanceBufferWriter::~InstanceBufferWriter() = default;
+
+util::Result<void> InstanceBufferWriter::grow(std::size_t needed)
+{
+    std::lock_guard lock(pool_->mutex_);
+    std::size_t size = needed < 2 ? 1 : std::bit_ceil(needed);
+    size = std::max(size, pool_->buffer_size_ * 2);
+    size = std::min(size, InstanceBufferPool::max_size);
+    if (size < needed) {
+        return util::fail(fmt::format("instance buffer needs {} bytes, above the maximum of {}", needed,
+                                      InstanceBufferPool::max_size));
+    }
+    if (size <= capacity_) {
+        return util::fail(fmt::format("frame instance data exceeds the {}-byte maximum", InstanceBufferPool::max_size));
+    }
+    if (size != pool_->buffer_size_) {
+        util::log::info("vorn_linux::gl_renderer", "increased instance buffer size to {}", size);
+        pool_->buffer_size_ = size;
+        pool_->buffers_.clear();
+    }
+    retired_.push_back(std::move(current_));
+    current_ = pool_->take_locked();
+    capacity_ = current_->size();
+    used_ = 0;
+    return {};
+}
+
+util::Result<InstanceBinding> InstanceBufferWriter::write(std::span<std::byte const> bytes)
+{
+    std::size_t start = (used_ + InstanceBufferPool::alignment - 1) / InstanceBufferPool::alignment *
+                        InstanceBufferPool::alignment;
+    if (start + bytes.size() > capacity_) {
+        if (auto grown = grow(bytes.size()); !grown) {
+            return std::unexpected(std::move(grown.error()));
+        }
+        start = 0;
+    }
+    if (!bytes.empty()) {
+        std::memcpy(current_->contents() + start, bytes.data(), bytes.size());
+    }
+    used_ = start + bytes.size();
+    return InstanceBinding{current_.get(), start, bytes.size()};
+}
+
+std::unique_ptr<InstanceBuffer> InstanceBufferWriter::finish()
+{
+    retired_.clear();
+    return std::move(current_);
+}
+
+}  // namespace vorn

@@ -1,0 +1,331 @@
+#include <cmath>
+#include <numbers>
+
+#include "vorn/scene/path_builder.h"
+#include "vorn_linux/gpu/tests/gl/cpu_reference.h"
+#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
+
+namespace vorn::testing {
+namespace {
+
+namespace ref = reference;
+
+Quad quad(Bounds<ScaledPixels> b, Hsla fill)
+{
+    Quad q;
+    q.bounds = b;
+    q.content_mask = everywhere();
+    q.background = solid_background(fill);
+    return q;
+}
+
+void expect_near_rgb(std::array<int, 4> got, float r, float g, float b, int tolerance = 2)
+{
+    EXPECT_NEAR(got[0], r * 255.0f, tolerance);
+    EXPECT_NEAR(got[1], g * 255.0f, tolerance);
+    EXPECT_NEAR(got[2], b * 255.0f, tolerance);
+}
+
+TEST_F(GlTest, EmptySceneClearsOpaqueBlackOrTransparent)
+{
+    Scene scene;
+    auto opaque = render(scene, 8, 8);
+    EXPECT_EQ(opaque.at(3, 3), (std::array<int, 4>{0, 0, 0, 255}));
+    renderer_->set_opaque(false);
+    Scene again;
+    auto transparent = render(again, 8, 8);
+    EXPECT_EQ(transparent.at(3, 3), (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+TEST_F(GlTest, Quads)
+{
+    Scene scene;
+    Hsla red = rgb(0xff0000);
+    Hsla blue = rgb(0x2060ff);
+    Hsla white_ = rgb(0xffffff);
+    // Plain, rounded, bordered and dashed boxes.
+    scene.push_primitive(quad(rect(10, 10, 60, 40), red));
+    Quad rounded = quad(rect(80, 10, 60, 40), blue);
+    rounded.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(12));
+    scene.push_primitive(rounded);
+    Quad mixed = quad(rect(150, 10, 60, 40), rgb(0x30c060));
+    mixed.corner_radii = {ScaledPixels(0), ScaledPixels(20), ScaledPixels(4), ScaledPixels(10)};
+    mixed.border_widths = {ScaledPixels(2), ScaledPixels(6), ScaledPixels(2), ScaledPixels(1)};
+    mixed.border_color = white_;
+    scene.push_primitive(mixed);
+    Quad dashed = quad(rect(220, 10, 60, 40), rgba(0x00000000));
+    dashed.border_style = BorderStyle::Dashed;
+    dashed.border_widths = Edges<ScaledPixels>::all(ScaledPixels(3));
+    dashed.border_color = white_;
+    scene.push_primitive(dashed);
+    Quad dashed_round = dashed;
+    dashed_round.bounds = rect(290, 10, 60, 40);
+    dashed_round.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(14));
+    scene.push_primitive(dashed_round);
+    // Fills: gradients in both colour spaces and the two patterns.
+    Quad gradient = quad(rect(10, 60, 100, 40), red);
+    gradient.background = linear_gradient(90, linear_color_stop(red, 0), linear_color_stop(blue, 1));
+    scene.push_primitive(gradient);
+    Quad oklab = gradient;
+    oklab.bounds = rect(120, 60, 100, 40);
+    oklab.background.color_space = ColorSpace::Oklab;
+    scene.push_primitive(oklab);
+    Quad slash = quad(rect(230, 60, 50, 40), rgb(0xffcc00));
+    slash.background = pattern_slash(rgb(0xffcc00), 2.0f * 65535.0f * 255.0f + 4.0f * 255.0f);
+    scene.push_primitive(slash);
+    Quad checks = quad(rect(290, 60, 60, 40), white_);
+    checks.background = checkerboard(white_, 10);
+    scene.push_primitive(checks);
+    // Clipped by its content mask.
+    Quad clipped = quad(rect(10, 110, 100, 40), red);
+    clipped.content_mask = {rect(30, 110, 40, 20)};
+    clipped.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(8));
+    scene.push_primitive(clipped);
+
+    auto image = render(scene, 360, 160);
+    expect_golden("quads", image);
+
+    // CPU reference: a plain quad is its fill everywhere, edges included.
+    expect_near_rgb(image.at(10, 10), 1, 0, 0, 0);
+    expect_near_rgb(image.at(69, 49), 1, 0, 0, 0);
+    // A rounded corner: coverage from the distance field at the pixel centre.
+    auto blue_rgba = blue.to_rgba();
+    for (auto [x, y] : {std::pair{82, 12}, {83, 13}, {81, 14}}) {
+        float a = ref::saturate(0.5f - ref::quad_sdf(x + 0.5f, y + 0.5f, 80, 10, 60, 40, 12));
+        expect_near_rgb(image.at(x, y), blue_rgba.r * a, blue_rgba.g * a, blue_rgba.b * a);
+    }
+    // A 90-degree gradient runs from the left edge to the right.
+    auto left = image.at(10, 80);
+    auto right = image.at(109, 80);
+    EXPECT_GT(left[0], 240);
+    EXPECT_LT(right[0], 50);
+    EXPECT_GT(right[2], 240);
+    // Outside the content mask nothing is drawn.
+    EXPECT_EQ(image.at(20, 115)[0], 0);
+    EXPECT_EQ(image.at(50, 140)[0], 0);
+    EXPECT_GT(image.at(50, 120)[0], 250);
+}
+
+TEST_F(GlTest, Shadows)
+{
+    Scene scene;
+    auto shadow = [](Bounds<ScaledPixels> b, float blur, float radius) {
+        Shadow s;
+        s.bounds = b;
+        s.content_mask = everywhere();
+        s.blur_radius = ScaledPixels(blur);
+        s.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(radius));
+        s.color = rgb(0xffffff);
+        s.element_bounds = b;
+        s.element_corner_radii = s.corner_radii;
+        return s;
+    };
+    scene.push_primitive(shadow(rect(20, 20, 60, 40), 0, 6));
+    scene.push_primitive(shadow(rect(120, 20, 60, 40), 8, 6));
+    Shadow inset = shadow(rect(220, 20, 60, 40), 6, 10);
+    inset.inset = 1;
+    scene.push_primitive(inset);
+    auto image = render(scene, 300, 90);
+    expect_golden("shadows", image);
+
+    // Blur 0: a one-pixel antialiased edge at the bounds.
+    EXPECT_GT(image.at(50, 20)[0], 250);
+    EXPECT_EQ(image.at(50, 18)[0], 0);
+    // Blur 8 extends up to 3 sigma beyond the bounds, with the closed-form integral's values.
+    for (auto [x, y] : {std::pair{150, 15}, {150, 5}, {115, 40}, {185, 65}}) {
+        float a = ref::shadow_alpha(x + 0.5f, y + 0.5f, 120, 20, 60, 40, 6, 8);
+        EXPECT_NEAR(image.at(x, y)[0], a * 255.0f, 2.5f) << x << "," << y;
+    }
+    EXPECT_EQ(image.at(150, 86)[0], 0);  // beyond 3 sigma under the bounds
+}
+
+TEST_F(GlTest, Underlines)
+{
+    Scene scene;
+    Underline straight;
+    straight.bounds = rect(10, 10, 200, 2);
+    straight.content_mask = everywhere();
+    straight.color = rgb(0xffffff);
+    straight.thickness = ScaledPixels(2);
+    scene.push_primitive(straight);
+    Underline wavy = straight;
+    wavy.bounds = rect(10, 30, 200, 8);
+    wavy.thickness = ScaledPixels(2);
+    wavy.wavy = 1;
+    scene.push_primitive(wavy);
+    auto image = render(scene, 220, 50);
+    expect_golden("underlines", image);
+
+    EXPECT_EQ(image.at(50, 10)[0], 255);
+    EXPECT_EQ(image.at(50, 12)[0], 0);
+    for (int x : {13, 40, 77, 150}) {
+        for (int y = 30; y < 38; ++y) {
+            float a = ref::wavy_alpha(x + 0.5f, y + 0.5f, 10, 30, 8, 2);
+            EXPECT_NEAR(image.at(x, y)[0], a * 255.0f, 2.5f) << x << "," << y;
+        }
+    }
+}
+
+// A white disc of radius r as an alpha mask.
+AtlasContent disc(int size)
+{
+    std::vector<std::uint8_t> mask(std::size_t(size * size));
+    float c = size / 2.0f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            mask[std::size_t(y * size + x)] = std::uint8_t(255 * ref::saturate(c - 1 - d + 0.5f));
+        }
+    }
+    return {{DevicePixels(size), DevicePixels(size)}, std::move(mask)};
+}
+
+// Four colour quadrants (blue-green-red-alpha bytes): red, green, blue, white.
+AtlasContent quadrants(int size)
+{
+    std::vector<std::uint8_t> bgra(std::size_t(size * size * 4));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            bool right = x >= size / 2, bottom = y >= size / 2;
+            std::uint8_t r = (!right && !bottom) || (right && bottom) ? 255 : 0;
+            std::uint8_t g = (right && !bottom) || (right && bottom) ? 255 : 0;
+            std::uint8_t b = (!right && bottom) || (right && bottom) ? 255 : 0;
+            std::size_t i = std::size_t(y * size + x) * 4;
+            bgra[i] = b, bgra[i + 1] = g, bgra[i + 2] = r, bgra[i + 3] = 255;
+        }
+    }
+    return {{DevicePixels(size), DevicePixels(size)}, std::move(bgra)};
+}
+
+TEST_F(GlTest, MonochromeAndPolychromeSprites)
+{
+    auto& atlas = *renderer_->sprite_atlas();
+    auto disc_tile = **atlas.get_or_insert_with(AtlasKey{SvgAtlasKey{util::SharedString(std::string_view("disc")), {}}},
+                                                [] { return util::Result<std::optional<AtlasContent>>(disc(32)); });
+    auto image_tile = **atlas.get_or_insert_with(AtlasKey{ImageAtlasKey{1, 0}},
+                                                 [] { return util::Result<std::optional<AtlasContent>>(quadrants(32)); });
+
+    Scene scene;
+    auto mono = [&](float x, float y) {
+        MonochromeSprite s;
+        s.bounds = rect(x, y, 32, 32);
+        s.content_mask = everywhere();
+        s.color = rgb(0xffffff);
+        s.tile = disc_tile;
+        return s;
+    };
+    scene.push_primitive(mono(10, 10));
+    MonochromeSprite faded = mono(50, 10);
+    faded.color = rgb(0x40ff40);
+    faded.fade = {ScaledPixels(76), ScaledPixels(16)};
+    scene.push_primitive(faded);
+    MonochromeSprite rotated = mono(100, 10);
+    rotated.transformation = TransformationMatrix::rotate_about({ScaledPixels(116), ScaledPixels(26)}, 0.6f);
+    rotated.content_mask = {rect(100, 10, 32, 16)};  // only the top half, also when transformed
+    scene.push_primitive(rotated);
+
+    auto poly = [&](float x, float y) {
+        PolychromeSprite s;
+        s.bounds = rect(x, y, 32, 32);
+        s.content_mask = everywhere();
+        s.tile = image_tile;
+        return s;
+    };
+    scene.push_primitive(poly(10, 60));
+    PolychromeSprite round = poly(50, 60);
+    round.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(10));
+    round.grayscale = 1;
+    scene.push_primitive(round);
+    PolychromeSprite dim = poly(90, 60);
+    dim.opacity = 0.5f;
+    dim.fade = {ScaledPixels(122), ScaledPixels(16)};
+    scene.push_primitive(dim);
+
+    auto image = render(scene, 140, 100);
+    expect_golden("sprites", image);
+
+    // The fade: whole up to end - width, half way at its middle, gone at the end.
+    EXPECT_GT(image.at(56, 26)[1], 250);
+    float half = ref::fade(67.5f, 76, 16);
+    EXPECT_NEAR(image.at(67, 26)[1], 255 * half, 3);
+    EXPECT_EQ(image.at(77, 26)[1], 0);
+    // The clipped rotation shows nothing below the mask.
+    EXPECT_EQ(image.at(116, 30)[0], 0);
+    EXPECT_GT(image.at(116, 20)[0], 250);
+    // Colour tiles sample straight: the red quadrant is red.
+    expect_near_rgb(image.at(15, 65), 1, 0, 0, 1);
+    // Grayscale keeps luminance: 0.2126 of red.
+    EXPECT_NEAR(image.at(58, 68)[0], 0.2126 * 255, 2);
+    EXPECT_EQ(image.at(50, 60)[0], 0);  // cut by the rounded corner
+    // Opacity one half over black.
+    EXPECT_NEAR(image.at(95, 65)[0], 128, 2);
+}
+
+TEST_F(GlTest, FilledAndStrokedPaths)
+{
+    auto star = PathBuilder::fill();
+    for (int i = 0; i < 5; ++i) {
+        float a = -std::numbers::pi_v<float> / 2 + i * 4 * std::numbers::pi_v<float> / 5;
+        Point<Pixels> p{px(50 + 40 * std::cos(a)), px(50 + 40 * std::sin(a))};
+        i == 0 ? star.move_to(p) : star.line_to(p);
+    }
+    star.close();
+    auto filled = std::move(star).build();
+    ASSERT_TRUE(filled);
+
+    auto wave = PathBuilder::stroke(px(4));
+    wave.move_to({px(110), px(80)}).cubic_bezier_to({px(140), px(0)}, {px(170), px(120)}, {px(200), px(30)});
+    wave.dash_array({px(12), px(6)});
+    auto stroked = std::move(wave).build();
+    ASSERT_TRUE(stroked);
+
+    Scene scene;
+    auto push = [&](Path<Pixels> const& path, Background color) {
+        Path<ScaledPixels> scaled = path.scale(1.0f);
+        scaled.content_mask = everywhere();
+        scaled.color = color;
+        scene.push_primitive(std::move(scaled));
+    };
+    push(*filled, solid_background(rgb(0xffcc00)));
+    push(*stroked, linear_gradient(90, linear_color_stop(rgb(0xff0000), 0), linear_color_stop(rgb(0x00aaff), 1)));
+    auto image = render(scene, 210, 100);
+    expect_golden("paths", image);
+
+    EXPECT_GT(image.at(50, 30)[0], 250);  // a point of the star
+    EXPECT_EQ(image.at(50, 52)[0], 0);    // the pentagon in the middle is outside (even-odd)
+}
+
+TEST_F(GlTest, PathsNeedTheIntermediateTexture)
+{
+    auto built = std::move(PathBuilder::fill().move_to({px(0), px(0)}).line_to({px(10), px(0)}).line_to({px(0), px(10)}).close()).build();
+    Scene scene;
+    Path<ScaledPixels> path = built->scale(1.0f);
+    path.content_mask = everywhere();
+    scene.push_primitive(path);
+    scene.finish();
+    OffscreenTarget target({DevicePixels(16), DevicePixels(16)});
+    renderer_->update_drawable_size({DevicePixels(0), DevicePixels(16)});
+    auto result = renderer_->render_frame(scene, target.framebuffer());
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message(), "missing path intermediate texture");
+
+    Scene quads_only;
+    quads_only.push_primitive(quad(rect(0, 0, 4, 4), rgb(0xffffff)));
+    quads_only.finish();
+    EXPECT_TRUE(renderer_->render_frame(quads_only, target.framebuffer()));
+}
+
+TEST_F(GlTest, FramesReturnTheirBufferToThePool)
+{
+    Scene scene;
+    scene.push_primitive(quad(rect(0, 0, 4, 4), rgb(0xffffff)));
+    render(scene, 8, 8);
+    Scene second;
+    second.push_primitive(quad(rect(0, 0, 4, 4), rgb(0xffffff)));
+    render(second, 8, 8);
+    renderer_.reset();  // waits for the fences
+    EXPECT_GE(pool_->idle_count(), 1u);
+}
+
+}  // namespace
+}  // namespace vorn::testing
