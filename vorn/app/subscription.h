@@ -110,40 +110,52 @@ public:
     template <typename F>
     void retain(Key const& key, F&& f)
     {
-        std::vector<Subscriber> taken;
+        std::vector<Subscriber> list;
         {
             Borrow borrow(*state_);
             auto it = state_->subscribers.find(key);
             if (it == state_->subscribers.end() || !it->second) {
                 return;
             }
-            taken = std::move(*it->second);
+            list = std::move(*it->second);
             it->second.reset();
         }
-        std::vector<Subscriber> kept;
-        kept.reserve(taken.size());
-        for (auto& subscriber : taken) {
-            if (!subscriber.flags->active) {
-                kept.push_back(std::move(subscriber));
-            } else if (subscriber.flags->dropped) {
-                continue;
-            } else if (f(subscriber.callback) && !subscriber.flags->dropped) {
-                kept.push_back(std::move(subscriber));
+        // Compact in place, keeping order: inactive ones stay uncalled, dropped ones go uncalled,
+        // and a called one stays when it answers true and was not dropped meanwhile.
+        std::size_t kept = 0;
+        for (std::size_t read = 0; read < list.size(); ++read) {
+            Subscriber& subscriber = list[read];
+            bool keep = true;
+            if (subscriber.flags->active) {
+                keep = !subscriber.flags->dropped && f(subscriber.callback) && !subscriber.flags->dropped;
+            }
+            if (keep) {
+                if (kept != read) {
+                    list[kept] = std::move(subscriber);
+                }
+                ++kept;
             }
         }
-        taken.clear();
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+
         Borrow borrow(*state_);
         auto it = state_->subscribers.find(key);
-        if (it != state_->subscribers.end()) {
-            if (it->second) {
-                for (auto& added : *it->second) {
-                    kept.push_back(std::move(added));
-                }
+        if (it == state_->subscribers.end()) {
+            if (!list.empty()) {
+                state_->subscribers.emplace(key, std::move(list));
             }
-            state_->subscribers.erase(it);
+            return;
         }
-        if (!kept.empty()) {
-            state_->subscribers[key].emplace(std::move(kept));
+        if (it->second) {
+            // Subscribers added during the walk: their ids are higher, so they go after.
+            for (auto& added : *it->second) {
+                list.push_back(std::move(added));
+            }
+        }
+        if (list.empty()) {
+            state_->subscribers.erase(it);
+        } else {
+            it->second = std::move(list);
         }
     }
 

@@ -1,0 +1,1 @@
+orlith_benchmark(vorn_app_bench SOURCES vorn_app_bench.cpp DEPENDS vorn)

@@ -1,0 +1,207 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include "vorn/app/executor.h"
+#include "vorn_linux/dispatcher.h"
+
+using namespace std::chrono_literals;
+
+namespace vorn_linux {
+namespace {
+
+using vorn::Priority;
+using vorn::Runnable;
+using vorn::Task;
+
+Runnable runnable(LinuxDispatcher& dispatcher, std::move_only_function<void()> f)
+{
+    return Runnable::from_fn(std::move(f), dispatcher.now());
+}
+
+bool main_queue_readable(LinuxDispatcher& dispatcher, std::chrono::milliseconds wait)
+{
+    pollfd fd{dispatcher.main_queue_fd(), POLLIN, 0};
+    return poll(&fd, 1, static_cast<int>(wait.count())) == 1;
+}
+
+// Turns the main loop (the eventfd and the main queue) until `done()` or ten seconds pass.
+template <typename F>
+bool run_loop_until(LinuxDispatcher& dispatcher, F done)
+{
+    auto const give_up = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up) {
+            return false;
+        }
+        if (main_queue_readable(dispatcher, 50ms)) {
+            dispatcher.run_main_queue();
+        }
+    }
+    return true;
+}
+
+TEST(LinuxDispatcherTest, EachPriorityRunsOnWorkerThreads)
+{
+    LinuxDispatcher dispatcher;
+    std::vector<std::future<std::thread::id>> ran;
+    for (Priority priority : {Priority::High, Priority::Medium, Priority::Low}) {
+        for (int i = 0; i < 8; ++i) {
+            auto promise = std::make_shared<std::promise<std::thread::id>>();
+            ran.push_back(promise->get_future());
+            dispatcher.dispatch(runnable(dispatcher, [promise] { promise->set_value(std::this_thread::get_id()); }),
+                                priority);
+        }
+    }
+    for (auto& future : ran) {
+        ASSERT_EQ(future.wait_for(10s), std::future_status::ready);
+        EXPECT_NE(future.get(), std::this_thread::get_id());
+    }
+}
+
+TEST(LinuxDispatcherDeathTest, RealtimePriorityIsRefused)
+{
+    EXPECT_DEATH(
+        {
+            LinuxDispatcher dispatcher;
+            dispatcher.dispatch(runnable(dispatcher, [] {}), Priority::RealtimeAudio);
+        },
+        "RealtimeAudio priority should use spawn_realtime, not dispatch");
+}
+
+TEST(LinuxDispatcherTest, TheMainQueueWakesTheLoopAndRunsInOrderOnTheMainThread)
+{
+    LinuxDispatcher dispatcher;
+    EXPECT_TRUE(dispatcher.is_main_thread());
+    EXPECT_FALSE(main_queue_readable(dispatcher, 0ms));
+    std::vector<int> order;
+    std::thread([&] {
+        EXPECT_FALSE(dispatcher.is_main_thread());
+        for (int i = 0; i < 5; ++i) {
+            dispatcher.dispatch_on_main_thread(runnable(dispatcher, [&order, i] { order.push_back(i); }));
+        }
+    }).join();
+    EXPECT_TRUE(main_queue_readable(dispatcher, 1000ms));
+    EXPECT_EQ(dispatcher.run_main_queue(), 5u);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_FALSE(main_queue_readable(dispatcher, 0ms)) << "draining resets the eventfd";
+}
+
+TEST(LinuxDispatcherTest, TimersFireNoEarlierThanTheirDelay)
+{
+    LinuxDispatcher dispatcher;
+    std::mutex mutex;
+    std::vector<int> order;
+    std::vector<std::chrono::steady_clock::duration> late;
+    std::atomic<int> fired{0};
+    auto const start = std::chrono::steady_clock::now();
+    for (int ms : {60, 20, 40}) {
+        dispatcher.dispatch_after(std::chrono::milliseconds(ms), runnable(dispatcher, [&, ms] {
+                                      std::lock_guard lock(mutex);
+                                      order.push_back(ms);
+                                      late.push_back(std::chrono::steady_clock::now() - start -
+                                                     std::chrono::milliseconds(ms));
+                                      ++fired;
+                                  }));
+    }
+    auto const give_up = std::chrono::steady_clock::now() + 10s;
+    while (fired < 3 && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(5ms);
+    }
+    std::lock_guard lock(mutex);
+    // Due timers go to the high-priority pool, whose threads may finish them in any order.
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<int>{20, 40, 60}));
+    for (auto lateness : late) {
+        EXPECT_GE(lateness, std::chrono::steady_clock::duration::zero());
+    }
+}
+
+TEST(LinuxDispatcherTest, RealtimeWorkRunsEvenWhenRealtimeSchedulingIsRefused)
+{
+    LinuxDispatcher dispatcher;
+    std::promise<void> ran;
+    dispatcher.spawn_realtime([&] { ran.set_value(); });
+    EXPECT_EQ(ran.get_future().wait_for(10s), std::future_status::ready);
+}
+
+TEST(LinuxDispatcherTest, ExecutorsRunTasksAcrossThePoolsAndTheMainLoop)
+{
+    auto dispatcher = std::make_shared<LinuxDispatcher>();
+    vorn::ForegroundExecutor foreground(dispatcher);
+    vorn::BackgroundExecutor background(dispatcher);
+    std::thread::id main_thread = std::this_thread::get_id();
+    std::optional<int> result;
+    foreground
+        .spawn([&]() -> Task<void> {
+            int sum = co_await background.spawn([&]() -> Task<int> {
+                EXPECT_NE(std::this_thread::get_id(), main_thread);
+                int total = 0;
+                for (int i = 1; i <= 100; ++i) {
+                    total += i;
+                }
+                co_return total;
+            });
+            EXPECT_EQ(std::this_thread::get_id(), main_thread) << "a foreground task resumes on the main thread";
+            co_await background.timer(10ms);
+            EXPECT_EQ(std::this_thread::get_id(), main_thread);
+            result = sum;
+        })
+        .detach();
+    ASSERT_TRUE(run_loop_until(*dispatcher, [&] { return result.has_value(); }));
+    EXPECT_EQ(result, 5050);
+}
+
+TEST(LinuxDispatcherTest, BlockWaitsForBackgroundWorkAndTimesOut)
+{
+    auto dispatcher = std::make_shared<LinuxDispatcher>();
+    vorn::ForegroundExecutor foreground(dispatcher);
+    vorn::BackgroundExecutor background(dispatcher);
+    auto waits = [](vorn::BackgroundExecutor background, vorn::Duration d) -> Task<void> {
+        co_await background.timer(d);
+    };
+    std::vector<Task<void>> quick;
+    quick.push_back(waits(background, 5ms));
+    EXPECT_TRUE(foreground.scheduler()->block(foreground.owner(), std::move(quick), 10s));
+
+    std::vector<Task<void>> slow;
+    slow.push_back(waits(background, 10s));
+    auto const start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(foreground.scheduler()->block(foreground.owner(), std::move(slow), 50ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
+}
+
+TEST(LinuxDispatcherTest, DroppingTheDispatcherClosesWaitingTasks)
+{
+    auto dropped = std::make_shared<std::atomic<bool>>(false);
+    {
+        auto dispatcher = std::make_shared<LinuxDispatcher>();
+        vorn::BackgroundExecutor background(dispatcher);
+        struct Flag {
+            std::shared_ptr<std::atomic<bool>> dropped;
+            ~Flag() { *dropped = true; }
+        };
+        // The task holds no executor: a task that did would keep the dispatcher alive through its
+        // own timer, as a running program's tasks do.
+        background
+            .spawn([dropped, timer = background.timer(1h)]() mutable -> Task<void> {
+                Flag flag{dropped};
+                co_await std::move(timer);
+            })
+            .detach();
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(*dropped);
+}
+
+}  // namespace
+}  // namespace vorn_linux
