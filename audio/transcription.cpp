@@ -2,15 +2,37 @@
 
 #include <memory>
 
-#include <boost/asio/post.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 #include <fmt/format.h>
 
 #include "api/http.h"
-#include "api/io_context.h"
+#include "util/log.h"
 
 namespace audio {
+
+namespace {
+
+// The end of a transcription's waiting, shared with the thread that keeps its time limit.
+struct Deadline {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool over = false;
+
+    void end()
+    {
+        {
+            std::lock_guard lock(mutex);
+            over = true;
+        }
+        changed.notify_all();
+    }
+};
+
+}  // namespace
 
 Transcription read_transcription(std::uint16_t status, std::string_view body)
 {
@@ -48,20 +70,25 @@ api::Call<Transcription> transcribe(api::HttpClient const& http, api::Url const&
     // timed out or abandoned) it is dropped, which abandons a request still in flight.
     done.keep(exchange);
 
-    // The timer and its cancelling share one strand: the I/O runtime has two workers.
-    auto strand = boost::asio::make_strand(api::io_context(http.runtime()));
-    auto timer = std::make_shared<boost::asio::steady_timer>(strand, limit);
-    auto cancel = [strand, timer] { boost::asio::post(strand, [timer] { timer->cancel(); }); };
-    timer->async_wait([done, limit](boost::system::error_code const& error) {
-        if (!error) {
-            done.complete(std::unexpected(api::ApiError::transport(
-                api::HttpError{api::HttpError::Kind::Request,
-                               fmt::format("no answer within {} seconds", limit.count() / 1000.0)})));
-        }
-    });
-    done.set_abort(cancel);
-    exchange->on_done([done, cancel](Transcription result) {
-        cancel();
+    // The limit is kept by a thread of its own rather than a timer of the I/O runtime: the
+    // transcription's state can outlive the runtime, and a timer must not. The thread sleeps until
+    // the exchange ends or the limit passes, whichever comes first.
+    auto deadline = std::make_shared<Deadline>();
+    try {
+        std::thread([done, deadline, limit] {
+            std::unique_lock lock(deadline->mutex);
+            if (!deadline->changed.wait_for(lock, limit, [&] { return deadline->over; })) {
+                lock.unlock();
+                done.complete(std::unexpected(api::ApiError::transport(api::HttpError{
+                    api::HttpError::Kind::Request, fmt::format("no answer within {} seconds", limit.count() / 1000.0)})));
+            }
+        }).detach();
+    } catch (std::system_error const& e) {
+        util::log::warn("audio::transcription", "the dictation is sent without its time limit: {}", e.what());
+    }
+    done.set_abort([deadline] { deadline->end(); });
+    exchange->on_done([done, deadline](Transcription result) {
+        deadline->end();
         done.complete(std::move(result));
     });
     return done.call();
