@@ -546,6 +546,7 @@ void App::update_window_erased(WindowId id, FunctionRef<void(WindowBase*, App&)>
 
 void App::remove_window(WindowId id, std::unique_ptr<WindowBase> window)
 {
+    end_platform_drag(id);
     window_handles_.erase(id);
     if (WindowSlot* slot = window_slot(id)) {
         slot->occupied = false;
@@ -634,6 +635,39 @@ void App::record_window_frame(WindowId window, WindowInvalidator const& invalida
 Subscription App::on_window_closed(Callback<void(App&, WindowId)> f)
 {
     return window_closed_observers_.insert_active(NoKey{}, std::move(f));
+}
+
+// ---- drags ----------------------------------------------------------------------------------
+
+void App::begin_platform_drag(WindowId window)
+{
+    platform_drag_ = PlatformDrag{window, std::exchange(active_drag, std::nullopt)};
+}
+
+void App::end_platform_drag(WindowId window)
+{
+    if (platform_drag_ && platform_drag_->window == window) {
+        platform_drag_.reset();
+        active_drag.reset();
+    }
+}
+
+bool App::restore_platform_drag(WindowId window)
+{
+    if (!platform_drag_ || platform_drag_->window != window || !platform_drag_->drag) {
+        return false;
+    }
+    active_drag = std::exchange(platform_drag_->drag, std::nullopt);
+    return true;
+}
+
+bool App::hand_restored_drag_to_platform(WindowId window)
+{
+    if (!platform_drag_ || platform_drag_->window != window || platform_drag_->drag || !active_drag) {
+        return false;
+    }
+    platform_drag_->drag = std::exchange(active_drag, std::nullopt);
+    return true;
 }
 
 // ---- displays -------------------------------------------------------------------------------

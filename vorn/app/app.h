@@ -25,6 +25,7 @@
 #include "vorn/app/action.h"
 #include "vorn/app/any_box.h"
 #include "vorn/app/callback.h"
+#include "vorn/app/drag.h"
 #include "vorn/app/effect.h"
 #include "vorn/app/entity_map.h"
 #include "vorn/app/executor.h"
@@ -392,6 +393,20 @@ public:
     Subscription on_window_closed(Callback<void(App&, WindowId)> f);
     void set_quit_on_last_window_closed(bool quit) { quit_on_last_window_closed_ = quit; }
 
+    // ---- drags ------------------------------------------------------------------------------
+
+    // The drag the application's own elements carry, if any.
+    std::optional<AnyDrag> active_drag;
+    // Hands the active drag to the platform's drag operation, from `window`.
+    void begin_platform_drag(WindowId window);
+    // Ends the platform drag of `window` (and the active drag with it).
+    void end_platform_drag(WindowId window);
+    // Takes the platform's drag back into the active drag when it came from `window`.
+    bool restore_platform_drag(WindowId window);
+    // Gives a drag taken back from `window` to the platform again.
+    bool hand_restored_drag_to_platform(WindowId window);
+    std::optional<PlatformDrag> const& platform_drag() const { return platform_drag_; }
+
     // ---- displays, lifecycle, platform notices ----------------------------------------------
 
     void displays_changed(std::source_location location = std::source_location::current());
@@ -484,6 +499,7 @@ private:
     std::unordered_map<WindowId, std::unordered_set<EntityId>> window_entities_;
     std::unordered_map<EntityId, WindowId> entity_windows_;
     std::vector<WindowId> window_update_stack_;
+    std::optional<PlatformDrag> platform_drag_;
     std::size_t pending_update_depth_ = 0;
     Instant construction_time_;
     bool propagating_ = true;

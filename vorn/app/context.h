@@ -131,6 +131,79 @@ public:
         };
     }
 
+    // ---- the same, bound to a window: callbacks also get the window, and lapse when either the
+    // entity or the window is gone. `W` is the window type (the window layer's `Window`).
+
+    // Runs `f(T&, W&, Context<T>&)` at the end of the current update cycle.
+    template <typename W = Window, typename F>
+    void defer_in(W& window, F f)
+    {
+        app_.defer([self = entity_, id = window.handle().window_id(), f = std::move(f)](App& app) mutable {
+            (void)app.template update_window_id<W>(id, [&](W& window, App& app) {
+                (void)self.update(app, [&](T& state, Context<T>& cx) { f(state, window, cx); });
+            });
+        });
+    }
+
+    // Runs the task that `f(WeakEntity<T>, AsyncWindowContext)` makes on the main thread.
+    template <typename W = Window, typename F>
+    auto spawn_in(W& window, F f, std::source_location location = std::source_location::current())
+    {
+        auto parts = app_.prepare_spawn(location);
+        AsyncWindowContext cx(AsyncApp(std::move(parts.app), std::move(parts.background), parts.foreground),
+                              window.handle());
+        return parts.foreground.spawn(detail::owning(std::move(f), entity_, std::move(cx)), location);
+    }
+
+    // Calls `f(T&, Entity<E>, Ev const&, W&, Context<T>&)` for each event of `emitter`.
+    template <typename W = Window, typename E, typename F>
+    Subscription subscribe_in(Entity<E> const& emitter, W& window, F f)
+    {
+        using Ev = std::remove_cvref_t<typename detail::callable_args<F>::template arg<2>>;
+        return app_.new_subscription(
+            emitter.entity_id(),
+            App::EventSubscriber{TypeId::of<Ev>(), [self = entity_, weak = emitter.downgrade(),
+                                                    id = window.handle().window_id(),
+                                                    f = std::move(f)](AnyBox const& event, App& app) mutable {
+                                     return in_window<W>(app, self, id, [&](T& state, W& window, Context<T>& cx) {
+                                         if (auto strong = weak.upgrade()) {
+                                             f(state, *strong, event.template as<Ev>(), window, cx);
+                                             return true;
+                                         }
+                                         return false;
+                                     });
+                                 }});
+    }
+
+    // Calls `f(T&, Entity<O>, W&, Context<T>&)` after each notification of `observed`.
+    template <typename W = Window, typename O, typename F>
+    Subscription observe_in(Entity<O> const& observed, W& window, F f)
+    {
+        return app_.new_observer(observed.entity_id(), [self = entity_, weak = observed.downgrade(),
+                                                        id = window.handle().window_id(),
+                                                        f = std::move(f)](App& app) mutable {
+            return in_window<W>(app, self, id, [&](T& state, W& window, Context<T>& cx) {
+                if (auto strong = weak.upgrade()) {
+                    f(state, *strong, window, cx);
+                    return true;
+                }
+                return false;
+            });
+        });
+    }
+
+    // Calls `f(T&, W&, Context<T>&)` after each change of the global of type G; its answer says
+    // whether to keep observing.
+    template <typename G, typename W = Window, typename F>
+    Subscription observe_global_in(W& window, F f)
+    {
+        return app_.new_global_observer(TypeId::of<G>(), [self = entity_, id = window.handle().window_id(),
+                                                          f = std::move(f)](App& app) mutable {
+            return in_window<W>(app, self, id,
+                                [&](T& state, W& window, Context<T>& cx) { return bool(f(state, window, cx)); });
+        });
+    }
+
     // The application's common operations, for brevity inside updates.
     template <typename U, typename F>
     Entity<U> new_entity(F&& build)
@@ -162,6 +235,17 @@ public:
     FocusHandle focus_handle() { return app_.focus_handle(); }
 
 private:
+    // Updates the entity inside an update of the window; false when either is gone or `f` says so.
+    template <typename W, typename F>
+    static bool in_window(App& app, WeakEntity<T> const& self, WindowId id, F&& f)
+    {
+        auto kept = app.template update_window_id<W>(id, [&](W& window, App& app) {
+            auto result = self.update(app, [&](T& state, Context<T>& cx) { return f(state, window, cx); });
+            return result.has_value() && *result;
+        });
+        return kept.has_value() && *kept;
+    }
+
     App& app_;
     WeakEntity<T> entity_;
 };

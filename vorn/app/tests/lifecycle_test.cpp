@@ -1,5 +1,6 @@
 #include <memory>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,16 @@ TEST(ApplicationTest, TheNullClientFailsEveryRequestAndAddressErrorsComeFirst)
     ASSERT_TRUE(loaded);
     EXPECT_FALSE(*loaded) << "a missing asset is absent, not an error";
     EXPECT_TRUE(source->list("icons")->empty());
+}
+
+TEST(ApplicationDeathTest, TheAppIsMadeOnTheMainThreadOnly)
+{
+    EXPECT_DEATH(
+        {
+            auto platform = std::make_shared<TestPlatform>(std::make_shared<TestDispatcher>(0));
+            std::thread([&] { (void)Application::with_platform(platform); }).join();
+        },
+        "must construct App on main thread");
 }
 
 }  // namespace

@@ -261,5 +261,69 @@ TEST(WindowUpdateTest, UpdateInUsesTheEntitysRecordedWindow)
     EXPECT_EQ(renders.value_or(0), 1);
 }
 
+TEST(WindowUpdateTest, WindowBoundCallbacksGetTheWindowAndLapseWithIt)
+{
+    TestAppContext cx;
+    auto emitter = cx.new_entity<View>([](Context<View>&) { return View{}; });
+    auto listener = cx.new_entity<View>([](Context<View>&) { return View{}; });
+    AnyWindowHandle handle = cx.update([](App& app) { return open(app); });
+    std::vector<std::string> log;
+    struct Ping {};
+    struct Theme {};
+    cx.update([&](App& app) {
+        (void)in_window(app, handle, [&](RecordingWindow& window, App& app) {
+            app.update_entity(listener, [&](View&, Context<View>& cx) {
+                cx.subscribe_in(emitter, window, [&](View&, Entity<View>, Ping const&, RecordingWindow& w, Context<View>&) {
+                      log.push_back(fmt::format("event in {}", w.handle().window_id()));
+                  }).detach();
+                cx.observe_in(emitter, window, [&](View&, Entity<View>, RecordingWindow&, Context<View>&) {
+                      log.push_back("observed");
+                  }).detach();
+                cx.template observe_global_in<Theme>(window, [&](View&, RecordingWindow&, Context<View>&) {
+                      log.push_back("theme");
+                      return true;
+                  }).detach();
+                cx.defer_in(window, [&](View&, RecordingWindow&, Context<View>&) { log.push_back("deferred"); });
+            });
+        });
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"deferred"}));
+    cx.update_entity(emitter, [](View&, Context<View>& cx) {
+        cx.emit(Ping{});
+        cx.notify();
+    });
+    cx.update([](App& app) { app.set_global(Theme{}); });
+    EXPECT_EQ(log, (std::vector<std::string>{"deferred", fmt::format("event in {}", handle.window_id()), "observed",
+                                             "theme"}));
+    cx.update([&](App& app) { (void)in_window(app, handle, [](RecordingWindow& w, App&) { w.remove(); }); });
+    cx.update_entity(emitter, [](View&, Context<View>& cx) {
+        cx.emit(Ping{});
+        cx.notify();
+    });
+    cx.update([](App& app) { app.set_global(Theme{}); });
+    EXPECT_EQ(log.size(), 4u) << "the window is gone, so nothing more runs";
+}
+
+TEST(WindowUpdateTest, DragsMoveBetweenTheAppAndThePlatformForTheirWindowOnly)
+{
+    TestAppContext cx;
+    cx.update([](App& app) {
+        auto from = open(app);
+        auto other = open(app);
+        app.active_drag = AnyDrag::of(std::make_shared<std::string>("card"));
+        app.begin_platform_drag(from.window_id());
+        EXPECT_FALSE(app.active_drag);
+        EXPECT_FALSE(app.restore_platform_drag(other.window_id())) << "another window's drag is left alone";
+        EXPECT_TRUE(app.restore_platform_drag(from.window_id()));
+        ASSERT_TRUE(app.active_drag);
+        EXPECT_EQ(*app.active_drag->value_as<std::string>(), "card");
+        EXPECT_TRUE(app.hand_restored_drag_to_platform(from.window_id()));
+        EXPECT_FALSE(app.active_drag);
+        EXPECT_FALSE(app.hand_restored_drag_to_platform(from.window_id())) << "nothing is active to hand back";
+        (void)in_window(app, from, [](RecordingWindow& w, App&) { w.remove(); });
+        EXPECT_FALSE(app.platform_drag()) << "closing the window ends its drag";
+    });
+}
+
 }  // namespace
 }  // namespace vorn

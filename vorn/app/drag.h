@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "vorn/app/type_id.h"
+#include "vorn/app/window_handle.h"
+#include "vorn/geometry/geometry.h"
+
+namespace vorn {
+
+// A drag in progress inside the application: the dragged value (shared, with its type) and where
+// the pointer holds it. The input and element layers carry its preview and cursor with it.
+struct AnyDrag {
+    std::shared_ptr<void> value;
+    TypeId value_type = TypeId::of<void>();
+    Point<Pixels> cursor_offset;
+
+    template <typename V>
+    static AnyDrag of(std::shared_ptr<V> value, Point<Pixels> cursor_offset = {})
+    {
+        return AnyDrag{std::move(value), TypeId::of<V>(), cursor_offset};
+    }
+    template <typename V>
+    V* value_as() const
+    {
+        return value_type == TypeId::of<V>() ? static_cast<V*>(value.get()) : nullptr;
+    }
+};
+
+// The drag handed to the platform's drag operation: the window it came from, and the drag while
+// the platform holds it (absent once it was taken back into the application).
+struct PlatformDrag {
+    WindowId window;
+    std::optional<AnyDrag> drag;
+};
+
+}  // namespace vorn
