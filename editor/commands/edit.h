@@ -1,8 +1,10 @@
 #pragma once
 
+#include <expected>
 #include <optional>
 
 #include "document/mark.h"
+#include "document/replace.h"
 #include "document/position.h"
 #include "document/transaction.h"
 
@@ -22,5 +24,19 @@ struct Edit {
     document::Position head = 0;
     HistoryKind history_kind = HistoryKind::Standalone;
 };
+
+// What a structural command answers: nothing to do (absent), an edit, or the model's refusal.
+using MaybeEdit = std::expected<std::optional<Edit>, document::ReplaceError>;
+
+inline MaybeEdit refused(document::ReplaceError error) { return std::unexpected(std::move(error)); }
+
+// An edit that always applies when it was built.
+inline MaybeEdit applies(std::expected<Edit, document::ReplaceError> edit)
+{
+    if (!edit) {
+        return refused(edit.error());
+    }
+    return std::optional<Edit>(std::move(*edit));
+}
 
 }  // namespace editor::commands

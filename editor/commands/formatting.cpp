@@ -19,16 +19,6 @@ using Type = NodeKind::Type;
 
 namespace {
 
-Result fail(ReplaceError error) { return std::unexpected(std::move(error)); }
-
-Result from(std::expected<Edit, ReplaceError> edit)
-{
-    if (!edit) {
-        return fail(edit.error());
-    }
-    return std::optional<Edit>(std::move(*edit));
-}
-
 document::TextAlign alignment_of(Node const& block)
 {
     return block->is(Type::Paragraph) || block->is(Type::Heading) ? block->kind().align() : document::TextAlign::Left;
@@ -40,7 +30,7 @@ Result toggle_quote(document::Document const& doc, Position anchor, Position hea
 {
     auto ends = Ends::resolve(doc, anchor, head);
     if (!ends) {
-        return fail(ReplaceError::of(ends.error()));
+        return refused(ReplaceError::of(ends.error()));
     }
 
     auto quote = find_container(*ends, [](document::NodeData const& node) { return node.is(Type::Blockquote); });
@@ -61,16 +51,16 @@ Result toggle_quote(document::Document const& doc, Position anchor, Position hea
             return std::nullopt;
         };
         if (auto error = part(0, quote->first)) {
-            return fail(*error);
+            return refused(*error);
         }
         for (Node const& child : quote->children()) {
             replacement.push_back(child);
         }
         if (auto error = part(quote->last + 1, all.size())) {
-            return fail(*error);
+            return refused(*error);
         }
         Node const old[] = {node};
-        return from(block_range::rebuild(doc, ends->low.before(quote->depth), old, replacement, anchor, head));
+        return applies(block_range::rebuild(doc, ends->low.before(quote->depth), old, replacement, anchor, head));
     }
 
     auto container = shared_container(*ends);
@@ -85,10 +75,10 @@ Result toggle_quote(document::Document const& doc, Position anchor, Position hea
     std::vector<Node> const covered = container->children();
     auto wrapped = Node::element(NodeKind::blockquote(), covered);
     if (!wrapped) {
-        return fail(ReplaceError::of(wrapped.error()));
+        return refused(ReplaceError::of(wrapped.error()));
     }
     Node const replacement[] = {*wrapped};
-    return from(block_range::rebuild(doc, container->before_first, covered, replacement, anchor, head));
+    return applies(block_range::rebuild(doc, container->before_first, covered, replacement, anchor, head));
 }
 
 Result set_alignment(document::Document const& doc, Position anchor, Position head, document::TextAlign alignment)
@@ -105,11 +95,11 @@ Result set_alignment(document::Document const& doc, Position anchor, Position he
                                                      : NodeKind::paragraph(alignment);
         auto aligned = Node::element(kind, node->children().to_vector());
         if (!aligned) {
-            return fail(ReplaceError::of(aligned.error()));
+            return refused(ReplaceError::of(aligned.error()));
         }
         auto step = document::Step::replace(block.pos, block.pos + node->size(), document::Slice({*aligned}, 0, 0));
         if (auto applied = transaction.step(std::move(step)); !applied) {
-            return fail(applied.error());
+            return refused(applied.error());
         }
     }
     if (transaction.steps().empty()) {
@@ -179,11 +169,11 @@ Result toggle_textblock_kind(document::Document const& doc, Position anchor, Pos
         }
         auto node = retype(block.node);
         if (!node) {
-            return fail(ReplaceError::of(node.error()));
+            return refused(ReplaceError::of(node.error()));
         }
         auto step = document::Step::replace(block.pos, block.pos + block.node->size(), document::Slice({*node}, 0, 0));
         if (auto applied = transaction.step(std::move(step)); !applied) {
-            return fail(applied.error());
+            return refused(applied.error());
         }
     }
     if (!transaction.steps().empty()) {
@@ -195,7 +185,7 @@ Result toggle_textblock_kind(document::Document const& doc, Position anchor, Pos
     std::span<Node const> const children(root->children().begin(), root->children().end());
     auto cut = lift::cut_children(children, 0, anchor, head, retype);
     if (!cut) {
-        return fail(ReplaceError::of(cut.error()));
+        return refused(ReplaceError::of(cut.error()));
     }
     std::vector<Node> replacement;
     if (cut->before) {
@@ -209,7 +199,7 @@ Result toggle_textblock_kind(document::Document const& doc, Position anchor, Pos
     if (std::ranges::equal(old, replacement)) {
         return std::optional<Edit>();
     }
-    return from(block_range::rebuild(doc, offset_of(root, cut->first), old, replacement, anchor, head));
+    return applies(block_range::rebuild(doc, offset_of(root, cut->first), old, replacement, anchor, head));
 }
 
 }  // namespace editor::commands::formatting

@@ -12,7 +12,7 @@
 // Each answers nothing to do (absent), an edit, or an error.
 namespace editor::commands::formatting {
 
-using Result = std::expected<std::optional<Edit>, document::ReplaceError>;
+using Result = MaybeEdit;
 
 Result toggle_quote(document::Document const& doc, document::Position anchor, document::Position head);
 

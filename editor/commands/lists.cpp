@@ -14,16 +14,6 @@ using Type = NodeKind::Type;
 
 namespace {
 
-Result fail(ReplaceError error) { return std::unexpected(std::move(error)); }
-
-Result from(std::expected<Edit, ReplaceError> edit)
-{
-    if (!edit) {
-        return fail(edit.error());
-    }
-    return std::optional<Edit>(std::move(*edit));
-}
-
 NodeKind list_kind(bool ordered) { return ordered ? NodeKind::ordered_list(1) : NodeKind::bullet_list(); }
 
 std::expected<Node, ReplaceError> make(NodeKind kind, std::vector<Node> children, document::MarkSet marks = {})
@@ -122,7 +112,7 @@ Result lift_list_items(document::Document const& doc, Position anchor, Position 
 {
     auto range = block_range::BlockRange::around(doc, anchor, head, &is_list);
     if (!range) {
-        return fail(ReplaceError::of(range.error()));
+        return refused(ReplaceError::of(range.error()));
     }
     if (!*range) {
         return std::optional<Edit>();
@@ -144,12 +134,12 @@ Result lift_list_items(document::Document const& doc, Position anchor, Position 
     };
     auto before_list = remaining(0, s);
     auto after_list = remaining(e, list->child_count());
-    if (!before_list) return fail(before_list.error());
-    if (!after_list) return fail(after_list.error());
+    if (!before_list) return refused(before_list.error());
+    if (!after_list) return refused(after_list.error());
 
     auto low = document::position::resolve(doc, std::min(anchor, head));
     if (!low) {
-        return fail(ReplaceError::of(low.error()));
+        return refused(ReplaceError::of(low.error()));
     }
     std::size_t const d = found.depth;
 
@@ -174,18 +164,18 @@ Result lift_list_items(document::Document const& doc, Position anchor, Position 
             children.insert(children.end(), trailing.begin(), trailing.end());
             auto extended = make(lifted.back()->kind(), std::move(children), lifted.back()->marks());
             if (!extended) {
-                return fail(extended.error());
+                return refused(extended.error());
             }
             lifted.back() = std::move(*extended);
         }
         auto new_item = make(item->kind(), std::move(kept), item->marks());
         if (!new_item) {
-            return fail(new_item.error());
+            return refused(new_item.error());
         }
         std::vector<Node> replacement{*new_item};
         replacement.insert(replacement.end(), lifted.begin(), lifted.end());
         Node const old[] = {item};
-        return from(block_range::rebuild(doc, low->before(d - 1), old, replacement, anchor, head));
+        return applies(block_range::rebuild(doc, low->before(d - 1), old, replacement, anchor, head));
     }
 
     // Leaving the list: the covered items' blocks stand on their own between the two halves.
@@ -202,14 +192,14 @@ Result lift_list_items(document::Document const& doc, Position anchor, Position 
         replacement.push_back(**after_list);
     }
     Node const old[] = {list};
-    return from(block_range::rebuild(doc, low->before(d), old, replacement, anchor, head));
+    return applies(block_range::rebuild(doc, low->before(d), old, replacement, anchor, head));
 }
 
 Result toggle_list(document::Document const& doc, Position anchor, Position head, bool ordered)
 {
     auto ends = Ends::resolve(doc, anchor, head);
     if (!ends) {
-        return fail(ReplaceError::of(ends.error()));
+        return refused(ReplaceError::of(ends.error()));
     }
     auto container = shared_container(*ends);
     if (!container) {
@@ -235,12 +225,12 @@ Result toggle_list(document::Document const& doc, Position anchor, Position head
         }
         auto switched = make(list_kind(ordered), list->children().to_vector());
         if (!switched) {
-            return fail(switched.error());
+            return refused(switched.error());
         }
         std::size_t const parent_depth = *list_depth - 1;
         std::size_t const index = ends->low.index(parent_depth);
         Siblings const siblings{ends->low.node(parent_depth), ends->low.start(parent_depth), index, index + 1};
-        return from(place_list(doc, anchor, head, siblings, {*switched}, 0));
+        return applies(place_list(doc, anchor, head, siblings, {*switched}, 0));
     }
 
     Node const& holder = container->node;
@@ -250,14 +240,14 @@ Result toggle_list(document::Document const& doc, Position anchor, Position head
     if (!covered.empty() && covered.front()->is(Type::Paragraph) && may_hold_list) {
         auto grouped = items(covered);
         if (!grouped) {
-            return fail(grouped.error());
+            return refused(grouped.error());
         }
         auto list = make(list_kind(ordered), std::move(*grouped));
         if (!list) {
-            return fail(list.error());
+            return refused(list.error());
         }
         Siblings const siblings{holder, ends->low.start(container->depth), container->first, container->last + 1};
-        return from(place_list(doc, anchor, head, siblings, {*list}, 0));
+        return applies(place_list(doc, anchor, head, siblings, {*list}, 0));
     }
 
     // Otherwise lift the selected blocks to the top level, as paragraphs, and list them there.
@@ -265,18 +255,18 @@ Result toggle_list(document::Document const& doc, Position anchor, Position head
     std::span<Node const> const children(root->children().begin(), root->children().end());
     auto cut = lift::cut_children(children, 0, anchor, head, join::clear_to_paragraph);
     if (!cut) {
-        return fail(ReplaceError::of(cut.error()));
+        return refused(ReplaceError::of(cut.error()));
     }
     if (cut->lifted.empty()) {
         return std::optional<Edit>();
     }
     auto grouped = items(cut->lifted);
     if (!grouped) {
-        return fail(grouped.error());
+        return refused(grouped.error());
     }
     auto list = make(list_kind(ordered), std::move(*grouped));
     if (!list) {
-        return fail(list.error());
+        return refused(list.error());
     }
     std::vector<Node> nodes;
     if (cut->before) {
@@ -288,7 +278,7 @@ Result toggle_list(document::Document const& doc, Position anchor, Position head
         nodes.push_back(*cut->after);
     }
     Siblings const siblings{root, 0, cut->first, cut->end};
-    return from(place_list(doc, anchor, head, siblings, std::move(nodes), list_index));
+    return applies(place_list(doc, anchor, head, siblings, std::move(nodes), list_index));
 }
 
 }  // namespace editor::commands::lists

@@ -15,7 +15,7 @@ namespace editor::commands::lists {
 
 using document::Node;
 using document::Position;
-using Result = std::expected<std::optional<Edit>, document::ReplaceError>;
+using Result = MaybeEdit;
 
 bool is_list(document::NodeData const& node);
 
