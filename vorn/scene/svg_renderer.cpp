@@ -1,0 +1,264 @@
+#include "vorn/scene/svg_renderer.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <librsvg/rsvg.h>
+
+#include "util/log.h"
+#include "vorn/app/services.h"
+#include "vorn/scene/image.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr char const* log_target = "vorn::svg_renderer";
+
+util::Error invalid_size() { return util::Error("SVG has an invalid size"); }
+
+std::span<std::uint8_t const> bytes_of(AssetData const& data)
+{
+    return std::visit([](auto const& b) { return std::span<std::uint8_t const>(b.data(), b.size()); }, data);
+}
+
+}  // namespace
+
+struct SvgTree::Handle {
+    RsvgHandle* handle = nullptr;
+    ~Handle()
+    {
+        if (handle) {
+            g_object_unref(handle);
+        }
+    }
+};
+
+SvgTree::SvgTree(std::unique_ptr<Handle> handle, Size<float> size) : handle_(std::move(handle)), size_(size) {}
+SvgTree::~SvgTree() = default;
+SvgTree::SvgTree(SvgTree&&) noexcept = default;
+
+util::Result<SvgTree> SvgTree::parse(std::span<std::uint8_t const> bytes)
+{
+    // A handle made from bytes has no base location, so librsvg refuses every external reference
+    // (files, other documents, images by URL); only data: URLs inside the document load.
+    GError* error = nullptr;
+    GInputStream* stream = g_memory_input_stream_new_from_data(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
+    RsvgHandle* raw = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+    g_object_unref(stream);
+    if (!raw) {
+        std::string message = error ? error->message : "the SVG could not be parsed";
+        g_clear_error(&error);
+        return util::fail(message);
+    }
+    auto handle = std::make_unique<Handle>();
+    handle->handle = raw;
+    rsvg_handle_set_dpi(raw, 96.0);
+    double width = 0, height = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(raw, &width, &height)) {
+        gboolean has_viewbox = FALSE;
+        RsvgRectangle viewbox{};
+        rsvg_handle_get_intrinsic_dimensions(raw, nullptr, nullptr, nullptr, nullptr, &has_viewbox, &viewbox);
+        if (!has_viewbox) {
+            return std::unexpected(invalid_size());
+        }
+        width = viewbox.width;
+        height = viewbox.height;
+    }
+    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) {
+        return std::unexpected(invalid_size());
+    }
+    return SvgTree(std::move(handle), {float(width), float(height)});
+}
+
+util::Result<Pixmap> rasterize_tree(SvgTree const& tree, RasterSize size)
+{
+    Size<float> natural = tree.size();
+    float width = 0, height = 0;
+    switch (size.kind) {
+    case RasterSize::Kind::FitWidth:
+        width = natural.width * (float(size.width) / natural.width);
+        height = natural.height * (float(size.width) / natural.width);
+        break;
+    case RasterSize::Kind::Exact:
+        width = float(size.width);
+        height = float(size.height);
+        break;
+    case RasterSize::Kind::Scale:
+        width = natural.width * size.factor;
+        height = natural.height * size.factor;
+        break;
+    }
+    if (width > svg_max_size) {
+        util::log::warn(log_target, "Attempted to render pixmap where width ({}) > MAX_SIZE ({})", width, svg_max_size);
+    }
+    if (height > svg_max_size) {
+        util::log::warn(log_target, "Attempted to render pixmap where height ({}) > MAX_SIZE ({})", height, svg_max_size);
+    }
+    float fit = std::min({svg_max_size / width, svg_max_size / height, 1.0f});
+    width *= fit;
+    height *= fit;
+    if (!(width >= 1.0f) || !(height >= 1.0f) || width >= float(1u << 29) || height >= float(1u << 29)) {
+        return std::unexpected(invalid_size());
+    }
+    auto w = static_cast<std::uint32_t>(width);
+    auto h = static_cast<std::uint32_t>(height);
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return util::fail(fmt::format("no {}×{} pixmap can be made", w, h));
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, double(width) / natural.width, double(height) / natural.height);
+    RsvgRectangle viewport{0, 0, natural.width, natural.height};
+    GError* error = nullptr;
+    bool ok = rsvg_handle_render_document(tree.handle_->handle, cr, &viewport, &error);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (!ok) {
+        std::string message = error ? error->message : "the SVG could not be rendered";
+        g_clear_error(&error);
+        cairo_surface_destroy(surface);
+        return util::fail(message);
+    }
+
+    // Cairo keeps premultiplied 32-bit ARGB words: blue, green, red, alpha bytes here.
+    Pixmap pixmap{w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4)};
+    unsigned char const* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        unsigned char const* row = data + std::size_t(y) * std::size_t(stride);
+        std::uint8_t* out = pixmap.rgba.data() + std::size_t(y) * w * 4;
+        for (std::uint32_t x = 0; x < w; ++x) {
+            out[x * 4 + 0] = row[x * 4 + 2];
+            out[x * 4 + 1] = row[x * 4 + 1];
+            out[x * 4 + 2] = row[x * 4 + 0];
+            out[x * 4 + 3] = row[x * 4 + 3];
+        }
+    }
+    cairo_surface_destroy(surface);
+    return pixmap;
+}
+
+struct SvgRenderer::FontsOnce {
+    std::once_flag once;
+};
+
+SvgRenderer::SvgRenderer(std::shared_ptr<AssetSource> asset_source)
+    : asset_source_(std::move(asset_source)), fonts_(std::make_shared<FontsOnce>())
+{
+}
+
+// The bundled faces join fontconfig's application fonts the first time an SVG with text is drawn,
+// so SVGs without text never pay for it. fontconfig reads fonts by path, so the bytes go into an
+// anonymous memory file that stays open for the life of the process.
+void SvgRenderer::load_bundled_fonts_once(std::span<std::uint8_t const> svg) const
+{
+    std::string_view text(reinterpret_cast<char const*>(svg.data()), svg.size());
+    if (text.find("<text") == std::string_view::npos && text.find(":text") == std::string_view::npos) {
+        return;
+    }
+    std::call_once(fonts_->once, [this] {
+        for (std::string_view path : bundled_fonts) {
+            auto loaded = asset_source_ ? asset_source_->load(path) : util::Result<std::optional<AssetData>>(std::nullopt);
+            if (!loaded) {
+                util::log::warn(log_target, "Failed to load bundled font {}: {}", path, loaded.error());
+                continue;
+            }
+            if (!*loaded) {
+                util::log::warn(log_target, "Bundled font not found: {}", path);
+                continue;
+            }
+            auto bytes = bytes_of(**loaded);
+            int fd = memfd_create("vorn-svg-font", MFD_CLOEXEC);
+            if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+                util::log::warn(log_target, "Failed to load bundled font {}: {}", path, std::strerror(errno));
+                if (fd >= 0) {
+                    close(fd);
+                }
+                continue;
+            }
+            std::string fd_path = fmt::format("/proc/self/fd/{}", fd);
+            if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<FcChar8 const*>(fd_path.c_str()))) {
+                util::log::warn(log_target, "Failed to load bundled font {}: {}", path, "not a font fontconfig reads");
+                close(fd);
+            }
+        }
+    });
+}
+
+util::Result<std::optional<SvgRenderer::AlphaMask>> SvgRenderer::render_alpha_mask(
+    std::string_view path, Size<DevicePixels> size, std::optional<std::span<std::uint8_t const>> bytes) const
+{
+    if (size.width.value == 0 || size.height.value == 0) {
+        return util::fail("can't render at a zero size");
+    }
+    std::optional<AssetData> owned;
+    if (!bytes) {
+        auto loaded = asset_source_ ? asset_source_->load(path) : util::Result<std::optional<AssetData>>(std::nullopt);
+        if (!loaded) {
+            return std::unexpected(loaded.error());
+        }
+        if (!*loaded) {
+            return std::nullopt;
+        }
+        owned = std::move(**loaded);
+        bytes = bytes_of(*owned);
+    }
+    load_bundled_fonts_once(*bytes);
+    auto tree = SvgTree::parse(*bytes);
+    if (!tree) {
+        return std::unexpected(tree.error());
+    }
+    auto pixmap = rasterize_tree(*tree, RasterSize::fit_width(size.width.value, size.height.value));
+    if (!pixmap) {
+        return std::unexpected(pixmap.error());
+    }
+    AlphaMask mask{{DevicePixels(std::int32_t(pixmap->width)), DevicePixels(std::int32_t(pixmap->height))}, {}};
+    mask.alpha.reserve(std::size_t(pixmap->width) * pixmap->height);
+    for (std::size_t i = 3; i < pixmap->rgba.size(); i += 4) {
+        mask.alpha.push_back(pixmap->rgba[i]);
+    }
+    return mask;
+}
+
+util::Result<std::shared_ptr<RenderImage const>> SvgRenderer::render_single_frame(std::span<std::uint8_t const> bytes,
+                                                                                  float scale) const
+{
+    load_bundled_fonts_once(bytes);
+    auto tree = SvgTree::parse(bytes);
+    if (!tree) {
+        return std::unexpected(tree.error());
+    }
+    auto pixmap = rasterize_tree(*tree, RasterSize::scale(scale * 2.0f));
+    if (!pixmap) {
+        return std::unexpected(pixmap.error());
+    }
+    auto& px = pixmap->rgba;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        std::swap(px[i], px[i + 2]);
+        float a = px[i + 3];
+        if (a != 0) {
+            for (int c = 0; c < 3; ++c) {
+                px[i + c] = std::uint8_t(std::min(255.0f, std::trunc(float(px[i + c]) / (a / 255.0f))));
+            }
+        }
+    }
+    ImageFrame frame;
+    frame.width = pixmap->width;
+    frame.height = pixmap->height;
+    frame.pixels = std::move(px);
+    std::vector<ImageFrame> frames;
+    frames.push_back(std::move(frame));
+    return std::make_shared<RenderImage const>(std::move(frames), 2.0f);
+}
+
+}  // namespace vorn

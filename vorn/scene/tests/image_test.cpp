@@ -1,0 +1,216 @@
+#include "vorn/scene/image.h"
+
+#include <gtest/gtest.h>
+
+#include "vorn/app/services.h"
+#include "vorn/scene/svg_renderer.h"
+#include "vorn/scene/tests/image_fixtures.h"
+
+namespace vorn {
+namespace {
+
+using fixtures::Bytes;
+
+// A 4×2 picture: red, green, blue, white on top; black, grey, half-transparent red, clear below.
+Bytes sample_rgba()
+{
+    return {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255,
+            0, 0, 0, 255, 128, 128, 128, 255, 255, 0, 0, 128, 0, 0, 0, 0};
+}
+
+std::array<int, 4> pixel(ImageFrame const& f, std::uint32_t x, std::uint32_t y)
+{
+    std::size_t i = (std::size_t(y) * f.width + x) * 4;
+    return {f.pixels[i], f.pixels[i + 1], f.pixels[i + 2], f.pixels[i + 3]};
+}
+
+SvgRenderer renderer() { return SvgRenderer(std::make_shared<EmptyAssetSource>()); }
+
+TEST(ImageDecoding, EveryStillFormatDecodesToBgra)
+{
+    Bytes rgba = sample_rgba();
+    struct Case {
+        char const* name;
+        ImageFormat format;
+        Bytes bytes;
+        bool lossy;
+        bool alpha;
+    };
+    std::vector<Case> cases{
+        {"png", ImageFormat::Png, fixtures::png(4, 2, rgba), false, true},
+        {"bmp", ImageFormat::Bmp, fixtures::bmp(4, 2, rgba), false, true},
+        {"ppm", ImageFormat::Pnm, fixtures::ppm(4, 2, rgba), false, false},
+        {"webp", ImageFormat::Webp, fixtures::webp(4, 2, rgba), false, true},
+        {"ico", ImageFormat::Ico, fixtures::ico_with(fixtures::png(4, 2, rgba), 4, 2), false, true},
+        {"jpeg", ImageFormat::Jpeg, fixtures::jpeg(4, 2, rgba), true, false},
+    };
+    for (auto const& c : cases) {
+        auto image = Image::from_bytes(c.format, c.bytes)->to_image_data(renderer());
+        ASSERT_TRUE(image) << c.name << ": " << image.error().chain_text();
+        ASSERT_EQ((*image)->frame_count(), 1u) << c.name;
+        auto const& f = (*image)->frame(0);
+        EXPECT_EQ(f.width, 4u) << c.name;
+        EXPECT_EQ(f.height, 2u) << c.name;
+        EXPECT_EQ(f.delay, (std::pair<std::uint32_t, std::uint32_t>{0, 1}));
+        EXPECT_EQ((*image)->scale_factor(), 1.0f);
+        int tolerance = c.lossy ? 40 : 0;
+        auto red = pixel(f, 0, 0);
+        EXPECT_NEAR(red[0], 0, tolerance) << c.name;      // blue
+        EXPECT_NEAR(red[2], 255, tolerance) << c.name;    // red
+        EXPECT_EQ(red[3], 255) << c.name;
+        auto blue = pixel(f, 2, 0);
+        EXPECT_NEAR(blue[0], 255, tolerance) << c.name;
+        if (c.alpha) {
+            auto half = pixel(f, 2, 1);
+            EXPECT_EQ(half[3], 128) << c.name;  // straight alpha: the colour stays full red
+            EXPECT_EQ(half[2], 255) << c.name;
+        }
+    }
+}
+
+TEST(ImageDecoding, OneRedPixelAndSixteenBitPng)
+{
+    auto red = decode_static_image(fixtures::png(1, 1, {255, 0, 0, 255}), ImageFormat::Png);
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->pixels, (std::vector<std::uint8_t>{0, 0, 255, 255}));
+
+    auto deep = decode_static_image(fixtures::png16(3, 2, 0xffff, 0x8080, 0x0000, 0xffff), ImageFormat::Png);
+    ASSERT_TRUE(deep) << deep.error().chain_text();
+    EXPECT_EQ(deep->width, 3u);
+    EXPECT_EQ(pixel(*deep, 2, 1), (std::array<int, 4>{0, 128, 255, 255}));
+}
+
+TEST(ImageDecoding, ExifOrientationTurnsThePicture)
+{
+    Bytes rgba = sample_rgba();
+    // 6: the stored picture is turned 90° clockwise for display.
+    auto turned = decode_static_image(fixtures::jpeg(4, 2, rgba, 6), ImageFormat::Jpeg);
+    ASSERT_TRUE(turned) << turned.error().chain_text();
+    EXPECT_EQ(turned->width, 2u);
+    EXPECT_EQ(turned->height, 4u);
+    // The top-left red pixel ends up top-right; the bottom-left black one top-left.
+    EXPECT_GT(pixel(*turned, 1, 0)[2], 200);
+    EXPECT_LT(pixel(*turned, 0, 0)[2], 60);
+
+    auto webp = decode_static_image(fixtures::webp(4, 2, rgba, 8), ImageFormat::Webp);
+    ASSERT_TRUE(webp) << webp.error().chain_text();
+    EXPECT_EQ(webp->width, 2u);
+    EXPECT_EQ(pixel(*webp, 0, 3), (std::array<int, 4>{0, 0, 255, 255}));  // 8: red goes bottom-left
+
+    // Every orientation on a 2×1 picture [A B].
+    struct Case {
+        int orientation;
+        std::uint32_t w, h;
+        std::vector<std::uint8_t> first_bytes;  // first byte of each output pixel
+    };
+    for (auto c : std::vector<Case>{{1, 2, 1, {1, 2}}, {2, 2, 1, {2, 1}}, {3, 2, 1, {2, 1}}, {4, 2, 1, {1, 2}},
+                                    {5, 1, 2, {1, 2}}, {6, 1, 2, {1, 2}}, {7, 1, 2, {2, 1}}, {8, 1, 2, {2, 1}}}) {
+        ImageFrame f{2, 1, {1, 0, 0, 0, 2, 0, 0, 0}};
+        apply_orientation(f, c.orientation);
+        EXPECT_EQ(f.width, c.w) << c.orientation;
+        EXPECT_EQ(f.height, c.h) << c.orientation;
+        EXPECT_EQ((std::vector<std::uint8_t>{f.pixels[0], f.pixels[4]}), c.first_bytes) << c.orientation;
+    }
+
+    EXPECT_EQ(exif_orientation(fixtures::exif_block(3, false)), 3);
+    EXPECT_EQ(exif_orientation(fixtures::exif_block(9)), 1);
+    Bytes truncated = fixtures::exif_block(6);
+    truncated.resize(12);
+    EXPECT_EQ(exif_orientation(truncated), 1);
+}
+
+TEST(ImageDecoding, AnimatedGifComposesFramesWithDisposal)
+{
+    using fixtures::GifFrame;
+    // Frame 1 fills the 4×2 canvas red; frame 2 paints a green 2×1 patch and is kept; frame 3
+    // draws blue at the other corner after frame 2 asked to be restored to the background.
+    std::vector<GifFrame> frames{
+        {0, 0, 4, 2, std::vector<std::uint8_t>(8, 1), 10, 1},
+        {0, 0, 2, 1, {2, 2}, 20, 2},
+        {3, 1, 1, 1, {3}, 30, 1},
+    };
+    auto image = Image::from_bytes(ImageFormat::Gif, fixtures::gif(4, 2, frames))->to_image_data(renderer());
+    ASSERT_TRUE(image) << image.error().chain_text();
+    ASSERT_EQ((*image)->frame_count(), 3u);
+    EXPECT_EQ((*image)->delay(0).first, 100u);
+    EXPECT_EQ((*image)->delay(1).first, 200u);
+    EXPECT_EQ((*image)->delay(2).first, 300u);
+    auto const& second = (*image)->frame(1);
+    EXPECT_EQ(pixel(second, 0, 0), (std::array<int, 4>{0, 255, 0, 255}));  // green patch
+    EXPECT_EQ(pixel(second, 3, 1), (std::array<int, 4>{0, 0, 255, 255}));  // red beneath
+    auto const& third = (*image)->frame(2);
+    EXPECT_EQ(pixel(third, 3, 1), (std::array<int, 4>{255, 0, 0, 255}));   // blue
+    EXPECT_NE(pixel(third, 0, 0), pixel(second, 0, 0));                     // the patch was disposed
+
+    // A frame broken off mid-file: the frames before it survive.
+    Bytes whole = fixtures::gif(4, 2, frames);
+    Bytes cut(whole.begin(), whole.end() - 24);  // the third frame and the trailer gone
+    auto partial = decode_gif_frames(cut);
+    ASSERT_TRUE(partial);
+    EXPECT_GE(partial->size(), 1u);
+    EXPECT_LT(partial->size(), 3u);
+
+    Bytes header_only(whole.begin(), whole.begin() + 25);
+    auto none = Image::from_bytes(ImageFormat::Gif, header_only)->to_image_data(renderer());
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().message(), "GIF could not be decoded: all frames failed");
+}
+
+TEST(ImageDecoding, AnimatedWebpHasEveryFrame)
+{
+    Bytes red(4 * 4 * 4), blue(4 * 4 * 4);
+    for (std::size_t i = 0; i < red.size(); i += 4) {
+        red[i] = 255, red[i + 3] = 255;
+        blue[i + 2] = 255, blue[i + 3] = 255;
+    }
+    Bytes bytes = fixtures::animated_webp(4, 4, {red, blue, red}, 70);
+    EXPECT_TRUE(is_animated_webp(bytes));
+    auto frames = decode_webp_frames(bytes);
+    ASSERT_TRUE(frames) << frames.error().chain_text();
+    ASSERT_EQ(frames->size(), 3u);
+    EXPECT_EQ(pixel((*frames)[1], 2, 2), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ((*frames)[1].delay.first, 70u);
+    // Through the still path, an animation shows its first picture.
+    auto still = decode_static_image(bytes, ImageFormat::Webp);
+    ASSERT_TRUE(still);
+    EXPECT_EQ(pixel(*still, 0, 0), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_FALSE(is_animated_webp(fixtures::webp(2, 2, Bytes(16, 255))));
+}
+
+TEST(ImageDecoding, BadInputSaysWhyAndNothingElse)
+{
+    Bytes png = fixtures::png(2, 2, Bytes(16, 255));
+    auto declared_wrong = decode_static_image(png, ImageFormat::Jpeg);
+    ASSERT_FALSE(declared_wrong);
+    EXPECT_EQ(declared_wrong.error().chain_text(), "creating image decoder: the bytes are not a JPEG image");
+
+    Bytes cut(png.begin(), png.begin() + 40);
+    auto truncated = decode_static_image(cut, ImageFormat::Png);
+    ASSERT_FALSE(truncated);
+    EXPECT_EQ(truncated.error().message(), "decoding image");
+
+    auto huge = decode_static_image(fixtures::png_header_only(15000, 15000), ImageFormat::Png);
+    ASSERT_FALSE(huge);
+    EXPECT_EQ(huge.error().message(), "creating image decoder");
+    EXPECT_NE(huge.error().chain_text().find("Memory limit exceeded"), std::string::npos) << huge.error().chain_text();
+
+    EXPECT_FALSE(decode_static_image({}, ImageFormat::Bmp));
+    EXPECT_FALSE(decode_static_image(png, ImageFormat::Tiff));
+    EXPECT_FALSE(decode_static_image(Bytes{0, 0, 1, 0, 1, 0}, ImageFormat::Ico));
+}
+
+TEST(ImageDecoding, IdsFollowBytesAndDecodedIdsIncrease)
+{
+    Bytes png = fixtures::png(1, 1, {1, 2, 3, 4});
+    auto a = Image::from_bytes(ImageFormat::Png, png);
+    auto b = Image::from_bytes(ImageFormat::Jpeg, png);
+    EXPECT_EQ(a->id(), b->id());
+    EXPECT_NE(a->id(), Image::from_bytes(ImageFormat::Png, fixtures::png(1, 1, {1, 2, 3, 5}))->id());
+    auto first = a->to_image_data(renderer());
+    auto second = a->to_image_data(renderer());
+    ASSERT_TRUE(first && second);
+    EXPECT_GT((*second)->id(), (*first)->id());
+}
+
+}  // namespace
+}  // namespace vorn
