@@ -51,7 +51,10 @@ std::expected<std::pair<Audio, Events>, AudioError> Audio::open(Options options)
         return std::unexpected(AudioError{AudioError::Kind::Open, "the audio thread stopped as it opened"});
     }
     if (!*reply) {
-        return std::unexpected(std::move(reply->error()));  // dropping `audio` stops the thread
+        // The thread ends straight after a failed opening; waiting for it leaves nothing running
+        // that could outlive its caller.
+        (void)std::move(audio).finish();
+        return std::unexpected(std::move(reply->error()));
     }
     return std::pair{std::move(audio), std::move(events_out)};
 }

@@ -278,11 +278,14 @@ void capture(Options options, queue::Receiver<Order> orders, queue::Sender<Audio
         }
         session.end();
     }
-    // The events end before the finished signal, so a caller that saw it can drain to the end.
-    events.close();
-    if (!finished.send(std::monostate{})) {
+    // Said before the events end: a caller that waits for their end may be about to quit, and
+    // nothing of the thread should reach the logger after that.
+    if (finished.receiver_gone()) {
         util::log::debug("audio", "the recording was cancelled before the audio thread finished");
     }
+    // The events end before the finished signal, so a caller that saw it can drain to the end.
+    events.close();
+    finished.send(std::monostate{});
 }
 
 }  // namespace audio

@@ -49,6 +49,12 @@ public:
         return true;
     }
 
+    bool receiver_gone() const
+    {
+        std::lock_guard lock(state_->mutex);
+        return state_->receiver_gone;
+    }
+
     void close()
     {
         if (!state_) {
