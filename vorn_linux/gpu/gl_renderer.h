@@ -39,6 +39,8 @@ public:
     // Renders into the window surface and logs why when it cannot.
     void draw(Scene const& scene);
 
+    // Blocks until the GPU has finished every frame drawn so far.
+    void wait_until_complete() { reclaim_finished_frames(true); }
     // Frames whose instance buffers are still with the GPU.
     std::size_t frames_in_flight() const { return in_flight_.size(); }
 

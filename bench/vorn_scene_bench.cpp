@@ -1,0 +1,157 @@
+// A heavy window: 10,000 quads, 50,000 glyph sprites and 100 paths. Measures the CPU side (pushing,
+// ordering, sorting, batching and copying the instance data) and the whole offscreen frame on the
+// GL renderer (llvmpipe when there is no GPU).
+
+#include <cmath>
+
+#include <benchmark/benchmark.h>
+
+#include "vorn/scene/path_builder.h"
+#include "vorn/scene/scene.h"
+#include "vorn_linux/gpu/egl_context.h"
+#include "vorn_linux/gpu/gl_renderer.h"
+#include "vorn_linux/gpu/offscreen_target.h"
+
+namespace {
+
+using namespace vorn;
+
+constexpr int width = 1600;
+constexpr int height = 1000;
+
+Bounds<ScaledPixels> rect(float x, float y, float w, float h)
+{
+    return {{ScaledPixels(x), ScaledPixels(y)}, {ScaledPixels(w), ScaledPixels(h)}};
+}
+
+struct Content {
+    std::vector<Path<ScaledPixels>> paths;
+    std::vector<AtlasTile> glyphs;
+};
+
+Content make_content(std::vector<AtlasTile> glyphs)
+{
+    Content c;
+    c.glyphs = std::move(glyphs);
+    for (int i = 0; i < 100; ++i) {
+        auto b = PathBuilder::stroke(px(2));
+        float x = float(i % 10) * 160, y = float(i / 10) * 100;
+        b.move_to({px(x), px(y + 50)});
+        b.cubic_bezier_to({px(x + 40), px(y)}, {px(x + 80), px(y + 100)}, {px(x + 150), px(y + 50)});
+        auto built = std::move(b).build();
+        Path<ScaledPixels> path = built->scale(1.0f);
+        path.content_mask = {rect(0, 0, width, height)};
+        path.color = solid_background(rgb(0x3366cc));
+        c.paths.push_back(std::move(path));
+    }
+    return c;
+}
+
+void fill(Scene& scene, Content const& content)
+{
+    ContentMask<ScaledPixels> mask{rect(0, 0, width, height)};
+    // Cards and rows: 10,000 quads, many overlapping their neighbours.
+    for (int i = 0; i < 10'000; ++i) {
+        Quad q;
+        float x = float(i % 100) * 16, y = float(i / 100) * 10;
+        q.bounds = rect(x, y, 20, 12);
+        q.content_mask = mask;
+        q.background = solid_background(hsla(float(i % 7) / 7.0f, 0.5f, 0.5f, 1.0f));
+        q.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(i % 3 == 0 ? 4.0f : 0.0f));
+        q.border_widths = Edges<ScaledPixels>::all(ScaledPixels(i % 5 == 0 ? 1.0f : 0.0f));
+        q.border_color = rgb(0x000000);
+        scene.push_primitive(q);
+    }
+    // Text: 50,000 glyphs in 157 lines of 320 over the cards; glyphs of one line touch, lines do not.
+    for (int i = 0; i < 50'000; ++i) {
+        MonochromeSprite s;
+        float x = float(i % 320) * 5, y = float(i / 320) * 6;
+        s.bounds = rect(x, y, 5, 5);
+        s.content_mask = mask;
+        s.color = rgb(0x101010);
+        s.tile = content.glyphs[std::size_t(i) % content.glyphs.size()];
+        scene.push_primitive(s);
+    }
+    for (auto const& path : content.paths) {
+        scene.push_primitive(path);
+    }
+    scene.finish();
+}
+
+std::vector<AtlasTile> fake_glyphs()
+{
+    std::vector<AtlasTile> tiles;
+    for (std::uint32_t i = 0; i < 96; ++i) {
+        tiles.push_back({{0, AtlasTextureKind::Monochrome}, {i}, 0, {{DevicePixels(std::int32_t(i) * 8), {}}, {DevicePixels(7), DevicePixels(10)}}});
+    }
+    return tiles;
+}
+
+void BM_SceneBatchAndEncode(benchmark::State& state)
+{
+    Content content = make_content(fake_glyphs());
+    auto pool = std::make_shared<InstanceBufferPool>(make_memory_instance_buffer);
+    Scene scene;
+    std::size_t batches = 0;
+    for (auto _ : state) {
+        scene.clear();
+        fill(scene, content);
+        batches = 0;
+        auto it = scene.batches();
+        while (it.next()) {
+            ++batches;
+        }
+        InstanceBufferWriter writer(pool);
+        benchmark::DoNotOptimize(writer.write(std::as_bytes(std::span(scene.quads()))));
+        benchmark::DoNotOptimize(writer.write(std::as_bytes(std::span(scene.monochrome_sprites()))));
+        std::vector<PathRasterizationVertex> vertices;
+        for (auto const& p : scene.paths()) {
+            for (auto const& v : p.vertices) {
+                vertices.push_back({v.xy_position, v.st_position, p.color, p.bounds});
+            }
+        }
+        benchmark::DoNotOptimize(writer.write(std::as_bytes(std::span(vertices))));
+        pool->release(writer.finish());
+    }
+    state.counters["batches"] = double(batches);
+    state.counters["primitives"] = double(scene.primitive_count());
+}
+BENCHMARK(BM_SceneBatchAndEncode)->Unit(benchmark::kMillisecond);
+
+void BM_OffscreenFrame(benchmark::State& state)
+{
+    auto context = EglContext::create_offscreen();
+    if (!context) {
+        state.SkipWithError(context.error().chain_text().c_str());
+        return;
+    }
+    {
+        GlRenderer renderer(make_gl_instance_buffer_pool(), false);
+        std::vector<AtlasTile> glyphs;
+        for (std::uint64_t i = 0; i < 96; ++i) {
+            AtlasKey key{SvgAtlasKey{util::SharedString(fmt::format("glyph-{}", i)), {DevicePixels(7), DevicePixels(10)}}};
+            auto tile = renderer.sprite_atlas()->get_or_insert_with(key, [] {
+                return util::Result<std::optional<AtlasContent>>(
+                    AtlasContent{{DevicePixels(7), DevicePixels(10)}, std::vector<std::uint8_t>(7 * 10, 200)});
+            });
+            glyphs.push_back(**tile);
+        }
+        Content content = make_content(glyphs);
+        Scene scene;
+        fill(scene, content);
+        OffscreenTarget target({DevicePixels(width), DevicePixels(height)});
+        renderer.update_drawable_size(target.size());
+        for (auto _ : state) {
+            auto result = renderer.render_frame(scene, target.framebuffer());
+            if (!result) {
+                state.SkipWithError(result.error().chain_text().c_str());
+                break;
+            }
+            renderer.wait_until_complete();
+        }
+        state.SetLabel((*context)->describe());
+    }
+}
+BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+}  // namespace
