@@ -327,5 +327,13 @@ TEST_F(GlTest, FramesReturnTheirBufferToThePool)
     EXPECT_GE(pool_->idle_count(), 1u);
 }
 
+TEST(EglContext, WithoutAUsableDisplayItSaysSo)
+{
+    auto context = EglContext::create_for_window(0x1234, nullptr, nullptr);
+    ASSERT_FALSE(context);
+    EXPECT_TRUE(context.error().chain_text().starts_with("no GL context can be made: no EGL display for platform 0x1234"))
+        << context.error().chain_text();
+}
+
 }  // namespace
 }  // namespace vorn::testing
