@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 namespace detail {
 
-void exception_left_update(std::string_view what)
+void exception_left_update(std::string_view what, std::string_view type_name)
 {
     std::string message = "unknown exception";
     try {
@@ -24,7 +24,8 @@ void exception_left_update(std::string_view what)
         message = e.what();
     } catch (...) {
     }
-    util::fatal(fmt::format("an exception left {}: {}", what, message));
+    util::fatal(type_name.empty() ? fmt::format("an exception left {}: {}", what, message)
+                                  : fmt::format("an exception left {} of {}: {}", what, type_name, message));
 }
 
 }  // namespace detail
@@ -352,7 +353,7 @@ void App::update_entity_erased(EntityId id, std::string_view type_name, Function
     if (!lease) {
         EntityMap::double_lease_panic("update", type_name);
     }
-    detail::without_exceptions(fmt::format("an update of {}", type_name), [&] { callback(lease->state(), *this); });
+    detail::without_exceptions("an update", type_name, [&] { callback(lease->state(), *this); });
     entities_.end_lease_inner(id, std::move(*lease));
     finish_update();
 }
@@ -530,7 +531,7 @@ void App::update_window_erased(WindowId id, FunctionRef<void(WindowBase*, App&)>
     }
     std::unique_ptr<WindowBase> window = std::move(slot->window);
     window_update_stack_.push_back(id);
-    detail::without_exceptions("a window update", [&] { callback(window.get(), *this); });
+    detail::without_exceptions("a window update", {}, [&] { callback(window.get(), *this); });
     window_update_stack_.pop_back();
 
     if (window->removed()) {

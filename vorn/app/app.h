@@ -84,15 +84,16 @@ struct Returned<void> {
 
 // An exception that escapes an update would leave an entity leased out or a window taken out of
 // the application; it is a program stop instead.
-[[noreturn]] void exception_left_update(std::string_view what);
+[[noreturn]] void exception_left_update(std::string_view what, std::string_view type_name);
 
+// `what` and `type_name` name the update in the stop message ("an update of ui::Editor").
 template <typename F>
-decltype(auto) without_exceptions(std::string_view what, F&& f)
+decltype(auto) without_exceptions(std::string_view what, std::string_view type_name, F&& f)
 {
     try {
         return std::forward<F>(f)();
     } catch (...) {
-        exception_left_update(what);
+        exception_left_update(what, type_name);
     }
 }
 
@@ -182,7 +183,7 @@ public:
     {
         ++pending_update_depth_;
         detail::Returned<std::invoke_result_t<F&, App&>> result;
-        detail::without_exceptions("an update", [&] { result.fill([&]() -> decltype(auto) { return f(*this); }); });
+        detail::without_exceptions("an update", {}, [&] { result.fill([&]() -> decltype(auto) { return f(*this); }); });
         finish_update();
         return result.take();
     }

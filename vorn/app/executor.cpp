@@ -63,12 +63,13 @@ bool PlatformScheduler::block(std::optional<std::uint16_t>, std::vector<Task<voi
     }
 
     auto queue = std::make_shared<BlockQueue>();
+    auto into_queue = std::make_shared<std::function<void(Runnable)> const>(
+        [queue](Runnable runnable) { queue->push(std::move(runnable)); });
     std::vector<Task<void>> driven;
     driven.reserve(futures.size());
     for (auto& future : futures) {
-        driven.push_back(detail::spawn_into(
-            std::move(future), [queue](Runnable runnable) { queue->push(std::move(runnable)); }, std::source_location::current(),
-            dispatcher_->now(), true));
+        driven.push_back(detail::spawn_into(std::move(future), into_queue, std::source_location::current(),
+                                            dispatcher_->now(), true));
     }
     auto all_done = [&] {
         for (auto const& task : driven) {
@@ -133,26 +134,26 @@ ForegroundExecutor::ForegroundExecutor(std::shared_ptr<PlatformDispatcher> dispa
       owner_(scheduler_->next_owner()),
       dispatcher_(std::move(dispatcher))
 {
-    schedule_ = [weak = std::weak_ptr<PlatformScheduler>(scheduler_)](Runnable runnable) {
-        // A task whose scheduler is gone is cancelled silently: dropping the runnable closes it.
-        if (auto scheduler = weak.lock()) {
-            scheduler->schedule_local(std::move(runnable));
-        }
-    };
+    schedule_ = std::make_shared<std::function<void(Runnable)> const>(
+        [weak = std::weak_ptr<PlatformScheduler>(scheduler_)](Runnable runnable) {
+            // A task whose scheduler is gone is cancelled silently: dropping the runnable closes it.
+            if (auto scheduler = weak.lock()) {
+                scheduler->schedule_local(std::move(runnable));
+            }
+        });
 }
 
 BackgroundExecutor::BackgroundExecutor(std::shared_ptr<PlatformDispatcher> dispatcher)
     : scheduler_(std::make_shared<PlatformScheduler>(dispatcher)), dispatcher_(std::move(dispatcher))
 {
-}
-
-detail::TaskCore::Schedule BackgroundExecutor::schedule_for(Priority priority) const
-{
-    return [weak = std::weak_ptr<PlatformScheduler>(scheduler_), priority](Runnable runnable) {
-        if (auto scheduler = weak.lock()) {
-            scheduler->schedule_background_with_priority(std::move(runnable), priority);
-        }
-    };
+    for (Priority priority : {Priority::RealtimeAudio, Priority::High, Priority::Medium, Priority::Low}) {
+        schedules_[static_cast<std::size_t>(priority)] = std::make_shared<std::function<void(Runnable)> const>(
+            [weak = std::weak_ptr<PlatformScheduler>(scheduler_), priority](Runnable runnable) {
+                if (auto scheduler = weak.lock()) {
+                    scheduler->schedule_background_with_priority(std::move(runnable), priority);
+                }
+            });
+    }
 }
 
 Task<void> BackgroundExecutor::timer(Duration duration, std::source_location location) const

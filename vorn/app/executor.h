@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <concepts>
@@ -134,9 +135,13 @@ public:
     std::shared_ptr<PlatformDispatcher> const& dispatcher() const { return dispatcher_; }
 
 private:
-    detail::TaskCore::Schedule schedule_for(Priority priority) const;
+    detail::TaskCore::Schedule const& schedule_for(Priority priority) const
+    {
+        return schedules_[static_cast<std::size_t>(priority)];
+    }
 
     std::shared_ptr<PlatformScheduler> scheduler_;
+    std::array<detail::TaskCore::Schedule, 4> schedules_;
     std::shared_ptr<PlatformDispatcher> dispatcher_;
 };
 

@@ -75,7 +75,7 @@ void TaskCore::check_thread(std::string_view what) const
     }
 }
 
-void TaskCore::schedule_self() { schedule_(Runnable(shared_from_this())); }
+void TaskCore::schedule_self() { (*schedule_)(Runnable(shared_from_this())); }
 
 void TaskCore::destroy_frame()
 {

@@ -75,7 +75,8 @@ Waker suspend_current(std::coroutine_handle<> h);
 // The shared record of one spawned coroutine.
 class TaskCore : public Schedulable {
 public:
-    using Schedule = std::function<void(Runnable)>;
+    // Shared by every task of one executor, so spawning copies a pointer, not a function.
+    using Schedule = std::shared_ptr<std::function<void(Runnable)> const>;
 
     TaskCore(Schedule schedule, std::source_location location, Instant spawned_at, bool local);
     ~TaskCore() override;
