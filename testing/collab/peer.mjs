@@ -3,6 +3,8 @@
 // here and in our C++ code and compare the bytes and the documents.
 import * as Y from 'yjs'
 import * as readline from 'node:readline'
+import { readFileSync } from 'node:fs'
+import { gunzipSync } from 'node:zlib'
 import { ops } from './ops.mjs'
 
 const docs = new Map()
@@ -83,6 +85,24 @@ const commands = {
       decoded.ds.clients.forEach((items, client) => { out.ds[client] = items.map(i => [i.clock, i.len]) })
     }
     return out
+  },
+  // Replays an editing trace (gzipped JSON, positions in code points) into the text "t" of a new
+  // document, one transaction per recorded one.
+  trace ({ doc, client, path }) {
+    const trace = JSON.parse(gunzipSync(readFileSync(path)).toString('utf8'))
+    const d = new Y.Doc()
+    d.clientID = client
+    docs.set(doc, d)
+    const text = d.getText('t')
+    for (const txn of trace.txns) {
+      d.transact(() => {
+        for (const [pos, del, ins] of txn.patches) {
+          if (del > 0) text.delete(pos, del)
+          if (ins.length > 0) text.insert(pos, ins)
+        }
+      })
+    }
+    return { transactions: trace.txns.length, state: b64(Y.encodeStateAsUpdate(d)) }
   },
   merge ({ updates }) {
     return { update: b64(Y.mergeUpdates(updates.map(bytes))) }

@@ -1,6 +1,7 @@
 #include <random>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "collab/yjs/tests/edit_script.h"
 #include "collab/yjs/tests/peer/node_peer.h"
@@ -161,6 +162,39 @@ TEST_F(Interop, ConcurrentEditsConverge)
         EXPECT_EQ(dump(ours), their_dump(other)) << "run " << run;
         EXPECT_FALSE(ours.pending_structs().has_value());
     }
+}
+
+// A real editing trace (137,154 transactions of someone writing a blog post) replayed on both
+// sides ends in byte-identical documents.
+TEST_F(Interop, RealTraceGivesTheSameDocument)
+{
+    auto answer = peer.call({{"cmd", "trace"}, {"doc", "trace"}, {"client", 1}, {"path", COLLAB_TRACE}});
+    gzFile file = gzopen(COLLAB_TRACE, "rb");
+    ASSERT_TRUE(file);
+    std::string json;
+    char buffer[1 << 16];
+    int read = 0;
+    while ((read = gzread(file, buffer, sizeof buffer)) > 0) {
+        json.append(buffer, static_cast<std::size_t>(read));
+    }
+    gzclose(file);
+    auto const trace = nlohmann::json::parse(json);
+    Doc ours(1);
+    Text t = text(ours, "t");
+    for (auto const& txn : trace["txns"]) {
+        ours.transact([&](Transaction& transaction) {
+            for (auto const& patch : txn["patches"]) {
+                if (auto const deleted = patch[1].get<std::uint64_t>()) {
+                    t.remove(transaction, patch[0].get<std::uint64_t>(), deleted);
+                }
+                if (auto const inserted = patch[2].get<std::string>(); !inserted.empty()) {
+                    t.insert(transaction, patch[0].get<std::uint64_t>(), inserted);
+                }
+            }
+        });
+    }
+    EXPECT_EQ(t.to_string(), trace["endContent"].get<std::string>());
+    EXPECT_EQ(b64(ours.encode_state_as_update()), answer["state"].get<std::string>());
 }
 
 }  // namespace
