@@ -57,6 +57,8 @@ public:
     util::Result<double> read_float64();
     util::Result<std::int64_t> read_big_int64();
 
+    util::Result<std::span<std::uint8_t const>> read_raw(std::size_t count) { return take(count); }
+
     std::span<std::uint8_t const> rest() const { return data_.subspan(position_); }
     bool at_end() const { return position_ >= data_.size(); }
     std::size_t position() const { return position_; }
