@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     default: {
         constexpr vorn::ImageFormat formats[] = {vorn::ImageFormat::Png, vorn::ImageFormat::Jpeg,
                                                  vorn::ImageFormat::Bmp, vorn::ImageFormat::Pnm,
-                                                 vorn::ImageFormat::Ico};
-        auto format = formats[(data[0] / 4) % 5];
+                                                 vorn::ImageFormat::Ico, vorn::ImageFormat::Tiff};
+        auto format = formats[(data[0] / 4) % 6];
         if (auto frame = vorn::decode_static_image(bytes, format)) {
             check(*frame);
         }

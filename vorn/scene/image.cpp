@@ -10,6 +10,7 @@
 
 #include "util/log.h"
 #include "vorn/scene/svg_renderer.h"
+#include "vorn/scene/tiff_decoder.h"
 
 namespace vorn {
 
@@ -48,6 +49,8 @@ bool has_signature(std::span<std::uint8_t const> bytes, ImageFormat format)
         return bytes.size() >= 2 && bytes[0] == 'P' && (bytes[1] == '5' || bytes[1] == '6');
     case ImageFormat::Gif: return starts_with(bytes, "GIF87a") || starts_with(bytes, "GIF89a");
     case ImageFormat::Ico: return starts_with(bytes, std::string_view("\0\0\1\0", 4));
+    case ImageFormat::Tiff:
+        return starts_with(bytes, std::string_view("II*\0", 4)) || starts_with(bytes, std::string_view("MM\0*", 4));
     case ImageFormat::Webp: return bytes.size() >= 12 && starts_with(bytes, "RIFF") && std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
     default: return false;
     }
@@ -318,12 +321,15 @@ void apply_orientation(ImageFrame& frame, int orientation)
 
 util::Result<ImageFrame> decode_static_image(std::span<std::uint8_t const> bytes, ImageFormat format)
 {
-    if (format == ImageFormat::Tiff || format == ImageFormat::Svg) {
-        return std::unexpected(decoder_error(fmt::format("no {} decoder", format_name(format)), "creating image decoder"));
+    if (format == ImageFormat::Svg) {
+        return std::unexpected(decoder_error("no SVG decoder", "creating image decoder"));
     }
     if (!has_signature(bytes, format)) {
         return std::unexpected(
             decoder_error(fmt::format("the bytes are not a {} image", format_name(format)), "creating image decoder"));
+    }
+    if (format == ImageFormat::Tiff) {
+        return decode_tiff(bytes);
     }
     if (format == ImageFormat::Webp) {
         auto frames = decode_webp_frames(bytes);

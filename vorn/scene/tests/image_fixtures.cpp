@@ -174,6 +174,51 @@ Bytes ppm(int width, int height, Bytes const& rgba)
     return out;
 }
 
+Bytes tiff(int width, int height, Bytes const& rgba, int orientation)
+{
+    // Little-endian, one uncompressed strip of RGBA with straight alpha; tags in ascending order.
+    Bytes out{'I', 'I', 42, 0, 8, 0, 0, 0};
+    auto put16 = [&](std::uint32_t v) { out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); };
+    auto put32 = [&](std::uint32_t v) {
+        put16(v & 0xffff);
+        put16(v >> 16);
+    };
+    struct Tag {
+        std::uint16_t id, type;
+        std::uint32_t count, value;
+    };
+    constexpr std::uint16_t short_type = 3, long_type = 4;
+    std::uint32_t tags = 11;
+    std::uint32_t bits_at = 8 + 2 + tags * 12 + 4;
+    std::uint32_t pixels_at = bits_at + 8;
+    std::vector<Tag> list{
+        {256, long_type, 1, std::uint32_t(width)},
+        {257, long_type, 1, std::uint32_t(height)},
+        {258, short_type, 4, bits_at},
+        {259, short_type, 1, 1},   // no compression
+        {262, short_type, 1, 2},   // RGB
+        {273, long_type, 1, pixels_at},
+        {274, short_type, 1, std::uint32_t(orientation)},
+        {277, short_type, 1, 4},
+        {278, long_type, 1, std::uint32_t(height)},
+        {279, long_type, 1, std::uint32_t(rgba.size())},
+        {338, short_type, 1, 2},   // the fourth sample is unassociated alpha
+    };
+    put16(tags);
+    for (auto const& t : list) {
+        put16(t.id);
+        put16(t.type);
+        put32(t.count);
+        put32(t.value);
+    }
+    put32(0);
+    for (int i = 0; i < 4; ++i) {
+        put16(8);
+    }
+    out.insert(out.end(), rgba.begin(), rgba.end());
+    return out;
+}
+
 Bytes ico_with(Bytes const& picture, int width, int height)
 {
     Bytes out{0, 0, 1, 0, 1, 0};

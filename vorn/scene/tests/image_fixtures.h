@@ -19,6 +19,8 @@ Bytes png_header_only(std::uint32_t width, std::uint32_t height);
 Bytes jpeg(int width, int height, Bytes const& rgba, int orientation = 0);
 Bytes bmp(int width, int height, Bytes const& rgba);
 Bytes ppm(int width, int height, Bytes const& rgba);
+// Uncompressed RGBA with straight alpha and an orientation tag (1 to 8).
+Bytes tiff(int width, int height, Bytes const& rgba, int orientation = 1);
 Bytes ico_with(Bytes const& png_picture, int width, int height);
 // A TIFF-structured EXIF block holding only an orientation.
 Bytes exif_block(int orientation, bool little_endian = true);

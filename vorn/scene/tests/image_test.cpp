@@ -42,6 +42,7 @@ TEST(ImageDecoding, EveryStillFormatDecodesToBgra)
         {"ppm", ImageFormat::Pnm, fixtures::ppm(4, 2, rgba), false, false},
         {"webp", ImageFormat::Webp, fixtures::webp(4, 2, rgba), false, true},
         {"ico", ImageFormat::Ico, fixtures::ico_with(fixtures::png(4, 2, rgba), 4, 2), false, true},
+        {"tiff", ImageFormat::Tiff, fixtures::tiff(4, 2, rgba), false, true},
         {"jpeg", ImageFormat::Jpeg, fixtures::jpeg(4, 2, rgba), true, false},
     };
     for (auto const& c : cases) {
@@ -96,6 +97,12 @@ TEST(ImageDecoding, ExifOrientationTurnsThePicture)
     ASSERT_TRUE(webp) << webp.error().chain_text();
     EXPECT_EQ(webp->width, 2u);
     EXPECT_EQ(pixel(*webp, 0, 3), (std::array<int, 4>{0, 0, 255, 255}));  // 8: red goes bottom-left
+
+    auto tiff = decode_static_image(fixtures::tiff(4, 2, rgba, 6), ImageFormat::Tiff);
+    ASSERT_TRUE(tiff) << tiff.error().chain_text();
+    EXPECT_EQ(tiff->width, 2u);
+    EXPECT_EQ(pixel(*tiff, 1, 0), (std::array<int, 4>{0, 0, 255, 255}));  // 6: red goes top-right
+    EXPECT_EQ(pixel(*tiff, 0, 2), (std::array<int, 4>{0, 0, 255, 128}));  // straight alpha survives the turn
 
     // Every orientation on a 2×1 picture [A B].
     struct Case {
@@ -196,6 +203,11 @@ TEST(ImageDecoding, BadInputSaysWhyAndNothingElse)
 
     EXPECT_FALSE(decode_static_image({}, ImageFormat::Bmp));
     EXPECT_FALSE(decode_static_image(png, ImageFormat::Tiff));
+    Bytes cut_tiff = fixtures::tiff(4, 2, sample_rgba());
+    cut_tiff.resize(cut_tiff.size() - 8);
+    auto short_strip = decode_static_image(cut_tiff, ImageFormat::Tiff);
+    ASSERT_FALSE(short_strip);
+    EXPECT_EQ(short_strip.error().message(), "decoding image");
     EXPECT_FALSE(decode_static_image(Bytes{0, 0, 1, 0, 1, 0}, ImageFormat::Ico));
 }
 
