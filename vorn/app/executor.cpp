@@ -1,7 +1,14 @@
 #include "vorn/app/executor.h"
 
+#include <condition_variable>
 #include <deque>
 #include <limits>
+#include <system_error>
+#include <thread>
+
+#include <pthread.h>
+
+#include <fmt/format.h>
 
 #include "util/fatal.h"
 
@@ -42,6 +49,53 @@ struct BlockQueue {
 };
 
 Task<void> wait_for(Timer timer) { co_await timer; }
+
+// The run queue of a dedicated thread. Every schedule function that feeds it holds a `Sender`;
+// when the last one goes, the thread's loop ends.
+struct DedicatedQueue {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<Runnable> runnables;
+    bool senders_gone = false;
+
+    struct Sender {
+        std::shared_ptr<DedicatedQueue> queue;
+        ~Sender()
+        {
+            {
+                std::lock_guard lock(queue->mutex);
+                queue->senders_gone = true;
+            }
+            queue->ready.notify_one();
+        }
+    };
+
+    void push(Runnable runnable)
+    {
+        {
+            std::lock_guard lock(mutex);
+            runnables.push_back(std::move(runnable));
+        }
+        ready.notify_one();
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::optional<Runnable> next;
+            {
+                std::unique_lock lock(mutex);
+                ready.wait(lock, [&] { return !runnables.empty() || senders_gone; });
+                if (runnables.empty()) {
+                    return;
+                }
+                next.emplace(std::move(runnables.front()));
+                runnables.pop_front();
+            }
+            std::move(*next).run();
+        }
+    }
+};
 
 }  // namespace
 
@@ -128,6 +182,36 @@ Timer PlatformScheduler::timer(Duration duration, std::source_location location)
                                               dispatcher_->now(), location));
     return std::move(receiver);
 }
+
+namespace detail {
+
+void start_dedicated_thread(std::uint16_t owner, std::shared_ptr<PlatformClock> clock,
+                            std::move_only_function<void(LocalExecutor const&)> start)
+{
+    auto queue = std::make_shared<DedicatedQueue>();
+    auto body = [owner, queue, clock = std::move(clock), start = std::move(start)]() mutable {
+        // Linux keeps 15 bytes of a thread's name.
+        pthread_setname_np(pthread_self(), fmt::format("dedicated {}", owner).c_str());
+        {
+            auto sender = std::make_shared<DedicatedQueue::Sender>(queue);
+            LocalExecutor local(std::make_shared<std::function<void(Runnable)> const>(
+                                    [sender = std::move(sender)](Runnable runnable) {
+                                        sender->queue->push(std::move(runnable));
+                                    }),
+                                std::move(clock));
+            start(local);
+            start = nullptr;
+        }
+        queue->run();
+    };
+    try {
+        std::thread(std::move(body)).detach();
+    } catch (std::system_error const&) {
+        util::fatal("failed to spawn dedicated thread");
+    }
+}
+
+}  // namespace detail
 
 ForegroundExecutor::ForegroundExecutor(std::shared_ptr<PlatformDispatcher> dispatcher)
     : scheduler_(std::make_shared<PlatformScheduler>(dispatcher)),

@@ -17,6 +17,8 @@
 
 namespace vorn {
 
+class TestDispatcher;
+
 // The clock of the executors: wall-clock time in UTC, and the dispatcher's monotonic instant.
 class PlatformClock {
 public:
@@ -28,6 +30,41 @@ public:
 private:
     std::shared_ptr<PlatformDispatcher> dispatcher_;
 };
+
+// The executor of one dedicated thread: tasks spawned on it run on that thread only.
+class LocalExecutor {
+public:
+    LocalExecutor(detail::TaskCore::Schedule schedule, std::shared_ptr<PlatformClock> clock)
+        : schedule_(std::move(schedule)), clock_(std::move(clock))
+    {
+    }
+
+    template <typename T>
+    Task<T> spawn(Task<T> task, std::source_location location = std::source_location::current()) const
+    {
+        return detail::spawn_into(std::move(task), schedule_, location, clock_->now(), true);
+    }
+
+private:
+    detail::TaskCore::Schedule schedule_;
+    std::shared_ptr<PlatformClock> clock_;
+};
+
+namespace detail {
+
+// Starts a detached thread named after `owner` with a run queue of its own, calls `start` there
+// with the thread's executor, then runs the queue until no task can schedule onto it any more.
+void start_dedicated_thread(std::uint16_t owner, std::shared_ptr<PlatformClock> clock,
+                            std::move_only_function<void(LocalExecutor const&)> start);
+
+template <typename T>
+Task<T> await_handover(OneshotReceiver<Task<T>> handover)
+{
+    auto task = co_await handover;
+    co_return co_await std::move(*task);
+}
+
+}  // namespace detail
 
 // A timer: awaiting it completes once its duration has passed. Dropping it lets the timer fire
 // into nothing.
@@ -53,6 +90,26 @@ public:
     std::uint16_t next_owner() { return next_owner_.fetch_add(1, std::memory_order_relaxed); }
 
     std::shared_ptr<PlatformDispatcher> const& dispatcher() const { return dispatcher_; }
+
+    // Runs the task that `make(executor)` returns on a new thread of its own, where `executor`
+    // spawns onto that thread. Dropping the returned task cancels the work; the thread ends once
+    // nothing can schedule onto it.
+    template <typename F>
+    auto spawn_dedicated(F make, std::source_location location = std::source_location::current())
+        -> Task<TaskOutput<F, LocalExecutor const&>>
+    {
+        using T = TaskOutput<F, LocalExecutor const&>;
+        auto [sender, receiver] = oneshot<Task<T>>();
+        detail::start_dedicated_thread(
+            next_owner(), clock_,
+            [make = std::move(make), sender = std::move(sender), location](LocalExecutor const& local) mutable {
+                sender.send(local.spawn(detail::owning(std::move(make), local), location));
+            });
+        return detail::await_handover(std::move(receiver));
+    }
+
+    // This scheduler is never the test scheduler; tests reach theirs through the test dispatcher.
+    TestDispatcher* as_test() const { return nullptr; }
 
 private:
     std::shared_ptr<PlatformDispatcher> dispatcher_;
