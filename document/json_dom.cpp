@@ -130,8 +130,8 @@ private:
             }
             ++at_;
             skip_space();
-            value.members.emplace_back(key, Value());
-            if (!parse_value(value.members.back().second, depth)) {
+            value.members.push_back(Member{key, Value()});
+            if (!parse_value(value.members.back().value, depth)) {
                 return false;
             }
             skip_space();

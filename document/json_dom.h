@@ -14,6 +14,8 @@
 // was written as an integer.
 namespace document::json {
 
+struct Member;
+
 struct Value {
     enum class Type : std::uint8_t { Null, Bool, Number, String, Array, Object };
 
@@ -25,13 +27,20 @@ struct Value {
     // Strings: the decoded text.
     std::string_view string;
     std::vector<Value> items;
-    std::vector<std::pair<std::string_view, Value>> members;
+    // A named pair type rather than std::pair: the pair's constructor traits ask whether Value is
+    // complete while it is still being declared, which some compilers refuse.
+    std::vector<Member> members;
 
     bool is(Type t) const { return type == t; }
     // Whether a number token has neither a fraction nor an exponent.
     bool is_integer_token() const;
     // A number written as a non-negative integer that fits 64 bits.
     std::optional<std::uint64_t> as_unsigned() const;
+};
+
+struct Member {
+    std::string_view key;
+    Value value;
 };
 
 // The parsed text with the storage its decoded strings live in.
