@@ -1,0 +1,140 @@
+#include "vorn/layout/compute.h"
+
+// Block layout: in-flow children stacked top to bottom, each as wide as the content box unless
+// its style says otherwise, with adjacent vertical margins of siblings collapsed. Every block box
+// here starts its own formatting context, so margins never collapse through a parent or through
+// an empty box.
+namespace vorn::layout::detail {
+
+namespace {
+
+// Adjacent margins collapse into the largest positive one plus the most negative one.
+struct CollapsedMargin {
+    float positive = 0.0f;
+    float negative = 0.0f;
+
+    void add(float margin)
+    {
+        positive = std::max(positive, margin);
+        negative = std::min(negative, margin);
+    }
+    float value() const { return positive + negative; }
+};
+
+bool in_flow(LayoutStyle const& style)
+{
+    return style.display != Display::None && style.position != Position::Absolute;
+}
+
+}  // namespace
+
+Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
+{
+    LayoutTree& tree = cx.tree();
+    LayoutStyle const& style = tree.style(node);
+    BoxModel box = resolve_box(style, input.parent_size);
+    KnownSize known = cx.outer_known_size(input, box);
+    if (input.sizing_mode == SizingMode::InherentSize) {
+        known = apply_aspect_ratio(known, style.aspect_ratio);
+    }
+    if (input.run_mode == RunMode::ComputeSize && known.width && known.height) {
+        return {*known.width, *known.height};
+    }
+    Size<float> inset = box.content_inset();
+
+    // Without a width, the content decides: the widest child's contribution.
+    if (!known.width) {
+        float widest = 0.0f;
+        for (NodeIndex child : tree.children(node)) {
+            LayoutStyle const& child_style = tree.style(child);
+            if (!in_flow(child_style)) {
+                continue;
+            }
+            BoxModel child_box = resolve_box(child_style, {std::nullopt, std::nullopt});
+            Size<float> contribution = cx.compute(
+                child, {RunMode::ComputeSize, SizingMode::InherentSize, {}, {std::nullopt, std::nullopt},
+                        {input.available.width, Space::max_content()}});
+            widest = std::max(widest, contribution.width + horizontal(child_box.margin));
+        }
+        float width = widest + inset.width;
+        if (input.sizing_mode == SizingMode::InherentSize) {
+            width = clamp_size(width, box.min_size.width, box.max_size.width);
+        }
+        known.width = std::max(width, inset.width);
+        if (input.sizing_mode == SizingMode::InherentSize) {
+            known = apply_aspect_ratio(known, style.aspect_ratio);
+        }
+    }
+
+    float inner_width = std::max(*known.width - inset.width, 0.0f);
+    std::optional<float> inner_height = maybe_sub(known.height, inset.height);
+    KnownSize inner{inner_width, inner_height};
+    Space child_room_height = inner_height ? Space::definite(*inner_height) : Space::max_content();
+
+    float y = box.padding_border.top;
+    CollapsedMargin pending;
+    bool any_child = false;
+    for (NodeIndex child : tree.children(node)) {
+        LayoutStyle const& child_style = tree.style(child);
+        if (child_style.display == Display::None) {
+            cx.hide(child);
+            continue;
+        }
+        if (child_style.position == Position::Absolute) {
+            continue;
+        }
+        BoxModel child_box = resolve_box(child_style, inner);
+        Edges<float> margin = child_box.margin;
+
+        KnownSize child_known{};
+        if (!child_box.size.width) {
+            child_known.width =
+                std::max(clamp_size(inner_width - horizontal(margin), child_box.min_size.width, child_box.max_size.width),
+                         child_box.content_inset().width);
+        }
+        Size<float> size = cx.compute(child, {input.run_mode, SizingMode::InherentSize, child_known, inner,
+                                              {Space::definite(std::max(inner_width - horizontal(margin), 0.0f)),
+                                               space_sub(child_room_height, vertical(margin))}});
+
+        // Horizontal auto margins centre (or push) a child narrower than the content box.
+        float free = inner_width - size.width - margin.left - margin.right;
+        bool left_auto = child_style.margin.left.is_auto();
+        bool right_auto = child_style.margin.right.is_auto();
+        if (free > 0.0f && left_auto && right_auto) {
+            margin.left += free / 2.0f;
+        } else if (free > 0.0f && left_auto) {
+            margin.left += free;
+        }
+
+        pending.add(margin.top);
+        y += pending.value();
+        if (input.run_mode == RunMode::PerformLayout) {
+            tree.layout(child).location = {box.padding_border.left + margin.left, y};
+        }
+        y += size.height;
+        pending = {};
+        pending.add(margin.bottom);
+        any_child = true;
+    }
+    if (any_child) {
+        y += pending.value();
+    }
+
+    float content_height = y - box.padding_border.top;
+    float height = known.height.value_or(content_height + inset.height);
+    if (!known.height && input.sizing_mode == SizingMode::InherentSize) {
+        height = clamp_size(height, box.min_size.height, box.max_size.height);
+    }
+    Size<float> size{*known.width, std::max(height, inset.height)};
+
+    if (input.run_mode == RunMode::PerformLayout) {
+        Point<float> content_origin{box.padding_border.left, box.padding_border.top};
+        cx.layout_absolute_children(node, size, [&](NodeIndex child, Size<float>) {
+            Edges<float> margin = resolve_box(tree.style(child), inner).margin;
+            return Point<float>{content_origin.x + margin.left, content_origin.y + margin.top};
+        });
+    }
+    return size;
+}
+
+}  // namespace vorn::layout::detail

@@ -1,0 +1,264 @@
+#include "vorn/layout/compute.h"
+
+namespace vorn::layout::detail {
+
+namespace {
+
+bool same_entry(NodeCache::Entry const& entry, LayoutInput const& input)
+{
+    return entry.known == input.known && entry.parent_size == input.parent_size && entry.available == input.available &&
+           entry.inherent == (input.sizing_mode == SizingMode::InherentSize);
+}
+
+NodeCache::Entry make_entry(LayoutInput const& input, Size<float> size)
+{
+    return {input.known, input.parent_size, input.available, input.sizing_mode == SizingMode::InherentSize, size};
+}
+
+}  // namespace
+
+bool is_scroll_container(Overflow overflow)
+{
+    return overflow == Overflow::Hidden || overflow == Overflow::Scroll;
+}
+
+BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size)
+{
+    BoxModel box;
+    Edges<float> padding = resolve_edges(style.padding, parent_size.width);
+    Edges<float> border = resolve_edges(style.border, parent_size.width);
+    box.padding_border = {padding.top + border.top, padding.right + border.right, padding.bottom + border.bottom,
+                          padding.left + border.left};
+    box.margin = resolve_margin(style.margin, parent_size.width);
+    box.scrollbar_gutter = {style.overflow.y == Overflow::Scroll ? style.scrollbar_width : 0.0f,
+                            style.overflow.x == Overflow::Scroll ? style.scrollbar_width : 0.0f};
+    Size<float> floor = box.content_inset();
+    box.min_size = resolve_size(style.min_size, parent_size);
+    box.max_size = resolve_size(style.max_size, parent_size);
+    KnownSize size = apply_aspect_ratio(resolve_size(style.size, parent_size), style.aspect_ratio);
+    box.size = {maybe_max(maybe_clamp(size.width, box.min_size.width, box.max_size.width), floor.width),
+                maybe_max(maybe_clamp(size.height, box.min_size.height, box.max_size.height), floor.height)};
+    return box;
+}
+
+KnownSize Computer::outer_known_size(LayoutInput const& input, BoxModel const& box) const
+{
+    KnownSize known = input.known;
+    if (input.sizing_mode == SizingMode::InherentSize) {
+        if (!known.width) {
+            known.width = box.size.width;
+        }
+        if (!known.height) {
+            known.height = box.size.height;
+        }
+        // A box in normal flow fills the width it is offered.
+        if (!known.width && input.available.width.is_definite()) {
+            float fill = input.available.width.amount - horizontal(box.margin);
+            known.width = std::max(clamp_size(fill, box.min_size.width, box.max_size.width), box.content_inset().width);
+        }
+    }
+    return known;
+}
+
+Size<float> Computer::compute(NodeIndex node, LayoutInput const& input)
+{
+    NodeCache& cache = tree_.cache(node);
+    if (cache.final_layout && same_entry(*cache.final_layout, input)) {
+        return cache.final_layout->size;
+    }
+    if (input.run_mode == RunMode::ComputeSize) {
+        for (std::size_t i = 0; i < cache.sizing_count; ++i) {
+            if (same_entry(cache.sizing[i], input)) {
+                return cache.sizing[i].size;
+            }
+        }
+    }
+    Size<float> size = compute_uncached(node, input);
+    NodeCache& after = tree_.cache(node);
+    if (input.run_mode == RunMode::PerformLayout) {
+        after.final_layout = make_entry(input, size);
+    } else {
+        after.sizing[after.sizing_next] = make_entry(input, size);
+        after.sizing_next = static_cast<std::uint8_t>((after.sizing_next + 1) % NodeCache::sizing_slots);
+        after.sizing_count = static_cast<std::uint8_t>(std::min<std::size_t>(after.sizing_count + 1, NodeCache::sizing_slots));
+    }
+    if (input.run_mode == RunMode::PerformLayout) {
+        tree_.layout(node).size = size;
+    }
+    return size;
+}
+
+Size<float> Computer::compute_uncached(NodeIndex node, LayoutInput const& input)
+{
+    LayoutStyle const& style = tree_.style(node);
+    if (style.display == Display::None) {
+        hide(node);
+        return {};
+    }
+    if (tree_.children(node).empty()) {
+        return leaf(node, input);
+    }
+    switch (style.display) {
+    case Display::Flex: return flexbox_layout(*this, node, input);
+    case Display::Grid: return grid_layout(*this, node, input);
+    case Display::Block:
+    case Display::None: break;
+    }
+    return block_layout(*this, node, input);
+}
+
+Size<float> Computer::leaf(NodeIndex node, LayoutInput const& input)
+{
+    LayoutStyle const& style = tree_.style(node);
+    BoxModel box = resolve_box(style, input.parent_size);
+    KnownSize known = outer_known_size(input, box);
+    if (input.sizing_mode == SizingMode::InherentSize) {
+        known = apply_aspect_ratio(known, style.aspect_ratio);
+    }
+    Size<float> inset = box.content_inset();
+    Size<float> content{};
+    if (!(known.width && known.height) && tree_.is_measured(node)) {
+        KnownSize content_known{maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
+        Size<Space> room{
+            content_known.width ? Space::definite(*content_known.width)
+                                : space_sub(input.available.width, horizontal(box.margin) + inset.width),
+            content_known.height ? Space::definite(*content_known.height)
+                                 : space_sub(input.available.height, vertical(box.margin) + inset.height),
+        };
+        content = measure_(node, content_known, room);
+    }
+    Size<float> size{known.width.value_or(content.width + inset.width), known.height.value_or(content.height + inset.height)};
+    if (input.sizing_mode == SizingMode::InherentSize) {
+        if (!known.width) {
+            size.width = clamp_size(size.width, box.min_size.width, box.max_size.width);
+        }
+        if (!known.height) {
+            size.height = clamp_size(size.height, box.min_size.height, box.max_size.height);
+        }
+    }
+    return {std::max(size.width, inset.width), std::max(size.height, inset.height)};
+}
+
+void Computer::hide(NodeIndex node)
+{
+    tree_.layout(node) = {};
+    for (NodeIndex child : tree_.children(node)) {
+        hide(child);
+    }
+}
+
+void Computer::layout_absolute_children(NodeIndex node, Size<float> node_size,
+                                        FunctionRef<Point<float>(NodeIndex, Size<float>)> static_position)
+{
+    Edges<float> border = resolve_edges(tree_.style(node).border, std::nullopt);
+    Size<float> block{std::max(node_size.width - horizontal(border), 0.0f),
+                      std::max(node_size.height - vertical(border), 0.0f)};
+    KnownSize block_known{block.width, block.height};
+
+    for (NodeIndex child : tree_.children(node)) {
+        LayoutStyle const& style = tree_.style(child);
+        if (style.position != Position::Absolute || style.display == Display::None) {
+            continue;
+        }
+        BoxModel box = resolve_box(style, block_known);
+        std::optional<float> left = style.inset.left.resolve(block.width);
+        std::optional<float> right = style.inset.right.resolve(block.width);
+        std::optional<float> top = style.inset.top.resolve(block.height);
+        std::optional<float> bottom = style.inset.bottom.resolve(block.height);
+        Edges<float> margin = box.margin;
+
+        KnownSize known = box.size;
+        if (!known.width && left && right) {
+            known.width = std::max(clamp_size(block.width - *left - *right - horizontal(margin), box.min_size.width,
+                                              box.max_size.width),
+                                   box.content_inset().width);
+        }
+        if (!known.height && top && bottom) {
+            known.height = std::max(clamp_size(block.height - *top - *bottom - vertical(margin), box.min_size.height,
+                                               box.max_size.height),
+                                    box.content_inset().height);
+        }
+        known = apply_aspect_ratio(known, style.aspect_ratio);
+
+        float room_width = block.width - left.value_or(0.0f) - right.value_or(0.0f) - horizontal(margin);
+        float room_height = block.height - top.value_or(0.0f) - bottom.value_or(0.0f) - vertical(margin);
+        if (!known.width) {
+            // Shrink to fit: the content's preferred width, no less than its narrowest, within the room.
+            auto intrinsic = [&](Space space) {
+                return compute(child, {RunMode::ComputeSize, SizingMode::InherentSize, {std::nullopt, known.height},
+                                       block_known, {space, Space::definite(std::max(room_height, 0.0f))}})
+                    .width;
+            };
+            float narrowest = intrinsic(Space::min_content());
+            float widest = intrinsic(Space::max_content());
+            known.width = std::min(std::max(narrowest, std::max(room_width, 0.0f)), widest);
+            known = apply_aspect_ratio(known, style.aspect_ratio);
+        }
+        Size<float> size = compute(child, {RunMode::PerformLayout, SizingMode::InherentSize, known, block_known,
+                                           {Space::definite(*known.width), Space::definite(std::max(room_height, 0.0f))}});
+
+        // Auto margins share what is left between two set insets.
+        auto resolve_auto = [](Dimension const& start_style, Dimension const& end_style, float& start, float& end,
+                               float free) {
+            bool start_auto = start_style.is_auto();
+            bool end_auto = end_style.is_auto();
+            if (start_auto && end_auto) {
+                if (free >= 0.0f) {
+                    start = end = free / 2.0f;
+                } else {
+                    start = 0.0f;
+                    end = free;
+                }
+            } else if (start_auto) {
+                start = free;
+            } else if (end_auto) {
+                end = free;
+            }
+        };
+        if (left && right && box.size.width) {
+            resolve_auto(style.margin.left, style.margin.right, margin.left, margin.right,
+                         block.width - *left - *right - size.width - margin.left - margin.right);
+        }
+        if (top && bottom && box.size.height) {
+            resolve_auto(style.margin.top, style.margin.bottom, margin.top, margin.bottom,
+                         block.height - *top - *bottom - size.height - margin.top - margin.bottom);
+        }
+
+        Point<float> fallback{};
+        if ((!left && !right) || (!top && !bottom)) {
+            fallback = static_position(child, size);
+        }
+        Point<float> location;
+        location.x = left    ? border.left + *left + margin.left
+                     : right ? border.left + block.width - *right - margin.right - size.width
+                             : fallback.x;
+        location.y = top      ? border.top + *top + margin.top
+                     : bottom ? border.top + block.height - *bottom - margin.bottom - size.height
+                              : fallback.y;
+        tree_.layout(child).location = location;
+    }
+}
+
+}  // namespace vorn::layout::detail
+
+namespace vorn::layout {
+
+void compute_root_layout(LayoutTree& tree, NodeIndex root, Size<Space> available, MeasureLeaf measure)
+{
+    detail::Computer cx(tree, measure);
+    KnownSize parent{available.width.as_definite(), available.height.as_definite()};
+    Size<float> size =
+        cx.compute(root, {detail::RunMode::PerformLayout, detail::SizingMode::InherentSize, {}, parent, available});
+    LayoutStyle const& style = tree.style(root);
+    Edges<float> margin = detail::resolve_margin(style.margin, parent.width);
+    // Horizontal auto margins centre (or push) a root narrower than its room, as for a block.
+    if (parent.width) {
+        float free = *parent.width - size.width - margin.left - margin.right;
+        if (free > 0.0f && style.margin.left.is_auto()) {
+            margin.left += style.margin.right.is_auto() ? free / 2.0f : free;
+        }
+    }
+    tree.layout(root).location = {margin.left, margin.top};
+}
+
+}  // namespace vorn::layout

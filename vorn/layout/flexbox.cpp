@@ -1,0 +1,685 @@
+#include <cmath>
+#include <limits>
+
+#include "vorn/layout/compute.h"
+
+// The flexbox layout algorithm of CSS Flexible Box Layout, section 9, over border-box sizes.
+// Baseline alignment is taken as flex-start: the facility knows no text baselines.
+namespace vorn::layout::detail {
+
+namespace {
+
+// Reads and writes sizes, points and edges along the container's main and cross axes.
+struct Axes {
+    bool row = true;
+
+    template <typename T>
+    T& main(Size<T>& s) const { return row ? s.width : s.height; }
+    template <typename T>
+    T const& main(Size<T> const& s) const { return row ? s.width : s.height; }
+    template <typename T>
+    T& cross(Size<T>& s) const { return row ? s.height : s.width; }
+    template <typename T>
+    T const& cross(Size<T> const& s) const { return row ? s.height : s.width; }
+    template <typename T>
+    Size<T> size(T main, T cross) const { return row ? Size<T>{main, cross} : Size<T>{cross, main}; }
+    template <typename T>
+    T& main(Point<T>& p) const { return row ? p.x : p.y; }
+    template <typename T>
+    T& cross(Point<T>& p) const { return row ? p.y : p.x; }
+    template <typename T>
+    T main_start(Edges<T> const& e) const { return row ? e.left : e.top; }
+    template <typename T>
+    T main_end(Edges<T> const& e) const { return row ? e.right : e.bottom; }
+    template <typename T>
+    T cross_start(Edges<T> const& e) const { return row ? e.top : e.left; }
+    template <typename T>
+    T cross_end(Edges<T> const& e) const { return row ? e.bottom : e.right; }
+    float main_sum(Edges<float> const& e) const { return main_start(e) + main_end(e); }
+    float cross_sum(Edges<float> const& e) const { return cross_start(e) + cross_end(e); }
+};
+
+struct FlexItem {
+    NodeIndex node = no_node;
+    BoxModel box;
+    // The cross size is auto in the style (a percentage that cannot resolve is not auto).
+    bool auto_cross = true;
+    Edges<bool> margin_auto{};
+    AlignItems align = AlignItems::Stretch;
+    float grow = 0.0f;
+    float shrink = 1.0f;
+
+    float flex_basis = 0.0f;  // border box
+    float min_main = 0.0f;    // used minimum, the automatic one included
+    std::optional<float> max_main;
+    float hypothetical_main = 0.0f;
+    float target_main = 0.0f;
+    bool frozen = false;
+    float violation = 0.0f;
+
+    float hypothetical_cross = 0.0f;
+    float target_cross = 0.0f;
+    Point<float> offset{};  // main and cross offsets within the line, margins included
+};
+
+struct FlexLine {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    float cross = 0.0f;
+    float cross_offset = 0.0f;
+};
+
+// Where the leftover space of one line (or of the lines together) goes: before the first item and
+// between neighbours.
+struct Distribution {
+    float before = 0.0f;
+    float between = 0.0f;
+};
+
+Distribution distribute(AlignContent mode, float free, std::size_t count, bool reverse)
+{
+    // `Start` and `End` are physical; the flex- values follow the (possibly reversed) flow.
+    switch (mode) {
+    case AlignContent::Start: return {reverse ? free : 0.0f, 0.0f};
+    case AlignContent::End: return {reverse ? 0.0f : free, 0.0f};
+    case AlignContent::FlexStart:
+    case AlignContent::Stretch: return {0.0f, 0.0f};
+    case AlignContent::FlexEnd: return {free, 0.0f};
+    case AlignContent::Center: return {free / 2.0f, 0.0f};
+    case AlignContent::SpaceBetween:
+        if (free <= 0.0f || count < 2) {
+            return {0.0f, 0.0f};
+        }
+        return {0.0f, free / static_cast<float>(count - 1)};
+    // The spaced values fall back to safe centring: an overflow starts at the start.
+    case AlignContent::SpaceAround:
+        if (free <= 0.0f || count == 0) {
+            return {0.0f, 0.0f};
+        }
+        return {free / static_cast<float>(count) / 2.0f, free / static_cast<float>(count)};
+    case AlignContent::SpaceEvenly:
+        if (free <= 0.0f || count == 0) {
+            return {0.0f, 0.0f};
+        }
+        return {free / static_cast<float>(count + 1), free / static_cast<float>(count + 1)};
+    }
+    return {};
+}
+
+// The offset of an item in its line's cross space by its alignment.
+float align_offset(AlignItems align, float free, bool wrap_reverse)
+{
+    switch (align) {
+    case AlignItems::Start: return 0.0f;
+    case AlignItems::End: return free;
+    case AlignItems::FlexStart:
+    case AlignItems::Baseline:
+    case AlignItems::Stretch: return wrap_reverse ? free : 0.0f;
+    case AlignItems::FlexEnd: return wrap_reverse ? 0.0f : free;
+    case AlignItems::Center: return free / 2.0f;
+    }
+    return 0.0f;
+}
+
+class FlexAlgorithm {
+public:
+    FlexAlgorithm(Computer& cx, NodeIndex node, LayoutInput const& input)
+        : cx_(cx), tree_(cx.tree()), node_(node), input_(input), style_(tree_.style(node))
+    {
+        axes_.row = style_.flex_direction == FlexDirection::Row || style_.flex_direction == FlexDirection::RowReverse;
+        reverse_ = style_.flex_direction == FlexDirection::RowReverse ||
+                   style_.flex_direction == FlexDirection::ColumnReverse;
+        wrap_ = style_.flex_wrap != FlexWrap::NoWrap;
+        wrap_reverse_ = style_.flex_wrap == FlexWrap::WrapReverse;
+    }
+
+    Size<float> run();
+
+private:
+    void collect_items();
+    void determine_flex_base_sizes();
+    void collect_lines();
+    float content_main_size();
+    void resolve_flexible_lengths(FlexLine const& line);
+    void determine_cross_sizes();
+    void align_main(FlexLine const& line);
+    void align_cross();
+    void place_items(Size<float> size);
+    Point<float> absolute_static_position(NodeIndex child, Size<float> child_size, Size<float> size);
+
+    float measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known);
+    std::optional<float> stretched_cross_known(FlexItem const& item) const;
+
+    Computer& cx_;
+    LayoutTree& tree_;
+    NodeIndex node_;
+    LayoutInput input_;
+    LayoutStyle const& style_;
+    Axes axes_;
+    bool reverse_ = false;
+    bool wrap_ = false;
+    bool wrap_reverse_ = false;
+
+    BoxModel box_;
+    KnownSize inner_{};   // the content box, as far as known
+    // The content box as the container's own style and its parent fixed it: what percentages of
+    // the items resolve against, even after the content decided the rest.
+    KnownSize percent_basis_{};
+    Size<Space> room_{};  // the room the items have
+    float main_gap_ = 0.0f;
+    float cross_gap_ = 0.0f;
+    std::vector<FlexItem> items_;
+    std::vector<FlexLine> lines_;
+};
+
+float FlexAlgorithm::measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known)
+{
+    KnownSize known = axes_.size<std::optional<float>>(std::nullopt, cross_known);
+    Size<Space> room = axes_.size(main_space, axes_.cross(room_));
+    return axes_.main(cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::ContentSize, known, percent_basis_, room}));
+}
+
+std::optional<float> FlexAlgorithm::stretched_cross_known(FlexItem const& item) const
+{
+    std::optional<float> cross = axes_.cross(item.box.size);
+    if (cross || !item.auto_cross) {
+        return cross;
+    }
+    std::optional<float> container_cross = axes_.cross(inner_);
+    bool auto_margin = axes_.cross_start(item.margin_auto) || axes_.cross_end(item.margin_auto);
+    if (!wrap_ && container_cross && item.align == AlignItems::Stretch && !auto_margin) {
+        float stretched = *container_cross - axes_.cross_sum(item.box.margin);
+        return std::max(clamp_size(stretched, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
+                        axes_.cross(item.box.content_inset()));
+    }
+    return std::nullopt;
+}
+
+void FlexAlgorithm::collect_items()
+{
+    for (NodeIndex child : tree_.children(node_)) {
+        LayoutStyle const& style = tree_.style(child);
+        if (style.display == Display::None) {
+            cx_.hide(child);
+            continue;
+        }
+        if (style.position == Position::Absolute) {
+            continue;
+        }
+        FlexItem item;
+        item.node = child;
+        item.box = resolve_box(style, inner_);
+        // Margin percentages resolve against the container's content width on both axes.
+        item.box.margin = resolve_margin(style.margin, inner_.width);
+        item.margin_auto = style.margin.map([](Dimension d) { return d.is_auto(); });
+        item.auto_cross = axes_.cross(style.size).is_auto();
+        item.align = style.align_self.value_or(style_.align_items.value_or(AlignItems::Stretch));
+        item.grow = style.flex_grow;
+        item.shrink = style.flex_shrink;
+        items_.push_back(item);
+    }
+}
+
+void FlexAlgorithm::determine_flex_base_sizes()
+{
+    for (FlexItem& item : items_) {
+        LayoutStyle const& style = tree_.style(item.node);
+        float floor = axes_.main(item.box.content_inset());
+        std::optional<float> cross_known = stretched_cross_known(item);
+
+        // The flex basis: the basis style, else the main size, else the content.
+        std::optional<float> basis = style.flex_basis.resolve(axes_.main(inner_));
+        if (!basis) {
+            basis = axes_.main(item.box.size);
+        }
+        if (!basis && style.aspect_ratio && cross_known) {
+            basis = axes_.row ? *cross_known * *style.aspect_ratio : *cross_known / *style.aspect_ratio;
+        }
+        if (!basis) {
+            Space space = axes_.main(room_).kind == Space::Kind::MinContent ? Space::min_content() : Space::max_content();
+            basis = measure_main(item, space, cross_known);
+        }
+        item.flex_basis = std::max(*basis, floor);
+
+        // The used minimum: a set minimum, else for items that do not scroll the automatic
+        // minimum, the smaller of the set size and the narrowest the content allows.
+        item.max_main = axes_.main(item.box.max_size);
+        if (std::optional<float> set_min = axes_.main(item.box.min_size)) {
+            item.min_main = *set_min;
+        } else if (is_scroll_container(axes_.row ? style.overflow.x : style.overflow.y)) {
+            item.min_main = 0.0f;
+        } else {
+            // Heights have no narrower min-content form: the content's height is its minimum.
+            float content_min =
+                measure_main(item, axes_.row ? Space::min_content() : Space::max_content(), cross_known);
+            if (std::optional<float> specified = axes_.main(item.box.size)) {
+                content_min = std::min(content_min, *specified);
+            }
+            item.min_main = maybe_min(content_min, item.max_main).value();
+        }
+        item.min_main = std::max(item.min_main, floor);
+        item.hypothetical_main = std::max(clamp_size(item.flex_basis, item.min_main, item.max_main), floor);
+    }
+}
+
+void FlexAlgorithm::collect_lines()
+{
+    lines_.clear();
+    if (!wrap_ || items_.empty()) {
+        lines_.push_back({0, items_.size()});
+        return;
+    }
+    Space main_room = axes_.main(room_);
+    float limit = std::numeric_limits<float>::infinity();
+    if (std::optional<float> inner = axes_.main(inner_)) {
+        limit = *inner;
+    } else if (main_room.is_definite()) {
+        limit = main_room.amount;
+    } else if (main_room.kind == Space::Kind::MinContent) {
+        limit = 0.0f;
+    }
+    std::size_t begin = 0;
+    float used = 0.0f;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        float outer = items_[i].hypothetical_main + axes_.main_sum(items_[i].box.margin);
+        float with_gap = i == begin ? outer : used + main_gap_ + outer;
+        if (i > begin && with_gap > limit) {
+            lines_.push_back({begin, i});
+            begin = i;
+            used = outer;
+        } else {
+            used = with_gap;
+        }
+    }
+    lines_.push_back({begin, items_.size()});
+}
+
+float FlexAlgorithm::content_main_size()
+{
+    Space main_room = axes_.main(room_);
+    float longest = 0.0f;
+    if (main_room.kind == Space::Kind::MinContent) {
+        // The narrowest: every item at its minimum contribution; a wrapping container puts each on
+        // a line of its own.
+        float sum = 0.0f;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            FlexItem const& item = items_[i];
+            float contribution = axes_.main(item.box.size)
+                                     ? item.hypothetical_main
+                                     : std::max(clamp_size(measure_main(item, Space::min_content(),
+                                                                        stretched_cross_known(item)),
+                                                           item.min_main, item.max_main),
+                                                axes_.main(item.box.content_inset()));
+            contribution += axes_.main_sum(item.box.margin);
+            sum += contribution + (i > 0 ? main_gap_ : 0.0f);
+            longest = std::max(longest, contribution);
+        }
+        return wrap_ ? longest : sum;
+    }
+    for (FlexLine const& line : lines_) {
+        float sum = 0.0f;
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            sum += items_[i].hypothetical_main + axes_.main_sum(items_[i].box.margin) + (i > line.begin ? main_gap_ : 0.0f);
+        }
+        longest = std::max(longest, sum);
+    }
+    return longest;
+}
+
+void FlexAlgorithm::resolve_flexible_lengths(FlexLine const& line)
+{
+    float inner_main = *axes_.main(inner_);
+    float gaps = line.end > line.begin ? main_gap_ * static_cast<float>(line.end - line.begin - 1) : 0.0f;
+    float hypothetical_sum = 0.0f;
+    for (std::size_t i = line.begin; i < line.end; ++i) {
+        hypothetical_sum += items_[i].hypothetical_main + axes_.main_sum(items_[i].box.margin);
+    }
+    bool growing = hypothetical_sum + gaps < inner_main;
+
+    for (std::size_t i = line.begin; i < line.end; ++i) {
+        FlexItem& item = items_[i];
+        item.target_main = item.hypothetical_main;
+        float factor = growing ? item.grow : item.shrink;
+        item.frozen = factor == 0.0f || (growing && item.flex_basis > item.hypothetical_main) ||
+                      (!growing && item.flex_basis < item.hypothetical_main);
+    }
+    auto remaining_space = [&] {
+        float used = gaps;
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            FlexItem const& item = items_[i];
+            used += (item.frozen ? item.target_main : item.flex_basis) + axes_.main_sum(item.box.margin);
+        }
+        return inner_main - used;
+    };
+    float initial_free = remaining_space();
+
+    for (;;) {
+        bool all_frozen = true;
+        float factor_sum = 0.0f;
+        float scaled_shrink_sum = 0.0f;
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            FlexItem const& item = items_[i];
+            if (!item.frozen) {
+                all_frozen = false;
+                factor_sum += growing ? item.grow : item.shrink;
+                scaled_shrink_sum += item.shrink * (item.flex_basis - axes_.main(item.box.content_inset()));
+            }
+        }
+        if (all_frozen) {
+            break;
+        }
+        float remaining = remaining_space();
+        if (factor_sum < 1.0f && std::fabs(initial_free * factor_sum) < std::fabs(remaining)) {
+            remaining = initial_free * factor_sum;
+        }
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            FlexItem& item = items_[i];
+            if (item.frozen) {
+                continue;
+            }
+            if (growing && remaining > 0.0f) {
+                item.target_main = item.flex_basis + remaining * item.grow / factor_sum;
+            } else if (!growing && remaining < 0.0f) {
+                float scaled = item.shrink * (item.flex_basis - axes_.main(item.box.content_inset()));
+                item.target_main = scaled_shrink_sum > 0.0f ? item.flex_basis + remaining * scaled / scaled_shrink_sum
+                                                            : item.flex_basis;
+            } else {
+                item.target_main = item.flex_basis;
+            }
+        }
+        float total_violation = 0.0f;
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            FlexItem& item = items_[i];
+            if (item.frozen) {
+                continue;
+            }
+            float clamped = std::max(clamp_size(item.target_main, item.min_main, item.max_main),
+                                     axes_.main(item.box.content_inset()));
+            item.violation = clamped - item.target_main;
+            item.target_main = clamped;
+            total_violation += item.violation;
+        }
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            FlexItem& item = items_[i];
+            if (item.frozen) {
+                continue;
+            }
+            if (total_violation == 0.0f || (total_violation > 0.0f && item.violation > 0.0f) ||
+                (total_violation < 0.0f && item.violation < 0.0f)) {
+                item.frozen = true;
+            }
+        }
+    }
+}
+
+void FlexAlgorithm::determine_cross_sizes()
+{
+    for (FlexItem& item : items_) {
+        std::optional<float> set_cross = axes_.cross(item.box.size);
+        if (set_cross) {
+            item.hypothetical_cross = *set_cross;
+            continue;
+        }
+        KnownSize known = axes_.size<std::optional<float>>(item.target_main, std::nullopt);
+        auto measure_cross = [&](Space cross_room) {
+            Size<Space> room = axes_.size(Space::definite(item.target_main), cross_room);
+            return axes_.cross(
+                cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, known, percent_basis_, room}));
+        };
+        float cross;
+        if (axes_.row) {
+            cross = measure_cross(axes_.cross(room_));
+        } else {
+            // A width that the content decides fits the content within the room: items do not
+            // fill the container's width the way blocks do.
+            float narrowest = measure_cross(Space::min_content());
+            float widest = measure_cross(Space::max_content());
+            Space room = axes_.cross(room_);
+            float available = room.is_definite() ? room.amount - axes_.cross_sum(item.box.margin)
+                              : room.kind == Space::Kind::MinContent ? narrowest
+                                                                     : widest;
+            cross = std::min(std::max(narrowest, available), widest);
+        }
+        item.hypothetical_cross = std::max(clamp_size(cross, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
+                                           axes_.cross(item.box.content_inset()));
+    }
+    for (FlexLine& line : lines_) {
+        line.cross = 0.0f;
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            line.cross = std::max(line.cross, items_[i].hypothetical_cross + axes_.cross_sum(items_[i].box.margin));
+        }
+    }
+}
+
+void FlexAlgorithm::align_main(FlexLine const& line)
+{
+    float inner_main = *axes_.main(inner_);
+    std::size_t count = line.end - line.begin;
+    float used = count > 0 ? main_gap_ * static_cast<float>(count - 1) : 0.0f;
+    int auto_margins = 0;
+    for (std::size_t i = line.begin; i < line.end; ++i) {
+        FlexItem const& item = items_[i];
+        used += item.target_main + axes_.main_sum(item.box.margin);
+        auto_margins += axes_.main_start(item.margin_auto) + axes_.main_end(item.margin_auto);
+    }
+    float free = inner_main - used;
+
+    Distribution d{};
+    if (auto_margins > 0 && free > 0.0f) {
+        float share = free / static_cast<float>(auto_margins);
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            FlexItem& item = items_[i];
+            float& start = axes_.row ? item.box.margin.left : item.box.margin.top;
+            float& end = axes_.row ? item.box.margin.right : item.box.margin.bottom;
+            if (axes_.main_start(item.margin_auto)) {
+                start += share;
+            }
+            if (axes_.main_end(item.margin_auto)) {
+                end += share;
+            }
+        }
+    } else if (auto_margins == 0) {
+        d = distribute(style_.justify_content.value_or(JustifyContent::FlexStart), free, count, reverse_);
+    }
+
+    // Offsets run from the flow's start: the physical end for reversed directions.
+    float cursor = d.before;
+    for (std::size_t i = line.begin; i < line.end; ++i) {
+        FlexItem& item = items_[i];
+        float lead = reverse_ ? axes_.main_end(item.box.margin) : axes_.main_start(item.box.margin);
+        float trail = reverse_ ? axes_.main_start(item.box.margin) : axes_.main_end(item.box.margin);
+        float flow_start = cursor + lead;
+        axes_.main(item.offset) = reverse_ ? inner_main - flow_start - item.target_main : flow_start;
+        cursor = flow_start + item.target_main + trail + main_gap_ + d.between;
+    }
+}
+
+void FlexAlgorithm::align_cross()
+{
+    for (FlexLine const& line : lines_) {
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            FlexItem& item = items_[i];
+            float start_margin = axes_.cross_start(item.box.margin);
+            float end_margin = axes_.cross_end(item.box.margin);
+            float free = line.cross - item.target_cross - start_margin - end_margin;
+            bool start_auto = axes_.cross_start(item.margin_auto);
+            bool end_auto = axes_.cross_end(item.margin_auto);
+            float offset;
+            if (start_auto && end_auto) {
+                offset = std::max(free, 0.0f) / 2.0f;
+            } else if (start_auto) {
+                offset = std::max(free, 0.0f);
+            } else if (end_auto) {
+                offset = 0.0f;
+            } else {
+                offset = align_offset(item.align, free, wrap_reverse_);
+            }
+            axes_.cross(item.offset) = line.cross_offset + offset + start_margin;
+        }
+    }
+}
+
+Point<float> FlexAlgorithm::absolute_static_position(NodeIndex child, Size<float> child_size, Size<float> size)
+{
+    // An absolutely positioned child with automatic insets sits where it would as the only item.
+    LayoutStyle const& style = tree_.style(child);
+    Edges<float> margin = resolve_margin(style.margin, inner_.width);
+    float inner_main = axes_.main(size) - axes_.main(box_.content_inset());
+    float inner_cross = axes_.cross(size) - axes_.cross(box_.content_inset());
+    float free_main = inner_main - axes_.main(child_size) - axes_.main_sum(margin);
+    float free_cross = inner_cross - axes_.cross(child_size) - axes_.cross_sum(margin);
+
+    Distribution d = distribute(style_.justify_content.value_or(JustifyContent::FlexStart), free_main, 1, reverse_);
+    float main_offset = reverse_ ? free_main - d.before : d.before;
+    AlignItems align = style.align_self.value_or(style_.align_items.value_or(AlignItems::Stretch));
+    float cross_offset = align_offset(align, free_cross, wrap_reverse_);
+
+    Point<float> p{};
+    axes_.main(p) = axes_.main_start(box_.padding_border) + main_offset + axes_.main_start(margin);
+    axes_.cross(p) = axes_.cross_start(box_.padding_border) + cross_offset + axes_.cross_start(margin);
+    return p;
+}
+
+void FlexAlgorithm::place_items(Size<float> size)
+{
+    Point<float> content_origin{box_.padding_border.left, box_.padding_border.top};
+    for (FlexItem const& item : items_) {
+        Size<float> known = axes_.size(item.target_main, item.target_cross);
+        Size<float> laid = cx_.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize,
+                                                   {known.width, known.height}, percent_basis_,
+                                                   {Space::definite(known.width), Space::definite(known.height)}});
+        (void)laid;
+        tree_.layout(item.node).location = content_origin + item.offset;
+    }
+    cx_.layout_absolute_children(node_, size, [&](NodeIndex child, Size<float> child_size) {
+        return absolute_static_position(child, child_size, size);
+    });
+}
+
+Size<float> FlexAlgorithm::run()
+{
+    box_ = resolve_box(style_, input_.parent_size);
+    KnownSize known = cx_.outer_known_size(input_, box_);
+    bool inherent = input_.sizing_mode == SizingMode::InherentSize;
+    if (inherent) {
+        known = apply_aspect_ratio(known, style_.aspect_ratio);
+    }
+    if (input_.run_mode == RunMode::ComputeSize && known.width && known.height) {
+        return {*known.width, *known.height};
+    }
+    Size<float> inset = box_.content_inset();
+    inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
+    percent_basis_ = inner_;
+    room_ = {inner_.width ? Space::definite(*inner_.width)
+                          : space_sub(input_.available.width, horizontal(box_.margin) + inset.width),
+             inner_.height ? Space::definite(*inner_.height)
+                           : space_sub(input_.available.height, vertical(box_.margin) + inset.height)};
+    if (!axes_.row && room_.height.kind == Space::Kind::MinContent) {
+        room_.height = Space::max_content();
+    }
+    main_gap_ = axes_.main(style_.gap).resolve_or_zero(axes_.main(inner_));
+    cross_gap_ = axes_.cross(style_.gap).resolve_or_zero(axes_.cross(inner_));
+
+    collect_items();
+    determine_flex_base_sizes();
+    collect_lines();
+
+    // The container's main size, when its content decides it.
+    if (!axes_.main(inner_)) {
+        float main = content_main_size() + axes_.main(inset);
+        if (inherent) {
+            main = clamp_size(main, axes_.main(box_.min_size), axes_.main(box_.max_size));
+        }
+        main = std::max(main, axes_.main(inset));
+        axes_.main(known) = main;
+        axes_.main(inner_) = main - axes_.main(inset);
+        if (inherent) {
+            known = apply_aspect_ratio(known, style_.aspect_ratio);
+            inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
+        }
+        // The main size fixed now, percentages and wrapping follow it.
+        main_gap_ = axes_.main(style_.gap).resolve_or_zero(axes_.main(inner_));
+        axes_.main(room_) = Space::definite(*axes_.main(inner_));
+        collect_lines();
+    }
+
+    for (FlexLine const& line : lines_) {
+        resolve_flexible_lengths(line);
+    }
+    determine_cross_sizes();
+
+    std::optional<float> inner_cross = axes_.cross(inner_);
+    if (!wrap_ && inner_cross && !lines_.empty()) {
+        lines_.front().cross = *inner_cross;
+    }
+    float lines_cross = 0.0f;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        lines_cross += lines_[i].cross + (i > 0 ? cross_gap_ : 0.0f);
+    }
+    if (!inner_cross) {
+        float cross = lines_cross + axes_.cross(inset);
+        if (inherent) {
+            cross = clamp_size(cross, axes_.cross(box_.min_size), axes_.cross(box_.max_size));
+        }
+        cross = std::max(cross, axes_.cross(inset));
+        axes_.cross(known) = cross;
+        inner_cross = cross - axes_.cross(inset);
+        axes_.cross(inner_) = inner_cross;
+        if (!wrap_ && !lines_.empty()) {
+            lines_.front().cross = *inner_cross;
+        }
+    }
+    Size<float> size{*known.width, *known.height};
+    if (input_.run_mode == RunMode::ComputeSize) {
+        return size;
+    }
+
+    // Lines share the leftover cross space by align-content; `normal` stretches them.
+    AlignContent align_content = style_.align_content.value_or(AlignContent::Stretch);
+    float free_cross = *inner_cross - lines_cross;
+    if (wrap_ && align_content == AlignContent::Stretch && free_cross > 0.0f) {
+        for (FlexLine& line : lines_) {
+            line.cross += free_cross / static_cast<float>(lines_.size());
+        }
+        free_cross = 0.0f;
+    }
+    Distribution d = wrap_ ? distribute(align_content, free_cross, lines_.size(), false) : Distribution{};
+    if (wrap_ && free_cross < 0.0f &&
+        (align_content == AlignContent::SpaceBetween || align_content == AlignContent::Stretch)) {
+        d = {};
+    }
+    float cursor = d.before;
+    for (FlexLine& line : lines_) {
+        line.cross_offset = wrap_reverse_ ? *inner_cross - cursor - line.cross : cursor;
+        cursor += line.cross + cross_gap_ + d.between;
+    }
+
+    // Each item's cross size: stretched to its line, or its own.
+    for (FlexLine const& line : lines_) {
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            FlexItem& item = items_[i];
+            bool auto_margin = axes_.cross_start(item.margin_auto) || axes_.cross_end(item.margin_auto);
+            if (item.align == AlignItems::Stretch && item.auto_cross && !axes_.cross(item.box.size) && !auto_margin) {
+                float stretched = line.cross - axes_.cross_sum(item.box.margin);
+                item.target_cross =
+                    std::max(clamp_size(stretched, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
+                             axes_.cross(item.box.content_inset()));
+            } else {
+                item.target_cross = item.hypothetical_cross;
+            }
+        }
+        align_main(line);
+    }
+    align_cross();
+    place_items(size);
+    return size;
+}
+
+}  // namespace
+
+Size<float> flexbox_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
+{
+    return FlexAlgorithm(cx, node, input).run();
+}
+
+}  // namespace vorn::layout::detail

@@ -1,0 +1,592 @@
+#include "vorn/layout/tests/conformance_cases.h"
+
+#include <cmath>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "vorn/layout/layout_tree.h"
+#include "vorn/layout/to_layout_style.h"
+
+namespace vorn::layout::conformance {
+
+namespace {
+
+// splitmix64: the same stream on every platform and standard library, so a seed names one tree.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : state_(seed * 0x9e3779b97f4a7c15ull + 1) {}
+
+    std::uint64_t next()
+    {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    int range(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo + 1)); }
+    bool chance(int percent) { return range(0, 99) < percent; }
+    template <typename T, std::size_t N>
+    T pick(T const (&values)[N])
+    {
+        return values[next() % N];
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+Length random_length(Rng& rng, int max_px, int percent_chance)
+{
+    if (rng.chance(percent_chance)) {
+        static float const fractions[] = {0.25f, 0.5f, 1.0f};
+        return relative(rng.pick(fractions));
+    }
+    return px(static_cast<float>(rng.range(0, max_px)));
+}
+
+std::optional<Length> maybe_length(Rng& rng, int chance, int max_px, int percent_chance)
+{
+    if (!rng.chance(chance)) {
+        return std::nullopt;
+    }
+    return random_length(rng, max_px, percent_chance);
+}
+
+AlignItems random_align_items(Rng& rng)
+{
+    static AlignItems const values[] = {AlignItems::Start,   AlignItems::End,    AlignItems::FlexStart,
+                                        AlignItems::FlexEnd, AlignItems::Center, AlignItems::Stretch};
+    return rng.pick(values);
+}
+
+AlignContent random_align_content(Rng& rng)
+{
+    static AlignContent const values[] = {AlignContent::Start,        AlignContent::End,         AlignContent::FlexStart,
+                                          AlignContent::FlexEnd,      AlignContent::Center,      AlignContent::Stretch,
+                                          AlignContent::SpaceBetween, AlignContent::SpaceEvenly, AlignContent::SpaceAround};
+    return rng.pick(values);
+}
+
+CaseNode random_node(Rng& rng, int depth, Display parent_display, bool is_root)
+{
+    CaseNode node;
+    Style& s = node.style;
+    bool container = depth < 3 && (is_root || rng.chance(55 - depth * 10));
+    if (container) {
+        s.display = rng.chance(60) ? Display::Flex : Display::Block;
+    }
+
+    if (auto w = maybe_length(rng, 40, 150, 20)) {
+        s.size.width = *w;
+    }
+    if (auto h = maybe_length(rng, 35, 120, 15)) {
+        s.size.height = *h;
+    }
+    if (auto w = maybe_length(rng, 10, 80, 0)) {
+        s.min_size.width = *w;
+    }
+    if (auto h = maybe_length(rng, 10, 80, 0)) {
+        s.min_size.height = *h;
+    }
+    if (auto w = maybe_length(rng, 10, 200, 0)) {
+        s.max_size.width = *w;
+    }
+    if (auto h = maybe_length(rng, 10, 200, 0)) {
+        s.max_size.height = *h;
+    }
+    if (rng.chance(5) && (!s.size.width.is_auto() || !s.size.height.is_auto())) {
+        static float const ratios[] = {0.5f, 1.0f, 2.0f};
+        s.aspect_ratio = rng.pick(ratios);
+    }
+    if (rng.chance(30)) {
+        for (Length* edge : {&s.margin.top, &s.margin.right, &s.margin.bottom, &s.margin.left}) {
+            *edge = px(static_cast<float>(rng.range(0, 20)));
+        }
+    }
+    if (parent_display != Display::None && rng.chance(8)) {
+        // Auto margins: horizontal ones in any parent, vertical ones only where flexbox uses them.
+        s.margin.left = auto_length;
+        if (rng.chance(50)) {
+            s.margin.right = auto_length;
+        }
+        if (parent_display == Display::Flex && rng.chance(50)) {
+            s.margin.top = auto_length;
+        }
+    }
+    if (rng.chance(30)) {
+        for (DefiniteLength* edge : {&s.padding.top, &s.padding.right, &s.padding.bottom, &s.padding.left}) {
+            *edge = rng.chance(10) ? DefiniteLength(relative(0.1f)) : DefiniteLength(px(static_cast<float>(rng.range(0, 15))));
+        }
+    }
+    if (rng.chance(20)) {
+        for (AbsoluteLength* edge :
+             {&s.border_widths.top, &s.border_widths.right, &s.border_widths.bottom, &s.border_widths.left}) {
+            *edge = px(static_cast<float>(rng.range(0, 5)));
+        }
+    }
+    if (rng.chance(8)) {
+        static Overflow const values[] = {Overflow::Hidden, Overflow::Clip, Overflow::Scroll};
+        s.overflow = {rng.pick(values), rng.pick(values)};
+    }
+
+    if (parent_display == Display::Flex) {
+        if (rng.chance(30)) {
+            s.flex_grow = static_cast<float>(rng.range(1, 2));
+        }
+        if (rng.chance(20)) {
+            s.flex_shrink = static_cast<float>(rng.range(0, 2));
+        }
+        if (rng.chance(25)) {
+            s.flex_basis = random_length(rng, 120, 20);
+        }
+        if (rng.chance(15)) {
+            s.align_self = random_align_items(rng);
+        }
+    }
+    if (!is_root && rng.chance(7)) {
+        s.position = Position::Absolute;
+        bool needs_insets = parent_display != Display::Flex;
+        if (rng.chance(50) || needs_insets) {
+            (rng.chance(50) ? s.inset.left : s.inset.right) = random_length(rng, 40, 15);
+        }
+        if (rng.chance(50) || needs_insets) {
+            (rng.chance(50) ? s.inset.top : s.inset.bottom) = random_length(rng, 40, 15);
+        }
+        if (rng.chance(20)) {
+            s.inset.left = px(static_cast<float>(rng.range(0, 20)));
+            s.inset.right = px(static_cast<float>(rng.range(0, 20)));
+        }
+    }
+    if (!is_root && rng.chance(3)) {
+        s.display = Display::None;
+    }
+
+    if (s.display == Display::Flex) {
+        static FlexDirection const directions[] = {FlexDirection::Row, FlexDirection::Column, FlexDirection::RowReverse,
+                                                   FlexDirection::ColumnReverse};
+        s.flex_direction = rng.pick(directions);
+        if (rng.chance(35)) {
+            s.flex_wrap = rng.chance(75) ? FlexWrap::Wrap : FlexWrap::WrapReverse;
+        }
+        if (rng.chance(50)) {
+            s.justify_content = random_align_content(rng);
+        }
+        if (rng.chance(50)) {
+            s.align_items = random_align_items(rng);
+        }
+        if (rng.chance(30)) {
+            s.align_content = random_align_content(rng);
+        }
+        if (rng.chance(30)) {
+            s.gap = {px(static_cast<float>(rng.range(0, 10))), px(static_cast<float>(rng.range(0, 10)))};
+        }
+    }
+
+    if (container) {
+        int count = is_root ? rng.range(1, 5) : rng.range(0, 4);
+        for (int i = 0; i < count; ++i) {
+            node.children.push_back(random_node(rng, depth + 1, s.display, false));
+        }
+    }
+    return node;
+}
+
+// ---- CSS ------------------------------------------------------------------------------------
+
+std::string css_number(float v)
+{
+    return fmt::format("{}", v);
+}
+
+std::string css(Length const& l)
+{
+    if (l.is_auto()) {
+        return "auto";
+    }
+    DefiniteLength const& d = *l.definite();
+    if (Fraction const* f = d.fraction()) {
+        return css_number(f->value * 100.0f) + "%";
+    }
+    return css_number(d.absolute()->to_pixels(px(16)).value) + "px";
+}
+
+std::string css(DefiniteLength const& l)
+{
+    return css(Length(l));
+}
+
+std::string css(AbsoluteLength const& l)
+{
+    return css_number(l.to_pixels(px(16)).value) + "px";
+}
+
+char const* css(AlignItems a)
+{
+    switch (a) {
+    case AlignItems::Start: return "start";
+    case AlignItems::End: return "end";
+    case AlignItems::FlexStart: return "flex-start";
+    case AlignItems::FlexEnd: return "flex-end";
+    case AlignItems::Center: return "center";
+    case AlignItems::Baseline: return "baseline";
+    case AlignItems::Stretch: return "stretch";
+    }
+    return "normal";
+}
+
+char const* css(AlignContent a)
+{
+    switch (a) {
+    case AlignContent::Start: return "start";
+    case AlignContent::End: return "end";
+    case AlignContent::FlexStart: return "flex-start";
+    case AlignContent::FlexEnd: return "flex-end";
+    case AlignContent::Center: return "center";
+    case AlignContent::Stretch: return "stretch";
+    case AlignContent::SpaceBetween: return "space-between";
+    case AlignContent::SpaceEvenly: return "space-evenly";
+    case AlignContent::SpaceAround: return "space-around";
+    }
+    return "normal";
+}
+
+char const* css(Overflow o)
+{
+    switch (o) {
+    case Overflow::Visible: return "visible";
+    case Overflow::Clip: return "clip";
+    case Overflow::Hidden: return "hidden";
+    case Overflow::Scroll: return "scroll";
+    }
+    return "visible";
+}
+
+std::string css(GridTemplate const& t)
+{
+    char const* track = "minmax(0, 1fr)";
+    if (t.min_size == GridTrackMinSize::MinContent) {
+        track = "minmax(min-content, 1fr)";
+    } else if (t.min_size == GridTrackMinSize::MaxContent) {
+        track = "minmax(0, max-content)";
+    }
+    return fmt::format("repeat({}, {})", t.repeat, track);
+}
+
+std::string css(GridPlacement const& p)
+{
+    switch (p.kind) {
+    case GridPlacement::Kind::Line: return fmt::format("{}", p.value);
+    case GridPlacement::Kind::Span: return fmt::format("span {}", p.value);
+    case GridPlacement::Kind::Auto: break;
+    }
+    return "auto";
+}
+
+std::string node_css(Style const& s)
+{
+    std::string out;
+    auto add = [&](std::string_view property, std::string const& value) {
+        out += fmt::format("{}:{};", property, value);
+    };
+    switch (s.display) {
+    // Every block container here starts its own formatting context.
+    case Display::Block: add("display", "flow-root"); break;
+    case Display::Flex: add("display", "flex"); break;
+    case Display::Grid: add("display", "grid"); break;
+    case Display::None: add("display", "none"); break;
+    }
+    add("position", s.position == Position::Absolute ? "absolute" : "relative");
+    add("top", css(s.inset.top));
+    add("right", css(s.inset.right));
+    add("bottom", css(s.inset.bottom));
+    add("left", css(s.inset.left));
+    add("width", css(s.size.width));
+    add("height", css(s.size.height));
+    add("min-width", css(s.min_size.width));
+    add("min-height", css(s.min_size.height));
+    add("max-width", s.max_size.width.is_auto() ? "none" : css(s.max_size.width));
+    add("max-height", s.max_size.height.is_auto() ? "none" : css(s.max_size.height));
+    if (s.aspect_ratio) {
+        add("aspect-ratio", css_number(*s.aspect_ratio));
+    }
+    add("margin", fmt::format("{} {} {} {}", css(s.margin.top), css(s.margin.right), css(s.margin.bottom),
+                              css(s.margin.left)));
+    add("padding", fmt::format("{} {} {} {}", css(s.padding.top), css(s.padding.right), css(s.padding.bottom),
+                               css(s.padding.left)));
+    add("border-width", fmt::format("{} {} {} {}", css(s.border_widths.top), css(s.border_widths.right),
+                                    css(s.border_widths.bottom), css(s.border_widths.left)));
+    add("overflow", fmt::format("{} {}", css(s.overflow.x), css(s.overflow.y)));
+    if (s.align_items) {
+        add("align-items", css(*s.align_items));
+    }
+    if (s.align_self) {
+        add("align-self", css(*s.align_self));
+    }
+    if (s.align_content) {
+        add("align-content", css(*s.align_content));
+    }
+    if (s.justify_content) {
+        add("justify-content", css(*s.justify_content));
+    }
+    add("column-gap", css(s.gap.width));
+    add("row-gap", css(s.gap.height));
+    static char const* const directions[] = {"row", "column", "row-reverse", "column-reverse"};
+    add("flex-direction", directions[static_cast<int>(s.flex_direction)]);
+    static char const* const wraps[] = {"nowrap", "wrap", "wrap-reverse"};
+    add("flex-wrap", wraps[static_cast<int>(s.flex_wrap)]);
+    add("flex-basis", css(s.flex_basis));
+    add("flex-grow", css_number(s.flex_grow));
+    add("flex-shrink", css_number(s.flex_shrink));
+    if (s.grid_cols) {
+        add("grid-template-columns", css(*s.grid_cols));
+    }
+    if (s.grid_rows) {
+        add("grid-template-rows", css(*s.grid_rows));
+    }
+    if (s.grid_location) {
+        add("grid-row", fmt::format("{} / {}", css(s.grid_location->row.start), css(s.grid_location->row.end)));
+        add("grid-column", fmt::format("{} / {}", css(s.grid_location->column.start), css(s.grid_location->column.end)));
+    }
+    return out;
+}
+
+void write_node_html(CaseNode const& node, std::string& out, int depth)
+{
+    out += fmt::format("{:{}}<div style=\"{}\">", "", depth, node_css(node.style));
+    if (!node.children.empty()) {
+        out += "\n";
+        for (CaseNode const& child : node.children) {
+            write_node_html(child, out, depth + 1);
+        }
+        out += fmt::format("{:{}}", "", depth);
+    }
+    out += "</div>\n";
+}
+
+// ---- our layout -----------------------------------------------------------------------------
+
+NodeIndex add_node(LayoutTree& tree, CaseNode const& node, std::vector<NodeIndex>& preorder_slots, std::size_t slot)
+{
+    std::vector<NodeIndex> children;
+    std::size_t next = slot + 1;
+    for (CaseNode const& child : node.children) {
+        children.push_back(add_node(tree, child, preorder_slots, next));
+        std::size_t count = 0;
+        auto count_nodes = [&](auto& self, CaseNode const& n) -> void {
+            ++count;
+            for (CaseNode const& c : n.children) {
+                self(self, c);
+            }
+        };
+        count_nodes(count_nodes, child);
+        next += count;
+    }
+    NodeIndex index = tree.add(to_layout_style(node.style, px(16), 1.0f), children, false);
+    preorder_slots[slot] = index;
+    return index;
+}
+
+std::size_t count_nodes(CaseNode const& node)
+{
+    std::size_t n = 1;
+    for (CaseNode const& child : node.children) {
+        n += count_nodes(child);
+    }
+    return n;
+}
+
+void collect_boxes(LayoutTree const& tree, CaseNode const& node, std::vector<NodeIndex> const& slots, std::size_t& at,
+                   Point<float> parent_origin, bool hidden, Boxes& out)
+{
+    NodeIndex index = slots[at++];
+    hidden = hidden || node.style.display == Display::None;
+    NodeLayout const& layout = tree.layout(index);
+    Point<float> origin = parent_origin + layout.location;
+    out.push_back(hidden ? Bounds<float>{{}, {-1.0f, -1.0f}} : Bounds<float>{origin, layout.size});
+    for (CaseNode const& child : node.children) {
+        collect_boxes(tree, child, slots, at, origin, hidden, out);
+    }
+}
+
+bool is_hidden(Bounds<float> const& b)
+{
+    return b.size.width < 0.0f;
+}
+
+}  // namespace
+
+LayoutCase generated_case(std::uint64_t seed)
+{
+    Rng rng(seed);
+    LayoutCase c;
+    c.name = fmt::format("generated-{}", seed);
+    c.viewport = {static_cast<float>(rng.range(200, 600)), static_cast<float>(rng.range(150, 500))};
+    c.root = random_node(rng, 0, Display::Block, true);
+    return c;
+}
+
+std::vector<LayoutCase> all_cases(std::size_t generated_count)
+{
+    std::vector<LayoutCase> cases;
+    for (std::size_t seed = 1; seed <= generated_count; ++seed) {
+        cases.push_back(generated_case(seed));
+    }
+    for (LayoutCase& c : hand_written_cases()) {
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+Boxes layout_boxes(LayoutCase const& layout_case)
+{
+    LayoutTree tree;
+    std::vector<NodeIndex> slots(count_nodes(layout_case.root));
+    NodeIndex root = add_node(tree, layout_case.root, slots, 0);
+    auto no_content = [](NodeIndex, KnownSize, Size<Space>) { return Size<float>{}; };
+    compute_root_layout(tree, root, {Space::definite(layout_case.viewport.width), Space::definite(layout_case.viewport.height)},
+                        no_content);
+    Boxes boxes;
+    std::size_t at = 0;
+    collect_boxes(tree, layout_case.root, slots, at, {}, false, boxes);
+    return boxes;
+}
+
+std::string cases_html(std::vector<LayoutCase> const& cases)
+{
+    std::string out =
+        "<!doctype html>\n<html><head><meta charset=\"utf-8\"><style>\n"
+        "* { box-sizing: border-box; margin: 0; padding: 0; border: 0 solid black; scrollbar-width: none; }\n"
+        "body { margin: 0; }\n"
+        ".case { position: relative; display: flow-root; margin-bottom: 50px; }\n"
+        "</style></head><body>\n";
+    for (LayoutCase const& c : cases) {
+        out += fmt::format("<section class=\"case\" data-name=\"{}\" style=\"width:{}px;height:{}px\">\n", c.name,
+                           c.viewport.width, c.viewport.height);
+        write_node_html(c.root, out, 1);
+        out += "</section>\n";
+    }
+    out +=
+        "<script>\n"
+        "const lines = [];\n"
+        "for (const c of document.querySelectorAll('section.case')) {\n"
+        "  const base = c.getBoundingClientRect();\n"
+        "  const nodes = c.querySelectorAll('div');\n"
+        "  lines.push('case ' + c.dataset.name + ' ' + nodes.length);\n"
+        "  for (const n of nodes) {\n"
+        "    if (n.getClientRects().length === 0) { lines.push('hidden'); continue; }\n"
+        "    const r = n.getBoundingClientRect();\n"
+        "    lines.push([r.x - base.x, r.y - base.y, r.width, r.height].join(' '));\n"
+        "  }\n"
+        "}\n"
+        "const pre = document.createElement('pre');\n"
+        "pre.textContent = 'BEGIN-BOXES\\n' + lines.join('\\n') + '\\nEND-BOXES';\n"
+        "document.body.appendChild(pre);\n"
+        "</script>\n</body></html>\n";
+    return out;
+}
+
+std::vector<Boxes> parse_browser_output(std::string const& dumped_dom, std::vector<LayoutCase> const& cases)
+{
+    // The markers as the page's text holds them, not as its script spells them.
+    std::string_view const open = "<pre>BEGIN-BOXES";
+    auto begin = dumped_dom.find(open);
+    auto end = dumped_dom.find("END-BOXES</pre>");
+    if (begin == std::string::npos || end == std::string::npos || end < begin) {
+        return {};
+    }
+    begin += open.size();
+    auto parsed = read_expected(dumped_dom.substr(begin, end - begin));
+    std::vector<Boxes> out;
+    for (std::size_t i = 0; i < cases.size() && i < parsed.size(); ++i) {
+        if (parsed[i].name != cases[i].name) {
+            return {};
+        }
+        out.push_back(std::move(parsed[i].boxes));
+    }
+    return out;
+}
+
+std::string write_expected(std::vector<LayoutCase> const& cases, std::vector<Boxes> const& boxes)
+{
+    std::string out;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        bool agrees = compare_boxes(layout_boxes(cases[i]), boxes[i], 0.5f).empty();
+        out += fmt::format("case {} {} {}\n", cases[i].name, boxes[i].size(), agrees ? "agrees" : "differs");
+        for (Bounds<float> const& b : boxes[i]) {
+            if (is_hidden(b)) {
+                out += "hidden\n";
+            } else {
+                out += fmt::format("{} {} {} {}\n", b.origin.x, b.origin.y, b.size.width, b.size.height);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<KeptCase> read_expected(std::string const& text)
+{
+    std::vector<KeptCase> out;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        if (word == "case") {
+            KeptCase kept;
+            std::size_t count = 0;
+            in >> kept.name >> count;
+            // The browser's own output has no mark.
+            if (in.peek() == ' ') {
+                std::string mark;
+                in >> mark;
+                kept.agrees = mark != "differs";
+            }
+            out.push_back(std::move(kept));
+            continue;
+        }
+        if (out.empty()) {
+            break;
+        }
+        if (word == "hidden") {
+            out.back().boxes.push_back({{}, {-1.0f, -1.0f}});
+            continue;
+        }
+        Bounds<float> b;
+        b.origin.x = std::stof(word);
+        in >> b.origin.y >> b.size.width >> b.size.height;
+        out.back().boxes.push_back(b);
+    }
+    return out;
+}
+
+std::string compare_boxes(Boxes const& ours, Boxes const& expected, float tolerance)
+{
+    if (ours.size() != expected.size()) {
+        return fmt::format("{} boxes, expected {}", ours.size(), expected.size());
+    }
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        Bounds<float> const& a = ours[i];
+        Bounds<float> const& b = expected[i];
+        if (is_hidden(a) || is_hidden(b)) {
+            if (is_hidden(a) != is_hidden(b)) {
+                return fmt::format("node {}: hidden in one layout only", i);
+            }
+            continue;
+        }
+        float worst = std::max({std::fabs(a.origin.x - b.origin.x), std::fabs(a.origin.y - b.origin.y),
+                                std::fabs(a.size.width - b.size.width), std::fabs(a.size.height - b.size.height)});
+        if (!(worst <= tolerance)) {
+            return fmt::format("node {}: ({} {} {} {}), expected ({} {} {} {})", i, a.origin.x, a.origin.y, a.size.width,
+                               a.size.height, b.origin.x, b.origin.y, b.size.width, b.size.height);
+        }
+    }
+    return {};
+}
+
+std::string describe_case(LayoutCase const& layout_case)
+{
+    std::string out = fmt::format("{} in {}x{}:\n", layout_case.name, layout_case.viewport.width, layout_case.viewport.height);
+    write_node_html(layout_case.root, out, 0);
+    return out;
+}
+
+}  // namespace vorn::layout::conformance

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vorn/geometry/geometry.h"
+#include "vorn/style/style.h"
+
+// Layout cases shared by the conformance tests: random style trees drawn from a seed, hand-written
+// trees per property, the same trees written as HTML with the same CSS for a browser, our own
+// layout of them, and the browser's boxes kept as data.
+namespace vorn::layout::conformance {
+
+struct CaseNode {
+    Style style;
+    std::vector<CaseNode> children;
+};
+
+struct LayoutCase {
+    std::string name;
+    // The room the root has: the browser's containing box.
+    Size<float> viewport{};
+    CaseNode root;
+};
+
+// Every node's box relative to the case's containing box, in document order.
+using Boxes = std::vector<Bounds<float>>;
+
+LayoutCase generated_case(std::uint64_t seed);
+std::vector<LayoutCase> hand_written_cases();
+// The generated cases (seeds 1 to `count`) followed by the hand-written ones.
+std::vector<LayoutCase> all_cases(std::size_t generated_count);
+
+inline constexpr std::size_t generated_case_count = 600;
+
+Boxes layout_boxes(LayoutCase const& layout_case);
+
+// One HTML page with every case; its script writes each case's boxes between markers.
+std::string cases_html(std::vector<LayoutCase> const& cases);
+// The boxes the page wrote, by case name, in the order of `cases`.
+std::vector<Boxes> parse_browser_output(std::string const& dumped_dom, std::vector<LayoutCase> const& cases);
+
+// The browser's boxes of one case, and whether our layout agreed with them when they were kept.
+struct KeptCase {
+    std::string name;
+    bool agrees = true;
+    Boxes boxes;
+};
+
+// The kept data: one "case <name> <count> agrees|differs" line, then one "x y width height" (or
+// "hidden") line per box. Cases that differ are the layout's open divergences from the browser;
+// every case that agrees must go on agreeing.
+std::string write_expected(std::vector<LayoutCase> const& cases, std::vector<Boxes> const& boxes);
+std::vector<KeptCase> read_expected(std::string const& text);
+
+// The first box that differs by more than the tolerance, described; empty when all agree.
+std::string compare_boxes(Boxes const& ours, Boxes const& expected, float tolerance);
+
+// A debug text of a case's tree with its CSS, for failure messages.
+std::string describe_case(LayoutCase const& layout_case);
+
+}  // namespace vorn::layout::conformance

@@ -1,0 +1,231 @@
+#include "vorn/layout/tests/conformance_cases.h"
+
+// Hand-written trees, a few per layout property, so that every property is checked on purpose and
+// not only when the random trees happen to use it.
+namespace vorn::layout::conformance {
+
+namespace {
+
+CaseNode box(float width, float height)
+{
+    CaseNode n;
+    n.style.size = {px(width), px(height)};
+    return n;
+}
+
+CaseNode container(Display display, std::vector<CaseNode> children)
+{
+    CaseNode n;
+    n.style.display = display;
+    n.children = std::move(children);
+    return n;
+}
+
+template <typename F>
+CaseNode with(CaseNode n, F&& edit)
+{
+    edit(n.style);
+    return n;
+}
+
+LayoutCase make(std::string name, CaseNode root, Size<float> viewport = {400.0f, 300.0f})
+{
+    return {std::move(name), viewport, std::move(root)};
+}
+
+std::vector<CaseNode> three_boxes()
+{
+    return {box(50, 20), box(70, 30), box(30, 40)};
+}
+
+}  // namespace
+
+std::vector<LayoutCase> hand_written_cases()
+{
+    std::vector<LayoutCase> cases;
+    auto flex = [](std::vector<CaseNode> children) { return container(Display::Flex, std::move(children)); };
+
+    // Direction.
+    for (auto [name, direction] : {std::pair{"row", FlexDirection::Row}, {"column", FlexDirection::Column},
+                                   {"row-reverse", FlexDirection::RowReverse},
+                                   {"column-reverse", FlexDirection::ColumnReverse}}) {
+        cases.push_back(make(std::string("direction-") + name,
+                             with(flex(three_boxes()), [&](Style& s) { s.flex_direction = direction; })));
+    }
+    // Wrap.
+    for (auto [name, wrap] : {std::pair{"nowrap", FlexWrap::NoWrap}, {"wrap", FlexWrap::Wrap},
+                              {"wrap-reverse", FlexWrap::WrapReverse}}) {
+        cases.push_back(make(std::string("wrap-") + name, with(flex({box(80, 20), box(80, 30), box(80, 25), box(80, 10)}),
+                                                               [&](Style& s) {
+                                                                   s.flex_wrap = wrap;
+                                                                   s.size.width = px(200);
+                                                                   s.size.height = px(120);
+                                                               })));
+    }
+    // Grow, shrink and basis.
+    cases.push_back(make("grow", flex({with(box(50, 20), [](Style& s) { s.flex_grow = 1; }),
+                                       with(box(50, 20), [](Style& s) { s.flex_grow = 3; }), box(50, 20)})));
+    cases.push_back(make("shrink", with(flex({with(box(200, 20), [](Style& s) { s.flex_shrink = 1; }),
+                                              with(box(200, 20), [](Style& s) { s.flex_shrink = 3; }),
+                                              with(box(100, 20), [](Style& s) { s.flex_shrink = 0; })}),
+                                        [](Style& s) { s.size.width = px(300); })));
+    cases.push_back(make("shrink-to-min", with(flex({with(box(200, 20), [](Style& s) { s.min_size.width = px(150); }),
+                                                     box(200, 20)}),
+                                               [](Style& s) { s.size.width = px(250); })));
+    cases.push_back(make("grow-to-max", flex({with(box(20, 20), [](Style& s) {
+                                                  s.flex_grow = 1;
+                                                  s.max_size.width = px(60);
+                                              }),
+                                              with(box(20, 20), [](Style& s) { s.flex_grow = 1; })})));
+    cases.push_back(make("basis", flex({with(box(50, 20), [](Style& s) { s.flex_basis = px(100); }),
+                                        with(box(50, 20), [](Style& s) { s.flex_basis = relative(0.25f); }),
+                                        with(box(50, 20), [](Style& s) {
+                                            s.flex_basis = px(0);
+                                            s.flex_grow = 1;
+                                        })})));
+    cases.push_back(make("automatic-minimum", with(flex({flex({box(120, 10), box(80, 10)}), box(200, 10)}),
+                                                   [](Style& s) { s.size.width = px(250); })));
+    // Justify content, every value.
+    for (JustifyContent j : {JustifyContent::Start, JustifyContent::End, JustifyContent::FlexStart, JustifyContent::FlexEnd,
+                             JustifyContent::Center, JustifyContent::SpaceBetween, JustifyContent::SpaceAround,
+                             JustifyContent::SpaceEvenly, JustifyContent::Stretch}) {
+        for (FlexDirection d : {FlexDirection::Row, FlexDirection::RowReverse}) {
+            cases.push_back(make(fmt::format("justify-{}-{}", static_cast<int>(j), static_cast<int>(d)),
+                                 with(flex(three_boxes()), [&](Style& s) {
+                                     s.justify_content = j;
+                                     s.flex_direction = d;
+                                 })));
+        }
+    }
+    // Align items and align self, every value.
+    for (AlignItems a : {AlignItems::Start, AlignItems::End, AlignItems::FlexStart, AlignItems::FlexEnd,
+                         AlignItems::Center, AlignItems::Stretch}) {
+        cases.push_back(make(fmt::format("align-items-{}", static_cast<int>(a)),
+                             with(flex({box(40, 20), with(box(40, 20), [](Style& s) { s.size.height = auto_length; }),
+                                        box(40, 60)}),
+                                  [&](Style& s) { s.align_items = a; })));
+        cases.push_back(make(fmt::format("align-self-{}", static_cast<int>(a)),
+                             with(flex({box(40, 80), with(box(40, 20), [&](Style& s) {
+                                            s.align_self = a;
+                                            s.size.height = auto_length;
+                                            s.min_size.height = px(10);
+                                        })}),
+                                  [](Style& s) { s.flex_wrap = FlexWrap::WrapReverse; })));
+    }
+    // Align content, every value.
+    for (AlignContent a : {AlignContent::Start, AlignContent::End, AlignContent::FlexStart, AlignContent::FlexEnd,
+                           AlignContent::Center, AlignContent::Stretch, AlignContent::SpaceBetween,
+                           AlignContent::SpaceAround, AlignContent::SpaceEvenly}) {
+        cases.push_back(make(fmt::format("align-content-{}", static_cast<int>(a)),
+                             with(flex({box(80, 20), box(80, 30), box(80, 25), with(box(80, 10), [](Style& s) {
+                                            s.size.height = auto_length;
+                                        })}),
+                                  [&](Style& s) {
+                                      s.flex_wrap = FlexWrap::Wrap;
+                                      s.align_content = a;
+                                      s.size = {px(200), px(200)};
+                                  })));
+    }
+    // Gaps.
+    cases.push_back(make("gap", with(flex({box(80, 20), box(80, 30), box(80, 25), box(80, 10)}), [](Style& s) {
+                             s.flex_wrap = FlexWrap::Wrap;
+                             s.size.width = px(200);
+                             s.gap = {px(12), px(7)};
+                         })));
+    cases.push_back(make("gap-percent", with(flex(three_boxes()), [](Style& s) {
+                             s.size.width = px(300);
+                             s.gap = {relative(0.1f), px(0)};
+                         })));
+    // Padding, borders and margins, auto margins included.
+    cases.push_back(make("padding-border", with(flex(three_boxes()), [](Style& s) {
+                             s.padding = {px(5), px(10), px(15), relative(0.05f)};
+                             s.border_widths = {px(1), px(2), px(3), px(4)};
+                         })));
+    cases.push_back(make("margins", flex({with(box(50, 20), [](Style& s) { s.margin = {px(5), px(10), px(15), px(20)}; }),
+                                          with(box(50, 20), [](Style& s) { s.margin.left = relative(0.1f); })})));
+    cases.push_back(make("auto-margins-flex", with(flex({with(box(50, 20), [](Style& s) {
+                                                       s.margin.left = auto_length;
+                                                       s.margin.top = auto_length;
+                                                   }),
+                                                   with(box(50, 20), [](Style& s) {
+                                                       s.margin.left = auto_length;
+                                                       s.margin.right = auto_length;
+                                                   })}),
+                                                   [](Style& s) { s.size.height = px(100); })));
+    cases.push_back(make("auto-margins-block",
+                         container(Display::Block, {with(box(100, 20), [](Style& s) {
+                                                        s.margin.left = auto_length;
+                                                        s.margin.right = auto_length;
+                                                    }),
+                                                    with(box(100, 20), [](Style& s) { s.margin.left = auto_length; })})));
+    cases.push_back(make("block-margins-collapse",
+                         container(Display::Block, {with(box(100, 20), [](Style& s) { s.margin.bottom = px(20); }),
+                                                    with(box(100, 20), [](Style& s) { s.margin.top = px(10); }),
+                                                    with(box(100, 20), [](Style& s) { s.margin = Edges<Length>::all(px(7)); })})));
+    // Min and max sizes, aspect ratio.
+    cases.push_back(make("min-max", container(Display::Block, {with(box(50, 20), [](Style& s) { s.min_size.width = px(80); }),
+                                                               with(box(300, 20), [](Style& s) { s.max_size.width = relative(0.5f); }),
+                                                               with(box(50, 200), [](Style& s) { s.max_size.height = px(30); })})));
+    cases.push_back(make("aspect-ratio", flex({with(box(80, 0), [](Style& s) {
+                                                   s.size.height = auto_length;
+                                                   s.aspect_ratio = 2.0f;
+                                                   s.align_self = AlignSelf::FlexStart;
+                                               }),
+                                               with(box(0, 40), [](Style& s) {
+                                                   s.size.width = auto_length;
+                                                   s.aspect_ratio = 0.5f;
+                                               })})));
+    // Absolute positioning.
+    cases.push_back(make("absolute-insets", with(container(Display::Block, {with(box(50, 30), [](Style& s) {
+                                                                                 s.position = Position::Absolute;
+                                                                                 s.inset.right = px(10);
+                                                                                 s.inset.bottom = px(20);
+                                                                             }),
+                                                                             with(box(0, 0), [](Style& s) {
+                                                                                 s.position = Position::Absolute;
+                                                                                 s.size = {auto_length, auto_length};
+                                                                                 s.inset = Edges<Length>::all(px(15));
+                                                                             })}),
+                                                 [](Style& s) {
+                                                     s.size.height = px(150);
+                                                     s.border_widths = Edges<AbsoluteLength>::all(px(3));
+                                                     s.padding = Edges<DefiniteLength>::all(px(9));
+                                                 })));
+    cases.push_back(make("absolute-static-in-flex", with(flex({with(box(40, 40), [](Style& s) { s.position = Position::Absolute; })}),
+                                                         [](Style& s) {
+                                                             s.size.height = px(100);
+                                                             s.justify_content = JustifyContent::Center;
+                                                             s.align_items = AlignItems::FlexEnd;
+                                                         })));
+    cases.push_back(make("absolute-percent", with(container(Display::Block, {with(box(0, 0), [](Style& s) {
+                                                                                  s.position = Position::Absolute;
+                                                                                  s.size = {relative(0.5f), relative(0.25f)};
+                                                                                  s.inset.left = relative(0.1f);
+                                                                                  s.inset.top = relative(0.2f);
+                                                                              })}),
+                                                  [](Style& s) { s.size.height = px(200); })));
+    // Overflow: a scroller may shrink below its content.
+    cases.push_back(make("overflow-hidden-shrinks", with(flex({with(flex({box(300, 10)}), [](Style& s) {
+                                                                  s.overflow = {Overflow::Hidden, Overflow::Hidden};
+                                                              }),
+                                                              flex({box(300, 10)})}),
+                                                         [](Style& s) { s.size.width = px(200); })));
+    // Display none takes no space.
+    cases.push_back(make("display-none", flex({box(50, 20), with(box(50, 20), [](Style& s) { s.display = Display::None; }),
+                                               box(50, 20)})));
+    // Percent sizes against a definite parent.
+    cases.push_back(make("percent-sizes", with(container(Display::Block, {with(box(0, 0), [](Style& s) {
+                                                                               s.size = {relative(0.5f), relative(0.5f)};
+                                                                           })}),
+                                               [](Style& s) { s.size.height = px(100); })));
+    // Nested rows and columns.
+    cases.push_back(make("nested", flex({with(flex({box(30, 30), box(30, 50)}), [](Style& s) {
+                                             s.flex_direction = FlexDirection::Column;
+                                             s.flex_grow = 1;
+                                         }),
+                                         with(flex({box(20, 20), with(box(20, 20), [](Style& s) { s.flex_grow = 1; })}),
+                                              [](Style& s) { s.flex_grow = 2; })})));
+    return cases;
+}
+
+}  // namespace vorn::layout::conformance

@@ -1,0 +1,32 @@
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "vorn/layout/tests/conformance_cases.h"
+
+namespace vorn::layout::conformance {
+namespace {
+
+// The boxes headless Chromium computed for every generated and hand-written case, kept as data
+// (refreshed by the peer test), against our layout of the same trees: every case that agreed with
+// the browser when the data was kept must still agree.
+TEST(LayoutConformanceTest, EveryKeptCaseMatchesTheBrowsersBoxes)
+{
+    std::stringstream kept;
+    kept << std::ifstream("layout/tests/data/chromium_boxes.txt").rdbuf();
+    auto expected = read_expected(kept.str());
+    std::vector<LayoutCase> cases = all_cases(generated_case_count);
+    ASSERT_EQ(expected.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        ASSERT_EQ(expected[i].name, cases[i].name);
+        if (!expected[i].agrees) {
+            continue;  // an open divergence from the browser, listed in the data
+        }
+        std::string diff = compare_boxes(layout_boxes(cases[i]), expected[i].boxes, 0.5f);
+        EXPECT_EQ(diff, "") << describe_case(cases[i]);
+    }
+}
+
+}  // namespace
+}  // namespace vorn::layout::conformance

@@ -1,0 +1,105 @@
+#include "vorn/layout/to_layout_style.h"
+
+namespace vorn::layout {
+
+namespace {
+
+float device_length(AbsoluteLength const& length, Pixels rem_size, float scale_factor)
+{
+    return snap_to_device(length.to_pixels(rem_size).value * scale_factor);
+}
+
+std::vector<TrackRepetition> to_template(std::optional<GridTemplate> const& grid_template)
+{
+    if (!grid_template) {
+        return {};
+    }
+    return {TrackRepetition{grid_template->repeat, grid_template->min_size}};
+}
+
+template <typename T, typename F>
+Size<std::invoke_result_t<F, T const&>> map_size(Size<T> const& s, F&& f)
+{
+    return {f(s.width), f(s.height)};
+}
+
+}  // namespace
+
+Dimension to_layout_length(Length const& length, Pixels rem_size, float scale_factor)
+{
+    DefiniteLength const* definite = length.definite();
+    if (!definite) {
+        return Dimension::auto_();
+    }
+    if (Fraction const* f = definite->fraction()) {
+        return Dimension::percent(f->value);
+    }
+    return Dimension::length(device_length(*definite->absolute(), rem_size, scale_factor));
+}
+
+LengthPercentage to_layout_length(DefiniteLength const& length, Pixels rem_size, float scale_factor)
+{
+    if (Fraction const* f = length.fraction()) {
+        return LengthPercentage::percentage(f->value);
+    }
+    return LengthPercentage::length(device_length(*length.absolute(), rem_size, scale_factor));
+}
+
+LengthPercentage to_layout_border(AbsoluteLength const& width, Pixels rem_size, float scale_factor)
+{
+    float value = width.to_pixels(rem_size).value;
+    if (value == 0.0f) {
+        return LengthPercentage::length(0.0f);
+    }
+    return LengthPercentage::length(std::max(snap_to_device(std::max(value, 0.0f) * scale_factor), 1.0f));
+}
+
+float to_layout_scrollbar_width(AbsoluteLength const& width, Pixels rem_size, float scale_factor)
+{
+    return device_length(width, rem_size, scale_factor);
+}
+
+Edges<Dimension> to_layout_style(Edges<Length> const& edges, Pixels rem_size, float scale_factor)
+{
+    return edges.map([&](Length const& l) { return to_layout_length(l, rem_size, scale_factor); });
+}
+
+LayoutStyle to_layout_style(Style const& style, Pixels rem_size, float scale_factor)
+{
+    auto length = [&](Length const& l) { return to_layout_length(l, rem_size, scale_factor); };
+    auto definite = [&](DefiniteLength const& l) { return to_layout_length(l, rem_size, scale_factor); };
+
+    LayoutStyle out;
+    out.display = style.display;
+    out.overflow = style.overflow;
+    out.scrollbar_width = to_layout_scrollbar_width(style.scrollbar_width, rem_size, scale_factor);
+    out.position = style.position;
+    out.inset = to_layout_style(style.inset, rem_size, scale_factor);
+    out.size = map_size(style.size, length);
+    out.min_size = map_size(style.min_size, length);
+    out.max_size = map_size(style.max_size, length);
+    out.aspect_ratio = style.aspect_ratio;
+    out.margin = to_layout_style(style.margin, rem_size, scale_factor);
+    out.padding = style.padding.map(definite);
+    out.border = style.border_widths.map(
+        [&](AbsoluteLength const& w) { return to_layout_border(w, rem_size, scale_factor); });
+    out.align_items = style.align_items;
+    out.align_self = style.align_self;
+    out.align_content = style.align_content;
+    out.justify_content = style.justify_content;
+    out.gap = map_size(style.gap, definite);
+    out.flex_direction = style.flex_direction;
+    out.flex_wrap = style.flex_wrap;
+    out.flex_basis = length(style.flex_basis);
+    out.flex_grow = style.flex_grow;
+    out.flex_shrink = style.flex_shrink;
+    out.grid_template_rows = to_template(style.grid_rows);
+    out.grid_template_columns = to_template(style.grid_cols);
+    if (style.grid_location) {
+        out.grid_row = style.grid_location->row;
+        out.grid_column = style.grid_location->column;
+    }
+    return out;
+}
+
+}  // namespace vorn::layout
