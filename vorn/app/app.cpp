@@ -61,6 +61,8 @@ App::App(std::shared_ptr<Platform> platform, std::shared_ptr<AssetSource> asset_
       background_executor_(platform_->background_executor()),
       foreground_executor_(platform_->foreground_executor()),
       focus_map_(std::make_shared<FocusMap>()),
+      action_registry_(std::make_shared<ActionRegistry const>(ActionRegistry::build_default())),
+      keymap_(std::make_shared<KeymapCell>()),
       asset_source_(std::move(asset_source)),
       http_client_(std::move(http_client))
 {
@@ -415,7 +417,7 @@ void App::dispatch_action(Action const& action, std::source_location location)
         return;
     }
 
-    TypeId const type = action.action_type();
+    TypeId const type = action.type_id();
     auto walk = [&](DispatchPhase phase) {
         auto it = app_action_listeners_.find(type);
         if (it == app_action_listeners_.end()) {
@@ -469,7 +471,7 @@ bool App::is_action_available(Action const& action)
             return true;
         }
     }
-    return app_action_listeners_.contains(action.action_type());
+    return app_action_listeners_.contains(action.type_id());
 }
 
 void App::clear_pending_keystrokes()
@@ -483,6 +485,24 @@ void App::clear_pending_keystrokes()
         });
     }
     finish_update();
+}
+
+// ---- key bindings ---------------------------------------------------------------------------
+
+void App::bind_keys(std::vector<KeyBinding> bindings)
+{
+    keymap_->add_bindings(std::move(bindings));
+    refresh_windows();
+}
+
+Subscription App::intercept_keystrokes(KeystrokeCallback interceptor)
+{
+    return keystroke_interceptors_.insert_active(NoKey{}, std::move(interceptor));
+}
+
+Subscription App::observe_keystrokes(KeystrokeCallback observer)
+{
+    return keystroke_observers_.insert_active(NoKey{}, std::move(observer));
 }
 
 // ---- focus ----------------------------------------------------------------------------------

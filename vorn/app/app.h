@@ -22,14 +22,17 @@
 
 #include "util/error.h"
 #include "util/fatal.h"
-#include "vorn/app/action.h"
+#include "vorn/input/action.h"
 #include "vorn/app/any_box.h"
 #include "vorn/app/callback.h"
 #include "vorn/app/drag.h"
 #include "vorn/app/effect.h"
 #include "vorn/app/entity_map.h"
 #include "vorn/app/executor.h"
-#include "vorn/app/focus.h"
+#include "vorn/input/action_registry.h"
+#include "vorn/input/focus.h"
+#include "vorn/input/keymap.h"
+#include "vorn/input/keystroke_event.h"
 #include "vorn/app/function_ref.h"
 #include "vorn/app/services.h"
 #include "vorn/app/subscription.h"
@@ -358,6 +361,20 @@ public:
     std::unordered_map<TypeId, std::vector<ActionListener>>& app_action_listeners() { return app_action_listeners_; }
     // Clears the half-typed multi-keystroke input of every window.
     void clear_pending_keystrokes();
+
+    // ---- key bindings -----------------------------------------------------------------------
+
+    using KeystrokeCallback = Callback<bool(KeystrokeEvent const&, Window&, App&)>;
+    // Adds bindings to the keymap (later ones win at equal context depth); every window redraws.
+    void bind_keys(std::vector<KeyBinding> bindings);
+    std::shared_ptr<KeymapCell> const& keymap() const { return keymap_; }
+    std::shared_ptr<ActionRegistry const> const& action_registry() const { return action_registry_; }
+    // Sees every keystroke before bindings and listeners; clearing propagation stops it there.
+    Subscription intercept_keystrokes(KeystrokeCallback interceptor);
+    // Sees keystrokes a binding handled or nothing stopped.
+    Subscription observe_keystrokes(KeystrokeCallback observer);
+    SubscriberSet<NoKey, KeystrokeCallback, NoKeyHash>& keystroke_interceptors() { return keystroke_interceptors_; }
+    SubscriberSet<NoKey, KeystrokeCallback, NoKeyHash>& keystroke_observers() { return keystroke_observers_; }
     bool propagating() const { return propagating_; }
     void stop_propagation() { propagating_ = false; }
     void propagate() { propagating_ = true; }
@@ -477,6 +494,10 @@ private:
     std::unordered_map<WindowId, AnyWindowHandle> window_handles_;
     std::shared_ptr<FocusMap> focus_map_;
     std::unordered_map<TypeId, std::vector<ActionListener>> app_action_listeners_;
+    std::shared_ptr<ActionRegistry const> action_registry_;
+    std::shared_ptr<KeymapCell> keymap_;
+    SubscriberSet<NoKey, KeystrokeCallback, NoKeyHash> keystroke_interceptors_;
+    SubscriberSet<NoKey, KeystrokeCallback, NoKeyHash> keystroke_observers_;
     std::deque<Effect> effect_queue_;
     SubscriberSet<EntityId, ObserverCallback> entity_observers_;
     SubscriberSet<EntityId, EventSubscriber> event_subscribers_;

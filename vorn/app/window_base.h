@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "vorn/app/entity_map.h"
-#include "vorn/app/focus.h"
+#include "vorn/input/focus.h"
 #include "vorn/app/window_handle.h"
 
 namespace vorn {

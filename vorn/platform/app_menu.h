@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "util/shared_string.h"
-#include "vorn/app/action.h"
+#include "vorn/input/action.h"
 
 namespace vorn {
 

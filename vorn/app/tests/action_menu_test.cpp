@@ -18,7 +18,7 @@ class ActionWindow final : public WindowBase {
 public:
     using WindowBase::WindowBase;
     void dispatch_action(std::unique_ptr<Action> action, App&) override { received.push_back(std::string(action->name())); }
-    bool is_action_available(Action const& action, App&) override { return action.action_type() == TypeId::of<Quit>(); }
+    bool is_action_available(Action const& action, App&) override { return action.type_id() == TypeId::of<Quit>(); }
     void clear_pending_keystrokes(App&) override { ++cleared; }
 
     std::vector<std::string> received;
@@ -128,7 +128,7 @@ TEST(MenuTest, OwnedMenusAreDeepCopies)
     auto& copied_action = std::get<OwnedMenuActionItem>(nested->items[0].kind);
     auto& original_action = std::get<OwnedMenuActionItem>(original->items[0].kind);
     EXPECT_NE(copied_action.action.get(), original_action.action.get());
-    EXPECT_EQ(copied_action.action->action_type(), TypeId::of<Quit>());
+    EXPECT_EQ(copied_action.action->type_id(), TypeId::of<Quit>());
     auto const& save = std::get<OwnedMenuActionItem>(owned.items[0].kind);
     EXPECT_EQ(save.name, "Save");
     EXPECT_EQ(save.standard_edit, StandardEdit::Copy);

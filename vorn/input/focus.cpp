@@ -1,10 +1,22 @@
-#include "vorn/app/focus.h"
+#include "vorn/input/focus.h"
 
 #include <mutex>
+
+#include <fmt/format.h>
 
 #include "util/fatal.h"
 
 namespace vorn {
+
+std::string FocusId::debug_text() const
+{
+    if (is_null()) {
+        return "FocusId(null)";
+    }
+    return fmt::format("FocusId({}v{})", index, version);
+}
+
+FocusMap::Entry const* FocusMap::find(FocusId id) const { return const_cast<FocusMap*>(this)->find(id); }
 
 FocusMap::Entry* FocusMap::find(FocusId id)
 {
@@ -24,7 +36,7 @@ FocusId FocusMap::insert()
         free_head_ = entries_[index].next_free;
     } else {
         if (entries_.size() >= UINT32_MAX) {
-            util::fatal("the focus map is full");
+            util::fatal("the focus map is full: no free slot is left of 4294967295");
         }
         index = static_cast<std::uint32_t>(entries_.size());
         entries_.emplace_back();
@@ -33,6 +45,7 @@ FocusId FocusMap::insert()
     entry.version += 1;
     entry.occupied = true;
     entry.count.store(1);
+    entry.tab = TabValues{};
     ++live_;
     return FocusId{index, entry.version};
 }
@@ -98,20 +111,63 @@ std::size_t FocusMap::live() const
     return live_;
 }
 
+std::optional<FocusMap::TabValues> FocusMap::tab_values(FocusId id) const
+{
+    std::shared_lock lock(lock_);
+    Entry const* entry = find(id);
+    return entry == nullptr ? std::nullopt : std::optional(entry->tab);
+}
+
+void FocusMap::set_tab_values(FocusId id, TabValues values)
+{
+    std::unique_lock lock(lock_);
+    if (Entry* entry = find(id)) {
+        entry->tab = values;
+    }
+}
+
 std::optional<FocusHandle> FocusHandle::for_id(FocusId id, std::shared_ptr<FocusMap> const& map)
 {
     if (!map->try_retain(id)) {
         return std::nullopt;
     }
-    return FocusHandle(id, map);
+    FocusHandle handle(id, map);
+    if (auto tab = map->tab_values(id)) {
+        handle.tab_index_ = tab->tab_index;
+        handle.tab_stop_ = tab->tab_stop;
+    }
+    return handle;
 }
 
-FocusHandle::FocusHandle(FocusHandle const& other)
-    : id_(other.id_), map_(other.map_), tab_index_(other.tab_index_), tab_stop_(other.tab_stop_)
+FocusHandle::FocusHandle(FocusHandle const& other) : id_(other.id_), map_(other.map_)
 {
-    if (map_ && !map_->try_retain(id_)) {
+    if (!map_) {
+        return;
+    }
+    if (!map_->try_retain(id_)) {
         util::fatal("copied a focus handle whose entry was released");
     }
+    auto tab = map_->tab_values(id_).value_or(FocusMap::TabValues{other.tab_index_, other.tab_stop_});
+    tab_index_ = tab.tab_index;
+    tab_stop_ = tab.tab_stop;
+}
+
+FocusHandle& FocusHandle::set_tab_index(std::int64_t index)
+{
+    tab_index_ = index;
+    if (map_) {
+        map_->set_tab_values(id_, FocusMap::TabValues{tab_index_, tab_stop_});
+    }
+    return *this;
+}
+
+FocusHandle& FocusHandle::set_tab_stop(bool stop)
+{
+    tab_stop_ = stop;
+    if (map_) {
+        map_->set_tab_values(id_, FocusMap::TabValues{tab_index_, tab_stop_});
+    }
+    return *this;
 }
 
 FocusHandle& FocusHandle::operator=(FocusHandle const& other)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <shared_mutex>
+#include <string>
 #include <vector>
 
 namespace vorn {
@@ -17,6 +18,9 @@ struct FocusId {
     std::uint32_t version = 0;
 
     friend bool operator==(FocusId, FocusId) = default;
+    bool is_null() const { return index == UINT32_MAX; }
+    // "FocusId(3v1)"; "FocusId(null)" for the null key.
+    std::string debug_text() const;
 };
 
 }  // namespace vorn
@@ -46,6 +50,13 @@ public:
     // Frees the entry when its count is still zero.
     void free_if_released(FocusId id);
     std::size_t live() const;
+    // The entry's tab order values, kept in step with its handles' builders.
+    struct TabValues {
+        std::int64_t tab_index = 0;
+        bool tab_stop = false;
+    };
+    std::optional<TabValues> tab_values(FocusId id) const;
+    void set_tab_values(FocusId id, TabValues values);
 
 private:
     struct Entry {
@@ -53,10 +64,12 @@ private:
         std::uint32_t version = 0;
         bool occupied = false;
         std::uint32_t next_free = 0;
+        TabValues tab;
     };
     static constexpr std::uint32_t no_free = UINT32_MAX;
 
     Entry* find(FocusId id);
+    Entry const* find(FocusId id) const;
 
     mutable std::shared_mutex lock_;
     std::deque<Entry> entries_;
@@ -83,16 +96,10 @@ public:
     FocusId id() const { return id_; }
     std::int64_t tab_index() const { return tab_index_; }
     bool tab_stop() const { return tab_stop_; }
-    FocusHandle& set_tab_index(std::int64_t index)
-    {
-        tab_index_ = index;
-        return *this;
-    }
-    FocusHandle& set_tab_stop(bool stop)
-    {
-        tab_stop_ = stop;
-        return *this;
-    }
+    // Builders: the handle's value and its entry's.
+    FocusHandle& set_tab_index(std::int64_t index);
+    FocusHandle& set_tab_stop(bool stop);
+    std::shared_ptr<FocusMap> const& map() const { return map_; }
 
     friend bool operator==(FocusHandle const& a, FocusHandle const& b) { return a.id_ == b.id_; }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+
+#include <boost/container/small_vector.hpp>
+
+namespace vorn {
+
+// The paths of files dragged into a window: the value of the drag they become.
+struct ExternalPaths {
+    boost::container::small_vector<std::filesystem::path, 2> paths;
+    friend bool operator==(ExternalPaths const&, ExternalPaths const&) = default;
+};
+
+// What a drag leaving the window hands to the platform: file paths, each marked when it names a
+// directory.
+struct ExternalDragPayload {
+    struct Entry {
+        std::filesystem::path path;
+        bool is_directory = false;
+        friend bool operator==(Entry const&, Entry const&) = default;
+    };
+    boost::container::small_vector<Entry, 2> entries;
+};
+
+}  // namespace vorn
