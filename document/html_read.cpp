@@ -328,7 +328,14 @@ std::vector<Node> trim_inline(std::vector<Node> nodes)
             result.back() = Node::with_text(result.back(), std::string(trimmed));
         }
     }
-    return result;
+    // Texts of equal marks that were apart in the markup (split by an unknown tag) are joined, as
+    // the stored form's reader joins them: a document read from HTML is then the one it saves as.
+    std::vector<Node> joined;
+    joined.reserve(result.size());
+    for (Node& node : result) {
+        push_merging_text(joined, std::move(node));
+    }
+    return joined;
 }
 
 Node read_list_item(Element const& li)

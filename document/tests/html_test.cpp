@@ -71,6 +71,7 @@ TEST(Html, Blocks)
         {"<table><tr><td>a</td><td>b</td></tr></table>", R"(paragraph("a") paragraph("b"))"},
         {"<p><i>a<b>b</b></i><code><b>c</b></code></p>", R"(paragraph("a"[italic], "b"[bold,italic], "c"[code]))"},
         {"<div>x</span>y</div>", R"(paragraph("xy"))"},
+        {"<p>a <span>b</span> c<b>d<ul><li>e</ul></b></p>", R"(paragraph("a b c", "de"[bold]))"},
         {"", ""},
     };
     for (Case const& c : cases) {
