@@ -1,0 +1,398 @@
+#include "vorn/text/line.h"
+
+#include "vorn/text/text_system.h"
+#include "vorn/text/window_text_system.h"
+
+namespace vorn {
+
+namespace {
+
+// The geometry of the visual lines of one painted layout.
+class VisualLines {
+public:
+    explicit VisualLines(LinePaintArgs const& args) : args_(args) {}
+
+    std::size_t count() const { return args_.wrap_boundaries.size() + 1; }
+    Pixels layout_start(std::size_t line) const
+    {
+        return line == 0 ? Pixels::zero : glyph_at(*args_.layout, args_.wrap_boundaries[line - 1]).position.x;
+    }
+    Pixels layout_end(std::size_t line) const
+    {
+        return line < args_.wrap_boundaries.size() ? glyph_at(*args_.layout, args_.wrap_boundaries[line]).position.x
+                                                   : args_.layout->width;
+    }
+    Pixels width(std::size_t line) const { return layout_end(line) - layout_start(line); }
+    Pixels start_x(std::size_t line) const
+    {
+        Pixels origin_x = args_.origin.x;
+        Pixels align_width = args_.align_width.value_or(args_.layout->width);
+        switch (args_.align) {
+        case TextAlign::Left: return origin_x;
+        case TextAlign::Center: return (origin_x * 2.0f + align_width - width(line)) * 0.5f;
+        case TextAlign::Right: return origin_x + align_width - width(line);
+        }
+        return origin_x;
+    }
+
+private:
+    LinePaintArgs const& args_;
+};
+
+// The line's layer, open while painting when the line is at all inside the content mask.
+class LineLayer {
+public:
+    LineLayer(LinePaintArgs const& args, LinePaintTarget& target) : target_(target)
+    {
+        auto visible = line_paint_bounds(args).intersect(target.content_mask().bounds);
+        if (visible.size.width > Pixels::zero && visible.size.height > Pixels::zero) {
+            opened_ = target.push_layer(visible);
+        }
+    }
+    ~LineLayer()
+    {
+        if (opened_) {
+            target_.pop_layer();
+        }
+    }
+    LineLayer(LineLayer const&) = delete;
+    LineLayer& operator=(LineLayer const&) = delete;
+
+private:
+    LinePaintTarget& target_;
+    bool opened_ = false;
+};
+
+// Strict overlap in the total order of floats.
+bool overlaps(Bounds<Pixels> const& a, Bounds<Pixels> const& b)
+{
+    return a.left() < b.right() && a.right() > b.left() && a.top() < b.bottom() && a.bottom() > b.top();
+}
+
+template <typename Style>
+struct OpenDecoration {
+    Point<Pixels> origin;
+    Style style;
+    std::pair<std::size_t, std::size_t> range;
+};
+
+bool same_color(std::optional<Hsla> const& a, std::optional<Hsla> const& b) { return a && b && *a == *b; }
+
+// Moves a decoration that would cover nothing half a glyph to the left, so that it shows.
+Pixels finish_origin_x(Pixels origin_x, Pixels x, Size<Pixels> max_glyph_size)
+{
+    return origin_x == x ? origin_x - max_glyph_size.width * 0.5f : origin_x;
+}
+
+// The walk over the glyphs that both passes share: the glyph origin, wraps and decoration runs.
+class GlyphWalk {
+public:
+    GlyphWalk(LinePaintArgs const& args, LinePaintTarget& target) : args_(args), lines_(args), target_(target) {}
+
+    // Calls the hooks for every glyph; stops at the first error of `on_glyph`.
+    template <typename OnRun, typename OnWrap, typename OnDecorationRun, typename OnGlyph>
+    util::Result<void> walk(OnRun on_run, OnWrap on_wrap, OnDecorationRun on_decoration_run, OnGlyph on_glyph)
+    {
+        LineLayout const& layout = *args_.layout;
+        glyph_origin_ = {lines_.start_x(0), args_.origin.y};
+        line_start_x_ = lines_.start_x(0);
+        bool first = true;
+        Pixels previous_x{};
+        std::size_t boundary_ix = 0;
+        for (std::size_t run_ix = 0; run_ix < layout.runs.size(); ++run_ix) {
+            auto const& run = layout.runs[run_ix];
+            on_run(run);
+            for (std::size_t glyph_ix = 0; glyph_ix < run.glyphs.size(); ++glyph_ix) {
+                auto const& glyph = run.glyphs[glyph_ix];
+                glyph_origin_.x += glyph.position.x - previous_x;
+                previous_x = glyph.position.x;
+                if (first) {
+                    line_start_x_ = glyph_origin_.x;
+                    first = false;
+                }
+                if (boundary_ix < args_.wrap_boundaries.size() &&
+                    args_.wrap_boundaries[boundary_ix] == WrapBoundary{run_ix, glyph_ix}) {
+                    ++boundary_ix;
+                    Pixels new_start = lines_.start_x(boundary_ix);
+                    on_wrap(glyph, new_start);
+                    glyph_origin_.x = new_start;
+                    glyph_origin_.y += args_.line_height;
+                    line_start_x_ = new_start;
+                }
+                if (glyph.index >= run_end_) {
+                    advance_decoration(glyph, on_decoration_run);
+                }
+                auto painted = on_glyph(run, glyph);
+                if (!painted) {
+                    return painted;
+                }
+            }
+        }
+        return {};
+    }
+
+    // Where the last visual line ends.
+    Pixels end_x() const
+    {
+        auto last = args_.wrap_boundaries.size();
+        return line_start_x_ + (args_.layout->width - lines_.layout_start(last));
+    }
+    Point<Pixels> glyph_origin() const { return glyph_origin_; }
+    std::size_t run_end() const { return run_end_; }
+
+private:
+    template <typename OnDecorationRun>
+    void advance_decoration(ShapedGlyph const& glyph, OnDecorationRun& on_decoration_run)
+    {
+        auto const& runs = args_.decoration_runs;
+        while (decoration_ix_ < runs.size() && run_end_ + runs[decoration_ix_].len <= glyph.index) {
+            run_end_ += runs[decoration_ix_].len;
+            ++decoration_ix_;
+        }
+        if (decoration_ix_ >= runs.size()) {
+            run_end_ = args_.layout->len;
+            on_decoration_run(nullptr, run_end_, run_end_);
+            return;
+        }
+        auto const& run = runs[decoration_ix_];
+        std::size_t start = run_end_;
+        run_end_ += run.len;
+        ++decoration_ix_;
+        on_decoration_run(&run, start, run_end_);
+    }
+
+    LinePaintArgs const& args_;
+    VisualLines lines_;
+    LinePaintTarget& target_;
+    Point<Pixels> glyph_origin_{};
+    Pixels line_start_x_{};
+    std::size_t run_end_ = 0;
+    std::size_t decoration_ix_ = 0;
+};
+
+}  // namespace
+
+Bounds<Pixels> line_paint_bounds(LinePaintArgs const& args)
+{
+    VisualLines lines(args);
+    Bounds<Pixels> base{args.origin, {args.layout->width, args.line_height * static_cast<float>(lines.count())}};
+    if (args.align == TextAlign::Left || args.layout->len == 0) {
+        return base;
+    }
+    for (std::size_t i = 0; i < lines.count(); ++i) {
+        Bounds<Pixels> line{{lines.start_x(i), args.origin.y + args.line_height * static_cast<float>(i)},
+                            {lines.width(i), args.line_height}};
+        base = base.union_with(line);
+    }
+    return base;
+}
+
+void paint_shaped_line_underline(std::pair<std::size_t, std::size_t>, Point<Pixels> origin, Pixels width,
+                                 UnderlineStyle const& style, LinePaintTarget& target)
+{
+    Primitive underline = target.underline(origin, width, style);
+    if (auto const* scale = target.scene().current_scale()) {
+        scale->apply(underline);
+    }
+    target.scene().push_primitive(std::move(underline));
+}
+
+util::Result<void> paint_line(LinePaintArgs const& args, LinePaintTarget& target, UnderlinePainter const& paint_underline)
+{
+    LineLayer layer(args, target);
+    LineLayout const& layout = *args.layout;
+    Pixels baseline = layout.ascent + (args.line_height - layout.ascent - layout.descent) * 0.5f;
+    Pixels underline_offset = baseline + layout.descent * 0.618f;
+    Pixels strikethrough_offset = (baseline + layout.ascent * 0.5f) * 0.5f;
+    ContentMask<Pixels> mask = target.content_mask();
+
+    Hsla color = black();
+    Size<Pixels> max_glyph_size{};
+    std::optional<OpenDecoration<UnderlineStyle>> underline;
+    std::optional<OpenDecoration<StrikethroughStyle>> strikethrough;
+
+    auto paint_open_underline = [&](OpenDecoration<UnderlineStyle> const& open, Pixels x) {
+        Pixels origin_x = finish_origin_x(open.origin.x, x, max_glyph_size);
+        paint_underline(open.range, {origin_x, open.origin.y}, x - origin_x, open.style, target);
+    };
+    auto paint_open_strikethrough = [&](OpenDecoration<StrikethroughStyle> const& open, Pixels x) {
+        Pixels origin_x = finish_origin_x(open.origin.x, x, max_glyph_size);
+        target.paint_strikethrough({origin_x, open.origin.y}, x - origin_x, open.style);
+    };
+
+    GlyphWalk walk(args, target);
+    auto painted = walk.walk(
+        [&](ShapedRun const& run) { max_glyph_size = target.text_system().bounding_box(run.font_id, layout.font_size).size; },
+        [&](ShapedGlyph const& glyph, Pixels new_start) {
+            Pixels x = walk.glyph_origin().x;
+            bool continues = glyph.index < walk.run_end();
+            if (underline) {
+                paint_open_underline(*underline, x);
+                if (continues) {
+                    underline->origin = {new_start, underline->origin.y + args.line_height};
+                } else {
+                    underline.reset();
+                }
+            }
+            if (strikethrough) {
+                paint_open_strikethrough(*strikethrough, x);
+                if (continues) {
+                    strikethrough->origin = {new_start, strikethrough->origin.y + args.line_height};
+                } else {
+                    strikethrough.reset();
+                }
+            }
+        },
+        [&](DecorationRun const* run, std::size_t start, std::size_t end) {
+            Point<Pixels> at = walk.glyph_origin();
+            std::optional<OpenDecoration<UnderlineStyle>> finished_underline;
+            std::optional<OpenDecoration<StrikethroughStyle>> finished_strikethrough;
+            if (!run) {
+                finished_underline = std::exchange(underline, std::nullopt);
+                finished_strikethrough = std::exchange(strikethrough, std::nullopt);
+            } else {
+                if (underline) {
+                    auto const& next = run->underline;
+                    if (next && same_color(next->color, underline->style.color) &&
+                        next->thickness == underline->style.thickness && next->wavy == underline->style.wavy) {
+                        underline->range.second = end;
+                    } else {
+                        finished_underline = std::exchange(underline, std::nullopt);
+                    }
+                }
+                if (!underline && run->underline) {
+                    underline = OpenDecoration<UnderlineStyle>{
+                        {at.x, at.y + underline_offset},
+                        {run->underline->thickness, run->underline->color.value_or(run->color), run->underline->wavy},
+                        {start, end}};
+                }
+                if (strikethrough) {
+                    auto const& next = run->strikethrough;
+                    if (next && same_color(next->color, strikethrough->style.color) &&
+                        next->thickness == strikethrough->style.thickness) {
+                        strikethrough->range.second = end;
+                    } else {
+                        finished_strikethrough = std::exchange(strikethrough, std::nullopt);
+                    }
+                }
+                if (!strikethrough && run->strikethrough) {
+                    strikethrough = OpenDecoration<StrikethroughStyle>{
+                        {at.x, at.y + strikethrough_offset},
+                        {run->strikethrough->thickness, run->strikethrough->color.value_or(run->color)},
+                        {start, end}};
+                }
+                color = run->color;
+            }
+            if (finished_underline) {
+                paint_open_underline(*finished_underline, at.x);
+            }
+            if (finished_strikethrough) {
+                paint_open_strikethrough(*finished_strikethrough, at.x);
+            }
+        },
+        [&](ShapedRun const& run, ShapedGlyph const& glyph) -> util::Result<void> {
+            Point<Pixels> at = walk.glyph_origin();
+            if (!overlaps({at, max_glyph_size}, mask.bounds)) {
+                return {};
+            }
+            Point<Pixels> origin{at.x, at.y + baseline + glyph.position.y};
+            if (glyph.is_emoji) {
+                return target.paint_emoji(origin, run.font_id, glyph.id, layout.font_size);
+            }
+            return target.paint_glyph(origin, run.font_id, glyph.id, layout.font_size, color);
+        });
+    if (!painted) {
+        return painted;
+    }
+    Pixels end_x = walk.end_x();
+    if (underline) {
+        paint_open_underline(*underline, end_x);
+    }
+    if (strikethrough) {
+        paint_open_strikethrough(*strikethrough, end_x);
+    }
+    return {};
+}
+
+void paint_line_background(LinePaintArgs const& args, LinePaintTarget& target)
+{
+    LineLayer layer(args, target);
+    LineLayout const& layout = *args.layout;
+    Size<Pixels> max_glyph_size{};
+    std::optional<std::pair<Point<Pixels>, Hsla>> background;
+
+    auto finish = [&](Pixels x) {
+        if (background) {
+            Pixels origin_x = finish_origin_x(background->first.x, x, max_glyph_size);
+            target.paint_fill({{origin_x, background->first.y}, {x - origin_x, args.line_height}}, background->second);
+            background.reset();
+        }
+    };
+
+    GlyphWalk walk(args, target);
+    (void)walk.walk(
+        [&](ShapedRun const& run) { max_glyph_size = target.text_system().bounding_box(run.font_id, layout.font_size).size; },
+        [&](ShapedGlyph const& glyph, Pixels new_start) {
+            if (background) {
+                auto open = *background;
+                finish(walk.glyph_origin().x);
+                if (glyph.index < walk.run_end()) {
+                    background = {{new_start, open.first.y + args.line_height}, open.second};
+                }
+            }
+        },
+        [&](DecorationRun const* run, std::size_t, std::size_t) {
+            Point<Pixels> at = walk.glyph_origin();
+            if (background && run && run->background_color && *run->background_color == background->second) {
+                return;
+            }
+            finish(at.x);
+            if (run && run->background_color) {
+                background = {at, *run->background_color};
+            }
+        },
+        [](ShapedRun const&, ShapedGlyph const&) -> util::Result<void> { return {}; });
+    finish(walk.end_x());
+}
+
+namespace {
+
+LinePaintArgs args_for(Point<Pixels> origin, LineLayout const& layout, Pixels line_height, TextAlign align,
+                       std::optional<Pixels> align_width, std::span<DecorationRun const> decorations,
+                       std::span<WrapBoundary const> boundaries)
+{
+    return {origin, &layout, line_height, align, align_width, decorations, boundaries};
+}
+
+}  // namespace
+
+util::Result<void> ShapedLine::paint(Point<Pixels> origin, Pixels line_height, TextAlign align,
+                                     std::optional<Pixels> align_width, LinePaintTarget& target) const
+{
+    return paint_line(args_for(origin, *layout, line_height, align, align_width, decoration_runs, {}), target,
+                      paint_shaped_line_underline);
+}
+
+void ShapedLine::paint_background(Point<Pixels> origin, Pixels line_height, TextAlign align,
+                                  std::optional<Pixels> align_width, LinePaintTarget& target) const
+{
+    paint_line_background(args_for(origin, *layout, line_height, align, align_width, decoration_runs, {}), target);
+}
+
+util::Result<void> WrappedLine::paint(Point<Pixels> origin, Pixels line_height, TextAlign align,
+                                      std::optional<Pixels> align_width, LinePaintTarget& target) const
+{
+    return paint_line(args_for(origin, *layout->unwrapped_layout, line_height, align, align_width, decoration_runs,
+                               layout->wrap_boundaries),
+                      target, paint_shaped_line_underline);
+}
+
+void WrappedLine::paint_background(Point<Pixels> origin, Pixels line_height, TextAlign align,
+                                   std::optional<Pixels> align_width, LinePaintTarget& target) const
+{
+    paint_line_background(args_for(origin, *layout->unwrapped_layout, line_height, align, align_width,
+                                   decoration_runs, layout->wrap_boundaries),
+                          target);
+}
+
+}  // namespace vorn

@@ -1,0 +1,79 @@
+#pragma once
+
+// One loaded face: its FreeType face for metrics and rasterising, its HarfBuzz font for shaping,
+// and what matching and shaping need to know of it.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "util/error.h"
+#include "vorn/text/font.h"
+#include "vorn/text/font_matching.h"
+
+typedef struct FT_LibraryRec_* FT_Library;
+typedef struct FT_FaceRec_* FT_Face;
+typedef struct hb_font_t hb_font_t;
+typedef struct hb_feature_t hb_feature_t;
+
+namespace vorn {
+
+// The bytes of a font file with the owner that keeps them alive (none for embedded bytes), and
+// which face of the file is meant.
+struct FaceHandle {
+    std::shared_ptr<void const> owner;
+    std::span<std::uint8_t const> bytes;
+    int index = 0;
+    // Where the bytes came from, for messages and to find a loaded fallback face again.
+    std::string origin;
+};
+
+class FontFace {
+public:
+    static util::Result<std::unique_ptr<FontFace>> load(FT_Library library, FaceHandle handle);
+    ~FontFace();
+    FontFace(FontFace const&) = delete;
+    FontFace& operator=(FontFace const&) = delete;
+
+    FT_Face ft() const { return ft_; }
+    hb_font_t* hb() const { return hb_; }
+    // FreeType faces change state (size, loaded glyph) on every query: one user at a time.
+    std::mutex& mutex() const { return mutex_; }
+
+    FaceHandle const& handle() const { return handle_; }
+    FontMetrics const& metrics() const { return metrics_; }
+    FaceProperties const& properties() const { return properties_; }
+    std::string const& family() const { return family_; }
+    std::string const& postscript_name() const { return postscript_name_; }
+    std::string const& full_name() const { return full_name_; }
+    // Colour glyphs (bitmap strikes): drawn as emoji.
+    bool is_color() const { return is_color_; }
+    std::optional<std::uint32_t> glyph_for_char(char32_t c) const;
+
+    // The OpenType features of the font this face was loaded for, and its fallback families.
+    std::vector<hb_feature_t> const& features() const { return *features_; }
+    std::optional<FontFallbacks> const& fallbacks() const { return fallbacks_; }
+    void set_font_settings(FontFeatures const& features, std::optional<FontFallbacks> fallbacks);
+
+private:
+    FontFace() = default;
+
+    FaceHandle handle_;
+    FT_Face ft_ = nullptr;
+    hb_font_t* hb_ = nullptr;
+    mutable std::mutex mutex_;
+    FontMetrics metrics_;
+    FaceProperties properties_;
+    std::string family_;
+    std::string postscript_name_;
+    std::string full_name_;
+    bool is_color_ = false;
+    std::shared_ptr<std::vector<hb_feature_t>> features_;
+    std::optional<FontFallbacks> fallbacks_;
+};
+
+}  // namespace vorn

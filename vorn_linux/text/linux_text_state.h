@@ -1,0 +1,77 @@
+#pragma once
+
+// What the Linux text system keeps between calls. Only the text system's own sources include it.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <hb.h>
+
+#include "util/fatal.h"
+#include "vorn_linux/text/font_face.h"
+#include "vorn_linux/text/fontconfig_fonts.h"
+#include "vorn_linux/text/linux_text_system.h"
+
+namespace vorn {
+
+inline constexpr std::string_view log_target = "vorn_linux::text_system";
+
+// The families of the faces the application carries.
+inline constexpr std::string_view carried_sans_family = "Inter";
+inline constexpr std::string_view carried_mono_family = "JetBrains Mono";
+inline constexpr std::string_view carried_serif_family = "Liberation Serif";
+
+struct LinuxTextSystem::State {
+    explicit State(FontconfigFonts fonts) : installed(std::move(fonts))
+    {
+        if (FT_Init_FreeType(&library)) {
+            util::fatal("FreeType could not be initialised");
+        }
+        buffer = hb_buffer_create();
+    }
+    ~State()
+    {
+        hb_buffer_destroy(buffer);
+        fonts.clear();
+        FT_Done_FreeType(library);
+    }
+
+    FontId register_face(std::unique_ptr<FontFace> face)
+    {
+        FontId id{fonts.size()};
+        font_ids_by_postscript_name[face->postscript_name()] = id;
+        postscript_names_by_font_id[id.value] = face->postscript_name();
+        fonts.push_back(std::move(face));
+        return id;
+    }
+
+    // Installed font files are read once and shared by every face loaded from them.
+    util::Result<std::shared_ptr<std::vector<std::uint8_t> const>> file_bytes(std::string const& path);
+
+    FT_Library library = nullptr;
+    FontconfigFonts installed;
+    // Faces added in memory, by family, in the order they were added.
+    std::vector<std::pair<std::string, FaceHandle>> memory_source;
+    std::vector<std::unique_ptr<FontFace>> fonts;
+    std::unordered_map<Font, FontId, FontHash> font_selections;
+    std::unordered_map<FontKey, std::vector<FontId>, FontKeyHash> font_ids_by_font_key;
+    std::unordered_map<std::string, FontId> font_ids_by_postscript_name;
+    std::unordered_map<std::size_t, std::string> postscript_names_by_font_id;
+    // Per font and character (and whether colour was asked for): the face that draws it instead.
+    std::map<std::tuple<std::size_t, char32_t, bool>, std::optional<FontId>> fallbacks;
+    // Fallback faces found through fontconfig, by file and face index.
+    std::map<std::pair<std::string, int>, FontId> fallback_faces;
+    std::map<std::string, std::shared_ptr<std::vector<std::uint8_t> const>> files;
+    std::shared_ptr<MissingGlyphSink> missing_glyph_sink;
+    hb_buffer_t* buffer = nullptr;
+};
+
+}  // namespace vorn

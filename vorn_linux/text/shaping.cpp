@@ -1,0 +1,245 @@
+// Shaping a line: each font run is cut into stretches drawn by one face (the run's font, or the
+// face that falls back for characters it lacks), and each stretch is shaped with HarfBuzz.
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "util/fatal.h"
+#include "vorn/text/utf8.h"
+#include "vorn_linux/text/linux_text_state.h"
+
+namespace vorn {
+
+namespace {
+
+// Characters that belong to the cluster before them and must be drawn with its face: combining
+// marks, joiners, variation selectors, skin-tone modifiers and emoji tags.
+bool extends_cluster(char32_t c)
+{
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F) || c == 0x200C || c == 0x200D ||
+           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F) ||
+           (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+constexpr char32_t emoji_presentation = 0xFE0F;
+
+// Pictographs drawn as colour emoji unless a text selector follows.
+bool is_default_emoji(char32_t c)
+{
+    return (c >= 0x1F300 && c <= 0x1F64F) || (c >= 0x1F680 && c <= 0x1F6FF) || (c >= 0x1F900 && c <= 0x1F9FF) ||
+           (c >= 0x1FA70 && c <= 0x1FAFF) || (c >= 0x1F1E6 && c <= 0x1F1FF);
+}
+
+}  // namespace
+
+util::Result<std::shared_ptr<std::vector<std::uint8_t> const>> LinuxTextSystem::State::file_bytes(std::string const& path)
+{
+    if (auto found = files.find(path); found != files.end()) {
+        return found->second;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return util::fail(fmt::format("failed to read the font {}", path));
+    }
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    std::uint8_t chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes->insert(bytes->end(), chunk, chunk + got);
+    }
+    std::fclose(file);
+    files.emplace(path, bytes);
+    return bytes;
+}
+
+std::optional<FontId> LinuxTextSystem::fallback_face(FontId primary_id, char32_t c, bool color)
+{
+    auto key = std::tuple{primary_id.value, c, color};
+    if (auto found = state_->fallbacks.find(key); found != state_->fallbacks.end()) {
+        return found->second;
+    }
+    FontFace const& primary = face(primary_id);
+    auto draws = [&](FontId id) { return face(id).glyph_for_char(c) && (!color || face(id).is_color()); };
+    Font like{SharedString(primary.family()), {}, std::nullopt, primary.properties().weight, primary.properties().style};
+
+    std::optional<FontId> found;
+    // The font's own fallback families, then the faces added in memory, then the installed fonts.
+    std::vector<std::string> families;
+    if (primary.fallbacks()) {
+        for (auto const& family : primary.fallbacks()->families()) {
+            families.emplace_back(family.view());
+        }
+    }
+    for (auto const& [family, handle] : state_->memory_source) {
+        if (family != primary.family() && std::find(families.begin(), families.end(), family) == families.end()) {
+            families.push_back(family);
+        }
+    }
+    for (auto const& family : families) {
+        like.family = SharedString(family);
+        if (auto id = select(like); id && draws(*id)) {
+            found = *id;
+            break;
+        }
+    }
+    if (!found) {
+        auto file = state_->installed.file_for_char(c, primary.family(), primary.properties().weight,
+                                                   primary.properties().style, color);
+        if (file) {
+            auto known = state_->fallback_faces.find({file->path, file->index});
+            if (known != state_->fallback_faces.end()) {
+                found = known->second;
+            } else if (auto bytes = state_->file_bytes(file->path)) {
+                auto face = FontFace::load(state_->library, {*bytes, {(*bytes)->data(), (*bytes)->size()}, file->index, file->path});
+                if (face) {
+                    found = state_->register_face(std::move(*face));
+                    state_->fallback_faces.emplace(std::pair{file->path, file->index}, *found);
+                } else {
+                    util::log::warn(log_target, "{}", face.error().chain_text());
+                }
+            }
+        }
+        if (found && !face(*found).glyph_for_char(c)) {
+            found.reset();
+        }
+    }
+    state_->fallbacks.emplace(key, found);
+    return found;
+}
+
+FontId LinuxTextSystem::face_for_char(FontId primary, char32_t c, char32_t next, std::optional<FontId> previous)
+{
+    if (previous && extends_cluster(c)) {
+        return *previous;
+    }
+    if (c < 0x20) {
+        return primary;
+    }
+    bool wants_color = next == emoji_presentation || (is_default_emoji(c) && next != 0xFE0E);
+    FontFace const& primary_face = face(primary);
+    if (primary_face.glyph_for_char(c) && (!wants_color || primary_face.is_color())) {
+        return primary;
+    }
+    if (auto id = fallback_face(primary, c, wants_color)) {
+        return *id;
+    }
+    if (wants_color) {
+        // No colour face has it: a text face still beats a missing glyph.
+        if (primary_face.glyph_for_char(c)) {
+            return primary;
+        }
+        if (auto id = fallback_face(primary, c, false)) {
+            return *id;
+        }
+    }
+    if (state_->missing_glyph_sink) {
+        state_->missing_glyph_sink->report({c, SharedString(primary_face.family())});
+    }
+    return primary;
+}
+
+void LinuxTextSystem::shape_segment(LineLayout& layout, FontId font_id, FontFace const& primary, std::string_view text,
+                                    std::size_t start, std::size_t end, Pixels font_size, float letter_spacing,
+                                    float& pen)
+{
+    FontFace const& f = face(font_id);
+    hb_buffer_t* buffer = state_->buffer;
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(start),
+                       static_cast<int>(end - start));
+    hb_buffer_guess_segment_properties(buffer);
+
+    std::vector<hb_feature_t> features = primary.features();
+    if (letter_spacing != 0.0f) {
+        // Spaced-out letters are not joined into ligatures or contextual joins.
+        for (char const* tag : {"liga", "clig", "dlig", "calt"}) {
+            features.push_back({hb_tag_from_string(tag, 4), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
+        }
+    }
+    hb_shape(f.hb(), buffer, features.data(), static_cast<unsigned>(features.size()));
+
+    unsigned count = 0;
+    hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    hb_glyph_position_t const* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    float k = font_size.value / static_cast<float>(f.metrics().units_per_em);
+    float spacing = font_size.value * letter_spacing;
+
+    if (layout.runs.empty() || layout.runs.back().font_id != font_id) {
+        layout.runs.push_back({font_id, {}});
+    }
+    auto& glyphs = layout.runs.back().glyphs;
+    // The start of every cluster in text order, to count the characters a cluster covers.
+    std::vector<std::size_t> cluster_starts;
+    if (spacing != 0.0f) {
+        for (unsigned i = 0; i < count; ++i) {
+            cluster_starts.push_back(infos[i].cluster);
+        }
+        std::sort(cluster_starts.begin(), cluster_starts.end());
+        cluster_starts.erase(std::unique(cluster_starts.begin(), cluster_starts.end()), cluster_starts.end());
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        glyphs.push_back({GlyphId{infos[i].codepoint},
+                          {Pixels(pen + static_cast<float>(positions[i].x_offset) * k),
+                           Pixels(-static_cast<float>(positions[i].y_offset) * k)},
+                          infos[i].cluster,
+                          f.is_color()});
+        pen += static_cast<float>(positions[i].x_advance) * k;
+        bool cluster_ends = i + 1 == count || infos[i + 1].cluster != infos[i].cluster;
+        if (spacing != 0.0f && cluster_ends) {
+            // The spacing follows every character of the cluster.
+            std::size_t cluster_start = infos[i].cluster;
+            auto next = std::upper_bound(cluster_starts.begin(), cluster_starts.end(), cluster_start);
+            std::size_t cluster_end = next == cluster_starts.end() ? end : *next;
+            for (std::size_t at = cluster_start; at < cluster_end;) {
+                pen += spacing;
+                at += decode_utf8(text, at).len;
+            }
+        }
+    }
+}
+
+LineLayout LinuxTextSystem::layout_line(std::string_view text, Pixels font_size, std::span<FontRun const> runs)
+{
+    std::unique_lock lock(mutex_);
+    LineLayout layout;
+    layout.font_size = font_size;
+    layout.len = text.size();
+    float pen = 0.0f;
+    std::size_t offset = 0;
+    for (auto const& run : runs) {
+        std::size_t end = offset + run.len;
+        if (end > text.size() || !is_char_boundary(text, end)) {
+            util::fatal("a font run does not end on a character boundary inside the text");
+        }
+        FontFace const& primary = face(run.font_id);
+        float k = font_size.value / static_cast<float>(primary.metrics().units_per_em);
+        layout.ascent = std::max(layout.ascent, Pixels(primary.metrics().ascent * k));
+        layout.descent = std::max(layout.descent, Pixels(-primary.metrics().descent * k));
+
+        std::size_t segment_start = offset;
+        std::optional<FontId> segment_face;
+        for (std::size_t i = offset; i < end;) {
+            auto decoded = decode_utf8(text, i);
+            std::size_t next_at = i + decoded.len;
+            char32_t next = next_at < end ? decode_utf8_at(text, next_at) : U'\0';
+            FontId chosen = face_for_char(run.font_id, decoded.c, next, segment_face);
+            if (segment_face && chosen != *segment_face) {
+                shape_segment(layout, *segment_face, primary, text, segment_start, i, font_size, run.letter_spacing, pen);
+                segment_start = i;
+            }
+            segment_face = chosen;
+            i = next_at;
+        }
+        if (segment_face) {
+            shape_segment(layout, *segment_face, primary, text, segment_start, end, font_size, run.letter_spacing, pen);
+        }
+        offset = end;
+    }
+    layout.width = Pixels(pen);
+    return layout;
+}
+
+}  // namespace vorn

@@ -1,0 +1,261 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "vorn/text/utf8.h"
+#include "vorn/text/window_text_system.h"
+#include "vorn_linux/text/tests/text_fixture.h"
+
+namespace vorn::testing {
+namespace {
+
+class LinuxText : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { platform_ = make_test_platform(); }
+    static void TearDownTestSuite() { platform_.reset(); }
+
+    FontId id(Font const& f)
+    {
+        auto id = platform_->font_id(f);
+        EXPECT_TRUE(id) << (id ? "" : id.error().chain_text());
+        return id.value_or(FontId{});
+    }
+    LineLayout shape(std::string_view text, Font const& f, float size = 16.0f, float letter_spacing = 0.0f)
+    {
+        FontRun run{text.size(), id(f), letter_spacing};
+        return platform_->layout_line(text, px(size), std::span<FontRun const>(&run, 1));
+    }
+    std::vector<std::uint32_t> glyph_ids(LineLayout const& layout)
+    {
+        std::vector<std::uint32_t> ids;
+        for (auto const& run : layout.runs) {
+            for (auto const& g : run.glyphs) {
+                ids.push_back(g.id.value);
+            }
+        }
+        return ids;
+    }
+
+    static inline std::shared_ptr<LinuxTextSystem> platform_;
+};
+
+TEST_F(LinuxText, AliasesNameTheCarriedFaces)
+{
+    struct Case {
+        char const* family;
+        char const* resolved;
+    } cases[] = {
+        {".ArdoSans", "Inter"},          {"Orlith Sans", "Inter"},         {".SystemUIFont", "Inter"},
+        {".ArdoMono", "JetBrains Mono"}, {"Ardo Plex Mono", "JetBrains Mono"}, {"Orlith Serif", "Liberation Serif"},
+        {"WenQuanYi Micro Hei", "WenQuanYi Micro Hei"},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(platform_->family_name(id(font(c.family))), c.resolved) << c.family;
+    }
+    auto missing = platform_->font_id(font("No Such Family"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message(), "no font family named 'No Such Family'");
+}
+
+TEST_F(LinuxText, WeightsAndStylesMatchTheCssRules)
+{
+    struct Case {
+        FontWeight weight;
+        FontStyle style;
+        char const* postscript;
+    } cases[] = {
+        {400, FontStyle::Normal, "Inter-Regular"},       {450, FontStyle::Normal, "Inter-Medium"},
+        {500, FontStyle::Normal, "Inter-Medium"},        {350, FontStyle::Normal, "Inter-Light"},
+        {550, FontStyle::Normal, "Inter-SemiBold"},      {700, FontStyle::Italic, "Inter-BoldItalic"},
+        {1000, FontStyle::Normal, "Inter-Black"},        {1, FontStyle::Normal, "Inter-Thin"},
+        {400, FontStyle::Oblique, "Inter-Italic"},       {650, FontStyle::Italic, "Inter-BoldItalic"},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(platform_->postscript_name(id(font("Orlith Sans", c.weight, c.style))), c.postscript)
+            << c.weight << " " << int(c.style);
+    }
+    // The mono face carries four faces: a light request takes the lightest above it.
+    EXPECT_EQ(platform_->postscript_name(id(font("Orlith Mono", 300))), "JetBrainsMono-Regular");
+    EXPECT_EQ(platform_->postscript_name(id(font("Orlith Mono", 800, FontStyle::Italic))), "JetBrainsMono-BoldItalic");
+}
+
+TEST_F(LinuxText, EachCharacterFallsBackToAFaceThatHasIt)
+{
+    std::string text = "Hi Мир 世界 😀!";
+    auto layout = shape(text, font("Orlith Sans"));
+    struct Expected {
+        char const* family;
+        bool emoji;
+    };
+    std::vector<std::pair<std::string, bool>> runs;
+    for (auto const& run : layout.runs) {
+        runs.emplace_back(platform_->family_name(run.font_id), run.glyphs.front().is_emoji);
+    }
+    std::vector<std::pair<std::string, bool>> expected{
+        {"Inter", false}, {"WenQuanYi Micro Hei", false}, {"Inter", false}, {"Noto Color Emoji", true}, {"Inter", false}};
+    EXPECT_EQ(runs, expected);
+    // Glyph indices are UTF-8 byte offsets: the emoji (4 bytes) starts at 20, the "!" after it at 24.
+    auto const& emoji = layout.runs[3].glyphs;
+    ASSERT_EQ(emoji.size(), 1u);
+    EXPECT_EQ(emoji[0].index, text.find("😀"));
+    EXPECT_EQ(layout.runs[4].glyphs.back().index, text.size() - 1);
+    EXPECT_EQ(layout.len, text.size());
+    // Positions only grow along the line.
+    float x = -1;
+    for (auto const& run : layout.runs) {
+        for (auto const& g : run.glyphs) {
+            EXPECT_GT(g.position.x.value, x);
+            x = g.position.x.value;
+        }
+    }
+    EXPECT_GT(layout.width.value, x);
+}
+
+TEST_F(LinuxText, LigaturesFormUnlessSpacedOrTurnedOff)
+{
+    // The mono face joins "->" into an arrow through its contextual alternates.
+    auto joined = shape("a->b", font("Orlith Mono"));
+    Font plain = font("Orlith Mono");
+    plain.features = FontFeatures({{SharedString("calt"), 0}});
+    auto separate = shape("a->b", plain);
+    EXPECT_NE(glyph_ids(joined), glyph_ids(separate));
+    EXPECT_EQ(joined.width, separate.width);  // a monospace face keeps its cells
+
+    // Letter spacing adds a fraction of the font size after every character and keeps the arrow apart.
+    auto spaced = shape("a->b", font("Orlith Mono"), 20.0f, 0.1f);
+    auto unspaced = shape("a->b", plain, 20.0f);
+    EXPECT_EQ(glyph_ids(spaced), glyph_ids(unspaced));
+    EXPECT_NEAR(spaced.width.value, unspaced.width.value + 4 * 2.0f, 0.01f);
+    EXPECT_NEAR(spaced.runs[0].glyphs[1].position.x.value, unspaced.runs[0].glyphs[1].position.x.value + 2.0f, 0.01f);
+}
+
+TEST_F(LinuxText, GlyphsOfTwoRunsOfOneFaceJoinOneShapedRun)
+{
+    FontId sans = id(font("Orlith Sans"));
+    FontRun runs[] = {{1, sans, 0.0f}, {1, sans, 0.0f}};
+    auto layout = platform_->layout_line("ab", px(16), runs);
+    ASSERT_EQ(layout.runs.size(), 1u);
+    EXPECT_EQ(layout.runs[0].glyphs.size(), 2u);
+    EXPECT_EQ(layout.runs[0].glyphs[1].index, 1u);
+}
+
+TEST_F(LinuxText, RasterBoundsArePaddedByOnePixel)
+{
+    FontId sans = id(font("Orlith Sans"));
+    auto glyph = platform_->glyph_for_char(sans, U'H');
+    ASSERT_TRUE(glyph);
+    auto box = platform_->typographic_bounds(sans, *glyph);  // font units, y up
+    ASSERT_TRUE(box);
+    float k = 20.0f * 2.0f / static_cast<float>(platform_->font_metrics(sans).units_per_em);
+    RenderGlyphParams params;
+    params.font_id = sans;
+    params.glyph_id = *glyph;
+    params.font_size = px(20);
+    params.scale_factor = 2.0f;
+    auto bounds = platform_->glyph_raster_bounds(params);
+    ASSERT_TRUE(bounds);
+    float left = std::floor(box->origin.x * k);
+    float top = std::floor(-(box->origin.y + box->size.height) * k);
+    float right = std::ceil((box->origin.x + box->size.width) * k);
+    float bottom = std::ceil(-box->origin.y * k);
+    EXPECT_EQ(bounds->origin.x.value, left - 1);
+    EXPECT_EQ(bounds->origin.y.value, top - 1);
+    EXPECT_EQ(bounds->size.width.value, right - left + 2);
+    EXPECT_EQ(bounds->size.height.value, bottom - top + 2);
+
+    auto plain = platform_->rasterize_glyph(params, *bounds);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->first, bounds->size);
+    // A horizontal sub-pixel variant needs one more column.
+    params.subpixel_variant = {2, 0};
+    auto shifted = platform_->rasterize_glyph(params, *bounds);
+    ASSERT_TRUE(shifted);
+    EXPECT_EQ(shifted->first.width.value, bounds->size.width.value + 1);
+    EXPECT_EQ(shifted->first.height, bounds->size.height);
+    int coverage = 0;
+    for (auto byte : plain->second) {
+        coverage += byte;
+    }
+    EXPECT_GT(coverage, 0);
+    // The padding stays clear.
+    for (int x = 0; x < plain->first.width.value; ++x) {
+        EXPECT_EQ(plain->second[std::size_t(x)], 0);
+    }
+
+    // A space draws nothing: empty bounds, and rasterising them fails.
+    params.glyph_id = *platform_->glyph_for_char(sans, U' ');
+    auto space = platform_->glyph_raster_bounds(params);
+    ASSERT_TRUE(space);
+    EXPECT_EQ(space->size.width.value, 0);
+    auto nothing = platform_->rasterize_glyph(params, *space);
+    ASSERT_FALSE(nothing);
+    EXPECT_EQ(nothing.error().message(), "glyph bounds are empty");
+}
+
+TEST_F(LinuxText, ColourEmojiRasteriseAsStraightAlphaColour)
+{
+    auto layout = shape("😀", font("Orlith Sans"), 32.0f);
+    ASSERT_EQ(layout.runs.size(), 1u);
+    RenderGlyphParams params;
+    params.font_id = layout.runs[0].font_id;
+    params.glyph_id = layout.runs[0].glyphs[0].id;
+    params.font_size = px(32);
+    params.scale_factor = 1.0f;
+    params.is_emoji = true;
+    auto bounds = platform_->glyph_raster_bounds(params);
+    ASSERT_TRUE(bounds);
+    EXPECT_GT(bounds->size.width.value, 30);
+    EXPECT_LT(bounds->size.width.value, 48);
+    auto bitmap = platform_->rasterize_glyph(params, *bounds);
+    ASSERT_TRUE(bitmap);
+    ASSERT_EQ(bitmap->second.size(), std::size_t(bounds->size.width.value * bounds->size.height.value * 4));
+    // The middle of the face is opaque yellow: blue low, green and red high.
+    std::size_t middle = (std::size_t(bounds->size.height.value / 2) * std::size_t(bounds->size.width.value) +
+                          std::size_t(bounds->size.width.value / 2)) * 4;
+    EXPECT_EQ(bitmap->second[middle + 3], 255);
+    EXPECT_LT(bitmap->second[middle + 0], 120);
+    EXPECT_GT(bitmap->second[middle + 1], 150);
+    EXPECT_GT(bitmap->second[middle + 2], 200);
+}
+
+TEST_F(LinuxText, BadFontBytesChangeNothing)
+{
+    auto before = platform_->all_font_names().size();
+    std::vector<AssetData> bad;
+    bad.emplace_back(std::vector<std::uint8_t>{1, 2, 3, 4});
+    auto added = platform_->add_fonts(std::move(bad));
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error().message(), "Could not load an embedded font.");
+    EXPECT_EQ(platform_->all_font_names().size(), before);
+}
+
+TEST_F(LinuxText, TextSystemListsEachFamilyOnceAndMeasuresCharacters)
+{
+    auto text_system = TextSystem::create(platform_);
+    auto names = text_system->all_font_names();
+    std::vector<std::string> got;
+    for (auto const& n : names) {
+        got.emplace_back(n.view());
+    }
+    std::vector<std::string> expected{"Inter", "JetBrains Mono", "Liberation Serif", "Noto Color Emoji",
+                                      "WenQuanYi Micro Hei", "WenQuanYi Micro Hei Mono"};
+    EXPECT_EQ(got, expected);
+
+    FontId mono = text_system->resolve_font(font("Orlith Mono"));
+    auto advance = text_system->advance(mono, px(10), U'a');
+    ASSERT_TRUE(advance);
+    EXPECT_FLOAT_EQ(advance->width.value, 6.0f);  // 600 of 1000 units
+    EXPECT_FLOAT_EQ(text_system->layout_width(mono, px(10), U'a').value, 6.0f);
+    auto missing = text_system->advance(mono, px(10), U'世');
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message(), "glyph not found for character '世'");
+}
+
+TEST_F(LinuxText, UnknownFamiliesResolveToTheFirstFallbackThatLoads)
+{
+    auto text_system = TextSystem::create(platform_);
+    EXPECT_EQ(text_system->resolve_font(font("No Such Family")), text_system->resolve_font(font(".ArdoMono")));
+}
+
+}  // namespace
+}  // namespace vorn::testing

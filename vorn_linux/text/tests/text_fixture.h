@@ -1,0 +1,37 @@
+#pragma once
+
+// A text system that sees only the carried faces, one CJK face and the colour emoji, the same on
+// every machine: the carried faces come in memory as in the application, the rest through a
+// fontconfig configuration of the tests' own.
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "vorn/text/text_system.h"
+#include "vorn_linux/text/carried_fonts.h"
+#include "vorn_linux/text/linux_text_system.h"
+
+namespace vorn::testing {
+
+inline constexpr char const* test_fonts_conf = "text/tests/fonts/fonts.conf";
+
+inline std::shared_ptr<LinuxTextSystem> make_test_platform()
+{
+    auto fonts = FontconfigFonts::from_file(test_fonts_conf);
+    if (!fonts) {
+        ADD_FAILURE() << fonts.error().chain_text();
+        return nullptr;
+    }
+    auto platform = std::make_shared<LinuxTextSystem>(std::move(*fonts));
+    auto added = platform->add_fonts(carried_font_data());
+    EXPECT_TRUE(added) << (added ? "" : added.error().chain_text());
+    return platform;
+}
+
+inline Font font(std::string_view family, FontWeight weight = font_weight_normal, FontStyle style = FontStyle::Normal)
+{
+    return Font{SharedString(family), {}, std::nullopt, weight, style};
+}
+
+}  // namespace vorn::testing
