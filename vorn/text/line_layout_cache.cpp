@@ -24,7 +24,7 @@ SharedCacheKey make_key(CacheKeyRef const& ref)
 {
     return std::make_shared<CacheKey const>(CacheKey{SharedString(ref.text), ref.font_size,
                                                      std::vector<FontRun>(ref.runs.begin(), ref.runs.end()),
-                                                     ref.wrap_width, ref.force_width});
+                                                     ref.wrap_width, ref.force_width, ref.max_boundaries});
 }
 
 // Moves the entries of `from` named by `keys[start, end)` into `to`, recording each key as used.
@@ -65,13 +65,18 @@ std::size_t CacheKeyHash::operator()(CacheKeyRef const& key) const noexcept
     if (key.force_width) {
         h.write_float(key.force_width->value);
     }
+    h.write(key.max_boundaries.has_value());
+    if (key.max_boundaries) {
+        h.write(*key.max_boundaries);
+    }
     return h.finish();
 }
 
 bool CacheKeyEqual::equal(CacheKeyRef const& a, CacheKeyRef const& b) noexcept
 {
     if (a.text != b.text || a.font_size.value != b.font_size.value || a.runs.size() != b.runs.size() ||
-        !same_optional(a.wrap_width, b.wrap_width) || !same_optional(a.force_width, b.force_width)) {
+        !same_optional(a.wrap_width, b.wrap_width) || !same_optional(a.force_width, b.force_width) ||
+        a.max_boundaries != b.max_boundaries) {
         return false;
     }
     for (std::size_t i = 0; i < a.runs.size(); ++i) {
@@ -109,7 +114,7 @@ std::shared_ptr<LineLayout const> LineLayoutCache::layout_line(std::string_view 
                                                                std::optional<Pixels> force_width)
 {
     clear_if_font_generation_changed();
-    CacheKeyRef key{text, font_size, runs, std::nullopt, force_width};
+    CacheKeyRef key{text, font_size, runs, std::nullopt, force_width, std::nullopt};
     {
         std::shared_lock current(current_frame_mutex_);
         auto found = current_frame_.lines.find(key);
@@ -150,7 +155,7 @@ std::shared_ptr<WrappedLineLayout const> LineLayoutCache::layout_wrapped_line(st
                                                                               std::optional<std::size_t> max_boundaries)
 {
     clear_if_font_generation_changed();
-    CacheKeyRef key{text, font_size, runs, wrap_width, std::nullopt};
+    CacheKeyRef key{text, font_size, runs, wrap_width, std::nullopt, max_boundaries};
     {
         std::shared_lock current(current_frame_mutex_);
         auto found = current_frame_.wrapped_lines.find(key);

@@ -25,6 +25,8 @@ struct CacheKeyRef {
     std::span<FontRun const> runs;
     std::optional<Pixels> wrap_width;
     std::optional<Pixels> force_width;
+    // Part of the key so that a clamped paragraph never serves an unclamped one of the same text.
+    std::optional<std::size_t> max_boundaries;
 };
 
 struct CacheKey {
@@ -33,8 +35,12 @@ struct CacheKey {
     std::vector<FontRun> runs;
     std::optional<Pixels> wrap_width;
     std::optional<Pixels> force_width;
+    std::optional<std::size_t> max_boundaries;
 
-    CacheKeyRef as_cache_key_ref() const { return {text.view(), font_size, runs, wrap_width, force_width}; }
+    CacheKeyRef as_cache_key_ref() const
+    {
+        return {text.view(), font_size, runs, wrap_width, force_width, max_boundaries};
+    }
 };
 
 using SharedCacheKey = std::shared_ptr<CacheKey const>;
