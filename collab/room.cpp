@@ -1,0 +1,397 @@
+#include "collab/room.h"
+
+#include <array>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "collab/base64.h"
+#include "collab/stateless.h"
+#include "collab/yjs/json.h"
+#include "collab/yjs/update.h"
+#include "document/json.h"
+#include "util/log.h"
+
+namespace collab::room {
+namespace {
+
+constexpr std::string_view target = "collab::room";
+
+// "page:" + page id + U+0000 + the 32 hex digits of a random version 4 UUID: two rooms of one page
+// never share a name.
+std::string room_name(std::string_view page_id)
+{
+    std::random_device random;
+    std::array<std::uint8_t, 16> uuid{};
+    for (auto& byte : uuid) {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    uuid[6] = static_cast<std::uint8_t>((uuid[6] & 0x0F) | 0x40);
+    uuid[8] = static_cast<std::uint8_t>((uuid[8] & 0x3F) | 0x80);
+    std::string name = fmt::format("page:{}", page_id);
+    name.push_back('\0');
+    for (auto byte : uuid) {
+        name += fmt::format("{:02x}", byte);
+    }
+    return name;
+}
+
+page::Any node_json(document::Node const& node)
+{
+    document::json::Writer writer;
+    document::json::write_node(writer, node);
+    auto value = yjs::parse_json(writer.text());
+    // The document model's own writer always writes JSON that reads back.
+    return value ? std::move(*value) : page::Any::null();
+}
+
+std::vector<page::Any> nodes_json(std::vector<document::Node> const& nodes, std::size_t from, std::size_t to)
+{
+    std::vector<page::Any> result;
+    for (std::size_t i = from; i < to; ++i) {
+        result.push_back(node_json(nodes[i]));
+    }
+    return result;
+}
+
+bool same_nodes(document::Node const& a, document::Node const& b) { return a.same(b) || a == b; }
+
+std::vector<document::Node> top_level(document::Document const& document) { return document.root()->children().to_vector(); }
+
+}  // namespace
+
+std::string Held::credential(std::string_view token) const
+{
+    switch (kind_) {
+    case Kind::Empty: return std::string(token);
+    case Kind::Known: return fmt::format("{} {}", token, epoch_);
+    case Kind::Unknown: return fmt::format("{} unknown", token);
+    }
+    return std::string(token);
+}
+
+Room::Room(std::string_view page_id) : name_(room_name(page_id)) {}
+
+Room::Room(std::string_view page_id, std::uint64_t client_id)
+    : name_(room_name(page_id)), page_(client_id), seen_(client_id + 1)
+{
+}
+
+Bytes Room::join_frame() const
+{
+    return wire::sync(name_, wire::step::state_vector, yjs::encode_state_vector(page_.doc().state_vector()));
+}
+
+Held Room::held() const
+{
+    if (page_.doc().state_vector().empty()) {
+        return Held::empty();
+    }
+    return epoch_ ? Held::known(*epoch_) : Held::unknown();
+}
+
+Reactions Room::receive(wire::Message const& message)
+{
+    Reactions reactions;
+    std::visit(
+        [&](auto const& m) {
+            using M = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<M, wire::SyncStep1>) {
+                auto state = yjs::decode_state_vector(m.payload);
+                if (!state) {
+                    util::log::warn(target, "the page's room sent a state it could not read: {}",
+                                    page::PageError::unreadable(state.error().message()).text());
+                    return;
+                }
+                auto const update = page_.doc().encode_state_as_update(*state);
+                reactions.push_back(reaction::Send{wire::sync(name_, wire::step::update_reply, update)});
+            } else if constexpr (std::is_same_v<M, wire::SyncStep2>) {
+                reactions = take(m.payload);
+                if (page_.fragment().length() > 0) {
+                    if (state_ != RoomState::Open) {
+                        state_ = RoomState::Expecting;
+                    }
+                    auto more = opened();
+                    reactions.insert(reactions.end(), more.begin(), more.end());
+                    reactions.push_back(reaction::SaveStatus{});
+                } else if (role_ == CollaborationRole::Viewer) {
+                    reactions.push_back(reaction::Unavailable{});
+                } else {
+                    reactions.push_back(reaction::Convert{});
+                }
+            } else if constexpr (std::is_same_v<M, wire::Update>) {
+                reactions = take(m.payload);
+            } else if constexpr (std::is_same_v<M, wire::AuthRequested>) {
+                reactions.push_back(reaction::Authenticate{});
+            } else if constexpr (std::is_same_v<M, wire::PermissionDenied>) {
+                if (m.reason == "room-full") {
+                    reactions.push_back(reaction::Unavailable{});
+                } else if (m.reason == "grant-invalid") {
+                    reactions.push_back(reaction::Refused{true});
+                } else if (m.reason == "epoch-ended") {
+                    reactions.push_back(reaction::EpochEnded{});
+                } else {
+                    reactions.push_back(reaction::Refused{false});
+                }
+            } else if constexpr (std::is_same_v<M, wire::Stateless>) {
+                reactions = receive_stateless(m.text);
+            } else if constexpr (std::is_same_v<M, wire::Close>) {
+                if (m.reason == "access-changed" || m.reason == "grant-expired") {
+                    reactions.push_back(reaction::Refused{true});
+                } else if (m.reason == "epoch-ended") {
+                    reactions.push_back(reaction::EpochEnded{});
+                } else {
+                    reactions.push_back(reaction::Refused{false});
+                }
+            }
+            // Authenticated and Ignored ask nothing of the room.
+        },
+        message);
+    return reactions;
+}
+
+Reactions Room::receive_stateless(std::string const& text)
+{
+    auto message = read_stateless(text);
+    if (!message) {
+        util::log::debug(target, "the page's room sent a message this version does not read: {}", message.error());
+        return {};
+    }
+    Reactions reactions;
+    std::visit(
+        [&](auto const& m) {
+            using M = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<M, Live>) {
+                if (!epoch_check(m.epoch)) {
+                    reactions.push_back(reaction::EpochEnded{});
+                    return;
+                }
+                if (state_ != RoomState::Open) {
+                    state_ = RoomState::Expecting;
+                }
+                reactions = opened();
+                reactions.push_back(reaction::SaveStatus{});
+            } else if constexpr (std::is_same_v<M, Epoch>) {
+                if (!epoch_check(m.epoch)) {
+                    reactions.push_back(reaction::EpochEnded{});
+                    return;
+                }
+                if (m.snapshot) {
+                    if (auto snapshot = decode_snapshot(*m.snapshot)) {
+                        saved_ = std::move(*snapshot);
+                        reactions.push_back(reaction::SaveStatus{});
+                    }
+                }
+            } else if constexpr (std::is_same_v<M, Saved>) {
+                if (auto snapshot = decode_snapshot(m.snapshot)) {
+                    saved_ = std::move(*snapshot);
+                    reactions.push_back(reaction::SaveStatus{});
+                }
+            } else if constexpr (std::is_same_v<M, TooLarge>) {
+                too_large_ = true;
+                reactions.push_back(reaction::SaveStatus{});
+            } else if constexpr (std::is_same_v<M, SourceChanged>) {
+                reactions.push_back(reaction::Convert{});
+            } else if constexpr (std::is_same_v<M, ConvertRefused>) {
+                reactions.push_back(reaction::Unavailable{});
+            }
+        },
+        *message);
+    return reactions;
+}
+
+bool Room::epoch_check(std::uint64_t epoch)
+{
+    if (!epoch_) {
+        epoch_ = epoch;
+        return true;
+    }
+    return *epoch_ == epoch;
+}
+
+Reactions Room::take(std::span<std::uint8_t const> update)
+{
+    auto tidy = page_.doc().apply_update(update);
+    if (!tidy) {
+        util::log::warn(target, "the page's room sent a change it could not take in: {}",
+                        page::PageError::unreadable(tidy.error().message()).text());
+        return {};
+    }
+    unseen_changes_ = true;
+    Reactions reactions = opened();
+    // Taking in others' changes can leave formats without effect, which every peer removes in a
+    // change of its own; ours must reach the room like any other.
+    if (!tidy->empty() && can_write()) {
+        reactions.push_back(reaction::Send{wire::sync(name_, wire::step::update, *tidy)});
+    }
+    reactions.push_back(reaction::Changed{});
+    if (state_ == RoomState::Open) {
+        reactions.push_back(reaction::SaveStatus{});
+    }
+    return reactions;
+}
+
+Reactions Room::opened()
+{
+    if (state_ != RoomState::Expecting || page_.fragment().length() == 0) {
+        return {};
+    }
+    state_ = RoomState::Open;
+    if (!written_) {
+        // Content that arrived before the writer changed anything counts as saved.
+        saved_ = page_.doc().snapshot();
+    }
+    return {reaction::Opened{}};
+}
+
+bool Room::can_write() const
+{
+    return state_ == RoomState::Open && role_ && *role_ != CollaborationRole::Viewer;
+}
+
+std::optional<Bytes> Room::write(document::Document const& old_document, document::Document const& new_document)
+{
+    if (!can_write()) {
+        return std::nullopt;
+    }
+    auto const old_nodes = top_level(old_document);
+    auto const new_nodes = top_level(new_document);
+    if (std::ranges::equal(old_nodes, new_nodes, same_nodes)) {
+        return std::nullopt;
+    }
+
+    // The change is made where the shared content is what the writer saw, then merged into the
+    // room's document; when the room brought changes the writer has not read yet, the CRDT keeps
+    // both instead of the writer's view overwriting them.
+    Bytes update = edit(seen_, old_nodes, new_nodes);
+    if (update.empty()) {
+        return std::nullopt;
+    }
+    if (unseen_changes_) {
+        util::log::info(target,
+                        "the writer's change was made while changes from the room were still unread; the shared "
+                        "document merges both and keeps the others' text");
+    }
+    auto tidy = page_.doc().apply_update(update);
+    if (tidy && !tidy->empty()) {
+        update = yjs::merge_updates({update, *tidy});
+    }
+    written_ = true;
+    return wire::sync(name_, wire::step::update, update);
+}
+
+Bytes Room::edit(page::SharedPage& target_page, std::vector<document::Node> const& old_nodes,
+                 std::vector<document::Node> const& new_nodes)
+{
+    auto fragment = target_page.fragment();
+    return target_page.doc().transact_update([&](yjs::Transaction& transaction) {
+        if (fragment.length() != old_nodes.size()) {
+            fragment.remove(transaction, 0, page::clamp_index(fragment.length()));
+            page::insert_nodes(transaction, fragment, 0, nodes_json(new_nodes, 0, new_nodes.size()));
+            return;
+        }
+        std::size_t prefix = 0;
+        while (prefix < old_nodes.size() && prefix < new_nodes.size() && same_nodes(old_nodes[prefix], new_nodes[prefix])) {
+            ++prefix;
+        }
+        std::size_t suffix = 0;
+        while (suffix < old_nodes.size() - prefix && suffix < new_nodes.size() - prefix &&
+               same_nodes(old_nodes[old_nodes.size() - 1 - suffix], new_nodes[new_nodes.size() - 1 - suffix])) {
+            ++suffix;
+        }
+        auto const removed = nodes_json(old_nodes, prefix, old_nodes.size() - suffix);
+        auto const added = nodes_json(new_nodes, prefix, new_nodes.size() - suffix);
+        std::size_t const pairs = std::min(removed.size(), added.size());
+        auto const children = fragment.children();
+        for (std::size_t k = 0; k < pairs; ++k) {
+            auto const* element = std::get_if<yjs::XmlElement>(&children[prefix + k]);
+            if (element && page::same_type(removed[k], added[k])) {
+                page::update_element(transaction, *element, removed[k], added[k]);
+            } else {
+                fragment.remove(transaction, page::clamp_index(prefix + k), 1);
+                page::insert_nodes(transaction, fragment, prefix + k, {added[k]});
+            }
+        }
+        if (removed.size() > pairs) {
+            fragment.remove(transaction, page::clamp_index(prefix + pairs), page::clamp_index(removed.size() - pairs));
+        }
+        if (added.size() > pairs) {
+            page::insert_nodes(transaction, fragment, prefix + pairs, {added.begin() + static_cast<std::ptrdiff_t>(pairs), added.end()});
+        }
+    });
+}
+
+void Room::catch_up_seen()
+{
+    if (!unseen_changes_) {
+        return;
+    }
+    auto const missing = page_.doc().encode_state_as_update(seen_.doc().state_vector());
+    auto tidy = seen_.doc().apply_update(missing);
+    if (tidy && !tidy->empty()) {
+        // The room's document tidied the same formats already; keep the two in step regardless.
+        util::log::debug(target, "the writer's view of the page tidied formats the room had not");
+        (void)page_.doc().apply_update(*tidy);
+    }
+    unseen_changes_ = false;
+}
+
+std::expected<document::Document, page::PageError> Room::content()
+{
+    catch_up_seen();
+    yjs::AnyMap root{{"type", "doc"}, {"content", page::Any(yjs::AnyArray(page::read_fragment(page_.fragment())))}};
+    auto node = document::json::read::parse(page::Any(std::move(root)).to_json());
+    if (!node) {
+        return std::unexpected(page::PageError::document(std::move(node.error())));
+    }
+    return document::Document(std::move(*node));
+}
+
+SaveState Room::save_state() const
+{
+    if (too_large_) {
+        return SaveState::TooLarge;
+    }
+    if (!saved_) {
+        return SaveState::Unsaved;
+    }
+    for (auto const& [client, clock] : page_.doc().state_vector()) {
+        auto const saved_clock = saved_->state.find(client);
+        if (clock > 0 && (saved_clock == saved_->state.end() || saved_clock->second < clock)) {
+            return SaveState::Unsaved;
+        }
+    }
+    auto merged = yjs::DeleteSet::merge({saved_->deleted, page_.doc().delete_set()});
+    auto saved_deletes = saved_->deleted;
+    saved_deletes.sort_and_merge();
+    merged.sort_and_merge();
+    return merged == saved_deletes ? SaveState::Saved : SaveState::Unsaved;
+}
+
+Bytes Room::convert(document::Document const& document, std::uint64_t source_revision) const
+{
+    page::SharedPage separate;
+    auto const nodes = top_level(document);
+    separate.doc().transact([&](yjs::Transaction& transaction) {
+        page::insert_nodes(transaction, separate.fragment(), 0, nodes_json(nodes, 0, nodes.size()));
+    });
+    auto const state = base64_encode(separate.doc().encode_state_as_update());
+    return wire::stateless(name_, convert_message(state, source_revision));
+}
+
+std::optional<yjs::Snapshot> decode_snapshot(std::string_view text)
+{
+    auto bytes = base64_decode(text);
+    if (!bytes) {
+        util::log::warn(target, "a checkpoint's snapshot was not base64: {}", bytes.error().message());
+        return std::nullopt;
+    }
+    auto snapshot = yjs::decode_snapshot(*bytes);
+    if (!snapshot) {
+        util::log::warn(target, "a checkpoint's snapshot could not be read: {}", snapshot.error().message());
+        return std::nullopt;
+    }
+    return std::move(*snapshot);
+}
+
+}  // namespace collab::room

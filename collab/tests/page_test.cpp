@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "collab/page/shared_page.h"
+#include "collab/yjs/json.h"
+
+namespace collab::page {
+namespace {
+
+Any json(std::string_view text)
+{
+    auto value = yjs::parse_json(text);
+    EXPECT_TRUE(value) << text;
+    return value ? *value : Any::null();
+}
+
+std::vector<Any> nodes(std::string_view list)
+{
+    auto value = json(list);
+    return *value.array();
+}
+
+// A page holding `content` (a JSON list of top-level nodes), with a fixed client id.
+struct Page {
+    SharedPage page{1};
+
+    explicit Page(std::string_view content)
+    {
+        page.doc().transact([&](Transaction& t) { insert_nodes(t, page.fragment(), 0, nodes(content)); });
+    }
+    std::string read() const { return Any(yjs::AnyArray(read_fragment(page.fragment()))).to_json(); }
+    XmlElement element(std::size_t i) const { return std::get<XmlElement>(page.fragment().children()[i]); }
+    // Runs `change` and returns what the transaction deleted, in UTF-16 units or children.
+    template <typename F>
+    std::uint64_t deleted_by(F change)
+    {
+        auto const before = total(page.doc().delete_set());
+        page.doc().transact(change);
+        return total(page.doc().delete_set()) - before;
+    }
+    static std::uint64_t total(yjs::DeleteSet const& set)
+    {
+        std::uint64_t count = 0;
+        for (auto const& [client, ranges] : set.clients()) {
+            for (auto const& range : ranges) {
+                count += range.length;
+            }
+        }
+        return count;
+    }
+};
+
+TEST(SharedPage, StoresNodesAndReadsThemBack)
+{
+    struct Case {
+        char const* stored;
+        char const* read;
+    };
+    std::vector<Case> const cases{
+        // Two text nodes become one XML text; a mark without attrs is an empty map and reads back
+        // as its type alone.
+        {R"([{"type":"paragraph","content":[{"type":"text","text":"plain "},{"type":"text","text":"bold","marks":[{"type":"bold"}]}]}])",
+         R"([{"type":"paragraph","content":[{"type":"text","text":"plain "},{"type":"text","text":"bold","marks":[{"type":"bold"}]}]}])"},
+        // No "type", a text node without "text", a child that is not an object.
+        {R"([{"content":[{"type":"text"},7]}])", R"([{"type":"paragraph","content":[{"type":"paragraph"}]}])"},
+        // A hard break splits the runs into two XML texts.
+        {R"([{"type":"paragraph","content":[{"type":"text","text":"a"},{"type":"hardBreak"},{"type":"text","text":"b"}]}])",
+         R"([{"type":"paragraph","content":[{"type":"text","text":"a"},{"type":"hardBreak"},{"type":"text","text":"b"}]}])"},
+        // Null attributes are not stored; an element without attributes or children has neither key.
+        {R"([{"type":"heading","attrs":{"level":2,"textAlign":null}},{"type":"horizontalRule","attrs":{}}])",
+         R"([{"type":"heading","attrs":{"level":2}},{"type":"horizontalRule"}])"},
+        // A link keeps its attrs; a mark stored as true reads back as its type alone.
+        {R"([{"type":"paragraph","content":[{"type":"text","text":"x","marks":[{"type":"link","attrs":{"href":"https://a.example"}},{"type":"em","attrs":true}]}]}])",
+         R"([{"type":"paragraph","content":[{"type":"text","text":"x","marks":[{"type":"link","attrs":{"href":"https://a.example"}},{"type":"em"}]}]}])"},
+        // A top-level text node is an element like any other top-level node.
+        {R"([{"type":"text","text":"loose"}])", R"([{"type":"text"}])"},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(Page(c.stored).read(), c.read) << c.stored;
+    }
+}
+
+TEST(SharedPage, CountsTextInUtf16Units)
+{
+    Page page(R"([{"type":"paragraph","content":[{"type":"text","text":"a😀b"},{"type":"text","text":"c","marks":[{"type":"bold"}]}]}])");
+    Text text = std::get<Text>(page.element(0).children()[0]);
+    EXPECT_EQ(text.length(), 5u);
+    auto delta = text.delta();
+    ASSERT_EQ(delta.size(), 2u);
+    EXPECT_EQ(std::get<std::string>(delta[0].insert), "a😀b");
+    EXPECT_EQ(std::get<std::string>(delta[1].insert), "c");
+
+    auto runs = std::get<Runs>(grouped(json(R"([{"type":"text","text":"a😀b"}])"))[0]);
+    EXPECT_EQ(characters(runs).size(), 3u);
+}
+
+TEST(SharedPage, UpdateTextEditsOnlyTheChangedMiddle)
+{
+    auto const runs = [](std::string_view content) { return std::get<Runs>(grouped(json(content))[0]); };
+    struct Case {
+        char const* name;
+        char const* old_runs;
+        char const* new_runs;
+        std::optional<std::uint64_t> deleted_characters;  // formatting replaces format items instead
+    };
+    std::vector<Case> const cases{
+        {"middle letter", R"([{"type":"text","text":"cat"}])", R"([{"type":"text","text":"cut"}])", 1},
+        {"marks only", R"([{"type":"text","text":"one two"}])",
+         R"([{"type":"text","text":"one "},{"type":"text","text":"two","marks":[{"type":"bold"}]}])", std::nullopt},
+        {"last mark removed", R"([{"type":"text","text":"one "},{"type":"text","text":"two","marks":[{"type":"bold"}]}])",
+         R"([{"type":"text","text":"one two"}])", std::nullopt},
+        {"after a surrogate pair", R"([{"type":"text","text":"😀ab"}])", R"([{"type":"text","text":"😀b"}])", 1},
+    };
+    for (auto const& c : cases) {
+        std::string const paragraph = fmt::format(R"([{{"type":"paragraph","content":{}}}])", c.old_runs);
+        Page page(paragraph);
+        Text text = std::get<Text>(page.element(0).children()[0]);
+        auto deleted = page.deleted_by([&](Transaction& t) { update_text(t, text, runs(c.old_runs), runs(c.new_runs)); });
+        if (c.deleted_characters) {
+            EXPECT_EQ(deleted, *c.deleted_characters) << c.name;
+        }
+        EXPECT_EQ(page.read(), fmt::format(R"([{{"type":"paragraph","content":{}}}])", c.new_runs)) << c.name;
+    }
+}
+
+TEST(SharedPage, MarksOnlyChangeKeepsTheCharacters)
+{
+    Page page(R"([{"type":"paragraph","content":[{"type":"text","text":"one two"}]}])");
+    Text text = std::get<Text>(page.element(0).children()[0]);
+    auto const before = page.page.doc().state_vector();
+    page.page.doc().transact([&](Transaction& t) {
+        update_text(t, text, std::get<Runs>(grouped(json(R"([{"type":"text","text":"one two"}])"))[0]),
+                    std::get<Runs>(grouped(json(R"([{"type":"text","text":"one "},{"type":"text","text":"two","marks":[{"type":"bold"}]}])"))[0]));
+    });
+    // Only format items were added: the seven characters are the same items as before.
+    EXPECT_TRUE(page.page.doc().delete_set().empty());
+    EXPECT_EQ(text.to_string(), "one two");
+    EXPECT_EQ(page.page.doc().state_vector().at(1), before.at(1) + 2);
+}
+
+TEST(SharedPage, TextOutOfStepIsReplacedWhole)
+{
+    Page page(R"([{"type":"paragraph","content":[{"type":"text","text":"abc"}]}])");
+    Text text = std::get<Text>(page.element(0).children()[0]);
+    auto deleted = page.deleted_by([&](Transaction& t) {
+        update_text(t, text, std::get<Runs>(grouped(json(R"([{"type":"text","text":"abcd"}])"))[0]),
+                    std::get<Runs>(grouped(json(R"([{"type":"text","text":"xyz"}])"))[0]));
+    });
+    EXPECT_EQ(deleted, 3u);
+    EXPECT_EQ(text.to_string(), "xyz");
+}
+
+TEST(SharedPage, UpdateElementPairsChildrenByType)
+{
+    std::string const list = R"([{"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"first"}]}]},{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"second"}]}]}]}])";
+    std::string const swapped = R"([{"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"second"}]}]},{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"first"}]}]}]}])";
+    std::string const replaced = R"([{"type":"bulletList","content":[{"type":"paragraph","content":[{"type":"text","text":"first"}]},{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"second"}]}]}]}])";
+
+    // Swapped siblings of one type are both edited in place: the elements stay.
+    Page page(list);
+    auto const items = page.element(0).children();
+    page.page.doc().transact([&](Transaction& t) { update_element(t, page.element(0), nodes(list)[0], nodes(swapped)[0]); });
+    EXPECT_EQ(page.read(), swapped);
+    auto const after = page.element(0).children();
+    EXPECT_EQ(std::get<XmlElement>(after[0]).type(), std::get<XmlElement>(items[0]).type());
+    EXPECT_EQ(std::get<XmlElement>(after[1]).type(), std::get<XmlElement>(items[1]).type());
+
+    // A child of another type takes the old one's place as a new element.
+    Page other(list);
+    auto const first = std::get<XmlElement>(other.element(0).children()[0]).type();
+    other.page.doc().transact([&](Transaction& t) { update_element(t, other.element(0), nodes(list)[0], nodes(replaced)[0]); });
+    EXPECT_EQ(other.read(), replaced);
+    EXPECT_NE(std::get<XmlElement>(other.element(0).children()[0]).type(), first);
+}
+
+TEST(SharedPage, UpdateElementWritesOnlyChangedAttributes)
+{
+    Page page(R"([{"type":"heading","attrs":{"level":1,"textAlign":"left"}}])");
+    auto const before = page.page.doc().state_vector().at(1);
+    page.page.doc().transact([&](Transaction& t) {
+        update_element(t, page.element(0), nodes(R"([{"type":"heading","attrs":{"level":1,"textAlign":"left"}}])")[0],
+                       nodes(R"([{"type":"heading","attrs":{"level":1,"textAlign":null,"id":"h"}}])")[0]);
+    });
+    EXPECT_EQ(page.read(), R"([{"type":"heading","attrs":{"level":1,"id":"h"}}])");
+    EXPECT_EQ(page.page.doc().state_vector().at(1), before + 1);  // one new attribute item, nothing rewritten
+}
+
+}  // namespace
+}  // namespace collab::page

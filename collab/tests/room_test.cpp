@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "collab/base64.h"
+#include "collab/room.h"
+#include "collab/stateless.h"
+#include "collab/yjs/json.h"
+#include "collab/yjs/update.h"
+#include "document/json.h"
+
+namespace collab::room {
+namespace {
+
+using namespace reaction;
+
+document::Document doc(std::string_view content)
+{
+    auto read = document::Document::from_page_content(fmt::format(R"({{"type":"doc","content":{}}})", content));
+    EXPECT_TRUE(read) << content;
+    return read ? *read : document::Document::empty();
+}
+
+std::string paragraphs(std::initializer_list<std::string_view> texts)
+{
+    std::string list = "[";
+    for (auto text : texts) {
+        list += fmt::format(R"({}{{"type":"paragraph","content":[{{"type":"text","text":"{}"}}]}})", list.size() > 1 ? "," : "", text);
+    }
+    return list + "]";
+}
+
+// The frame's message as the room's peer reads it.
+wire::Message message_of(Bytes const& frame)
+{
+    auto read = wire::read(frame);
+    EXPECT_TRUE(read);
+    return std::get<wire::RoomMessage>(*read).message;
+}
+
+// The update a peer document holding `content` would send.
+Bytes update_holding(std::string_view content, std::uint64_t client)
+{
+    page::SharedPage page(client);
+    auto const document = doc(content);
+    return page.doc().transact_update([&](yjs::Transaction& t) {
+        std::vector<page::Any> nodes;
+        for (auto const& node : document.root()->children()) {
+            document::json::Writer writer;
+            document::json::write_node(writer, node);
+            nodes.push_back(*yjs::parse_json(writer.text()));
+        }
+        page::insert_nodes(t, page.fragment(), 0, nodes);
+    });
+}
+
+std::string live(std::uint64_t epoch) { return fmt::format(R"({{"type":"live","epoch":{}}})", epoch); }
+
+// A room that received `content` and is open for writing.
+Room open_room(std::string_view content, std::uint64_t client)
+{
+    Room room("page-1", client);
+    room.set_role(CollaborationRole::Editor);
+    room.receive(wire::SyncStep2{update_holding(content, 100)});
+    EXPECT_EQ(room.state(), RoomState::Open);
+    return room;
+}
+
+TEST(Room, NewRoom)
+{
+    Room room("page-1");
+    EXPECT_EQ(room.name().substr(0, 12), std::string("page:page-1") + '\0');
+    EXPECT_EQ(room.name().size(), 12u + 32u);
+    EXPECT_NE(Room("page-1").name(), room.name());
+    EXPECT_EQ(room.held(), Held::empty());
+    EXPECT_EQ(room.join_frame(), wire::sync(room.name(), 0, Bytes{0}));
+    EXPECT_EQ(room.save_state(), SaveState::Unsaved);
+    EXPECT_EQ(room.write(doc(paragraphs({"a"})), doc(paragraphs({"b"}))), std::nullopt);
+}
+
+TEST(Room, EmptyRoomAsksForConversionOrIsUnavailableToViewers)
+{
+    Room editor("page-1");
+    EXPECT_EQ(editor.receive(wire::SyncStep2{Bytes{0, 0}}), (Reactions{Changed{}, Convert{}}));
+    EXPECT_EQ(editor.state(), RoomState::Joining);
+
+    Room viewer("page-1");
+    viewer.set_role(CollaborationRole::Viewer);
+    EXPECT_EQ(viewer.receive(wire::SyncStep2{Bytes{0, 0}}), (Reactions{Changed{}, Unavailable{}}));
+}
+
+TEST(Room, ContentArrivesAndOpens)
+{
+    Room room("page-1");
+    EXPECT_EQ(room.receive(wire::SyncStep2{update_holding(paragraphs({"hello"}), 100)}), (Reactions{Changed{}, Opened{}, SaveStatus{}}));
+    EXPECT_EQ(room.state(), RoomState::Open);
+    EXPECT_EQ(room.save_state(), SaveState::Saved);
+    EXPECT_EQ(room.content().value(), doc(paragraphs({"hello"})));
+    EXPECT_EQ(room.held(), Held::unknown());
+
+    // A "live" message before the content: the content then opens the room through the update.
+    Room later("page-1");
+    EXPECT_EQ(later.receive(wire::Stateless{live(7)}), (Reactions{SaveStatus{}}));
+    EXPECT_EQ(later.receive(wire::Update{update_holding(paragraphs({"x"}), 100)}), (Reactions{Opened{}, Changed{}, SaveStatus{}}));
+    EXPECT_EQ(later.held(), Held::known(7));
+    EXPECT_EQ(later.held().credential("grant"), "grant 7");
+    EXPECT_EQ(Held::unknown().credential("grant"), "grant unknown");
+    EXPECT_EQ(Held::empty().credential("grant"), "grant");
+}
+
+TEST(Room, EpochsAreKeptOnce)
+{
+    Room room("page-1");
+    EXPECT_EQ(room.receive(wire::Stateless{R"({"type":"epoch","epoch":3})"}), Reactions{});
+    EXPECT_EQ(room.epoch(), 3u);
+    EXPECT_EQ(room.receive(wire::Stateless{live(4)}), (Reactions{EpochEnded{}}));
+    EXPECT_EQ(room.receive(wire::Stateless{R"({"type":"epoch","epoch":5,"snapshot":"AAA="})"}), (Reactions{EpochEnded{}}));
+    EXPECT_EQ(room.epoch(), 3u);
+    // A snapshot that is not Base64 is logged and ignored.
+    EXPECT_EQ(room.receive(wire::Stateless{R"({"type":"epoch","epoch":3,"snapshot":"!!"})"}), Reactions{});
+    // Unreadable stateless texts are ignored.
+    EXPECT_EQ(room.receive(wire::Stateless{R"({"type":"live","epoch":3} x)"}), Reactions{});
+}
+
+TEST(Room, RefusalsAndClosesByReason)
+{
+    struct Case {
+        wire::Message message;
+        Reaction reaction;
+    };
+    std::vector<Case> const cases{
+        {wire::PermissionDenied{"room-full"}, Unavailable{}},
+        {wire::PermissionDenied{"grant-invalid"}, Refused{true}},
+        {wire::PermissionDenied{"Grant-Invalid"}, Refused{false}},
+        {wire::PermissionDenied{"epoch-ended"}, EpochEnded{}},
+        {wire::PermissionDenied{"anything"}, Refused{false}},
+        {wire::Close{"access-changed"}, Refused{true}},
+        {wire::Close{"grant-expired"}, Refused{true}},
+        {wire::Close{"epoch-ended"}, EpochEnded{}},
+        {wire::Close{"room-full"}, Refused{false}},
+        {wire::Close{""}, Refused{false}},
+        {wire::AuthRequested{}, Authenticate{}},
+        {wire::Stateless{R"({"type":"source-changed"})"}, Convert{}},
+        {wire::Stateless{R"({"type":"convert-refused"})"}, Unavailable{}},
+    };
+    for (auto const& c : cases) {
+        Room room("page-1");
+        EXPECT_EQ(room.receive(c.message), Reactions{c.reaction}) << c.message.index();
+    }
+    Room room("page-1");
+    EXPECT_EQ(room.receive(wire::Authenticated{true}), Reactions{});
+    EXPECT_EQ(room.receive(wire::Ignored{}), Reactions{});
+}
+
+TEST(Room, SaveStates)
+{
+    Room room = open_room(paragraphs({"one"}), 1);
+    EXPECT_EQ(room.save_state(), SaveState::Saved);
+    ASSERT_TRUE(room.content());
+    ASSERT_TRUE(room.write(doc(paragraphs({"one"})), doc(paragraphs({"one!"}))));
+    EXPECT_EQ(room.save_state(), SaveState::Unsaved);
+
+    auto const snapshot = base64_encode(yjs::encode_snapshot(room.page().doc().snapshot()));
+    EXPECT_EQ(room.receive(wire::Stateless{fmt::format(R"({{"type":"saved","snapshot":"{}"}})", snapshot)}), (Reactions{SaveStatus{}}));
+    EXPECT_EQ(room.save_state(), SaveState::Saved);
+
+    EXPECT_EQ(room.receive(wire::Stateless{R"({"type":"too-large"})"}), (Reactions{SaveStatus{}}));
+    room.receive(wire::Stateless{fmt::format(R"({{"type":"saved","snapshot":"{}"}})", snapshot)});
+    EXPECT_EQ(room.save_state(), SaveState::TooLarge);
+}
+
+TEST(Room, WritesTheSmallestChangeAndPeersConverge)
+{
+    Room a = open_room(paragraphs({"one", "two", "three"}), 1);
+    Room b("page-1", 2);
+    b.set_role(CollaborationRole::Editor);
+    // B joins: A answers B's state vector with everything B lacks.
+    auto reply = a.receive(message_of(b.join_frame()));
+    ASSERT_EQ(reply.size(), 1u);
+    b.receive(message_of(std::get<Send>(reply[0]).frame));
+    ASSERT_EQ(b.content().value(), doc(paragraphs({"one", "two", "three"})));
+    ASSERT_TRUE(a.content());
+
+    auto const before = doc(paragraphs({"one", "two", "three"}));
+    EXPECT_EQ(a.write(before, before), std::nullopt);
+    auto const edited = doc(paragraphs({"one", "tw0", "three"}));
+    auto frame = a.write(before, edited);
+    ASSERT_TRUE(frame);
+    b.receive(message_of(*frame));
+    EXPECT_EQ(b.content().value(), edited);
+    // Only the one changed paragraph was touched: B's elements are the ones it had.
+    auto sv = b.page().doc().state_vector();
+    EXPECT_EQ(sv.size(), 2u);
+
+    // A change against an old that does not match the shared content's node count replaces all.
+    auto replaced = a.write(doc(paragraphs({"x"})), doc(paragraphs({"only"})));
+    ASSERT_TRUE(replaced);
+    b.receive(message_of(*replaced));
+    EXPECT_EQ(b.content().value(), doc(paragraphs({"only"})));
+}
+
+TEST(Room, OfflineEditsOverlappingOthersKeepBoth)
+{
+    auto const base = doc(paragraphs({"shared start", "middle"}));
+    Room a = open_room(paragraphs({"shared start", "middle"}), 1);
+    Room b = open_room(paragraphs({"shared start", "middle"}), 3);
+    ASSERT_TRUE(a.content());
+    ASSERT_TRUE(b.content());
+
+    // B's writer changes the first paragraph while A is offline.
+    auto from_b = b.write(base, doc(paragraphs({"shared start, by B", "middle"})));
+    ASSERT_TRUE(from_b);
+    // A reconnects and takes B's change in before its writer's view has read it; the writer's own
+    // offline change to the same paragraph, made against the older content, comes after.
+    a.receive(message_of(*from_b));
+    auto from_a = a.write(base, doc(paragraphs({"A says: shared start", "middle"})));
+    ASSERT_TRUE(from_a);
+    b.receive(message_of(*from_a));
+
+    auto const merged_a = a.content().value();
+    auto const merged_b = b.content().value();
+    EXPECT_EQ(merged_a, merged_b);
+    EXPECT_EQ(merged_a, doc(paragraphs({"A says: shared start, by B", "middle"})));
+}
+
+TEST(Room, ConvertFillsAnEmptyRoom)
+{
+    Room room("page-1");
+    auto const page = doc(paragraphs({"from the service"}));
+    auto frame = room.convert(page, 42);
+    auto message = std::get<wire::Stateless>(message_of(frame));
+    EXPECT_TRUE(message.text.starts_with(R"({"type":"convert","state":")"));
+    EXPECT_TRUE(message.text.ends_with(R"(","sourceRevision":42})"));
+    auto const state = base64_decode(message.text.substr(27, message.text.size() - 27 - 22));
+    ASSERT_TRUE(state);
+    Room other("page-1");
+    other.receive(wire::SyncStep2{*state});
+    EXPECT_EQ(other.content().value(), page);
+    EXPECT_TRUE(room.page().doc().state_vector().empty());
+}
+
+TEST(Room, UnreadableUpdatesChangeNothing)
+{
+    Room room("page-1");
+    EXPECT_EQ(room.receive(wire::Update{Bytes{0xFF, 0xFF}}), Reactions{});
+    EXPECT_EQ(room.receive(wire::SyncStep1{Bytes{0x05}}), Reactions{});
+    EXPECT_EQ(room.state(), RoomState::Joining);
+}
+
+}  // namespace
+}  // namespace collab::room
