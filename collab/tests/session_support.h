@@ -1,0 +1,132 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "collab/session/session.h"
+
+// A clock moved by hand, a gateway whose grants and upgrades the test answers, and sockets that
+// record what was written: the live connection task's timing rules run here in no time.
+namespace collab::session::fake {
+
+class FakeClock : public Clock {
+public:
+    Instant now() const override { return now_; }
+    void post(std::move_only_function<void()> job) override { jobs_.push_back(std::move(job)); }
+    void post_at(Instant when, std::move_only_function<void()> job) override { timers_.emplace(when, std::move(job)); }
+
+    // Runs every job that is due.
+    void run()
+    {
+        while (!jobs_.empty()) {
+            auto job = std::move(jobs_.front());
+            jobs_.pop_front();
+            job();
+        }
+    }
+    // Moves the clock forward, firing the timers on the way at their instants.
+    void advance(Duration by)
+    {
+        Instant const until = now_ + by;
+        run();
+        while (!timers_.empty() && timers_.begin()->first <= until) {
+            auto timer = timers_.extract(timers_.begin());
+            now_ = std::max(now_, timer.key());
+            timer.mapped()();
+            run();
+        }
+        now_ = until;
+        run();
+    }
+
+private:
+    Instant now_{std::chrono::hours(1)};
+    std::deque<std::move_only_function<void()>> jobs_;
+    std::multimap<Instant, std::move_only_function<void()>> timers_;
+};
+
+class FakeSocket : public Socket {
+public:
+    struct Record {
+        std::vector<Bytes> sent;
+        std::function<void(SocketEvent)> deliver;
+        bool closed_cleanly = false;
+        bool dropped = false;
+    };
+
+    explicit FakeSocket(std::shared_ptr<Record> record) : record_(std::move(record)) {}
+    ~FakeSocket() override { record_->dropped = !record_->closed_cleanly; }
+
+    void start(std::function<void(SocketEvent)> deliver) override { record_->deliver = std::move(deliver); }
+    void send(Bytes message) override { record_->sent.push_back(std::move(message)); }
+    void close(std::move_only_function<void(std::optional<std::string>)> done) override
+    {
+        record_->closed_cleanly = true;
+        done(std::nullopt);
+    }
+
+private:
+    std::shared_ptr<Record> record_;
+};
+
+// Answers grants and upgrades as the test says: at once by default, or held until answered.
+class FakeGateway : public Gateway {
+public:
+    std::optional<GrantResult> grant_answer = GrantReply{"grant-1", CollaborationRole::Editor};
+    bool answer_handshakes = true;
+    std::optional<std::string> handshake_failure;
+
+    int grant_requests = 0;
+    int handshakes = 0;
+    std::vector<api::Completer<GrantResult>> held_grants;
+    std::vector<api::Completer<Handshake>> held_handshakes;
+    std::vector<std::shared_ptr<FakeSocket::Record>> sockets;
+
+    api::Call<GrantResult> request_grant() override
+    {
+        ++grant_requests;
+        if (grant_answer) {
+            return api::Call<GrantResult>::ready(*grant_answer);
+        }
+        held_grants.emplace_back();
+        return held_grants.back().call();
+    }
+
+    api::Call<Handshake> handshake() override
+    {
+        ++handshakes;
+        if (!answer_handshakes) {
+            held_handshakes.emplace_back();
+            return held_handshakes.back().call();
+        }
+        if (handshake_failure) {
+            return api::Call<Handshake>::ready(std::unexpected(*handshake_failure));
+        }
+        return api::Call<Handshake>::ready(open_socket());
+    }
+
+    std::unique_ptr<Socket> open_socket()
+    {
+        sockets.push_back(std::make_shared<FakeSocket::Record>());
+        return std::make_unique<FakeSocket>(sockets.back());
+    }
+
+    FakeSocket::Record& socket() { return *sockets.back(); }
+};
+
+// Everything a room's receiver holds now.
+inline std::vector<RoomEvent> drain(Receiver<RoomEvent>& events)
+{
+    std::vector<RoomEvent> all;
+    while (auto event = events.try_recv()) {
+        all.push_back(std::move(*event));
+    }
+    return all;
+}
+
+}  // namespace collab::session::fake
