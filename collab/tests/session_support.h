@@ -1,9 +1,11 @@
 #pragma once
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,37 +16,90 @@
 // record what was written: the live connection task's timing rules run here in no time.
 namespace collab::session::fake {
 
+// Jobs may be posted from any thread (the I/O runtime's workers deliver socket events and replies
+// here); they run only on the test's thread, inside `run`, `advance` and `run_until`.
 class FakeClock : public Clock {
 public:
-    Instant now() const override { return now_; }
-    void post(std::move_only_function<void()> job) override { jobs_.push_back(std::move(job)); }
-    void post_at(Instant when, std::move_only_function<void()> job) override { timers_.emplace(when, std::move(job)); }
+    Instant now() const override
+    {
+        std::lock_guard lock(mutex_);
+        return now_;
+    }
+    void post(std::move_only_function<void()> job) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        posted_.notify_all();
+    }
+    void post_at(Instant when, std::move_only_function<void()> job) override
+    {
+        std::lock_guard lock(mutex_);
+        timers_.emplace(when, std::move(job));
+    }
 
     // Runs every job that is due.
     void run()
     {
-        while (!jobs_.empty()) {
-            auto job = std::move(jobs_.front());
-            jobs_.pop_front();
-            job();
+        while (auto job = next_job()) {
+            (*job)();
         }
     }
     // Moves the clock forward, firing the timers on the way at their instants.
     void advance(Duration by)
     {
-        Instant const until = now_ + by;
+        Instant const until = now() + by;
         run();
-        while (!timers_.empty() && timers_.begin()->first <= until) {
-            auto timer = timers_.extract(timers_.begin());
-            now_ = std::max(now_, timer.key());
-            timer.mapped()();
+        while (auto timer = next_timer(until)) {
+            (*timer)();
             run();
         }
+        std::lock_guard lock(mutex_);
         now_ = until;
-        run();
+    }
+    // Runs jobs as they arrive until `done` holds, waiting at most `limit` of real time for them.
+    bool run_until(std::function<bool()> const& done, std::chrono::milliseconds limit = std::chrono::seconds(10))
+    {
+        auto const give_up = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            run();
+            if (done()) {
+                return true;
+            }
+            std::unique_lock lock(mutex_);
+            if (!posted_.wait_until(lock, give_up, [&] { return !jobs_.empty(); })) {
+                lock.unlock();
+                run();
+                return done();
+            }
+        }
     }
 
 private:
+    std::optional<std::move_only_function<void()>> next_job()
+    {
+        std::lock_guard lock(mutex_);
+        if (jobs_.empty()) {
+            return std::nullopt;
+        }
+        auto job = std::move(jobs_.front());
+        jobs_.pop_front();
+        return job;
+    }
+    std::optional<std::move_only_function<void()>> next_timer(Instant until)
+    {
+        std::lock_guard lock(mutex_);
+        if (timers_.empty() || timers_.begin()->first > until) {
+            return std::nullopt;
+        }
+        auto timer = timers_.extract(timers_.begin());
+        now_ = std::max(now_, timer.key());
+        return std::move(timer.mapped());
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable posted_;
     Instant now_{std::chrono::hours(1)};
     std::deque<std::move_only_function<void()>> jobs_;
     std::multimap<Instant, std::move_only_function<void()>> timers_;
