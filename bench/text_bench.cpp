@@ -1,0 +1,144 @@
+// Shaping and wrapping a manuscript of 100,000 words into 680-pixel lines: with an empty line
+// layout cache (cold), from the previous frame's cache (warm), and the 60 visible lines of one
+// frame from a warm cache, which must stay well under a millisecond.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "vorn/text/window_text_system.h"
+#include "vorn_linux/text/carried_fonts.h"
+#include "vorn_linux/text/linux_text_system.h"
+
+namespace {
+
+using namespace vorn;
+
+constexpr std::size_t manuscript_words = 100'000;
+constexpr float wrap_width = 680.0f;
+constexpr float font_size = 16.0f;
+
+// A deterministic manuscript: paragraphs of 40 to 160 words of ordinary prose vocabulary.
+std::vector<std::string> const& manuscript()
+{
+    static std::vector<std::string> const paragraphs = [] {
+        static constexpr char const* words[] = {
+            "the", "of", "and", "a", "to", "in", "was", "she", "he", "that", "it", "with", "her", "his", "as", "had",
+            "for", "at", "on", "but", "not", "by", "from", "they", "were", "which", "would", "there", "could",
+            "been", "into", "when", "more", "some", "time", "only", "little", "very", "after", "before", "house",
+            "garden", "morning", "evening", "window", "letter", "remembered", "quietly", "understanding",
+            "conversation", "afterwards", "nevertheless", "extraordinary", "Margaret", "London", "river",
+            "winter", "summer", "silence", "whispered", "answered", "looked", "thought", "walked", "across",
+        };
+        std::mt19937 random(7);
+        std::uniform_int_distribution<std::size_t> pick(0, std::size(words) - 1);
+        std::uniform_int_distribution<int> length(40, 160);
+        std::vector<std::string> out;
+        std::size_t total = 0;
+        while (total < manuscript_words) {
+            int count = length(random);
+            std::string paragraph;
+            for (int i = 0; i < count; ++i) {
+                paragraph += i == 0 ? "" : (random() % 11 == 0 ? ", " : " ");
+                paragraph += words[pick(random)];
+            }
+            paragraph += ".";
+            out.push_back(std::move(paragraph));
+            total += static_cast<std::size_t>(count);
+        }
+        return out;
+    }();
+    return paragraphs;
+}
+
+std::shared_ptr<TextSystem> const& text_system()
+{
+    static std::shared_ptr<TextSystem> const system = [] {
+        auto fonts = FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF);
+        if (!fonts) {
+            std::abort();
+        }
+        auto platform = std::make_shared<LinuxTextSystem>(std::move(*fonts));
+        if (!platform->add_fonts(carried_font_data())) {
+            std::abort();
+        }
+        return TextSystem::create(platform);
+    }();
+    return system;
+}
+
+std::size_t shape(WindowTextSystem& window, std::string const& paragraph)
+{
+    TextRun run;
+    run.len = paragraph.size();
+    run.font = Font{SharedString("Orlith Serif"), {}, std::nullopt, font_weight_normal, FontStyle::Normal};
+    auto lines = window.shape_text(SharedString(paragraph), px(font_size), std::span<TextRun const>(&run, 1),
+                                   px(wrap_width), std::nullopt);
+    std::size_t visual = 0;
+    for (auto const& line : lines) {
+        visual += line.line_count();
+    }
+    return visual;
+}
+
+void manuscript_cold(benchmark::State& state)
+{
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        WindowTextSystem window(text_system());
+        lines = 0;
+        for (auto const& paragraph : manuscript()) {
+            lines += shape(window, paragraph);
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["visual_lines"] = static_cast<double>(lines);
+    state.counters["words"] = static_cast<double>(manuscript_words);
+}
+BENCHMARK(manuscript_cold)->Unit(benchmark::kMillisecond);
+
+void manuscript_warm(benchmark::State& state)
+{
+    WindowTextSystem window(text_system());
+    for (auto const& paragraph : manuscript()) {
+        shape(window, paragraph);
+    }
+    window.finish_frame();
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        for (auto const& paragraph : manuscript()) {
+            lines += shape(window, paragraph);
+        }
+        window.finish_frame();
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(manuscript_warm)->Unit(benchmark::kMillisecond);
+
+// One frame of a scrolled manuscript: the paragraphs that fill 60 visual lines, from the cache.
+void visible_frame_warm(benchmark::State& state)
+{
+    WindowTextSystem window(text_system());
+    auto const& paragraphs = manuscript();
+    std::size_t first = paragraphs.size() / 2;
+    std::size_t end = first;
+    std::size_t lines = 0;
+    while (lines < 60) {
+        lines += shape(window, paragraphs[end++]);
+    }
+    window.finish_frame();
+    for (auto _ : state) {
+        std::size_t shown = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            shown += shape(window, paragraphs[i]);
+        }
+        window.finish_frame();
+        benchmark::DoNotOptimize(shown);
+    }
+    state.counters["visual_lines"] = static_cast<double>(lines);
+}
+BENCHMARK(visible_frame_warm)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
