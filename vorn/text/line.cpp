@@ -87,7 +87,7 @@ Pixels finish_origin_x(Pixels origin_x, Pixels x, Size<Pixels> max_glyph_size)
 // The walk over the glyphs that both passes share: the glyph origin, wraps and decoration runs.
 class GlyphWalk {
 public:
-    GlyphWalk(LinePaintArgs const& args, LinePaintTarget& target) : args_(args), lines_(args), target_(target) {}
+    explicit GlyphWalk(LinePaintArgs const& args) : args_(args), lines_(args) {}
 
     // Calls the hooks for every glyph; stops at the first error of `on_glyph`.
     template <typename OnRun, typename OnWrap, typename OnDecorationRun, typename OnGlyph>
@@ -163,7 +163,6 @@ private:
 
     LinePaintArgs const& args_;
     VisualLines lines_;
-    LinePaintTarget& target_;
     Point<Pixels> glyph_origin_{};
     Pixels line_start_x_{};
     std::size_t run_end_ = 0;
@@ -220,7 +219,7 @@ util::Result<void> paint_line(LinePaintArgs const& args, LinePaintTarget& target
         target.paint_strikethrough({origin_x, open.origin.y}, x - origin_x, open.style);
     };
 
-    GlyphWalk walk(args, target);
+    GlyphWalk walk(args);
     auto painted = walk.walk(
         [&](ShapedRun const& run) { max_glyph_size = target.text_system().bounding_box(run.font_id, layout.font_size).size; },
         [&](ShapedGlyph const& glyph, Pixels new_start) {
@@ -329,7 +328,7 @@ void paint_line_background(LinePaintArgs const& args, LinePaintTarget& target)
         }
     };
 
-    GlyphWalk walk(args, target);
+    GlyphWalk walk(args);
     (void)walk.walk(
         [&](ShapedRun const& run) { max_glyph_size = target.text_system().bounding_box(run.font_id, layout.font_size).size; },
         [&](ShapedGlyph const& glyph, Pixels new_start) {

@@ -111,6 +111,42 @@ TEST_F(LinuxText, EachCharacterFallsBackToAFaceThatHasIt)
     EXPECT_GT(layout.width.value, x);
 }
 
+TEST_F(LinuxText, EmojiSequencesStayWithTheirFace)
+{
+    // A joined sequence is one glyph of the emoji face; a heart asked for in colour leaves the text
+    // face; a font's own fallback families come before any other face.
+    auto family = [&](LineLayout const& layout, std::size_t run) { return platform_->family_name(layout.runs[run].font_id); };
+    auto coder = shape("a👩‍💻", font("Orlith Sans"));
+    ASSERT_EQ(coder.runs.size(), 2u);
+    EXPECT_EQ(family(coder, 1), "Noto Color Emoji");
+    EXPECT_EQ(coder.runs[1].glyphs.size(), 1u);
+    auto heart = shape("a\u2764\uFE0F", font("Orlith Sans"));
+    EXPECT_EQ(family(heart, heart.runs.size() - 1), "Noto Color Emoji");
+
+    Font with_fallbacks = font("Orlith Mono");
+    with_fallbacks.fallbacks = FontFallbacks({SharedString("WenQuanYi Micro Hei Mono")});
+    auto cjk = shape("a世", with_fallbacks);
+    ASSERT_EQ(cjk.runs.size(), 2u);
+    EXPECT_EQ(family(cjk, 1), "WenQuanYi Micro Hei Mono");
+}
+
+TEST_F(LinuxText, CharactersNoFaceHasAreReportedOnce)
+{
+    auto text_system = TextSystem::create(make_test_platform());
+    WindowTextSystem window(text_system);
+    TextRun run;
+    run.font = font("Orlith Sans");
+    std::string text = "G clef \U0001D11E";
+    run.len = text.size();
+    window.layout_line(text, px(16), std::span<TextRun const>(&run, 1));
+    window.layout_line(text + " again", px(16), std::span<TextRun const>(&run, 1));
+    auto missing = text_system->take_missing_glyphs();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].character, U'\U0001D11E');
+    EXPECT_EQ(missing[0].family.view(), "Inter");
+    EXPECT_TRUE(text_system->take_missing_glyphs().empty());
+}
+
 TEST_F(LinuxText, LigaturesFormUnlessSpacedOrTurnedOff)
 {
     // The mono face joins "->" into an arrow through its contextual alternates.
