@@ -185,6 +185,21 @@ TEST_F(Live, HandshakeTimeLimit)
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{});
 }
 
+TEST_F(Live, AnOpeningWhoseGrantTakesTooLongNeverStartsItsHandshake)
+{
+    gateway->grant_answer.reset();
+    auto [link, events] = session->join("page:a");
+    clock->advance(10s);
+    EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Disconnected{}});
+    EXPECT_EQ(gateway->handshakes, 0);
+    // The late reply is ignored; the next attempt asks again.
+    gateway->held_grants.front().complete(GrantReply{"late", CollaborationRole::Owner});
+    gateway->grant_answer = GrantReply{"grant-2", CollaborationRole::Owner};
+    clock->advance(500ms);
+    EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Connected{}});
+    EXPECT_EQ(gateway->grant_requests, 2);
+}
+
 TEST_F(Live, RefusalsEndLivePagesOrTheSession)
 {
     gateway->grant_answer = std::unexpected(NotGranted(not_granted::NotOpen{}));

@@ -1,6 +1,7 @@
 #include "testing/service/areas.h"
 
 #include "testing/service/account_area.h"
+#include "testing/service/collab_room.h"
 
 namespace standin {
 
@@ -8,6 +9,7 @@ std::vector<std::unique_ptr<Area>> make_areas()
 {
     std::vector<std::unique_ptr<Area>> areas;
     areas.push_back(std::make_unique<AccountArea>());
+    areas.push_back(std::make_unique<CollabRoomArea>());
     return areas;
 }
 

@@ -1,0 +1,416 @@
+#include "testing/service/collab_room.h"
+
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include "collab/yjs/delete_set.h"
+#include "collab/yjs/doc.h"
+#include "testing/service/websocket.h"
+
+namespace standin {
+
+namespace asio = boost::asio;
+namespace yjs = collab::yjs;
+using Bytes = std::vector<std::uint8_t>;
+using namespace asio::experimental::awaitable_operators;
+
+namespace {
+
+// The message types and sub-types of the collaboration socket.
+constexpr std::uint8_t sync_type = 0;
+constexpr std::uint8_t auth_type = 2;
+constexpr std::uint8_t stateless_type = 5;
+constexpr std::uint8_t close_type = 7;
+
+yjs::Encoder head(std::string_view room, std::uint8_t type)
+{
+    yjs::Encoder encoder;
+    encoder.write_var_string(room);
+    encoder.write_var_uint(type);
+    return encoder;
+}
+
+std::string text_of(yjs::Encoder encoder)
+{
+    auto bytes = encoder.take();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string sync_message(std::string_view room, std::uint8_t step, std::span<std::uint8_t const> payload)
+{
+    auto encoder = head(room, sync_type);
+    encoder.write_var_uint(step);
+    encoder.write_var_bytes(payload);
+    return text_of(std::move(encoder));
+}
+
+std::string auth_message(std::string_view room, std::uint8_t subtype, std::string_view text)
+{
+    auto encoder = head(room, auth_type);
+    encoder.write_var_uint(subtype);
+    encoder.write_var_string(text);
+    return text_of(std::move(encoder));
+}
+
+std::string stateless_message(std::string_view room, std::string const& json)
+{
+    auto encoder = head(room, stateless_type);
+    encoder.write_var_string(json);
+    return text_of(std::move(encoder));
+}
+
+std::string close_message(std::string_view room, std::string_view reason)
+{
+    auto encoder = head(room, close_type);
+    encoder.write_var_string(reason);
+    return text_of(std::move(encoder));
+}
+
+std::string base64(Bytes const& bytes)
+{
+    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
+    int const written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), static_cast<int>(bytes.size()));
+    text.resize(static_cast<std::size_t>(written));
+    return text;
+}
+
+std::optional<Bytes> unbase64(std::string const& text)
+{
+    if (text.size() % 4 != 0) {
+        return std::nullopt;
+    }
+    Bytes bytes(text.size() / 4 * 3);
+    int const written = EVP_DecodeBlock(bytes.data(), reinterpret_cast<unsigned char const*>(text.data()), static_cast<int>(text.size()));
+    if (written < 0) {
+        return std::nullopt;
+    }
+    std::size_t padding = 0;
+    for (auto it = text.rbegin(); it != text.rend() && *it == '='; ++it) {
+        ++padding;
+    }
+    bytes.resize(static_cast<std::size_t>(written) - padding);
+    return bytes;
+}
+
+}  // namespace
+
+class CollabRooms : public WebSocketEndpoint {
+public:
+    struct Page {
+        std::unique_ptr<yjs::Doc> doc = std::make_unique<yjs::Doc>(1);
+        std::optional<std::uint64_t> epoch;
+
+        bool empty() const { return doc->state_vector().empty(); }
+    };
+
+    struct Socket {
+        WebSocketPeer* peer = nullptr;
+        asio::any_io_executor executor;
+        std::unique_ptr<asio::steady_timer> wake;
+        std::deque<std::string> outbox;
+        std::map<std::string, std::string> rooms;  // room name -> page key
+        bool drop = false;
+        bool closed = false;
+    };
+
+    asio::awaitable<void> serve(WebSocketPeer& peer) override
+    {
+        auto socket = std::make_shared<Socket>();
+        socket->peer = &peer;
+        socket->executor = co_await asio::this_coro::executor;
+        socket->wake = std::make_unique<asio::steady_timer>(socket->executor, asio::steady_timer::time_point::max());
+        {
+            std::lock_guard lock(mutex);
+            sockets.push_back(socket);
+        }
+        co_await (read_loop(socket) || write_loop(socket));
+        std::lock_guard lock(mutex);
+        std::erase(sockets, socket);
+    }
+
+    asio::awaitable<void> read_loop(std::shared_ptr<Socket> socket)
+    {
+        for (;;) {
+            auto message = co_await socket->peer->read();
+            if (!message) {
+                socket->closed = true;
+                socket->wake->cancel();
+                co_return;
+            }
+            if (message->binary) {
+                std::lock_guard lock(mutex);
+                handle(*socket, Bytes(message->data.begin(), message->data.end()));
+            }
+        }
+    }
+
+    asio::awaitable<void> write_loop(std::shared_ptr<Socket> socket)
+    {
+        for (;;) {
+            std::optional<std::string> next;
+            {
+                std::lock_guard lock(mutex);
+                if (socket->drop) {
+                    socket->peer->drop();
+                    co_return;
+                }
+                if (!socket->outbox.empty()) {
+                    next = std::move(socket->outbox.front());
+                    socket->outbox.pop_front();
+                }
+            }
+            if (socket->closed) {
+                co_return;
+            }
+            if (!next) {
+                co_await socket->wake->async_wait(asio::as_tuple(asio::use_awaitable));
+                continue;
+            }
+            if (!co_await socket->peer->send(Message{true, std::move(*next)})) {
+                co_return;
+            }
+        }
+    }
+
+    // Under the lock, from the stand-in's thread.
+    void handle(Socket& socket, Bytes const& bytes)
+    {
+        yjs::Decoder decoder(bytes);
+        auto room = decoder.read_var_string();
+        auto type = decoder.read_var_uint();
+        if (!room || !type) {
+            return;
+        }
+        std::string const key = room->substr(0, room->find('\0'));
+        switch (*type) {
+        case auth_type: {
+            auto subtype = decoder.read_var_uint();
+            auto token = decoder.read_var_string();
+            auto version = decoder.read_var_string();
+            if (!subtype || *subtype != 0 || !token || !version) {
+                return;
+            }
+            credentials.push_back(*token);
+            if (deny) {
+                send(socket, auth_message(*room, 1, *deny));
+                return;
+            }
+            socket.rooms[*room] = key;
+            send(socket, auth_message(*room, 2, "read-write"));
+            if (auto& page = pages[key]; !page.empty() && page.epoch) {
+                send(socket, stateless_message(*room, nlohmann::json{{"type", "live"}, {"epoch", *page.epoch}}.dump()));
+            }
+            return;
+        }
+        case sync_type: {
+            auto step = decoder.read_var_uint();
+            auto payload = decoder.read_var_bytes();
+            if (!step || !payload || !socket.rooms.contains(*room)) {
+                return;
+            }
+            Page& page = pages[key];
+            if (*step == 0) {
+                auto state = yjs::decode_state_vector(*payload);
+                if (!state) {
+                    return;
+                }
+                send(socket, sync_message(*room, 1, page.doc->encode_state_as_update(*state)));
+                send(socket, sync_message(*room, 0, yjs::encode_state_vector(page.doc->state_vector())));
+                return;
+            }
+            if (!page.doc->apply_update(*payload)) {
+                return;
+            }
+            Bytes const update(payload->begin(), payload->end());
+            for_each_room(key, [&](Socket& other, std::string const& name) {
+                if (name != *room) {
+                    send(other, sync_message(name, 2, update));
+                }
+            });
+            return;
+        }
+        case stateless_type: {
+            auto text = decoder.read_var_string();
+            if (!text || !socket.rooms.contains(*room)) {
+                return;
+            }
+            auto json = nlohmann::json::parse(*text, nullptr, false);
+            if (!json.is_object() || json.value("type", "") != "convert" || !json.contains("state") || !json["state"].is_string()) {
+                return;
+            }
+            Page& page = pages[key];
+            auto state = unbase64(json["state"].get<std::string>());
+            if (!page.empty() || !state || !page.doc->apply_update(*state)) {
+                send(socket, stateless_message(*room, R"({"type":"convert-refused"})"));
+                return;
+            }
+            page.epoch = page.epoch.value_or(0) + 1;
+            for_each_room(key, [&](Socket& other, std::string const& name) {
+                send(other, stateless_message(name, nlohmann::json{{"type", "live"}, {"epoch", *page.epoch}}.dump()));
+                send(other, sync_message(name, 2, *state));
+            });
+            return;
+        }
+        case close_type: socket.rooms.erase(*room); return;
+        default: return;
+        }
+    }
+
+    // Queues a message to one socket (under the lock) and wakes its writer.
+    void send(Socket& socket, std::string message)
+    {
+        if (silent) {
+            return;
+        }
+        socket.outbox.push_back(std::move(message));
+        asio::post(socket.executor, [wake = socket.wake.get(), keep = find(socket)] { wake->cancel(); });
+    }
+
+    std::shared_ptr<Socket> find(Socket& socket)
+    {
+        for (auto& candidate : sockets) {
+            if (candidate.get() == &socket) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    template <typename F>
+    void for_each_room(std::string const& key, F f)
+    {
+        for (auto& socket : sockets) {
+            for (auto const& [name, page] : socket->rooms) {
+                if (page == key) {
+                    f(*socket, name);
+                }
+            }
+        }
+    }
+
+    mutable std::mutex mutex;
+    std::map<std::string, Page> pages;
+    std::vector<std::shared_ptr<Socket>> sockets;
+    std::vector<std::string> credentials;
+    std::optional<std::string> deny;
+    bool silent = false;
+};
+
+CollabRoomArea::CollabRoomArea() : rooms_(std::make_shared<CollabRooms>()) {}
+
+void CollabRoomArea::install(Service& service) { service.websocket(path, rooms_); }
+
+void CollabRoomArea::put(std::string const& key, std::vector<std::uint8_t> const& update, std::uint64_t epoch)
+{
+    std::lock_guard lock(rooms_->mutex);
+    auto& page = rooms_->pages[key];
+    (void)page.doc->apply_update(update);
+    page.epoch = epoch;
+}
+
+std::vector<std::uint8_t> CollabRoomArea::state(std::string const& key) const
+{
+    std::lock_guard lock(rooms_->mutex);
+    auto found = rooms_->pages.find(key);
+    return found == rooms_->pages.end() ? Bytes{} : found->second.doc->encode_state_as_update();
+}
+
+std::optional<std::uint64_t> CollabRoomArea::epoch(std::string const& key) const
+{
+    std::lock_guard lock(rooms_->mutex);
+    auto found = rooms_->pages.find(key);
+    return found == rooms_->pages.end() ? std::nullopt : found->second.epoch;
+}
+
+std::vector<std::string> CollabRoomArea::credentials() const
+{
+    std::lock_guard lock(rooms_->mutex);
+    return rooms_->credentials;
+}
+
+void CollabRoomArea::deny(std::optional<std::string> reason)
+{
+    std::lock_guard lock(rooms_->mutex);
+    rooms_->deny = std::move(reason);
+}
+
+void CollabRoomArea::set_silent(bool silent)
+{
+    std::lock_guard lock(rooms_->mutex);
+    rooms_->silent = silent;
+}
+
+std::size_t CollabRoomArea::sockets() const
+{
+    std::lock_guard lock(rooms_->mutex);
+    return rooms_->sockets.size();
+}
+
+void CollabRoomArea::saved(std::string const& key)
+{
+    std::lock_guard lock(rooms_->mutex);
+    auto& page = rooms_->pages[key];
+    auto const snapshot = base64(yjs::encode_snapshot(page.doc->snapshot()));
+    rooms_->for_each_room(key, [&](CollabRooms::Socket& socket, std::string const& name) {
+        rooms_->send(socket, stateless_message(name, nlohmann::json{{"type", "saved"}, {"snapshot", snapshot}}.dump()));
+    });
+}
+
+void CollabRoomArea::new_epoch(std::string const& key, std::uint64_t epoch, bool with_snapshot)
+{
+    std::lock_guard lock(rooms_->mutex);
+    auto& page = rooms_->pages[key];
+    page.epoch = epoch;
+    nlohmann::json message{{"type", "epoch"}, {"epoch", epoch}};
+    if (with_snapshot) {
+        message["snapshot"] = base64(yjs::encode_snapshot(page.doc->snapshot()));
+    }
+    rooms_->for_each_room(key, [&](CollabRooms::Socket& socket, std::string const& name) {
+        rooms_->send(socket, stateless_message(name, message.dump()));
+    });
+}
+
+void CollabRoomArea::close_room(std::string const& key, std::string const& reason)
+{
+    std::lock_guard lock(rooms_->mutex);
+    rooms_->for_each_room(key, [&](CollabRooms::Socket& socket, std::string const& name) {
+        rooms_->send(socket, close_message(name, reason));
+    });
+}
+
+void CollabRoomArea::ping()
+{
+    std::lock_guard lock(rooms_->mutex);
+    for (auto& socket : rooms_->sockets) {
+        rooms_->send(*socket, std::string(1, '\x09'));
+    }
+}
+
+void CollabRoomArea::send_raw(std::vector<std::uint8_t> bytes)
+{
+    std::lock_guard lock(rooms_->mutex);
+    for (auto& socket : rooms_->sockets) {
+        rooms_->send(*socket, std::string(bytes.begin(), bytes.end()));
+    }
+}
+
+void CollabRoomArea::drop_all()
+{
+    std::lock_guard lock(rooms_->mutex);
+    for (auto& socket : rooms_->sockets) {
+        socket->drop = true;
+        asio::post(socket->executor, [socket] { socket->wake->cancel(); });
+    }
+}
+
+}  // namespace standin

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testing/service/service.h"
+
+// The collaboration service's rooms: one shared document per page, served over the collaboration
+// socket at `path`. It answers authentications, sync steps 1 and 2 and updates (forwarded to the
+// page's other sockets), the "convert" message, and, when a test says so, "live", "saved" with a
+// snapshot, "epoch" and the close reasons; it can go silent, drop its sockets or send bytes that
+// are no message. It speaks the wire format as written down for the service, with the shared
+// document library only for the documents themselves.
+namespace standin {
+
+class CollabRooms;
+
+class CollabRoomArea : public Area {
+public:
+    static constexpr char const* path = "/collab";
+
+    CollabRoomArea();
+    void install(Service& service) override;
+
+    // A page's document key is the room name before its U+0000: "page:" + page id.
+    static std::string page_key(std::string_view page_id) { return "page:" + std::string(page_id); }
+
+    // Fills a page's document with an update, in an epoch.
+    void put(std::string const& key, std::vector<std::uint8_t> const& update, std::uint64_t epoch);
+    // The page's whole document as one update (empty when the page has none).
+    std::vector<std::uint8_t> state(std::string const& key) const;
+    std::optional<std::uint64_t> epoch(std::string const& key) const;
+
+    // Every authentication token received, in order.
+    std::vector<std::string> credentials() const;
+    // Authentications are refused with this reason from now on (none: accepted again).
+    void deny(std::optional<std::string> reason);
+    // Sends nothing at all while set (no replies, no forwarding, no pings).
+    void set_silent(bool silent);
+    // How many sockets are open now.
+    std::size_t sockets() const;
+
+    // To every socket that joined the page: "saved" with the document's snapshot, "epoch",
+    // "too-large", a close with `reason`.
+    void saved(std::string const& key);
+    void new_epoch(std::string const& key, std::uint64_t epoch, bool with_snapshot);
+    void close_room(std::string const& key, std::string const& reason);
+    // To every socket: the application ping, or bytes of the test's choosing.
+    void ping();
+    void send_raw(std::vector<std::uint8_t> bytes);
+    // Cuts every socket without a closing handshake.
+    void drop_all();
+
+private:
+    std::shared_ptr<CollabRooms> rooms_;
+};
+
+}  // namespace standin
