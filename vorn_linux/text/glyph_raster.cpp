@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "vorn_linux/text/glyph_raster.h"
 #include "vorn_linux/text/linux_text_state.h"
 
 namespace vorn {
@@ -29,16 +30,6 @@ int best_strike(FT_Face face, float pixels)
         }
     }
     return best;
-}
-
-Bounds<DevicePixels> padded_bounds(float left, float top, float right, float bottom)
-{
-    auto x0 = static_cast<std::int32_t>(std::floor(left));
-    auto y0 = static_cast<std::int32_t>(std::floor(top));
-    auto x1 = static_cast<std::int32_t>(std::ceil(right));
-    auto y1 = static_cast<std::int32_t>(std::ceil(bottom));
-    // One device pixel of room on every side for anti-aliasing and sub-pixel shifts.
-    return {{DevicePixels(x0 - 1), DevicePixels(y0 - 1)}, {DevicePixels(x1 - x0 + 2), DevicePixels(y1 - y0 + 2)}};
 }
 
 struct StrikeGlyph {
@@ -132,6 +123,15 @@ std::vector<std::uint8_t> resample(StrikeGlyph const& g, Bounds<DevicePixels> bo
 
 }  // namespace
 
+Bounds<DevicePixels> padded_raster_bounds(Bounds<float> box)
+{
+    auto left = static_cast<std::int32_t>(std::floor(box.origin.x));
+    auto top = static_cast<std::int32_t>(std::floor(-(box.origin.y + box.size.height)));
+    auto right = static_cast<std::int32_t>(std::ceil(box.origin.x + box.size.width));
+    auto bottom = static_cast<std::int32_t>(std::ceil(-box.origin.y));
+    return {{DevicePixels(left - 1), DevicePixels(top - 1)}, {DevicePixels(right - left + 2), DevicePixels(bottom - top + 2)}};
+}
+
 util::Result<Bounds<DevicePixels>> LinuxTextSystem::glyph_raster_bounds(RenderGlyphParams const& params)
 {
     std::shared_lock lock(mutex_);
@@ -146,9 +146,9 @@ util::Result<Bounds<DevicePixels>> LinuxTextSystem::glyph_raster_bounds(RenderGl
         if (g->width == 0 || g->rows == 0) {
             return Bounds<DevicePixels>{};
         }
-        return padded_bounds(static_cast<float>(g->left) * g->scale, static_cast<float>(-g->top) * g->scale,
-                             static_cast<float>(g->left + g->width) * g->scale,
-                             static_cast<float>(g->rows - g->top) * g->scale);
+        // The strike's bitmap sits with its top `top` pixels above the baseline.
+        return padded_raster_bounds({{static_cast<float>(g->left) * g->scale, static_cast<float>(g->top - g->rows) * g->scale},
+                                     {static_cast<float>(g->width) * g->scale, static_cast<float>(g->rows) * g->scale}});
     }
     if (auto loaded = load_outline(ft, params); !loaded) {
         return std::unexpected(loaded.error());
@@ -160,9 +160,8 @@ util::Result<Bounds<DevicePixels>> LinuxTextSystem::glyph_raster_bounds(RenderGl
     }
     FT_BBox box;
     FT_Outline_Get_CBox(&outline, &box);
-    // FreeType's y grows upwards; the atlas's grows downwards.
-    return padded_bounds(static_cast<float>(box.xMin) / 64.0f, static_cast<float>(-box.yMax) / 64.0f,
-                         static_cast<float>(box.xMax) / 64.0f, static_cast<float>(-box.yMin) / 64.0f);
+    return padded_raster_bounds({{static_cast<float>(box.xMin) / 64.0f, static_cast<float>(box.yMin) / 64.0f},
+                                 {static_cast<float>(box.xMax - box.xMin) / 64.0f, static_cast<float>(box.yMax - box.yMin) / 64.0f}});
 }
 
 util::Result<RasterizedGlyph> LinuxTextSystem::rasterize_glyph(RenderGlyphParams const& params,

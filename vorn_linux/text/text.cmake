@@ -29,7 +29,11 @@ foreach(entry IN LISTS carried_fonts)
     message(FATAL_ERROR "The carried face ${file} is missing: scripts/setup installs its package")
   endif()
   list(APPEND font_files ${file})
+  # The contents' hash goes into the assembly beside the .incbin, so that a changed font never
+  # reuses a cached object (the compiler cache sees this source, not the file it includes).
+  file(SHA256 ${file} digest)
   set(name orlith_carried_font_${i})
+  string(APPEND source "asm(\"# ${digest}\");\n")
   string(APPEND source "asm(\".section .rodata\\n.balign 16\\n.globl ${name}\\n.hidden ${name}\\n${name}:\\n"
                        ".incbin \\\"${file}\\\"\\n.globl ${name}_end\\n.hidden ${name}_end\\n${name}_end:\\n.previous\\n\");\n"
                        "extern \"C\" std::uint8_t const ${name}[];\nextern \"C\" std::uint8_t const ${name}_end[];\n")

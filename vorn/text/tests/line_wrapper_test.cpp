@@ -118,6 +118,12 @@ TEST_F(LineWrapperTest, WrappedTruncation)
     // room for only three letters and the suffix.
     EXPECT_EQ(cut_wrapped("    aaa bbbbbbbbbb", 80, 2, TruncationMode::End), "    aaa bbb…");
     EXPECT_EQ(cut_wrapped("aaa bbbbbbbbbb", 80, 2, TruncationMode::End), "aaa bbbbbbb…");
+    // The indent is at most 256 spaces: after 300 leading spaces the second line has room for
+    // 3100 − 2560 − 10 pixels of letters and the suffix.
+    std::string deep = std::string(300, ' ') + "aaaaaaaaa " + std::string(100, 'b');
+    auto cut = cut_wrapped(deep, 3100, 2, TruncationMode::End);
+    EXPECT_EQ(std::count(cut.begin(), cut.end(), 'b'), 53);
+    EXPECT_TRUE(cut.ends_with("b…"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "vorn/text/utf8.h"
 #include "vorn/text/window_text_system.h"
+#include "vorn_linux/text/glyph_raster.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
 namespace vorn::testing {
@@ -173,6 +174,20 @@ TEST_F(LinuxText, GlyphsOfTwoRunsOfOneFaceJoinOneShapedRun)
     ASSERT_EQ(layout.runs.size(), 1u);
     EXPECT_EQ(layout.runs[0].glyphs.size(), 2u);
     EXPECT_EQ(layout.runs[0].glyphs[1].index, 1u);
+}
+
+TEST(GlyphRaster, BoundsFlipRoundOutwardsAndPad)
+{
+    struct Case {
+        Bounds<float> box;
+        Bounds<DevicePixels> expected;
+    } cases[] = {
+        {{{0, 0}, {10, 10}}, {{DevicePixels(-1), DevicePixels(-11)}, {DevicePixels(12), DevicePixels(12)}}},
+        {{{0.5f, -2.25f}, {3, 4}}, {{DevicePixels(-1), DevicePixels(-3)}, {DevicePixels(6), DevicePixels(7)}}},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(padded_raster_bounds(c.box), c.expected);
+    }
 }
 
 TEST_F(LinuxText, RasterBoundsArePaddedByOnePixel)
