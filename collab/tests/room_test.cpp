@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+
 #include "collab/base64.h"
 #include "collab/room.h"
 #include "collab/stateless.h"
@@ -243,6 +246,110 @@ TEST(Room, UnreadableUpdatesChangeNothing)
     EXPECT_EQ(room.receive(wire::Update{Bytes{0xFF, 0xFF}}), Reactions{});
     EXPECT_EQ(room.receive(wire::SyncStep1{Bytes{0x05}}), Reactions{});
     EXPECT_EQ(room.state(), RoomState::Joining);
+}
+
+}  // namespace
+}  // namespace collab::room
+
+namespace collab::room {
+namespace {
+
+// The paragraphs' texts of a page of plain paragraphs.
+std::vector<std::string> texts_of(document::Document const& page)
+{
+    std::vector<std::string> texts;
+    for (auto const& paragraph : page.root()->children()) {
+        std::string text;
+        for (auto const& child : paragraph->children()) {
+            text += child->text();
+        }
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+document::Document page_of(std::vector<std::string> const& texts)
+{
+    std::string list = "[";
+    for (auto const& text : texts) {
+        list += fmt::format(R"({}{{"type":"paragraph","content":[{{"type":"text","text":"{}"}}]}})", list.size() > 1 ? "," : "", text);
+    }
+    return doc(list + "]");
+}
+
+// Two writers insert words while their changes travel late and their views lag behind what their
+// rooms took in; in the end both pages are equal and hold every word either wrote.
+TEST(Room, LateViewsAndLateDeliveryLoseNoWords)
+{
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        auto const start = std::vector<std::string>{"alpha beta", "gamma", "delta epsilon"};
+        struct Side {
+            Room room;
+            document::Document view;
+            std::vector<Bytes> outbox;
+        };
+        std::array<Side, 2> sides{Side{open_room(paragraphs({"alpha beta", "gamma", "delta epsilon"}), 10), page_of(start), {}},
+                                  Side{open_room(paragraphs({"alpha beta", "gamma", "delta epsilon"}), 20), page_of(start), {}}};
+        for (auto& side : sides) {
+            side.view = side.room.content().value();
+        }
+        std::vector<std::string> words;
+        for (int step = 0; step < 30; ++step) {
+            auto& side = sides[random() % 2];
+            auto& other = sides[&side == &sides[0] ? 1 : 0];
+            switch (random() % 3) {
+            case 0: {  // a word typed into the writer's view
+                auto texts = texts_of(side.view);
+                auto& text = texts[random() % texts.size()];
+                // Between words, so that a later word never splits an earlier one.
+                std::vector<std::size_t> gaps{0, text.size()};
+                for (std::size_t i = 0; i < text.size(); ++i) {
+                    if (text[i] == ' ') {
+                        gaps.push_back(i);
+                    }
+                }
+                std::size_t const at = gaps[random() % gaps.size()];
+                std::string word = fmt::format(" w{}x{} ", seed, step);
+                text.insert(at, word);
+                words.push_back(fmt::format("w{}x{}", seed, step));
+                auto next = page_of(texts);
+                if (auto frame = side.room.write(side.view, next)) {
+                    side.outbox.push_back(*frame);
+                }
+                side.view = next;
+                break;
+            }
+            case 1:  // the other room takes in what was sent so far
+                for (auto const& frame : side.outbox) {
+                    other.room.receive(message_of(frame));
+                }
+                side.outbox.clear();
+                break;
+            case 2:  // the writer's view catches up with its room
+                side.view = side.room.content().value();
+                break;
+            }
+        }
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t i = 0; i < 2; ++i) {
+                for (auto const& frame : sides[i].outbox) {
+                    sides[1 - i].room.receive(message_of(frame));
+                }
+                sides[i].outbox.clear();
+            }
+        }
+        auto const a = sides[0].room.content().value();
+        auto const b = sides[1].room.content().value();
+        ASSERT_EQ(a, b) << "seed " << seed;
+        std::string all;
+        for (auto const& text : texts_of(a)) {
+            all += text + "\n";
+        }
+        for (auto const& word : words) {
+            EXPECT_NE(all.find(word), std::string::npos) << "seed " << seed << ": " << word << " lost from\n" << all;
+        }
+    }
 }
 
 }  // namespace
