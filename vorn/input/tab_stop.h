@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include <boost/container/small_vector.hpp>
+
+#include "vorn/input/focus.h"
+
+namespace vorn {
+
+using TabIndexPath = boost::container::small_vector<std::int64_t, 6>;
+
+// One focus handle recorded in a frame's tab order.
+struct TabStopNode {
+    TabIndexPath index_path;  // enclosing groups' indices, outermost first, then the handle's own
+    std::size_t log_index = 0;  // paint order
+    bool tab_stop = false;
+
+    // By index path (a prefix first), then by paint order.
+    friend bool operator<(TabStopNode const& a, TabStopNode const& b);
+};
+
+// The tab order of one frame: filled in paint order while the frame is built, read by focus
+// traversal while it is on screen.
+class TabStopMap {
+public:
+    struct AddHandle {
+        FocusHandle handle;
+    };
+    struct OpenGroup {
+        std::int64_t tab_index;
+    };
+    struct CloseGroup {};
+    using Operation = std::variant<AddHandle, OpenGroup, CloseGroup>;
+
+    // Records a focus handle, tab stop or not.
+    void insert(FocusHandle const& handle);
+    // Nests what is recorded until the group ends under `tab_index`.
+    void begin_group(std::int64_t tab_index);
+    void end_group();
+
+    std::optional<TabStopNode> next_inner(TabStopNode const& node) const;
+    std::optional<TabStopNode> prev_inner(TabStopNode const& node) const;
+    // The next (previous) tab stop after the focused id, wrapping around.
+    std::optional<FocusHandle> next(std::optional<FocusId> focused) const;
+    std::optional<FocusHandle> prev(std::optional<FocusId> focused) const;
+
+    std::vector<Operation> const& log() const { return log_; }
+
+private:
+    std::optional<FocusHandle> handle_at(TabStopNode const& node) const;
+
+    std::vector<Operation> log_;
+    std::unordered_map<FocusId, TabStopNode> node_by_focus_;
+    std::set<TabStopNode> sequence_;
+    TabIndexPath open_groups_;
+};
+
+}  // namespace vorn
