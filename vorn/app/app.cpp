@@ -417,45 +417,49 @@ void App::dispatch_action(Action const& action, std::source_location location)
         return;
     }
 
-    TypeId const type = action.type_id();
-    auto walk = [&](DispatchPhase phase) {
-        auto it = app_action_listeners_.find(type);
-        if (it == app_action_listeners_.end()) {
-            return;
-        }
-        auto listeners = std::move(it->second);
-        app_action_listeners_.erase(it);
-        auto call = [&](ActionListener& listener) {
-            listener(action, phase, *this);
-            return propagating_;
-        };
-        if (phase == DispatchPhase::Capture) {
-            for (auto& listener : listeners) {
-                if (!call(listener)) {
-                    break;
-                }
-            }
-        } else {
-            for (auto listener = listeners.rbegin(); listener != listeners.rend(); ++listener) {
-                if (!call(*listener)) {
-                    break;
-                }
-            }
-        }
-        // Listeners registered during the walk go after the existing ones.
-        auto& stored = app_action_listeners_[type];
-        for (auto& added : stored) {
-            listeners.push_back(std::move(added));
-        }
-        stored = std::move(listeners);
-    };
-
     propagating_ = true;
-    walk(DispatchPhase::Capture);
+    run_global_action_listeners(action, DispatchPhase::Capture, false);
     if (!propagating_) {
         return;
     }
-    walk(DispatchPhase::Bubble);
+    run_global_action_listeners(action, DispatchPhase::Bubble, false);
+}
+
+void App::run_global_action_listeners(Action const& action, DispatchPhase phase, bool handled_unless_propagated)
+{
+    TypeId const type = action.type_id();
+    auto it = app_action_listeners_.find(type);
+    if (it == app_action_listeners_.end()) {
+        return;
+    }
+    auto listeners = std::move(it->second);
+    app_action_listeners_.erase(it);
+    auto call = [&](ActionListener& listener) {
+        if (handled_unless_propagated) {
+            propagating_ = false;
+        }
+        listener(action, phase, *this);
+        return propagating_;
+    };
+    if (phase == DispatchPhase::Capture) {
+        for (auto& listener : listeners) {
+            if (!call(listener)) {
+                break;
+            }
+        }
+    } else {
+        for (auto listener = listeners.rbegin(); listener != listeners.rend(); ++listener) {
+            if (!call(*listener)) {
+                break;
+            }
+        }
+    }
+    // Listeners registered during the walk go after the existing ones.
+    auto& stored = app_action_listeners_[type];
+    for (auto& added : stored) {
+        listeners.push_back(std::move(added));
+    }
+    stored = std::move(listeners);
 }
 
 bool App::is_action_available(Action const& action)

@@ -359,6 +359,11 @@ public:
             });
     }
     std::unordered_map<TypeId, std::vector<ActionListener>>& app_action_listeners() { return app_action_listeners_; }
+    // Calls the global listeners of the action's type in one phase: capture oldest first, bubble
+    // newest first, stopping when one clears propagation. With `handled_unless_propagated` each
+    // listener handles the action unless it lets it propagate. Listeners registered meanwhile are
+    // kept after the existing ones.
+    void run_global_action_listeners(Action const& action, DispatchPhase phase, bool handled_unless_propagated);
     // Clears the half-typed multi-keystroke input of every window.
     void clear_pending_keystrokes();
 

@@ -3,11 +3,18 @@
 #include <memory>
 #include <optional>
 
+#include "vorn/app/callback.h"
+#include "vorn/app/entity_map.h"
 #include "vorn/app/type_id.h"
 #include "vorn/app/window_handle.h"
 #include "vorn/geometry/geometry.h"
+#include "vorn/input/external_paths.h"
+#include "vorn/style/cursor_style.h"
 
 namespace vorn {
+
+class App;
+class Window;
 
 // A drag in progress inside the application: the dragged value (shared, with its type) and where
 // the pointer holds it. The input and element layers carry its preview and cursor with it.
@@ -15,11 +22,17 @@ struct AnyDrag {
     std::shared_ptr<void> value;
     TypeId value_type = TypeId::of<void>();
     Point<Pixels> cursor_offset;
+    // The entity whose view shows the drag under the pointer.
+    std::optional<AnyEntity> view;
+    // Builds what the platform gets when the drag leaves the window; used at most once.
+    using PayloadBuilder = Callback<std::optional<ExternalDragPayload>(Window&, App&)>;
+    std::shared_ptr<PayloadBuilder> payload_builder;
+    std::optional<CursorStyle> cursor_style;
 
     template <typename V>
     static AnyDrag of(std::shared_ptr<V> value, Point<Pixels> cursor_offset = {})
     {
-        return AnyDrag{std::move(value), TypeId::of<V>(), cursor_offset};
+        return AnyDrag{std::move(value), TypeId::of<V>(), cursor_offset, std::nullopt, nullptr, std::nullopt};
     }
     template <typename V>
     V* value_as() const

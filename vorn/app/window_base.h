@@ -14,6 +14,7 @@ namespace vorn {
 
 class Action;
 class App;
+class WindowInput;
 
 // The phase a window's draw is in; notifications that arrive while it draws only record the
 // changed view.
@@ -100,6 +101,8 @@ public:
     // Tells the platform window that a frame is wanted.
     virtual void request_frame() {}
 
+    // The window's input half (focus, dispatch, pointer state), when it takes input.
+    virtual WindowInput* input() { return nullptr; }
     virtual std::optional<FocusId> focused() const { return std::nullopt; }
     virtual bool focus_enabled() const { return true; }
     // Clears the focus (counting one focus change).

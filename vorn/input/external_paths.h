@@ -4,13 +4,11 @@
 
 #include <boost/container/small_vector.hpp>
 
-namespace vorn {
+// ExternalPaths, the paths of files dragged into a window (the value of the drag they become), is
+// the clipboard's record of files.
+#include "vorn/platform/clipboard.h"
 
-// The paths of files dragged into a window: the value of the drag they become.
-struct ExternalPaths {
-    boost::container::small_vector<std::filesystem::path, 2> paths;
-    friend bool operator==(ExternalPaths const&, ExternalPaths const&) = default;
-};
+namespace vorn {
 
 // What a drag leaving the window hands to the platform: file paths, each marked when it names a
 // directory.

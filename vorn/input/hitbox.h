@@ -11,6 +11,8 @@
 
 namespace vorn {
 
+class WindowInput;
+
 using HitboxId = std::uint64_t;
 
 enum class HitboxBehaviour : std::uint8_t {
@@ -34,6 +36,8 @@ struct Hitbox {
         Bounds<Pixels> const visible = bounds.intersect(content_mask);
         return !visible.is_empty() && visible.contains(position);
     }
+    // Hovered: the pointer's capture, or among the hovered hitboxes unless the last input was a key.
+    bool under_pointer(WindowInput const& window) const;
 };
 
 // The hitboxes under a point, frontmost first; the first `hover_count` of them count as hovered.
