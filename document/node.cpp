@@ -1,6 +1,8 @@
 #include "document/node.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "document/utf16.h"
 
@@ -43,35 +45,173 @@ void Node::release() noexcept
 // a tree read from outside may nest deeper than the stack would allow.
 void NodeData::destroy(NodeData* data) noexcept
 {
-    if (data->children_.nodes_.empty()) {
+    if (data->children_.empty()) {
         delete data;
         return;
     }
     std::vector<NodeData*> pending{data};
+    auto const drop = [&pending](NodeData const* held) {
+        if (held->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            pending.push_back(const_cast<NodeData*>(held));
+        }
+    };
     while (!pending.empty()) {
         NodeData* const current = pending.back();
         pending.pop_back();
-        for (Node& child : current->children_.nodes_) {
-            NodeData* const held = child.data_;
-            child.data_ = nullptr;
-            if (held->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-                pending.push_back(held);
+        Fragment& children = current->children_;
+        if (children.owned_ != Fragment::none) {
+            // Only the replaced child is held here; the others are the lender's.
+            drop(std::exchange(children.items_[children.owned_].data_, nullptr));
+            drop(std::exchange(children.lender_, nullptr));
+        } else {
+            for (std::size_t i = 0; i < children.count_; ++i) {
+                drop(std::exchange(children.items_[i].data_, nullptr));
             }
         }
         delete current;
     }
 }
 
-Fragment::Fragment(std::vector<Node> nodes) : nodes_(std::move(nodes))
+Fragment::Fragment(std::vector<Node> nodes) : count_(nodes.size())
 {
-    for (Node const& node : nodes_) {
-        total_size_ += node->size();
+    if (count_ == 0) {
+        return;
     }
+    items_ = std::allocator<Node>().allocate(count_);
+    std::uninitialized_move(nodes.begin(), nodes.end(), items_);
+    for (std::size_t i = 0; i < count_; ++i) {
+        total_size_ += items_[i]->size();
+    }
+    index_ends();
+}
+
+Fragment::Fragment(Fragment const& other) : count_(other.count_), total_size_(other.total_size_), ends_(other.ends_)
+{
+    if (count_ == 0) {
+        return;
+    }
+    items_ = std::allocator<Node>().allocate(count_);
+    std::uninitialized_copy(other.begin(), other.end(), items_);
+}
+
+Fragment::Fragment(Fragment&& other) noexcept
+    : items_(std::exchange(other.items_, nullptr)),
+      count_(std::exchange(other.count_, 0)),
+      total_size_(std::exchange(other.total_size_, 0)),
+      ends_(std::move(other.ends_)),
+      lender_(std::exchange(other.lender_, nullptr)),
+      owned_(std::exchange(other.owned_, none)),
+      generation_(std::exchange(other.generation_, 0))
+{
+}
+
+Fragment& Fragment::operator=(Fragment other) noexcept
+{
+    std::swap(items_, other.items_);
+    std::swap(count_, other.count_);
+    std::swap(total_size_, other.total_size_);
+    std::swap(ends_, other.ends_);
+    std::swap(lender_, other.lender_);
+    std::swap(owned_, other.owned_);
+    std::swap(generation_, other.generation_);
+    return *this;
+}
+
+Fragment::~Fragment()
+{
+    if (items_ == nullptr) {
+        return;
+    }
+    if (owned_ != none) {
+        // The borrowed handles hold no count: only the replaced child and the lender are released.
+        std::destroy_at(items_ + owned_);
+        if (lender_ != nullptr) {
+            Node const lender(const_cast<NodeData*>(lender_));
+        }
+    } else {
+        std::destroy_n(items_, count_);
+    }
+    std::allocator<Node>().deallocate(items_, count_);
+}
+
+Fragment Fragment::replacing(NodeData const& holder, std::size_t index, Node child)
+{
+    Fragment const& from = holder.children_;
+    Fragment out;
+    out.count_ = from.count_;
+    out.total_size_ = from.total_size_ - from.items_[index]->size() + child->size();
+    if (!from.ends_.empty()) {
+        out.ends_ = from.ends_;
+        std::size_t const grown = child->size();
+        std::size_t const shrunk = from.items_[index]->size();
+        for (std::size_t i = index; i < out.ends_.size(); ++i) {
+            out.ends_[i] = out.ends_[i] + grown - shrunk;
+        }
+    }
+    out.items_ = std::allocator<Node>().allocate(out.count_);
+    if (from.count_ >= indexed_from && from.generation_ < max_generations) {
+        for (std::size_t i = 0; i < out.count_; ++i) {
+            ::new (static_cast<void*>(out.items_ + i)) Node(from.items_[i].data_);
+        }
+        out.items_[index].data_ = std::exchange(child.data_, nullptr);
+        holder.refs_.fetch_add(1, std::memory_order_relaxed);
+        out.lender_ = &holder;
+        out.owned_ = index;
+        out.generation_ = static_cast<std::uint8_t>(from.generation_ + 1);
+    } else {
+        std::uninitialized_copy(from.begin(), from.end(), out.items_);
+        out.items_[index] = std::move(child);
+    }
+    return out;
+}
+
+void Fragment::index_ends()
+{
+    ends_.clear();
+    if (count_ < indexed_from) {
+        return;
+    }
+    ends_.reserve(count_);
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+        end += items_[i]->size();
+        ends_.push_back(end);
+    }
+}
+
+std::pair<std::size_t, std::size_t> Fragment::find(std::size_t offset) const
+{
+    if (offset == 0) {
+        return {0, 0};
+    }
+    if (ends_.empty()) {
+        std::size_t index = 0;
+        std::size_t start = 0;
+        while (index < count_ && start < offset) {
+            std::size_t const end = start + items_[index]->size();
+            if (end > offset) {
+                break;
+            }
+            start = end;
+            ++index;
+        }
+        return {index, start};
+    }
+    // Every child spans at least one position, so the ends rise strictly.
+    auto const at = std::lower_bound(ends_.begin(), ends_.end(), offset);
+    auto const index = static_cast<std::size_t>(at - ends_.begin());
+    if (at == ends_.end()) {
+        return {index, total_size_};
+    }
+    if (*at == offset) {
+        return {index + 1, offset};
+    }
+    return {index, index == 0 ? 0 : ends_[index - 1]};
 }
 
 bool Fragment::operator==(Fragment const& other) const
 {
-    return total_size_ == other.total_size_ && nodes_ == other.nodes_;
+    return total_size_ == other.total_size_ && std::equal(begin(), end(), other.begin(), other.end());
 }
 
 bool Node::operator==(Node const& other) const
@@ -127,6 +267,39 @@ Node Node::with_text(Node const& node, std::string text)
     return NodeData::make_text(std::move(text), node->marks_);
 }
 
+namespace {
+
+// Whether `child` may stand at `index` in a node of `type` (how many children there must be aside).
+bool child_fits(NodeKind::Type type, std::size_t index, NodeData const& child, bool open)
+{
+    using T = NodeKind::Type;
+    if (child.height() >= max_node_depth) {
+        return false;
+    }
+    if (type == T::Paragraph || type == T::Heading) {
+        return child.is_inline();
+    }
+    if (!child.marks().empty()) {
+        return false;
+    }
+    switch (type) {
+    case T::Doc:
+    case T::Blockquote:
+        return child.is_block();
+    case T::BulletList:
+    case T::OrderedList:
+        return child.is(T::ListItem);
+    case T::ListItem:
+        return index == 0 && !open ? child.is(T::Paragraph) : child.is_block();
+    case T::CodeBlock:
+        return child.is_text();
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 bool content_fits(NodeKind const& kind, std::vector<Node> const& children, bool open)
 {
     using T = NodeKind::Type;
@@ -134,37 +307,20 @@ bool content_fits(NodeKind const& kind, std::vector<Node> const& children, bool 
     if (type == T::Text) {
         return false;
     }
-    std::uint16_t tallest = 0;
-    for (Node const& child : children) {
-        tallest = std::max(tallest, child->height());
-    }
-    if (tallest >= max_node_depth) {
-        return false;
-    }
-    auto const all = [&](auto&& test) { return std::all_of(children.begin(), children.end(), test); };
-    if (type == T::Paragraph || type == T::Heading) {
-        return all([](Node const& c) { return c->is_inline(); });
-    }
-    if (!all([](Node const& c) { return c->marks().empty(); })) {
-        return false;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!child_fits(type, i, *children[i], open)) {
+            return false;
+        }
     }
     switch (type) {
     case T::Doc:
     case T::Blockquote:
-        return (open || !children.empty()) && all([](Node const& c) { return c->is_block(); });
     case T::BulletList:
     case T::OrderedList:
-        return (open || !children.empty()) && all([](Node const& c) { return c->is(T::ListItem); });
     case T::ListItem:
-        if (open) {
-            return all([](Node const& c) { return c->is_block(); });
-        }
-        return !children.empty() && children.front()->is(T::Paragraph) &&
-               std::all_of(children.begin() + 1, children.end(), [](Node const& c) { return c->is_block(); });
-    case T::CodeBlock:
-        return all([](Node const& c) { return c->is_text(); });
+        return open || !children.empty();
     default:
-        return children.empty();
+        return true;
     }
 }
 
@@ -184,6 +340,31 @@ Node Node::element_node(NodeKind kind, std::vector<Node> children, MarkSet marks
 std::expected<Node, InvalidContent> Node::with_content(Node const& node, std::vector<Node> children)
 {
     return element(node->kind_, std::move(children), node->marks_);
+}
+
+std::expected<Node, InvalidContent> Node::with_child(Node const& node, std::size_t index, Node child)
+{
+    NodeData const& parent = *node;
+    NodeKind::Type const type = parent.type();
+    if (type == NodeKind::Type::Text || index >= parent.child_count() || !child_fits(type, index, *child, false)) {
+        return std::unexpected(InvalidContent{type});
+    }
+    std::uint16_t const old_height = parent.child(index)->height();
+    std::uint16_t const new_height = child->height();
+    auto* data = new NodeData(parent.kind_, parent.marks_);
+    data->children_ = Fragment::replacing(parent, index, std::move(child));
+    // The height stays unless the new child is taller, or the old one may have been the tallest.
+    if (new_height >= old_height) {
+        data->height_ = std::max<std::uint16_t>(parent.height_, static_cast<std::uint16_t>(new_height + 1));
+    } else {
+        std::uint16_t tallest = 0;
+        for (Node const& each : data->children_) {
+            tallest = std::max(tallest, each->height());
+        }
+        data->height_ = static_cast<std::uint16_t>(tallest + 1);
+    }
+    data->size_ = data->children_.total_size() + 2;
+    return Node(data);
 }
 
 Node Node::scaffold(Node const& node, std::vector<Node> children)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "document/mark.h"
@@ -46,6 +47,10 @@ public:
     static Node element_node(NodeKind kind, std::vector<Node> children, MarkSet marks = {});
     // An element of `node`'s kind and marks holding `children`, checked.
     static std::expected<Node, InvalidContent> with_content(Node const& node, std::vector<Node> children);
+    // `node` with its child at `index` replaced by `child`, checked. Only the new child is checked
+    // and the sizes are adjusted, not summed again: typing into a long page rebuilds each ancestor
+    // this way.
+    static std::expected<Node, InvalidContent> with_child(Node const& node, std::size_t index, Node child);
     // The same copy unchecked: for re-marked inline content and for the ancestors a replacement
     // wraps a slice in.
     static Node scaffold(Node const& node, std::vector<Node> children);
@@ -66,6 +71,8 @@ public:
 
 private:
     friend class NodeData;
+    friend class Fragment;
+    // Adopts `data` without taking a count.
     explicit Node(NodeData* data) noexcept : data_(data) {}
     void retain() const noexcept;
     void release() noexcept;
@@ -73,31 +80,66 @@ private:
     NodeData* data_;
 };
 
-// An immutable list of child nodes with the sum of their sizes.
+// An immutable list of child nodes with the sum of their sizes, stored contiguously.
+//
+// A long list copied with one child replaced (typing into one paragraph of a long page) borrows
+// its other children from the list it was copied from instead of taking a count on each: it holds
+// that list's node, and a count only on the child it replaced. Borrowing is bounded to a few
+// generations, after which a copy holds its children itself again, so old versions are not kept
+// alive without end.
 class Fragment {
 public:
     Fragment() = default;
     explicit Fragment(std::vector<Node> nodes);
+    // A copy holds its children itself.
+    Fragment(Fragment const& other);
+    Fragment(Fragment&& other) noexcept;
+    Fragment& operator=(Fragment other) noexcept;
+    ~Fragment();
 
-    std::size_t count() const { return nodes_.size(); }
-    bool empty() const { return nodes_.empty(); }
-    Node const& operator[](std::size_t i) const { return nodes_[i]; }
-    Node const& front() const { return nodes_.front(); }
-    Node const& back() const { return nodes_.back(); }
-    auto begin() const { return nodes_.begin(); }
-    auto end() const { return nodes_.end(); }
+    std::size_t count() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    Node const& operator[](std::size_t i) const { return items_[i]; }
+    Node const& front() const { return items_[0]; }
+    Node const& back() const { return items_[count_ - 1]; }
+    Node const* begin() const { return items_; }
+    Node const* end() const { return items_ + count_; }
     // The sum of the children's sizes: the content size of the node that holds them.
     std::size_t total_size() const { return total_size_; }
     // A copy of the children as a list to build on.
-    std::vector<Node> to_vector() const { return nodes_; }
+    std::vector<Node> to_vector() const { return std::vector<Node>(begin(), end()); }
+
+    // The index of the child at or after `offset` (an offset into the list, at most its total
+    // size) and the offset where that child starts; the offset itself when it lies between two
+    // children, the child count at the end.
+    std::pair<std::size_t, std::size_t> find(std::size_t offset) const;
 
     bool operator==(Fragment const& other) const;
 
 private:
     friend class NodeData;
     friend class Node;
-    std::vector<Node> nodes_;
+    // Lists at least this long keep the end offset of every child, so that finding a position in
+    // a page of thousands of paragraphs is a binary search rather than a walk, and borrow their
+    // children when copied with one replaced.
+    static constexpr std::size_t indexed_from = 64;
+    // How many borrowing copies may follow one another before a copy holds its children again.
+    static constexpr std::uint8_t max_generations = 16;
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+    // The children of `holder` with the one at `index` replaced by `child`.
+    static Fragment replacing(NodeData const& holder, std::size_t index, Node child);
+    void index_ends();
+
+    Node* items_ = nullptr;
+    std::size_t count_ = 0;
     std::size_t total_size_ = 0;
+    std::vector<std::size_t> ends_;
+    // The node whose list this one borrows from, with a count taken on it, and the index of the
+    // one child held here; `none` when this list holds all its children.
+    NodeData const* lender_ = nullptr;
+    std::size_t owned_ = none;
+    std::uint8_t generation_ = 0;
 };
 
 // The payload of a node. Text nodes hold their string; every other kind holds a child list.
@@ -128,6 +170,7 @@ public:
 
 private:
     friend class Node;
+    friend class Fragment;
     friend void push_merging_text(std::vector<Node>& list, Node node);
     NodeData(NodeKind kind, MarkSet marks) : kind_(std::move(kind)), marks_(std::move(marks)) {}
 

@@ -111,17 +111,8 @@ std::expected<ResolvedPosition, PositionError> resolve(Node const& root, Positio
     Position start = 0;
     while (true) {
         NodeData const& node = *current;
-        std::size_t index = 0;
-        std::size_t child_offset = 0;
         std::size_t const count = node.child_count();
-        while (index < count && child_offset < offset) {
-            std::size_t const end = child_offset + node.child(index)->size();
-            if (end > offset) {
-                break;
-            }
-            child_offset = end;
-            ++index;
-        }
+        auto const [index, child_offset] = node.children().find(offset);
         levels.push_back(Level{current, index, start + child_offset});
         if (offset == child_offset) {
             break;

@@ -207,9 +207,11 @@ Result replace_outer(ResolvedPosition const& from, ResolvedPosition const& to, S
         if (index >= node->child_count()) {
             util::fatal("both ends share the child at `index` below the slice's depth");
         }
-        std::vector<Node> children = node->children().to_vector();
-        children[index] = std::move(*inner);
-        return close(node, std::move(children));
+        auto closed = Node::with_child(node, index, std::move(*inner));
+        if (!closed) {
+            return std::unexpected(ReplaceError::of(closed.error()));
+        }
+        return std::move(*closed);
     }
     if (slice.content().empty()) {
         auto children = replace_two_way(from, to, d);

@@ -84,32 +84,6 @@ NodeKind NodeKind::code_block(std::optional<std::string> language)
 
 std::string_view NodeKind::type_name(Type type) { return type_names[static_cast<std::size_t>(type)]; }
 
-bool NodeKind::is_block() const
-{
-    switch (type_) {
-    case Type::Paragraph:
-    case Type::Heading:
-    case Type::Blockquote:
-    case Type::BulletList:
-    case Type::OrderedList:
-    case Type::CodeBlock:
-    case Type::HorizontalRule:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool NodeKind::is_textblock() const
-{
-    return type_ == Type::Paragraph || type_ == Type::Heading || type_ == Type::CodeBlock;
-}
-
-bool NodeKind::is_leaf() const
-{
-    return type_ == Type::HorizontalRule || type_ == Type::HardBreak || type_ == Type::Text;
-}
-
 bool NodeKind::compatible_content(NodeKind const& a, NodeKind const& b)
 {
     Rule const ra = rule_of(a.type_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,13 +72,17 @@ public:
     std::optional<std::string> const& language() const { return label_; }
 
     // Paragraph, heading, blockquote, the two lists, code block and horizontal rule.
-    bool is_block() const;
+    bool is_block() const
+    {
+        return in(type_, {Type::Paragraph, Type::Heading, Type::Blockquote, Type::BulletList, Type::OrderedList,
+                          Type::CodeBlock, Type::HorizontalRule});
+    }
     // Text and hard break.
     bool is_inline() const { return type_ == Type::Text || type_ == Type::HardBreak; }
     // Paragraph, heading and code block: kinds whose content is inline.
-    bool is_textblock() const;
+    bool is_textblock() const { return in(type_, {Type::Paragraph, Type::Heading, Type::CodeBlock}); }
     // Horizontal rule, hard break and text: kinds without a child list.
-    bool is_leaf() const;
+    bool is_leaf() const { return in(type_, {Type::HorizontalRule, Type::HardBreak, Type::Text}); }
     // Paragraph and heading: the only kinds whose children may carry marks.
     bool allows_marks() const { return type_ == Type::Paragraph || type_ == Type::Heading; }
 
@@ -88,6 +93,16 @@ public:
 
 private:
     explicit NodeKind(Type type) : type_(type) {}
+
+    // Set tests over the kinds, asked for every child a change touches, so kept inline.
+    static constexpr bool in(Type type, std::initializer_list<Type> set)
+    {
+        unsigned mask = 0;
+        for (Type t : set) {
+            mask |= 1u << static_cast<unsigned>(t);
+        }
+        return (mask >> static_cast<unsigned>(type) & 1u) != 0;
+    }
 
     Type type_;
     TextAlign align_ = TextAlign::Left;
