@@ -47,7 +47,8 @@ public:
     virtual void start(std::move_only_function<void(SocketEvent)> sink) = 0;
     virtual void send(std::string text) = 0;
     virtual void close() = 0;
-    virtual asio::awaitable<Opened> open(Endpoint endpoint, std::string grant) = 0;
+    // `self` keeps the channel alive while the opening runs, also once the opening was abandoned.
+    virtual asio::awaitable<Opened> open(std::shared_ptr<Channel> self, api::Url url, std::string grant) = 0;
 };
 
 template <typename Stream>
@@ -102,7 +103,7 @@ public:
         }
     }
 
-    asio::awaitable<Opened> open(Endpoint endpoint, std::string grant) override;
+    asio::awaitable<Opened> open(std::shared_ptr<Channel> self, api::Url url, std::string grant) override;
 
 private:
     static Stream make_stream(Strand strand, asio::ssl::context* tls)
@@ -219,9 +220,8 @@ private:
 std::string offer(std::string_view grant) { return fmt::format("{}, grant.{}", subprotocol, grant); }
 
 template <typename Stream>
-asio::awaitable<Opened> ChannelOf<Stream>::open(Endpoint endpoint, std::string grant)
+asio::awaitable<Opened> ChannelOf<Stream>::open(std::shared_ptr<Channel> self, api::Url url, std::string grant)
 {
-    auto const& url = endpoint.socket;
     std::string const host(url.host());
     std::string const port = std::to_string(url.port_or_default().value_or(url.scheme() == "https" ? 443 : 80));
     auto unanswered = [](beast::error_code error) { return std::unexpected(OpenError::unanswered(error.message())); };
@@ -313,7 +313,7 @@ asio::awaitable<Opened> ChannelOf<Stream>::open(Endpoint endpoint, std::string g
     if (!envelope || envelope->type != "connection_ack") {
         co_return std::unexpected(OpenError::unacknowledged());
     }
-    co_return std::make_unique<ChannelSocket>(this->shared_from_this());
+    co_return std::make_unique<ChannelSocket>(std::move(self));
 }
 
 std::shared_ptr<Channel> make_channel(Endpoint const& endpoint, std::optional<std::string>& problem)
@@ -349,7 +349,7 @@ api::Call<Opened> upgrade(Endpoint const& endpoint, std::string grant)
     api::Completer<Opened> outcome;
     // Abandoning the opening cuts its connection, which ends whichever step is waiting.
     outcome.set_abort([channel] { asio::post(channel->strand(), [channel] { channel->cut(); }); });
-    asio::co_spawn(channel->strand(), channel->open(endpoint, std::move(grant)),
+    asio::co_spawn(channel->strand(), channel->open(channel, endpoint.socket, std::move(grant)),
                    [outcome](std::exception_ptr failure, Opened opened) {
                        if (failure) {
                            outcome.complete(std::unexpected(OpenError::socket_failed("the opening failed")));

@@ -2,6 +2,7 @@
 
 #include "testing/service/account_area.h"
 #include "testing/service/collab_room.h"
+#include "testing/service/realtime_area.h"
 
 namespace standin {
 
@@ -10,6 +11,7 @@ std::vector<std::unique_ptr<Area>> make_areas()
     std::vector<std::unique_ptr<Area>> areas;
     areas.push_back(std::make_unique<AccountArea>());
     areas.push_back(std::make_unique<CollabRoomArea>());
+    areas.push_back(std::make_unique<RealtimeArea>());
     return areas;
 }
 

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "api/client.h"
+#include "realtime/realtime.h"
+#include "testing/service/realtime_area.h"
+#include "testing/service/service.h"
+#include "vorn/app/executor.h"
+#include "vorn/platform/test_dispatcher.h"
+
+namespace realtime::testing_support {
+
+// The test dispatcher, telling the test thread whenever work arrives from another thread (a reply
+// off the network), so the test waits for events instead of sleeping.
+class PumpedDispatcher final : public vorn::PlatformDispatcher {
+public:
+    explicit PumpedDispatcher(std::shared_ptr<vorn::TestDispatcher> inner) : inner_(std::move(inner)) {}
+
+    bool is_main_thread() override { return inner_->is_main_thread(); }
+    void dispatch(vorn::Runnable runnable, vorn::Priority priority) override
+    {
+        inner_->dispatch(std::move(runnable), priority);
+        arrived();
+    }
+    void dispatch_on_main_thread(vorn::Runnable runnable, vorn::Priority priority) override
+    {
+        inner_->dispatch_on_main_thread(std::move(runnable), priority);
+        arrived();
+    }
+    void dispatch_after(vorn::Duration delay, vorn::Runnable runnable) override
+    {
+        inner_->dispatch_after(delay, std::move(runnable));
+    }
+    void spawn_realtime(std::move_only_function<void()> work) override { inner_->spawn_realtime(std::move(work)); }
+    vorn::Instant now() override { return inner_->now(); }
+
+    // Runs the test dispatcher until `done()` holds, waiting for work from other threads between
+    // runs; false when `limit` passed first. `done` may also look at the stand-in, whose changes
+    // do not come through here, so the wait between runs is short.
+    bool pump_until(std::function<bool()> const& done, std::chrono::seconds limit = std::chrono::seconds(10))
+    {
+        auto const deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            std::uint64_t seen = 0;
+            {
+                std::lock_guard lock(mutex_);
+                seen = arrivals_;
+            }
+            inner_->run_until_parked();
+            if (done()) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::unique_lock lock(mutex_);
+            auto const until = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+            changed_.wait_until(lock, until, [&] { return arrivals_ != seen; });
+        }
+    }
+
+    vorn::TestDispatcher& inner() { return *inner_; }
+
+private:
+    void arrived()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ++arrivals_;
+        }
+        changed_.notify_all();
+    }
+
+    std::shared_ptr<vorn::TestDispatcher> inner_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::uint64_t arrivals_ = 0;
+};
+
+// A signed-in account whose token is fixed, or whose token request fails.
+class FixedToken final : public SignedIn {
+public:
+    explicit FixedToken(TokenResult result) : result_(std::move(result)) {}
+    api::Call<TokenResult> id_token() override { return api::Call<TokenResult>::ready(result_); }
+
+private:
+    TokenResult result_;
+};
+
+// Reads every delivery of an operation or run into a list, on the test dispatcher.
+template <typename Handle, typename Item>
+class Reader {
+public:
+    Reader(vorn::BackgroundExecutor const& executor, Handle& handle)
+    {
+        auto items = items_;
+        auto ended = ended_;
+        task_ = executor.spawn([&handle, items, ended]() -> vorn::Task<void> {
+            for (;;) {
+                auto next = handle.next();
+                auto item = co_await std::move(next);
+                if (!item) {
+                    *ended = true;
+                    co_return;
+                }
+                items->push_back(std::move(*item));
+            }
+        });
+    }
+
+    std::vector<Item> const& items() const { return *items_; }
+    bool ended() const { return *ended_; }
+
+private:
+    std::shared_ptr<std::vector<Item>> items_ = std::make_shared<std::vector<Item>>();
+    std::shared_ptr<bool> ended_ = std::make_shared<bool>(false);
+    vorn::Task<void> task_;
+};
+
+class StandInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        service = standin::Service::start();
+        runtime = api::IoRuntime::start();
+        http = api::http_client_builder().value().build(*runtime).value();
+        client = api::Client::create(*http, *api::Url::parse(service->https_base())).value();
+        std::string origin = service->https_origin();
+        socket_url = "wss" + origin.substr(origin.find(':')) + standin::realtime_path;
+        endpoint = Endpoint::create(*client, *http, socket_url).value();
+    }
+
+    void TearDown() override
+    {
+        task = vorn::Task<void>();
+        realtime.reset();
+        dispatcher->pump_until([] { return true; });
+    }
+
+    void start_channel(std::shared_ptr<SignedIn> signed_in = std::make_shared<FixedToken>(std::string("token-1")))
+    {
+        auto started = Realtime::create(*endpoint, std::move(signed_in), clock);
+        realtime.emplace(std::move(started.realtime));
+        task = background.spawn(std::move(started.task));
+    }
+
+    standin::RealtimeEndpoint& socket() { return service->area<standin::RealtimeArea>().endpoint(); }
+
+    // Waits until the stand-in has received `count` frames of which `accept` holds.
+    std::vector<std::string> frames_where(std::function<bool(std::string const&)> accept)
+    {
+        std::vector<std::string> found;
+        for (auto const& frame : socket().received()) {
+            if (accept(frame)) {
+                found.push_back(frame);
+            }
+        }
+        return found;
+    }
+
+    void advance(vorn::Duration duration)
+    {
+        dispatcher->inner().advance_clock(duration);
+        dispatcher->pump_until([] { return true; });
+    }
+
+    std::shared_ptr<PumpedDispatcher> dispatcher =
+        std::make_shared<PumpedDispatcher>(std::make_shared<vorn::TestDispatcher>(17));
+    vorn::BackgroundExecutor background{dispatcher};
+    std::shared_ptr<Clock> clock = dispatcher_clock(dispatcher);
+    std::unique_ptr<standin::Service> service;
+    std::optional<api::IoRuntime> runtime;
+    std::optional<api::HttpClient> http;
+    std::optional<api::Client> client;
+    std::string socket_url;
+    std::optional<Endpoint> endpoint;
+    std::optional<Realtime> realtime;
+    vorn::Task<void> task;
+};
+
+}  // namespace realtime::testing_support
