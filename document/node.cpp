@@ -225,6 +225,17 @@ bool Node::operator==(Node const& other) const
            a.children_ == b.children_;
 }
 
+namespace {
+
+// The height of a node over a child of height `tallest`. Unchecked trees may nest deeper than the
+// count holds; it stays at its largest rather than wrapping to a height the schema would accept.
+std::uint16_t taller(std::uint16_t tallest)
+{
+    return tallest == UINT16_MAX ? tallest : static_cast<std::uint16_t>(tallest + 1);
+}
+
+}  // namespace
+
 Node NodeData::make_text(std::string text, MarkSet marks)
 {
     auto* data = new NodeData(NodeKind::text(), std::move(marks));
@@ -240,7 +251,7 @@ Node NodeData::make_element(NodeKind kind, Fragment children, MarkSet marks)
     for (Node const& child : children) {
         tallest = std::max(tallest, child->height_);
     }
-    data->height_ = static_cast<std::uint16_t>(tallest + 1);
+    data->height_ = taller(tallest);
     data->size_ = data->kind_.is_leaf() ? 1 : children.total_size() + 2;
     data->children_ = std::move(children);
     return Node(data);
@@ -355,13 +366,13 @@ std::expected<Node, InvalidContent> Node::with_child(Node const& node, std::size
     data->children_ = Fragment::replacing(parent, index, std::move(child));
     // The height stays unless the new child is taller, or the old one may have been the tallest.
     if (new_height >= old_height) {
-        data->height_ = std::max<std::uint16_t>(parent.height_, static_cast<std::uint16_t>(new_height + 1));
+        data->height_ = std::max(parent.height_, taller(new_height));
     } else {
         std::uint16_t tallest = 0;
         for (Node const& each : data->children_) {
             tallest = std::max(tallest, each->height());
         }
-        data->height_ = static_cast<std::uint16_t>(tallest + 1);
+        data->height_ = taller(tallest);
     }
     data->size_ = data->children_.total_size() + 2;
     return Node(data);

@@ -4,6 +4,7 @@
 
 #include "document/step.h"
 #include "document/tests/builders.h"
+#include "document/tests/random_documents.h"
 #include "document/transaction.h"
 
 // Long child lists find positions by binary search and, when copied with one child replaced, borrow
@@ -78,6 +79,27 @@ TEST(LongPage, TypingKeepsEveryVersionIntactAndUndoable)
     }
     EXPECT_EQ(undone, original);
     EXPECT_EQ(undone.to_json(), original.to_json());
+}
+
+TEST(LongPage, RandomStepsAndTheirInversesOnALongPage)
+{
+    RandomDocuments random(12);
+    for (int round = 0; round < 6; ++round) {
+        Document const start = random.document(120);
+        Transaction tr(start);
+        for (int k = 0; k < 60; ++k) {
+            if (auto step = random.step(tr.doc())) {
+                (void)tr.step(*step);
+            }
+        }
+        EXPECT_EQ(Document::from_page_content(tr.doc().to_json()).value(), tr.doc());
+        Document undone = tr.doc();
+        for (std::size_t k = tr.inverted().size(); k-- > 0;) {
+            undone = undone.apply(tr.inverted()[k]).value();
+        }
+        ASSERT_EQ(show(undone), show(start));
+        ASSERT_EQ(undone, start);
+    }
 }
 
 TEST(LongPage, AStepThatOutlivesItsDocumentStillHoldsWhatItNeeds)

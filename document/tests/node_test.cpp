@@ -79,12 +79,14 @@ TEST(Node, NestingBeyondTheStoredFormsLimitIsRefused)
 
 TEST(Node, DeepTreesAreFreedWithoutRecursion)
 {
-    // Far deeper than any stack would allow one frame per level.
+    // Far deeper than any stack would allow one frame per level, and than the height counts.
     Node inner = p("x");
     for (int i = 0; i < 200000; ++i) {
         inner = Node::element_node(NodeKind::blockquote(), {inner});
     }
     EXPECT_EQ(inner->size(), 3u + 2u * 200000u);
+    EXPECT_FALSE(Node::element(NodeKind::doc(), {inner}));
+    EXPECT_FALSE(Node::with_child(Document::empty().root(), 0, inner));
 }
 
 TEST(Node, CutKeepsWholeNodesAndRefusesSplitCharacters)

@@ -12,48 +12,13 @@ using namespace testing;
 
 constexpr int rounds = 400;
 
-// A random step that applies to `d`: an insertion of text or of a slice cut elsewhere, a deletion,
-// or a formatting change.
-std::optional<Step> random_step(RandomDocuments& random, Document const& d)
-{
-    std::size_t const size = d.content_size();
-    Position a = random.below(size + 1);
-    Position b = random.below(size + 1);
-    if (a > b) {
-        std::swap(a, b);
-    }
-    switch (random.below(4)) {
-    case 0:
-        if (auto text = Node::text(random.text(), random.marks())) {
-            return Step::replace(a, a, Slice({*text}, 0, 0));
-        }
-        return std::nullopt;
-    case 1: {
-        auto slice = replace::slice(d, a, b);
-        if (!slice) {
-            return std::nullopt;
-        }
-        Position const at = random.below(size + 1);
-        return Step::replace(at, at + (random.chance(0.5) ? 0 : random.below(size + 1 - at)), *slice);
-    }
-    case 2: {
-        auto step = Step::delete_range(d, a, b);
-        return step ? std::optional<Step>(*step) : std::nullopt;
-    }
-    default: {
-        auto step = random.chance(0.5) ? Step::add_mark(d, a, b, Mark::underline()) : Step::remove_mark(d, a, b, Mark::bold());
-        return step ? std::optional<Step>(*step) : std::nullopt;
-    }
-    }
-}
-
 TEST(Properties, AStepFollowedByItsInverseGivesAnEqualDocument)
 {
     RandomDocuments random(1);
     int applied = 0;
     for (int i = 0; i < rounds * 4; ++i) {
         Document const d = random.document();
-        auto const step = random_step(random, d);
+        auto const step = random.step(d);
         if (!step) {
             continue;
         }
@@ -79,7 +44,7 @@ TEST(Properties, ChangeToAppliedGivesTheOtherDocument)
         // Either a few random edits of `a`, or an unrelated document.
         if (random.chance(0.8)) {
             for (int k = 0; k < 3; ++k) {
-                if (auto step = random_step(random, b)) {
+                if (auto step = random.step(b)) {
                     if (auto next = b.apply(*step)) {
                         b = *next;
                     }
@@ -167,7 +132,7 @@ TEST(Properties, ATransactionsInversesUndoItInReverse)
         Document const start = random.document();
         Transaction tr(start);
         for (int k = 0; k < 6; ++k) {
-            if (auto step = random_step(random, tr.doc())) {
+            if (auto step = random.step(tr.doc())) {
                 (void)tr.step(*step);
             }
         }

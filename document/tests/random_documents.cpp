@@ -114,4 +114,46 @@ std::vector<Node> RandomDocuments::blocks(int depth)
 
 Document RandomDocuments::document() { return Document(Node::element(NodeKind::doc(), blocks(0)).value()); }
 
+Document RandomDocuments::document(std::size_t count)
+{
+    std::vector<Node> out;
+    for (std::size_t i = 0; i < count; ++i) {
+        out.push_back(block(0));
+    }
+    return Document(Node::element(NodeKind::doc(), std::move(out)).value());
+}
+
+std::optional<Step> RandomDocuments::step(Document const& d)
+{
+    std::size_t const size = d.content_size();
+    Position a = below(size + 1);
+    Position b = below(size + 1);
+    if (a > b) {
+        std::swap(a, b);
+    }
+    switch (below(4)) {
+    case 0:
+        if (auto text = Node::text(this->text(), marks())) {
+            return Step::replace(a, a, Slice({*text}, 0, 0));
+        }
+        return std::nullopt;
+    case 1: {
+        auto slice = replace::slice(d, a, b);
+        if (!slice) {
+            return std::nullopt;
+        }
+        Position const at = below(size + 1);
+        return Step::replace(at, at + (chance(0.5) ? 0 : below(size + 1 - at)), *slice);
+    }
+    case 2: {
+        auto step = Step::delete_range(d, a, b);
+        return step ? std::optional<Step>(*step) : std::nullopt;
+    }
+    default: {
+        auto step = chance(0.5) ? Step::add_mark(d, a, b, Mark::underline()) : Step::remove_mark(d, a, b, Mark::bold());
+        return step ? std::optional<Step>(*step) : std::nullopt;
+    }
+    }
+}
+
 }  // namespace document::testing
