@@ -110,9 +110,14 @@ constexpr ScaledPixels scale(Pixels p, float factor) noexcept { return ScaledPix
 // Rounds to the nearest whole number with halves toward zero: sign(x) * ceil(|x| - 0.5). Layout
 // snaps lengths and absolute edges to device pixels with it, so that 2.5 device pixels and -2.5
 // land symmetrically on 2 and -2.
+// A result of zero is always plus zero: pixels compare by the total order of floats, where a
+// minus zero would sort before it.
 inline float snap_to_device(float x) noexcept
 {
     float magnitude = std::ceil(std::fabs(x) - 0.5f);
+    if (magnitude == 0.0f) {
+        return 0.0f;
+    }
     return std::signbit(x) ? -magnitude : magnitude;
 }
 

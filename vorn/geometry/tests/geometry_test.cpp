@@ -29,6 +29,9 @@ TEST(PixelsTest, SnapRoundsHalvesTowardZero)
                            Case{-6.5f, -6.0f}, Case{20.6f, 21.0f}}) {
         EXPECT_EQ(snap_to_device(in), out) << in;
     }
+    // Zero comes out as plus zero, which the total order of pixels tells apart from minus zero.
+    EXPECT_EQ(px(snap_to_device(0.0f)), px(0.0f));
+    EXPECT_EQ(px(snap_to_device(-0.3f)), px(0.0f));
 }
 
 TEST(DevicePixelsTest, DebugText)

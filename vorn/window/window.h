@@ -1,0 +1,103 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "vorn/app/window_base.h"
+#include "vorn/element/a11y.h"
+#include "vorn/element/element_id.h"
+#include "vorn/geometry/geometry.h"
+#include "vorn/layout/layout_engine.h"
+#include "vorn/style/style.h"
+#include "vorn/window/frame_dispatch_nodes.h"
+
+namespace vorn {
+
+using layout::AvailableSpace;
+using layout::LayoutId;
+
+// A window as its element trees see it while a frame is built: its scale factor and rem size,
+// its layout engine, and the stacks that elements push and pop as they lay out, prepaint and
+// paint (element ids, element offsets, text styles, views), with the next frame's dispatch nodes,
+// focus and accessibility tree.
+class Window : public WindowBase {
+public:
+    explicit Window(AnyWindowHandle handle, float scale_factor = 1.0f, Size<Pixels> viewport = {px(800), px(600)});
+
+    float scale_factor() const { return scale_factor_; }
+    void set_scale_factor(float scale_factor) { scale_factor_ = scale_factor; }
+    Size<Pixels> viewport_size() const { return viewport_size_; }
+    void set_viewport_size(Size<Pixels> size) { viewport_size_ = size; }
+
+    // The rem size in effect: the innermost override, else the window's own.
+    Pixels rem_size() const { return rem_size_overrides_.empty() ? rem_size_ : rem_size_overrides_.back(); }
+    void set_rem_size(Pixels rem_size) { rem_size_ = rem_size; }
+    template <typename F>
+    decltype(auto) with_rem_size(std::optional<Pixels> rem_size, F&& f)
+    {
+        if (!rem_size) {
+            return f();
+        }
+        rem_size_overrides_.push_back(*rem_size);
+        struct Pop {
+            std::vector<Pixels>& stack;
+            ~Pop() { stack.pop_back(); }
+        } pop{rem_size_overrides_};
+        return f();
+    }
+
+    // ---- layout: one engine per window, its nodes live for one frame ----------------------------
+    LayoutId request_layout(Style const& style, std::span<LayoutId const> children, App& app);
+    LayoutId request_measured_leaf(Style const& style, layout::MeasureFn measure);
+    // Lays out a root. Measure callbacks get the window; meanwhile the engine is out of its slot,
+    // so a callback asking for layout stops the program.
+    void compute_layout(LayoutId id, Size<AvailableSpace> available, App& app);
+    // The node's bounds in the window, moved by the current element offset (snapped).
+    Bounds<Pixels> layout_bounds(LayoutId id);
+    layout::LayoutEngine& layout_engine();
+
+    // ---- stacks of the element being worked on ---------------------------------------------------
+    ElementIdStack element_id_stack;
+
+    Point<Pixels> element_offset() const
+    {
+        return element_offsets_.empty() ? Point<Pixels>{} : element_offsets_.back();
+    }
+    void push_element_offset(Point<Pixels> offset) { element_offsets_.push_back(offset); }
+    void pop_element_offset() { element_offsets_.pop_back(); }
+
+    // The text style elements hand down: the default refined by every pushed refinement.
+    TextStyle text_style() const;
+    void push_text_style(TextStyleRefinement refinement) { text_styles_.push_back(std::move(refinement)); }
+    void pop_text_style() { text_styles_.pop_back(); }
+
+    // The entity ids of the views being drawn, innermost last.
+    std::vector<EntityId> rendered_entity_stack;
+    std::optional<EntityId> current_view() const
+    {
+        return rendered_entity_stack.empty() ? std::nullopt : std::optional<EntityId>(rendered_entity_stack.back());
+    }
+
+    // ---- the frame being built ---------------------------------------------------------------------
+    FrameDispatchNodes& next_frame_dispatch() { return next_frame_dispatch_; }
+    // The focus that elements assign while they prepaint.
+    std::optional<FocusId> next_frame_focus;
+    // Whether this frame builds the accessibility tree, the tree, and the bounds of its nodes.
+    bool a11y_active = false;
+    A11yNodeBuilder a11y_builder;
+    std::unordered_map<std::uint64_t, Bounds<Pixels>> a11y_bounds;
+
+private:
+    float scale_factor_;
+    Size<Pixels> viewport_size_;
+    Pixels rem_size_ = px(16);
+    std::vector<Pixels> rem_size_overrides_;
+    std::optional<layout::LayoutEngine> layout_engine_;
+    std::vector<Point<Pixels>> element_offsets_;
+    std::vector<TextStyleRefinement> text_styles_;
+    FrameDispatchNodes next_frame_dispatch_;
+};
+
+}  // namespace vorn
