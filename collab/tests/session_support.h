@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -17,7 +16,7 @@
 namespace collab::session::fake {
 
 // Jobs may be posted from any thread (the I/O runtime's workers deliver socket events and replies
-// here); they run only on the test's thread, inside `run`, `advance` and `run_until`.
+// here); they run only on the test's thread, inside `run` and `advance`.
 class FakeClock : public Clock {
 public:
     Instant now() const override
@@ -27,11 +26,8 @@ public:
     }
     void post(std::move_only_function<void()> job) override
     {
-        {
-            std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
-        }
-        posted_.notify_all();
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
     }
     void post_at(Instant when, std::move_only_function<void()> job) override
     {
@@ -58,24 +54,6 @@ public:
         std::lock_guard lock(mutex_);
         now_ = until;
     }
-    // Runs jobs as they arrive until `done` holds, waiting at most `limit` of real time for them.
-    bool run_until(std::function<bool()> const& done, std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        auto const give_up = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            run();
-            if (done()) {
-                return true;
-            }
-            std::unique_lock lock(mutex_);
-            if (!posted_.wait_until(lock, give_up, [&] { return !jobs_.empty(); })) {
-                lock.unlock();
-                run();
-                return done();
-            }
-        }
-    }
-
 private:
     std::optional<std::move_only_function<void()>> next_job()
     {
@@ -99,7 +77,6 @@ private:
     }
 
     mutable std::mutex mutex_;
-    std::condition_variable posted_;
     Instant now_{std::chrono::hours(1)};
     std::deque<std::move_only_function<void()>> jobs_;
     std::multimap<Instant, std::move_only_function<void()>> timers_;

@@ -116,7 +116,8 @@ public:
     struct Socket {
         WebSocketPeer* peer = nullptr;
         asio::any_io_executor executor;
-        std::unique_ptr<asio::steady_timer> wake;
+        // The writer's wake-up, living in the socket's coroutine; none once that has ended.
+        asio::steady_timer* wake = nullptr;
         std::deque<std::string> outbox;
         std::map<std::string, std::string> rooms;  // room name -> page key
         bool drop = false;
@@ -128,13 +129,15 @@ public:
         auto socket = std::make_shared<Socket>();
         socket->peer = &peer;
         socket->executor = co_await asio::this_coro::executor;
-        socket->wake = std::make_unique<asio::steady_timer>(socket->executor, asio::steady_timer::time_point::max());
+        asio::steady_timer wake(socket->executor, asio::steady_timer::time_point::max());
+        socket->wake = &wake;
         {
             std::lock_guard lock(mutex);
             sockets.push_back(socket);
         }
         co_await (read_loop(socket) || write_loop(socket));
         std::lock_guard lock(mutex);
+        socket->wake = nullptr;
         std::erase(sockets, socket);
     }
 
@@ -176,7 +179,10 @@ public:
                 co_await socket->wake->async_wait(asio::as_tuple(asio::use_awaitable));
                 continue;
             }
-            if (!co_await socket->peer->send(Message{true, std::move(*next)})) {
+            // A named message: g++ 12 destroys a temporary argument of an awaited call twice.
+            Message message{true, std::move(*next)};
+            bool const sent = co_await socket->peer->send(std::move(message));
+            if (!sent) {
                 co_return;
             }
         }
@@ -273,7 +279,18 @@ public:
             return;
         }
         socket.outbox.push_back(std::move(message));
-        asio::post(socket.executor, [wake = socket.wake.get(), keep = find(socket)] { wake->cancel(); });
+        wake(find(socket));
+    }
+
+    // Wakes a socket's writer, from any thread.
+    static void wake(std::shared_ptr<Socket> socket)
+    {
+        auto executor = socket->executor;
+        asio::post(executor, [socket = std::move(socket)] {
+            if (socket->wake) {
+                socket->wake->cancel();
+            }
+        });
     }
 
     std::shared_ptr<Socket> find(Socket& socket)
@@ -409,7 +426,7 @@ void CollabRoomArea::drop_all()
     std::lock_guard lock(rooms_->mutex);
     for (auto& socket : rooms_->sockets) {
         socket->drop = true;
-        asio::post(socket->executor, [socket] { socket->wake->cancel(); });
+        CollabRooms::wake(socket);
     }
 }
 
