@@ -104,6 +104,11 @@ Reactions Room::receive(wire::Message const& message)
                     return;
                 }
                 auto const update = page_.doc().encode_state_as_update(*state);
+                if (holds_unsent_changes(*state)) {
+                    util::log::info(target,
+                                    "the writer's changes made while the room was out of reach go to the room now; the "
+                                    "shared document merges them with the others' changes and keeps both");
+                }
                 reactions.push_back(reaction::Send{wire::sync(name_, wire::step::update_reply, update)});
             } else if constexpr (std::is_same_v<M, wire::SyncStep2>) {
                 reactions = take(m.payload);
@@ -198,6 +203,18 @@ Reactions Room::receive_stateless(std::string const& text)
         },
         *message);
     return reactions;
+}
+
+bool Room::holds_unsent_changes(yjs::StateVector const& peer) const
+{
+    auto const writer = seen_.doc().client_id();
+    auto const ours = page_.doc().state_vector();
+    auto const mine = ours.find(writer);
+    if (mine == ours.end()) {
+        return false;
+    }
+    auto const theirs = peer.find(writer);
+    return theirs == peer.end() || theirs->second < mine->second;
 }
 
 bool Room::epoch_check(std::uint64_t epoch)

@@ -122,6 +122,8 @@ public:
 private:
     Reactions receive_stateless(std::string const& text);
     bool epoch_check(std::uint64_t epoch);
+    // Whether the writer made changes that a holder of `peer` lacks.
+    bool holds_unsent_changes(yjs::StateVector const& peer) const;
     bool can_write() const;
     Bytes edit(page::SharedPage& target, std::vector<document::Node> const& old_nodes,
                std::vector<document::Node> const& new_nodes);

@@ -354,3 +354,32 @@ TEST(Room, LateViewsAndLateDeliveryLoseNoWords)
 
 }  // namespace
 }  // namespace collab::room
+
+#include "util/log.h"
+
+namespace collab::room {
+namespace {
+
+TEST(Room, MergingTheWritersOwnChangesIsLogged)
+{
+    util::log::init(util::log::Filter::parse("collab::room=info"), util::log::Style::never);
+    Room a = open_room(paragraphs({"one"}), 1);
+    Room b = open_room(paragraphs({"one"}), 3);
+    ASSERT_TRUE(a.content());
+    auto const before = yjs::encode_state_vector(a.page().doc().state_vector());
+    auto from_b = b.write(doc(paragraphs({"one"})), doc(paragraphs({"one, B"})));
+    ASSERT_TRUE(a.write(doc(paragraphs({"one"})), doc(paragraphs({"A: one"}))));
+
+    ::testing::internal::CaptureStderr();
+    a.receive(message_of(*from_b));
+    a.write(doc(paragraphs({"A: one"})), doc(paragraphs({"A: one!"})));
+    a.receive(wire::SyncStep1{before});
+    util::log::flush();
+    std::string const logged = ::testing::internal::GetCapturedStderr();
+    util::log::init(util::log::Filter::parse("warn"), util::log::Style::never);
+    EXPECT_NE(logged.find("changes from the room were still unread; the shared document merges both"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("made while the room was out of reach go to the room now"), std::string::npos) << logged;
+}
+
+}  // namespace
+}  // namespace collab::room
