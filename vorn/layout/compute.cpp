@@ -4,6 +4,24 @@ namespace vorn::layout::detail {
 
 namespace {
 
+// A size measured before serves again when, per axis, the known size is the same (or is the
+// size that measurement gave), and, where no size is known, the room is the same.
+bool size_serves(NodeCache::Entry const& entry, LayoutInput const& input)
+{
+    auto axis_serves = [](std::optional<float> known, std::optional<float> cached_known, float cached_size,
+                          Space room, Space cached_room) {
+        if (known != cached_known && known != std::optional<float>(cached_size)) {
+            return false;
+        }
+        return known.has_value() || room == cached_room;
+    };
+    return entry.parent_size == input.parent_size && entry.inherent == (input.sizing_mode == SizingMode::InherentSize) &&
+           axis_serves(input.known.width, entry.known.width, entry.size.width, input.available.width,
+                       entry.available.width) &&
+           axis_serves(input.known.height, entry.known.height, entry.size.height, input.available.height,
+                       entry.available.height);
+}
+
 bool same_entry(NodeCache::Entry const& entry, LayoutInput const& input)
 {
     return entry.known == input.known && entry.parent_size == input.parent_size && entry.available == input.available &&
@@ -68,7 +86,7 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& input)
     }
     if (input.run_mode == RunMode::ComputeSize) {
         for (std::size_t i = 0; i < cache.sizing_count; ++i) {
-            if (same_entry(cache.sizing[i], input)) {
+            if (size_serves(cache.sizing[i], input)) {
                 return cache.sizing[i].size;
             }
         }

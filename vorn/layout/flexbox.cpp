@@ -51,6 +51,10 @@ struct FlexItem {
 
     float flex_basis = 0.0f;  // border box
     float min_main = 0.0f;    // used minimum, the automatic one included
+    // The automatic minimum is measured only when something needs it: a content-based basis is
+    // never below it, so only shrinking can reach it.
+    bool min_pending = false;
+    std::optional<float> cross_known;
     std::optional<float> max_main;
     float hypothetical_main = 0.0f;
     float target_main = 0.0f;
@@ -148,6 +152,7 @@ private:
     Point<float> absolute_static_position(NodeIndex child, Size<float> child_size, Size<float> size);
 
     float measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known);
+    void resolve_automatic_minimum(FlexItem& item);
     std::optional<float> stretched_cross_known(FlexItem const& item) const;
 
     Computer& cx_;
@@ -235,6 +240,7 @@ void FlexAlgorithm::determine_flex_base_sizes()
         if (!basis && style.aspect_ratio && cross_known) {
             basis = axes_.row ? *cross_known * *style.aspect_ratio : *cross_known / *style.aspect_ratio;
         }
+        bool content_basis = !basis;
         if (!basis) {
             Space space = axes_.main(room_).kind == Space::Kind::MinContent ? Space::min_content() : Space::max_content();
             basis = measure_main(item, space, cross_known);
@@ -244,22 +250,35 @@ void FlexAlgorithm::determine_flex_base_sizes()
         // The used minimum: a set minimum, else for items that do not scroll the automatic
         // minimum, the smaller of the set size and the narrowest the content allows.
         item.max_main = axes_.main(item.box.max_size);
+        item.cross_known = cross_known;
         if (std::optional<float> set_min = axes_.main(item.box.min_size)) {
             item.min_main = *set_min;
         } else if (is_scroll_container(axes_.row ? style.overflow.x : style.overflow.y)) {
             item.min_main = 0.0f;
         } else {
-            // Heights have no narrower min-content form: the content's height is its minimum.
-            float content_min =
-                measure_main(item, axes_.row ? Space::min_content() : Space::max_content(), cross_known);
-            if (std::optional<float> specified = axes_.main(item.box.size)) {
-                content_min = std::min(content_min, *specified);
+            item.min_pending = true;
+            if (!content_basis) {
+                resolve_automatic_minimum(item);
             }
-            item.min_main = maybe_min(content_min, item.max_main).value();
         }
         item.min_main = std::max(item.min_main, floor);
         item.hypothetical_main = std::max(clamp_size(item.flex_basis, item.min_main, item.max_main), floor);
     }
+}
+
+void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
+{
+    if (!item.min_pending) {
+        return;
+    }
+    item.min_pending = false;
+    // Heights have no narrower min-content form: the content's height is its minimum.
+    float content_min =
+        measure_main(item, axes_.row ? Space::min_content() : Space::max_content(), item.cross_known);
+    if (std::optional<float> specified = axes_.main(item.box.size)) {
+        content_min = std::min(content_min, *specified);
+    }
+    item.min_main = std::max(maybe_min(content_min, item.max_main).value(), axes_.main(item.box.content_inset()));
 }
 
 void FlexAlgorithm::collect_lines()
@@ -303,7 +322,8 @@ float FlexAlgorithm::content_main_size()
         // a line of its own.
         float sum = 0.0f;
         for (std::size_t i = 0; i < items_.size(); ++i) {
-            FlexItem const& item = items_[i];
+            FlexItem& item = items_[i];
+            resolve_automatic_minimum(item);
             float contribution = axes_.main(item.box.size)
                                      ? item.hypothetical_main
                                      : std::max(clamp_size(measure_main(item, Space::min_content(),
@@ -335,6 +355,11 @@ void FlexAlgorithm::resolve_flexible_lengths(FlexLine const& line)
         hypothetical_sum += items_[i].hypothetical_main + axes_.main_sum(items_[i].box.margin);
     }
     bool growing = hypothetical_sum + gaps < inner_main;
+    if (!growing) {
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            resolve_automatic_minimum(items_[i]);
+        }
+    }
 
     for (std::size_t i = line.begin; i < line.end; ++i) {
         FlexItem& item = items_[i];

@@ -1,0 +1,1 @@
+orlith_benchmark(layout_bench SOURCES layout_bench.cpp DEPENDS vorn)
