@@ -234,7 +234,10 @@ void FlexAlgorithm::determine_flex_base_sizes()
 
         // The flex basis: the basis style, else the main size, else the content.
         std::optional<float> basis = style.flex_basis.resolve(axes_.main(inner_));
-        if (!basis) {
+        // A percentage of a main size that is not known yet counts as `content`: the item's own
+        // main size is passed over too.
+        bool percent_of_unknown = style.flex_basis.kind == Dimension::Kind::Percent && !basis;
+        if (!basis && !percent_of_unknown) {
             basis = axes_.main(item.box.size);
         }
         if (!basis && style.aspect_ratio && cross_known) {
@@ -503,7 +506,8 @@ void FlexAlgorithm::align_main(FlexLine const& line)
                 end += share;
             }
         }
-    } else if (auto_margins == 0) {
+    } else {
+        // Without room to share, auto margins count as zero and justify-content places the line.
         d = distribute(style_.justify_content.value_or(JustifyContent::FlexStart), free, count, reverse_);
     }
 

@@ -33,6 +33,8 @@ std::string run_chromium(std::filesystem::path const& page)
 
 // The browser lays out every case; our engine must agree with it within half a pixel wherever it
 // agreed when the boxes were kept, and the kept boxes must still be what the browser says.
+// ORLITH_LAYOUT_WRITE_EXPECTED=1 keeps the browser's boxes anew; ORLITH_LAYOUT_SHOW_ALL=1 also
+// reports the cases marked as differing.
 TEST(ChromiumLayoutTest, EveryCaseMatchesTheBrowser)
 {
     std::vector<LayoutCase> cases = all_cases(generated_case_count);
@@ -61,7 +63,7 @@ TEST(ChromiumLayoutTest, EveryCaseMatchesTheBrowser)
             continue;
         }
         ++differing;
-        if (expected[i].agrees) {
+        if (expected[i].agrees || std::getenv("ORLITH_LAYOUT_SHOW_ALL")) {
             ADD_FAILURE() << diff << "\n" << describe_case(cases[i]);
         }
     }
