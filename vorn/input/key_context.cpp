@@ -1,5 +1,7 @@
 #include "vorn/input/key_context.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "vorn/input/utf8.h"
@@ -67,23 +69,30 @@ util::Error unexpected_character(std::string_view rest)
 using Owned = KeyBindingContextPredicate::Owned;
 using Parsed = util::Result<std::pair<Owned, std::string_view>>;
 
-Parsed parse_expr(std::string_view source, int min_precedence);
+// Parentheses and negations nest by recursion; text read from a keymap file could otherwise
+// exhaust the stack.
+constexpr int max_nesting = 128;
 
-Parsed parse_primary(std::string_view source)
+Parsed parse_expr(std::string_view source, int min_precedence, int nesting);
+
+Parsed parse_primary(std::string_view source, int nesting)
 {
     if (source.empty()) {
         return util::fail("unexpected end");
     }
+    if (nesting > max_nesting) {
+        return util::fail("expression nested too deeply");
+    }
     auto const first = decode_utf8(source);
     if (first.code_point == '!') {
-        auto operand = parse_expr(skip_white_space(source.substr(1)), 5);
+        auto operand = parse_expr(skip_white_space(source.substr(1)), 5, nesting + 1);
         if (!operand) {
             return operand;
         }
         return std::pair{KeyBindingContextPredicate::new_not(std::move(operand->first)), operand->second};
     }
     if (first.code_point == '(') {
-        auto inner = parse_expr(skip_white_space(source.substr(1)), 0);
+        auto inner = parse_expr(skip_white_space(source.substr(1)), 0, nesting + 1);
         if (!inner) {
             return inner;
         }
@@ -135,9 +144,9 @@ util::Result<Owned> combine(KeyBindingContextPredicate::Kind kind, Owned left, O
     return util::fail("not an infix operator");
 }
 
-Parsed parse_expr(std::string_view source, int min_precedence)
+Parsed parse_expr(std::string_view source, int min_precedence, int nesting)
 {
-    auto primary = parse_primary(source);
+    auto primary = parse_primary(source, nesting);
     if (!primary) {
         return primary;
     }
@@ -153,13 +162,17 @@ Parsed parse_expr(std::string_view source, int min_precedence)
         if (found == nullptr) {
             return std::pair{std::move(expression), rest};
         }
-        auto right = parse_expr(skip_white_space(rest.substr(found->text.size())), found->right_precedence);
+        auto right = parse_expr(skip_white_space(rest.substr(found->text.size())), found->right_precedence, nesting);
         if (!right) {
             return right;
         }
         auto combined = combine(found->kind, std::move(expression), std::move(right->first));
         if (!combined) {
             return std::unexpected(std::move(combined.error()));
+        }
+        if ((*combined)->depth() > max_nesting) {
+            // Evaluating and releasing a predicate recurse through it as well.
+            return util::fail("expression nested too deeply");
         }
         expression = std::move(*combined);
         rest = right->second;
@@ -248,7 +261,7 @@ std::optional<util::SharedString> KeyContext::get(std::string_view key) const
 
 util::Result<Owned> KeyBindingContextPredicate::parse(std::string_view source)
 {
-    auto parsed = parse_expr(skip_white_space(source), 0);
+    auto parsed = parse_expr(skip_white_space(source), 0, 0);
     if (!parsed) {
         return std::unexpected(std::move(parsed.error()));
     }
@@ -290,6 +303,7 @@ util::Result<Owned> KeyBindingContextPredicate::new_neq(Owned left, Owned right)
 Owned KeyBindingContextPredicate::new_and(Owned left, Owned right)
 {
     Owned node(new KeyBindingContextPredicate(Kind::And));
+    node->depth_ = 1 + std::max(left->depth_, right->depth_);
     node->left = std::move(left);
     node->right = std::move(right);
     return node;
@@ -298,6 +312,7 @@ Owned KeyBindingContextPredicate::new_and(Owned left, Owned right)
 Owned KeyBindingContextPredicate::new_or(Owned left, Owned right)
 {
     Owned node(new KeyBindingContextPredicate(Kind::Or));
+    node->depth_ = 1 + std::max(left->depth_, right->depth_);
     node->left = std::move(left);
     node->right = std::move(right);
     return node;
@@ -306,6 +321,7 @@ Owned KeyBindingContextPredicate::new_or(Owned left, Owned right)
 Owned KeyBindingContextPredicate::new_child(Owned parent, Owned child)
 {
     Owned node(new KeyBindingContextPredicate(Kind::Child));
+    node->depth_ = 1 + std::max(parent->depth_, child->depth_);
     node->left = std::move(parent);
     node->right = std::move(child);
     return node;
@@ -314,6 +330,7 @@ Owned KeyBindingContextPredicate::new_child(Owned parent, Owned child)
 Owned KeyBindingContextPredicate::new_not(Owned operand)
 {
     Owned node(new KeyBindingContextPredicate(Kind::Not));
+    node->depth_ = 1 + operand->depth_;
     node->left = std::move(operand);
     return node;
 }
@@ -387,7 +404,12 @@ std::string KeyBindingContextPredicate::to_string() const
     case Kind::Identifier: return std::string(first);
     case Kind::Equal: return fmt::format("{} == {}", first, second);
     case Kind::NotEqual: return fmt::format("{} != {}", first, second);
-    case Kind::Not: return fmt::format("!({})", left->to_string());
+    case Kind::Not:
+        // Pairs need parentheses to stay under the negation; the other operators bring their own.
+        if (left->kind_ == Kind::Equal || left->kind_ == Kind::NotEqual) {
+            return fmt::format("!({})", left->to_string());
+        }
+        return "!" + left->to_string();
     case Kind::And: return fmt::format("({} && {})", left->to_string(), right->to_string());
     case Kind::Or: return fmt::format("({} || {})", left->to_string(), right->to_string());
     case Kind::Child: return fmt::format("({} > {})", left->to_string(), right->to_string());

@@ -65,6 +65,8 @@ public:
     static Owned new_not(Owned operand);
 
     Kind kind() const { return kind_; }
+    // The number of nodes on the longest path from this one down, itself included.
+    int depth() const { return depth_; }
     // Whether the predicate holds on the innermost of `contexts`; `Not` looks at the whole stack.
     bool eval_inner(ContextStack contexts, ContextStack whole_stack) const;
     bool eval(ContextStack stack) const { return eval_inner(stack, stack); }
@@ -82,6 +84,7 @@ private:
     explicit KeyBindingContextPredicate(Kind kind) : kind_(kind) {}
 
     Kind kind_;
+    int depth_ = 1;
     // Identifier: the name in `first`. Equal, NotEqual: key and value.
     util::SharedString first;
     util::SharedString second;

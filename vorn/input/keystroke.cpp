@@ -101,8 +101,9 @@ std::expected<Keystroke, InvalidKeystrokeError> Keystroke::parse(std::string_vie
         if (i + 1 < components.size()) {
             std::string_view const next = components[i + 1];
             if (next.empty() && source.ends_with('-')) {
-                // "ctrl--": the key is the hyphen itself.
+                // "ctrl--": the key is the hyphen itself, with the modifiers gathered so far.
                 result.key = "-";
+                result.key_text.reset();
                 return result;
             }
             if (next.size() > 1 && next.front() == '>') {

@@ -118,7 +118,8 @@ TEST(ContextPredicateTest, ParsingErrorsAndPrecedence)
     EXPECT_EQ(shape("a || b || c"), "((a || b) || c)");
     EXPECT_EQ(shape("Workspace > Pane && Editor"), "(Workspace > (Pane && Editor))");
     EXPECT_EQ(shape("a || b && c == d"), "(a || (b && c == d))");
-    EXPECT_EQ(shape("!a && b"), "(!(a) && b)");
+    EXPECT_EQ(shape("!a && b"), "(!a && b)");
+    EXPECT_EQ(shape("!(a == b) && !!(c || d)"), "(!(a == b) && !!(c || d))");
     EXPECT_EQ(shape("  (a)  "), "a");
 }
 
@@ -137,6 +138,32 @@ TEST(ContextPredicateTest, MatchDepthAndSuperset)
     EXPECT_TRUE(parse("Editor")->is_superset(*parse("Editor && TextField")));
     EXPECT_FALSE(parse("Editor")->is_superset(*parse("Editor || TextField")));
     EXPECT_TRUE(*parse("a && (b || c)") == *parse("a&&(b||c)"));
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(ContextPredicateTest, DeepNestingFromAKeymapFileIsRefusedNotRecursedInto)
+{
+    std::string const parentheses = std::string(1000, '(') + "a" + std::string(1000, ')');
+    std::string const negations = std::string(1000, '!') + "a";
+    std::string chain = "a";
+    for (int i = 0; i < 1000; ++i) {
+        chain += " || a";
+    }
+    for (auto const& text : {parentheses, negations, chain}) {
+        auto parsed = KeyBindingContextPredicate::parse(text);
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.error().message(), "expression nested too deeply");
+    }
+    std::string fine = "a";
+    for (int i = 0; i < 100; ++i) {
+        fine += " || a";
+    }
+    EXPECT_TRUE(KeyBindingContextPredicate::parse(fine));
 }
 
 }  // namespace
