@@ -10,7 +10,6 @@
 #include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
@@ -35,7 +34,8 @@ constexpr std::size_t message_limit = 64 * 1024 * 1024;
 
 using Strand = asio::strand<asio::io_context::executor_type>;
 using PlainStream = websocket::stream<beast::basic_stream<tcp, Strand>>;
-using SecureStream = websocket::stream<beast::ssl_stream<beast::basic_stream<tcp, Strand>>>;
+// Asio's TLS stream rather than Beast's wrapper, whose teardown clang finds ambiguous.
+using SecureStream = websocket::stream<asio::ssl::stream<beast::basic_stream<tcp, Strand>>>;
 
 // One realtime WebSocket, plain or over TLS. Everything on it runs on its strand.
 class Channel : public std::enable_shared_from_this<Channel> {

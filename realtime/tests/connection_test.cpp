@@ -161,6 +161,44 @@ TEST_F(Connection, AQuietSocketIsProbedBeforeItIsTrustedWithARequest)
     EXPECT_EQ(sent, (std::vector<std::string>{frame("chat_request", "chat_2"), frame("chat_request", "chat_3")}));
 }
 
+TEST_F(Connection, PrewarmOpensAnIdleSocketAndProbesAQuietOne)
+{
+    realtime->prewarm();
+    auto socket = open_socket();
+    EXPECT_EQ(opener->openings, 1);
+    advance(4s);
+    realtime->prewarm();
+    settle();
+    EXPECT_TRUE(socket->take_sent().empty()) << "a socket that spoke within 5 s is trusted";
+    advance(1s);
+    realtime->prewarm();
+    settle();
+    EXPECT_EQ(socket->take_sent(), std::vector<std::string>{R"({"type":"ping"})"});
+    realtime->prewarm();
+    settle();
+    EXPECT_TRUE(socket->take_sent().empty()) << "one ping at a time";
+}
+
+TEST_F(Connection, AResumedOperationAsksForItsResultWithItsRecoveryFrame)
+{
+    auto scenes = realtime->resume_scenes("intelligent_scenes_7");
+    auto socket = open_socket();
+    std::string const frame_text =
+        R"({"type":"intelligent_scene_generation","operation_id":"intelligent_scenes_7","session_id":"intelligent_scenes_7","recovery_only":true})";
+    EXPECT_EQ(socket->take_sent(), std::vector<std::string>{frame_text});
+
+    std::string const checks_frame = R"({"type":"checks_analyze","operation_id":"checks_9","recovery_only":true})";
+    auto checks = operation::Operation::resume(*realtime, operation::Family::Checks, "checks_9", checks_frame);
+    settle();
+    EXPECT_EQ(socket->take_sent(), std::vector<std::string>{checks_frame});
+    socket->text(frame("checks_issue", "checks_9"));
+    socket->text(frame("checks_start", "checks_9"));
+    socket->text(frame("checks_complete", "checks_9"));
+    EXPECT_EQ(next_now(checks), Next(frame("checks_start", "checks_9"))) << "frames before the take-up are dropped";
+    EXPECT_EQ(next_now(checks), Next(frame("checks_complete", "checks_9")));
+    EXPECT_EQ(next_now(checks), none);
+}
+
 TEST_F(Connection, ARewriteIsRecoveredAfterTheSocketDrops)
 {
     auto rewrite = start(Kind::Rewrite, "rewrite_1", true);

@@ -147,6 +147,16 @@ TEST_F(VaelRouting, CancelAndDetachFollowTheRunsState)
     settle();
 }
 
+TEST_F(VaelRouting, CancellingARunWhoseStartWasNotSentOnlyStopsFollowingIt)
+{
+    auto run = realtime->start_vael_run(request);
+    vael::VaelControl(realtime->commands()).cancel("run-1");
+    settle();
+    EXPECT_TRUE(gives_none(next_now(run))) << "the run's queue closed";
+    auto socket = open_socket();
+    EXPECT_TRUE(socket->take_sent().empty()) << "nothing was started or cancelled";
+}
+
 TEST_F(VaelRouting, ARunThatCannotBeStartedFailsWithTheOpeningsFailure)
 {
     auto run = realtime->start_vael_run(request);
