@@ -74,7 +74,8 @@ CaseNode random_node(Rng& rng, int depth, Display parent_display, bool is_root)
     Style& s = node.style;
     bool container = depth < 3 && (is_root || rng.chance(55 - depth * 10));
     if (container) {
-        s.display = rng.chance(60) ? Display::Flex : Display::Block;
+        int kind = rng.range(0, 99);
+        s.display = kind < 50 ? Display::Flex : kind < 78 ? Display::Block : Display::Grid;
     }
 
     if (auto w = maybe_length(rng, 40, 150, 20)) {
@@ -144,6 +145,24 @@ CaseNode random_node(Rng& rng, int depth, Display parent_display, bool is_root)
             s.align_self = random_align_items(rng);
         }
     }
+    if (parent_display == Display::Grid && rng.chance(50)) {
+        static GridPlacement::Kind const kinds[] = {GridPlacement::Kind::Auto, GridPlacement::Kind::Line,
+                                                    GridPlacement::Kind::Span};
+        auto placement = [&](bool start) {
+            GridPlacement::Kind kind = rng.pick(kinds);
+            if (kind == GridPlacement::Kind::Line) {
+                return GridPlacement::line(static_cast<std::int16_t>(rng.range(start ? 1 : 2, 3)));
+            }
+            if (kind == GridPlacement::Kind::Span) {
+                return GridPlacement::span(static_cast<std::uint16_t>(rng.range(1, 2)));
+            }
+            return GridPlacement::auto_();
+        };
+        GridLocation location;
+        location.row = {placement(true), placement(false)};
+        location.column = {placement(true), placement(false)};
+        s.grid_location = location;
+    }
     if (!is_root && rng.chance(7)) {
         s.position = Position::Absolute;
         bool needs_insets = parent_display != Display::Flex;
@@ -183,6 +202,20 @@ CaseNode random_node(Rng& rng, int depth, Display parent_display, bool is_root)
         }
     }
 
+    if (s.display == Display::Grid) {
+        static GridTrackMinSize const sizings[] = {GridTrackMinSize::Zero, GridTrackMinSize::MinContent,
+                                                   GridTrackMinSize::MaxContent};
+        s.grid_cols = GridTemplate{static_cast<std::uint16_t>(rng.range(1, 4)), rng.pick(sizings)};
+        if (rng.chance(50)) {
+            s.grid_rows = GridTemplate{static_cast<std::uint16_t>(rng.range(1, 3)), rng.pick(sizings)};
+        }
+        if (rng.chance(40)) {
+            s.gap = {px(static_cast<float>(rng.range(0, 10))), px(static_cast<float>(rng.range(0, 10)))};
+        }
+        if (rng.chance(30)) {
+            s.align_items = random_align_items(rng);
+        }
+    }
     if (container) {
         int count = is_root ? rng.range(1, 5) : rng.range(0, 4);
         for (int i = 0; i < count; ++i) {

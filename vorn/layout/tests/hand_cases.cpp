@@ -225,6 +225,54 @@ std::vector<LayoutCase> hand_written_cases()
                                          }),
                                          with(flex({box(20, 20), with(box(20, 20), [](Style& s) { s.flex_grow = 1; })}),
                                               [](Style& s) { s.flex_grow = 2; })})));
+    // Grid: each track sizing, placement by line, span and auto, implicit rows, gaps, alignment.
+    auto grid = [](std::vector<CaseNode> children, std::uint16_t columns, GridTrackMinSize sizing) {
+        CaseNode n = container(Display::Grid, std::move(children));
+        n.style.grid_cols = GridTemplate{columns, sizing};
+        return n;
+    };
+    auto auto_box = [](float height) {
+        CaseNode n;
+        n.style.size.height = px(height);
+        return n;
+    };
+    auto placed = [](CaseNode n, GridPlacement row_start, GridPlacement row_end, GridPlacement column_start,
+                     GridPlacement column_end) {
+        n.style.grid_location = GridLocation{{row_start, row_end}, {column_start, column_end}};
+        return n;
+    };
+    for (auto [name, sizing] : {std::pair{"zero", GridTrackMinSize::Zero}, {"min-content", GridTrackMinSize::MinContent},
+                                {"max-content", GridTrackMinSize::MaxContent}}) {
+        cases.push_back(make(std::string("grid-tracks-") + name,
+                             grid({box(150, 20), auto_box(30), box(40, 10), auto_box(20), box(250, 5)}, 3, sizing)));
+        cases.push_back(make(std::string("grid-narrow-") + name,
+                             with(grid({box(150, 20), auto_box(30), box(40, 10)}, 3, sizing),
+                                  [](Style& s) { s.size.width = px(120); })));
+    }
+    cases.push_back(make("grid-placement",
+                         grid({placed(auto_box(20), GridPlacement::line(2), GridPlacement::span(2), GridPlacement::line(1),
+                                      GridPlacement::line(3)),
+                               placed(auto_box(30), GridPlacement::auto_(), GridPlacement::auto_(), GridPlacement::line(3),
+                                      GridPlacement::auto_()),
+                               placed(auto_box(10), GridPlacement::auto_(), GridPlacement::auto_(), GridPlacement::span(2),
+                                      GridPlacement::auto_()),
+                               auto_box(15), auto_box(25)},
+                              3, GridTrackMinSize::Zero)));
+    cases.push_back(make("grid-rows-gap-align", with(grid({auto_box(20), box(30, 40), auto_box(10), box(20, 5)}, 2,
+                                                         GridTrackMinSize::Zero),
+                                                    [](Style& s) {
+                                                        s.grid_rows = GridTemplate{2, GridTrackMinSize::Zero};
+                                                        s.size.height = px(150);
+                                                        s.gap = {px(8), px(6)};
+                                                        s.align_items = AlignItems::Center;
+                                                    })));
+    cases.push_back(make("grid-content-distribution", with(grid({box(30, 20), box(30, 20)}, 2, GridTrackMinSize::MaxContent),
+                                                          [](Style& s) {
+                                                              s.justify_content = JustifyContent::SpaceBetween;
+                                                              s.size.height = px(100);
+                                                              s.align_content = AlignContent::End;
+                                                              s.grid_rows = GridTemplate{1, GridTrackMinSize::MaxContent};
+                                                          })));
     return cases;
 }
 
