@@ -1,5 +1,7 @@
 #include "vorn/input/window_input.h"
 
+#include <algorithm>
+
 #include "util/log.h"
 #include "vorn/app/app.h"
 
@@ -341,6 +343,32 @@ std::pair<Subscription, std::move_only_function<void()>> WindowInput::new_focus_
 Subscription WindowInput::on_focus_lost(Callback<bool(Window&, App&)> listener)
 {
     return focus_lost_listeners_.insert_active(NoKey{}, std::move(listener));
+}
+
+bool focus_changed(WindowFocusEvent const& event, FocusId id, FocusChange change)
+{
+    auto ends_with = [&](FocusPath const& path) { return !path.empty() && path.back() == id; };
+    auto holds = [&](FocusPath const& path) { return std::find(path.begin(), path.end(), id) != path.end(); };
+    switch (change) {
+    case FocusChange::Focused: return ends_with(event.current_path) && !ends_with(event.previous_path);
+    case FocusChange::Blurred: return ends_with(event.previous_path) && !ends_with(event.current_path);
+    case FocusChange::FocusOut: return holds(event.previous_path) && !holds(event.current_path);
+    }
+    return false;
+}
+
+Subscription WindowInput::on_focus_change(FocusId id, FocusChange change, Callback<void(Window&, App&)> callback,
+                                          App& app)
+{
+    auto [subscription, activate] = new_focus_listener(
+        [id, change, callback = std::move(callback)](WindowFocusEvent const& event, Window& window, App& app) {
+            if (focus_changed(event, id, change)) {
+                callback(window, app);
+            }
+            return true;
+        });
+    app.defer([activate = std::move(activate)](App&) mutable { activate(); });
+    return std::move(subscription);
 }
 
 DispatchNodeId WindowInput::focus_target(std::optional<FocusId> focus) const

@@ -62,6 +62,14 @@ struct WindowFocusEvent {
     FocusPath current_path;
 };
 
+// How an element's focus changed in a frame, as entity views ask for it.
+enum class FocusChange : std::uint8_t {
+    Focused,   // the current path ends with it, the previous one did not
+    Blurred,   // the previous path ended with it, the current one does not
+    FocusOut,  // the previous path held it, the current one does not
+};
+bool focus_changed(WindowFocusEvent const& event, FocusId id, FocusChange change);
+
 // A multi-keystroke sequence typed so far, with the focus it was typed in.
 struct PendingInput {
     TypedKeystrokes keystrokes;
@@ -184,6 +192,9 @@ public:
     using FocusListener = Callback<bool(WindowFocusEvent const&, Window&, App&)>;
     std::pair<Subscription, std::move_only_function<void()>> new_focus_listener(FocusListener listener);
     Subscription on_focus_lost(Callback<bool(Window&, App&)> listener);
+    // Calls `callback` at the end of each frame in which `id`'s focus changed so; the listener is
+    // active from the end of the current update on.
+    Subscription on_focus_change(FocusId id, FocusChange change, Callback<void(Window&, App&)> callback, App& app);
 
     // ---- keys ----
     void clear_pending_keystrokes(App& app);

@@ -137,3 +137,39 @@ TEST(FocusTest, ReleasingTheLastHandleOfTheFocusedIdClearsTheFocus)
 
 }  // namespace
 }  // namespace vorn::input_test
+
+namespace vorn::input_test {
+namespace {
+
+TEST(FocusTest, FocusBlurAndFocusOutAsViewsReadThem)
+{
+    FocusFixture f;
+    std::vector<std::string> log;
+    std::vector<Subscription> subscriptions;
+    f.with_window([&](InputTestWindow& window, App& app) {
+        for (auto [change, name] : {std::pair{FocusChange::Focused, "focus"}, std::pair{FocusChange::Blurred, "blur"},
+                                    std::pair{FocusChange::FocusOut, "out"}}) {
+            for (int element : {0, 1}) {
+                std::string const entry = fmt::format("{} {}", name, element == 0 ? "pane" : "a");
+                subscriptions.push_back(window.in().on_focus_change(
+                    f.handles[std::size_t(element)].id(), change,
+                    [&log, entry](Window&, App&) { log.push_back(entry); }, app));
+            }
+        }
+    });
+    auto focus = [&](int element) {
+        f.with_window([&](InputTestWindow& w, App& app) { w.in().focus(f.handles[std::size_t(element)], app); });
+        f.draw();
+    };
+    focus(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"focus a"}));
+    log.clear();
+    focus(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"focus pane", "blur a", "out a"})) << "focus moved out of a, not out of the pane";
+    log.clear();
+    focus(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"blur pane"}));
+}
+
+}  // namespace
+}  // namespace vorn::input_test

@@ -7,23 +7,12 @@
 #include "vorn/app/test_app_context.h"
 #include "vorn/input/test_platform_window_input.h"
 #include "vorn/input/window_input.h"
-
-// The window layer's `Window` where it exists; until it does, the least window its tests need.
-#if __has_include("vorn/window/window.h")
 #include "vorn/window/window.h"
-#else
-namespace vorn {
-class Window : public WindowBase {
-public:
-    explicit Window(AnyWindowHandle handle) : WindowBase(handle) {}
-};
-}  // namespace vorn
-#endif
 
 namespace vorn::input_test {
 
-// A window of the test platform that has only its input half. Each draw runs the test's painter
-// over the next frame and swaps frames, as the window layer's draw does after painting.
+// A window of the test platform with its input half. Each draw runs the test's painter over the
+// next frame and swaps the input frames, as the window layer's draw does after painting.
 class InputTestWindow final : public Window {
 public:
     using Painter = std::function<void(InputTestWindow&, App&)>;

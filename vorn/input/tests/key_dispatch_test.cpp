@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vorn/input/tests/input_test_window.h"
+#include "vorn/input/no_action.h"
 #include "vorn/input/tests/test_actions.h"
 
 namespace vorn::input_test {
@@ -438,6 +439,66 @@ TEST(ActionDispatchTest, ADeferredDispatchStartsFromTheElementFocusedWhenItWasAs
         window.in().focus(b, app);
     });
     EXPECT_EQ(log, Log{"a"});
+}
+
+}  // namespace
+}  // namespace vorn::input_test
+
+namespace vorn::input_test {
+namespace {
+
+using namespace test_actions;
+
+TEST(KeyDispatchTest, BindingsThatLetTheActionGoOnAndKeysBoundToNoAction)
+{
+    KeyFixture f({KeyBinding::make("ctrl-z", Undo{}), KeyBinding::make("ctrl-z", Redo{}),
+                  KeyBinding::make("ctrl-n", Save{}), KeyBinding::make("ctrl-n", NoAction{})});
+    f.paint([&](InputTestWindow& window, App& app) {
+        WindowInput& in = window.in();
+        auto& tree = in.next_frame().dispatch_tree;
+        tree.push_node();
+        tree.set_focus_id(app.read_entity(f.field).focus.id());
+        in.on_action<Redo>([&](Redo const&, DispatchPhase phase, Window&, App& app) {
+            if (phase == DispatchPhase::Bubble) {
+                app.update_entity(f.field, [](Field& field, Context<Field>&) { field.log.push_back("redo, go on"); });
+                app.propagate();
+            }
+        });
+        in.on_action<Undo>([&](Undo const&, DispatchPhase phase, Window&, App& app) {
+            if (phase == DispatchPhase::Bubble) {
+                app.update_entity(f.field, [](Field& field, Context<Field>&) { field.log.push_back("undo, go on"); });
+                app.propagate();
+            }
+        });
+        in.on_key_event<KeyDownEvent>([&](KeyDownEvent const& e, DispatchPhase phase, Window&, App& app) {
+            if (phase == DispatchPhase::Bubble) {
+                app.update_entity(f.field, [&](Field& field, Context<Field>&) { field.log.push_back("key " + shown(e.keystroke)); });
+            }
+        });
+        tree.pop_node();
+    });
+    f.type("ctrl-z");
+    EXPECT_EQ(f.log(), (Log{"redo, go on", "undo, go on", "key ctrl-z"})) << "the later binding first, then the earlier";
+    f.type("ctrl-n");
+    EXPECT_EQ(f.log().back(), "key ctrl-n") << "a key bound to NoAction arrives with no binding";
+}
+
+TEST(KeyDispatchTest, AHandledKeyboardActionHidesThePointerWhenAskedTo)
+{
+    KeyFixture f({KeyBinding::make("ctrl-s", Save{})});
+    f.cx.update([](App& app) { app.cursor_hiding = CursorHiding::WhenTypingOrActing; });
+    f.type("ctrl-s");
+    EXPECT_EQ(f.platform->cursor_hides, 1);
+    f.type("a");
+    EXPECT_EQ(f.platform->cursor_hides, 2) << "typed text hides it too";
+    f.dispatch(MouseDownEvent{MouseButton::left(), {px(1), px(1)}, {}, 1, false});
+    f.cx.update([](App& app) { app.dispatch_action(Save{}); });
+    EXPECT_EQ(f.platform->cursor_hides, 2) << "not after a mouse click";
+    EXPECT_EQ(f.log(), (Log{"save", "key a", "save"}));
+
+    f.cx.update([](App& app) { app.cursor_hiding = CursorHiding::Never; });
+    f.type("b");
+    EXPECT_EQ(f.platform->cursor_hides, 2);
 }
 
 }  // namespace
