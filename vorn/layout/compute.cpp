@@ -53,9 +53,13 @@ BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size)
     Size<float> floor = box.content_inset();
     box.min_size = resolve_size(style.min_size, parent_size);
     box.max_size = resolve_size(style.max_size, parent_size);
-    KnownSize size = apply_aspect_ratio(resolve_size(style.size, parent_size), style.aspect_ratio);
-    box.size = {maybe_max(maybe_clamp(size.width, box.min_size.width, box.max_size.width), floor.width),
-                maybe_max(maybe_clamp(size.height, box.min_size.height, box.max_size.height), floor.height)};
+    // A set size is clamped first; the other axis then follows it through the aspect ratio.
+    KnownSize size = resolve_size(style.size, parent_size);
+    auto clamp_axes = [&](KnownSize s) {
+        return KnownSize{maybe_max(maybe_clamp(s.width, box.min_size.width, box.max_size.width), floor.width),
+                         maybe_max(maybe_clamp(s.height, box.min_size.height, box.max_size.height), floor.height)};
+    };
+    box.size = clamp_axes(apply_aspect_ratio(clamp_axes(size), style.aspect_ratio));
     return box;
 }
 
