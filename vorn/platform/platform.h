@@ -1,20 +1,42 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "util/error.h"
+#include "util/shared_string.h"
+#include "vorn/app/channel.h"
 
 #include "vorn/app/executor.h"
 #include "vorn/app/window_handle.h"
 #include "vorn/platform/app_menu.h"
 #include "vorn/platform/display.h"
+#include "vorn/platform/url_policy.h"
 
 namespace vorn {
 
 class Action;
 
 enum class ThermalState : std::uint8_t { Nominal, Fair, Serious, Critical };
+
+// What an open panel lets the writer choose.
+struct OpenPanelOptions {
+    // The confirming button's title.
+    std::optional<util::SharedString> prompt;
+    bool files = true;
+    bool directories = false;
+    bool multiple = false;
+};
+
+// The answers of the file panels: none when the writer cancelled.
+using PathsPrompt = OneshotReceiver<util::Result<std::optional<std::vector<std::filesystem::path>>>>;
+using NewPathPrompt = OneshotReceiver<util::Result<std::optional<std::filesystem::path>>>;
 
 // The operating system as the application sees it: the event loop, executors, displays, the
 // menu bar and the notices the application registers for. Every callback is called on the main
@@ -34,6 +56,9 @@ public:
     virtual void quit() = 0;
     // Brings the application to the front.
     virtual void activate(bool ignoring_other_apps) = 0;
+    // Starts the application again once this process has ended: `binary` (this program when none)
+    // with `arguments`; this instance quits as `quit` does.
+    virtual void restart(std::optional<std::filesystem::path> binary, std::vector<std::string> arguments) = 0;
 
     virtual std::optional<AnyWindowHandle> active_window() = 0;
     virtual std::vector<std::shared_ptr<PlatformDisplay>> displays() = 0;
@@ -46,6 +71,19 @@ public:
     virtual void on_app_menu_action(std::move_only_function<void(Action const&)> callback) = 0;
     virtual void on_will_open_app_menu(std::move_only_function<void()> callback) = 0;
     virtual void on_validate_app_menu_command(std::move_only_function<bool(Action const&)> callback) = 0;
+
+    // URLs and files. `open_url` hands the URL to the desktop only when its scheme is one of
+    // `allowed_schemes`; links from outside text keep the default (http, https, mailto).
+    virtual void open_url(std::string_view url, std::span<std::string_view const> allowed_schemes = link_schemes) = 0;
+    // Links the desktop asks the application to open (the callback scheme), in the order given;
+    // those that arrive while no callback is registered are dropped.
+    virtual void on_open_urls(std::move_only_function<void(std::vector<std::string>)> callback) = 0;
+    virtual PathsPrompt prompt_for_paths(OpenPanelOptions options) = 0;
+    virtual NewPathPrompt prompt_for_new_path(std::filesystem::path directory, std::optional<std::string> suggested_name) = 0;
+    // Shows the file in the file manager; errors are logged, never reported.
+    virtual void reveal_path(std::filesystem::path path) = 0;
+    // Opens the file with its default application.
+    virtual void open_with_system(std::filesystem::path path) = 0;
 
     // Notices; each registration replaces the previous callback.
     virtual void on_quit(std::move_only_function<bool()> callback) = 0;

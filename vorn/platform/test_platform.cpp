@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/log.h"
+
 namespace vorn {
 
 TestPlatform::TestPlatform(std::shared_ptr<TestDispatcher> dispatcher)
@@ -24,6 +26,55 @@ void TestPlatform::quit()
 {
     ++quit_requests_;
     simulate_quit();
+}
+
+void TestPlatform::restart(std::optional<std::filesystem::path>, std::vector<std::string>)
+{
+    ++restarts_;
+    quit();
+}
+
+void TestPlatform::open_url(std::string_view url, std::span<std::string_view const> allowed_schemes)
+{
+    if (!url_allowed(url, allowed_schemes)) {
+        util::log::warn("vorn::platform", "refused to open a link of a scheme not allowed here");
+        return;
+    }
+    opened_urls_.emplace_back(url);
+}
+
+void TestPlatform::simulate_open_urls(std::vector<std::string> urls)
+{
+    post([this, urls = std::move(urls)]() mutable {
+        if (open_urls_) {
+            open_urls_(std::move(urls));
+        }
+    });
+}
+
+PathsPrompt TestPlatform::prompt_for_paths(OpenPanelOptions options)
+{
+    path_prompts_.push_back(std::move(options));
+    auto [sender, receiver] = oneshot<util::Result<std::optional<std::vector<std::filesystem::path>>>>();
+    std::optional<std::vector<std::filesystem::path>> answer;
+    if (!paths_answers_.empty()) {
+        answer = std::move(paths_answers_.front());
+        paths_answers_.pop_front();
+    }
+    post([sender = std::move(sender), answer = std::move(answer)]() mutable { sender.send(std::move(answer)); });
+    return std::move(receiver);
+}
+
+NewPathPrompt TestPlatform::prompt_for_new_path(std::filesystem::path, std::optional<std::string>)
+{
+    auto [sender, receiver] = oneshot<util::Result<std::optional<std::filesystem::path>>>();
+    std::optional<std::filesystem::path> answer;
+    if (!new_path_answers_.empty()) {
+        answer = std::move(new_path_answers_.front());
+        new_path_answers_.pop_front();
+    }
+    post([sender = std::move(sender), answer = std::move(answer)]() mutable { sender.send(std::move(answer)); });
+    return std::move(receiver);
 }
 
 std::vector<std::shared_ptr<PlatformDisplay>> TestPlatform::displays()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "vorn/platform/platform.h"
@@ -44,6 +46,7 @@ public:
     void run(std::move_only_function<void()> on_launched) override;
     void quit() override;
     void activate(bool) override { ++activations_; }
+    void restart(std::optional<std::filesystem::path> binary, std::vector<std::string> arguments) override;
     std::optional<AnyWindowHandle> active_window() override { return active_window_; }
     std::vector<std::shared_ptr<PlatformDisplay>> displays() override;
     std::shared_ptr<PlatformDisplay> primary_display() override;
@@ -60,6 +63,16 @@ public:
     {
         validate_menu_ = std::move(callback);
     }
+
+    void open_url(std::string_view url, std::span<std::string_view const> allowed_schemes = link_schemes) override;
+    void on_open_urls(std::move_only_function<void(std::vector<std::string>)> callback) override
+    {
+        open_urls_ = std::move(callback);
+    }
+    PathsPrompt prompt_for_paths(OpenPanelOptions options) override;
+    NewPathPrompt prompt_for_new_path(std::filesystem::path directory, std::optional<std::string> suggested_name) override;
+    void reveal_path(std::filesystem::path path) override { revealed_paths_.push_back(std::move(path)); }
+    void open_with_system(std::filesystem::path path) override { opened_paths_.push_back(std::move(path)); }
 
     void on_quit(std::move_only_function<bool()> callback) override { quit_ = std::move(callback); }
     void on_reopen(std::move_only_function<void()> callback) override { reopen_ = std::move(callback); }
@@ -98,6 +111,22 @@ public:
     void simulate_menu_action(Action const& action);
     bool simulate_menu_validation(Action const& action);
 
+    void simulate_open_urls(std::vector<std::string> urls);
+    // The answers the next panels give, in order; a panel without a scripted answer is cancelled.
+    void script_paths_answer(std::optional<std::vector<std::filesystem::path>> answer)
+    {
+        paths_answers_.push_back(std::move(answer));
+    }
+    void script_new_path_answer(std::optional<std::filesystem::path> answer)
+    {
+        new_path_answers_.push_back(std::move(answer));
+    }
+    std::vector<std::string> const& opened_urls() const { return opened_urls_; }
+    std::vector<std::filesystem::path> const& revealed_paths() const { return revealed_paths_; }
+    std::vector<std::filesystem::path> const& opened_paths() const { return opened_paths_; }
+    std::vector<OpenPanelOptions> const& path_prompts() const { return path_prompts_; }
+    int restarts() const { return restarts_; }
+
     int quit_requests() const { return quit_requests_; }
     int activations() const { return activations_; }
     // How many quit notices reported that they found the application busy.
@@ -113,6 +142,14 @@ private:
     std::optional<AnyWindowHandle> active_window_;
     ThermalState thermal_state_ = ThermalState::Nominal;
     std::optional<std::vector<OwnedMenu>> menus_;
+    std::vector<std::string> opened_urls_;
+    std::vector<std::filesystem::path> revealed_paths_;
+    std::vector<std::filesystem::path> opened_paths_;
+    std::vector<OpenPanelOptions> path_prompts_;
+    std::deque<std::optional<std::vector<std::filesystem::path>>> paths_answers_;
+    std::deque<std::optional<std::filesystem::path>> new_path_answers_;
+    std::move_only_function<void(std::vector<std::string>)> open_urls_;
+    int restarts_ = 0;
     int quit_requests_ = 0;
     int activations_ = 0;
     int busy_quit_notices_ = 0;

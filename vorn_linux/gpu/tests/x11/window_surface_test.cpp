@@ -1,14 +1,11 @@
 // The window path: an EGL window surface on an X11 window (under a private Xvfb), drawn by the
 // same renderer as the offscreen tests.
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <xcb/xcb.h>
+
+#include "vorn_linux/tests/x11/private_x_server.h"
 
 #include <gtest/gtest.h>
 
@@ -18,63 +15,10 @@
 #include "vorn_linux/gpu/egl_context.h"
 #include "vorn_linux/gpu/gl_renderer.h"
 
-extern char** environ;
-
 namespace vorn {
 namespace {
 
-// An Xvfb of our own on a display number away from the usual ones (other test runs on this machine
-// start their own servers); a number already taken makes the server exit, and the next is tried.
-class PrivateXServer {
-public:
-    PrivateXServer()
-    {
-        for (int n = 300 + int(getpid() % 3000), tries = 0; tries < 20 && !connection_; ++n, ++tries) {
-            std::string display = ":" + std::to_string(n);
-            char const* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp", nullptr};
-            if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-                pid_ = -1;
-                return;
-            }
-            for (int wait = 0; wait < 150; ++wait) {
-                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                    pid_ = -1;  // the number was taken
-                    break;
-                }
-                xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
-                if (!xcb_connection_has_error(c)) {
-                    connection_ = c;
-                    display_ = display;
-                    break;
-                }
-                xcb_disconnect(c);
-                usleep(20'000);
-            }
-            if (!connection_ && pid_ > 0) {
-                kill(pid_, SIGTERM);
-                waitpid(pid_, nullptr, 0);
-                pid_ = -1;
-            }
-        }
-    }
-    ~PrivateXServer()
-    {
-        if (connection_) {
-            xcb_disconnect(connection_);
-        }
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    xcb_connection_t* connection() const { return connection_; }
-    std::string const& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    xcb_connection_t* connection_ = nullptr;
-    std::string display_;
-};
+using vorn_linux::testing::PrivateXServer;
 
 TEST(WindowSurface, RendersIntoAnX11Window)
 {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+namespace vorn_linux {
+
+// The main thread's loop: epoll over the file descriptors that can wake it (the X connection, the
+// main queue's eventfd, timer fds, the signal fd, the D-Bus connections), calling each one's
+// handler when it is readable. Main thread only.
+class EventLoop {
+public:
+    EventLoop();
+    ~EventLoop();
+    EventLoop(EventLoop const&) = delete;
+    EventLoop& operator=(EventLoop const&) = delete;
+
+    // Calls `on_readable` whenever `fd` is readable, until it is removed. The loop does not own fd.
+    void add(int fd, std::function<void()> on_readable);
+    void remove(int fd);
+
+    // Waits and handles until `stop` is called (by a handler).
+    void run();
+    // Handles what is ready now, waiting at most `timeout_ms` (-1: until something is); answers
+    // how many descriptors were handled.
+    int turn(int timeout_ms);
+    void stop() { stopped_ = true; }
+    bool stopped() const { return stopped_; }
+
+private:
+    int epoll_fd_;
+    std::map<int, std::function<void()>> handlers_;
+    bool stopped_ = false;
+};
+
+}  // namespace vorn_linux

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "vorn/app/instant.h"
+#include "vorn/platform/frame_registry.h"
+#include "vorn_linux/event_loop.h"
+
+namespace vorn_linux {
+
+// One timer fd per display in the event loop, firing at the display's refresh rate. Expirations
+// that pile up while the main thread is busy count as one tick, so frames never queue up.
+class FrameTimers final : public vorn::DisplayTimers {
+public:
+    // `interval_of` answers a display's frame interval; `on_tick` runs on the main thread.
+    FrameTimers(EventLoop& loop, std::function<vorn::Duration(vorn::DisplayId)> interval_of,
+                std::function<void(vorn::DisplayId)> on_tick);
+    ~FrameTimers() override;
+
+    bool start_timer(vorn::DisplayId display) override;
+    void stop_timer(vorn::DisplayId display) override;
+
+private:
+    EventLoop& loop_;
+    std::function<vorn::Duration(vorn::DisplayId)> interval_of_;
+    std::function<void(vorn::DisplayId)> on_tick_;
+    std::map<vorn::DisplayId, int> fds_;
+};
+
+}  // namespace vorn_linux

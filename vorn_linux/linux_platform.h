@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vorn/platform/callback_slot.h"
+#include "vorn/platform/frame_registry.h"
+#include "vorn/platform/menu_model.h"
+#include "vorn/platform/platform.h"
+#include "vorn_linux/dispatcher.h"
+#include "vorn_linux/event_loop.h"
+#include "vorn_linux/x11_displays.h"
+
+struct xcb_connection_t;
+
+namespace vorn_linux {
+
+class LoginObserver;
+class FrameTimers;
+struct QuitSignals;
+
+// The platform of the Linux desktop under X11. One event loop on the main thread waits, through
+// epoll, on the X connection, the main queue's eventfd, one timer fd per display that paces frames,
+// a signal fd (SIGTERM and SIGINT quit like `quit`) and logind's system bus. Every notice to the
+// application is posted to the main queue and runs on a later turn, never inside the caller.
+class LinuxPlatform final : public vorn::Platform {
+public:
+    // Connects to the X server of $DISPLAY; without one the platform runs with no displays and
+    // no X events (logged). The calling thread becomes the main thread.
+    LinuxPlatform();
+    ~LinuxPlatform() override;
+    LinuxPlatform(LinuxPlatform const&) = delete;
+    LinuxPlatform& operator=(LinuxPlatform const&) = delete;
+
+    std::shared_ptr<LinuxDispatcher> const& dispatcher() const { return dispatcher_; }
+    xcb_connection_t* connection() const { return connection_; }
+    EventLoop& loop() { return loop_; }
+
+    vorn::BackgroundExecutor background_executor() override { return background_; }
+    vorn::ForegroundExecutor foreground_executor() override { return foreground_; }
+    void run(std::move_only_function<void()> on_launched) override;
+    void quit() override;
+    void activate(bool ignoring_other_apps) override;
+    void restart(std::optional<std::filesystem::path> binary, std::vector<std::string> arguments) override;
+
+    std::optional<vorn::AnyWindowHandle> active_window() override { return std::nullopt; }
+    std::vector<std::shared_ptr<vorn::PlatformDisplay>> displays() override;
+    std::shared_ptr<vorn::PlatformDisplay> primary_display() override;
+    // Linux reports no thermal pressure to applications: always nominal.
+    vorn::ThermalState thermal_state() override { return vorn::ThermalState::Nominal; }
+
+    void set_menus(std::vector<vorn::Menu> menus) override;
+    std::optional<std::vector<vorn::OwnedMenu>> get_menus() override;
+    void on_app_menu_action(std::move_only_function<void(vorn::Action const&)> callback) override
+    {
+        menu_command_.set(std::move(callback));
+    }
+    void on_will_open_app_menu(std::move_only_function<void()> callback) override { will_open_menu_.set(std::move(callback)); }
+    void on_validate_app_menu_command(std::move_only_function<bool(vorn::Action const&)> callback) override
+    {
+        validate_menu_command_.set(std::move(callback));
+    }
+    // The keymap's bindings per action, for the binding each menu item shows.
+    void set_menu_bindings(vorn::MenuBindingLookup lookup) { menu_bar_.set_binding_lookup(std::move(lookup)); }
+    // The menu model of the last `set_menus`, with tags, states and bindings.
+    std::vector<vorn::MenuModel> const& menu_model() const { return menu_model_; }
+    // What choosing and validating an item do, by its tag (a desktop menu of ours would call them).
+    void perform_menu_item(std::int64_t tag);
+    bool validate_menu_item(std::int64_t tag);
+
+    void open_url(std::string_view url, std::span<std::string_view const> allowed_schemes = vorn::link_schemes) override;
+    void on_open_urls(std::move_only_function<void(std::vector<std::string>)> callback) override
+    {
+        open_urls_.set(std::move(callback));
+    }
+    // Links that reach this instance: from its own argv at start and from later launches handed
+    // over to it. Delivered on a later turn of the loop.
+    void deliver_open_urls(std::vector<std::string> urls);
+    vorn::PathsPrompt prompt_for_paths(vorn::OpenPanelOptions options) override;
+    vorn::NewPathPrompt prompt_for_new_path(std::filesystem::path directory, std::optional<std::string> suggested_name) override;
+    void reveal_path(std::filesystem::path path) override;
+    void open_with_system(std::filesystem::path path) override;
+
+    void on_quit(std::move_only_function<bool()> callback) override { quit_.set(std::move(callback)); }
+    // A second launch hands its arguments to the running instance instead; the desktop never asks
+    // an application to reopen, so this never fires.
+    void on_reopen(std::move_only_function<void()> callback) override { reopen_.set(std::move(callback)); }
+    void on_keyboard_layout_change(std::move_only_function<void()> callback) override
+    {
+        keyboard_layout_changed_.set(std::move(callback));
+    }
+    void on_thermal_state_change(std::move_only_function<void()> callback) override;
+    void on_application_active_change(std::move_only_function<void(bool)> callback) override
+    {
+        active_changed_.set(std::move(callback));
+    }
+    void on_displays_changed(std::move_only_function<void()> callback) override { displays_changed_.set(std::move(callback)); }
+    void on_system_sleep(std::move_only_function<void()> callback) override;
+    void on_system_wake(std::move_only_function<void()> callback) override;
+
+    // ---- frames ----
+    using WindowKey = vorn::FrameRegistry::WindowKey;
+    // The callback that draws one frame of a window; replaced by each call.
+    void set_request_frame(WindowKey window, std::move_only_function<void()> callback);
+    // Frames for the window at the rate of `display`, until `stop_frames`.
+    void start_frames(WindowKey window, vorn::DisplayId display);
+    void stop_frames(WindowKey window);
+    void forget_window(WindowKey window);
+
+    // ---- X events ----
+    // Called for every X event the platform does not handle itself (the windows' events): the
+    // event's type without the sent bit, and the xcb_generic_event_t itself.
+    using XEventHandler = std::function<void(std::uint8_t type, void const* event)>;
+    void set_x_event_handler(XEventHandler handler) { x_event_handler_ = std::move(handler); }
+    // The X windows of this application: the application is active while one of them is.
+    void set_own_windows(std::vector<std::uint32_t> windows) { own_windows_ = std::move(windows); }
+    bool is_application_active() const { return active_; }
+
+private:
+    void post(std::move_only_function<void()> notice);
+    void handle_x_events();
+    void handle_signal();
+    void read_displays();
+    void ensure_power_observers();
+    void update_active_state();
+    void step_windows();
+
+    // SIGTERM and SIGINT, blocked before the dispatcher starts its threads and read from a signal
+    // fd; the main thread's previous mask comes back with the platform's end.
+    std::unique_ptr<QuitSignals> quit_signals_;
+    std::shared_ptr<LinuxDispatcher> dispatcher_;
+    vorn::BackgroundExecutor background_;
+    vorn::ForegroundExecutor foreground_;
+    EventLoop loop_;
+    xcb_connection_t* connection_ = nullptr;
+    std::uint32_t root_ = 0;
+    std::uint8_t randr_event_base_ = 0;
+    std::uint32_t active_window_atom_ = 0;
+    bool running_ = false;
+
+    std::vector<std::shared_ptr<LinuxDisplay>> displays_;
+    std::unique_ptr<FrameTimers> frame_timers_;
+    std::unique_ptr<vorn::FrameRegistry> frames_;
+    std::map<WindowKey, std::shared_ptr<vorn::CallbackSlot<void()>>> request_frame_;
+
+    vorn::MenuBar menu_bar_;
+    std::vector<vorn::MenuModel> menu_model_;
+    std::optional<std::vector<vorn::OwnedMenu>> menus_;
+
+    std::unique_ptr<LoginObserver> login_observer_;
+    bool power_observers_registered_ = false;
+    std::vector<std::uint32_t> own_windows_;
+    bool active_ = false;
+    XEventHandler x_event_handler_;
+
+    vorn::CallbackSlot<bool()> quit_;
+    vorn::CallbackSlot<void()> reopen_;
+    vorn::CallbackSlot<void()> keyboard_layout_changed_;
+    vorn::CallbackSlot<void(bool)> active_changed_;
+    vorn::CallbackSlot<void()> displays_changed_;
+    vorn::CallbackSlot<void()> will_sleep_;
+    vorn::CallbackSlot<void()> did_wake_;
+    vorn::CallbackSlot<void(vorn::Action const&)> menu_command_;
+    vorn::CallbackSlot<bool(vorn::Action const&)> validate_menu_command_;
+    vorn::CallbackSlot<void()> will_open_menu_;
+    vorn::CallbackSlot<void(std::vector<std::string>)> open_urls_;
+};
+
+}  // namespace vorn_linux

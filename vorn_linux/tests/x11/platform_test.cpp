@@ -1,0 +1,230 @@
+// The platform's event loop, displays and frame timing against a private Xvfb.
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include <unistd.h>
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include "vorn/app/application.h"
+#include "vorn/app/runnable.h"
+#include "vorn_linux/linux_platform.h"
+#include "vorn_linux/process.h"
+#include "vorn_linux/tests/x11/private_x_server.h"
+
+namespace vorn_linux {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::PrivateXServer;
+
+std::shared_ptr<LinuxPlatform> platform_on(PrivateXServer const& server)
+{
+    setenv("DISPLAY", server.display().c_str(), 1);
+    return std::make_shared<LinuxPlatform>();
+}
+
+// Ends the loop after `limit` however the test went, so a missed wake fails instead of hanging.
+void quit_after(LinuxPlatform& platform, vorn::Duration limit)
+{
+    auto dispatcher = platform.dispatcher();
+    dispatcher->dispatch_after(limit, vorn::Runnable::from_fn([&platform] { platform.quit(); }, dispatcher->now()));
+}
+
+TEST(LinuxPlatform, LoopWakesForMainQueueWorkTimersAndXEvents)
+{
+    PrivateXServer server;
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    auto platform = platform_on(server);
+    auto dispatcher = platform->dispatcher();
+
+    // A window of the platform's own connection, to which another client sends a message.
+    xcb_connection_t* c = platform->connection();
+    ASSERT_NE(c, nullptr);
+    xcb_window_t window = xcb_generate_id(c);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_flush(c);
+
+    bool from_background = false, from_timer = false, from_x = false;
+    auto maybe_done = [&] {
+        if (from_background && from_timer && from_x) {
+            platform->quit();
+        }
+    };
+    platform->set_x_event_handler([&](std::uint8_t type, void const*) {
+        if (type == XCB_CLIENT_MESSAGE) {
+            EXPECT_TRUE(dispatcher->is_main_thread());
+            from_x = true;
+            maybe_done();
+        }
+    });
+    quit_after(*platform, 10s);
+    platform->run([&] {
+        // Work queued for the main thread from a pool thread.
+        dispatcher->dispatch(vorn::Runnable::from_fn(
+                                 [&] {
+                                     dispatcher->dispatch_on_main_thread(vorn::Runnable::from_fn(
+                                         [&] {
+                                             from_background = true;
+                                             maybe_done();
+                                         },
+                                         dispatcher->now()));
+                                 },
+                                 dispatcher->now()),
+                             vorn::Priority::Medium);
+        // A timer, which fires on the timer thread and comes back to the main thread.
+        dispatcher->dispatch_after(30ms, vorn::Runnable::from_fn(
+                                             [&] {
+                                                 dispatcher->dispatch_on_main_thread(vorn::Runnable::from_fn(
+                                                     [&] {
+                                                         from_timer = true;
+                                                         maybe_done();
+                                                     },
+                                                     dispatcher->now()));
+                                             },
+                                             dispatcher->now()));
+        // An X event sent by another client.
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = XCB_ATOM_STRING;
+        xcb_send_event(server.connection(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<char const*>(&message));
+        xcb_flush(server.connection());
+    });
+    EXPECT_TRUE(from_background);
+    EXPECT_TRUE(from_timer);
+    EXPECT_TRUE(from_x);
+}
+
+xcb_atom_t intern(xcb_connection_t* c, char const* name)
+{
+    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    xcb_atom_t atom = r->atom;
+    std::free(r);
+    return atom;
+}
+
+// xcb's own SetMonitor request is built with a wrong length, so the monitors are set up with the
+// xrandr tool, as a user would.
+void set_monitor(PrivateXServer const& server, char const* name, char const* geometry)
+{
+    auto run = run_program({"xrandr", "-display", server.display(), "--setmonitor", name, geometry, "none"});
+    ASSERT_TRUE(run) << run.error().chain_text();
+    EXPECT_EQ(run->status, 0) << "xrandr refused the monitor " << name;
+}
+
+vorn::Bounds<vorn::Pixels> rect(float x, float y, float w, float h)
+{
+    return {{vorn::Pixels(x), vorn::Pixels(y)}, {vorn::Pixels(w), vorn::Pixels(h)}};
+}
+
+TEST(LinuxPlatform, TwoMonitorsAreReadWithTheirBoundsAndWorkArea)
+{
+    PrivateXServer server("3200x1200x24");
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    xcb_connection_t* c = server.connection();
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // Two monitors side by side, the right one primary, and a 30-pixel panel along the top.
+    set_monitor(server, "LEFT", "1920/480x1200/300+0+0");
+    set_monitor(server, "*RIGHT", "1280/320x1024/256+1920+0");
+    std::uint32_t workarea[4] = {0, 30, 3200, 1170};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, intern(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 32, 4, workarea);
+    xcb_flush(c);
+
+    auto platform = platform_on(server);
+    auto displays = platform->displays();
+    ASSERT_EQ(displays.size(), 2u);
+    auto const& right = static_cast<LinuxDisplay const&>(*displays[0]);
+    auto const& left = static_cast<LinuxDisplay const&>(*displays[1]);
+    EXPECT_EQ(platform->primary_display(), displays[0]);
+    EXPECT_EQ(right.info().name, "RIGHT");
+    EXPECT_EQ(right.bounds(), rect(0, 0, 1280, 1024));
+    EXPECT_EQ(right.info().desktop_bounds, rect(1920, 0, 1280, 1024));
+    EXPECT_EQ(right.visible_bounds(), rect(0, 30, 1280, 994));
+    EXPECT_EQ(left.info().name, "LEFT");
+    EXPECT_EQ(left.bounds(), rect(0, 0, 1920, 1200));
+    EXPECT_EQ(left.visible_bounds(), rect(0, 30, 1920, 1170));
+    EXPECT_EQ(left.default_bounds(), rect(192, 52.5f, 1536, 1095));
+    EXPECT_NE(left.id(), right.id());
+    // Xvfb's one mode carries no timings (its dot clock is 0): no rate is known, and frames are
+    // paced at 60 Hz. The rate from real timings is checked without a server.
+    EXPECT_EQ(right.refresh_interval(), std::nullopt);
+
+    // Ids are stable: a second read gives the same ones.
+    auto again = platform_on(server)->displays();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0]->id(), right.id());
+}
+
+TEST(LinuxPlatform, FrameCallbacksArriveAtTheDisplayRateAndStop)
+{
+    PrivateXServer server;
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    auto platform = platform_on(server);
+    auto dispatcher = platform->dispatcher();
+    auto display = platform->primary_display();
+    ASSERT_NE(display, nullptr);
+    auto interval = display->refresh_interval().value_or(std::chrono::nanoseconds(16'666'667));
+
+    int frames = 0, frames_after_stop = 0;
+    bool stopped = false;
+    platform->set_request_frame(1, [&] { (stopped ? frames_after_stop : frames) += 1; });
+    auto started = std::chrono::steady_clock::now();
+    vorn::Duration asked_for{};
+    quit_after(*platform, 10s);
+    platform->run([&] {
+        platform->start_frames(1, display->id());
+        dispatcher->dispatch_after(
+            500ms, vorn::Runnable::from_fn(
+                       [&] {
+                           dispatcher->dispatch_on_main_thread(vorn::Runnable::from_fn(
+                               [&] {
+                                   platform->stop_frames(1);
+                                   stopped = true;
+                                   asked_for = std::chrono::steady_clock::now() - started;
+                                   // Nothing asks for frames now: a quiet spell, then the end.
+                                   dispatcher->dispatch_after(
+                                       interval * 10, vorn::Runnable::from_fn([&] { platform->quit(); }, dispatcher->now()));
+                               },
+                               dispatcher->now()));
+                       },
+                       dispatcher->now()));
+    });
+    double expected = double(asked_for.count()) / double(interval.count());
+    EXPECT_GT(frames, expected * 0.6) << frames << " frames in " << asked_for.count() / 1e6 << " ms";
+    EXPECT_LT(frames, expected * 1.2 + 1) << frames << " frames in " << asked_for.count() / 1e6 << " ms";
+    EXPECT_EQ(frames_after_stop, 0);
+}
+
+vorn::Task<void> mark(std::atomic<bool>* flag)
+{
+    *flag = true;
+    co_return;
+}
+
+TEST(LinuxPlatform, SigtermRunsTheQuitHandlers)
+{
+    PrivateXServer server;
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    auto platform = platform_on(server);
+    quit_after(*platform, 10s);
+    std::atomic<bool> handler_ran = false;
+    vorn::Application::with_platform(platform).run([&](vorn::App& app) {
+        app.on_app_quit([&](vorn::App&) { return mark(&handler_ran); }).detach();
+        kill(getpid(), SIGTERM);
+    });
+    EXPECT_TRUE(handler_ran);
+}
+
+}  // namespace
+}  // namespace vorn_linux

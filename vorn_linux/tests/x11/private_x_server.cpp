@@ -1,0 +1,56 @@
+#include "vorn_linux/tests/x11/private_x_server.h"
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+
+extern char** environ;
+
+namespace vorn_linux::testing {
+
+PrivateXServer::PrivateXServer(std::string const& screen)
+{
+    for (int n = 300 + int(getpid() % 3000), tries = 0; tries < 20 && !connection_; ++n, ++tries) {
+        std::string display = ":" + std::to_string(n);
+        char const* argv[] = {"Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
+        if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+            pid_ = -1;
+            return;
+        }
+        for (int wait = 0; wait < 150; ++wait) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;  // the number was taken
+                break;
+            }
+            xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+            if (!xcb_connection_has_error(c)) {
+                connection_ = c;
+                display_ = display;
+                break;
+            }
+            xcb_disconnect(c);
+            usleep(20'000);
+        }
+        if (!connection_ && pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+}
+
+PrivateXServer::~PrivateXServer()
+{
+    if (connection_) {
+        xcb_disconnect(connection_);
+    }
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+}  // namespace vorn_linux::testing
