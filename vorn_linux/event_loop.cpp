@@ -40,6 +40,12 @@ void EventLoop::remove(int fd)
 
 int EventLoop::turn(int timeout_ms)
 {
+    if (before_wait_) {
+        before_wait_();
+        if (stopped_) {
+            return 0;
+        }
+    }
     epoll_event events[16];
     int n = epoll_wait(epoll_fd_, events, 16, timeout_ms);
     if (n < 0) {

@@ -95,7 +95,8 @@ LinuxPlatform::LinuxPlatform()
             std::free(atom);
         }
         xcb_flush(connection_);
-        loop_.add(xcb_get_file_descriptor(connection_), [this] { handle_x_events(); });
+        loop_.add(xcb_get_file_descriptor(connection_), [this] { handle_x_events(true); });
+        loop_.set_before_wait([this] { handle_x_events(false); });
         read_displays();
     }
 
@@ -201,11 +202,15 @@ void LinuxPlatform::restart(std::optional<std::filesystem::path> binary, std::ve
 
 // ---- X events and displays -------------------------------------------------------------------
 
-void LinuxPlatform::handle_x_events()
+void LinuxPlatform::handle_x_events(bool read_socket)
 {
+    if (x_broken_) {
+        return;
+    }
     bool displays_changed = false;
     bool active_changed = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+    while (xcb_generic_event_t* event =
+               read_socket ? xcb_poll_for_event(connection_) : xcb_poll_for_queued_event(connection_)) {
         std::uint8_t type = event->response_type & 0x7f;
         if (randr_event_base_ && (type == randr_event_base_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
                                   type == randr_event_base_ + XCB_RANDR_NOTIFY)) {
@@ -221,6 +226,7 @@ void LinuxPlatform::handle_x_events()
     }
     if (xcb_connection_has_error(connection_)) {
         util::log::error(log_target, "the X connection broke: quitting");
+        x_broken_ = true;
         loop_.remove(xcb_get_file_descriptor(connection_));
         quit();
         return;

@@ -123,7 +123,8 @@ public:
 
 private:
     void post(std::move_only_function<void()> notice);
-    void handle_x_events();
+    // Handles the X events waiting: those xcb has queued, and with `read_socket` those on the wire.
+    void handle_x_events(bool read_socket);
     void handle_signal();
     void read_displays();
     void ensure_power_observers();
@@ -142,6 +143,7 @@ private:
     std::uint8_t randr_event_base_ = 0;
     std::uint32_t active_window_atom_ = 0;
     bool running_ = false;
+    bool x_broken_ = false;
 
     std::vector<std::shared_ptr<LinuxDisplay>> displays_;
     std::unique_ptr<FrameTimers> frame_timers_;

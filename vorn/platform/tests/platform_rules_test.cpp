@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vorn/app/action.h"
+#include "vorn/input/action.h"
 #include "vorn/platform/callback_slot.h"
 #include "vorn/platform/display_geometry.h"
 #include "vorn/platform/frame_registry.h"
@@ -93,7 +93,7 @@ TEST(MenuModel, ItemsKeepTagsAcrossRebuildsAndTheWindowMenuIsNamedExactly)
 {
     MenuBar bar;
     bar.set_binding_lookup([](Action const& action) -> std::vector<MenuBinding> {
-        if (action.action_type() == TypeId::of<Save>()) {
+        if (action.type_id() == TypeId::of<Save>()) {
             return {{{stroke("s", true)}, false, false}};
         }
         return {};
@@ -126,7 +126,7 @@ TEST(MenuModel, ItemsKeepTagsAcrossRebuildsAndTheWindowMenuIsNamedExactly)
     EXPECT_EQ(second[0].binding, std::nullopt);
     EXPECT_EQ(second[0].standard_edit, StandardEdit::Copy);
     ASSERT_NE(bar.action_for_tag(0), nullptr);
-    EXPECT_EQ(bar.action_for_tag(0)->action_type(), TypeId::of<Save>());  // still valid
+    EXPECT_EQ(bar.action_for_tag(0)->type_id(), TypeId::of<Save>());  // still valid
     EXPECT_EQ(bar.action_for_tag(2), nullptr);
     EXPECT_EQ(bar.action_for_tag(-1), nullptr);
 }

@@ -52,7 +52,8 @@ TEST(LinuxPlatform, LoopWakesForMainQueueWorkTimersAndXEvents)
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 10, 10, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_flush(c);
+    // A round trip: the window exists before the other client names it.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 
     bool from_background = false, from_timer = false, from_x = false;
     auto maybe_done = [&] {
