@@ -35,7 +35,8 @@ struct MenuItem;
 // actions, never callbacks: a chosen item's action is dispatched like any other.
 class Menu {
 public:
-    explicit Menu(util::SharedString name, bool disabled = false) : name_(std::move(name)), disabled_(disabled) {}
+    // Defined below MenuItem: building the item list needs the item type complete.
+    explicit Menu(util::SharedString name, bool disabled = false);
 
     // Builder step: replaces the items (the previous ones are released).
     Menu items(std::vector<MenuItem> items) &&;
@@ -79,6 +80,8 @@ struct MenuItem {
 
     struct OwnedMenuItem owned() &&;
 };
+
+inline Menu::Menu(util::SharedString name, bool disabled) : name_(std::move(name)), disabled_(disabled) {}
 
 struct OwnedMenuActionItem {
     std::string name;
