@@ -18,6 +18,7 @@
 #include "vorn_linux/dbus.h"
 #include "vorn_linux/desktop_services.h"
 #include "vorn_linux/frame_timers.h"
+#include "vorn_linux/keyboard_layout_watch.h"
 #include "vorn_linux/process.h"
 
 namespace vorn_linux {
@@ -87,6 +88,7 @@ LinuxPlatform::LinuxPlatform()
                                    XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
                                        XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
         }
+        keyboard_watch_ = KeyboardLayoutWatch::start(connection_);
         std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
         auto* atom = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr);
@@ -123,6 +125,7 @@ LinuxPlatform::~LinuxPlatform()
     frames_.reset();
     frame_timers_.reset();
     login_observer_.reset();
+    keyboard_watch_.reset();
     if (connection_) {
         xcb_disconnect(connection_);
     }
@@ -209,6 +212,7 @@ void LinuxPlatform::handle_x_events(bool read_socket)
     }
     bool displays_changed = false;
     bool active_changed = false;
+    bool layout_changed = false;
     while (xcb_generic_event_t* event =
                read_socket ? xcb_poll_for_event(connection_) : xcb_poll_for_queued_event(connection_)) {
         std::uint8_t type = event->response_type & 0x7f;
@@ -219,6 +223,8 @@ void LinuxPlatform::handle_x_events(bool read_socket)
                    reinterpret_cast<xcb_property_notify_event_t*>(event)->window == root_) {
             auto atom = reinterpret_cast<xcb_property_notify_event_t*>(event)->atom;
             active_changed |= atom == active_window_atom_;
+        } else if (keyboard_watch_ && keyboard_watch_->is_layout_change(type, event)) {
+            layout_changed = true;
         } else if (x_event_handler_) {
             x_event_handler_(type, event);
         }
@@ -237,6 +243,9 @@ void LinuxPlatform::handle_x_events(bool read_socket)
     }
     if (active_changed) {
         update_active_state();
+    }
+    if (layout_changed) {
+        post([this] { keyboard_layout_changed_.call(); });
     }
 }
 

@@ -20,6 +20,7 @@ struct xcb_connection_t;
 
 namespace vorn_linux {
 
+class KeyboardLayoutWatch;
 class LoginObserver;
 class FrameTimers;
 struct QuitSignals;
@@ -154,6 +155,7 @@ private:
     std::vector<vorn::MenuModel> menu_model_;
     std::optional<std::vector<vorn::OwnedMenu>> menus_;
 
+    std::unique_ptr<KeyboardLayoutWatch> keyboard_watch_;
     std::unique_ptr<LoginObserver> login_observer_;
     bool power_observers_registered_ = false;
     std::vector<std::uint32_t> own_windows_;

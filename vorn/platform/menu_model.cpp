@@ -1,6 +1,7 @@
 #include "vorn/platform/menu_model.h"
 
-#include <cctype>
+#include "vorn/input/key_context.h"
+#include "vorn/input/keymap.h"
 
 namespace vorn {
 
@@ -17,45 +18,38 @@ std::optional<std::size_t> choose_menu_binding(std::span<MenuBinding const> bind
     return 0;
 }
 
-namespace {
-
-std::string key_label(std::string_view key)
-{
-    static constexpr std::pair<std::string_view, std::string_view> names[] = {
-        {"up", "Up"},         {"down", "Down"},         {"left", "Left"},     {"right", "Right"},
-        {"delete", "Delete"}, {"home", "Home"},         {"end", "End"},       {"pageup", "Page Up"},
-        {"pagedown", "Page Down"}, {"insert", "Insert"}, {"space", "Space"},  {"escape", "Esc"},
-        {"backspace", "Backspace"}, {"enter", "Enter"}, {"tab", "Tab"},
-    };
-    for (auto [name, label] : names) {
-        if (key == name) {
-            return std::string(label);
-        }
-    }
-    if (key.size() >= 2 && key[0] == 'f' && std::isdigit(static_cast<unsigned char>(key[1]))) {
-        return "F" + std::string(key.substr(1));
-    }
-    std::string label(key);
-    if (label.size() == 1) {
-        label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
-    }
-    return label;
-}
-
-}  // namespace
-
 std::optional<std::string> binding_label(MenuBinding const& binding)
 {
     if (binding.keystrokes.size() != 1) {
         return std::nullopt;
     }
-    auto const& k = binding.keystrokes.front();
-    std::string label;
-    if (k.control) label += "Ctrl+";
-    if (k.alt) label += "Alt+";
-    if (k.shift) label += "Shift+";
-    if (k.platform) label += "Super+";
-    return label + key_label(k.key);
+    return binding.keystrokes.front().display_text();
+}
+
+std::vector<MenuBinding> menu_bindings(Keymap const& keymap, Action const& action)
+{
+    // The context a menu's shortcuts are shown for: the defaults with a workspace, a pane and an
+    // editor, where most commands live.
+    static KeyContext const default_context = [] {
+        KeyContext context = KeyContext::new_with_defaults();
+        context.add(util::SharedString("Workspace"));
+        context.add(util::SharedString("Pane"));
+        context.add(util::SharedString("Editor"));
+        return context;
+    }();
+    std::vector<MenuBinding> bindings;
+    for (KeyBinding const* binding : keymap.bindings_for_action(action)) {
+        MenuBinding shown;
+        for (auto const& k : binding->keystrokes()) {
+            shown.keystrokes.push_back(k.keystroke);
+        }
+        if (auto const& predicate = binding->predicate()) {
+            shown.has_context = true;
+            shown.context_holds_by_default = predicate->eval(std::span(&default_context, 1));
+        }
+        bindings.push_back(std::move(shown));
+    }
+    return bindings;
 }
 
 std::vector<MenuModel> MenuBar::build(std::span<Menu const> menus)

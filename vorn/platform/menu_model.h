@@ -9,31 +9,28 @@
 #include <string_view>
 #include <vector>
 
+#include "vorn/input/keystroke.h"
 #include "vorn/platform/app_menu.h"
 
 namespace vorn {
 
-// A keystroke as a menu item shows it: five modifiers and the key's name ("s", "f12", "up").
-struct MenuKeystroke {
-    bool control = false;
-    bool alt = false;
-    bool shift = false;
-    bool platform = false;
-    bool function = false;
-    std::string key;
-};
+class Keymap;
 
 // One key binding of an action, as the keymap lists it (already filtered to bindings that are not
 // removed later): its keystrokes and whether its context holds in the default context of a
 // workspace with an editor pane.
 struct MenuBinding {
-    std::vector<MenuKeystroke> keystrokes;
+    std::vector<Keystroke> keystrokes;
     bool has_context = false;
     bool context_holds_by_default = false;
 };
 
 // The bindings of an action in keymap order; the keymap answers it.
 using MenuBindingLookup = std::function<std::vector<MenuBinding>(Action const&)>;
+
+// The keymap's bindings of `action` that no later binding removes, each judged against the default
+// context of a workspace with an editor pane.
+std::vector<MenuBinding> menu_bindings(Keymap const& keymap, Action const& action);
 
 // The binding a menu item shows: the first one without a context or whose context holds by
 // default; else the first one at all; none without bindings.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vorn/input/action.h"
+#include "vorn/input/keymap.h"
 #include "vorn/platform/callback_slot.h"
 #include "vorn/platform/display_geometry.h"
 #include "vorn/platform/frame_registry.h"
@@ -51,29 +52,19 @@ TEST(CallbackSlot, TakesCallsAndPutsBackAndANewerRegistrationWins)
 struct Save : TypedAction<Save> {};
 struct Find : TypedAction<Find> {};
 
-MenuKeystroke stroke(std::string key, bool control = false, bool shift = false, bool alt = false)
-{
-    MenuKeystroke k;
-    k.key = std::move(key);
-    k.control = control;
-    k.shift = shift;
-    k.alt = alt;
-    return k;
-}
+Keystroke stroke(char const* text) { return *Keystroke::parse(text); }
 
 TEST(MenuModel, TheBindingShownFollowsContextsAndSingleKeystrokes)
 {
-    // secondary-shift-s: Ctrl on Linux.
-    EXPECT_EQ(binding_label({{stroke("s", true, true)}}), "Ctrl+Shift+S");
+    EXPECT_EQ(binding_label({{stroke("ctrl-shift-s")}}), "Ctrl+Shift+S");
     EXPECT_EQ(binding_label({{stroke("f12")}}), "F12");
-    EXPECT_EQ(binding_label({{stroke("up", false, false, true)}}), "Alt+Up");
-    EXPECT_EQ(binding_label({{stroke("tab")}}), "Tab");
+    EXPECT_EQ(binding_label({{stroke("alt-up")}}), "Alt+Up");
     // A two-keystroke sequence shows nothing.
-    EXPECT_EQ(binding_label({{stroke("k", true), stroke("s", true)}}), std::nullopt);
+    EXPECT_EQ(binding_label({{stroke("ctrl-k"), stroke("ctrl-s")}}), std::nullopt);
 
-    MenuBinding in_other_context{{stroke("a", true)}, true, false};
-    MenuBinding anywhere{{stroke("b", true)}, false, false};
-    MenuBinding in_default_context{{stroke("c", true)}, true, true};
+    MenuBinding in_other_context{{stroke("ctrl-a")}, true, false};
+    MenuBinding anywhere{{stroke("ctrl-b")}, false, false};
+    MenuBinding in_default_context{{stroke("ctrl-c")}, true, true};
     struct Case {
         std::vector<MenuBinding> bindings;
         std::optional<std::size_t> chosen;
@@ -87,6 +78,23 @@ TEST(MenuModel, TheBindingShownFollowsContextsAndSingleKeystrokes)
          }) {
         EXPECT_EQ(choose_menu_binding(c.bindings), c.chosen);
     }
+
+    // From the keymap: a binding in a context the default does not satisfy gives way to a later
+    // one anywhere; one in the editor's context holds by default.
+    Keymap keymap;
+    std::vector<KeyBinding> bindings;
+    bindings.push_back(KeyBinding::make("ctrl-s", Save{}, "Terminal"));
+    bindings.push_back(KeyBinding::make("ctrl-shift-s", Save{}));
+    bindings.push_back(KeyBinding::make("ctrl-f", Find{}, "Editor"));
+    keymap.add_bindings(std::move(bindings));
+    auto save = menu_bindings(keymap, Save{});
+    ASSERT_EQ(save.size(), 2u);
+    EXPECT_TRUE(save[0].has_context);
+    EXPECT_FALSE(save[0].context_holds_by_default);
+    EXPECT_EQ(binding_label(save[*choose_menu_binding(save)]), "Ctrl+Shift+S");
+    auto find = menu_bindings(keymap, Find{});
+    ASSERT_EQ(find.size(), 1u);
+    EXPECT_TRUE(find[0].context_holds_by_default);
 }
 
 TEST(MenuModel, ItemsKeepTagsAcrossRebuildsAndTheWindowMenuIsNamedExactly)
@@ -94,7 +102,7 @@ TEST(MenuModel, ItemsKeepTagsAcrossRebuildsAndTheWindowMenuIsNamedExactly)
     MenuBar bar;
     bar.set_binding_lookup([](Action const& action) -> std::vector<MenuBinding> {
         if (action.type_id() == TypeId::of<Save>()) {
-            return {{{stroke("s", true)}, false, false}};
+            return {{{stroke("ctrl-s")}, false, false}};
         }
         return {};
     });

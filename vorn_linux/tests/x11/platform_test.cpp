@@ -207,6 +207,28 @@ TEST(LinuxPlatform, FrameCallbacksArriveAtTheDisplayRateAndStop)
     EXPECT_EQ(frames_after_stop, 0);
 }
 
+TEST(LinuxPlatform, AKeymapChangeIsHeardAsALayoutChange)
+{
+    PrivateXServer server;
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    auto platform = platform_on(server);
+    int changes = 0;
+    platform->on_keyboard_layout_change([&] {
+        ++changes;
+        platform->quit();
+    });
+    quit_after(*platform, 10s);
+    platform->run([&] {
+        // Another client remaps one key, as a layout switcher would.
+        xcb_connection_t* c = server.connection();
+        xcb_setup_t const* setup = xcb_get_setup(c);
+        xcb_keysym_t keysym = 0x61;  // "a"
+        xcb_change_keyboard_mapping(c, 1, setup->max_keycode, 1, &keysym);
+        xcb_flush(c);
+    });
+    EXPECT_EQ(changes, 1);
+}
+
 vorn::Task<void> mark(std::atomic<bool>* flag)
 {
     *flag = true;
