@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,28 @@ TEST(OpenUrls, LinksReachTheCallbackInOrderAndAreDroppedWithoutOne)
     later.run([&] { later.quit(); });
     later.on_open_urls([&](std::vector<std::string> urls) { late = std::move(urls); });
     EXPECT_TRUE(late.empty());  // nobody listened when it arrived: dropped, not queued
+}
+
+TEST(Restart, TheProgramStartsAgainWithItsArgumentsOnceThisProcessHasEnded)
+{
+    FakeTools tools;
+    tools.add("orlith-again");
+    fs::path marker = tools.dir() / "child-ended";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        LinuxPlatform platform;
+        platform.restart(tools.dir() / "orlith-again", {"orlith://open?a=1&b=$(id)", "two words", "-x"});
+        platform.run([] {});
+        std::ofstream(marker.string()) << "ended";
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fs::exists(marker));  // the restart quit the old instance's loop
+    EXPECT_EQ(tools.args("orlith-again"),
+              (std::vector<std::string>{"orlith://open?a=1&b=$(id)", "two words", "-x"}));
 }
 
 }  // namespace
