@@ -2,6 +2,7 @@
 
 #include "testing/service/account_area.h"
 #include "testing/service/collab_room.h"
+#include "testing/service/identity_area.h"
 #include "testing/service/realtime_area.h"
 
 namespace standin {
@@ -12,6 +13,7 @@ std::vector<std::unique_ptr<Area>> make_areas()
     areas.push_back(std::make_unique<AccountArea>());
     areas.push_back(std::make_unique<CollabRoomArea>());
     areas.push_back(std::make_unique<RealtimeArea>());
+    areas.push_back(std::make_unique<IdentityArea>());
     return areas;
 }
 

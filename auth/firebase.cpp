@@ -1,0 +1,428 @@
+#include "auth/firebase.h"
+
+#include <vector>
+
+#include "auth/reads.h"
+#include "auth/text.h"
+#include "util/fatal.h"
+
+namespace auth {
+
+namespace {
+
+struct SignInReply {
+    std::string local_id;
+    std::optional<std::string> email;
+    std::string id_token;
+    std::string refresh_token;
+    Seconds expires_in;
+};
+
+struct CustomTokenReply {
+    std::string id_token;
+    std::string refresh_token;
+    Seconds expires_in;
+};
+
+struct Users {
+    std::vector<Account> users;
+};
+
+struct RefreshReply {
+    std::string user_id;
+    std::string id_token;
+    std::string refresh_token;
+    Seconds expires_in;
+};
+
+}  // namespace
+
+}  // namespace auth
+
+namespace api::json {
+
+template <>
+struct Read<auth::Account> {
+    static std::expected<auth::Account, DecodeError> read(Value const& value)
+    {
+        if (!value.is_object()) {
+            return std::unexpected(invalid_type(value, "struct Account"));
+        }
+        Fields fields(value, "struct Account");
+        auth::Account account;
+        account.local_id = fields.required<std::string>("localId");
+        account.email = fields.optional<std::string>("email");
+        account.email_verified = fields.defaulted<bool>("emailVerified", false);
+        account.display_name = fields.optional<std::string>("displayName");
+        account.photo_url = fields.optional<std::string>("photoUrl");
+        return fields.finish(std::move(account));
+    }
+};
+
+template <>
+struct Read<std::vector<auth::Account>> {
+    static std::expected<std::vector<auth::Account>, DecodeError> read(Value const& value)
+    {
+        if (!value.is_array()) {
+            return std::unexpected(invalid_type(value, "a sequence"));
+        }
+        std::vector<auth::Account> accounts;
+        for (auto const& entry : value) {
+            auto account = json::read<auth::Account>(entry);
+            if (!account) {
+                return std::unexpected(std::move(account.error()));
+            }
+            accounts.push_back(std::move(*account));
+        }
+        return accounts;
+    }
+};
+
+template <>
+struct Read<auth::Users> {
+    static std::expected<auth::Users, DecodeError> read(Value const& value)
+    {
+        if (!value.is_object()) {
+            return std::unexpected(invalid_type(value, "struct Users"));
+        }
+        Fields fields(value, "struct Users");
+        auth::Users users{fields.required<std::vector<auth::Account>>("users")};
+        return fields.finish(std::move(users));
+    }
+};
+
+template <>
+struct Read<auth::SignInReply> {
+    static std::expected<auth::SignInReply, DecodeError> read(Value const& value)
+    {
+        if (!value.is_object()) {
+            return std::unexpected(invalid_type(value, "struct Response"));
+        }
+        Fields fields(value, "struct Response");
+        auth::SignInReply reply;
+        reply.local_id = fields.required<std::string>("localId");
+        reply.email = fields.optional<std::string>("email");
+        reply.id_token = fields.required<std::string>("idToken");
+        reply.refresh_token = fields.required<std::string>("refreshToken");
+        reply.expires_in = fields.required<auth::Seconds>("expiresIn");
+        return fields.finish(std::move(reply));
+    }
+};
+
+template <>
+struct Read<auth::CustomTokenReply> {
+    static std::expected<auth::CustomTokenReply, DecodeError> read(Value const& value)
+    {
+        if (!value.is_object()) {
+            return std::unexpected(invalid_type(value, "struct Response"));
+        }
+        Fields fields(value, "struct Response");
+        auth::CustomTokenReply reply;
+        reply.id_token = fields.required<std::string>("idToken");
+        reply.refresh_token = fields.required<std::string>("refreshToken");
+        reply.expires_in = fields.required<auth::Seconds>("expiresIn");
+        return fields.finish(std::move(reply));
+    }
+};
+
+template <>
+struct Read<auth::RefreshReply> {
+    static std::expected<auth::RefreshReply, DecodeError> read(Value const& value)
+    {
+        Fields fields(value, "struct Response");
+        auth::RefreshReply reply;
+        reply.user_id = fields.required<std::string>("user_id");
+        reply.id_token = fields.required<std::string>("id_token");
+        reply.refresh_token = fields.required<std::string>("refresh_token");
+        reply.expires_in = fields.required<auth::Seconds>("expires_in");
+        return fields.finish(std::move(reply));
+    }
+};
+
+template <>
+struct Read<auth::StrengthOptions> {
+    static std::expected<auth::StrengthOptions, DecodeError> read(Value const& value)
+    {
+        if (!value.is_object()) {
+            return std::unexpected(invalid_type(value, "struct StrengthOptions"));
+        }
+        Fields fields(value, "struct StrengthOptions");
+        auth::StrengthOptions options;
+        options.min_password_length = fields.optional<std::uint64_t>("minPasswordLength");
+        options.max_password_length = fields.optional<std::uint64_t>("maxPasswordLength");
+        options.contains_lowercase_character = fields.defaulted<bool>("containsLowercaseCharacter", false);
+        options.contains_uppercase_character = fields.defaulted<bool>("containsUppercaseCharacter", false);
+        options.contains_numeric_character = fields.defaulted<bool>("containsNumericCharacter", false);
+        options.contains_non_alphanumeric_character = fields.defaulted<bool>("containsNonAlphanumericCharacter", false);
+        return fields.finish(std::move(options));
+    }
+};
+
+template <>
+struct Read<std::vector<std::string>> {
+    static std::expected<std::vector<std::string>, DecodeError> read(Value const& value)
+    {
+        if (!value.is_array()) {
+            return std::unexpected(invalid_type(value, "a sequence"));
+        }
+        std::vector<std::string> texts;
+        for (auto const& entry : value) {
+            auto text = json::read<std::string>(entry);
+            if (!text) {
+                return std::unexpected(std::move(text.error()));
+            }
+            texts.push_back(std::move(*text));
+        }
+        return texts;
+    }
+};
+
+template <>
+struct Read<auth::PasswordPolicy> {
+    static std::expected<auth::PasswordPolicy, DecodeError> read(Value const& value)
+    {
+        if (!value.is_object()) {
+            return std::unexpected(invalid_type(value, "struct PasswordPolicy"));
+        }
+        Fields fields(value, "struct PasswordPolicy");
+        auth::PasswordPolicy policy;
+        policy.custom_strength_options = fields.required<auth::StrengthOptions>("customStrengthOptions");
+        policy.allowed_non_alphanumeric_characters =
+            fields.defaulted<std::vector<std::string>>("allowedNonAlphanumericCharacters", {});
+        return fields.finish(std::move(policy));
+    }
+};
+
+}  // namespace api::json
+
+namespace auth {
+
+namespace {
+
+constexpr std::string_view default_identity_base = "https://identitytoolkit.googleapis.com/v1";
+constexpr std::string_view default_token_endpoint = "https://securetoken.googleapis.com/v1/token";
+
+bool usable_endpoint(api::Url const& url)
+{
+    return (url.scheme() == "http" || url.scheme() == "https") && url.can_be_base();
+}
+
+// The path's segments without a trailing empty one.
+std::string trimmed_path(api::Url const& base)
+{
+    if (!base.can_be_base()) {
+        util::fatal("`with_endpoints` accepts only URLs that can be a base");
+    }
+    std::string path(base.path());
+    if (path.ends_with('/')) {
+        path.pop_back();
+    }
+    return path;
+}
+
+template <typename T>
+AuthResult<T> read_reply(AuthResult<std::string> body)
+{
+    if (!body) {
+        return std::unexpected(std::move(body.error()));
+    }
+    auto record = read_body<T>(*body);
+    if (!record) {
+        return std::unexpected(AuthError::decode(std::move(record.error())));
+    }
+    return std::move(*record);
+}
+
+api::Request json_post(api::Url url, api::json::Value const& body)
+{
+    api::Request request(api::Method::Post, std::move(url));
+    // The texts come from the writer's typing or the service's JSON: a byte that is not UTF-8
+    // becomes U+FFFD instead of stopping the request.
+    request.json_body(body.dump(-1, ' ', false, api::json::Value::error_handler_t::replace));
+    return request;
+}
+
+// The session of a sign-in, its expiry counted from now (after the lookup answered).
+AuthResult<Session> form_session(std::string user_id, std::optional<std::string> email, std::string id_token,
+                                 std::string refresh_token, Seconds lifetime)
+{
+    auto const expires_at = after(std::chrono::system_clock::now(), lifetime.count);
+    if (!expires_at) {
+        return std::unexpected(AuthError::decode({"the token's lifetime lies outside the dates Orlith knows"}));
+    }
+    return Session{std::move(user_id), std::move(id_token), std::move(refresh_token), std::move(email), *expires_at};
+}
+
+}  // namespace
+
+ProviderProfile ProviderProfile::of(Account const& account)
+{
+    auto const kept = [](std::optional<std::string> const& text) {
+        return text && !only_white_space(*text) ? text : std::nullopt;
+    };
+    return {kept(account.display_name), kept(account.photo_url)};
+}
+
+Firebase Firebase::create(api::HttpClient http, std::string web_key)
+{
+    auto identity = api::Url::parse(default_identity_base);
+    if (!identity) {
+        util::fatal("the Identity Toolkit URL is valid");
+    }
+    auto token = api::Url::parse(default_token_endpoint);
+    if (!token) {
+        util::fatal("the Secure Token URL is valid");
+    }
+    auto firebase = with_endpoints(std::move(http), std::move(web_key), std::move(*identity), std::move(*token));
+    if (!firebase) {
+        util::fatal("Google's endpoints are HTTP URLs");
+    }
+    return std::move(*firebase);
+}
+
+std::expected<Firebase, InvalidEndpoint> Firebase::with_endpoints(api::HttpClient http, std::string web_key,
+                                                                  api::Url identity_base, api::Url token_endpoint)
+{
+    if (!usable_endpoint(identity_base)) {
+        return std::unexpected(InvalidEndpoint{identity_base.text()});
+    }
+    if (!usable_endpoint(token_endpoint)) {
+        return std::unexpected(InvalidEndpoint{token_endpoint.text()});
+    }
+    return Firebase(std::move(http), std::move(web_key), std::move(identity_base), std::move(token_endpoint));
+}
+
+api::Url Firebase::identity_endpoint(std::string_view method) const
+{
+    std::string path = trimmed_path(identity_base_);
+    path += '/';
+    api::append_path_segment(path, method);
+    return identity_base_.with_path(path);
+}
+
+api::Url Firebase::identity_v2_endpoint(std::string_view resource) const
+{
+    std::string path = trimmed_path(identity_base_);
+    path.erase(path.rfind('/'));  // the version
+    path += "/v2/";
+    api::append_path_segment(path, resource);
+    return identity_base_.with_path(path);
+}
+
+AuthCall<std::string> Firebase::send(api::Request request) const
+{
+    request.query("key", web_key_);
+    return http_.execute(std::move(request)).map([](api::HttpResult reply) -> AuthResult<std::string> {
+        if (!reply) {
+            return std::unexpected(AuthError::transport(std::move(reply.error())));
+        }
+        if (static_cast<std::uint16_t>(reply->status - 200) >= 100) {
+            return std::unexpected(refusal(reply->body));
+        }
+        return std::move(reply->body);
+    });
+}
+
+AuthCall<Account> Firebase::account(std::string_view id_token) const
+{
+    api::json::Value body = api::json::Value::object();
+    body["idToken"] = id_token;
+    return send(json_post(identity_endpoint("accounts:lookup"), body)).map([](AuthResult<std::string> reply) -> AuthResult<Account> {
+        auto users = read_reply<Users>(std::move(reply));
+        if (!users) {
+            return std::unexpected(std::move(users.error()));
+        }
+        if (users->users.empty()) {
+            return std::unexpected(AuthError::rejected("USER_NOT_FOUND"));
+        }
+        return std::move(users->users.front());
+    });
+}
+
+AuthCall<Session> Firebase::sign_in_with_password(std::string_view email, std::string_view password) const
+{
+    api::json::Value body = api::json::Value::object();
+    body["email"] = email;
+    body["password"] = password;
+    body["returnSecureToken"] = true;
+    return send(json_post(identity_endpoint("accounts:signInWithPassword"), body))
+        .then([self = *this](AuthResult<std::string> body) -> AuthCall<Session> {
+            auto reply = read_reply<SignInReply>(std::move(body));
+            if (!reply) {
+                return AuthCall<Session>::ready(std::unexpected(std::move(reply.error())));
+            }
+            auto lookup = self.account(reply->id_token);
+            return std::move(lookup).map([reply = std::move(*reply)](AuthResult<Account> account) mutable -> AuthResult<Session> {
+                if (!account) {
+                    return std::unexpected(std::move(account.error()));
+                }
+                if (!account->email_verified) {
+                    return std::unexpected(AuthError::Kind::EmailNotVerified);
+                }
+                return form_session(std::move(reply.local_id), std::move(reply.email), std::move(reply.id_token),
+                                    std::move(reply.refresh_token), reply.expires_in);
+            });
+        });
+}
+
+AuthCall<void> Firebase::sign_up(std::string_view email, std::string_view password) const
+{
+    api::json::Value body = api::json::Value::object();
+    body["email"] = email;
+    body["password"] = password;
+    body["returnSecureToken"] = true;
+    return send(json_post(identity_endpoint("accounts:signUp"), body)).map([](AuthResult<std::string> reply) -> AuthResult<void> {
+        auto any = read_reply<api::json::Value>(std::move(reply));
+        if (!any) {
+            return std::unexpected(std::move(any.error()));
+        }
+        return {};
+    });
+}
+
+AuthCall<PasswordPolicy> Firebase::password_policy() const
+{
+    return send(api::Request(api::Method::Get, identity_v2_endpoint("passwordPolicy")))
+        .map([](AuthResult<std::string> reply) { return read_reply<PasswordPolicy>(std::move(reply)); });
+}
+
+AuthCall<Session> Firebase::sign_in_with_custom_token(std::string_view token) const
+{
+    api::json::Value body = api::json::Value::object();
+    body["token"] = token;
+    body["returnSecureToken"] = true;
+    return send(json_post(identity_endpoint("accounts:signInWithCustomToken"), body))
+        .then([self = *this](AuthResult<std::string> body) -> AuthCall<Session> {
+            auto reply = read_reply<CustomTokenReply>(std::move(body));
+            if (!reply) {
+                return AuthCall<Session>::ready(std::unexpected(std::move(reply.error())));
+            }
+            auto lookup = self.account(reply->id_token);
+            return std::move(lookup).map([reply = std::move(*reply)](AuthResult<Account> account) mutable -> AuthResult<Session> {
+                if (!account) {
+                    return std::unexpected(std::move(account.error()));
+                }
+                return form_session(std::move(account->local_id), std::move(account->email), std::move(reply.id_token),
+                                    std::move(reply.refresh_token), reply.expires_in);
+            });
+        });
+}
+
+AuthCall<Session> Firebase::resume(StoredSession const& stored) const
+{
+    api::Request request(api::Method::Post, token_endpoint_);
+    std::string body = "grant_type=refresh_token&refresh_token=";
+    api::append_form_encoded(body, stored.refresh_token);
+    request.header("Content-Type", "application/x-www-form-urlencoded");
+    request.body(std::move(body));
+    return send(std::move(request)).map([email = stored.email](AuthResult<std::string> body) -> AuthResult<Session> {
+        auto reply = read_reply<RefreshReply>(std::move(body));
+        if (!reply) {
+            return std::unexpected(std::move(reply.error()));
+        }
+        return form_session(std::move(reply->user_id), email, std::move(reply->id_token), std::move(reply->refresh_token),
+                            reply->expires_in);
+    });
+}
+
+}  // namespace auth

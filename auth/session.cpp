@@ -1,0 +1,91 @@
+#include "auth/session.h"
+
+#include <charconv>
+#include <limits>
+
+#include "auth/reads.h"
+
+namespace auth {
+
+std::optional<Instant> after(Instant now, std::int64_t seconds)
+{
+    // Nanoseconds since 1970 in 64 bits reach only the years 1677 to 2262; a lifetime that leaves
+    // that range is not one a real token has.
+    constexpr std::int64_t per_second = 1'000'000'000;
+    std::int64_t const limit = std::numeric_limits<std::int64_t>::max() / per_second;
+    if (seconds > limit || seconds < -limit) {
+        return std::nullopt;
+    }
+    std::int64_t nanoseconds = 0;
+    if (__builtin_add_overflow(now.time_since_epoch().count(), seconds * per_second, &nanoseconds)) {
+        return std::nullopt;
+    }
+    return Instant(std::chrono::nanoseconds(nanoseconds));
+}
+
+std::expected<Seconds, api::DecodeError> seconds(api::json::Value const& value)
+{
+    if (!value.is_string()) {
+        return std::unexpected(api::json::invalid_type(value, "a string"));
+    }
+    std::string_view text = value.get_ref<std::string const&>();
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty()) {
+        return std::unexpected(api::DecodeError{"cannot parse integer from empty string"});
+    }
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            return std::unexpected(api::DecodeError{"invalid digit found in string"});
+        }
+    }
+    // from_chars takes "-" but not "+".
+    std::string_view const number = text.front() == '+' ? text.substr(1) : text;
+    std::int64_t count = 0;
+    auto const [end, error] = std::from_chars(number.data(), number.data() + number.size(), count);
+    if (error != std::errc() || end != number.data() + number.size()) {
+        return std::unexpected(api::DecodeError{text.front() == '-' ? "number too small to fit in target type"
+                                                                    : "number too large to fit in target type"});
+    }
+    return Seconds{count};
+}
+
+std::string StoredSession::to_bytes() const
+{
+    api::json::Value value = api::json::Value::object();
+    value["user_id"] = user_id;
+    value["email"] = email ? api::json::Value(*email) : api::json::Value(nullptr);
+    value["refresh_token"] = refresh_token;
+    // The texts come from the identity service's JSON or the keychain's, so they are UTF-8; a
+    // byte that is not is written as U+FFFD rather than stopping the write.
+    return value.dump(-1, ' ', false, api::json::Value::error_handler_t::replace);
+}
+
+}  // namespace auth
+
+template <>
+struct api::json::Read<auth::StoredSession> {
+    static std::expected<auth::StoredSession, DecodeError> read(Value const& value)
+    {
+        if (!value.is_object() && !value.is_array()) {
+            return std::unexpected(invalid_type(value, "struct StoredSession"));
+        }
+        Fields fields(value, "struct StoredSession");
+        auth::StoredSession session;
+        session.user_id = fields.required<std::string>("user_id");
+        session.email = fields.optional<std::string>("email");
+        session.refresh_token = fields.required<std::string>("refresh_token");
+        return fields.finish(std::move(session));
+    }
+};
+
+namespace auth {
+
+std::expected<StoredSession, api::DecodeError> StoredSession::from_bytes(std::string_view bytes)
+{
+    return read_body<StoredSession>(bytes);
+}
+
+}  // namespace auth

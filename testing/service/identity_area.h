@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "testing/service/service.h"
+
+namespace standin {
+
+// The identity service's stand-in: the account methods under /identity/v1, the password policy
+// under /identity/v2 and the token refresh at /securetoken/v1/token. Every request must carry the
+// web key as the query parameter "key". Tests change the records under `Service::lock()`.
+class IdentityArea : public Area {
+public:
+    void install(Service& service) override;
+
+    static constexpr char const* identity_path = "/identity/v1";
+    static constexpr char const* token_path = "/securetoken/v1/token";
+
+    struct Account {
+        std::string local_id;
+        std::string password;
+        bool email_verified = true;
+        std::optional<std::string> display_name;
+        std::optional<std::string> photo_url;
+    };
+
+    std::string web_key = "AIzaStandInKeyStandInKeyStandInKey00000";
+    std::map<std::string, Account> accounts;  // by e-mail address
+    // Custom tokens the product's service issued, and whose account they sign in.
+    std::map<std::string, std::string> custom_tokens;  // token -> e-mail address
+    // Lifetime of every issued identity token, as the text "expiresIn" carries.
+    std::string expires_in = "3600";
+    // A refresh gives a new refresh token (the old one stops working) when set.
+    bool rotate_refresh_tokens = true;
+    // The password policy reply, as JSON text.
+    std::string password_policy = R"({"customStrengthOptions":{"minPasswordLength":8,"containsNumericCharacter":true},)"
+                                  R"("allowedNonAlphanumericCharacters":["!","?"]})";
+
+    int refreshes = 0;
+    // Live tokens and the e-mail address they belong to.
+    std::map<std::string, std::string> id_tokens;
+    std::map<std::string, std::string> refresh_tokens;
+
+    // Issues a fresh pair of tokens for the account of `email`.
+    std::pair<std::string, std::string> issue(std::string const& email);
+
+private:
+    int issued_ = 0;
+};
+
+}  // namespace standin
