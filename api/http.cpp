@@ -36,6 +36,8 @@ std::string_view method_name(Method method)
         return "PATCH";
     case Method::Delete:
         return "DELETE";
+    case Method::Head:
+        return "HEAD";
     }
     return "GET";
 }

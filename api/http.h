@@ -14,7 +14,7 @@
 // An HTTP request as the program builds it and the reply as it arrives.
 namespace api {
 
-enum class Method { Get, Post, Put, Patch, Delete };
+enum class Method { Get, Post, Put, Patch, Delete, Head };
 
 std::string_view method_name(Method method);
 

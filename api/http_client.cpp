@@ -306,6 +306,10 @@ Call<HttpResult> HttpClient::execute(Request request, Exchange options) const
     case Method::Post:
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         break;
+    case Method::Head:
+        // A reply to HEAD has no body, whatever its Content-Length says.
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        break;
     default:
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(method_name(r.method())).c_str());
         break;
