@@ -1,0 +1,111 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "api/call.h"
+#include "api/client.h"
+#include "auth/error.h"
+#include "auth/signed_in.h"
+#include "collab/session/endpoint.h"
+
+// The workspace's runner of authenticated service calls: every REST call of the signed-in writer
+// gets a fresh identity token first and runs on the I/O runtime; dropping the waiting side aborts
+// it. Failures come back as a `RequestError` whose `message` is the writer's sentence.
+namespace workspace::connection {
+
+class RequestError {
+public:
+    enum class Kind { Auth, Api, Stopped };
+
+    static RequestError auth(auth::AuthError error) { return RequestError(std::move(error)); }
+    static RequestError api(api::ApiError error) { return RequestError(std::move(error)); }
+    static RequestError stopped() { return RequestError(std::monostate{}); }
+
+    Kind kind() const;
+    auth::AuthError const* auth_error() const { return std::get_if<auth::AuthError>(&cause_); }
+    api::ApiError const* api_error() const { return std::get_if<api::ApiError>(&cause_); }
+    // True when the writer has to sign in again.
+    bool session_ended() const;
+
+    // The sentence shown where the operation started; a refusal's own message when it has one.
+    std::string message() const;
+    // The text for log lines: as `message`, but a refusal always shows its status, code and
+    // request id.
+    std::string display() const;
+
+private:
+    explicit RequestError(std::variant<std::monostate, auth::AuthError, api::ApiError> cause) : cause_(std::move(cause)) {}
+    std::variant<std::monostate, auth::AuthError, api::ApiError> cause_;
+};
+
+template <typename T>
+using RequestResult = std::expected<T, RequestError>;
+
+class Connection {
+public:
+    Connection(api::Client client, auth::SignedIn signed_in, std::optional<collab::session::Endpoint> collaboration)
+        : client_(std::move(client)), signed_in_(std::move(signed_in)), collaboration_(std::move(collaboration))
+    {
+    }
+
+    api::Client const& client() const { return client_; }
+    auth::SignedIn const& signed_in() const { return signed_in_; }
+    std::optional<collab::session::Endpoint> const& collaboration() const { return collaboration_; }
+
+    // Starts the call now: takes an identity token (refreshing the session when it is close to
+    // expiry; on failure no request is made), then runs `request(client, token)`, which returns the
+    // REST call. Dropping the returned call aborts whichever step is under way.
+    template <typename F>
+    auto run(F request) const
+    {
+        using Call = std::invoke_result_t<F&, api::Client const&, std::string const&>;
+        using Reply = typename Call::value_type;  // api::ApiResult<T>
+        using T = typename Reply::value_type;
+        return signed_in_.id_token().then(
+            [client = client_, request = std::move(request)](auth::AuthResult<std::string> token) mutable
+            -> api::Call<RequestResult<T>> {
+                if (!token) {
+                    return api::Call<RequestResult<T>>::ready(std::unexpected(RequestError::auth(std::move(token.error()))));
+                }
+                return request(client, *token).map([](Reply reply) -> RequestResult<T> {
+                    if (reply) {
+                        if constexpr (std::is_void_v<T>) {
+                            return {};
+                        } else {
+                            return std::move(*reply);
+                        }
+                    }
+                    return std::unexpected(classify(std::move(reply.error())));
+                });
+            });
+    }
+
+    // Renews the session now, whatever its expiry (after the account's address changed).
+    auth::AuthCall<void> renew_session() const { return signed_in_.renew(); }
+    // The account's name and photo from the identity service.
+    auth::AuthCall<auth::ProviderProfile> provider_profile() const { return signed_in_.provider_profile(); }
+
+private:
+    // A request the runtime abandoned (it is shutting down) stopped without an outcome.
+    static RequestError classify(api::ApiError error);
+
+    api::Client client_;
+    auth::SignedIn signed_in_;
+    std::optional<collab::session::Endpoint> collaboration_;
+};
+
+}  // namespace workspace::connection
+
+template <>
+struct fmt::formatter<workspace::connection::RequestError> : fmt::formatter<std::string_view> {
+    auto format(workspace::connection::RequestError const& error, fmt::format_context& ctx) const
+    {
+        return fmt::formatter<std::string_view>::format(error.display(), ctx);
+    }
+};
