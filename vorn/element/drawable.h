@@ -9,6 +9,7 @@ namespace vorn {
 namespace detail {
 
 // The window operations a drawable performs around its element's own, kept out of the template.
+void push_element_id(Window& window, ElementId const& id);
 void pop_element_id(Window& window);
 Bounds<Pixels> element_bounds(LayoutId id, Window& window);
 // Opens the element's accessibility node when the frame builds the tree; answers whether it did.
@@ -136,7 +137,7 @@ public:
             detail::phase_misuse("must call request_layout before prepaint");
         }
         if (global_id) {
-            window.element_id_stack.push(global_id->ids().back());
+            detail::push_element_id(window, global_id->ids().back());
         }
         Bounds<Pixels> bounds = detail::element_bounds(layout_id, window);
         bool a11y_opened = false;
@@ -172,7 +173,7 @@ public:
             detail::phase_misuse("must call prepaint before paint");
         }
         if (prepainted->global_id) {
-            window.element_id_stack.push(prepainted->global_id->ids().back());
+            detail::push_element_id(window, prepainted->global_id->ids().back());
         }
         detail::set_active_dispatch_node(window, prepainted->dispatch_node);
         element_.paint(prepainted->global_id ? &*prepainted->global_id : nullptr, prepainted->bounds,

@@ -62,6 +62,11 @@ std::pair<LayoutId, Empty::LayoutState> Empty::request_layout(GlobalElementId co
 
 namespace detail {
 
+void push_element_id(Window& window, ElementId const& id)
+{
+    window.element_id_stack.push(id);
+}
+
 void pop_element_id(Window& window)
 {
     window.element_id_stack.pop();
