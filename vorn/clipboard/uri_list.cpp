@@ -1,0 +1,143 @@
+#include "vorn/clipboard/uri_list.h"
+
+#include <optional>
+
+namespace vorn {
+namespace {
+
+bool is_kept_unescaped(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~' || c == '/';
+}
+
+int hex_value(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+std::optional<std::string> percent_decode(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) {
+            return std::nullopt;
+        }
+        int const high = hex_value(text[i + 1]);
+        int const low = hex_value(text[i + 2]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        out += char(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') {
+            c = char(c - 'A' + 'a');
+        }
+        if (c != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The path of one file URI, or none when the line names no local file.
+std::optional<std::filesystem::path> file_path_of(std::string_view uri)
+{
+    constexpr std::string_view scheme = "file:";
+    if (!starts_with_ignoring_case(uri, scheme)) {
+        return std::nullopt;
+    }
+    uri.remove_prefix(scheme.size());
+    if (uri.starts_with("//")) {
+        uri.remove_prefix(2);
+        auto const slash = uri.find('/');
+        if (slash == std::string_view::npos) {
+            return std::nullopt;
+        }
+        std::string_view const host = uri.substr(0, slash);
+        // Another machine's file is not this machine's file of the same name.
+        if (!host.empty() && host != "localhost") {
+            return std::nullopt;
+        }
+        uri.remove_prefix(slash);
+    }
+    if (!uri.starts_with('/')) {
+        return std::nullopt;
+    }
+    // A query or fragment is not part of a file's path.
+    uri = uri.substr(0, uri.find_first_of("?#"));
+    auto decoded = percent_decode(uri);
+    if (!decoded || decoded->find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(std::move(*decoded));
+}
+
+}  // namespace
+
+std::string encode_uri_list(std::vector<std::filesystem::path> const& paths)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (auto const& path : paths) {
+        out += "file://";
+        for (unsigned char c : path.string()) {
+            if (is_kept_unescaped(c)) {
+                out += char(c);
+            } else {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
+            }
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::vector<std::filesystem::path> decode_uri_list(std::string_view list)
+{
+    std::vector<std::filesystem::path> paths;
+    while (!list.empty()) {
+        auto const end = list.find('\n');
+        std::string_view line = list.substr(0, end);
+        list.remove_prefix(end == std::string_view::npos ? list.size() : end + 1);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (line.empty() || line.starts_with('#')) {
+            continue;
+        }
+        if (auto path = file_path_of(line)) {
+            paths.push_back(std::move(*path));
+        }
+    }
+    return paths;
+}
+
+}  // namespace vorn

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+// The "text/uri-list" form of a file list: one file URI a line, CRLF-terminated, with every byte
+// outside the unreserved set and '/' percent-encoded.
+std::string encode_uri_list(std::vector<std::filesystem::path> const& paths);
+
+// The local file paths of a URI list another program offered. Comment lines, URIs of other
+// schemes, URIs naming another host and malformed escapes are skipped; a path never comes out
+// relative or holding a NUL byte.
+std::vector<std::filesystem::path> decode_uri_list(std::string_view list);
+
+}  // namespace vorn
