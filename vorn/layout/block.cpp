@@ -68,7 +68,7 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
 
     float inner_width = std::max(*known.width - inset.width, 0.0f);
     std::optional<float> inner_height = maybe_sub(known.height, inset.height);
-    KnownSize inner{inner_width, inner_height};
+    KnownSize inner = percentage_basis({inner_width, inner_height}, input, box);
     Space child_room_height = inner_height ? Space::definite(*inner_height) : Space::max_content();
 
     float y = box.padding_border.top;

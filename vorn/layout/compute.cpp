@@ -15,7 +15,8 @@ bool size_serves(NodeCache::Entry const& entry, LayoutInput const& input)
         }
         return known.has_value() || room == cached_room;
     };
-    return entry.parent_size == input.parent_size && entry.inherent == (input.sizing_mode == SizingMode::InherentSize) &&
+    return entry.parent_size == input.parent_size && entry.content_sized == input.content_sized &&
+           entry.inherent == (input.sizing_mode == SizingMode::InherentSize) &&
            axis_serves(input.known.width, entry.known.width, entry.size.width, input.available.width,
                        entry.available.width) &&
            axis_serves(input.known.height, entry.known.height, entry.size.height, input.available.height,
@@ -25,12 +26,13 @@ bool size_serves(NodeCache::Entry const& entry, LayoutInput const& input)
 bool same_entry(NodeCache::Entry const& entry, LayoutInput const& input)
 {
     return entry.known == input.known && entry.parent_size == input.parent_size && entry.available == input.available &&
-           entry.inherent == (input.sizing_mode == SizingMode::InherentSize);
+           entry.content_sized == input.content_sized && entry.inherent == (input.sizing_mode == SizingMode::InherentSize);
 }
 
 NodeCache::Entry make_entry(LayoutInput const& input, Size<float> size)
 {
-    return {input.known, input.parent_size, input.available, input.sizing_mode == SizingMode::InherentSize, size};
+    return {input.known, input.parent_size, input.available, input.sizing_mode == SizingMode::InherentSize,
+            input.content_sized, size};
 }
 
 }  // namespace

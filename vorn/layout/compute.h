@@ -32,6 +32,10 @@ struct LayoutInput {
     KnownSize parent_size{};
     // The room the node's margin box has.
     Size<Space> available{};
+    // Known sizes the parent took from the content (an item its container did not stretch):
+    // percentages of the node's children do not resolve against them, as they would not have
+    // before the parent decided.
+    Size<bool> content_sized{};
 };
 
 inline std::optional<float> maybe_min(std::optional<float> v, std::optional<float> limit)
@@ -116,6 +120,16 @@ struct BoxModel {
 };
 
 BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size);
+
+// The content box the node's children resolve percentages against: the known content box, less
+// a height only the content decided (a width, once known, is what percentages resolve against).
+inline KnownSize percentage_basis(KnownSize inner, LayoutInput const& input, BoxModel const& box)
+{
+    if (input.content_sized.height && !box.size.height) {
+        inner.height.reset();
+    }
+    return inner;
+}
 
 bool is_scroll_container(Overflow overflow);
 

@@ -63,6 +63,7 @@ struct FlexItem {
 
     float hypothetical_cross = 0.0f;
     float target_cross = 0.0f;
+    bool content_cross = false;  // the cross size came from the content, not from stretching
     Point<float> offset{};  // main and cross offsets within the line, margins included
 };
 
@@ -213,7 +214,7 @@ void FlexAlgorithm::collect_items()
         }
         FlexItem item;
         item.node = child;
-        item.box = resolve_box(style, inner_);
+        item.box = resolve_box(style, percent_basis_);
         // Margin percentages resolve against the container's content width on both axes.
         item.box.margin = resolve_margin(style.margin, inner_.width);
         item.margin_auto = style.margin.map([](Dimension d) { return d.is_auto(); });
@@ -576,7 +577,8 @@ void FlexAlgorithm::place_items(Size<float> size)
         Size<float> known = axes_.size(item.target_main, item.target_cross);
         Size<float> laid = cx_.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize,
                                                    {known.width, known.height}, percent_basis_,
-                                                   {Space::definite(known.width), Space::definite(known.height)}});
+                                                   {Space::definite(known.width), Space::definite(known.height)},
+                                                   axes_.size(!axes_.row && !axes_.main(percent_basis_), item.content_cross)});
         (void)laid;
         tree_.layout(item.node).location = content_origin + item.offset;
     }
@@ -598,7 +600,7 @@ Size<float> FlexAlgorithm::run()
     }
     Size<float> inset = box_.content_inset();
     inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
-    percent_basis_ = inner_;
+    percent_basis_ = percentage_basis(inner_, input_, box_);
     room_ = {inner_.width ? Space::definite(*inner_.width)
                           : space_sub(input_.available.width, horizontal(box_.margin) + inset.width),
              inner_.height ? Space::definite(*inner_.height)
@@ -695,6 +697,7 @@ Size<float> FlexAlgorithm::run()
                              axes_.cross(item.box.content_inset()));
             } else {
                 item.target_cross = item.hypothetical_cross;
+                item.content_cross = !axes_.cross(item.box.size);
             }
         }
         align_main(line);

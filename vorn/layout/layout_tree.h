@@ -56,6 +56,7 @@ struct NodeCache {
         KnownSize parent_size;
         Size<Space> available;
         bool inherent = true;
+        Size<bool> content_sized{};
         Size<float> size;
     };
     static constexpr std::size_t sizing_slots = 8;

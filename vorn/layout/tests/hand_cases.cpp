@@ -218,6 +218,21 @@ std::vector<LayoutCase> hand_written_cases()
                                                                                s.size = {relative(0.5f), relative(0.5f)};
                                                                            })}),
                                                [](Style& s) { s.size.height = px(100); })));
+    // Percent heights inside flex items: a stretched item's height is one they resolve against; an
+    // unstretched item's, or a flexed one in a column of auto height, only the content decided.
+    auto half_high = [] { return with(box(10, 0), [](Style& s) { s.size.height = relative(0.5f); }); };
+    cases.push_back(make("percent-in-flex-items",
+                         with(flex({with(container(Display::Block, {half_high(), box(20, 40)}),
+                                         [](Style& s) { s.align_self = AlignSelf::FlexStart; }),
+                                    with(container(Display::Block, {half_high()}), [](Style& s) { s.size.width = px(30); })}),
+                              [](Style& s) { s.size.height = px(100); })));
+    cases.push_back(make("percent-in-auto-column", with(flex({with(container(Display::Block, {half_high(), box(20, 40)}),
+                                                                   [](Style& s) { s.flex_grow = 1; }),
+                                                              box(20, 30)}),
+                                                         [](Style& s) {
+                                                             s.flex_direction = FlexDirection::Column;
+                                                             s.min_size.height = px(120);
+                                                         })));
     // Nested rows and columns.
     cases.push_back(make("nested", flex({with(flex({box(30, 30), box(30, 50)}), [](Style& s) {
                                              s.flex_direction = FlexDirection::Column;

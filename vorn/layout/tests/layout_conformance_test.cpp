@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -20,11 +22,14 @@ TEST(LayoutConformanceTest, EveryKeptCaseMatchesTheBrowsersBoxes)
     ASSERT_EQ(expected.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         ASSERT_EQ(expected[i].name, cases[i].name);
-        if (!expected[i].agrees) {
-            continue;  // an open divergence from the browser, listed in the data
-        }
         std::string diff = compare_boxes(layout_boxes(cases[i]), expected[i].boxes, 0.5f);
-        EXPECT_EQ(diff, "") << describe_case(cases[i]);
+        if (expected[i].agrees) {
+            EXPECT_EQ(diff, "") << describe_case(cases[i]);
+        } else if (std::getenv("ORLITH_LAYOUT_SHOW_ALL")) {
+            // An open divergence from the browser, listed in the data: shown while working on it.
+            std::printf("%s %s\n%s\n", cases[i].name.c_str(), diff.empty() ? "now agrees" : diff.c_str(),
+                        diff.empty() ? "" : describe_case(cases[i]).c_str());
+        }
     }
 }
 
