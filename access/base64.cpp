@@ -19,10 +19,35 @@ int variant(Base64 form)
     return sodium_base64_VARIANT_ORIGINAL;
 }
 
+// True for the characters of the form's alphabet, padding included where the form has it.
+bool in_alphabet(char c, Base64 form)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+        return true;
+    }
+    switch (form) {
+    case Base64::Standard:
+        return c == '+' || c == '/' || c == '=';
+    case Base64::UrlSafe:
+        return c == '-' || c == '_' || c == '=';
+    case Base64::UrlSafeNoPadding:
+        return c == '-' || c == '_';
+    }
+    return false;
+}
+
 }  // namespace
 
 std::expected<std::vector<std::uint8_t>, std::string> base64_decode(std::string_view text, Base64 form)
 {
+    // libsodium 1.0.18 reads some bytes above 0x7F as letters of the URL-safe alphabet, so the
+    // alphabet is checked here first.
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!in_alphabet(text[at], form)) {
+            return std::unexpected("Invalid symbol " + std::to_string(static_cast<unsigned char>(text[at])) + ", offset " +
+                                   std::to_string(at) + ".");
+        }
+    }
     std::vector<std::uint8_t> bytes(text.size() / 4 * 3 + 3);
     std::size_t length = 0;
     char const* end = nullptr;

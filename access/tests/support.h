@@ -31,6 +31,9 @@ protected:
     // The runtime must not be dropped from its own worker: wait for it to be idle first.
     void TearDown() override
     {
+        if (!runtime) {
+            return;
+        }
         std::promise<void> idle;
         runtime->post([&] { idle.set_value(); });
         idle.get_future().wait();

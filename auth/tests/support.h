@@ -39,7 +39,12 @@ protected:
 
     // Continuations on the worker may hold the last copies of the client; the runtime must not
     // be dropped from its own worker, so the test waits for the worker to be idle first.
-    void TearDown() override { drain(*runtime); }
+    void TearDown() override
+    {
+        if (runtime) {
+            drain(*runtime);
+        }
+    }
 
     Firebase make_firebase(std::string key) const
     {
