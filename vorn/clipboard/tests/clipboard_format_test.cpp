@@ -3,6 +3,7 @@
 #include <map>
 
 #include "vorn/clipboard/clipboard_format.h"
+#include "vorn/clipboard/memory_clipboard.h"
 #include "vorn/clipboard/seahash.h"
 #include "vorn/clipboard/uri_list.h"
 
@@ -217,6 +218,19 @@ TEST(UriList, RoundTripsAwkwardPathsAndSkipsWhatNamesNoLocalFile)
                                      "\r\n";
     EXPECT_EQ(decode_uri_list(offered), (std::vector<std::filesystem::path>{"/kept/one", "/kept/two", "/kept/three",
                                                                              "/with/fragment"}));
+}
+
+TEST(MemoryClipboard, ReadsBackWhatTheSystemClipboardWouldAndAWriteReplacesIt)
+{
+    MemoryClipboard find_buffer;
+    EXPECT_EQ(find_buffer.read(), std::nullopt);
+    find_buffer.write(ClipboardItem{{ClipboardString{"needle", "meta"}}});
+    EXPECT_EQ(find_buffer.read(), (ClipboardItem{{ClipboardString{"needle", "meta"}}}));
+    // Plain text leaves no stale metadata behind; an empty item empties it.
+    find_buffer.write(ClipboardItem{{ClipboardString{"hay", std::nullopt}}});
+    EXPECT_EQ(find_buffer.read(), (ClipboardItem{{ClipboardString{"hay", std::nullopt}}}));
+    find_buffer.write(ClipboardItem{});
+    EXPECT_EQ(find_buffer.read(), std::nullopt);
 }
 
 }  // namespace
