@@ -63,13 +63,13 @@ std::vector<Track> explicit_tracks(std::vector<TrackRepetition> const& repetitio
 }
 
 // A placement's start and end as 0-based track indices: a definite span, or only a span length
-// for auto placement (`fixed` false).
+// for auto placement (`fixed` false). A line before the explicit grid gives a negative index: the
+// implicit tracks it asks for are added before the explicit ones.
 Span resolve_placement(GridLocation::Range const& range, int explicit_count, bool& fixed)
 {
     auto line_index = [&](GridPlacement const& p) {
         int n = p.value;
-        int line = n > 0 ? n - 1 : explicit_count + 1 + n;
-        return std::max(line, 0);
+        return n > 0 ? n - 1 : explicit_count + 1 + n;
     };
     auto span_of = [](GridPlacement const& p) { return std::max(1, static_cast<int>(p.value)); };
     using Kind = GridPlacement::Kind;
@@ -91,7 +91,7 @@ Span resolve_placement(GridLocation::Range const& range, int explicit_count, boo
     if (e.kind == Kind::Line) {
         int b = line_index(e);
         int span = s.kind == Kind::Span ? span_of(s) : 1;
-        return {std::max(b - span, 0), std::max(b, 1)};
+        return {b - span, b};
     }
     fixed = false;
     return {0, s.kind == Kind::Span ? span_of(s) : e.kind == Kind::Span ? span_of(e) : 1};
@@ -509,6 +509,23 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         item.margin_auto = child_style.margin.map([](Dimension d) { return d.is_auto(); });
         item.align = child_style.align_self.value_or(style.align_items.value_or(AlignItems::Stretch));
         items.push_back(item);
+    }
+    // Tracks before the explicit grid that placements ask for: every index moves past them.
+    int columns_before = 0;
+    int rows_before = 0;
+    for (GridItem const& item : items) {
+        columns_before = std::max(columns_before, item.column_fixed ? -item.column.start : 0);
+        rows_before = std::max(rows_before, item.row_fixed ? -item.row.start : 0);
+    }
+    columns.insert(columns.begin(), static_cast<std::size_t>(columns_before), Track{TrackKind::Auto});
+    rows.insert(rows.begin(), static_cast<std::size_t>(rows_before), Track{TrackKind::Auto});
+    for (GridItem& item : items) {
+        if (item.column_fixed) {
+            item.column = {item.column.start + columns_before, item.column.end + columns_before};
+        }
+        if (item.row_fixed) {
+            item.row = {item.row.start + rows_before, item.row.end + rows_before};
+        }
     }
     Size<int> counts = place_items(items, static_cast<int>(columns.size()), static_cast<int>(rows.size()));
     columns.resize(static_cast<std::size_t>(counts.width), Track{TrackKind::Auto});

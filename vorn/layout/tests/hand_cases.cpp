@@ -273,6 +273,14 @@ std::vector<LayoutCase> hand_written_cases()
                                       GridPlacement::auto_()),
                                auto_box(15), auto_box(25)},
                               3, GridTrackMinSize::Zero)));
+    // A placement reaching before the first line adds implicit tracks before the explicit grid.
+    cases.push_back(make("grid-before-explicit",
+                         grid({placed(box(90, 20), GridPlacement::auto_(), GridPlacement::auto_(), GridPlacement::span(3),
+                                      GridPlacement::line(2)),
+                               placed(auto_box(30), GridPlacement::auto_(), GridPlacement::auto_(), GridPlacement::line(1),
+                                      GridPlacement::auto_()),
+                               auto_box(15)},
+                              2, GridTrackMinSize::MaxContent)));
     cases.push_back(make("grid-rows-gap-align", with(grid({auto_box(20), box(30, 40), auto_box(10), box(20, 5)}, 2,
                                                          GridTrackMinSize::Zero),
                                                     [](Style& s) {
