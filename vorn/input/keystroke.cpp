@@ -26,7 +26,8 @@ bool equals_ignoring_ascii_case(std::string_view a, std::string_view b)
 // Sets the modifier that `word` names; false when it names none.
 bool apply_modifier_word(std::string_view word, Modifiers& modifiers)
 {
-    if (equals_ignoring_ascii_case(word, "ctrl")) {
+    // "secondary" is the command key of bindings written once for every platform: Ctrl on Linux.
+    if (equals_ignoring_ascii_case(word, "ctrl") || equals_ignoring_ascii_case(word, "secondary")) {
         modifiers.control = true;
     } else if (equals_ignoring_ascii_case(word, "alt")) {
         modifiers.alt = true;
@@ -34,7 +35,7 @@ bool apply_modifier_word(std::string_view word, Modifiers& modifiers)
         modifiers.shift = true;
     } else if (equals_ignoring_ascii_case(word, "fn")) {
         modifiers.function = true;
-    } else if (equals_ignoring_ascii_case(word, "secondary") || equals_ignoring_ascii_case(word, "cmd") ||
+    } else if (equals_ignoring_ascii_case(word, "cmd") || equals_ignoring_ascii_case(word, "platform") ||
                equals_ignoring_ascii_case(word, "super") || equals_ignoring_ascii_case(word, "win")) {
         modifiers.platform = true;
     } else {

@@ -13,8 +13,8 @@
 
 namespace vorn {
 
-// The modifier keys held during a key press. `platform` is the Super key on Linux; bindings name
-// it "secondary" so one text serves every platform's command key.
+// The modifier keys held during a key press. `platform` is the Super key on Linux ("cmd", "super");
+// bindings name the command key "secondary", which on Linux is Ctrl.
 struct Modifiers {
     bool control = false;
     bool alt = false;

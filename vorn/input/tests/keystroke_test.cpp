@@ -31,16 +31,17 @@ TEST(KeystrokeTest, ParsesModifiersKeysAndKeyTexts)
         std::optional<std::string_view> key_text;
     };
     Case const cases[] = {
-        {"secondary-shift-z", "sp", "z", {}},
+        {"secondary-shift-z", "cs", "z", {}},
+        {"platform-k", "p", "k", {}},
         {"cmd-shift-left", "sp", "left", {}},
         {"alt-shift-cmd-v", "asp", "v", {}},
         {"ctrl-s", "c", "s", {}},
         {"super-enter", "p", "enter", {}},
         {"win-a", "p", "a", {}},
         {"fn-f10", "f", "f10", {}},
-        {"secondary--", "p", "-", {}},
-        {"secondary-+", "p", "+", {}},
-        {"secondary-=", "p", "=", {}},
+        {"secondary--", "c", "-", {}},
+        {"secondary-+", "c", "+", {}},
+        {"secondary-=", "c", "=", {}},
         {"A", "s", "a", {}},
         {"shift-A", "s", "a", {}},
         {"ctrl-A", "cs", "a", {}},
@@ -87,7 +88,8 @@ TEST(KeystrokeTest, UnparseReadsBackAndDisplayTextIsForPeople)
         std::string_view shown;
     };
     Case const cases[] = {
-        {"secondary-shift-z", "shift-super-z", "Shift+Super+Z"},
+        {"secondary-shift-z", "ctrl-shift-z", "Ctrl+Shift+Z"},
+        {"cmd-shift-z", "shift-super-z", "Shift+Super+Z"},
         {"ctrl-s", "ctrl-s", "Ctrl+S"},
         {"alt-pagedown", "alt-pagedown", "Alt+Page Down"},
         {"ctrl--", "ctrl--", "Ctrl+-"},
