@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -236,5 +237,16 @@ public:
 private:
     std::shared_ptr<detail::CallState<T>> state_;
 };
+
+// Blocks the calling thread until the call's value arrives: for plain threads (a test, a helper
+// thread), never for a runtime worker, whose own work the value may be waiting for.
+template <typename T>
+T wait(Call<T> call)
+{
+    auto promise = std::make_shared<std::promise<T>>();
+    auto future = promise->get_future();
+    call.on_done([promise](T value) { promise->set_value(std::move(value)); });
+    return future.get();
+}
 
 }  // namespace api

@@ -1,5 +1,6 @@
 #include "api/runtime.h"
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -24,13 +25,13 @@ struct IoRuntime::Impl {
         guard.reset();
         context.stop();
         for (auto& thread : threads) {
-            // The last handle can be dropped by a job on a worker; that worker cannot join itself.
-            if (thread.get_id() == std::this_thread::get_id()) {
-                thread.detach();
-            } else {
-                thread.join();
-            }
+            thread.join();
         }
+    }
+
+    bool on_worker() const
+    {
+        return std::ranges::any_of(threads, [](auto const& thread) { return thread.get_id() == std::this_thread::get_id(); });
     }
 
     void run()
@@ -51,22 +52,26 @@ struct IoRuntime::Impl {
     std::vector<std::thread> threads;
 };
 
-IoRuntime IoRuntime::start(int workers) { return IoRuntime(std::make_shared<Impl>(workers)); }
+IoRuntime IoRuntime::start(int workers)
+{
+    // The last handle can be dropped by a job on a worker (a finished request that held the
+    // client). That worker is still inside the context and cannot join itself, so the runtime is
+    // taken down from a thread of its own once the worker has left the job.
+    return IoRuntime(std::shared_ptr<Impl>(new Impl(workers), [](Impl* impl) {
+        if (impl->on_worker()) {
+            std::thread([impl] { delete impl; }).detach();
+        } else {
+            delete impl;
+        }
+    }));
+}
 
 void IoRuntime::post(std::move_only_function<void()> job) const
 {
     boost::asio::post(impl_->context, [job = std::make_shared<std::move_only_function<void()>>(std::move(job))] { (*job)(); });
 }
 
-bool IoRuntime::on_worker() const
-{
-    for (auto const& thread : impl_->threads) {
-        if (thread.get_id() == std::this_thread::get_id()) {
-            return true;
-        }
-    }
-    return false;
-}
+bool IoRuntime::on_worker() const { return impl_->on_worker(); }
 
 boost::asio::io_context& io_context(IoRuntime const& runtime) { return runtime.impl().context; }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <future>
 #include <memory>
 
 #include "api/call.h"
@@ -8,15 +7,7 @@
 
 namespace api::testing_support {
 
-// Waits on the test's thread for a call that runs on the I/O runtime.
-template <typename T>
-T wait(Call<T> call)
-{
-    auto promise = std::make_shared<std::promise<T>>();
-    auto future = promise->get_future();
-    call.on_done([promise](T value) { promise->set_value(std::move(value)); });
-    return future.get();
-}
+using api::wait;
 
 // A client over an HTTP client that never connects, for what needs no service.
 inline Client offline_client(std::string_view base)

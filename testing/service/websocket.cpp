@@ -59,6 +59,16 @@ asio::awaitable<bool> WebSocketPeer::send(Message message)
         socket_);
 }
 
+asio::awaitable<bool> WebSocketPeer::ping(std::string payload)
+{
+    co_return co_await std::visit(
+        [&payload](auto& socket) -> asio::awaitable<bool> {
+            auto [error] = co_await socket->async_ping(websocket::ping_data(payload), asio::as_tuple(asio::use_awaitable));
+            co_return !error;
+        },
+        socket_);
+}
+
 asio::awaitable<void> WebSocketPeer::close(std::uint16_t code, std::string reason)
 {
     co_await std::visit(

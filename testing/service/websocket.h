@@ -52,6 +52,7 @@ public:
     // The next message; none once the socket has closed or failed.
     boost::asio::awaitable<std::optional<Message>> read();
     boost::asio::awaitable<bool> send(Message message);
+    boost::asio::awaitable<bool> ping(std::string payload);
     boost::asio::awaitable<void> close(std::uint16_t code, std::string reason);
     // Cuts the connection without a closing handshake.
     void drop();
