@@ -1,6 +1,13 @@
 #include "collab/session/endpoint.h"
 
+#include "collab/session/websocket_link.h"
+
 namespace collab::session {
+
+std::expected<Endpoint, InvalidSocketUrl> Endpoint::create(api::Client api, api::WebSocketClient upgrades, api::Url url)
+{
+    return create(std::move(api), websocket_upgrades(std::move(upgrades)), std::move(url));
+}
 
 std::expected<Endpoint, InvalidSocketUrl> Endpoint::create(api::Client api, std::shared_ptr<Upgrades> upgrades, api::Url url)
 {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "api/client.h"
+#include "api/websocket.h"
 #include "collab/session/link.h"
 
 namespace collab::session {
@@ -23,6 +24,8 @@ class Endpoint {
 public:
     // The address in its http or https form: ws becomes http, wss becomes https; any other scheme
     // is refused.
+    static std::expected<Endpoint, InvalidSocketUrl> create(api::Client api, api::WebSocketClient upgrades, api::Url url);
+    // The same over any way of opening sockets.
     static std::expected<Endpoint, InvalidSocketUrl> create(api::Client api, std::shared_ptr<Upgrades> upgrades, api::Url url);
 
     api::Client const& api() const { return api_; }

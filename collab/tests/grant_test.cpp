@@ -101,3 +101,32 @@ TEST(RequestGrant, AgainstTheStandIn)
 
 }  // namespace
 }  // namespace collab::session
+
+#include "api/websocket.h"
+#include "collab/session/websocket_link.h"
+
+namespace collab::session {
+namespace {
+
+TEST(Handshake, FailureTexts)
+{
+    using Kind = api::WebSocketError::Kind;
+    struct Case {
+        api::WebSocketError error;
+        char const* text;
+    };
+    std::vector<Case> const cases{
+        {{Kind::Declined, "declined", 200}, "the handshake was refused (HTTP 200 OK)"},
+        {{Kind::Declined, "declined", 503}, "the handshake was refused (HTTP 503 Service Unavailable)"},
+        {{Kind::NoAcceptance, "no acceptance", 0}, "the handshake was answered without the key's acceptance"},
+        {{Kind::NotUpgraded, "no Upgrade header", 0}, "the connection was not upgraded: no Upgrade header"},
+        {{Kind::Unanswered, "connection refused", 0}, "the handshake was not answered: connection refused"},
+        {{Kind::TimedOut, "too slow", 0}, "the handshake timed out"},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(handshake_failure(c.error), c.text);
+    }
+}
+
+}  // namespace
+}  // namespace collab::session

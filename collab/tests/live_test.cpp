@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "api/websocket.h"
+#include "collab/base64.h"
+#include "collab/tests/session_support.h"
+#include "testing/service/collab_room.h"
+#include "testing/service/service.h"
+
+// Live pages end to end: the real socket against the stand-in's collaboration room, the live
+// connection task on a clock the test moves, and a small writer that does what the writing view
+// does with a room's events and reactions.
+namespace collab::session {
+namespace {
+
+using namespace std::chrono_literals;
+
+document::Document doc(std::string_view content)
+{
+    return document::Document::from_page_content(fmt::format(R"({{"type":"doc","content":{}}})", content)).value();
+}
+
+std::string paragraphs(std::initializer_list<std::string_view> texts)
+{
+    std::string list = "[";
+    for (auto text : texts) {
+        list += fmt::format(R"({}{{"type":"paragraph","content":[{{"type":"text","text":"{}"}}]}})", list.size() > 1 ? "," : "", text);
+    }
+    return list + "]";
+}
+
+class FixedToken : public SignedIn {
+public:
+    api::Call<std::expected<std::string, TokenError>> id_token() override
+    {
+        return api::Call<std::expected<std::string, TokenError>>::ready(std::string("id-token"));
+    }
+};
+
+// One writer with a live page: its session, connection task, room and what it has seen.
+struct Writer {
+    std::shared_ptr<fake::FakeClock> clock = std::make_shared<fake::FakeClock>();
+    std::optional<Session> session;
+    room::Room room;
+    std::optional<RoomLink> link;
+    std::optional<Receiver<RoomEvent>> events;
+    document::Document page = document::Document::empty();
+    std::vector<RoomEvent> heard;
+    std::vector<room::Reaction> outcomes;  // Refused, EpochEnded, Unavailable
+    document::Document source = document::Document::empty();
+
+    Writer(Endpoint const& endpoint, std::string_view page_id) : room(page_id)
+    {
+        auto [made, task] = Session::create(endpoint, std::make_shared<FixedToken>(), "project-1");
+        session.emplace(std::move(made));
+        std::move(task).start(clock);
+        auto [joined, receiver] = session->join(room.name());
+        link.emplace(std::move(joined));
+        events.emplace(std::move(receiver));
+    }
+    ~Writer()
+    {
+        link.reset();
+        session.reset();
+        clock->run();
+    }
+
+    // Acts on every event the live connection has sent, as the writing view would.
+    void pump()
+    {
+        clock->run();
+        while (auto event = events->try_recv()) {
+            heard.push_back(*event);
+            if (std::holds_alternative<event::Connected>(*event)) {
+                link->authenticate(room.held(), room.join_frame());
+            } else if (auto const* granted = std::get_if<event::Granted>(&*event)) {
+                room.set_role(granted->role);
+            } else if (auto const* received = std::get_if<event::Received>(&*event)) {
+                react(room.receive(received->message));
+            }
+            clock->run();
+        }
+    }
+
+    void react(room::Reactions const& reactions)
+    {
+        for (auto const& reaction : reactions) {
+            if (auto const* send = std::get_if<room::reaction::Send>(&reaction)) {
+                link->command(command::Send{send->frame});
+            } else if (std::holds_alternative<room::reaction::Convert>(reaction)) {
+                link->command(command::Send{room.convert(source, 3)});
+            } else if (std::holds_alternative<room::reaction::Opened>(reaction) ||
+                       std::holds_alternative<room::reaction::Changed>(reaction)) {
+                if (room.state() == room::RoomState::Open) {
+                    page = room.content().value();
+                }
+            } else if (std::holds_alternative<room::reaction::Authenticate>(reaction)) {
+                link->authenticate(room.held());
+            } else if (!std::holds_alternative<room::reaction::SaveStatus>(reaction)) {
+                outcomes.push_back(reaction);
+            }
+        }
+    }
+
+    void edit(document::Document const& next)
+    {
+        if (auto frame = room.write(page, next)) {
+            link->command(command::Send{*frame});
+        }
+        page = next;
+        clock->run();
+    }
+
+    bool heard_last(RoomEvent const& event) const { return !heard.empty() && heard.back() == event; }
+    std::size_t losses() const { return static_cast<std::size_t>(std::ranges::count(heard, RoomEvent(event::Disconnected{}))); }
+    // Whether the room was authenticated again since the socket was last lost.
+    bool back() const
+    {
+        for (auto it = heard.rbegin(); it != heard.rend(); ++it) {
+            if (*it == RoomEvent(event::Disconnected{})) {
+                return false;
+            }
+            if (*it == RoomEvent(event::Received{wire::Authenticated{false}})) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+class LivePages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        service = standin::Service::start();
+        runtime = api::IoRuntime::start();
+        auto http = api::http_client_builder().value().build(*runtime).value();
+        auto client = api::Client::create(http, *api::Url::parse(service->http_base())).value();
+        auto sockets = api::websocket_client_builder().value().build(*runtime).value();
+        auto address = *api::Url::parse(fmt::format("ws://{}{}", service->http_origin().substr(7), standin::CollabRoomArea::path));
+        endpoint = Endpoint::create(client, sockets, address).value();
+    }
+
+    standin::CollabRoomArea& rooms() { return service->area<standin::CollabRoomArea>(); }
+
+    // Runs both writers until `done` holds (real sockets take real, if short, time).
+    bool until(std::vector<Writer*> writers, std::function<bool()> const& done)
+    {
+        auto const give_up = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < give_up) {
+            for (auto* writer : writers) {
+                writer->pump();
+            }
+            if (done()) {
+                return true;
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    }
+
+    // A page the room already holds, in epoch 1.
+    void seed(std::string_view page_id, std::string_view content)
+    {
+        room::Room seeder("seed");
+        seeder.set_role(CollaborationRole::Owner);
+        auto convert = seeder.convert(doc(content), 1);
+        auto message = std::get<wire::Stateless>(std::get<wire::RoomMessage>(*wire::read(convert)).message);
+        rooms().put(standin::CollabRoomArea::page_key(page_id), state_of_convert(message.text), 1);
+    }
+
+    // The Base64 state of a "convert" message, decoded.
+    static Bytes state_of_convert(std::string const& text)
+    {
+        auto const start = text.find(R"("state":")") + 9;
+        return *base64_decode(text.substr(start, text.find('"', start) - start));
+    }
+
+    std::unique_ptr<standin::Service> service;
+    std::optional<api::IoRuntime> runtime;
+    std::optional<Endpoint> endpoint;
+};
+
+TEST_F(LivePages, TwoWritersConverge)
+{
+    seed("p1", paragraphs({"one", "two"}));
+    Writer a(*endpoint, "p1");
+    Writer b(*endpoint, "p1");
+    ASSERT_TRUE(until({&a, &b}, [&] { return a.room.state() == room::RoomState::Open && b.room.state() == room::RoomState::Open; }));
+    EXPECT_EQ(a.page, doc(paragraphs({"one", "two"})));
+    EXPECT_EQ(a.room.epoch(), 1u);
+
+    a.edit(doc(paragraphs({"one by A", "two"})));
+    b.edit(doc(paragraphs({"one", "two by B"})));
+    auto const both = doc(paragraphs({"one by A", "two by B"}));
+    ASSERT_TRUE(until({&a, &b}, [&] { return a.page == both && b.page == both; }));
+    // A room that holds nothing yet authenticates with the grant alone.
+    EXPECT_TRUE(rooms().credentials().front().starts_with("grant-project-1-"));
+    EXPECT_EQ(rooms().credentials().front().find(' '), std::string::npos);
+}
+
+TEST_F(LivePages, AnOfflineWriterReturnsItsEditsOnReconnect)
+{
+    seed("p2", paragraphs({"shared"}));
+    Writer a(*endpoint, "p2");
+    Writer b(*endpoint, "p2");
+    ASSERT_TRUE(until({&a, &b}, [&] { return a.room.state() == room::RoomState::Open && b.room.state() == room::RoomState::Open; }));
+
+    rooms().drop_all();
+    ASSERT_TRUE(until({&a, &b}, [&] {
+        return a.heard_last(event::Disconnected{}) && b.heard_last(event::Disconnected{});
+    }));
+    // A writes while offline; B comes back first and writes in the same paragraph.
+    a.edit(doc(paragraphs({"A offline: shared"})));
+    b.clock->advance(500ms);
+    ASSERT_TRUE(until({&b}, [&] { return b.back(); }));
+    b.edit(doc(paragraphs({"shared, B online"})));
+    // A returns a while later: both edits are kept.
+    a.clock->advance(500ms);
+    auto const merged = doc(paragraphs({"A offline: shared, B online"}));
+    ASSERT_TRUE(until({&a, &b}, [&] { return a.page == merged && b.page == merged; }));
+}
+
+TEST_F(LivePages, ClosesAndRefusalsReachTheRoom)
+{
+    struct Case {
+        std::optional<std::string> deny;
+        std::optional<std::string> close;
+        room::Reaction outcome;
+    };
+    std::vector<Case> const cases{
+        {"grant-invalid", std::nullopt, room::reaction::Refused{true}},
+        {"room-full", std::nullopt, room::reaction::Unavailable{}},
+        {"epoch-ended", std::nullopt, room::reaction::EpochEnded{}},
+        {"no-access", std::nullopt, room::reaction::Refused{false}},
+        {std::nullopt, "access-changed", room::reaction::Refused{true}},
+        {std::nullopt, "grant-expired", room::reaction::Refused{true}},
+        {std::nullopt, "epoch-ended", room::reaction::EpochEnded{}},
+        {std::nullopt, "room-full", room::reaction::Refused{false}},
+    };
+    seed("p3", paragraphs({"text"}));
+    for (auto const& c : cases) {
+        rooms().deny(c.deny);
+        Writer writer(*endpoint, "p3");
+        if (c.close) {
+            ASSERT_TRUE(until({&writer}, [&] { return writer.room.state() == room::RoomState::Open; }));
+            rooms().close_room(standin::CollabRoomArea::page_key("p3"), *c.close);
+        }
+        ASSERT_TRUE(until({&writer}, [&] { return !writer.outcomes.empty(); })) << c.deny.value_or(*c.close);
+        EXPECT_EQ(writer.outcomes.front(), c.outcome) << c.deny.value_or(*c.close);
+    }
+    rooms().deny(std::nullopt);
+}
+
+TEST_F(LivePages, AnEmptyRoomIsFilledByConversion)
+{
+    Writer writer(*endpoint, "p4");
+    writer.source = doc(paragraphs({"from the saved page"}));
+    ASSERT_TRUE(until({&writer}, [&] { return writer.room.state() == room::RoomState::Open; }));
+    EXPECT_EQ(writer.page, writer.source);
+    EXPECT_EQ(rooms().epoch(standin::CollabRoomArea::page_key("p4")), 1u);
+}
+
+TEST_F(LivePages, SilenceAndDropsReconnectWithBackOff)
+{
+    seed("p5", paragraphs({"text"}));
+    Writer writer(*endpoint, "p5");
+    ASSERT_TRUE(until({&writer}, [&] { return writer.room.state() == room::RoomState::Open; }));
+
+    // Malformed bytes and pings change nothing; 45 s of silence loses the socket.
+    rooms().send_raw({0x01, 0x61, 0x04});
+    rooms().ping();
+    rooms().set_silent(true);
+    writer.clock->advance(44s);
+    writer.pump();
+    EXPECT_FALSE(writer.heard_last(event::Disconnected{}));
+    writer.clock->advance(1s);
+    writer.pump();
+    EXPECT_TRUE(writer.heard_last(event::Disconnected{}));
+    rooms().set_silent(false);
+
+    // Upgrades refused three times: 0.5 s, then 2 s, then 5 s before each next attempt.
+    for (int i = 0; i < 3; ++i) {
+        service->script("GET", standin::CollabRoomArea::path, standin::Script::respond(standin::Reply::empty(503)));
+    }
+    auto const upgrades = [&] { return service->requests_to("GET", standin::CollabRoomArea::path).size(); };
+    std::size_t const before = upgrades();
+    std::size_t attempt = 0;
+    for (auto delay : {500ms, 2000ms, 5000ms}) {
+        auto const losses = writer.losses();
+        writer.clock->advance(delay - 1ms);
+        writer.pump();
+        EXPECT_EQ(upgrades(), before + attempt) << delay.count();
+        writer.clock->advance(1ms);
+        ASSERT_TRUE(until({&writer}, [&] { return writer.losses() == losses + 1; })) << delay.count();
+        EXPECT_EQ(upgrades(), before + ++attempt);
+    }
+    writer.clock->advance(10s);
+    ASSERT_TRUE(until({&writer}, [&] { return writer.back(); }));
+
+    // A dropped socket: lost, and open again after 0.5 s since the last opening succeeded.
+    auto const opened = upgrades();
+    rooms().drop_all();
+    ASSERT_TRUE(until({&writer}, [&] { return writer.heard_last(event::Disconnected{}); }));
+    writer.clock->advance(499ms);
+    writer.pump();
+    EXPECT_EQ(upgrades(), opened);
+    writer.clock->advance(1ms);
+    ASSERT_TRUE(until({&writer}, [&] { return upgrades() == opened + 1 && rooms().sockets() == 1; }));
+}
+
+}  // namespace
+}  // namespace collab::session
