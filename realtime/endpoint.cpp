@@ -6,7 +6,7 @@ namespace realtime {
 
 std::string InvalidSocketUrl::message() const { return fmt::format("{} is not a WebSocket URL", url); }
 
-std::expected<Endpoint, InvalidSocketUrl> Endpoint::create(api::Client client, api::HttpClient upgrade_client,
+std::expected<Endpoint, InvalidSocketUrl> Endpoint::create(api::Client client, api::WebSocketClient upgrade_client,
                                                            std::string_view url)
 {
     auto invalid = [url] { return std::unexpected(InvalidSocketUrl{std::string(url)}); };

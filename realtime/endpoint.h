@@ -6,6 +6,7 @@
 
 #include "api/client.h"
 #include "api/url.h"
+#include "api/websocket.h"
 
 namespace realtime {
 
@@ -22,10 +23,10 @@ struct Endpoint {
     api::Client client;         // through which the ticket is asked for
     api::Url socket;            // the realtime address with its scheme switched to http or https
     api::Url speech_turn;       // where the companion's dictated speech goes
-    api::HttpClient upgrade_client;  // on which the WebSocket upgrade is made
+    api::WebSocketClient upgrade_client;  // on which the WebSocket upgrade is made
 
     // ws and http map to http, wss and https to https; any other scheme is refused.
-    static std::expected<Endpoint, InvalidSocketUrl> create(api::Client client, api::HttpClient upgrade_client,
+    static std::expected<Endpoint, InvalidSocketUrl> create(api::Client client, api::WebSocketClient upgrade_client,
                                                             std::string_view url);
 };
 

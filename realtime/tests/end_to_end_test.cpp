@@ -166,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                 link::OpenError::Kind::Unacknowledged, "the service did not acknowledge the connection"},
         Refusal{"BinaryFirst", [](auto&, auto& socket) { socket.script_greeting(RealtimeEndpoint::Greeting::Binary); },
                 link::OpenError::Kind::Unacknowledged, "the service did not acknowledge the connection"},
+        Refusal{"PingFirst", [](auto&, auto& socket) { socket.script_greeting(RealtimeEndpoint::Greeting::Ping); },
+                link::OpenError::Kind::Unacknowledged, "the service did not acknowledge the connection"},
         Refusal{"ClosedFirst", [](auto&, auto& socket) { socket.script_greeting(RealtimeEndpoint::Greeting::Close); },
                 link::OpenError::Kind::Unacknowledged, "the service did not acknowledge the connection"},
         Refusal{"NeverAcknowledged", [](auto&, auto& socket) { socket.script_greeting(RealtimeEndpoint::Greeting::Silent); },

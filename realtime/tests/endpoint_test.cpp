@@ -18,9 +18,11 @@ protected:
     {
         runtime = api::IoRuntime::start(1);
         http = api::http_client_builder().value().build(*runtime).value();
+        sockets = api::websocket_client_builder().value().build(*runtime).value();
     }
     static void TearDownTestSuite()
     {
+        sockets.reset();
         http.reset();
         runtime.reset();
     }
@@ -28,11 +30,12 @@ protected:
     static std::expected<Endpoint, InvalidSocketUrl> create(std::string_view url)
     {
         auto client = api::Client::create(*http, *api::Url::parse("https://orlith.test/api/v1")).value();
-        return Endpoint::create(client, *http, url);
+        return Endpoint::create(client, *sockets, url);
     }
 
     static inline std::optional<api::IoRuntime> runtime;
     static inline std::optional<api::HttpClient> http;
+    static inline std::optional<api::WebSocketClient> sockets;
 };
 
 TEST_F(EndpointCreation, SwitchesTheSchemeAndDerivesTheSpeechTurnAddress)

@@ -130,10 +130,11 @@ protected:
         service = standin::Service::start();
         runtime = api::IoRuntime::start();
         http = api::http_client_builder().value().build(*runtime).value();
+        sockets = api::websocket_client_builder().value().build(*runtime).value();
         client = api::Client::create(*http, *api::Url::parse(service->https_base())).value();
         std::string origin = service->https_origin();
         socket_url = "wss" + origin.substr(origin.find(':')) + standin::realtime_path;
-        endpoint = Endpoint::create(*client, *http, socket_url).value();
+        endpoint = Endpoint::create(*client, *sockets, socket_url).value();
     }
 
     void TearDown() override
@@ -177,6 +178,7 @@ protected:
     std::unique_ptr<standin::Service> service;
     std::optional<api::IoRuntime> runtime;
     std::optional<api::HttpClient> http;
+    std::optional<api::WebSocketClient> sockets;
     std::optional<api::Client> client;
     std::string socket_url;
     std::optional<Endpoint> endpoint;

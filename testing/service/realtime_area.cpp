@@ -94,6 +94,11 @@ struct RealtimeEndpoint::Impl : WebSocketEndpoint, std::enable_shared_from_this<
         case Greeting::Acknowledge: first = Message{false, R"({"type":"connection_ack","operation_id":null})"}; break;
         case Greeting::AnotherEvent: first = Message{false, R"({"type":"pong"})"}; break;
         case Greeting::Binary: first = Message{true, "ack"}; break;
+        case Greeting::Ping: {
+            std::string const payload = "still there?";
+            co_await peer.ping(payload);
+            break;
+        }
         case Greeting::Close: {
             std::string const why = "not today";
             co_await peer.close(1000, why);

@@ -38,7 +38,7 @@ inline constexpr char const* realtime_path = "/realtime/v1";
 class RealtimeEndpoint {
 public:
     // How a socket greets the client once the upgrade is done.
-    enum class Greeting { Acknowledge, AnotherEvent, Binary, Close, Silent };
+    enum class Greeting { Acknowledge, AnotherEvent, Binary, Ping, Close, Silent };
 
     // The greetings of the next sockets, in order; sockets beyond them are acknowledged.
     void script_greeting(Greeting greeting);
