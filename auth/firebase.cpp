@@ -60,25 +60,6 @@ struct Read<auth::Account> {
 };
 
 template <>
-struct Read<std::vector<auth::Account>> {
-    static std::expected<std::vector<auth::Account>, DecodeError> read(Value const& value)
-    {
-        if (!value.is_array()) {
-            return std::unexpected(invalid_type(value, "a sequence"));
-        }
-        std::vector<auth::Account> accounts;
-        for (auto const& entry : value) {
-            auto account = json::read<auth::Account>(entry);
-            if (!account) {
-                return std::unexpected(std::move(account.error()));
-            }
-            accounts.push_back(std::move(*account));
-        }
-        return accounts;
-    }
-};
-
-template <>
 struct Read<auth::Users> {
     static std::expected<auth::Users, DecodeError> read(Value const& value)
     {
@@ -155,25 +136,6 @@ struct Read<auth::StrengthOptions> {
         options.contains_numeric_character = fields.defaulted<bool>("containsNumericCharacter", false);
         options.contains_non_alphanumeric_character = fields.defaulted<bool>("containsNonAlphanumericCharacter", false);
         return fields.finish(std::move(options));
-    }
-};
-
-template <>
-struct Read<std::vector<std::string>> {
-    static std::expected<std::vector<std::string>, DecodeError> read(Value const& value)
-    {
-        if (!value.is_array()) {
-            return std::unexpected(invalid_type(value, "a sequence"));
-        }
-        std::vector<std::string> texts;
-        for (auto const& entry : value) {
-            auto text = json::read<std::string>(entry);
-            if (!text) {
-                return std::unexpected(std::move(text.error()));
-            }
-            texts.push_back(std::move(*text));
-        }
-        return texts;
     }
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -81,6 +82,27 @@ struct Read<std::optional<T>> {
             return std::unexpected(std::move(inner.error()));
         }
         return std::optional<T>(std::move(*inner));
+    }
+};
+
+// An array reads element by element; the first element that cannot be read fails the whole.
+template <typename T>
+struct Read<std::vector<T>> {
+    static std::expected<std::vector<T>, DecodeError> read(Value const& value)
+    {
+        if (!value.is_array()) {
+            return std::unexpected(invalid_type(value, "a sequence"));
+        }
+        std::vector<T> elements;
+        elements.reserve(value.size());
+        for (auto const& element : value) {
+            auto read = json::read<T>(element);
+            if (!read) {
+                return std::unexpected(std::move(read.error()));
+            }
+            elements.push_back(std::move(*read));
+        }
+        return elements;
     }
 };
 

@@ -78,26 +78,6 @@ struct Read<RunEvent> {
 };
 
 template <>
-struct Read<std::vector<RunEvent>> {
-    static std::expected<std::vector<RunEvent>, DecodeError> read(Value const& value)
-    {
-        if (!value.is_array()) {
-            return std::unexpected(invalid_type(value, "a sequence"));
-        }
-        std::vector<RunEvent> events;
-        events.reserve(value.size());
-        for (auto const& element : value) {
-            auto event = json::read<RunEvent>(element);
-            if (!event) {
-                return std::unexpected(std::move(event.error()));
-            }
-            events.push_back(std::move(*event));
-        }
-        return events;
-    }
-};
-
-template <>
 struct Read<Claim> {
     static std::expected<Claim, DecodeError> read(Value const& value)
     {
