@@ -68,24 +68,35 @@ struct Logger {
     std::shared_ptr<spdlog::sinks::sink> sink;
 };
 
-std::shared_mutex logger_lock;
-Logger* current = nullptr;
 // Every logger ever built stays alive: another thread may still hold a reference to an earlier one.
-std::vector<std::unique_ptr<Logger>> all_loggers;
+// The registry itself is never destroyed, because threads that outlive main (an I/O runtime being
+// taken down) may still log while static objects are destroyed.
+struct Loggers {
+    std::shared_mutex lock;
+    Logger* current = nullptr;
+    std::vector<std::unique_ptr<Logger>> all;
+};
+
+Loggers& loggers()
+{
+    static Loggers& registry = *new Loggers;
+    return registry;
+}
 
 // Until init runs (in tests, tools, or a stop before start-up) records still reach standard error
 // with the default filter.
 Logger& logger()
 {
+    Loggers& registry = loggers();
     {
-        std::shared_lock lock(logger_lock);
-        if (current != nullptr) {
-            return *current;
+        std::shared_lock lock(registry.lock);
+        if (registry.current != nullptr) {
+            return *registry.current;
         }
     }
     init(Filter::parse(""), Style::automatic);
-    std::shared_lock lock(logger_lock);
-    return *current;
+    std::shared_lock lock(registry.lock);
+    return *registry.current;
 }
 
 }  // namespace
@@ -186,9 +197,10 @@ void init(Filter filter, Style style)
         "[%Y-%m-%dT%H:%M:%S.%eZ %^%l%$ %n] %v", spdlog::pattern_time_type::utc));
     sink->set_level(spdlog::level::trace);
 
-    std::unique_lock lock(logger_lock);
-    all_loggers.push_back(std::make_unique<Logger>(Logger{std::move(filter), std::move(sink)}));
-    current = all_loggers.back().get();
+    Loggers& registry = loggers();
+    std::unique_lock lock(registry.lock);
+    registry.all.push_back(std::make_unique<Logger>(Logger{std::move(filter), std::move(sink)}));
+    registry.current = registry.all.back().get();
 }
 
 void init()
