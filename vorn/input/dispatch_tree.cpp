@@ -138,6 +138,12 @@ void DispatchTree::clear()
 
 // ---- queries -------------------------------------------------------------------------------
 
+std::optional<DispatchNodeId> DispatchTree::view_node_id(EntityId view) const
+{
+    auto it = node_by_view_.find(view);
+    return it == node_by_view_.end() ? std::nullopt : std::optional<DispatchNodeId>(it->second);
+}
+
 DispatchNode const& DispatchTree::node(DispatchNodeId id) const
 {
     if (id >= nodes_.size()) {

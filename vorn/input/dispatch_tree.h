@@ -88,6 +88,8 @@ public:
     DispatchNode const& node(DispatchNodeId id) const;
     std::size_t len() const { return nodes_.size(); }
     std::optional<DispatchNodeId> focusable_node_id(FocusId id) const;
+    // The node the view was last marked on in this frame.
+    std::optional<DispatchNodeId> view_node_id(EntityId view) const;
     DispatchPath dispatch_path(DispatchNodeId target) const;
     FocusPath focus_path(FocusId id) const;
     bool focus_contains(FocusId parent, FocusId child) const;

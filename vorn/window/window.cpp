@@ -1,12 +1,66 @@
 #include "vorn/window/window.h"
 
 #include "util/fatal.h"
+#include "vorn/app/app.h"
+#include "vorn/element/view.h"
+#include "vorn/input/action_registry.h"
+#include "vorn/input/keymap.h"
 
 namespace vorn {
 
 Window::Window(AnyWindowHandle handle, float scale_factor, Size<Pixels> viewport)
-    : WindowBase(handle), scale_factor_(scale_factor), viewport_size_(viewport), layout_engine_(std::in_place)
+    : WindowBase(handle),
+      scale_factor_(scale_factor),
+      viewport_size_(viewport),
+      layout_engine_(std::in_place),
+      own_dispatch_(std::make_unique<DispatchTree>(std::make_shared<KeymapCell>(), std::make_shared<ActionRegistry>()))
 {
+}
+
+Window::Window(AnyWindowHandle handle, App& app, std::shared_ptr<PlatformWindowInput> platform_window,
+               float scale_factor)
+    : WindowBase(handle), scale_factor_(scale_factor), layout_engine_(std::in_place)
+{
+    viewport_size_ = platform_window->content_size();
+    input_ = std::make_unique<WindowInput>(
+        *this, *this, app, std::move(platform_window),
+        WindowInput::Hooks{[this](App& app) { draw_and_present(app); }, [this] { return active; }});
+}
+
+Window::~Window() = default;
+
+DispatchTree& Window::next_frame_dispatch()
+{
+    if (WindowInput* in = input()) {
+        return in->next_frame().dispatch_tree;
+    }
+    return *own_dispatch_;
+}
+
+void Window::clear_focus()
+{
+    if (input_) {
+        input_->clear_focus();
+    }
+}
+
+void Window::clear_pending_keystrokes(App& app)
+{
+    if (input_) {
+        input_->clear_pending_keystrokes(app);
+    }
+}
+
+void Window::dispatch_action(std::unique_ptr<Action> action, App& app)
+{
+    if (input_) {
+        input_->dispatch_action(std::move(action), app);
+    }
+}
+
+bool Window::is_action_available(Action const& action, App& app)
+{
+    return input_ && input_->is_action_available(action, app);
 }
 
 layout::LayoutEngine& Window::layout_engine()

@@ -1,30 +1,69 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "vorn/app/window_base.h"
 #include "vorn/element/a11y.h"
+#include "vorn/element/arena.h"
 #include "vorn/element/element_id.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/layout/layout_engine.h"
+#include "vorn/input/dispatch_tree.h"
+#include "vorn/input/window_input.h"
 #include "vorn/style/style.h"
-#include "vorn/window/frame_dispatch_nodes.h"
 
 namespace vorn {
+
+class AnyView;
 
 using layout::AvailableSpace;
 using layout::LayoutId;
 
-// A window as its element trees see it while a frame is built: its scale factor and rem size,
-// its layout engine, and the stacks that elements push and pop as they lay out, prepaint and
-// paint (element ids, element offsets, text styles, views), with the next frame's dispatch nodes,
-// focus and accessibility tree.
+// A window: its root view and the frames drawn from it, its input half, and, while a frame is
+// built, what its element trees see: the scale factor and rem size, the layout engine, and the
+// stacks that elements push and pop as they lay out, prepaint and paint (element ids, element
+// offsets, text styles, views), with the next frame's dispatch tree, focus and accessibility tree.
 class Window : public WindowBase {
 public:
+    // A window without input or platform window: its elements draw into a dispatch tree of its
+    // own. Element tests use it.
     explicit Window(AnyWindowHandle handle, float scale_factor = 1.0f, Size<Pixels> viewport = {px(800), px(600)});
+    // A window over a platform window, with its input half: the input path draws it through
+    // `draw` when it finds it dirty.
+    Window(AnyWindowHandle handle, App& app, std::shared_ptr<PlatformWindowInput> platform_window,
+           float scale_factor = 1.0f);
+    ~Window() override;
+
+    // ---- the frame cycle ---------------------------------------------------------------------------
+    void set_root(AnyView root);
+    AnyView const* root() const { return root_.get(); }
+    // Draws one frame of the root view into the next frame and makes it the rendered one. The
+    // returned token clears the window's element arena once the frame has been presented.
+    [[nodiscard]] ArenaClearNeeded draw(App& app);
+    // Draws, then presents: the arena the draw filled is cleared.
+    void draw_and_present(App& app);
+    Arena& element_arena() { return element_arena_; }
+    // The views that draw afresh in the frame being drawn: the notified ones and the views that
+    // hold them.
+    std::unordered_set<EntityId> const& dirty_views() const { return dirty_views_; }
+    bool needs_present() const override { return needs_present_; }
+    void set_needs_present(bool needs) { needs_present_ = needs; }
+    // Whether the platform window is active; frames record it for focus events.
+    bool active = true;
+
+    // ---- the input half ------------------------------------------------------------------------------
+    WindowInput* input() override { return input_.get(); }
+    std::optional<FocusId> focused() const override { return input_ ? input_->focus() : std::nullopt; }
+    bool focus_enabled() const override { return !input_ || input_->focus_allowed(); }
+    void clear_focus() override;
+    void clear_pending_keystrokes(App& app) override;
+    void dispatch_action(std::unique_ptr<Action> action, App& app) override;
+    bool is_action_available(Action const& action, App& app) override;
 
     float scale_factor() const { return scale_factor_; }
     void set_scale_factor(float scale_factor) { scale_factor_ = scale_factor; }
@@ -81,7 +120,8 @@ public:
     }
 
     // ---- the frame being built ---------------------------------------------------------------------
-    FrameDispatchNodes& next_frame_dispatch() { return next_frame_dispatch_; }
+    // The dispatch tree of the frame being built: the input half's next frame, or the window's own.
+    DispatchTree& next_frame_dispatch();
     // The focus that elements assign while they prepaint.
     std::optional<FocusId> next_frame_focus;
     // Whether this frame builds the accessibility tree, the tree, and the bounds of its nodes.
@@ -90,6 +130,14 @@ public:
     std::unordered_map<std::uint64_t, Bounds<Pixels>> a11y_bounds;
 
 private:
+    void mark_invalidated_views();
+    void draw_roots(App& app);
+
+    std::unique_ptr<WindowInput> input_;
+    std::unique_ptr<AnyView> root_;
+    std::unordered_set<EntityId> dirty_views_;
+    bool needs_present_ = false;
+    Arena element_arena_;
     float scale_factor_;
     Size<Pixels> viewport_size_;
     Pixels rem_size_ = px(16);
@@ -97,7 +145,8 @@ private:
     std::optional<layout::LayoutEngine> layout_engine_;
     std::vector<Point<Pixels>> element_offsets_;
     std::vector<TextStyleRefinement> text_styles_;
-    FrameDispatchNodes next_frame_dispatch_;
+    // The dispatch tree of a window without an input half.
+    std::unique_ptr<DispatchTree> own_dispatch_;
 };
 
 }  // namespace vorn

@@ -255,7 +255,7 @@ TEST_F(ElementTest, EmptyTakesADispatchNodeAndNoRoom)
         AnyElement root = into_any_element(std::move(test_box()).flex().child(Empty{}).child(std::move(test_box()).w(px(4)).h(px(4))));
         root.prepaint_as_root({}, definite(100, 100), w, app);
         root.paint(w, app);
-        EXPECT_EQ(w.next_frame_dispatch().nodes().size(), 3u);
+        EXPECT_EQ(w.next_frame_dispatch().len(), 3u);
     });
 }
 

@@ -103,9 +103,10 @@ TEST_F(ViewTest, ViewsMarkTheirOwnDispatchNodesAndComponentsNameTheirElements)
     Entity<Panel> panel = cx.new_entity<Panel>([&](Context<Panel>&) { return Panel{0, leaf, &seen}; });
     draw(AnyView(panel));
     std::vector<EntityId> views;
-    for (auto const& node : window.next_frame_dispatch().nodes()) {
-        if (node.view_id) {
-            views.push_back(*node.view_id);
+    DispatchTree const& tree = window.next_frame_dispatch();
+    for (DispatchNodeId node = 0; node < tree.len(); ++node) {
+        if (tree.node(node).view) {
+            views.push_back(*tree.node(node).view);
         }
     }
     EXPECT_EQ(views, (std::vector<EntityId>{panel.entity_id(), leaf.entity_id()}));

@@ -1,0 +1,91 @@
+#include "util/fatal.h"
+#include "vorn/app/app.h"
+#include "vorn/element/element.h"
+#include "vorn/element/view.h"
+#include "vorn/window/window.h"
+
+namespace vorn {
+
+void Window::set_root(AnyView root) { root_ = std::make_unique<AnyView>(std::move(root)); }
+
+ArenaClearNeeded Window::draw(App& app)
+{
+    // Every element of the frame lives in the window's arena until the frame is presented.
+    ElementArenaScope scope(element_arena_);
+    WindowInvalidator invalidator = this->invalidator();
+
+    mark_invalidated_views();
+    // The frame collects exactly the entities it reads, so that notifying one draws it again.
+    (void)app.entities().take_accessed();
+    invalidator.set_dirty(false);
+
+    draw_roots(app);
+    dirty_views_.clear();
+
+    layout_engine().clear();
+    invalidator.set_draw_phase(DrawPhase::Focus);
+    std::optional<FocusId> const focus_before_listeners = focused();
+    if (input_) {
+        input_->finish_frame(app);
+    } else {
+        own_dispatch_->clear();
+    }
+    // The focus listeners ran in finish_frame; what moved the focus there must draw again.
+    std::optional<FocusId> const focus_after_listeners = focused();
+
+    std::unordered_set<EntityId> accessed = app.entities().take_accessed();
+    app.record_window_frame(handle().window_id(), invalidator, accessed);
+    app.entities().extend_accessed(accessed);
+
+    refreshing = false;
+    invalidator.set_draw_phase(DrawPhase::None);
+    if (focus_after_listeners != focus_before_listeners) {
+        refresh();
+    }
+    needs_present_ = true;
+    return scope.exit(element_arena_);
+}
+
+void Window::draw_and_present(App& app)
+{
+    ArenaClearNeeded clear = draw(app);
+    needs_present_ = false;
+    clear.clear(element_arena_);
+}
+
+// A notified view draws afresh, and so does every view that holds it: their cached output
+// contains the notified view's.
+void Window::mark_invalidated_views()
+{
+    if (!input_) {
+        (void)invalidator().take_invalidated_views();
+        return;
+    }
+    DispatchTree const& tree = input_->rendered_frame().dispatch_tree;
+    for (EntityId view : invalidator().take_invalidated_views()) {
+        std::optional<DispatchNodeId> node = tree.view_node_id(view);
+        while (node) {
+            DispatchNode const& current = tree.node(*node);
+            if (current.view && !dirty_views_.insert(*current.view).second) {
+                break;
+            }
+            node = current.parent;
+        }
+    }
+}
+
+void Window::draw_roots(App& app)
+{
+    if (!root_) {
+        util::fatal("a window without a root view cannot draw");
+    }
+    WindowInvalidator invalidator = this->invalidator();
+    invalidator.set_draw_phase(DrawPhase::Prepaint);
+    AnyElement root = into_any_element(*root_);
+    root.prepaint_as_root({}, {AvailableSpace::definite(viewport_size_.width), AvailableSpace::definite(viewport_size_.height)},
+                          *this, app);
+    invalidator.set_draw_phase(DrawPhase::Paint);
+    root.paint(*this, app);
+}
+
+}  // namespace vorn
