@@ -15,15 +15,11 @@ namespace {
 // splitmix64: the same stream on every platform and standard library, so a seed names one tree.
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : state_(seed * 0x9e3779b97f4a7c15ull + 1) {}
+    // The seed is mixed before it becomes the state: splitmix64 steps its state by a constant, so
+    // states spaced by that constant would make seed n + 1's stream seed n's, one draw later.
+    explicit Rng(std::uint64_t seed) : state_(mix(seed)) {}
 
-    std::uint64_t next()
-    {
-        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
+    std::uint64_t next() { return mix(state_ += 0x9e3779b97f4a7c15ull); }
     int range(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo + 1)); }
     bool chance(int percent) { return range(0, 99) < percent; }
     template <typename T, std::size_t N>
@@ -33,6 +29,13 @@ public:
     }
 
 private:
+    static std::uint64_t mix(std::uint64_t z)
+    {
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+
     std::uint64_t state_;
 };
 
