@@ -29,6 +29,27 @@ bool same_entry(NodeCache::Entry const& entry, LayoutInput const& input)
            entry.content_sized == input.content_sized && entry.inherent == (input.sizing_mode == SizingMode::InherentSize);
 }
 
+// The shift of a box aligned between two set insets, from the start inset: by its alignment, but
+// kept inside the containing block when it overflows the room and still fits the block, and at
+// the start when it does not fit at all.
+float inset_alignment(AlignItems align, float free, float start, float outer, float block)
+{
+    float shift = 0.0f;
+    switch (align) {
+    case AlignItems::End:
+    case AlignItems::FlexEnd: shift = free; break;
+    case AlignItems::Center: shift = free / 2.0f; break;
+    case AlignItems::Start:
+    case AlignItems::FlexStart:
+    case AlignItems::Baseline:
+    case AlignItems::Stretch: break;
+    }
+    if (free < 0.0f) {
+        shift = outer <= block ? std::clamp(start + shift, 0.0f, block - outer) - start : 0.0f;
+    }
+    return shift;
+}
+
 NodeCache::Entry make_entry(LayoutInput const& input, Size<float> size)
 {
     return {input.known, input.parent_size, input.available, input.sizing_mode == SizingMode::InherentSize,
@@ -175,92 +196,110 @@ void Computer::layout_absolute_children(NodeIndex node, Size<float> node_size,
                                         FunctionRef<Point<float>(NodeIndex, Size<float>)> static_position)
 {
     Edges<float> border = resolve_edges(tree_.style(node).border, std::nullopt);
-    Size<float> block{std::max(node_size.width - horizontal(border), 0.0f),
-                      std::max(node_size.height - vertical(border), 0.0f)};
-    KnownSize block_known{block.width, block.height};
-
+    Bounds<float> padding_box{{border.left, border.top},
+                              {std::max(node_size.width - horizontal(border), 0.0f),
+                               std::max(node_size.height - vertical(border), 0.0f)}};
     for (NodeIndex child : tree_.children(node)) {
         LayoutStyle const& style = tree_.style(child);
-        if (style.position != Position::Absolute || style.display == Display::None) {
-            continue;
+        if (style.position == Position::Absolute && style.display != Display::None) {
+            layout_absolute(child, padding_box,
+                            [&](Size<float> child_size) { return static_position(child, child_size); });
         }
-        BoxModel box = resolve_box(style, block_known);
-        std::optional<float> left = style.inset.left.resolve(block.width);
-        std::optional<float> right = style.inset.right.resolve(block.width);
-        std::optional<float> top = style.inset.top.resolve(block.height);
-        std::optional<float> bottom = style.inset.bottom.resolve(block.height);
-        Edges<float> margin = box.margin;
+    }
+}
 
-        KnownSize known = box.size;
-        if (!known.width && left && right) {
-            known.width = std::max(clamp_size(block.width - *left - *right - horizontal(margin), box.min_size.width,
-                                              box.max_size.width),
-                                   box.content_inset().width);
-        }
-        if (!known.height && top && bottom) {
-            known.height = std::max(clamp_size(block.height - *top - *bottom - vertical(margin), box.min_size.height,
-                                               box.max_size.height),
-                                    box.content_inset().height);
-        }
+void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
+                               FunctionRef<Point<float>(Size<float>)> static_position)
+{
+    LayoutStyle const& style = tree_.style(child);
+    Size<float> block = containing_block.size;
+    KnownSize block_known{block.width, block.height};
+    BoxModel box = resolve_box(style, block_known);
+    std::optional<float> left = style.inset.left.resolve(block.width);
+    std::optional<float> right = style.inset.right.resolve(block.width);
+    std::optional<float> top = style.inset.top.resolve(block.height);
+    std::optional<float> bottom = style.inset.bottom.resolve(block.height);
+    Edges<float> margin = box.margin;
+
+    KnownSize known = box.size;
+    if (!known.width && left && right) {
+        known.width = std::max(clamp_size(block.width - *left - *right - horizontal(margin), box.min_size.width,
+                                          box.max_size.width),
+                               box.content_inset().width);
+    }
+    // Between two set insets an auto height fills the room, unless the box is aligned in it.
+    AlignItems align = style.align_self.value_or(AlignItems::Stretch);
+    bool aligned = align != AlignItems::Stretch;
+    if (!known.height && top && bottom && !aligned) {
+        known.height = std::max(clamp_size(block.height - *top - *bottom - vertical(margin), box.min_size.height,
+                                           box.max_size.height),
+                                box.content_inset().height);
+    }
+    known = apply_aspect_ratio(known, style.aspect_ratio);
+
+    float room_width = block.width - left.value_or(0.0f) - right.value_or(0.0f) - horizontal(margin);
+    float room_height = block.height - top.value_or(0.0f) - bottom.value_or(0.0f) - vertical(margin);
+    if (!known.width) {
+        // Shrink to fit: the content's preferred width, no less than its narrowest, within the room.
+        auto intrinsic = [&](Space space) {
+            return compute(child, {RunMode::ComputeSize, SizingMode::InherentSize, {std::nullopt, known.height},
+                                   block_known, {space, Space::definite(std::max(room_height, 0.0f))}})
+                .width;
+        };
+        float narrowest = intrinsic(Space::min_content());
+        float widest = intrinsic(Space::max_content());
+        known.width = std::min(std::max(narrowest, std::max(room_width, 0.0f)), widest);
         known = apply_aspect_ratio(known, style.aspect_ratio);
+    }
+    Size<float> size = compute(child, {RunMode::PerformLayout, SizingMode::InherentSize, known, block_known,
+                                       {Space::definite(*known.width), Space::definite(std::max(room_height, 0.0f))}});
 
-        float room_width = block.width - left.value_or(0.0f) - right.value_or(0.0f) - horizontal(margin);
-        float room_height = block.height - top.value_or(0.0f) - bottom.value_or(0.0f) - vertical(margin);
-        if (!known.width) {
-            // Shrink to fit: the content's preferred width, no less than its narrowest, within the room.
-            auto intrinsic = [&](Space space) {
-                return compute(child, {RunMode::ComputeSize, SizingMode::InherentSize, {std::nullopt, known.height},
-                                       block_known, {space, Space::definite(std::max(room_height, 0.0f))}})
-                    .width;
-            };
-            float narrowest = intrinsic(Space::min_content());
-            float widest = intrinsic(Space::max_content());
-            known.width = std::min(std::max(narrowest, std::max(room_width, 0.0f)), widest);
-            known = apply_aspect_ratio(known, style.aspect_ratio);
-        }
-        Size<float> size = compute(child, {RunMode::PerformLayout, SizingMode::InherentSize, known, block_known,
-                                           {Space::definite(*known.width), Space::definite(std::max(room_height, 0.0f))}});
-
-        // Auto margins share what is left between two set insets.
-        auto resolve_auto = [](Dimension const& start_style, Dimension const& end_style, float& start, float& end,
-                               float free) {
-            bool start_auto = start_style.is_auto();
-            bool end_auto = end_style.is_auto();
-            if (start_auto && end_auto) {
-                if (free >= 0.0f) {
-                    start = end = free / 2.0f;
-                } else {
-                    start = 0.0f;
-                    end = free;
-                }
-            } else if (start_auto) {
-                start = free;
-            } else if (end_auto) {
+    // Auto margins share what is left between two set insets.
+    auto resolve_auto = [](Dimension const& start_style, Dimension const& end_style, float& start, float& end,
+                           float free) {
+        bool start_auto = start_style.is_auto();
+        bool end_auto = end_style.is_auto();
+        if (start_auto && end_auto) {
+            if (free >= 0.0f) {
+                start = end = free / 2.0f;
+            } else {
+                start = 0.0f;
                 end = free;
             }
-        };
-        if (left && right && box.size.width) {
-            resolve_auto(style.margin.left, style.margin.right, margin.left, margin.right,
-                         block.width - *left - *right - size.width - margin.left - margin.right);
+        } else if (start_auto) {
+            start = free;
+        } else if (end_auto) {
+            end = free;
         }
-        if (top && bottom && box.size.height) {
-            resolve_auto(style.margin.top, style.margin.bottom, margin.top, margin.bottom,
-                         block.height - *top - *bottom - size.height - margin.top - margin.bottom);
-        }
-
-        Point<float> fallback{};
-        if ((!left && !right) || (!top && !bottom)) {
-            fallback = static_position(child, size);
-        }
-        Point<float> location;
-        location.x = left    ? border.left + *left + margin.left
-                     : right ? border.left + block.width - *right - margin.right - size.width
-                             : fallback.x;
-        location.y = top      ? border.top + *top + margin.top
-                     : bottom ? border.top + block.height - *bottom - margin.bottom - size.height
-                              : fallback.y;
-        tree_.layout(child).location = location;
+    };
+    if (left && right) {
+        resolve_auto(style.margin.left, style.margin.right, margin.left, margin.right,
+                     block.width - *left - *right - size.width - margin.left - margin.right);
     }
+    float align_shift = 0.0f;
+    if (top && bottom) {
+        float free = block.height - *top - *bottom - size.height - margin.top - margin.bottom;
+        if (style.margin.top.is_auto() || style.margin.bottom.is_auto()) {
+            resolve_auto(style.margin.top, style.margin.bottom, margin.top, margin.bottom, free);
+        } else if (aligned) {
+            align_shift = inset_alignment(align, free, *top, size.height + vertical(margin), block.height);
+        }
+    }
+
+    Point<float> fallback{};
+    if ((!left && !right) || (!top && !bottom)) {
+        fallback = static_position(size);
+    }
+    Point<float> location;
+    Point<float> origin = containing_block.origin;
+    location.x = left    ? origin.x + *left + margin.left
+                 : right ? origin.x + block.width - *right - margin.right - size.width
+                         : fallback.x;
+    location.y = top      ? origin.y + *top + margin.top
+                 : bottom ? origin.y + block.height - *bottom - margin.bottom - size.height
+                          : fallback.y;
+    location.y += align_shift;
+    tree_.layout(child).location = location;
 }
 
 }  // namespace vorn::layout::detail

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "vorn/layout/compute.h"
@@ -456,6 +457,43 @@ float area_size(std::vector<Track> const& tracks, Span span, float gap)
     return size;
 }
 
+// The edges along one axis of an absolutely positioned child's area: the lines its placement names
+// (relative to the container's border box), or the padding edge where it names none, only a span,
+// or a line the grid does not have. Such a child never adds tracks.
+std::pair<float, float> absolute_area_edges(GridLocation::Range const& range, int explicit_count, int tracks_before,
+                                            std::vector<Track> const& tracks, float padding_start, float padding_end)
+{
+    using Kind = GridPlacement::Kind;
+    auto line_of = [&](GridPlacement const& p) -> std::optional<int> {
+        if (p.kind != Kind::Line) {
+            return std::nullopt;
+        }
+        return tracks_before + (p.value > 0 ? p.value - 1 : explicit_count + 1 + p.value);
+    };
+    auto span_of = [](GridPlacement const& p) { return std::max(1, static_cast<int>(p.value)); };
+    std::optional<int> start = line_of(range.start);
+    std::optional<int> end = line_of(range.end);
+    if (start && end) {
+        if (*start == *end) {
+            end = *start + 1;
+        } else if (*start > *end) {
+            std::swap(start, end);
+        }
+    } else if (start && range.end.kind == Kind::Span) {
+        end = *start + span_of(range.end);
+    } else if (end && range.start.kind == Kind::Span) {
+        start = *end - span_of(range.start);
+    }
+    auto count = static_cast<int>(tracks.size());
+    auto exists = [&](std::optional<int> line) { return line && count > 0 && *line >= 0 && *line <= count; };
+    auto track = [&](int i) -> Track const& { return tracks[static_cast<std::size_t>(i)]; };
+    float start_edge = !exists(start) ? padding_start
+                       : *start < count ? track(*start).offset
+                                        : track(count - 1).offset + track(count - 1).base;
+    float end_edge = !exists(end) ? padding_end : *end > 0 ? track(*end - 1).offset + track(*end - 1).base : track(0).offset;
+    return {start_edge, end_edge};
+}
+
 float self_offset(AlignItems align, float free)
 {
     switch (align) {
@@ -492,6 +530,8 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
 
     std::vector<Track> columns = explicit_tracks(style.grid_template_columns);
     std::vector<Track> rows = explicit_tracks(style.grid_template_rows);
+    int const explicit_columns = static_cast<int>(columns.size());
+    int const explicit_rows = static_cast<int>(rows.size());
     std::vector<GridItem> items;
     for (NodeIndex child : tree.children(node)) {
         LayoutStyle const& child_style = tree.style(child);
@@ -632,11 +672,25 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
                                            rows[static_cast<std::size_t>(item.row.start)].offset + margin.top + y};
     }
 
+    // An absolutely positioned child's containing block is the area its placement names.
     Edges<float> border = resolve_edges(style.border, std::nullopt);
-    cx.layout_absolute_children(node, size, [&](NodeIndex child, Size<float>) {
-        Edges<float> margin = resolve_margin(tree.style(child).margin, inner.width);
-        return Point<float>{border.left + margin.left, border.top + margin.top};
-    });
+    for (NodeIndex child : tree.children(node)) {
+        LayoutStyle const& child_style = tree.style(child);
+        if (child_style.position != Position::Absolute || child_style.display == Display::None) {
+            continue;
+        }
+        auto [left, right] = absolute_area_edges(child_style.grid_column, explicit_columns, columns_before, columns,
+                                                 border.left, size.width - border.right);
+        auto [top, bottom] = absolute_area_edges(child_style.grid_row, explicit_rows, rows_before, rows, border.top,
+                                                 size.height - border.bottom);
+        Bounds<float> area{{left, top}, {std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)}};
+        cx.layout_absolute(child, area, [&](Size<float> child_size) {
+            Edges<float> margin = resolve_margin(child_style.margin, area.size.width);
+            AlignItems align = child_style.align_self.value_or(style.align_items.value_or(AlignItems::Stretch));
+            float free_y = area.size.height - child_size.height - vertical(margin);
+            return Point<float>{left + margin.left, top + margin.top + self_offset(align, free_y)};
+        });
+    }
     return size;
 }
 

@@ -296,6 +296,41 @@ std::vector<LayoutCase> hand_written_cases()
                                                               s.align_content = AlignContent::End;
                                                               s.grid_rows = GridTemplate{1, GridTrackMinSize::MaxContent};
                                                           })));
+    // An absolutely positioned child sits in the area its placement names; an auto line, a lone
+    // span or a line the grid does not have stands for the padding edge. Between set insets it
+    // is aligned by its own align-self; with auto insets, by the grid's align-items.
+    auto absolute = [](CaseNode n, Edges<Length> inset) {
+        n.style.position = Position::Absolute;
+        n.style.inset = inset;
+        return n;
+    };
+    Edges<Length> top_left{px(3), auto_length, auto_length, px(4)};
+    Edges<Length> bottom_right{auto_length, px(4), px(3), auto_length};
+    cases.push_back(make(
+        "grid-absolute-areas",
+        with(grid({auto_box(20), box(30, 40), auto_box(10), box(20, 5),
+                   placed(absolute(box(10, 10), top_left), GridPlacement::line(2), GridPlacement::auto_(),
+                          GridPlacement::line(2), GridPlacement::auto_()),
+                   placed(absolute(box(10, 10), bottom_right), GridPlacement::span(1), GridPlacement::line(3),
+                          GridPlacement::auto_(), GridPlacement::line(3)),
+                   placed(absolute(box(10, 10), bottom_right), GridPlacement::line(2), GridPlacement::span(4),
+                          GridPlacement::span(2), GridPlacement::auto_()),
+                   placed(absolute(with(auto_box(0), [](Style& s) { s.size = {relative(0.5f), relative(0.5f)}; }), top_left),
+                          GridPlacement::line(-2), GridPlacement::line(-1), GridPlacement::line(1), GridPlacement::line(2)),
+                   placed(with(absolute(box(10, 10), Edges<Length>::all(px(0))),
+                               [](Style& s) { s.align_self = AlignSelf::Center; }),
+                          GridPlacement::line(1), GridPlacement::line(3), GridPlacement::line(3), GridPlacement::line(4)),
+                   placed(absolute(box(10, 10), Edges<Length>::all(auto_length)), GridPlacement::line(1),
+                          GridPlacement::line(2), GridPlacement::line(3), GridPlacement::line(4))},
+                  3, GridTrackMinSize::MaxContent),
+             [](Style& s) {
+                 s.grid_rows = GridTemplate{2, GridTrackMinSize::Zero};
+                 s.size.height = px(150);
+                 s.gap = {px(8), px(6)};
+                 s.padding = {px(5), px(7), px(9), px(11)};
+                 s.border_widths = {px(1), px(2), px(3), px(4)};
+                 s.align_items = AlignItems::End;
+             })));
     return cases;
 }
 
