@@ -1,10 +1,10 @@
 #include "access/keeper.h"
 
 #include <boost/asio/steady_timer.hpp>
-#include <unicode/ustring.h>
 
 #include "api/io_context.h"
 #include "util/log.h"
+#include "util/utf8.h"
 
 namespace access_proxy {
 
@@ -13,14 +13,6 @@ namespace {
 constexpr std::string_view log_target = "orlith::access_pass";
 
 using Outcome = util::Result<void>;
-
-bool valid_utf8(std::string_view text)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    std::int32_t length = 0;
-    u_strFromUTF8(nullptr, 0, &length, text.data(), static_cast<std::int32_t>(text.size()), &status);
-    return status != U_INVALID_CHAR_FOUND && status != U_ILLEGAL_CHAR_FOUND;
-}
 
 // Runs a blocking credential call on a runtime worker and hands back its result.
 template <typename F>
@@ -118,7 +110,7 @@ api::Call<Outcome> AccessPass::admit() const
             }
             auto const& secret = (*item)->secret;
             std::string token(secret.begin(), secret.end());
-            if (!valid_utf8(token)) {
+            if (!util::utf8::is_valid(token)) {
                 util::log::warn(log_target, "no kept Cloudflare Access pass: {}", "the kept pass is not UTF-8");
                 return self.sign_in();
             }

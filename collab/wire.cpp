@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "collab/yjs/encoding.h"
+#include "util/utf8.h"
 
 namespace collab::wire {
 namespace {
@@ -29,7 +30,7 @@ util::Result<std::string> read_string(Decoder& decoder)
         return std::unexpected(bytes.error());
     }
     std::string text(reinterpret_cast<char const*>(bytes->data()), bytes->size());
-    if (!yjs::valid_utf8(text)) {
+    if (!util::utf8::is_valid(text)) {
         return util::fail("a string is not UTF-8");
     }
     return text;

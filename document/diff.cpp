@@ -4,6 +4,7 @@
 
 #include "document/step.h"
 #include "document/utf16.h"
+#include "util/utf8.h"
 
 namespace document::diff {
 
@@ -16,7 +17,7 @@ std::size_t common_prefix(std::string_view a, std::string_view b)
     std::size_t units = 0;
     std::size_t i = 0;
     while (i < a.size() && i < b.size()) {
-        std::size_t const n = utf16::char_bytes(static_cast<unsigned char>(a[i]));
+        std::size_t const n = util::utf8::char_bytes(static_cast<unsigned char>(a[i]));
         if (i + n > a.size() || i + n > b.size() || a.compare(i, n, b, i, n) != 0) {
             break;
         }
@@ -30,7 +31,7 @@ std::size_t common_prefix(std::string_view a, std::string_view b)
 std::size_t char_start_before(std::string_view s, std::size_t end)
 {
     std::size_t i = end - 1;
-    while (i > 0 && !utf16::is_boundary(static_cast<unsigned char>(s[i]))) {
+    while (i > 0 && !util::utf8::is_boundary(static_cast<unsigned char>(s[i]))) {
         --i;
     }
     return i;

@@ -4,6 +4,7 @@
 
 #include "document/html.h"
 #include "document/utf16.h"
+#include "util/utf8.h"
 
 namespace document::html {
 
@@ -213,7 +214,7 @@ std::string_view trim_unicode_start(std::string_view text)
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t next = i;
-        if (!utf16::is_unicode_whitespace(utf16::decode(text, next))) {
+        if (!util::utf8::is_white_space(utf16::decode(text, next))) {
             break;
         }
         i = next;
@@ -226,11 +227,11 @@ std::string_view trim_unicode_end(std::string_view text)
     std::size_t end = text.size();
     while (end > 0) {
         std::size_t start = end - 1;
-        while (start > 0 && !utf16::is_boundary(static_cast<unsigned char>(text[start]))) {
+        while (start > 0 && !util::utf8::is_boundary(static_cast<unsigned char>(text[start]))) {
             --start;
         }
         std::size_t at = start;
-        if (!utf16::is_unicode_whitespace(utf16::decode(text, at))) {
+        if (!util::utf8::is_white_space(utf16::decode(text, at))) {
             break;
         }
         end = start;

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "document/utf16.h"
+#include "util/utf8.h"
 
 namespace document::html::tree {
 
@@ -274,7 +275,7 @@ std::string decode(std::string_view text)
             std::string_view const name = text.substr(amp + 1, semi - amp - 1);
             if (!name.empty() && name.size() <= 9) {
                 if (auto c = reference(name)) {
-                    utf16::append_utf8(out, *c);
+                    util::utf8::append(out, *c);
                     i = semi + 1;
                     continue;
                 }
@@ -288,7 +289,7 @@ std::string decode(std::string_view text)
 
 Element build(std::string_view html)
 {
-    std::string const checked = utf16::sanitize(html);
+    std::string const checked = util::utf8::lossy(html);
     std::string_view text = checked;
     Builder builder;
     std::size_t i = 0;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "document/utf16.h"
+#include "util/utf8.h"
 
 namespace document::json {
 
@@ -331,7 +332,7 @@ private:
                     }
                     unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                 }
-                utf16::append_utf8(decoded, unit);
+                util::utf8::append(decoded, unit);
                 break;
             }
             default:
@@ -351,7 +352,7 @@ private:
 
 std::expected<Dom, std::string> parse(std::string_view text)
 {
-    if (!utf16::is_valid_utf8(text)) {
+    if (!util::utf8::is_valid(text)) {
         return std::unexpected(std::string("the text is not well-formed UTF-8"));
     }
     Dom dom;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "document/utf16.h"
+#include "util/utf8.h"
 
 namespace document {
 
@@ -262,18 +263,18 @@ std::optional<Node> Node::text(std::string_view text, MarkSet marks)
     if (text.empty()) {
         return std::nullopt;
     }
-    return NodeData::make_text(utf16::sanitize(text), std::move(marks));
+    return NodeData::make_text(util::utf8::lossy(text), std::move(marks));
 }
 
 Node Node::text_node(std::string_view text, MarkSet marks)
 {
-    return NodeData::make_text(utf16::sanitize(text), std::move(marks));
+    return NodeData::make_text(util::utf8::lossy(text), std::move(marks));
 }
 
 Node Node::with_text(Node const& node, std::string text)
 {
-    if (!utf16::is_valid_utf8(text)) {
-        text = utf16::sanitize(text);
+    if (!util::utf8::is_valid(text)) {
+        text = util::utf8::lossy(text);
     }
     return NodeData::make_text(std::move(text), node->marks_);
 }

@@ -5,6 +5,7 @@
 #include "util/fatal.h"
 #include "document/document.h"
 #include "document/utf16.h"
+#include "util/utf8.h"
 
 namespace document::search_text {
 
@@ -33,7 +34,7 @@ std::pair<std::size_t, std::size_t> trimmed_bounds(std::string_view line)
     std::size_t start = 0;
     while (start < line.size()) {
         std::size_t next = start;
-        if (!utf16::is_unicode_whitespace(utf16::decode(line, next))) {
+        if (!util::utf8::is_white_space(utf16::decode(line, next))) {
             break;
         }
         start = next;
@@ -41,11 +42,11 @@ std::pair<std::size_t, std::size_t> trimmed_bounds(std::string_view line)
     std::size_t end = line.size();
     while (end > start) {
         std::size_t begin = end - 1;
-        while (begin > start && !utf16::is_boundary(static_cast<unsigned char>(line[begin]))) {
+        while (begin > start && !util::utf8::is_boundary(static_cast<unsigned char>(line[begin]))) {
             --begin;
         }
         std::size_t at = begin;
-        if (!utf16::is_unicode_whitespace(utf16::decode(line, at))) {
+        if (!util::utf8::is_white_space(utf16::decode(line, at))) {
             break;
         }
         end = begin;
@@ -151,14 +152,14 @@ std::optional<Range> Document::find_search_passage(std::string_view passage, std
             }
             found = match;
         }
-        from = match + utf16::char_bytes(static_cast<unsigned char>(text[match]));
+        from = match + util::utf8::char_bytes(static_cast<unsigned char>(text[match]));
     }
     if (!found) {
         return std::nullopt;
     }
     std::size_t const end = *found + passage.size();
     std::size_t last = end - 1;
-    while (last > *found && !utf16::is_boundary(static_cast<unsigned char>(text[last]))) {
+    while (last > *found && !util::utf8::is_boundary(static_cast<unsigned char>(text[last]))) {
         --last;
     }
     auto const start_pos = search_text::position_at(read, *found, *found);

@@ -4,6 +4,7 @@
 
 #include "util/fatal.h"
 #include "document/utf16.h"
+#include "util/utf8.h"
 
 namespace document::text {
 
@@ -158,7 +159,7 @@ std::string Document::preview_text() const
     while (i < written.size()) {
         std::size_t const start = i;
         char32_t const c = utf16::decode(written, i);
-        if (utf16::is_unicode_whitespace(c)) {
+        if (util::utf8::is_white_space(c)) {
             pending_space = !out.empty();
             continue;
         }

@@ -1,6 +1,7 @@
 #include "editor/input_rules.h"
 
 #include "document/utf16.h"
+#include "util/utf8.h"
 
 namespace editor::input_rules {
 
@@ -21,7 +22,7 @@ std::string textblock_text(document::Node const& textblock, std::size_t start, s
                     out.append(text, *first, *last - *first);
                 }
             } else {
-                document::utf16::append_utf8(out, placeholder);
+                util::utf8::append(out, placeholder);
             }
         }
         offset += size;

@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "document/html.h"
 #include "document/utf16.h"
+#include "util/utf8.h"
 
 // HTML reaches the model as stored page content and as canvas card bodies. Whatever it holds, the
 // blocks it makes form a document that can be saved and opened again.
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         __builtin_trap();
     }
     (void)document::card_body::read(text);
-    if (document::utf16::is_valid_utf8(text) &&
+    if (util::utf8::is_valid(text) &&
         document::card_body::read(document::card_body::write(text)) != text) {
         __builtin_trap();
     }

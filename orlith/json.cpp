@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "orlith/unicode.h"
+#include "util/utf8.h"
+
 
 namespace orlith::json {
 
@@ -26,25 +27,6 @@ std::string expected_fields(std::span<std::string_view const> fields)
         out += fmt::format("{}`{}`", i == 0 ? "" : ", ", fields[i]);
     }
     return out;
-}
-
-void append_utf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 }  // namespace
@@ -209,14 +191,14 @@ util::Result<std::string> Reader::raw_string()
                 }
                 *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
             }
-            append_utf8(out, *code);
+            util::utf8::append(out, *code);
             break;
         }
         default:
             return std::unexpected(error("invalid escape"));
         }
     }
-    if (!unicode::valid_utf8(text_.substr(start, pos_ - start))) {
+    if (!util::utf8::is_valid(text_.substr(start, pos_ - start))) {
         return std::unexpected(error("invalid unicode code point"));
     }
     return out;

@@ -1,7 +1,7 @@
 #include "orlith/launch_arguments.h"
 
-#include "orlith/unicode.h"
 #include "orlith/url/url.h"
+#include "util/utf8.h"
 
 namespace orlith {
 
@@ -11,7 +11,7 @@ std::vector<instance::Activation> read_launch_arguments(std::span<std::string co
     std::vector<instance::Activation> activations;
     bool link_given = false;
     for (auto const& argument : arguments) {
-        if (!unicode::valid_utf8(argument)) {
+        if (!util::utf8::is_valid(argument)) {
             continue;
         }
         auto const url = url::parse(argument);

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <simdjson.h>
 
-#include "storage/utf8.h"
+#include "util/utf8.h"
 
 namespace storage::list_json {
 
@@ -34,7 +34,7 @@ public:
 
     void string(std::string_view value, std::string_view member)
     {
-        if (!valid_utf8(value)) {
+        if (!util::utf8::is_valid(value)) {
             fail(fmt::format("`{}` is not UTF-8 text", member));
             return;
         }

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "storage/utf8.h"
+#include "util/utf8.h"
 
 namespace storage::sqlite {
 
@@ -182,7 +182,7 @@ Result<std::string> Statement::text(int column) const
     }
     auto const* bytes = reinterpret_cast<char const*>(sqlite3_column_text(stmt_, column));
     std::string value(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
-    if (!valid_utf8(value)) {
+    if (!util::utf8::is_valid(value)) {
         return std::unexpected(DatabaseError{
             SQLITE_MISMATCH,
             fmt::format("column {} (\"{}\") holds text that is not UTF-8", column, sqlite3_column_name(stmt_, column))});

@@ -3,26 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "util/utf8.h"
+
 namespace collab::page {
-namespace {
-
-// The byte length of the UTF-8 sequence that starts with `lead` (1 for a stray continuation byte,
-// so that a walk always advances).
-std::size_t sequence_length(unsigned char lead)
-{
-    if (lead >= 0xF0) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return 3;
-    }
-    if (lead >= 0xC0) {
-        return 2;
-    }
-    return 1;
-}
-
-}  // namespace
 
 SharedPage::SharedPage() : doc_(std::make_unique<yjs::Doc>()), fragment_(yjs::xml_fragment(*doc_, "page")) {}
 
@@ -113,7 +96,7 @@ std::vector<Character> characters(Runs const& runs)
     for (Run const& run : runs) {
         std::string_view text = run.text;
         for (std::size_t i = 0; i < text.size();) {
-            std::size_t const length = std::min(sequence_length(static_cast<unsigned char>(text[i])), text.size() - i);
+            std::size_t const length = std::min(util::utf8::char_bytes(static_cast<unsigned char>(text[i])), text.size() - i);
             result.push_back({text.substr(i, length), &run.marks});
             i += length;
         }

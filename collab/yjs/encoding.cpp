@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "util/utf8.h"
+
 namespace collab::yjs {
 namespace {
 
@@ -161,7 +163,7 @@ util::Result<std::string> Decoder::read_var_string()
         return std::unexpected(bytes.error());
     }
     std::string text(reinterpret_cast<char const*>(bytes->data()), bytes->size());
-    if (!valid_utf8(text)) {
+    if (!util::utf8::is_valid(text)) {
         return util::fail("a string is not UTF-8");
     }
     return text;
@@ -213,48 +215,6 @@ util::Result<std::int64_t> Decoder::read_big_int64()
         bits = (bits << 8) | byte;
     }
     return static_cast<std::int64_t>(bits);
-}
-
-bool valid_utf8(std::string_view text)
-{
-    auto const* bytes = reinterpret_cast<unsigned char const*>(text.data());
-    std::size_t const size = text.size();
-    for (std::size_t i = 0; i < size;) {
-        unsigned char const lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            code = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (size - i < length) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (bytes[i + k] & 0x3F);
-        }
-        bool const overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
 }
 
 std::uint64_t utf16_length(std::string_view utf8)

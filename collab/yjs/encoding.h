@@ -71,7 +71,6 @@ private:
 };
 
 // UTF-8 helpers for text that Yjs counts in UTF-16 code units.
-bool valid_utf8(std::string_view text);
 std::uint64_t utf16_length(std::string_view utf8);
 // The byte offset in `utf8` of UTF-16 offset `units`. An offset that falls inside a surrogate pair
 // returns the start of that character and sets `inside_pair`.

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "util/utf8.h"
+
 namespace collab::yjs {
 namespace {
 
@@ -209,25 +211,6 @@ private:
         return value;
     }
 
-    static void append_utf8(std::string& out, std::uint32_t code)
-    {
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-
     util::Result<std::string> string()
     {
         if (pos_ >= text_.size() || text_[pos_] != '"') {
@@ -284,13 +267,13 @@ private:
                 if (value >= 0xD800 && value <= 0xDFFF) {
                     value = 0xFFFD;
                 }
-                append_utf8(out, value);
+                util::utf8::append(out, value);
                 break;
             }
             default: return util::fail("malformed JSON escape");
             }
         }
-        if (!valid_utf8(out)) {
+        if (!util::utf8::is_valid(out)) {
             return util::fail("a JSON string is not UTF-8");
         }
         return out;

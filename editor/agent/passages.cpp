@@ -8,6 +8,7 @@
 #include "document/node.h"
 #include "document/utf16.h"
 #include "editor/graphemes.h"
+#include "util/utf8.h"
 
 namespace editor::agent::passages {
 
@@ -48,7 +49,7 @@ char32_t first_char(std::string_view s)
 char32_t last_char(std::string_view s)
 {
     std::size_t i = s.size();
-    while (i > 0 && !document::utf16::is_boundary(static_cast<unsigned char>(s[i - 1]))) {
+    while (i > 0 && !util::utf8::is_boundary(static_cast<unsigned char>(s[i - 1]))) {
         --i;
     }
     if (i > 0) {
@@ -76,7 +77,7 @@ std::string_view first_chars(std::string_view s, std::size_t limit)
 {
     std::size_t i = 0;
     for (std::size_t n = 0; n < limit && i < s.size(); ++n) {
-        i += document::utf16::char_bytes(static_cast<unsigned char>(s[i]));
+        i += util::utf8::char_bytes(static_cast<unsigned char>(s[i]));
     }
     return s.substr(0, std::min(i, s.size()));
 }
@@ -175,7 +176,7 @@ std::vector<PassageMatch> find_exact(document::Document const& doc, std::string_
                 accepted = start_ok && end_ok;
             }
             if (!accepted) {
-                cursor = s + document::utf16::char_bytes(static_cast<unsigned char>(text[s]));
+                cursor = s + util::utf8::char_bytes(static_cast<unsigned char>(text[s]));
                 continue;
             }
             std::size_t const from_unit = *document::utf16::from_utf8(text, s);

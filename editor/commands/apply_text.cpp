@@ -6,6 +6,7 @@
 #include "document/utf16.h"
 #include "editor/commands/clipboard.h"
 #include "editor/commands/text.h"
+#include "util/utf8.h"
 
 namespace editor::commands {
 
@@ -31,7 +32,7 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
     }
 }
 
-bool is_space(char32_t c) { return document::utf16::is_unicode_whitespace(c); }
+bool is_space(char32_t c) { return util::utf8::is_white_space(c); }
 
 char32_t first_char(std::string_view s)
 {
@@ -44,7 +45,7 @@ char32_t last_char(std::string_view s)
     std::size_t i = s.size();
     do {
         --i;
-    } while (i > 0 && !document::utf16::is_boundary(static_cast<unsigned char>(s[i])));
+    } while (i > 0 && !util::utf8::is_boundary(static_cast<unsigned char>(s[i])));
     return document::utf16::decode(s, i);
 }
 

@@ -8,6 +8,7 @@
 #include "document/node.h"
 #include "document/utf16.h"
 #include "util/fatal.h"
+#include "util/utf8.h"
 
 namespace editor::notation {
 
@@ -159,7 +160,7 @@ public:
                 if (c != '[') head_ = pos_;
                 ++i;
             } else {
-                std::size_t const bytes = document::utf16::char_bytes(static_cast<unsigned char>(c));
+                std::size_t const bytes = util::utf8::char_bytes(static_cast<unsigned char>(c));
                 pending.append(text_.substr(i, bytes));
                 pos_ += document::utf16::char_units(static_cast<unsigned char>(c));
                 i += bytes;
@@ -321,7 +322,7 @@ public:
                 if (at != pos) {
                     markers(at);
                 }
-                std::size_t const bytes = document::utf16::char_bytes(static_cast<unsigned char>(text[i]));
+                std::size_t const bytes = util::utf8::char_bytes(static_cast<unsigned char>(text[i]));
                 out_.append(text.substr(i, bytes));
                 at += document::utf16::char_units(static_cast<unsigned char>(text[i]));
                 i += bytes;

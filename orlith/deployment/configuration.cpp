@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "orlith/system_error.h"
-#include "orlith/unicode.h"
+#include "util/utf8.h"
 
 namespace orlith::deployment::configuration {
 
@@ -118,7 +118,7 @@ util::Result<std::optional<std::string>> process_environment(std::string_view na
     if (value == nullptr) {
         return std::optional<std::string>();
     }
-    if (!unicode::valid_utf8(value)) {
+    if (!util::utf8::is_valid(value)) {
         return std::unexpected(
             util::Error("the value is not valid UTF-8").context(fmt::format("{} is not readable", name)));
     }

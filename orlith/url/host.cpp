@@ -9,8 +9,8 @@
 #include <fmt/format.h>
 #include <idn2.h>
 
-#include "orlith/unicode.h"
 #include "orlith/url/url.h"
+#include "util/utf8.h"
 
 namespace orlith::url {
 
@@ -325,7 +325,7 @@ util::Result<std::string> parse_host(std::string_view input, bool opaque)
         percent_encode(out, input, [](unsigned char) { return false; });
         return out;
     }
-    auto const ascii = domain_to_ascii(unicode::lossy_utf8(percent_decode(input)));
+    auto const ascii = domain_to_ascii(util::utf8::lossy(percent_decode(input)));
     if (!ascii) {
         return ascii;
     }

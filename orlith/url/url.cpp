@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
-#include "orlith/unicode.h"
 #include "orlith/url/host.h"
+#include "util/utf8.h"
 
 namespace orlith::url {
 
@@ -630,7 +630,7 @@ std::vector<std::pair<std::string, std::string>> form_pairs(std::string_view que
     auto const decode = [](std::string_view part) {
         std::string plus(part);
         std::ranges::replace(plus, '+', ' ');
-        return unicode::lossy_utf8(percent_decode(plus));
+        return util::utf8::lossy(percent_decode(plus));
     };
     std::size_t start = 0;
     while (start <= query.size()) {

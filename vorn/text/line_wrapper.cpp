@@ -4,18 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "util/utf8.h"
 #include "vorn/text/text_system.h"
 #include "vorn/text/utf8.h"
 
 namespace vorn {
 
 namespace {
-
-bool is_unicode_whitespace(char32_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
 
 bool is_ascii_punctuation(char32_t c)
 {
@@ -28,7 +23,7 @@ std::string_view trim_head(std::string_view head)
     while (!head.empty()) {
         std::size_t start = previous_char_start(head, head.size());
         char32_t c = decode_utf8_at(head, start);
-        if (!is_unicode_whitespace(c) && !is_ascii_punctuation(c)) {
+        if (!util::utf8::is_white_space(c) && !is_ascii_punctuation(c)) {
             break;
         }
         head = head.substr(0, start);
@@ -40,7 +35,7 @@ bool is_blank(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
         auto d = decode_utf8(text, i);
-        if (!is_unicode_whitespace(d.c)) {
+        if (!util::utf8::is_white_space(d.c)) {
             return false;
         }
         i += d.len;

@@ -1,25 +1,22 @@
 #pragma once
 
-// The few UTF-8 steps the text system takes. The framework sits below the document model, so it
-// keeps its own; every step is total: a stray byte decodes as U+FFFD of length 1.
+// The UTF-8 steps of the text system under its own names; every step is total: a stray byte
+// decodes as U+FFFD of length 1.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "util/utf8.h"
+
+
 namespace vorn {
 
-// The character at byte `i` and its length in bytes.
-struct DecodedChar {
-    char32_t c = 0;
-    std::size_t len = 1;
-};
+using util::utf8::DecodedChar;
+using util::utf8::previous_char_start;
 
-DecodedChar decode_utf8(std::string_view text, std::size_t i);
+inline DecodedChar decode_utf8(std::string_view text, std::size_t i) { return util::utf8::decode_lossy(text, i); }
 inline char32_t decode_utf8_at(std::string_view text, std::size_t i) { return decode_utf8(text, i).c; }
-
-// The start of the character that ends at byte `end` (exclusive).
-std::size_t previous_char_start(std::string_view text, std::size_t end);
 
 // Whether byte `i` starts a character or is the end of the text.
 inline bool is_char_boundary(std::string_view text, std::size_t i)
@@ -27,7 +24,7 @@ inline bool is_char_boundary(std::string_view text, std::size_t i)
     return i == text.size() || (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80);
 }
 
-void append_utf8(std::string& out, char32_t c);
+inline void append_utf8(std::string& out, char32_t c) { util::utf8::append(out, c); }
 
 // Converts glyph string indices in UTF-16 code units to UTF-8 byte offsets in one pass over the
 // text, as long as the indices come in ascending order; an index earlier than the last one
