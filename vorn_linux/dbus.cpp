@@ -1,7 +1,6 @@
 #include "vorn_linux/dbus.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -11,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "util/log.h"
+#include "vorn/clipboard/uri_list.h"
 
 namespace vorn_linux {
 
@@ -99,47 +99,6 @@ void LoginObserver::process()
     }
 }
 
-// ---- file URIs -------------------------------------------------------------------------------
-
-std::optional<std::filesystem::path> path_from_file_uri(std::string_view uri)
-{
-    constexpr std::string_view prefix = "file://";
-    if (!uri.starts_with(prefix)) {
-        return std::nullopt;
-    }
-    uri.remove_prefix(prefix.size());
-    if (!uri.starts_with('/')) {
-        return std::nullopt;  // a host name: not a local file
-    }
-    std::string path;
-    for (std::size_t i = 0; i < uri.size(); ++i) {
-        if (uri[i] == '%' && i + 2 < uri.size() && std::isxdigit(static_cast<unsigned char>(uri[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(uri[i + 2]))) {
-            path.push_back(static_cast<char>(std::stoi(std::string(uri.substr(i + 1, 2)), nullptr, 16)));
-            i += 2;
-        } else {
-            path.push_back(uri[i]);
-        }
-    }
-    if (path.find('\0') != std::string::npos) {
-        return std::nullopt;
-    }
-    return std::filesystem::path(path);
-}
-
-std::string file_uri(std::filesystem::path const& path)
-{
-    std::string uri = "file://";
-    for (unsigned char c : path.string()) {
-        if (std::isalnum(c) || std::strchr("/-._~", c)) {
-            uri.push_back(static_cast<char>(c));
-        } else {
-            uri += fmt::format("%{:02X}", c);
-        }
-    }
-    return uri;
-}
-
 // ---- file manager ----------------------------------------------------------------------------
 
 util::Result<void> show_in_file_manager(std::filesystem::path const& path)
@@ -149,7 +108,7 @@ util::Result<void> show_in_file_manager(std::filesystem::path const& path)
         return std::unexpected(bus.error());
     }
     sd_bus_error error = SD_BUS_ERROR_NULL;
-    std::string uri = file_uri(path);
+    std::string uri = vorn::file_uri(path);
     int r = sd_bus_call_method(bus->get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                "org.freedesktop.FileManager1", "ShowItems", &error, nullptr, "ass", 1,
                                uri.c_str(), "");
@@ -273,7 +232,7 @@ std::vector<std::filesystem::path> paths_of(std::vector<std::string> const& uris
 {
     std::vector<std::filesystem::path> paths;
     for (auto const& uri : uris) {
-        if (auto path = path_from_file_uri(uri)) {
+        if (auto path = vorn::path_from_file_uri(uri)) {
             paths.push_back(std::move(*path));
         }
     }

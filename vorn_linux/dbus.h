@@ -46,9 +46,4 @@ util::Result<std::optional<std::filesystem::path>> portal_save_file(std::string 
                                                                      std::filesystem::path const& directory,
                                                                      std::optional<std::string> const& name);
 
-// The path of a file:// URI, percent-decoded; none for any other URI.
-std::optional<std::filesystem::path> path_from_file_uri(std::string_view uri);
-// A file:// URI for an absolute path, percent-encoding what a URI cannot hold.
-std::string file_uri(std::filesystem::path const& path);
-
 }  // namespace vorn_linux

@@ -40,8 +40,8 @@ void EventLoop::remove(int fd)
 
 int EventLoop::turn(int timeout_ms)
 {
-    if (before_wait_) {
-        before_wait_();
+    for (auto const& before_wait : before_wait_) {
+        before_wait();
         if (stopped_) {
             return 0;
         }

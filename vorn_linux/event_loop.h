@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace vorn_linux {
 
@@ -18,8 +19,9 @@ public:
     // Calls `on_readable` whenever `fd` is readable, until it is removed. The loop does not own fd.
     void add(int fd, std::function<void()> on_readable);
     // Runs before every wait: for work already read from a descriptor into a library's own queue
-    // (xcb reads events while it waits for a reply), which no readable descriptor would announce.
-    void set_before_wait(std::function<void()> before_wait) { before_wait_ = std::move(before_wait); }
+    // (xcb reads events while it waits for a reply, sd-bus queues signals that arrive during a
+    // call), which no readable descriptor would announce.
+    void add_before_wait(std::function<void()> before_wait) { before_wait_.push_back(std::move(before_wait)); }
     void remove(int fd);
 
     // Waits and handles until `stop` is called (by a handler).
@@ -33,7 +35,7 @@ public:
 private:
     int epoll_fd_;
     std::map<int, std::function<void()>> handlers_;
-    std::function<void()> before_wait_;
+    std::vector<std::function<void()>> before_wait_;
     bool stopped_ = false;
 };
 

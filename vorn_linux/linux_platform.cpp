@@ -15,10 +15,13 @@
 #include "util/log.h"
 #include "vorn/app/runnable.h"
 #include "vorn/platform/url_policy.h"
+#include "vorn_linux/clipboard/x11_clipboard.h"
+#include "vorn_linux/credentials/secret_service.h"
 #include "vorn_linux/dbus.h"
 #include "vorn_linux/desktop_services.h"
 #include "vorn_linux/frame_timers.h"
 #include "vorn_linux/keyboard_layout_watch.h"
+#include "vorn_linux/notifications/system_notifications.h"
 #include "vorn_linux/process.h"
 
 namespace vorn_linux {
@@ -60,7 +63,9 @@ LinuxPlatform::LinuxPlatform()
     : quit_signals_(std::make_unique<QuitSignals>()),
       dispatcher_(std::make_shared<LinuxDispatcher>()),
       background_(dispatcher_),
-      foreground_(dispatcher_)
+      foreground_(dispatcher_),
+      credentials_(std::make_shared<vorn::SecretServiceCredentials>()),
+      notifications_(std::make_unique<SystemNotifications>())
 {
     loop_.add(dispatcher_->main_queue_fd(), [this] { dispatcher_->run_main_queue(); });
     if (quit_signals_->fd >= 0) {
@@ -98,9 +103,10 @@ LinuxPlatform::LinuxPlatform()
         }
         xcb_flush(connection_);
         loop_.add(xcb_get_file_descriptor(connection_), [this] { handle_x_events(true); });
-        loop_.set_before_wait([this] { handle_x_events(false); });
+        loop_.add_before_wait([this] { handle_x_events(false); });
         read_displays();
     }
+    connect_clipboard();
 
     frame_timers_ = std::make_unique<FrameTimers>(
         loop_,
@@ -124,6 +130,8 @@ LinuxPlatform::~LinuxPlatform()
 {
     frames_.reset();
     frame_timers_.reset();
+    notifications_.reset();
+    clipboard_.reset();
     login_observer_.reset();
     keyboard_watch_.reset();
     if (connection_) {
@@ -354,7 +362,7 @@ void LinuxPlatform::ensure_power_observers()
     });
     if (login_observer_) {
         loop_.add(login_observer_->fd(), [this] { login_observer_->process(); });
-        login_observer_->process();
+        loop_.add_before_wait([this] { login_observer_->process(); });
     }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "vorn/a11y/a11y_bridge.h"
+#include "vorn/clipboard/memory_clipboard.h"
 #include "vorn/platform/callback_slot.h"
 #include "vorn/platform/frame_registry.h"
 #include "vorn/platform/menu_model.h"
@@ -22,6 +24,8 @@ namespace vorn_linux {
 
 class KeyboardLayoutWatch;
 class LoginObserver;
+class SystemNotifications;
+class X11Clipboard;
 class FrameTimers;
 struct QuitSignals;
 
@@ -87,6 +91,27 @@ public:
     void reveal_path(std::filesystem::path path) override;
     void open_with_system(std::filesystem::path path) override;
 
+    // The CLIPBOARD selection (kept in this process when there is no X server); the find buffer
+    // is always this process's own, as the desktop shares none.
+    void write_to_clipboard(vorn::ClipboardItem const& item) override;
+    std::optional<vorn::ClipboardItem> read_from_clipboard() override;
+    void write_to_find_pasteboard(vorn::ClipboardItem const& item) override { find_buffer_.write(item); }
+    std::optional<vorn::ClipboardItem> read_from_find_pasteboard() override { return find_buffer_.read(); }
+
+    // The Secret Service, else memory for this run.
+    vorn::Task<util::Result<std::optional<vorn::Credential>>> read_credentials(std::string url) override;
+    vorn::Task<util::Result<void>> write_credentials(std::string url, std::string account,
+                                                     std::vector<std::uint8_t> secret) override;
+    vorn::Task<util::Result<void>> delete_credentials(std::string url) override;
+
+    void show_system_notification(vorn::SystemNotification notification) override;
+    void dismiss_system_notification(std::string const& id) override;
+    void on_system_notification_response(
+        std::move_only_function<void(vorn::SystemNotificationResponse)> callback) override;
+
+    // The accessibility bridge of a new window.
+    std::unique_ptr<vorn::A11yBridge> a11y_bridge();
+
     void on_quit(std::move_only_function<bool()> callback) override { quit_.set(std::move(callback)); }
     // A second launch hands its arguments to the running instance instead; the desktop never asks
     // an application to reopen, so this never fires.
@@ -129,6 +154,9 @@ private:
     void handle_signal();
     void read_displays();
     void ensure_power_observers();
+    void connect_clipboard();
+    // Reads the notification service's replies and clicks in the loop once it is reached.
+    void watch_notifications();
     void update_active_state();
     void step_windows();
 
@@ -154,6 +182,14 @@ private:
     vorn::MenuBar menu_bar_;
     std::vector<vorn::MenuModel> menu_model_;
     std::optional<std::vector<vorn::OwnedMenu>> menus_;
+
+    std::unique_ptr<X11Clipboard> clipboard_;
+    // Stands in for the CLIPBOARD selection when no X server answers.
+    std::unique_ptr<vorn::MemoryClipboard> clipboard_in_process_;
+    vorn::MemoryClipboard find_buffer_;
+    std::shared_ptr<vorn::CredentialStore> credentials_;
+    std::unique_ptr<SystemNotifications> notifications_;
+    bool notifications_watched_ = false;
 
     std::unique_ptr<KeyboardLayoutWatch> keyboard_watch_;
     std::unique_ptr<LoginObserver> login_observer_;

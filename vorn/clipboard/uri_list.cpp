@@ -65,8 +65,9 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix)
     return true;
 }
 
-// The path of one file URI, or none when the line names no local file.
-std::optional<std::filesystem::path> file_path_of(std::string_view uri)
+}  // namespace
+
+std::optional<std::filesystem::path> path_from_file_uri(std::string_view uri)
 {
     constexpr std::string_view scheme = "file:";
     if (!starts_with_ignoring_case(uri, scheme)) {
@@ -98,23 +99,27 @@ std::optional<std::filesystem::path> file_path_of(std::string_view uri)
     return std::filesystem::path(std::move(*decoded));
 }
 
-}  // namespace
+std::string file_uri(std::filesystem::path const& path)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : path.string()) {
+        if (is_kept_unescaped(c)) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
 
 std::string encode_uri_list(std::vector<std::filesystem::path> const& paths)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     for (auto const& path : paths) {
-        out += "file://";
-        for (unsigned char c : path.string()) {
-            if (is_kept_unescaped(c)) {
-                out += char(c);
-            } else {
-                out += '%';
-                out += hex[c >> 4];
-                out += hex[c & 0xF];
-            }
-        }
+        out += file_uri(path);
         out += "\r\n";
     }
     return out;
@@ -133,7 +138,7 @@ std::vector<std::filesystem::path> decode_uri_list(std::string_view list)
         if (line.empty() || line.starts_with('#')) {
             continue;
         }
-        if (auto path = file_path_of(line)) {
+        if (auto path = path_from_file_uri(line)) {
             paths.push_back(std::move(*path));
         }
     }

@@ -1,11 +1,19 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vorn {
+
+// A file URI for an absolute path: every byte outside the unreserved set and '/' percent-encoded.
+std::string file_uri(std::filesystem::path const& path);
+
+// The local path a file URI names; none for another scheme, another host, a malformed escape, a
+// relative path or one holding a NUL byte. A query or fragment is not part of the path.
+std::optional<std::filesystem::path> path_from_file_uri(std::string_view uri);
 
 // The "text/uri-list" form of a file list: one file URI a line, CRLF-terminated, with every byte
 // outside the unreserved set and '/' percent-encoded.

@@ -14,9 +14,13 @@
 #include "vorn/app/channel.h"
 
 #include "vorn/app/executor.h"
+#include "vorn/app/task.h"
 #include "vorn/app/window_handle.h"
+#include "vorn/credentials/credentials.h"
 #include "vorn/platform/app_menu.h"
+#include "vorn/platform/clipboard.h"
 #include "vorn/platform/display.h"
+#include "vorn/platform/system_notification.h"
 #include "vorn/platform/url_policy.h"
 
 namespace vorn {
@@ -61,9 +65,28 @@ public:
     virtual void restart(std::optional<std::filesystem::path> binary, std::vector<std::string> arguments) = 0;
 
     virtual std::optional<AnyWindowHandle> active_window() = 0;
+
     virtual std::vector<std::shared_ptr<PlatformDisplay>> displays() = 0;
     virtual std::shared_ptr<PlatformDisplay> primary_display() = 0;
     virtual ThermalState thermal_state() = 0;
+
+    // The clipboard, and the find buffer (the text last searched for, kept for the next search).
+    virtual void write_to_clipboard(ClipboardItem const& item) = 0;
+    virtual std::optional<ClipboardItem> read_from_clipboard() = 0;
+    virtual void write_to_find_pasteboard(ClipboardItem const& item) = 0;
+    virtual std::optional<ClipboardItem> read_from_find_pasteboard() = 0;
+
+    // The credential store, each operation a task on the background executor; nothing is touched
+    // before the task runs, and dropping it first cancels the operation.
+    virtual Task<util::Result<std::optional<Credential>>> read_credentials(std::string url) = 0;
+    virtual Task<util::Result<void>> write_credentials(std::string url, std::string account,
+                                                       std::vector<std::uint8_t> secret) = 0;
+    virtual Task<util::Result<void>> delete_credentials(std::string url) = 0;
+
+    // Notifications posted to the desktop; clicks reach the newest response callback.
+    virtual void show_system_notification(SystemNotification notification) = 0;
+    virtual void dismiss_system_notification(std::string const& id) = 0;
+    virtual void on_system_notification_response(std::move_only_function<void(SystemNotificationResponse)> callback) = 0;
 
     // The menu bar: the platform keeps the owned form of the menus.
     virtual void set_menus(std::vector<Menu> menus) = 0;

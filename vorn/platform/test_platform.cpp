@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "util/log.h"
+#include "vorn/credentials/credential_tasks.h"
 
 namespace vorn {
 
@@ -13,6 +14,7 @@ TestPlatform::TestPlatform(std::shared_ptr<TestDispatcher> dispatcher)
 
 void TestPlatform::run(std::move_only_function<void()> on_launched)
 {
+    activation_.set_running(true);
     // Headless: launching is immediate, and the test drives the loop itself.
     on_launched();
 }
@@ -148,6 +150,7 @@ void TestPlatform::simulate_thermal_state_change()
 void TestPlatform::simulate_active_change(bool active)
 {
     post([this, active] {
+        active_ = active;
         if (active_change_) {
             active_change_(active);
         }
@@ -198,6 +201,57 @@ void TestPlatform::simulate_menu_action(Action const& action)
 bool TestPlatform::simulate_menu_validation(Action const& action)
 {
     return validate_menu_ ? validate_menu_(action) : false;
+}
+
+void TestPlatform::set_initial_windowing(bool windowed)
+{
+    set_activation_policy(windowed ? ActivationPolicy::Regular : ActivationPolicy::Accessory);
+}
+
+util::Result<void> TestPlatform::request_windowing(bool windowed)
+{
+    auto policy = activation_.windowing_switch(windowed);
+    if (!policy) {
+        return std::unexpected(policy.error());
+    }
+    set_activation_policy(*policy);
+    return {};
+}
+
+std::unique_ptr<IdleSleepGuard> TestPlatform::prevent_idle_sleep(std::string_view)
+{
+    struct CountedGuard final : IdleSleepGuard {
+        explicit CountedGuard(std::shared_ptr<int> count) : count(std::move(count)) { ++*this->count; }
+        ~CountedGuard() override { --*count; }
+        std::shared_ptr<int> count;
+    };
+    return std::make_unique<CountedGuard>(idle_sleep_guards_);
+}
+
+Task<util::Result<std::optional<Credential>>> TestPlatform::read_credentials(std::string url)
+{
+    return spawn_read_credentials(background_, credentials_, std::move(url));
+}
+
+Task<util::Result<void>> TestPlatform::write_credentials(std::string url, std::string account,
+                                                         std::vector<std::uint8_t> secret)
+{
+    return spawn_write_credentials(background_, credentials_, std::move(url), std::move(account), std::move(secret));
+}
+
+Task<util::Result<void>> TestPlatform::delete_credentials(std::string url)
+{
+    return spawn_delete_credentials(background_, credentials_, std::move(url));
+}
+
+void TestPlatform::simulate_notification_response(SystemNotificationResponse response)
+{
+    post([this, response = std::move(response)]() mutable {
+        // Responses with nobody listening are dropped, not replayed later.
+        if (notification_response_) {
+            notification_response_(std::move(response));
+        }
+    });
 }
 
 }  // namespace vorn

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "vorn/clipboard/memory_clipboard.h"
+#include "vorn/platform/activation.h"
+#include "vorn/platform/appearance.h"
+#include "vorn/platform/cursor_state.h"
 #include "vorn/platform/platform.h"
 #include "vorn/platform/test_dispatcher.h"
 
@@ -35,6 +39,12 @@ private:
 // The headless platform of UI tests, over the deterministic test dispatcher. Notices that the
 // operating system would send are simulated by the test and, like real ones, posted to the main
 // loop: they run when the test runs the dispatcher.
+// Keeps the computer from sleeping while the writer is idle, for as long as it lives.
+class IdleSleepGuard {
+public:
+    virtual ~IdleSleepGuard() = default;
+};
+
 class TestPlatform final : public Platform {
 public:
     explicit TestPlatform(std::shared_ptr<TestDispatcher> dispatcher);
@@ -47,7 +57,46 @@ public:
     void quit() override;
     void activate(bool) override { ++activations_; }
     void restart(std::optional<std::filesystem::path> binary, std::vector<std::string> arguments) override;
+    void set_activation_policy(ActivationPolicy policy) { activation_.set_policy(policy); }
+    void set_initial_windowing(bool windowed);
+    util::Result<void> request_windowing(bool windowed);
+    bool graphical_environment() { return activation_.graphical_environment(); }
+    bool is_application_active() { return active_; }
+    void hide() { ++hides_; }
+    void hide_other_apps() { other_apps_hidden_ = true; }
+    void unhide_other_apps() { other_apps_hidden_ = false; }
     std::optional<AnyWindowHandle> active_window() override { return active_window_; }
+    std::vector<AnyWindowHandle> window_stack() { return window_stack_; }
+    WindowAppearance window_appearance() { return chosen_appearance_.value_or(desktop_appearance_); }
+    void set_window_appearance(std::optional<WindowAppearance> appearance)
+    {
+        chosen_appearance_ = appearance;
+    }
+    void set_cursor_style(CursorStyle style) { cursor_.set_style(style); }
+    void hide_cursor_until_mouse_moves() { cursor_.hide(); }
+    bool is_cursor_visible() { return cursor_.visible(); }
+    std::unique_ptr<IdleSleepGuard> prevent_idle_sleep(std::string_view reason);
+
+    // The clipboard and the find buffer keep what the clipboard format writes, as the desktop's would.
+    void write_to_clipboard(ClipboardItem const& item) override { clipboard_.write(item); }
+    std::optional<ClipboardItem> read_from_clipboard() override { return clipboard_.read(); }
+    void write_to_find_pasteboard(ClipboardItem const& item) override { find_buffer_.write(item); }
+    std::optional<ClipboardItem> read_from_find_pasteboard() override { return find_buffer_.read(); }
+
+    Task<util::Result<std::optional<Credential>>> read_credentials(std::string url) override;
+    Task<util::Result<void>> write_credentials(std::string url, std::string account,
+                                               std::vector<std::uint8_t> secret) override;
+    Task<util::Result<void>> delete_credentials(std::string url) override;
+
+    void show_system_notification(SystemNotification notification) override
+    {
+        shown_notifications_.push_back(std::move(notification));
+    }
+    void dismiss_system_notification(std::string const& id) override { dismissed_notifications_.push_back(id); }
+    void on_system_notification_response(std::move_only_function<void(SystemNotificationResponse)> callback) override
+    {
+        notification_response_ = std::move(callback);
+    }
     std::vector<std::shared_ptr<PlatformDisplay>> displays() override;
     std::shared_ptr<PlatformDisplay> primary_display() override;
     ThermalState thermal_state() override { return thermal_state_; }
@@ -98,6 +147,18 @@ public:
     void remove_display(DisplayId id);
     void set_active_window(std::optional<AnyWindowHandle> window) { active_window_ = window; }
     void set_thermal_state(ThermalState state) { thermal_state_ = state; }
+    void set_window_stack(std::vector<AnyWindowHandle> stack) { window_stack_ = std::move(stack); }
+    void set_desktop_appearance(WindowAppearance appearance) { desktop_appearance_ = appearance; }
+    ActivationPolicy activation_policy() const { return activation_.policy(); }
+    int hides() const { return hides_; }
+    bool other_apps_hidden() const { return other_apps_hidden_; }
+    CursorStyle cursor_style() const { return cursor_.style(); }
+    void simulate_pointer_moved() { cursor_.pointer_moved(); }
+    // How many idle-sleep guards are alive.
+    int idle_sleep_guards() const { return *idle_sleep_guards_; }
+    std::vector<SystemNotification> const& shown_notifications() const { return shown_notifications_; }
+    std::vector<std::string> const& dismissed_notifications() const { return dismissed_notifications_; }
+    void simulate_notification_response(SystemNotificationResponse response);
 
     void simulate_quit();
     void simulate_reopen();
@@ -139,7 +200,22 @@ private:
     BackgroundExecutor background_;
     ForegroundExecutor foreground_;
     std::vector<std::shared_ptr<TestDisplay>> displays_;
+    ActivationState activation_{false};
+    bool active_ = false;
+    int hides_ = 0;
+    bool other_apps_hidden_ = false;
     std::optional<AnyWindowHandle> active_window_;
+    std::vector<AnyWindowHandle> window_stack_;
+    WindowAppearance desktop_appearance_ = WindowAppearance::Light;
+    std::optional<WindowAppearance> chosen_appearance_;
+    CursorState cursor_;
+    std::shared_ptr<int> idle_sleep_guards_ = std::make_shared<int>(0);
+    MemoryClipboard clipboard_;
+    MemoryClipboard find_buffer_;
+    std::shared_ptr<MemoryCredentials> credentials_ = std::make_shared<MemoryCredentials>();
+    std::vector<SystemNotification> shown_notifications_;
+    std::vector<std::string> dismissed_notifications_;
+    std::move_only_function<void(SystemNotificationResponse)> notification_response_;
     ThermalState thermal_state_ = ThermalState::Nominal;
     std::optional<std::vector<OwnedMenu>> menus_;
     std::vector<std::string> opened_urls_;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "vorn_linux/notifications/system_notification.h"
+#include "vorn/platform/system_notification.h"
 
 namespace vorn_linux {
 

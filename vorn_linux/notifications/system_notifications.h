@@ -8,7 +8,7 @@
 
 #include "vorn/platform/callback_slot.h"
 #include "vorn_linux/notifications/notification_categories.h"
-#include "vorn_linux/notifications/system_notification.h"
+#include "vorn/platform/system_notification.h"
 
 namespace vorn_linux {
 

@@ -202,6 +202,9 @@ TEST(UriList, RoundTripsAwkwardPathsAndSkipsWhatNamesNoLocalFile)
     std::vector<std::filesystem::path> const paths{"/tmp/with space", "/tmp/100%/#hash?q", "/tmp/naïve\nline",
                                                    "/"};
     EXPECT_EQ(decode_uri_list(encode_uri_list(paths)), paths);
+    // The single-URI form that D-Bus peers (file manager, portal) speak is the same.
+    EXPECT_EQ(file_uri("/home/w/My Drafts/a%b.md"), "file:///home/w/My%20Drafts/a%25b.md");
+    EXPECT_EQ(path_from_file_uri("file:///home/w/My%20Drafts/a%25b.md"), "/home/w/My Drafts/a%b.md");
 
     std::string_view const offered = "# a comment\r\n"
                                      "file:///kept/one\n"

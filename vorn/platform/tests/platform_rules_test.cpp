@@ -2,7 +2,9 @@
 
 #include "vorn/input/action.h"
 #include "vorn/input/keymap.h"
+#include "vorn/platform/activation.h"
 #include "vorn/platform/callback_slot.h"
+#include "vorn/platform/cursor_state.h"
 #include "vorn/platform/display_geometry.h"
 #include "vorn/platform/frame_registry.h"
 #include "vorn/platform/menu_model.h"
@@ -288,6 +290,61 @@ TEST(UrlPolicy, DoubledExtensionsLoseTheLastOne)
          }) {
         EXPECT_EQ(without_doubled_extension(c.chosen), std::filesystem::path(c.kept)) << c.chosen;
     }
+}
+
+TEST(ActivationState, KeptBeforeLaunchAppliedAfterAndWindowingSwitchesOnlyWhenItChanges)
+{
+    ActivationState state(false);
+    // Before the loop runs a policy is only kept; the loop applies it at launch.
+    EXPECT_FALSE(state.set_policy(ActivationPolicy::Accessory));
+    EXPECT_FALSE(state.graphical_environment());
+    state.set_running(true);
+    EXPECT_TRUE(state.set_policy(ActivationPolicy::Regular));
+    EXPECT_TRUE(state.graphical_environment());
+
+    struct Case {
+        ActivationPolicy current;
+        bool windowed;
+        char const* error;  // null: the switch goes to the other policy
+    };
+    for (auto const& c : {Case{ActivationPolicy::Regular, true, "already windowed"},
+                          Case{ActivationPolicy::Regular, false, nullptr},
+                          Case{ActivationPolicy::Accessory, false, "already headless"},
+                          Case{ActivationPolicy::Accessory, true, nullptr}}) {
+        state.set_policy(c.current);
+        auto switched = state.windowing_switch(c.windowed);
+        if (c.error) {
+            ASSERT_FALSE(switched);
+            EXPECT_EQ(switched.error().message(), c.error);
+        } else {
+            ASSERT_TRUE(switched);
+            EXPECT_EQ(*switched, c.windowed ? ActivationPolicy::Regular : ActivationPolicy::Accessory);
+        }
+    }
+
+    ActivationState headless(true);
+    headless.set_running(true);
+    EXPECT_FALSE(headless.set_policy(ActivationPolicy::Regular));
+    EXPECT_FALSE(headless.graphical_environment());
+    EXPECT_EQ(headless.windowing_switch(false).error().message(),
+              "a platform created headless has no application to switch windowing modes");
+}
+
+TEST(CursorState, RepeatedRequestsAskNothingMoreOfTheWindows)
+{
+    CursorState cursor;
+    EXPECT_FALSE(cursor.set_style(CursorStyle::Arrow));  // already shown
+    EXPECT_TRUE(cursor.set_style(CursorStyle::IBeam));
+    EXPECT_FALSE(cursor.set_style(CursorStyle::IBeam));
+    EXPECT_EQ(cursor.style(), CursorStyle::IBeam);
+
+    // Hidden twice before the pointer moves: hidden once.
+    EXPECT_TRUE(cursor.hide());
+    EXPECT_FALSE(cursor.hide());
+    EXPECT_FALSE(cursor.visible());
+    EXPECT_TRUE(cursor.pointer_moved());
+    EXPECT_FALSE(cursor.pointer_moved());
+    EXPECT_TRUE(cursor.visible());
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "util/error.h"
+#include "vorn/app/executor.h"
+#include "vorn/app/task.h"
+#include "vorn/credentials/credentials.h"
+
+// The platform's credential operations: each a task on the background executor at medium
+// priority over a credential store, its keychain error carried as the general error's message.
+// The store's calls block (the desktop may ask the writer to unlock it), so they never run on the
+// main thread.
+namespace vorn {
+
+Task<util::Result<std::optional<Credential>>> spawn_read_credentials(BackgroundExecutor const& background,
+                                                                      std::shared_ptr<CredentialStore> store,
+                                                                      std::string url);
+Task<util::Result<void>> spawn_write_credentials(BackgroundExecutor const& background,
+                                                 std::shared_ptr<CredentialStore> store, std::string url,
+                                                 std::string account, std::vector<std::uint8_t> secret);
+Task<util::Result<void>> spawn_delete_credentials(BackgroundExecutor const& background,
+                                                  std::shared_ptr<CredentialStore> store, std::string url);
+
+}  // namespace vorn

@@ -1,0 +1,92 @@
+// The platform's clipboard, credentials, notifications and accessibility, each served by its own
+// module and woken by the platform's event loop.
+
+#include "util/log.h"
+#include "vorn/credentials/credential_tasks.h"
+#include "vorn_linux/a11y/unbridged_a11y.h"
+#include "vorn_linux/clipboard/x11_clipboard.h"
+#include "vorn_linux/linux_platform.h"
+#include "vorn_linux/notifications/system_notifications.h"
+
+namespace vorn_linux {
+
+void LinuxPlatform::connect_clipboard()
+{
+    if (connection_) {
+        clipboard_ = X11Clipboard::connect();
+    }
+    if (!clipboard_) {
+        util::log::warn("vorn_linux::clipboard", "no X clipboard: copies are kept in this process only");
+        clipboard_in_process_ = std::make_unique<vorn::MemoryClipboard>();
+        return;
+    }
+    // Other clients' requests for what we copied are served from the loop; what xcb read while
+    // our own read waited for an answer is served before the loop sleeps.
+    loop_.add(clipboard_->fd(), [this] { clipboard_->dispatch(); });
+    loop_.add_before_wait([this] { clipboard_->dispatch(); });
+}
+
+void LinuxPlatform::write_to_clipboard(vorn::ClipboardItem const& item)
+{
+    if (clipboard_) {
+        clipboard_->write(item);
+    } else {
+        clipboard_in_process_->write(item);
+    }
+}
+
+std::optional<vorn::ClipboardItem> LinuxPlatform::read_from_clipboard()
+{
+    return clipboard_ ? clipboard_->read() : clipboard_in_process_->read();
+}
+
+vorn::Task<util::Result<std::optional<vorn::Credential>>> LinuxPlatform::read_credentials(std::string url)
+{
+    return vorn::spawn_read_credentials(background_, credentials_, std::move(url));
+}
+
+vorn::Task<util::Result<void>> LinuxPlatform::write_credentials(std::string url, std::string account,
+                                                                std::vector<std::uint8_t> secret)
+{
+    return vorn::spawn_write_credentials(background_, credentials_, std::move(url), std::move(account),
+                                         std::move(secret));
+}
+
+vorn::Task<util::Result<void>> LinuxPlatform::delete_credentials(std::string url)
+{
+    return vorn::spawn_delete_credentials(background_, credentials_, std::move(url));
+}
+
+void LinuxPlatform::show_system_notification(vorn::SystemNotification notification)
+{
+    notifications_->show(std::move(notification));
+    watch_notifications();
+}
+
+void LinuxPlatform::dismiss_system_notification(std::string const& id)
+{
+    notifications_->dismiss(id);
+    watch_notifications();
+}
+
+void LinuxPlatform::on_system_notification_response(
+    std::move_only_function<void(vorn::SystemNotificationResponse)> callback)
+{
+    notifications_->on_response(std::move(callback));
+    watch_notifications();
+}
+
+void LinuxPlatform::watch_notifications()
+{
+    int fd = notifications_->fd();
+    if (notifications_watched_ || fd < 0) {
+        return;
+    }
+    notifications_watched_ = true;
+    loop_.add(fd, [this] { notifications_->process(); });
+    loop_.add_before_wait([this] { notifications_->process(); });
+}
+
+std::unique_ptr<vorn::A11yBridge> LinuxPlatform::a11y_bridge() { return std::make_unique<UnbridgedA11y>(); }
+
+}  // namespace vorn_linux
