@@ -34,16 +34,7 @@ bool same_entry(NodeCache::Entry const& entry, LayoutInput const& input)
 // the start when it does not fit at all.
 float inset_alignment(AlignItems align, float free, float start, float outer, float block)
 {
-    float shift = 0.0f;
-    switch (align) {
-    case AlignItems::End:
-    case AlignItems::FlexEnd: shift = free; break;
-    case AlignItems::Center: shift = free / 2.0f; break;
-    case AlignItems::Start:
-    case AlignItems::FlexStart:
-    case AlignItems::Baseline:
-    case AlignItems::Stretch: break;
-    }
+    float shift = self_offset(align, free);
     if (free < 0.0f) {
         shift = outer <= block ? std::clamp(start + shift, 0.0f, block - outer) - start : 0.0f;
     }
@@ -57,6 +48,20 @@ NodeCache::Entry make_entry(LayoutInput const& input, Size<float> size)
 }
 
 }  // namespace
+
+float self_offset(AlignItems align, float free)
+{
+    switch (align) {
+    case AlignItems::End:
+    case AlignItems::FlexEnd: return free;
+    case AlignItems::Center: return free / 2.0f;
+    case AlignItems::Start:
+    case AlignItems::FlexStart:
+    case AlignItems::Baseline:
+    case AlignItems::Stretch: break;
+    }
+    return 0.0f;
+}
 
 bool is_scroll_container(Overflow overflow)
 {

@@ -133,6 +133,10 @@ inline KnownSize percentage_basis(KnownSize inner, LayoutInput const& input, Box
 
 bool is_scroll_container(Overflow overflow);
 
+// The offset of a box in the free space of its area by its own alignment, outside a flex line:
+// flex-start and flex-end are the start and the end; baseline and stretch the start.
+float self_offset(AlignItems align, float free);
+
 class Computer {
 public:
     Computer(LayoutTree& tree, MeasureLeaf measure) : tree_(tree), measure_(measure) {}

@@ -296,6 +296,40 @@ std::vector<LayoutCase> hand_written_cases()
                                                               s.align_content = AlignContent::End;
                                                               s.grid_rows = GridTemplate{1, GridTrackMinSize::MaxContent};
                                                           })));
+    // Items spanning several auto rows grow the rows that have room below their limits first;
+    // items locked to a row take columns past each other, adding implicit ones.
+    cases.push_back(make("grid-spanning-and-row-locked",
+                         grid({placed(box(30, 53), GridPlacement::line(1), GridPlacement::span(2), GridPlacement::auto_(),
+                                      GridPlacement::auto_()),
+                               auto_box(4),
+                               placed(box(40, 10), GridPlacement::line(1), GridPlacement::auto_(), GridPlacement::auto_(),
+                                      GridPlacement::auto_()),
+                               placed(box(20, 30), GridPlacement::auto_(), GridPlacement::line(3), GridPlacement::auto_(),
+                                      GridPlacement::span(2)),
+                               auto_box(12)},
+                              2, GridTrackMinSize::MaxContent)));
+    // An item with a set height asks its rows for all of it even when it scrolls; one whose
+    // height its content decides asks a scroller's nothing. Flexible rows of a grid whose height
+    // the content decides stay within its maximum height.
+    auto scroller = [](CaseNode n) {
+        n.style.overflow = {Overflow::Hidden, Overflow::Hidden};
+        return n;
+    };
+    cases.push_back(make("grid-row-minimums",
+                         container(Display::Block,
+                                   {with(grid({scroller(box(40, 96)), scroller(container(Display::Block, {box(40, 60)})),
+                                               auto_box(20)},
+                                              1, GridTrackMinSize::Zero),
+                                         [](Style& s) { s.size.height = px(50); }),
+                                    with(grid({container(Display::Block, {box(40, 200)}), auto_box(20),
+                                               placed(auto_box(31), GridPlacement::line(3), GridPlacement::auto_(),
+                                                      GridPlacement::auto_(), GridPlacement::auto_())},
+                                              1, GridTrackMinSize::Zero),
+                                         [](Style& s) {
+                                             s.grid_rows = GridTemplate{2, GridTrackMinSize::Zero};
+                                             s.max_size.height = px(107);
+                                             s.gap = {px(2), px(5)};
+                                         })})));
     // An absolutely positioned child sits in the area its placement names; an auto line, a lone
     // span or a line the grid does not have stands for the padding edge. Between set insets it
     // is aligned by its own align-self; with auto insets, by the grid's align-items.
