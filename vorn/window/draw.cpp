@@ -21,6 +21,9 @@ ArenaClearNeeded Window::draw(App& app)
 
     draw_roots(app);
     dirty_views_.clear();
+    next_scene_.finish();
+    std::swap(rendered_scene_, next_scene_);
+    next_scene_.clear();
 
     layout_engine().clear();
     invalidator.set_draw_phase(DrawPhase::Focus);

@@ -16,6 +16,7 @@
 #include "vorn/input/dispatch_tree.h"
 #include "vorn/input/window_input.h"
 #include "vorn/style/style.h"
+#include "vorn/window/paint_primitives.h"
 
 namespace vorn {
 
@@ -28,7 +29,7 @@ using layout::LayoutId;
 // built, what its element trees see: the scale factor and rem size, the layout engine, and the
 // stacks that elements push and pop as they lay out, prepaint and paint (element ids, element
 // offsets, text styles, views), with the next frame's dispatch tree, focus and accessibility tree.
-class Window : public WindowBase {
+class Window : public WindowBase, public PaintPrimitives {
 public:
     // A window without input or platform window: its elements draw into a dispatch tree of its
     // own. Element tests use it.
@@ -65,9 +66,9 @@ public:
     void dispatch_action(std::unique_ptr<Action> action, App& app) override;
     bool is_action_available(Action const& action, App& app) override;
 
-    float scale_factor() const { return scale_factor_; }
+    float scale_factor() const override { return scale_factor_; }
     void set_scale_factor(float scale_factor) { scale_factor_ = scale_factor; }
-    Size<Pixels> viewport_size() const { return viewport_size_; }
+    Size<Pixels> viewport_size() const override { return viewport_size_; }
     void set_viewport_size(Size<Pixels> size) { viewport_size_ = size; }
 
     // The rem size in effect: the innermost override, else the window's own.
@@ -129,6 +130,16 @@ public:
     A11yNodeBuilder a11y_builder;
     std::unordered_map<std::uint64_t, Bounds<Pixels>> a11y_bounds;
 
+    // ---- painting (paint_primitives.h) -------------------------------------------------------------
+    // Primitives go into the scene of the frame being drawn; glyphs and images into the sprite
+    // atlas, glyphs through the text system. A window without them paints no text or images.
+    Scene& scene() override { return next_scene_; }
+    Scene const& rendered_scene() const { return rendered_scene_; }
+    TextSystem& text_system() override;
+    PlatformAtlas& sprite_atlas() override;
+    void set_text_system(std::shared_ptr<TextSystem> text_system) { text_system_ = std::move(text_system); }
+    void set_sprite_atlas(std::shared_ptr<PlatformAtlas> atlas) { sprite_atlas_ = std::move(atlas); }
+
 private:
     void mark_invalidated_views();
     void draw_roots(App& app);
@@ -145,6 +156,10 @@ private:
     std::optional<layout::LayoutEngine> layout_engine_;
     std::vector<Point<Pixels>> element_offsets_;
     std::vector<TextStyleRefinement> text_styles_;
+    Scene next_scene_;
+    Scene rendered_scene_;
+    std::shared_ptr<TextSystem> text_system_;
+    std::shared_ptr<PlatformAtlas> sprite_atlas_;
     // The dispatch tree of a window without an input half.
     std::unique_ptr<DispatchTree> own_dispatch_;
 };
