@@ -33,10 +33,7 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     LayoutTree& tree = cx.tree();
     LayoutStyle const& style = tree.style(node);
     BoxModel box = resolve_box(style, input.parent_size);
-    KnownSize known = cx.outer_known_size(input, box);
-    if (input.sizing_mode == SizingMode::InherentSize) {
-        known = apply_aspect_ratio(known, style.aspect_ratio);
-    }
+    KnownSize known = cx.with_aspect_ratio(node, input, box, cx.outer_known_size(input, box));
     if (input.run_mode == RunMode::ComputeSize && known.width && known.height) {
         return {*known.width, *known.height};
     }
@@ -61,9 +58,7 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             width = clamp_size(width, box.min_size.width, box.max_size.width);
         }
         known.width = std::max(width, inset.width);
-        if (input.sizing_mode == SizingMode::InherentSize) {
-            known = apply_aspect_ratio(known, style.aspect_ratio);
-        }
+        known = cx.with_aspect_ratio(node, input, box, known);
     }
 
     float inner_width = std::max(*known.width - inset.width, 0.0f);

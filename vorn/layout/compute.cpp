@@ -63,9 +63,25 @@ float self_offset(AlignItems align, float free)
     return 0.0f;
 }
 
-bool is_scroll_container(Overflow overflow)
+namespace {
+
+bool hides_or_scrolls(Overflow overflow)
 {
     return overflow == Overflow::Hidden || overflow == Overflow::Scroll;
+}
+
+}  // namespace
+
+bool is_scroll_container(LayoutStyle const& style)
+{
+    return hides_or_scrolls(style.overflow.x) || hides_or_scrolls(style.overflow.y);
+}
+
+bool scrolls_along(LayoutStyle const& style, bool horizontal)
+{
+    Overflow along = horizontal ? style.overflow.x : style.overflow.y;
+    Overflow across = horizontal ? style.overflow.y : style.overflow.x;
+    return hides_or_scrolls(along) || (along == Overflow::Visible && hides_or_scrolls(across));
 }
 
 BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size)
@@ -87,7 +103,10 @@ BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size)
         return KnownSize{maybe_max(maybe_clamp(s.width, box.min_size.width, box.max_size.width), floor.width),
                          maybe_max(maybe_clamp(s.height, box.min_size.height, box.max_size.height), floor.height)};
     };
-    box.size = clamp_axes(apply_aspect_ratio(clamp_axes(size), style.aspect_ratio));
+    KnownSize clamped = clamp_axes(size);
+    KnownSize ratioed = apply_aspect_ratio(clamped, style.aspect_ratio);
+    box.size_from_ratio = {!clamped.width && ratioed.width, !clamped.height && ratioed.height};
+    box.size = clamp_axes(ratioed);
     return box;
 }
 
@@ -108,6 +127,36 @@ KnownSize Computer::outer_known_size(LayoutInput const& input, BoxModel const& b
         }
     }
     return known;
+}
+
+KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, BoxModel const& box, KnownSize known)
+{
+    LayoutStyle const& style = tree_.style(node);
+    if (!style.aspect_ratio || input.sizing_mode != SizingMode::InherentSize) {
+        return known;
+    }
+    KnownSize sized = apply_aspect_ratio(known, style.aspect_ratio);
+    auto from_ratio = [&](std::optional<float> before, bool style_from_ratio, std::optional<float> given) {
+        return !before || (style_from_ratio && !given);
+    };
+    if (is_scroll_container(style) || !sized.width || !sized.height) {
+        return sized;
+    }
+    // The content is measured as if the axis were auto: in ContentSize mode the ratio is not applied.
+    if (from_ratio(known.height, box.size_from_ratio.height, input.known.height) && style.min_size.height.is_auto()) {
+        float content = compute(node, {RunMode::ComputeSize, SizingMode::ContentSize, {sized.width, std::nullopt},
+                                       input.parent_size, {Space::definite(*sized.width), Space::max_content()},
+                                       input.content_sized})
+                            .height;
+        sized.height = std::max(*sized.height, maybe_min(content, box.max_size.height).value());
+    } else if (from_ratio(known.width, box.size_from_ratio.width, input.known.width) && style.min_size.width.is_auto()) {
+        float content = compute(node, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, sized.height},
+                                       input.parent_size, {Space::min_content(), Space::definite(*sized.height)},
+                                       input.content_sized})
+                            .width;
+        sized.width = std::max(*sized.width, maybe_min(content, box.max_size.width).value());
+    }
+    return sized;
 }
 
 Size<float> Computer::compute(NodeIndex node, LayoutInput const& input)
@@ -161,10 +210,7 @@ Size<float> Computer::leaf(NodeIndex node, LayoutInput const& input)
 {
     LayoutStyle const& style = tree_.style(node);
     BoxModel box = resolve_box(style, input.parent_size);
-    KnownSize known = outer_known_size(input, box);
-    if (input.sizing_mode == SizingMode::InherentSize) {
-        known = apply_aspect_ratio(known, style.aspect_ratio);
-    }
+    KnownSize known = with_aspect_ratio(node, input, box, outer_known_size(input, box));
     Size<float> inset = box.content_inset();
     Size<float> content{};
     if (!(known.width && known.height) && tree_.is_measured(node)) {

@@ -108,6 +108,7 @@ struct BoxModel {
     // Room kept for scroll bars: across for a vertical scroller, down for a horizontal one.
     Size<float> scrollbar_gutter{};
     KnownSize size{};  // the style's size, resolved and clamped; none when auto
+    Size<bool> size_from_ratio{};  // an axis of `size` the aspect ratio gave from the other
     KnownSize min_size{};
     KnownSize max_size{};
 
@@ -131,7 +132,11 @@ inline KnownSize percentage_basis(KnownSize inner, LayoutInput const& input, Box
     return inner;
 }
 
-bool is_scroll_container(Overflow overflow);
+// A box is a scroll container when either axis hides or scrolls its overflow (clip does not).
+bool is_scroll_container(LayoutStyle const& style);
+// Whether the box scrolls along one axis: that axis hides or scrolls, or stays visible beside an
+// axis that does (visible cannot stay visible there).
+bool scrolls_along(LayoutStyle const& style, bool horizontal);
 
 // The offset of a box in the free space of its area by its own alignment, outside a flex line:
 // flex-start and flex-end are the start and the end; baseline and stretch the start.
@@ -160,6 +165,10 @@ public:
     // The node's size when its content decides it: the fill-available rule for a definite width,
     // the content otherwise; clamped by the box's min and max in InherentSize mode.
     KnownSize outer_known_size(LayoutInput const& input, BoxModel const& box) const;
+    // Fills in an unknown axis from the other through the node's aspect ratio (in InherentSize
+    // mode). Where the ratio decides an axis whose minimum is auto, the box is no smaller than its
+    // content there, lest the content overflow it.
+    KnownSize with_aspect_ratio(NodeIndex node, LayoutInput const& input, BoxModel const& box, KnownSize known);
 
 private:
     Size<float> compute_uncached(NodeIndex node, LayoutInput const& input);

@@ -257,7 +257,7 @@ void FlexAlgorithm::determine_flex_base_sizes()
         item.cross_known = cross_known;
         if (std::optional<float> set_min = axes_.main(item.box.min_size)) {
             item.min_main = *set_min;
-        } else if (is_scroll_container(axes_.row ? style.overflow.x : style.overflow.y)) {
+        } else if (scrolls_along(style, axes_.row)) {
             item.min_main = 0.0f;
         } else {
             item.min_pending = true;
@@ -590,11 +590,8 @@ void FlexAlgorithm::place_items(Size<float> size)
 Size<float> FlexAlgorithm::run()
 {
     box_ = resolve_box(style_, input_.parent_size);
-    KnownSize known = cx_.outer_known_size(input_, box_);
+    KnownSize known = cx_.with_aspect_ratio(node_, input_, box_, cx_.outer_known_size(input_, box_));
     bool inherent = input_.sizing_mode == SizingMode::InherentSize;
-    if (inherent) {
-        known = apply_aspect_ratio(known, style_.aspect_ratio);
-    }
     if (input_.run_mode == RunMode::ComputeSize && known.width && known.height) {
         return {*known.width, *known.height};
     }
@@ -625,7 +622,7 @@ Size<float> FlexAlgorithm::run()
         axes_.main(known) = main;
         axes_.main(inner_) = main - axes_.main(inset);
         if (inherent) {
-            known = apply_aspect_ratio(known, style_.aspect_ratio);
+            known = cx_.with_aspect_ratio(node_, input_, box_, known);
             inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
         }
         // The main size fixed now, percentages and wrapping follow it.

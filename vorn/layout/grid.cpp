@@ -27,16 +27,10 @@ struct GridItem {
     Size<float> size{};
 };
 
-// Either axis that clips its content makes the box a scroll container: the other axis then
-// cannot stay visible either.
-bool scrolls(LayoutStyle const& style)
-{
-    return is_scroll_container(style.overflow.x) || is_scroll_container(style.overflow.y);
-}
-
 // An item's automatic minimum is its content-based minimum only where it spans an auto track
 // (and no flexible one when it spans several) and does not scroll; elsewhere it is zero.
-bool content_based_minimum(LayoutStyle const& style, std::vector<Track> const& tracks, Span span)
+bool content_based_minimum(LayoutStyle const& style, std::vector<Track> const& tracks, Span span,
+                           bool horizontal)
 {
     bool any_auto = false;
     bool any_flexible = false;
@@ -45,7 +39,7 @@ bool content_based_minimum(LayoutStyle const& style, std::vector<Track> const& t
         any_auto = any_auto || t.auto_min();
         any_flexible = any_flexible || t.flexible();
     }
-    return any_auto && !(span.count() > 1 && any_flexible) && !scrolls(style);
+    return any_auto && !(span.count() > 1 && any_flexible) && !scrolls_along(style, horizontal);
 }
 
 // The smallest outer size an item can have: with a set length for a size, its content
@@ -125,11 +119,8 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     LayoutTree& tree = cx.tree();
     LayoutStyle const& style = tree.style(node);
     BoxModel box = resolve_box(style, input.parent_size);
-    KnownSize known = cx.outer_known_size(input, box);
+    KnownSize known = cx.with_aspect_ratio(node, input, box, cx.outer_known_size(input, box));
     bool inherent = input.sizing_mode == SizingMode::InherentSize;
-    if (inherent) {
-        known = apply_aspect_ratio(known, style.aspect_ratio);
-    }
     if (input.run_mode == RunMode::ComputeSize && known.width && known.height) {
         return {*known.width, *known.height};
     }
@@ -209,7 +200,7 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         c.min_content = width_for(Space::min_content());
         c.max_content = width_for(Space::max_content());
         c.minimum = minimum_contribution(child_style.size.width, child_box.min_size.width,
-                                         content_based_minimum(child_style, columns, c.span), c.min_content,
+                                         content_based_minimum(child_style, columns, c.span, true), c.min_content,
                                          child_box.content_inset().width, margins);
         contributions.push_back(c);
     }
@@ -258,8 +249,9 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
                                    {Space::definite(item.size.width), Space::max_content()}})
                 .height +
             margins;
-        c.minimum = minimum_contribution(child_style.size.height, item.box.min_size.height, content_based_minimum(child_style, rows, c.span),
-                                         c.min_content, item.box.content_inset().height, margins);
+        c.minimum = minimum_contribution(child_style.size.height, item.box.min_size.height,
+                                         content_based_minimum(child_style, rows, c.span, false), c.min_content,
+                                         item.box.content_inset().height, margins);
         contributions.push_back(c);
     }
     // A height the content decides is sized under no constraint: the rows grow to their limits.

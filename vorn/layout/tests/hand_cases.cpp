@@ -175,6 +175,25 @@ std::vector<LayoutCase> hand_written_cases()
                                                    s.size.width = auto_length;
                                                    s.aspect_ratio = 0.5f;
                                                })})));
+    // Where the ratio decides a size, the box still holds its content, unless it scrolls.
+    auto ratio_box = [](CaseNode n, float ratio) {
+        n.style.aspect_ratio = ratio;
+        return n;
+    };
+    cases.push_back(make("aspect-ratio-content-minimum",
+                         container(Display::Block,
+                                   {ratio_box(with(container(Display::Block, {box(30, 60)}),
+                                                   [](Style& s) { s.size.width = px(40); }),
+                                              2.0f),
+                                    ratio_box(with(container(Display::Flex, {box(100, 10)}),
+                                                   [](Style& s) { s.size.height = px(20); }),
+                                              2.0f),
+                                    ratio_box(with(container(Display::Block, {box(30, 60)}),
+                                                   [](Style& s) {
+                                                       s.size.width = px(40);
+                                                       s.overflow = {Overflow::Hidden, Overflow::Hidden};
+                                                   }),
+                                              2.0f)})));
     // Absolute positioning.
     cases.push_back(make("absolute-insets", with(container(Display::Block, {with(box(50, 30), [](Style& s) {
                                                                                  s.position = Position::Absolute;
@@ -210,6 +229,23 @@ std::vector<LayoutCase> hand_written_cases()
                                                               }),
                                                               flex({box(300, 10)})}),
                                                          [](Style& s) { s.size.width = px(200); })));
+    // Along each axis a box scrolls when that axis hides or scrolls, or stays visible beside one
+    // that does; clip never scrolls.
+    for (auto [name, overflow] : {std::pair{"hidden-visible", Point<Overflow>{Overflow::Hidden, Overflow::Visible}},
+                                  {"visible-hidden", {Overflow::Visible, Overflow::Hidden}},
+                                  {"clip-hidden", {Overflow::Clip, Overflow::Hidden}},
+                                  {"scroll-clip", {Overflow::Scroll, Overflow::Clip}}}) {
+        auto scroller = [&](CaseNode content) {
+            return with(container(Display::Block, {std::move(content)}), [&](Style& s) { s.overflow = overflow; });
+        };
+        cases.push_back(make(std::string("overflow-axes-") + name,
+                             container(Display::Block,
+                                       {with(flex({scroller(box(96, 10))}), [](Style& s) { s.size.width = px(60); }),
+                                        with(flex({scroller(box(10, 96))}), [](Style& s) {
+                                            s.size.height = px(40);
+                                            s.flex_direction = FlexDirection::Column;
+                                        })})));
+    }
     // Display none takes no space.
     cases.push_back(make("display-none", flex({box(50, 20), with(box(50, 20), [](Style& s) { s.display = Display::None; }),
                                                box(50, 20)})));
