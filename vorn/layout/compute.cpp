@@ -114,10 +114,12 @@ KnownSize Computer::outer_known_size(LayoutInput const& input, BoxModel const& b
 {
     KnownSize known = input.known;
     if (input.sizing_mode == SizingMode::InherentSize) {
-        if (!known.width) {
+        // A size the ratio gave from the style's other size yields to a size the caller fixed
+        // there: the ratio then works from that one.
+        if (!known.width && !(box.size_from_ratio.width && known.height)) {
             known.width = box.size.width;
         }
-        if (!known.height) {
+        if (!known.height && !(box.size_from_ratio.height && known.width)) {
             known.height = box.size.height;
         }
         // A box in normal flow fills the width it is offered.
@@ -136,6 +138,13 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
         return known;
     }
     KnownSize sized = apply_aspect_ratio(known, style.aspect_ratio);
+    Size<float> inset = box.content_inset();
+    if (!known.width && sized.width) {
+        sized.width = std::max(clamp_size(*sized.width, box.min_size.width, box.max_size.width), inset.width);
+    }
+    if (!known.height && sized.height) {
+        sized.height = std::max(clamp_size(*sized.height, box.min_size.height, box.max_size.height), inset.height);
+    }
     auto from_ratio = [&](std::optional<float> before, bool style_from_ratio, std::optional<float> given) {
         return !before || (style_from_ratio && !given);
     };

@@ -187,7 +187,11 @@ float FlexAlgorithm::measure_main(FlexItem const& item, Space main_space, std::o
 
 std::optional<float> FlexAlgorithm::stretched_cross_known(FlexItem const& item) const
 {
+    // A cross size the ratio derived from the style's main size is not known before flexing.
     std::optional<float> cross = axes_.cross(item.box.size);
+    if (axes_.cross(item.box.size_from_ratio)) {
+        cross.reset();
+    }
     if (cross || !item.auto_cross) {
         return cross;
     }
@@ -279,6 +283,12 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     // Heights have no narrower min-content form: the content's height is its minimum.
     float content_min =
         measure_main(item, axes_.row ? Space::min_content() : Space::max_content(), item.cross_known);
+    // With a ratio and a known cross size, the narrowest the item can be is what the ratio
+    // gives, or its content where that is more.
+    std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
+    if (ratio && *ratio > 0.0f && item.cross_known) {
+        content_min = std::max(content_min, axes_.row ? *item.cross_known * *ratio : *item.cross_known / *ratio);
+    }
     if (std::optional<float> specified = axes_.main(item.box.size)) {
         content_min = std::min(content_min, *specified);
     }
@@ -444,8 +454,9 @@ void FlexAlgorithm::resolve_flexible_lengths(FlexLine const& line)
 void FlexAlgorithm::determine_cross_sizes()
 {
     for (FlexItem& item : items_) {
+        // A cross size the ratio gives follows the main size the item was flexed to.
         std::optional<float> set_cross = axes_.cross(item.box.size);
-        if (set_cross) {
+        if (set_cross && !axes_.cross(item.box.size_from_ratio)) {
             item.hypothetical_cross = *set_cross;
             continue;
         }
@@ -687,7 +698,8 @@ Size<float> FlexAlgorithm::run()
         for (std::size_t i = line.begin; i < line.end; ++i) {
             FlexItem& item = items_[i];
             bool auto_margin = axes_.cross_start(item.margin_auto) || axes_.cross_end(item.margin_auto);
-            if (item.align == AlignItems::Stretch && item.auto_cross && !axes_.cross(item.box.size) && !auto_margin) {
+            bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
+            if (item.align == AlignItems::Stretch && item.auto_cross && !own_cross && !auto_margin) {
                 float stretched = line.cross - axes_.cross_sum(item.box.margin);
                 item.target_cross =
                     std::max(clamp_size(stretched, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),

@@ -194,6 +194,31 @@ std::vector<LayoutCase> hand_written_cases()
                                                        s.overflow = {Overflow::Hidden, Overflow::Hidden};
                                                    }),
                                               2.0f)})));
+    // A flex item's cross size from its ratio follows the main size it was flexed to, stretching
+    // overrides it, and with a known cross size the ratio is the narrowest the item shrinks to.
+    auto ratio_high = [&](float height, float ratio) {
+        return ratio_box(with(box(0, height), [](Style& s) { s.size.width = auto_length; }), ratio);
+    };
+    cases.push_back(make(
+        "aspect-ratio-flex-items",
+        container(Display::Block,
+                  {with(flex({ratio_high(78, 1.0f)}),
+                        [](Style& s) {
+                            s.size.width = px(62);
+                            s.flex_direction = FlexDirection::Column;
+                        }),
+                   with(flex({with(ratio_high(37, 2.0f), [](Style& s) { s.flex_basis = px(90); }),
+                              with(ratio_high(20, 0.5f), [](Style& s) { s.flex_grow = 1; })}),
+                        [](Style& s) {
+                            s.size = {px(34), px(150)};
+                            s.flex_direction = FlexDirection::Column;
+                            s.align_items = AlignItems::FlexEnd;
+                        }),
+                   with(flex({ratio_box(box(78, 104), 1.0f), ratio_high(40, 1.0f), box(100, 10)}),
+                        [](Style& s) {
+                            s.size.width = px(60);
+                            s.align_items = AlignItems::Start;
+                        })})));
     // Absolute positioning.
     cases.push_back(make("absolute-insets", with(container(Display::Block, {with(box(50, 30), [](Style& s) {
                                                                                  s.position = Position::Absolute;
