@@ -57,7 +57,9 @@ std::optional<FocusId> AnyElement::prepaint_as_root(Point<Pixels> origin, Size<A
 
 std::pair<LayoutId, Empty::LayoutState> Empty::request_layout(GlobalElementId const*, Window& window, App& app)
 {
-    return {window.request_layout(Style{}, {}, app), {}};
+    Style style;
+    style.display = Display::None;
+    return {window.request_layout(style, {}, app), {}};
 }
 
 namespace detail {

@@ -88,7 +88,7 @@ private:
     ElementObject const* table_;
 };
 
-// The element that draws nothing: a default-style layout node with no children.
+// The element that draws nothing and, its layout node displayed as none, takes no space.
 struct Empty {
     struct LayoutState {};
     struct PaintState {};

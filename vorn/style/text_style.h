@@ -82,15 +82,17 @@ struct StrikethroughStyle {
 enum class WhiteSpace : std::uint8_t { Normal, NoWrap };
 enum class TextAlign : std::uint8_t { Left, Center, Right };
 
-// What replaces text that does not fit: the end is cut and the affix appended (`Truncate`), or
-// the start is cut and the affix put in front (`TruncateStart`).
+// What replaces text that does not fit: the end is cut and the affix appended (`Truncate`), the
+// start is cut and the affix put in front (`TruncateStart`), or the middle is cut and the affix
+// put in its place (`TruncateMiddle`).
 struct TextOverflow {
-    enum class Kind : std::uint8_t { Truncate, TruncateStart };
+    enum class Kind : std::uint8_t { Truncate, TruncateStart, TruncateMiddle };
     Kind kind = Kind::Truncate;
     SharedString affix;
 
     static TextOverflow truncate(SharedString affix) { return {Kind::Truncate, std::move(affix)}; }
     static TextOverflow truncate_start(SharedString affix) { return {Kind::TruncateStart, std::move(affix)}; }
+    static TextOverflow truncate_middle(SharedString affix) { return {Kind::TruncateMiddle, std::move(affix)}; }
     friend bool operator==(TextOverflow const&, TextOverflow const&) = default;
 };
 

@@ -70,6 +70,8 @@ public:
     void set_scale_factor(float scale_factor) { scale_factor_ = scale_factor; }
     Size<Pixels> viewport_size() const override { return viewport_size_; }
     void set_viewport_size(Size<Pixels> size) { viewport_size_ = size; }
+    // The inset of client-side decorations, which popups keep clear of; most windows have none.
+    std::optional<Pixels> client_inset;
 
     // The rem size in effect: the innermost override, else the window's own.
     Pixels rem_size() const { return rem_size_overrides_.empty() ? rem_size_ : rem_size_overrides_.back(); }
