@@ -96,15 +96,16 @@ Distribution distribute(AlignContent mode, float free, std::size_t count, bool r
             return {0.0f, 0.0f};
         }
         return {0.0f, free / static_cast<float>(count - 1)};
-    // The spaced values fall back to safe centring: an overflow starts at the start.
+    // The spaced values fall back to safe centring: an overflow sits at the container's start,
+    // which is the flow's end when the flow is reversed.
     case AlignContent::SpaceAround:
         if (free <= 0.0f || count == 0) {
-            return {0.0f, 0.0f};
+            return {reverse ? free : 0.0f, 0.0f};
         }
         return {free / static_cast<float>(count) / 2.0f, free / static_cast<float>(count)};
     case AlignContent::SpaceEvenly:
         if (free <= 0.0f || count == 0) {
-            return {0.0f, 0.0f};
+            return {reverse ? free : 0.0f, 0.0f};
         }
         return {free / static_cast<float>(count + 1), free / static_cast<float>(count + 1)};
     }
@@ -682,7 +683,7 @@ Size<float> FlexAlgorithm::run()
         }
         free_cross = 0.0f;
     }
-    Distribution d = wrap_ ? distribute(align_content, free_cross, lines_.size(), false) : Distribution{};
+    Distribution d = wrap_ ? distribute(align_content, free_cross, lines_.size(), wrap_reverse_) : Distribution{};
     if (wrap_ && free_cross < 0.0f &&
         (align_content == AlignContent::SpaceBetween || align_content == AlignContent::Stretch)) {
         d = {};

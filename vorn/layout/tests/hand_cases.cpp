@@ -96,6 +96,16 @@ std::vector<LayoutCase> hand_written_cases()
                                      s.flex_direction = d;
                                  })));
         }
+        // Overflowing: the spaced values keep the items at the container's start, not the flow's.
+        auto rigid = [](CaseNode n) { return with(std::move(n), [](Style& s) { s.flex_shrink = 0; }); };
+        for (FlexDirection d : {FlexDirection::RowReverse, FlexDirection::ColumnReverse}) {
+            cases.push_back(make(fmt::format("justify-overflow-{}-{}", static_cast<int>(j), static_cast<int>(d)),
+                                 with(flex({rigid(box(50, 20)), rigid(box(70, 30)), rigid(box(30, 40))}), [&](Style& s) {
+                                     s.justify_content = j;
+                                     s.flex_direction = d;
+                                     s.size = {px(100), px(60)};
+                                 })));
+        }
     }
     // Align items and align self, every value.
     for (AlignItems a : {AlignItems::Start, AlignItems::End, AlignItems::FlexStart, AlignItems::FlexEnd,
@@ -125,6 +135,15 @@ std::vector<LayoutCase> hand_written_cases()
                                       s.align_content = a;
                                       s.size = {px(200), px(200)};
                                   })));
+        // Reversed lines, with room to spare and overflowing: start and end stay physical.
+        for (float height : {200.0f, 40.0f}) {
+            cases.push_back(make(fmt::format("align-content-reverse-{}-{}", static_cast<int>(a), height),
+                                 with(flex({box(80, 20), box(80, 30), box(80, 25)}), [&](Style& s) {
+                                     s.flex_wrap = FlexWrap::WrapReverse;
+                                     s.align_content = a;
+                                     s.size = {px(100), px(height)};
+                                 })));
+        }
     }
     // Gaps.
     cases.push_back(make("gap", with(flex({box(80, 20), box(80, 30), box(80, 25), box(80, 10)}), [](Style& s) {
