@@ -571,7 +571,12 @@ Point<float> FlexAlgorithm::absolute_static_position(NodeIndex child, Size<float
     float free_main = inner_main - axes_.main(child_size) - axes_.main_sum(margin);
     float free_cross = inner_cross - axes_.cross(child_size) - axes_.cross_sum(margin);
 
-    Distribution d = distribute(style_.justify_content.value_or(JustifyContent::FlexStart), free_main, 1, reverse_);
+    // As the sole item, the spaced values centre it, overflowing or not.
+    JustifyContent justify = style_.justify_content.value_or(JustifyContent::FlexStart);
+    if (justify == JustifyContent::SpaceAround || justify == JustifyContent::SpaceEvenly) {
+        justify = JustifyContent::Center;
+    }
+    Distribution d = distribute(justify, free_main, 1, reverse_);
     float main_offset = reverse_ ? free_main - d.before : d.before;
     AlignItems align = style.align_self.value_or(style_.align_items.value_or(AlignItems::Stretch));
     float cross_offset = align_offset(align, free_cross, wrap_reverse_);

@@ -260,6 +260,16 @@ std::vector<LayoutCase> hand_written_cases()
                                                              s.justify_content = JustifyContent::Center;
                                                              s.align_items = AlignItems::FlexEnd;
                                                          })));
+    for (JustifyContent j : {JustifyContent::SpaceAround, JustifyContent::SpaceEvenly, JustifyContent::SpaceBetween}) {
+        cases.push_back(make(fmt::format("absolute-static-spaced-{}", static_cast<int>(j)),
+                             with(flex({with(box(40, 99), [](Style& s) { s.position = Position::Absolute; }),
+                                        with(box(150, 20), [](Style& s) { s.position = Position::Absolute; })}),
+                                  [&](Style& s) {
+                                      s.size = {px(100), px(53)};
+                                      s.justify_content = j;
+                                      s.flex_direction = FlexDirection::ColumnReverse;
+                                  })));
+    }
     cases.push_back(make("absolute-percent", with(container(Display::Block, {with(box(0, 0), [](Style& s) {
                                                                                   s.position = Position::Absolute;
                                                                                   s.size = {relative(0.5f), relative(0.25f)};
