@@ -239,9 +239,9 @@ void FlexAlgorithm::determine_flex_base_sizes()
         std::optional<float> cross_known = stretched_cross_known(item);
 
         // The flex basis: the basis style, else the main size, else the content.
-        std::optional<float> basis = style.flex_basis.resolve(axes_.main(inner_));
-        // A percentage of a main size that is not known yet counts as `content`: the item's own
-        // main size is passed over too.
+        std::optional<float> basis = style.flex_basis.resolve(axes_.main(percent_basis_));
+        // A percentage of a main size that is not known yet, or that only the content decided,
+        // counts as `content`: the item's own main size is passed over too.
         bool percent_of_unknown = style.flex_basis.kind == Dimension::Kind::Percent && !basis;
         if (!basis && !percent_of_unknown) {
             basis = axes_.main(item.box.size);

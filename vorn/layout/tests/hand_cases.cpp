@@ -323,6 +323,18 @@ std::vector<LayoutCase> hand_written_cases()
                                                              s.flex_direction = FlexDirection::Column;
                                                              s.min_size.height = px(120);
                                                          })));
+    cases.push_back(make("percent-basis-in-content-column",
+                         with(flex({with(flex({with(box(20, 0), [](Style& s) {
+                                                   s.size.height = auto_length;
+                                                   s.flex_basis = relative(0.5f);
+                                                   s.flex_grow = 1;
+                                               }),
+                                               box(20, 60)}),
+                                         [](Style& s) { s.flex_direction = FlexDirection::Column; })}),
+                              [](Style& s) {
+                                  s.size.height = px(100);
+                                  s.align_items = AlignItems::FlexStart;
+                              })));
     // Nested rows and columns.
     cases.push_back(make("nested", flex({with(flex({box(30, 30), box(30, 50)}), [](Style& s) {
                                              s.flex_direction = FlexDirection::Column;
