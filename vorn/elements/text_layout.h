@@ -61,11 +61,14 @@ class TextLayout {
 public:
     TextLayout();
 
+    layout::LayoutId layout(SharedString text, std::optional<std::vector<TextRun>> runs, Window& window, App& app);
     // The measure callback's work: answers the size for the known dimensions and the room.
     Size<Pixels> measure(TextMeasureInput const& input, Size<std::optional<Pixels>> known,
                          Size<layout::AvailableSpace> available, WindowTextSystem& text_system);
 
     void prepaint(Bounds<Pixels> bounds, std::string_view text);
+    void paint(std::string_view text, Window& window, App& app);
+    util::Result<void> paint_lines(TextPaintPass pass, Window& window, App& app);
     util::Result<void> paint_lines(TextPaintPass pass, TextAlign align, LinePaintTarget& target);
 
     // A hit with the byte under the point, or a miss with the nearest byte.

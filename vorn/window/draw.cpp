@@ -22,6 +22,9 @@ ArenaClearNeeded Window::draw(App& app)
     draw_roots(app);
     dirty_views_.clear();
     next_scene_.finish();
+    if (window_text_system_) {
+        window_text_system_->finish_frame();
+    }
     std::swap(rendered_scene_, next_scene_);
     next_scene_.clear();
 

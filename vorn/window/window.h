@@ -16,6 +16,7 @@
 #include "vorn/input/dispatch_tree.h"
 #include "vorn/input/window_input.h"
 #include "vorn/style/style.h"
+#include "vorn/text/window_text_system.h"
 #include "vorn/window/paint_primitives.h"
 
 namespace vorn {
@@ -139,7 +140,9 @@ public:
     Scene const& rendered_scene() const { return rendered_scene_; }
     TextSystem& text_system() override;
     PlatformAtlas& sprite_atlas() override;
-    void set_text_system(std::shared_ptr<TextSystem> text_system) { text_system_ = std::move(text_system); }
+    void set_text_system(std::shared_ptr<TextSystem> text_system);
+    // Text shaping through the window's line layout cache, over the text system.
+    WindowTextSystem& window_text_system();
     void set_sprite_atlas(std::shared_ptr<PlatformAtlas> atlas) { sprite_atlas_ = std::move(atlas); }
 
 private:
@@ -161,6 +164,7 @@ private:
     Scene next_scene_;
     Scene rendered_scene_;
     std::shared_ptr<TextSystem> text_system_;
+    std::unique_ptr<WindowTextSystem> window_text_system_;
     std::shared_ptr<PlatformAtlas> sprite_atlas_;
     // The dispatch tree of a window without an input half.
     std::unique_ptr<DispatchTree> own_dispatch_;
