@@ -46,7 +46,7 @@ TEST_F(AccountRequests, SmallRequestsSendTheirBodiesAndReadTheirReplies)
     expect_signed_json(only("POST", "sessions/revoke"), "{}");
     expect_signed_json(only("POST", "me/account-deletion-requests"), R"({"confirmation":"DELETE my account"})");
     expect_signed_json(only("POST", "feedback"),
-                       R"({"message":"","source_url":"orlith://page/1","user_agent":"Orlith/1.0 (Linux)","app_area":"editor"})");
+                       R"json({"message":"","source_url":"orlith://page/1","user_agent":"Orlith/1.0 (Linux)","app_area":"editor"})json");
     // The project id stays one segment, whatever it holds.
     expect_signed_json(only("POST", "projects/p%2F1%3Fx/collaboration-grants"), "{}");
     expect_signed_json(only("POST", "realtime/tickets"), R"({"client_id":"conn_0123"})");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "api/auth_refusal.h"
 #include "api/tests/standin_fixture.h"
 
 namespace {
@@ -22,9 +23,9 @@ TEST_F(SignInRequests, AskForACodeCheckItAndExchangeATicketWithoutAToken)
     ASSERT_TRUE(verified) << verified.error().debug();
     EXPECT_EQ(*verified, (api::auth_email::VerifyReply{"custom-token-for-ada@example.com", true}));
 
-    auto account = wait(client->look_up_email("ada@example.com"));
-    ASSERT_TRUE(account && *account);
-    EXPECT_EQ((*account)->method->kind(), SignInMethod::Email);
+    auto found = wait(client->look_up_email("ada@example.com"));
+    ASSERT_TRUE(found && *found);
+    EXPECT_EQ((*found)->method->kind(), SignInMethod::Email);
 
     ASSERT_TRUE(wait(client->send_password_reset("ada@example.com")));
 

@@ -34,32 +34,6 @@ std::optional<std::string> text_member(Json const& body, char const* name)
     return found->get<std::string>();
 }
 
-std::string query_value(Exchange const& exchange, std::string_view name)
-{
-    std::string_view query = exchange.request.query.value_or("");
-    while (!query.empty()) {
-        auto const end = query.find('&');
-        std::string_view pair = query.substr(0, end);
-        if (pair.substr(0, pair.find('=')) == name && pair.find('=') != std::string_view::npos) {
-            std::string raw(pair.substr(pair.find('=') + 1));
-            std::string decoded;
-            for (std::size_t i = 0; i < raw.size(); ++i) {
-                if (raw[i] == '+') {
-                    decoded += ' ';
-                } else if (raw[i] == '%' && i + 2 < raw.size() + 0) {
-                    decoded += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
-                    i += 2;
-                } else {
-                    decoded += raw[i];
-                }
-            }
-            return decoded;
-        }
-        query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
-    }
-    return {};
-}
-
 std::string random_token(std::string_view prefix, int number) { return fmt::format("{}_{:04}", prefix, number); }
 
 }  // namespace
@@ -311,8 +285,8 @@ void AccountArea::install(Service& service)
         return ok(Json{{"voice_instructions", voice}});
     }));
     service.route("GET", path("ai-result-ratings"), signed_in([this](Exchange const& exchange) {
-        std::string const operation = query_value(exchange, "operation_id");
-        auto const version = static_cast<std::uint32_t>(std::stoul("0" + query_value(exchange, "result_version")));
+        std::string const operation = exchange.query_value("operation_id").value_or("");
+        auto const version = static_cast<std::uint32_t>(std::stoul("0" + exchange.query_value("result_version").value_or("")));
         auto found = ratings.find({operation, version});
         if (found == ratings.end()) {
             return Reply::refusal(404, "not_found", "There is no rating.");

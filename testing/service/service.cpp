@@ -56,11 +56,14 @@ std::vector<std::string_view> split_path(std::string_view path)
     return segments;
 }
 
-std::string percent_decode(std::string_view text)
+// Decodes %XX escapes; with `form`, a plus sign is a blank as in form-encoded pairs.
+std::string percent_decode(std::string_view text, bool form = false)
 {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() + 0 && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+        if (form && text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
             std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
             out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
             i += 2;
@@ -136,6 +139,21 @@ std::optional<std::string> Exchange::bearer() const
         return std::nullopt;
     }
     return value->substr(7);
+}
+
+std::optional<std::string> Exchange::query_value(std::string_view name) const
+{
+    std::string_view query = request.query ? std::string_view(*request.query) : std::string_view();
+    while (!query.empty()) {
+        auto const end = query.find('&');
+        std::string_view const pair = query.substr(0, end);
+        auto const equals = pair.find('=');
+        if (equals != std::string_view::npos && percent_decode(pair.substr(0, equals), true) == name) {
+            return percent_decode(pair.substr(equals + 1), true);
+        }
+        query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+    }
+    return std::nullopt;
 }
 
 struct Route {

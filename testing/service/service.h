@@ -78,6 +78,8 @@ struct Exchange {
 
     // The bearer token, when the request carries "Authorization: Bearer ...".
     std::optional<std::string> bearer() const;
+    // The form-decoded value of the first query pair named `name`.
+    std::optional<std::string> query_value(std::string_view name) const;
 };
 
 using Handler = std::function<Reply(Exchange const&)>;
