@@ -13,7 +13,9 @@
 // `Call<T>` is the waiting side: it owns the operation. Dropping it before the value arrives aborts
 // the operation (an HTTP request in flight is abandoned and its completion never runs); `detach()`
 // lets it finish unobserved. The completion registered with `on_done` runs once, on the thread that
-// finishes the operation (a runtime worker), or at once when the value is already there.
+// finishes the operation (a runtime worker), or at once when the value is already there. When the
+// performing side goes without a value (the runtime stopped, a job failed), the completion is
+// released uncalled, so that whatever it holds learns that no value will come.
 namespace api {
 
 template <typename T>
@@ -50,8 +52,9 @@ public:
     void on_done(Completion completion)
     {
         std::unique_lock lock(mutex_);
-        if (aborted_) {
-            return;
+        if (aborted_ || abandoned_) {
+            lock.unlock();
+            return;  // `completion` is released here, uncalled
         }
         if (value_) {
             T value = std::move(*value_);
@@ -114,14 +117,43 @@ public:
         return aborted_;
     }
 
+    // The last completer went without completing: no value will ever come.
+    void abandon()
+    {
+        Completion completion;
+        Abort abort;
+        {
+            std::lock_guard lock(mutex_);
+            if (aborted_ || finished_) {
+                return;
+            }
+            abandoned_ = true;
+            completion = std::move(completion_);
+            abort = std::move(abort_);
+        }
+        // Both are released here, outside the lock: the completion may hold the completer of a
+        // later step, whose own abandonment runs as it goes.
+    }
+
 private:
     mutable std::mutex mutex_;
     bool aborted_ = false;
     bool finished_ = false;
+    bool abandoned_ = false;
     std::optional<T> value_;
     Completion completion_;
     Abort abort_;
     std::shared_ptr<void> upstream_;
+};
+
+// Shared by the copies of one Completer; the last copy to go abandons an unfinished operation.
+template <typename T>
+struct CompleterLink {
+    CompleterLink() : state(std::make_shared<CallState<T>>()) {}
+    CompleterLink(CompleterLink const&) = delete;
+    CompleterLink& operator=(CompleterLink const&) = delete;
+    ~CompleterLink() { state->abandon(); }
+    std::shared_ptr<CallState<T>> state;
 };
 
 // Holds a Call so that dropping the holder aborts it; used for the steps of a chain.
@@ -134,22 +166,23 @@ struct CallHolder {
 }  // namespace detail
 
 // The completing side of a Call: the code that performs the operation keeps it and calls
-// `complete` once.
+// `complete` once. Copies share the operation; when the last copy goes uncompleted, the waiting side
+// is told that no value will come (see `Call`).
 template <typename T>
 class Completer {
 public:
-    Completer() : state_(std::make_shared<detail::CallState<T>>()) {}
+    Completer() : link_(std::make_shared<detail::CompleterLink<T>>()) {}
 
-    void complete(T value) const { state_->complete(std::move(value)); }
-    void set_abort(std::move_only_function<void()> abort) const { state_->set_abort(std::move(abort)); }
-    bool aborted() const { return state_->aborted(); }
+    void complete(T value) const { link_->state->complete(std::move(value)); }
+    void set_abort(std::move_only_function<void()> abort) const { link_->state->set_abort(std::move(abort)); }
+    bool aborted() const { return link_->state->aborted(); }
     // Keeps an earlier step alive for as long as this operation is under way.
-    void keep(std::shared_ptr<void> upstream) const { state_->set_upstream(std::move(upstream)); }
+    void keep(std::shared_ptr<void> upstream) const { link_->state->set_upstream(std::move(upstream)); }
 
-    Call<T> call() const { return Call<T>(state_); }
+    Call<T> call() const { return Call<T>(link_->state); }
 
 private:
-    std::shared_ptr<detail::CallState<T>> state_;
+    std::shared_ptr<detail::CompleterLink<T>> link_;
 };
 
 template <typename T>

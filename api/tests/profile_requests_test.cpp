@@ -112,4 +112,22 @@ TEST_F(Images, ARefusingHostGivesItsStatusOnly)
     EXPECT_FALSE(rejection->request_id);
 }
 
+TEST_F(Images, OnlyHttpAndHttpsAreFetched)
+{
+    // A picture URL comes from outside; one that names a local file, or a host that redirects
+    // there, must not read it.
+    service->script("GET", "/moved.png",
+                    standin::Script::respond(standin::Reply{302, "", {{"Location", "file:///etc/hostname"}}}));
+    std::string const urls[] = {
+        "file:///etc/hostname",
+        "ftp://127.0.0.1:1/cover.png",
+        service->https_origin() + "/moved.png",
+    };
+    for (auto const& url : urls) {
+        auto image = wait(client->image(*api::Url::parse(url)));
+        ASSERT_FALSE(image) << url;
+        EXPECT_EQ(image.error().kind(), api::ApiError::Kind::Transport) << url;
+    }
+}
+
 }  // namespace
