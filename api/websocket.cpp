@@ -12,8 +12,8 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <fmt/format.h>
 
 #include "api/io_context.h"
@@ -566,7 +566,9 @@ Call<WebSocketResult<WebSocket>> WebSocketClient::connect(Request request, Upgra
     }
 
     if (target->secure) {
-        using Next = beast::ssl_stream<beast::tcp_stream>;
+        // Asio's own TLS stream: Beast's wrapper declares its teardown twice, which clang cannot
+        // tell apart.
+        using Next = asio::ssl::stream<beast::tcp_stream>;
         auto socket = std::make_shared<Socket<Next>>(strand, Next(beast::tcp_stream(strand), impl_->ssl));
         asio::co_spawn(strand, open(impl_->cookies, std::move(socket), opening, std::move(*target), std::move(request)), asio::detached);
     } else {
