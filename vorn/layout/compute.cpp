@@ -203,7 +203,8 @@ Size<float> Computer::compute_uncached(NodeIndex node, LayoutInput const& input)
         hide(node);
         return {};
     }
-    if (tree_.children(node).empty()) {
+    // An empty grid still has its template's tracks and the gaps between them.
+    if (tree_.children(node).empty() && (style.display != Display::Grid || tree_.is_measured(node))) {
         return leaf(node, input);
     }
     switch (style.display) {

@@ -398,6 +398,12 @@ std::vector<LayoutCase> hand_written_cases()
                                                               s.align_content = AlignContent::End;
                                                               s.grid_rows = GridTemplate{1, GridTrackMinSize::MaxContent};
                                                           })));
+    // An empty grid keeps its tracks and the gaps between them.
+    cases.push_back(make("grid-empty", flex({with(grid({}, 4, GridTrackMinSize::Zero), [](Style& s) {
+                                                 s.grid_rows = GridTemplate{3, GridTrackMinSize::MaxContent};
+                                                 s.gap = {px(10), px(5)};
+                                                 s.align_self = AlignSelf::Start;
+                                             })})));
     // Items spanning several auto rows grow the rows that have room below their limits first;
     // items locked to a row take columns past each other, adding implicit ones.
     cases.push_back(make("grid-spanning-and-row-locked",
