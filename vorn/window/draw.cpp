@@ -90,8 +90,10 @@ void Window::draw_roots(App& app)
     AnyElement root = into_any_element(*root_);
     root.prepaint_as_root({}, {AvailableSpace::definite(viewport_size_.width), AvailableSpace::definite(viewport_size_.height)},
                           *this, app);
+    prepaint_deferred_draws(app);
     invalidator.set_draw_phase(DrawPhase::Paint);
     root.paint(*this, app);
+    paint_deferred_draws(app);
 }
 
 }  // namespace vorn

@@ -17,6 +17,7 @@
 #include "vorn/input/window_input.h"
 #include "vorn/style/style.h"
 #include "vorn/text/window_text_system.h"
+#include "vorn/window/deferred_draw.h"
 #include "vorn/window/paint_primitives.h"
 
 namespace vorn {
@@ -116,6 +117,14 @@ public:
     void push_text_style(TextStyleRefinement refinement) { text_styles_.push_back(std::move(refinement)); }
     void pop_text_style() { text_styles_.pop_back(); }
 
+    // Draws `element`, laid out where it stands, after the rest of the frame and above it:
+    // deferred elements are prepainted and painted in ascending priority once the tree is done.
+    void defer_draw(AnyElement element, Point<Pixels> absolute_offset, std::size_t priority);
+
+    // Draws another frame soon and notifies the view being rendered in it, so that what it draws
+    // from the clock moves on. Only a view's rendering may ask.
+    void request_animation_frame();
+
     // The entity ids of the views being drawn, innermost last.
     std::vector<EntityId> rendered_entity_stack;
     std::optional<EntityId> current_view() const
@@ -148,6 +157,10 @@ public:
 private:
     void mark_invalidated_views();
     void draw_roots(App& app);
+    void prepaint_deferred_draws(App& app);
+    void paint_deferred_draws(App& app);
+    template <typename F>
+    void with_deferred_context(DeferredDraw& draw, F&& f);
 
     std::unique_ptr<WindowInput> input_;
     std::unique_ptr<AnyView> root_;
@@ -161,6 +174,9 @@ private:
     std::optional<layout::LayoutEngine> layout_engine_;
     std::vector<Point<Pixels>> element_offsets_;
     std::vector<TextStyleRefinement> text_styles_;
+    // Deferred this batch, and those prepainted (in paint order).
+    std::vector<DeferredDraw> deferred_draws_;
+    std::vector<DeferredDraw> prepainted_deferred_draws_;
     Scene next_scene_;
     Scene rendered_scene_;
     std::shared_ptr<TextSystem> text_system_;

@@ -1,0 +1,19 @@
+#include "util/fatal.h"
+#include "vorn/app/app.h"
+#include "vorn/window/window.h"
+
+namespace vorn {
+
+void Window::request_animation_frame()
+{
+    std::optional<EntityId> const view = current_view();
+    if (!view) {
+        util::fatal("an animation frame is asked for outside a view's rendering");
+    }
+    if (input_) {
+        input_->on_next_frame([view = *view](Window&, App& app) { app.notify(view); });
+    }
+    invalidator().wake_platform();
+}
+
+}  // namespace vorn
