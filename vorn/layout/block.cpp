@@ -1,3 +1,6 @@
+#include <utility>
+#include <vector>
+
 #include "vorn/layout/compute.h"
 
 // Block layout: in-flow children stacked top to bottom, each as wide as the content box unless
@@ -69,6 +72,7 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     float y = box.padding_border.top;
     CollapsedMargin pending;
     bool any_child = false;
+    std::vector<std::pair<NodeIndex, float>> static_tops;
     for (NodeIndex child : tree.children(node)) {
         LayoutStyle const& child_style = tree.style(child);
         if (child_style.display == Display::None) {
@@ -76,6 +80,8 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             continue;
         }
         if (child_style.position == Position::Absolute) {
+            // Its static position: where the next box in flow would start, past the margin so far.
+            static_tops.push_back({child, y + pending.value()});
             continue;
         }
         BoxModel child_box = resolve_box(child_style, inner);
@@ -126,7 +132,9 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         Point<float> content_origin{box.padding_border.left, box.padding_border.top};
         cx.layout_absolute_children(node, size, [&](NodeIndex child, Size<float>) {
             Edges<float> margin = resolve_box(tree.style(child), inner).margin;
-            return Point<float>{content_origin.x + margin.left, content_origin.y + margin.top};
+            auto at = std::find_if(static_tops.begin(), static_tops.end(), [&](auto const& s) { return s.first == child; });
+            float top = at != static_tops.end() ? at->second : content_origin.y;
+            return Point<float>{content_origin.x + margin.left, top + margin.top};
         });
     }
     return size;

@@ -296,7 +296,8 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
                                            box.max_size.height),
                                 box.content_inset().height);
     }
-    known = apply_aspect_ratio(known, style.aspect_ratio);
+    LayoutInput in_block{RunMode::ComputeSize, SizingMode::InherentSize, {}, block_known, {}};
+    known = with_aspect_ratio(child, in_block, box, known);
 
     float room_width = block.width - left.value_or(0.0f) - right.value_or(0.0f) - horizontal(margin);
     float room_height = block.height - top.value_or(0.0f) - bottom.value_or(0.0f) - vertical(margin);
@@ -310,7 +311,7 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         float narrowest = intrinsic(Space::min_content());
         float widest = intrinsic(Space::max_content());
         known.width = std::min(std::max(narrowest, std::max(room_width, 0.0f)), widest);
-        known = apply_aspect_ratio(known, style.aspect_ratio);
+        known = with_aspect_ratio(child, in_block, box, known);
     }
     Size<float> size = compute(child, {RunMode::PerformLayout, SizingMode::InherentSize, known, block_known,
                                        {Space::definite(*known.width), Space::definite(std::max(room_height, 0.0f))}});

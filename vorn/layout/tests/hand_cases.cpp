@@ -212,6 +212,13 @@ std::vector<LayoutCase> hand_written_cases()
                                                        s.size.width = px(40);
                                                        s.overflow = {Overflow::Hidden, Overflow::Hidden};
                                                    }),
+                                              2.0f),
+                                    ratio_box(with(container(Display::Block, {box(30, 60)}),
+                                                   [](Style& s) {
+                                                       s.position = Position::Absolute;
+                                                       s.inset.left = px(200);
+                                                       s.inset.right = px(100);
+                                                   }),
                                               2.0f)})));
     // A flex item's cross size from its ratio follows the main size it was flexed to, stretching
     // overrides it, and with a known cross size the ratio is the narrowest the item shrinks to.
@@ -254,6 +261,14 @@ std::vector<LayoutCase> hand_written_cases()
                                                      s.border_widths = Edges<AbsoluteLength>::all(px(3));
                                                      s.padding = Edges<DefiniteLength>::all(px(9));
                                                  })));
+    // In a block, a child with auto insets sits where the next box in flow would start.
+    auto unplaced = [](CaseNode n) { return with(std::move(n), [](Style& s) { s.position = Position::Absolute; }); };
+    cases.push_back(make("absolute-static-in-block",
+                         with(container(Display::Block,
+                                        {with(box(190, 10), [](Style& s) { s.margin.bottom = px(20); }),
+                                         unplaced(with(box(10, 10), [](Style& s) { s.margin.top = px(3); })),
+                                         with(box(190, 10), [](Style& s) { s.margin.top = px(7); }), unplaced(box(10, 10))}),
+                              [](Style& s) { s.padding = Edges<DefiniteLength>::all(px(5)); })));
     cases.push_back(make("absolute-static-in-flex", with(flex({with(box(40, 40), [](Style& s) { s.position = Position::Absolute; })}),
                                                          [](Style& s) {
                                                              s.size.height = px(100);
