@@ -40,6 +40,7 @@ struct Transfer {
     curl_slist* headers = nullptr;
     Response response;
     bool too_large = false;
+    bool refusal_unread = false;
     char error[CURL_ERROR_SIZE] = {};
 
     ~Transfer()
@@ -55,9 +56,19 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*>(user);
     std::size_t const bytes = size * count;
-    if (transfer.options.body_limit && transfer.response.body.size() + bytes > *transfer.options.body_limit) {
-        transfer.too_large = true;
-        return CURL_WRITEFUNC_ERROR;
+    if (transfer.options.body_limit) {
+        // Whoever sets a limit wants only a successful body: a refusal's page is not read at all,
+        // however long, so the reply is told by its own status and not mistaken for too large.
+        long status = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status < 200 || status > 299) {
+            transfer.refusal_unread = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
+        if (transfer.response.body.size() + bytes > *transfer.options.body_limit) {
+            transfer.too_large = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
     }
     transfer.response.body.append(data, bytes);
     return bytes;
@@ -224,7 +235,7 @@ struct HttpClient::Impl {
         if (transfer->too_large) {
             result = std::unexpected(HttpError{HttpError::Kind::TooLarge,
                                                fmt::format("the reply's body is longer than {} bytes", *transfer->options.body_limit)});
-        } else if (code != CURLE_OK) {
+        } else if (code != CURLE_OK && !transfer->refusal_unread) {
             std::string detail = transfer->error[0] != '\0' ? transfer->error : curl_easy_strerror(code);
             result = std::unexpected(HttpError{classify(code), fmt::format("error sending request: {}", detail)});
         } else {

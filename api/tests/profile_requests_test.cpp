@@ -101,15 +101,26 @@ TEST_F(Images, StopsReadingPastTheLimit)
 
 TEST_F(Images, ARefusingHostGivesItsStatusOnly)
 {
-    service->script("GET", "/gone.png", standin::Script::respond(standin::Reply::refusal(404, "not_found", "Gone.")));
-    auto image = wait(client->image(at("/gone.png")));
-    ASSERT_FALSE(image);
-    auto const* rejection = image.error().rejection();
-    ASSERT_TRUE(rejection);
-    EXPECT_EQ(rejection->status, 404);
-    EXPECT_FALSE(rejection->code);
-    EXPECT_FALSE(rejection->message);
-    EXPECT_FALSE(rejection->request_id);
+    // A refusal's page is never read, however long: the host's own status is what comes back.
+    struct Case {
+        std::uint16_t status;
+        std::string body;
+    };
+    Case const cases[] = {
+        {404, R"({"error":{"code":"not_found","message":"Gone.","request_id":"r1"}})"},
+        {500, std::string(api::image_limit + 1, '<')},
+    };
+    for (auto const& c : cases) {
+        serve("/gone.png", c.status, c.body);
+        auto image = wait(client->image(at("/gone.png")));
+        ASSERT_FALSE(image) << c.status;
+        auto const* rejection = image.error().rejection();
+        ASSERT_TRUE(rejection) << image.error().debug();
+        EXPECT_EQ(rejection->status, c.status);
+        EXPECT_FALSE(rejection->code);
+        EXPECT_FALSE(rejection->message);
+        EXPECT_FALSE(rejection->request_id);
+    }
 }
 
 TEST_F(Images, OnlyHttpAndHttpsAreFetched)
