@@ -307,6 +307,12 @@ void FlexAlgorithm::collect_lines()
     float limit = std::numeric_limits<float>::infinity();
     if (std::optional<float> inner = axes_.main(inner_)) {
         limit = *inner;
+    } else if (!axes_.row) {
+        // A column whose height its content decides puts every item on one line, up to its
+        // maximum height.
+        if (std::optional<float> max = axes_.main(box_.max_size)) {
+            limit = std::max(*max - axes_.main(box_.content_inset()), 0.0f);
+        }
     } else if (main_room.is_definite()) {
         limit = main_room.amount;
     } else if (main_room.kind == Space::Kind::MinContent) {

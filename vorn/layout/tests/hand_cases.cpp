@@ -62,6 +62,17 @@ std::vector<LayoutCase> hand_written_cases()
                                                                    s.size.height = px(120);
                                                                })));
     }
+    // A column whose height its content decides wraps only at its maximum height.
+    for (bool capped : {false, true}) {
+        cases.push_back(make(fmt::format("wrap-column-auto-height-{}", capped ? "capped" : "free"),
+                             with(flex({box(40, 120), box(50, 120), box(30, 120)}), [&](Style& s) {
+                                 s.flex_direction = FlexDirection::Column;
+                                 s.flex_wrap = FlexWrap::Wrap;
+                                 if (capped) {
+                                     s.max_size.height = px(250);
+                                 }
+                             })));
+    }
     // Grow, shrink and basis.
     cases.push_back(make("grow", flex({with(box(50, 20), [](Style& s) { s.flex_grow = 1; }),
                                        with(box(50, 20), [](Style& s) { s.flex_grow = 3; }), box(50, 20)})));
