@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         break;
     case 2: (void)vorn::exif_orientation(bytes); break;
     default: {
-        constexpr vorn::ImageFormat formats[] = {vorn::ImageFormat::Png, vorn::ImageFormat::Jpeg,
-                                                 vorn::ImageFormat::Bmp, vorn::ImageFormat::Pnm,
-                                                 vorn::ImageFormat::Ico, vorn::ImageFormat::Tiff};
+        constexpr vorn::platform::ImageFormat formats[] = {vorn::platform::ImageFormat::Png, vorn::platform::ImageFormat::Jpeg,
+                                                 vorn::platform::ImageFormat::Bmp, vorn::platform::ImageFormat::Pnm,
+                                                 vorn::platform::ImageFormat::Ico, vorn::platform::ImageFormat::Tiff};
         auto format = formats[(data[0] / 4) % 6];
         if (auto frame = vorn::decode_static_image(bytes, format)) {
             check(*frame);

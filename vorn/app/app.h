@@ -454,6 +454,8 @@ public:
     std::shared_ptr<AssetSource> const& asset_source() const { return asset_source_; }
     void set_asset_source(std::shared_ptr<AssetSource> source) { asset_source_ = std::move(source); }
     std::shared_ptr<HttpClient> const& http_client() const { return http_client_; }
+    // Plugs in the client that framework loads (remote images) fetch with.
+    void set_http_client(std::shared_ptr<HttpClient> client) { http_client_ = std::move(client); }
     std::weak_ptr<AppCell> const& self_handle() const { return self_handle_; }
     Instant construction_time() const { return construction_time_; }
 

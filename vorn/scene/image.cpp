@@ -14,6 +14,9 @@
 
 namespace vorn {
 
+using platform::Image;
+using platform::ImageFormat;
+
 namespace {
 
 std::atomic<std::uint64_t> next_render_image_id{0};
@@ -58,16 +61,22 @@ bool has_signature(std::span<std::uint8_t const> bytes, ImageFormat format)
 
 util::Error decoder_error(std::string message, char const* context) { return util::Error(std::move(message)).context(context); }
 
-// Width * height * 4 with an overflow check, against the decoders' memory limit.
-util::Result<std::size_t> checked_rgba_size(std::uint64_t width, std::uint64_t height, char const* context)
+// Width * height * 4 (times the bytes of a sample while decoding) with an overflow check, against
+// the decoders' memory limit and largest side.
+util::Result<std::size_t> checked_rgba_size(std::uint64_t width, std::uint64_t height, char const* context,
+                                            std::uint64_t sample_bytes = 1)
 {
     if (width == 0 || height == 0) {
         return std::unexpected(decoder_error("the image has no pixels", context));
     }
-    if (width > std::numeric_limits<std::uint32_t>::max() / 4 / height) {
+    if (width > image_max_dimension || height > image_max_dimension) {
+        return std::unexpected(decoder_error(
+            fmt::format("{}×{} pixels exceed the largest side of {}", width, height, image_max_dimension), context));
+    }
+    if (width * sample_bytes > std::numeric_limits<std::uint32_t>::max() / 4 / height) {
         return std::unexpected(decoder_error(fmt::format("{}×{} pixels overflow", width, height), context));
     }
-    std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    std::size_t bytes = std::size_t(width * sample_bytes) * std::size_t(height) * 4;
     if (bytes > image_memory_limit) {
         return std::unexpected(decoder_error(
             fmt::format("Memory limit exceeded: {}×{} pixels need more than {} bytes", width, height, image_memory_limit),
@@ -186,7 +195,7 @@ util::Result<ImageFrame> decode_with_stb(std::span<std::uint8_t const> bytes, in
     }
     // A 16-bit picture decodes to twice the bytes before it comes down to 8 bits.
     int depth = stbi_is_16_bit_from_memory(bytes.data(), int(bytes.size())) ? 2 : 1;
-    auto size = checked_rgba_size(std::uint64_t(w) * depth, std::uint64_t(h), "creating image decoder");
+    auto size = checked_rgba_size(std::uint64_t(w), std::uint64_t(h), "creating image decoder", depth);
     if (!size) {
         return std::unexpected(size.error());
     }

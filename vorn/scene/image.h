@@ -12,9 +12,16 @@
 namespace vorn {
 
 class SvgRenderer;
+class RenderImage;
+
+// The encoded image and its format live in the platform namespace: the clipboard's plain image
+// record of the same name is a different type.
+namespace platform {
 
 // The declared format of an encoded image.
 enum class ImageFormat : std::uint8_t { Png, Jpeg, Webp, Gif, Svg, Bmp, Tiff, Ico, Pnm };
+
+}  // namespace platform
 
 // One picture of a decoded image: blue-green-red-alpha bytes, straight alpha, rows top first.
 struct ImageFrame {
@@ -47,6 +54,8 @@ private:
     float scale_factor_;
 };
 
+namespace platform {
+
 // An encoded image: bytes with a declared format, and an id hashed from the bytes alone.
 class Image {
 public:
@@ -66,11 +75,16 @@ private:
     std::uint64_t id_;
 };
 
+}  // namespace platform
+
 // The decoders may allocate at most this much for one image.
 inline constexpr std::size_t image_memory_limit = 536'870'912;
+// Nor take a picture wider or higher than this, whatever its memory: a sliver of 100,000 × 1 pixels
+// fits the budget but no texture.
+inline constexpr std::uint32_t image_max_dimension = 16'384;
 
 // A still image of the given format as one frame, turned by its EXIF orientation.
-util::Result<ImageFrame> decode_static_image(std::span<std::uint8_t const> bytes, ImageFormat format);
+util::Result<ImageFrame> decode_static_image(std::span<std::uint8_t const> bytes, platform::ImageFormat format);
 // Every frame of an animated GIF, composed onto the canvas (disposal applied).
 util::Result<std::vector<ImageFrame>> decode_gif_frames(std::span<std::uint8_t const> bytes);
 // Every frame of a WebP: one for a still picture, composed frames for an animation.

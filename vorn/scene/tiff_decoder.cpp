@@ -86,7 +86,8 @@ util::Result<ImageFrame> decode_tiff(std::span<std::uint8_t const> bytes)
         return std::unexpected(util::Error(message).context("creating image decoder"));
     }
     std::uint64_t width = picture.width, height = picture.height;
-    if (width == 0 || height == 0 || width * height > image_memory_limit / 4) {
+    if (width == 0 || height == 0 || width > image_max_dimension || height > image_max_dimension ||
+        width * height > image_memory_limit / 4) {
         TIFFRGBAImageEnd(&picture);
         TIFFClose(tiff);
         return std::unexpected(util::Error(fmt::format("Memory limit exceeded: {}×{} pixels", width, height))

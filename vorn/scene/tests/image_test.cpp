@@ -31,22 +31,22 @@ TEST(ImageDecoding, EveryStillFormatDecodesToBgra)
     Bytes rgba = sample_rgba();
     struct Case {
         char const* name;
-        ImageFormat format;
+        platform::ImageFormat format;
         Bytes bytes;
         bool lossy;
         bool alpha;
     };
     std::vector<Case> cases{
-        {"png", ImageFormat::Png, fixtures::png(4, 2, rgba), false, true},
-        {"bmp", ImageFormat::Bmp, fixtures::bmp(4, 2, rgba), false, true},
-        {"ppm", ImageFormat::Pnm, fixtures::ppm(4, 2, rgba), false, false},
-        {"webp", ImageFormat::Webp, fixtures::webp(4, 2, rgba), false, true},
-        {"ico", ImageFormat::Ico, fixtures::ico_with(fixtures::png(4, 2, rgba), 4, 2), false, true},
-        {"tiff", ImageFormat::Tiff, fixtures::tiff(4, 2, rgba), false, true},
-        {"jpeg", ImageFormat::Jpeg, fixtures::jpeg(4, 2, rgba), true, false},
+        {"png", platform::ImageFormat::Png, fixtures::png(4, 2, rgba), false, true},
+        {"bmp", platform::ImageFormat::Bmp, fixtures::bmp(4, 2, rgba), false, true},
+        {"ppm", platform::ImageFormat::Pnm, fixtures::ppm(4, 2, rgba), false, false},
+        {"webp", platform::ImageFormat::Webp, fixtures::webp(4, 2, rgba), false, true},
+        {"ico", platform::ImageFormat::Ico, fixtures::ico_with(fixtures::png(4, 2, rgba), 4, 2), false, true},
+        {"tiff", platform::ImageFormat::Tiff, fixtures::tiff(4, 2, rgba), false, true},
+        {"jpeg", platform::ImageFormat::Jpeg, fixtures::jpeg(4, 2, rgba), true, false},
     };
     for (auto const& c : cases) {
-        auto image = Image::from_bytes(c.format, c.bytes)->to_image_data(renderer());
+        auto image = platform::Image::from_bytes(c.format, c.bytes)->to_image_data(renderer());
         ASSERT_TRUE(image) << c.name << ": " << image.error().chain_text();
         ASSERT_EQ((*image)->frame_count(), 1u) << c.name;
         auto const& f = (*image)->frame(0);
@@ -71,11 +71,11 @@ TEST(ImageDecoding, EveryStillFormatDecodesToBgra)
 
 TEST(ImageDecoding, OneRedPixelAndSixteenBitPng)
 {
-    auto red = decode_static_image(fixtures::png(1, 1, {255, 0, 0, 255}), ImageFormat::Png);
+    auto red = decode_static_image(fixtures::png(1, 1, {255, 0, 0, 255}), platform::ImageFormat::Png);
     ASSERT_TRUE(red);
     EXPECT_EQ(red->pixels, (std::vector<std::uint8_t>{0, 0, 255, 255}));
 
-    auto deep = decode_static_image(fixtures::png16(3, 2, 0xffff, 0x8080, 0x0000, 0xffff), ImageFormat::Png);
+    auto deep = decode_static_image(fixtures::png16(3, 2, 0xffff, 0x8080, 0x0000, 0xffff), platform::ImageFormat::Png);
     ASSERT_TRUE(deep) << deep.error().chain_text();
     EXPECT_EQ(deep->width, 3u);
     EXPECT_EQ(pixel(*deep, 2, 1), (std::array<int, 4>{0, 128, 255, 255}));
@@ -85,7 +85,7 @@ TEST(ImageDecoding, ExifOrientationTurnsThePicture)
 {
     Bytes rgba = sample_rgba();
     // 6: the stored picture is turned 90° clockwise for display.
-    auto turned = decode_static_image(fixtures::jpeg(4, 2, rgba, 6), ImageFormat::Jpeg);
+    auto turned = decode_static_image(fixtures::jpeg(4, 2, rgba, 6), platform::ImageFormat::Jpeg);
     ASSERT_TRUE(turned) << turned.error().chain_text();
     EXPECT_EQ(turned->width, 2u);
     EXPECT_EQ(turned->height, 4u);
@@ -93,12 +93,12 @@ TEST(ImageDecoding, ExifOrientationTurnsThePicture)
     EXPECT_GT(pixel(*turned, 1, 0)[2], 200);
     EXPECT_LT(pixel(*turned, 0, 0)[2], 60);
 
-    auto webp = decode_static_image(fixtures::webp(4, 2, rgba, 8), ImageFormat::Webp);
+    auto webp = decode_static_image(fixtures::webp(4, 2, rgba, 8), platform::ImageFormat::Webp);
     ASSERT_TRUE(webp) << webp.error().chain_text();
     EXPECT_EQ(webp->width, 2u);
     EXPECT_EQ(pixel(*webp, 0, 3), (std::array<int, 4>{0, 0, 255, 255}));  // 8: red goes bottom-left
 
-    auto tiff = decode_static_image(fixtures::tiff(4, 2, rgba, 6), ImageFormat::Tiff);
+    auto tiff = decode_static_image(fixtures::tiff(4, 2, rgba, 6), platform::ImageFormat::Tiff);
     ASSERT_TRUE(tiff) << tiff.error().chain_text();
     EXPECT_EQ(tiff->width, 2u);
     EXPECT_EQ(pixel(*tiff, 1, 0), (std::array<int, 4>{0, 0, 255, 255}));  // 6: red goes top-right
@@ -136,7 +136,7 @@ TEST(ImageDecoding, AnimatedGifComposesFramesWithDisposal)
         {0, 0, 2, 1, {2, 2}, 20, 2},
         {3, 1, 1, 1, {3}, 30, 1},
     };
-    auto image = Image::from_bytes(ImageFormat::Gif, fixtures::gif(4, 2, frames))->to_image_data(renderer());
+    auto image = platform::Image::from_bytes(platform::ImageFormat::Gif, fixtures::gif(4, 2, frames))->to_image_data(renderer());
     ASSERT_TRUE(image) << image.error().chain_text();
     ASSERT_EQ((*image)->frame_count(), 3u);
     EXPECT_EQ((*image)->delay(0).first, 100u);
@@ -158,7 +158,7 @@ TEST(ImageDecoding, AnimatedGifComposesFramesWithDisposal)
     EXPECT_LT(partial->size(), 3u);
 
     Bytes header_only(whole.begin(), whole.begin() + 25);
-    auto none = Image::from_bytes(ImageFormat::Gif, header_only)->to_image_data(renderer());
+    auto none = platform::Image::from_bytes(platform::ImageFormat::Gif, header_only)->to_image_data(renderer());
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().message(), "GIF could not be decoded: all frames failed");
 }
@@ -178,7 +178,7 @@ TEST(ImageDecoding, AnimatedWebpHasEveryFrame)
     EXPECT_EQ(pixel((*frames)[1], 2, 2), (std::array<int, 4>{255, 0, 0, 255}));
     EXPECT_EQ((*frames)[1].delay.first, 70u);
     // Through the still path, an animation shows its first picture.
-    auto still = decode_static_image(bytes, ImageFormat::Webp);
+    auto still = decode_static_image(bytes, platform::ImageFormat::Webp);
     ASSERT_TRUE(still);
     EXPECT_EQ(pixel(*still, 0, 0), (std::array<int, 4>{0, 0, 255, 255}));
     EXPECT_FALSE(is_animated_webp(fixtures::webp(2, 2, Bytes(16, 255))));
@@ -187,37 +187,37 @@ TEST(ImageDecoding, AnimatedWebpHasEveryFrame)
 TEST(ImageDecoding, BadInputSaysWhyAndNothingElse)
 {
     Bytes png = fixtures::png(2, 2, Bytes(16, 255));
-    auto declared_wrong = decode_static_image(png, ImageFormat::Jpeg);
+    auto declared_wrong = decode_static_image(png, platform::ImageFormat::Jpeg);
     ASSERT_FALSE(declared_wrong);
     EXPECT_EQ(declared_wrong.error().chain_text(), "creating image decoder: the bytes are not a JPEG image");
 
     Bytes cut(png.begin(), png.begin() + 40);
-    auto truncated = decode_static_image(cut, ImageFormat::Png);
+    auto truncated = decode_static_image(cut, platform::ImageFormat::Png);
     ASSERT_FALSE(truncated);
     EXPECT_EQ(truncated.error().message(), "decoding image");
 
-    auto huge = decode_static_image(fixtures::png_header_only(15000, 15000), ImageFormat::Png);
+    auto huge = decode_static_image(fixtures::png_header_only(15000, 15000), platform::ImageFormat::Png);
     ASSERT_FALSE(huge);
     EXPECT_EQ(huge.error().message(), "creating image decoder");
     EXPECT_NE(huge.error().chain_text().find("Memory limit exceeded"), std::string::npos) << huge.error().chain_text();
 
-    EXPECT_FALSE(decode_static_image({}, ImageFormat::Bmp));
-    EXPECT_FALSE(decode_static_image(png, ImageFormat::Tiff));
+    EXPECT_FALSE(decode_static_image({}, platform::ImageFormat::Bmp));
+    EXPECT_FALSE(decode_static_image(png, platform::ImageFormat::Tiff));
     Bytes cut_tiff = fixtures::tiff(4, 2, sample_rgba());
     cut_tiff.resize(cut_tiff.size() - 8);
-    auto short_strip = decode_static_image(cut_tiff, ImageFormat::Tiff);
+    auto short_strip = decode_static_image(cut_tiff, platform::ImageFormat::Tiff);
     ASSERT_FALSE(short_strip);
     EXPECT_EQ(short_strip.error().message(), "decoding image");
-    EXPECT_FALSE(decode_static_image(Bytes{0, 0, 1, 0, 1, 0}, ImageFormat::Ico));
+    EXPECT_FALSE(decode_static_image(Bytes{0, 0, 1, 0, 1, 0}, platform::ImageFormat::Ico));
 }
 
 TEST(ImageDecoding, IdsFollowBytesAndDecodedIdsIncrease)
 {
     Bytes png = fixtures::png(1, 1, {1, 2, 3, 4});
-    auto a = Image::from_bytes(ImageFormat::Png, png);
-    auto b = Image::from_bytes(ImageFormat::Jpeg, png);
+    auto a = platform::Image::from_bytes(platform::ImageFormat::Png, png);
+    auto b = platform::Image::from_bytes(platform::ImageFormat::Jpeg, png);
     EXPECT_EQ(a->id(), b->id());
-    EXPECT_NE(a->id(), Image::from_bytes(ImageFormat::Png, fixtures::png(1, 1, {1, 2, 3, 5}))->id());
+    EXPECT_NE(a->id(), platform::Image::from_bytes(platform::ImageFormat::Png, fixtures::png(1, 1, {1, 2, 3, 5}))->id());
     auto first = a->to_image_data(renderer());
     auto second = a->to_image_data(renderer());
     ASSERT_TRUE(first && second);

@@ -57,7 +57,7 @@ TEST(SvgRenderer, SingleFrameAtTwiceTheScaleWithStraightBgra)
     // Premultiplied (0, 0, 128, 128) comes back as full blue, just under 255 by truncation.
     EXPECT_EQ(pixel(**image, 120, 20), (std::array<int, 4>{254, 0, 0, 128}));
 
-    auto via_image = Image::from_bytes(ImageFormat::Svg, svg(box(10, 10, "")))->to_image_data(renderer);
+    auto via_image = platform::Image::from_bytes(platform::ImageFormat::Svg, svg(box(10, 10, "")))->to_image_data(renderer);
     ASSERT_TRUE(via_image);
     EXPECT_EQ((*via_image)->scale_factor(), 2.0f);
 }

@@ -30,7 +30,7 @@ TEST_F(GlTest, SvgIconAndSvgAndDecodedPictures)
     ASSERT_TRUE(mask_tile && *mask_tile) << (mask_tile ? "" : mask_tile.error().chain_text());
 
     std::string_view picture_text(picture);
-    auto svg_image = Image::from_bytes(ImageFormat::Svg, {picture_text.begin(), picture_text.end()})->to_image_data(svg);
+    auto svg_image = platform::Image::from_bytes(platform::ImageFormat::Svg, {picture_text.begin(), picture_text.end()})->to_image_data(svg);
     ASSERT_TRUE(svg_image);
     // A decoded bitmap (blue-green-red-alpha): a 2×2 checker of red and green, scaled up by the sprite.
     ImageFrame checker{2, 2, {0, 0, 255, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255}};

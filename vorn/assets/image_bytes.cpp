@@ -1,0 +1,147 @@
+#include "vorn/assets/image_bytes.h"
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "vorn/scene/svg_renderer.h"
+#include "vorn/text/utf8.h"
+
+namespace vorn {
+
+namespace {
+
+bool has_prefix(std::span<std::uint8_t const> bytes, std::string_view magic, std::size_t at = 0)
+{
+    return bytes.size() >= at + magic.size() && std::memcmp(bytes.data() + at, magic.data(), magic.size()) == 0;
+}
+
+bool looks_like_svg(std::span<std::uint8_t const> bytes)
+{
+    std::string_view text(reinterpret_cast<char const*>(bytes.data()), bytes.size());
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    auto start = text.find_first_not_of(" \t\r\n");
+    return start != std::string_view::npos && text[start] == '<' && text.find("<svg") != std::string_view::npos;
+}
+
+char const* format_name(DetectedImageFormat format)
+{
+    switch (format) {
+    case DetectedImageFormat::Dds: return "DDS";
+    case DetectedImageFormat::Hdr: return "Radiance HDR";
+    case DetectedImageFormat::Avif: return "AVIF";
+    case DetectedImageFormat::OpenExr: return "OpenEXR";
+    case DetectedImageFormat::Qoi: return "QOI";
+    case DetectedImageFormat::Farbfeld: return "Farbfeld";
+    default: return "this kind of";
+    }
+}
+
+std::shared_ptr<RenderImage const> still(ImageFrame frame)
+{
+    std::vector<ImageFrame> frames;
+    frames.push_back(std::move(frame));
+    return std::make_shared<RenderImage const>(std::move(frames));
+}
+
+ImageLoadResult decode_still(std::span<std::uint8_t const> bytes, platform::ImageFormat format)
+{
+    auto frame = decode_static_image(bytes, format);
+    if (!frame) {
+        return std::unexpected(ImageCacheError::other(std::move(frame.error())));
+    }
+    return still(std::move(*frame));
+}
+
+// An animation's frames. The decoders compose every frame onto the canvas; a decoder that cannot
+// even start is an `Image` error, one that got no frame out is `Other`.
+ImageLoadResult decode_animation(util::Result<std::vector<ImageFrame>> frames, std::string_view kind,
+                                 std::string_view origin)
+{
+    if (frames) {
+        return std::make_shared<RenderImage const>(std::move(*frames));
+    }
+    auto const& error = frames.error();
+    bool no_decoder = error.message() == "creating image decoder" || error.message().starts_with("the bytes are not");
+    if (no_decoder) {
+        return std::unexpected(ImageCacheError::image(std::move(frames.error())));
+    }
+    return std::unexpected(ImageCacheError::other(util::Error::wrap(
+        std::move(frames.error()), fmt::format("{} could not be decoded: all frames failed ({})", kind, origin))));
+}
+
+}  // namespace
+
+DetectedImageFormat detect_image_format(std::span<std::uint8_t const> bytes)
+{
+    using F = DetectedImageFormat;
+    if (has_prefix(bytes, "\x89PNG\r\n\x1a\n")) return F::Png;
+    if (has_prefix(bytes, "\xFF\xD8\xFF")) return F::Jpeg;
+    if (has_prefix(bytes, "GIF89a") || has_prefix(bytes, "GIF87a")) return F::Gif;
+    if (has_prefix(bytes, "RIFF") && has_prefix(bytes, "WEBP", 8)) return F::Webp;
+    if (has_prefix(bytes, std::string_view("MM\0*", 4)) || has_prefix(bytes, std::string_view("II*\0", 4))) return F::Tiff;
+    if (has_prefix(bytes, "DDS ")) return F::Dds;
+    if (has_prefix(bytes, "BM")) return F::Bmp;
+    if (has_prefix(bytes, std::string_view("\0\0\1\0", 4))) return F::Ico;
+    if (has_prefix(bytes, "#?RADIANCE")) return F::Hdr;
+    if (has_prefix(bytes, std::string_view("\0\0", 2)) && has_prefix(bytes, "ftypavif", 4)) return F::Avif;
+    if (has_prefix(bytes, "\x76\x2F\x31\x01")) return F::OpenExr;
+    if (has_prefix(bytes, "qoif")) return F::Qoi;
+    if (bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '7') return F::Pnm;
+    if (has_prefix(bytes, "farbfeld")) return F::Farbfeld;
+    return looks_like_svg(bytes) ? F::Svg : F::Unknown;
+}
+
+ImageLoadResult decode_image_bytes(std::span<std::uint8_t const> bytes, std::string_view origin,
+                                   SvgRenderer const& svg_renderer)
+{
+    using F = DetectedImageFormat;
+    switch (auto format = detect_image_format(bytes)) {
+    case F::Png: return decode_still(bytes, platform::ImageFormat::Png);
+    case F::Jpeg: return decode_still(bytes, platform::ImageFormat::Jpeg);
+    case F::Tiff: return decode_still(bytes, platform::ImageFormat::Tiff);
+    case F::Bmp: return decode_still(bytes, platform::ImageFormat::Bmp);
+    case F::Ico: return decode_still(bytes, platform::ImageFormat::Ico);
+    case F::Pnm: return decode_still(bytes, platform::ImageFormat::Pnm);
+    case F::Gif: return decode_animation(decode_gif_frames(bytes), "GIF", origin);
+    case F::Webp:
+        if (!is_animated_webp(bytes)) {
+            return decode_still(bytes, platform::ImageFormat::Webp);
+        }
+        return decode_animation(decode_webp_frames(bytes), "WebP", origin);
+    case F::Svg: {
+        auto image = svg_renderer.render_single_frame(bytes, 1.0f);
+        if (!image) {
+            return std::unexpected(ImageCacheError::svg(std::move(image.error())));
+        }
+        return std::move(*image);
+    }
+    case F::Unknown:
+        // Bytes in no known format are not SVG text either: the XML parser never sees them.
+        return std::unexpected(
+            ImageCacheError::other(util::Error("the bytes are in no known image format").context("creating image decoder")));
+    default:
+        return std::unexpected(ImageCacheError::other(
+            util::Error(fmt::format("no decoder for {} images", format_name(format))).context("creating image decoder")));
+    }
+}
+
+std::string first_body_line(std::string_view body)
+{
+    std::string line;
+    auto end = body.find('\n');
+    std::string_view head = body.substr(0, end);
+    for (std::size_t i = 0; i < head.size();) {
+        auto decoded = decode_utf8(head, i);
+        append_utf8(line, decoded.c);
+        i += decoded.len;
+    }
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) {
+        line.pop_back();
+    }
+    return line;
+}
+
+}  // namespace vorn

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "vorn/assets/image_cache_error.h"
+#include "vorn/scene/image.h"
+
+namespace vorn {
+
+class SvgRenderer;
+
+using ImageLoadResult = std::expected<std::shared_ptr<RenderImage const>, ImageCacheError>;
+
+// The format of image bytes, told by their leading bytes.
+enum class DetectedImageFormat : std::uint8_t {
+    Png, Jpeg, Gif, Webp, Tiff, Dds, Bmp, Ico, Hdr, Avif, OpenExr, Qoi, Pnm, Farbfeld,
+    // No raster signature, but the text of an XML document with an <svg> element.
+    Svg,
+    Unknown,
+};
+
+DetectedImageFormat detect_image_format(std::span<std::uint8_t const> bytes);
+
+// Decodes bytes fetched from outside into frames at scale 1, or SVG text through the renderer.
+// `origin` is the debug form of where the bytes came from, for messages.
+ImageLoadResult decode_image_bytes(std::span<std::uint8_t const> bytes, std::string_view origin,
+                                   SvgRenderer const& svg_renderer);
+
+// The first line of an error reply's body: invalid UTF-8 replaced, cut at the first line feed
+// (with a carriage return before it), trailing white space removed.
+std::string first_body_line(std::string_view body);
+
+}  // namespace vorn
