@@ -9,6 +9,5 @@ orlith_fuzzer(fuzz_vorn_image_bytes
           ${CMAKE_SOURCE_DIR}/vorn/scene/svg_renderer.cpp
           ${CMAKE_SOURCE_DIR}/vorn/scene/stb_image.cpp
           ${CMAKE_SOURCE_DIR}/vorn/scene/tiff_decoder.cpp
-          ${CMAKE_SOURCE_DIR}/vorn/text/utf8.cpp
   DEPENDS util PkgConfig::FUZZ_VORN_ASSETS_DEPS)
 target_include_directories(fuzz_vorn_image_bytes PRIVATE ${CMAKE_SOURCE_DIR})

@@ -1,11 +1,10 @@
 #include "vorn/assets/image_bytes.h"
 
-#include <cctype>
 #include <cstring>
 #include <vector>
 
 #include "vorn/scene/svg_renderer.h"
-#include "vorn/text/utf8.h"
+#include "util/utf8.h"
 
 namespace vorn {
 
@@ -130,16 +129,13 @@ ImageLoadResult decode_image_bytes(std::span<std::uint8_t const> bytes, std::str
 
 std::string first_body_line(std::string_view body)
 {
-    std::string line;
-    auto end = body.find('\n');
-    std::string_view head = body.substr(0, end);
-    for (std::size_t i = 0; i < head.size();) {
-        auto decoded = decode_utf8(head, i);
-        append_utf8(line, decoded.c);
-        i += decoded.len;
-    }
-    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) {
-        line.pop_back();
+    std::string line = util::utf8::lossy(body.substr(0, body.find('\n')));
+    while (!line.empty()) {
+        std::size_t start = util::utf8::previous_char_start(line, line.size());
+        if (!util::utf8::is_white_space(util::utf8::decode_lossy(line, start).c)) {
+            break;
+        }
+        line.erase(start);
     }
     return line;
 }

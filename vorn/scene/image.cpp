@@ -185,6 +185,22 @@ util::Result<std::vector<std::uint8_t>> ico_best_entry(std::span<std::uint8_t co
     return file;
 }
 
+// Grey, grey-alpha, RGB or RGBA samples as RGBA.
+std::vector<std::uint8_t> widen_to_rgba(std::uint8_t const* samples, std::size_t pixels, int channels)
+{
+    std::vector<std::uint8_t> rgba(pixels * 4);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        std::uint8_t const* p = samples + i * std::size_t(channels);
+        std::uint8_t* out = rgba.data() + i * 4;
+        bool grey = channels <= 2;
+        out[0] = p[0];
+        out[1] = grey ? p[0] : p[1];
+        out[2] = grey ? p[0] : p[2];
+        out[3] = channels == 2 ? p[1] : channels == 4 ? p[3] : 255;
+    }
+    return rgba;
+}
+
 util::Result<ImageFrame> decode_with_stb(std::span<std::uint8_t const> bytes, int orientation)
 {
     int w = 0, h = 0, channels = 0;
@@ -199,14 +215,20 @@ util::Result<ImageFrame> decode_with_stb(std::span<std::uint8_t const> bytes, in
     if (!size) {
         return std::unexpected(size.error());
     }
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    // The pixels come in their own channels and are widened here: stb's own widening of a 16-bit
+    // PNM works on the wrong sample size and reads past its buffer.
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 0);
     if (!data) {
         return std::unexpected(decoder_error(stbi_failure_reason(), "decoding image"));
+    }
+    if (channels < 1 || channels > 4) {
+        stbi_image_free(data);
+        return std::unexpected(decoder_error(fmt::format("{} channels", channels), "decoding image"));
     }
     ImageFrame frame;
     frame.width = std::uint32_t(w);
     frame.height = std::uint32_t(h);
-    frame.pixels.assign(data, data + std::size_t(w) * std::size_t(h) * 4);
+    frame.pixels = widen_to_rgba(data, std::size_t(w) * std::size_t(h), channels);
     stbi_image_free(data);
     apply_orientation(frame, orientation);
     rgba_to_bgra(frame.pixels);

@@ -158,6 +158,13 @@ TEST_F(ImageLoaderTest, EachWayALoadFailsHasItsError)
         ASSERT_FALSE(image.has_value());
         EXPECT_EQ(image.error().debug(), c.debug);
     }
+    // A 16-bit PNM once made the decoder read past its buffer when it widened the pixels; the
+    // missing samples read as zero.
+    assets->files["short.ppm"] = text_bytes(std::string_view("P6\n1 2\n555\n\xff\0\0", 14));
+    auto short_ppm = load(Resource::embedded("short.ppm"));
+    ASSERT_TRUE(short_ppm.has_value()) << short_ppm.error().debug();
+    EXPECT_EQ((*short_ppm)->as_bytes(0).size(), 8u);
+
     auto svg = load(Resource::embedded("bad.svg"));
     ASSERT_FALSE(svg.has_value());
     EXPECT_NE(svg.error().as<ImageCacheError::Svg>(), nullptr) << svg.error().debug();
