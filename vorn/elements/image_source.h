@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+#include "vorn/app/callback.h"
+#include "vorn/assets/image_bytes.h"
+#include "vorn/assets/resource.h"
+
+namespace vorn {
+
+class App;
+class Window;
+
+// A view's own image cache: given a resource, it answers as the asset cache does (nothing yet,
+// the image or the error). The entity that holds the cache is captured by the load function.
+struct AnyImageCache {
+    std::shared_ptr<Callback<std::optional<ImageLoadResult>(Resource const&, Window&, App&)>> load;
+};
+
+// Where an image element's picture comes from.
+class ImageSource {
+public:
+    // A function of the caller's; the framework neither caches nor wraps its answers.
+    using Custom = std::shared_ptr<Callback<std::optional<ImageLoadResult>(Window&, App&)>>;
+    using Variant = std::variant<Resource, std::shared_ptr<RenderImage const>, std::shared_ptr<platform::Image const>, Custom>;
+
+    ImageSource(Resource resource) : source_(std::move(resource)) {}
+    ImageSource(std::shared_ptr<RenderImage const> image) : source_(std::move(image)) {}
+    ImageSource(std::shared_ptr<platform::Image const> image) : source_(std::move(image)) {}
+    ImageSource(Custom custom) : source_(std::move(custom)) {}
+    // An absolute URL becomes a `Uri` resource; any other text, a file-system path included, is the
+    // path of an embedded asset.
+    ImageSource(std::string_view text);
+    ImageSource(char const* text) : ImageSource(std::string_view(text)) {}
+
+    Variant const& variant() const { return source_; }
+
+    // Nothing while the picture loads, then the picture or why it failed. Called while a view of
+    // `window` renders: the view is notified when a load through the asset cache finishes.
+    std::optional<ImageLoadResult> use_data(AnyImageCache const* cache, Window& window, App& app) const;
+
+private:
+    Variant source_;
+};
+
+// Whether the text is an absolute URL as the URL standard parses one without a base: a scheme,
+// and for the schemes with hosts (other than file) a host.
+bool is_absolute_url(std::string_view text);
+
+}  // namespace vorn
