@@ -52,7 +52,7 @@ TEST(ImgStateTest, ALateLayoutAdvancesOneFrameAndCarriesTheRest)
     state.advance(gif, at(0ms), true);
     state.advance(gif, at(250ms), true);
     EXPECT_EQ(state.frame_index, 1u) << "one frame per layout";
-    EXPECT_EQ(state.last_frame_time, at(150ms)) << "150 ms count towards the next frame";
+    EXPECT_EQ(state.last_frame_time, at(100ms)) << "the 150 ms past the delay count towards the next frame";
     state.advance(gif, at(251ms), true);
     EXPECT_EQ(state.frame_index, 2u);
 }
