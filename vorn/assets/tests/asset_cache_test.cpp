@@ -162,6 +162,7 @@ TEST_F(AssetCacheTest, TheByteBudgetDropsOldOutputs)
     use("more", first);  // 9 bytes: the least recently asked ("12345") goes
     EXPECT_EQ(cx.update([](App& app) { return AssetCache::of(app).loaded_bytes(); }), 4u);
     EXPECT_EQ(recorded.started["678"], 1);
+    finish_loads();
 }
 
 TEST_F(AssetCacheTest, ALoadThatOutlivesItsCacheEndsQuietly)
