@@ -65,6 +65,17 @@ std::optional<SystemWindowTab> SystemWindowTabController::remove_tab(App& app, W
     return app.global_mut<SystemWindowTabController>().remove(window);
 }
 
+void SystemWindowTabController::mark_active(App& app, WindowId window, Instant now)
+{
+    for (auto& [number, tabs] : app.global_mut<SystemWindowTabController>().tab_groups_) {
+        for (SystemWindowTab& tab : tabs) {
+            if (tab.id == window) {
+                tab.last_active = now;
+            }
+        }
+    }
+}
+
 void SystemWindowTabController::move_tab_to_new_window(App& app, WindowId window)
 {
     auto& controller = app.global_mut<SystemWindowTabController>();

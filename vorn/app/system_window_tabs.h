@@ -38,6 +38,8 @@ public:
     static void merge_all_windows(App& app, WindowId window);
     static void select_next_tab(App& app, WindowId window);
     static void select_previous_tab(App& app, WindowId window);
+    // The window became active at `now`: its tab in every group records it.
+    static void mark_active(App& app, WindowId window, Instant now);
 
     std::map<std::size_t, std::vector<SystemWindowTab>> const& tab_groups() const { return tab_groups_; }
     std::optional<bool> tab_bar_visible;

@@ -21,9 +21,38 @@ void A11yNodeBuilder::pop()
     if (open_.empty()) {
         return;
     }
-    auto [id, node] = std::move(open_.back());
+    finished_.push_back(std::move(open_.back()));
     open_.pop_back();
-    finished_.emplace(id, std::move(node));
+}
+
+void A11yNodeBuilder::open_root(A11yNode node) { open_.emplace_back(0, std::move(node)); }
+
+void A11yNodeBuilder::clear()
+{
+    used_.clear();
+    open_.clear();
+    finished_.clear();
+    roots_.clear();
+}
+
+std::vector<std::uint64_t> A11yNodeBuilder::open_ids() const
+{
+    std::vector<std::uint64_t> ids;
+    ids.reserve(open_.size());
+    for (auto const& [id, node] : open_) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+A11yNode const* A11yNodeBuilder::node(std::uint64_t id) const
+{
+    for (auto const& [finished_id, node] : finished_) {
+        if (finished_id == id) {
+            return &node;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace vorn

@@ -137,6 +137,8 @@ void ArenaClearNeeded::clear(Arena& arena)
     arena.force_clear();
 }
 
+bool element_arena_installed() { return current_element_arena != nullptr; }
+
 ElementArenaScope::ElementArenaScope(Arena& arena) : arena_(&arena), previous_(current_element_arena)
 {
     arena.begin_scope();

@@ -168,6 +168,9 @@ private:
     Arena* arena_;
 };
 
+// Whether a window draw on this thread has installed its arena (a draw is running).
+bool element_arena_installed();
+
 // Installs an arena as the thread's current element arena for a draw, with a scope open on it.
 class ElementArenaScope {
 public:

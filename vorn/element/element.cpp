@@ -82,7 +82,7 @@ Bounds<Pixels> element_bounds(LayoutId id, Window& window)
 bool open_a11y_node(Window& window, GlobalElementId const& id, A11yRole role, Bounds<Pixels> bounds,
                     FunctionRef<void(A11yNode&)> write)
 {
-    if (!window.a11y_active) {
+    if (!window.a11y.building()) {
         return false;
     }
     double s = window.scale_factor();
@@ -91,13 +91,13 @@ bool open_a11y_node(Window& window, GlobalElementId const& id, A11yRole role, Bo
     node.bounds = {bounds.origin.x.value * s, bounds.origin.y.value * s, (bounds.origin.x + bounds.size.width).value * s,
                    (bounds.origin.y + bounds.size.height).value * s};
     write(node);
-    window.a11y_bounds[id.hash()] = bounds;
-    return window.a11y_builder.push(id.hash(), std::move(node));
+    window.a11y.set_node_bounds(id.hash(), bounds);
+    return window.a11y.builder().push(id.hash(), std::move(node));
 }
 
 void close_a11y_node(Window& window)
 {
-    window.a11y_builder.pop();
+    window.a11y.builder().pop();
 }
 
 std::size_t push_dispatch_node(Window& window)

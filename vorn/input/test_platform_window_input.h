@@ -10,8 +10,9 @@
 namespace vorn {
 
 // The platform window of input tests: it records what dispatch told it and answers what the test
-// set up.
-class TestPlatformWindowInput final : public PlatformWindowInput {
+// set up. `Base` is the interface it implements the input half of.
+template <typename Base = PlatformWindowInput>
+class RecordingPlatformWindowInput : public Base {
 public:
     std::unique_ptr<PlatformInputHandler> take_input_handler() override { return std::move(input_handler); }
     void set_input_handler(std::unique_ptr<PlatformInputHandler> handler) override { input_handler = std::move(handler); }
@@ -40,5 +41,7 @@ public:
     std::optional<std::vector<Bounds<Pixels>>> input_region;
     Size<Pixels> size{px(800), px(600)};
 };
+
+using TestPlatformWindowInput = RecordingPlatformWindowInput<>;
 
 }  // namespace vorn

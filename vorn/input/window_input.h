@@ -207,6 +207,12 @@ public:
     Point<Pixels> mouse_position() const { return mouse_position_; }
     Modifiers modifiers() const { return modifiers_; }
     bool capslock() const { return capslock_; }
+    // What the platform window reports when it becomes active again.
+    void set_modifiers(Modifiers modifiers, bool capslock)
+    {
+        modifiers_ = modifiers;
+        capslock_ = capslock;
+    }
     InputModality input_modality() const { return input_modality_; }
     bool default_prevented() const { return default_prevented_; }
     void prevent_default() { default_prevented_ = true; }

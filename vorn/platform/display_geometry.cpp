@@ -32,7 +32,7 @@ std::optional<Duration> refresh_interval_from_hz(double hz)
     if (!std::isfinite(hz) || hz <= 0.0) {
         return std::nullopt;
     }
-    return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(1.0 / hz));
+    return std::chrono::round<Duration>(std::chrono::duration<double>(1.0 / hz));
 }
 
 std::optional<double> refresh_hz_from_mode(std::uint32_t dot_clock, std::uint16_t htotal, std::uint16_t vtotal,

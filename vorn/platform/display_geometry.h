@@ -20,7 +20,7 @@ Bounds<Pixels> default_window_bounds(Size<Pixels> display);
 // area or the two do not meet.
 Bounds<Pixels> visible_bounds_in(Bounds<Pixels> monitor, std::optional<Bounds<Pixels>> work_area);
 
-// One frame at `hz`; none unless the rate is finite and positive.
+// One frame at `hz`, to the nearest nanosecond; none unless the rate is finite and positive.
 std::optional<Duration> refresh_interval_from_hz(double hz);
 
 // The refresh rate of a display mode from its timings: the pixel clock over the pixels of a whole

@@ -55,7 +55,7 @@ ArenaClearNeeded Window::draw(App& app)
 void Window::draw_and_present(App& app)
 {
     ArenaClearNeeded clear = draw(app);
-    needs_present_ = false;
+    present();
     clear.clear(element_arena_);
 }
 
@@ -87,6 +87,7 @@ void Window::draw_roots(App& app)
     }
     WindowInvalidator invalidator = this->invalidator();
     invalidator.set_draw_phase(DrawPhase::Prepaint);
+    begin_a11y_frame();
     AnyElement root = into_any_element(*root_);
     root.prepaint_as_root({}, {AvailableSpace::definite(viewport_size_.width), AvailableSpace::definite(viewport_size_.height)},
                           *this, app);
@@ -94,6 +95,7 @@ void Window::draw_roots(App& app)
     invalidator.set_draw_phase(DrawPhase::Paint);
     root.paint(*this, app);
     paint_deferred_draws(app);
+    finish_a11y_frame();
 }
 
 }  // namespace vorn

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <source_location>
+#include <string>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -18,11 +21,16 @@
 #include "vorn/style/style.h"
 #include "vorn/text/window_text_system.h"
 #include "vorn/window/deferred_draw.h"
+#include "vorn/window/accessibility_tree.h"
+#include "vorn/window/input_rate_tracker.h"
 #include "vorn/window/paint_primitives.h"
+#include "vorn/platform/platform_window.h"
+#include "vorn/app/subscription.h"
 
 namespace vorn {
 
 class AnyView;
+class AsyncApp;
 
 using layout::AvailableSpace;
 using layout::LayoutId;
@@ -137,10 +145,16 @@ public:
     DispatchTree& next_frame_dispatch();
     // The focus that elements assign while they prepaint.
     std::optional<FocusId> next_frame_focus;
-    // Whether this frame builds the accessibility tree, the tree, and the bounds of its nodes.
-    bool a11y_active = false;
-    A11yNodeBuilder a11y_builder;
-    std::unordered_map<std::uint64_t, Bounds<Pixels>> a11y_bounds;
+    // ---- accessibility (accessibility_tree.h, window_a11y.cpp) ---------------------------------------
+    // The tree this frame builds while assistive technology is active, and the node tables.
+    A11y a11y;
+    // Whether assistive technology is active; the platform's callbacks set it from any thread.
+    bool a11y_active() const { return a11y_active_->load(); }
+    void on_a11y_action(std::uint64_t node, A11yAction action, A11y::ActionHandler handler);
+    // A request of assistive technology: the node's handlers, else focus, blur or a click.
+    void handle_a11y_action(A11yActionRequest const& request, App& app);
+    std::optional<std::string> const& title() const { return title_; }
+    void set_title(std::optional<std::string> title) { title_ = std::move(title); }
 
     // ---- painting (paint_primitives.h) -------------------------------------------------------------
     // Primitives go into the scene of the frame being drawn; glyphs and images into the sprite
@@ -154,7 +168,65 @@ public:
     WindowTextSystem& window_text_system();
     void set_sprite_atlas(std::shared_ptr<PlatformAtlas> atlas) { sprite_atlas_ = std::move(atlas); }
 
+    // ---- the platform window (window_callbacks.cpp, display_changes.cpp) -------------------------
+    // A window over a platform window: it reads the platform window's state, paints into its
+    // sprite atlas and registers a callback on each of its notification slots.
+    Window(AnyWindowHandle handle, App& app, std::shared_ptr<PlatformWindow> platform_window,
+           std::optional<Duration> idle_frame_interval = std::nullopt);
+    PlatformWindow* platform_window() const { return platform_window_.get(); }
+    void request_frame() override;
+    // Hands the rendered frame's scene to the platform window.
+    void present();
+    // Callbacks run at the start of the next frame request.
+    void on_next_frame(std::move_only_function<void(Window&, App&)> callback);
+    bool has_next_frame_callbacks() const override { return !next_frame_callbacks_.empty(); }
+    void run_next_frame_callbacks(App& app);
+    InputRateTracker& input_rate_tracker() { return input_rate_tracker_; }
+
+    using Observer = Callback<bool(Window&, App&)>;
+    using VisibilityObserver = Callback<bool(WindowVisibility, Window&, App&)>;
+    Subscription observe_bounds(Observer observer) { return bounds_observers_.insert_active({}, std::move(observer)); }
+    Subscription observe_appearance(Observer observer) { return appearance_observers_.insert_active({}, std::move(observer)); }
+    Subscription observe_display(Observer observer) { return display_observers_.insert_active({}, std::move(observer)); }
+    Subscription observe_activation(Observer observer) { return activation_observers_.insert_active({}, std::move(observer)); }
+    Subscription observe_platform_notices(Observer observer)
+    {
+        return platform_notice_observers_.insert_active({}, std::move(observer));
+    }
+    Subscription observe_visibility(VisibilityObserver observer)
+    {
+        return visibility_observers_.insert_active({}, std::move(observer));
+    }
+
+    // What the window last read of its platform window.
+    Point<Pixels> mouse_position() const { return mouse_position_; }
+    WindowAppearance appearance() const { return appearance_; }
+    WindowVisibility visibility() const { return visibility_; }
+    std::optional<DisplayId> display_id() const override { return display_id_; }
+    bool hovered = false;
+
+    // After a resize, a move or an activation change: the size, scale and mouse position are read
+    // again, the window redrawn and the bounds observers told.
+    void bounds_changed(App& app);
+    // After the platform reports a new appearance: the appearance observers are told.
+    void appearance_changed(App& app);
+    // The display the window is on, read from the platform window; whether it changed.
+    enum class DisplayChange : std::uint8_t { Unchanged, ToDisplay, ToNone };
+    DisplayChange update_display_id();
+    void notify_display_observers(App& app) override;
+    // The platform window moved to another display: the cached id is read again, and when it
+    // changed the display observers are told (a display the application has not seen is read
+    // into its table first).
+    static void display_changed(AsyncApp const& app, AnyWindowHandle const& handle,
+                                std::source_location at = std::source_location::current());
+    // The platform's display the window is on, if any.
+    std::shared_ptr<PlatformDisplay> display(App& app) const;
+
 private:
+    void register_platform_callbacks(App& app, std::optional<Duration> idle_frame_interval);
+    void init_a11y(App& app);
+    void begin_a11y_frame();
+    void finish_a11y_frame();
     void mark_invalidated_views();
     void draw_roots(App& app);
     void prepaint_deferred_draws(App& app);
@@ -182,6 +254,21 @@ private:
     std::shared_ptr<TextSystem> text_system_;
     std::unique_ptr<WindowTextSystem> window_text_system_;
     std::shared_ptr<PlatformAtlas> sprite_atlas_;
+    std::shared_ptr<PlatformWindow> platform_window_;
+    std::vector<std::move_only_function<void(Window&, App&)>> next_frame_callbacks_;
+    InputRateTracker input_rate_tracker_{Instant{}};
+    Point<Pixels> mouse_position_{};
+    WindowAppearance appearance_ = WindowAppearance::Light;
+    WindowVisibility visibility_ = WindowVisibility::Visible;
+    std::optional<DisplayId> display_id_;
+    std::optional<std::string> title_;
+    std::shared_ptr<std::atomic<bool>> a11y_active_ = std::make_shared<std::atomic<bool>>(false);
+    SubscriberSet<NoKey, Observer, NoKeyHash> bounds_observers_;
+    SubscriberSet<NoKey, Observer, NoKeyHash> appearance_observers_;
+    SubscriberSet<NoKey, Observer, NoKeyHash> display_observers_;
+    SubscriberSet<NoKey, Observer, NoKeyHash> activation_observers_;
+    SubscriberSet<NoKey, Observer, NoKeyHash> platform_notice_observers_;
+    SubscriberSet<NoKey, VisibilityObserver, NoKeyHash> visibility_observers_;
     // The dispatch tree of a window without an input half.
     std::unique_ptr<DispatchTree> own_dispatch_;
 };

@@ -195,7 +195,7 @@ TEST_F(ElementTest, AnElementKeptPastItsFrameStopsTheProgram)
 
 TEST_F(ElementTest, AccessibilityNodesForElementsWithIdsAndRoles)
 {
-    window.a11y_active = true;
+    window.a11y.set_building(true);
     frame([&](Window& w, App& app) {
         auto labelled = [](char const* id, A11yRole role) {
             TestBox box = std::move(test_box().with_id(util::SharedString(std::string_view(id)))).w(px(10)).h(px(10));
@@ -213,14 +213,14 @@ TEST_F(ElementTest, AccessibilityNodesForElementsWithIdsAndRoles)
         root.prepaint_as_root({}, definite(100, 100), w, app);
         root.paint(w, app);
     });
-    A11yNodeBuilder const& tree = window.a11y_builder;
+    A11yNodeBuilder const& tree = window.a11y.builder();
     ASSERT_EQ(tree.roots().size(), 1u);
-    A11yNode const& dialog = tree.nodes().at(tree.roots()[0]);
+    A11yNode const& dialog = *tree.node(tree.roots()[0]);
     EXPECT_EQ(dialog.role, A11yRole::Dialog);
     EXPECT_EQ(dialog.label, "dialog");
     ASSERT_EQ(dialog.children.size(), 1u);  // the second "ok" is not opened; the others have no node
-    EXPECT_EQ(tree.nodes().at(dialog.children[0]).role, A11yRole::Label);
-    EXPECT_EQ(tree.nodes().at(dialog.children[0]).bounds, (A11yRect{0, 0, 10, 10}));
+    EXPECT_EQ(tree.node(dialog.children[0])->role, A11yRole::Label);
+    EXPECT_EQ(tree.node(dialog.children[0])->bounds, (A11yRect{0, 0, 10, 10}));
 }
 
 TEST_F(ElementTest, PrepaintAsRootReportsOnlyTheFirstFocusOfTheFrame)

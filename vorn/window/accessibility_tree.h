@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "vorn/a11y/a11y_tree.h"
+#include "vorn/element/a11y.h"
+#include "vorn/geometry/geometry.h"
+#include "vorn/input/focus.h"
+
+namespace vorn {
+
+class App;
+class Window;
+
+// A window's accessibility tree while assistive technology is active: each frame builds it afresh
+// from the elements that have both an id and a role, with the window's focus and the focused
+// node's active descendant, checks it, and hands it to the platform window. Requests from the
+// platform are answered by the handlers the nodes' elements registered while painting.
+class A11y {
+public:
+    using ActionHandler = std::function<void(std::optional<std::string> const& data, Window&, App&)>;
+
+    // Clears the last frame's tree and tables and opens the root node (id 0).
+    void begin_frame(std::optional<std::string> const& title);
+    // Closes what is still open, repairs what does not fit together (logging each fault) and
+    // makes the update: every node, root 0, and the focus.
+    A11yTreeUpdate finish_frame();
+
+    // Whether the frame being drawn builds the tree.
+    bool building() const { return building_; }
+    void set_building(bool building) { building_ = building; }
+    A11yNodeBuilder& builder() { return builder_; }
+    // The element of `node` is focused through this focus handle.
+    void set_focusable(std::uint64_t node, FocusId focus) { focusable_[node] = focus; }
+    void set_focus(std::uint64_t node);
+    // The active item inside the focused node (the current row of a focused list).
+    void set_active_descendant(std::uint64_t node);
+    void set_node_bounds(std::uint64_t node, Bounds<Pixels> bounds) { node_bounds_[node] = bounds; }
+    void on_action(std::uint64_t node, A11yAction action, ActionHandler handler);
+
+    std::optional<std::uint64_t> focus() const { return focus_; }
+    std::optional<std::uint64_t> active_descendant() const { return active_descendant_; }
+    std::optional<FocusId> focusable(std::uint64_t node) const;
+    std::optional<Bounds<Pixels>> node_bounds(std::uint64_t node) const;
+
+    // Calls, in registration order, the node's handlers of the requested action; answers whether
+    // any ran. Handlers the calls register for the node meanwhile replace the old ones.
+    bool run_handlers(A11yActionRequest const& request, Window& window, App& app);
+
+private:
+    bool building_ = false;
+    A11yNodeBuilder builder_;
+    std::optional<std::uint64_t> focus_;
+    std::optional<std::uint64_t> active_descendant_;
+    std::unordered_map<std::uint64_t, FocusId> focusable_;
+    std::unordered_map<std::uint64_t, Bounds<Pixels>> node_bounds_;
+    std::unordered_map<std::uint64_t, std::vector<std::pair<A11yAction, ActionHandler>>> action_handlers_;
+    // The focus handle whose missing node was last reported, so it is reported once, not each frame.
+    std::optional<FocusId> last_warned_focus_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "util/log.h"
+#include "vorn/window/accessibility_tree.h"
+#include "vorn/window/tests/platform_window_fixture.h"
+
+namespace vorn {
+namespace {
+
+// Records what the tree logs; every fault it repairs is logged, never fatal.
+struct LogCapture {
+    LogCapture()
+    {
+        ::testing::internal::CaptureStderr();
+        util::log::init(util::log::Filter::parse("info"), util::log::Style::never);
+    }
+    std::string take() { return ::testing::internal::GetCapturedStderr(); }
+};
+
+A11yNode node_with(A11yRole role, std::vector<std::uint64_t> children = {})
+{
+    A11yNode node;
+    node.role = role;
+    node.children = std::move(children);
+    return node;
+}
+
+std::vector<std::uint64_t> ids_of(A11yTreeUpdate const& update)
+{
+    std::vector<std::uint64_t> ids;
+    for (auto const& [id, node] : update.nodes) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+TEST(AccessibilityTree, AConsistentFrameIsSentAsBuilt)
+{
+    LogCapture log;
+    A11y a11y;
+    a11y.begin_frame("Draft");
+    ASSERT_TRUE(a11y.builder().push(10, node_with(A11yRole::List)));
+    a11y.set_focusable(10, FocusId{1, 1});
+    a11y.set_focus(10);
+    ASSERT_TRUE(a11y.builder().push(11, node_with(A11yRole::ListItem)));
+    a11y.set_active_descendant(11);
+    a11y.builder().pop();
+    EXPECT_FALSE(a11y.builder().push(11, node_with(A11yRole::ListItem)));  // the same id twice: dropped
+    a11y.builder().pop();
+    A11yTreeUpdate update = a11y.finish_frame();
+    EXPECT_EQ(ids_of(update), (std::vector<std::uint64_t>{11, 10, 0}));  // closing order; the root last
+    EXPECT_EQ(update.root, std::optional<std::uint64_t>(0));
+    EXPECT_EQ(update.focus, 11u);  // the focused list's active row
+    EXPECT_EQ(update.nodes.back().second.label, "Draft");
+    EXPECT_EQ(update.nodes.back().second.children, (std::vector<std::uint64_t>{10}));
+    EXPECT_EQ(update.nodes[1].second.children, (std::vector<std::uint64_t>{11}));
+    EXPECT_EQ(log.take(), "");
+}
+
+TEST(AccessibilityTree, AnInconsistentFrameIsLoggedRepairedAndStillSent)
+{
+    struct Case {
+        char const* name;
+        void (*build)(A11y&);
+        std::vector<std::uint64_t> ids;
+        std::uint64_t focus;
+        char const* logged;
+    };
+    Case const cases[] = {
+        {"a node left open",
+         [](A11y& a) { a.builder().push(5, node_with(A11yRole::Button)); },
+         {5, 0}, 0, "a11y: Stack imbalance at end of frame: expected 1 (root), got 2."},
+        {"a child that is not in the tree",
+         [](A11y& a) {
+             a.builder().push(5, node_with(A11yRole::List, {77, 78}));
+             a.builder().pop();
+         },
+         {5, 0}, 0, "a11y: Node 5 references 2 children not present in the tree. Stripping invalid child references."},
+        {"an active descendant outside the tree",
+         [](A11y& a) {
+             a.builder().push(5, node_with(A11yRole::List));
+             a.set_focusable(5, FocusId{1, 1});
+             a.set_focus(5);
+             a.builder().pop();
+             a.set_focus(5);
+         },
+         {5, 0}, 5, "a11y: set_focus called more than once in a single frame; using last-wins (5)"},
+        {"a focus on an element without a node",
+         [](A11y& a) {
+             a.set_focusable(9, FocusId{2, 1});
+             a.set_focus(9);
+         },
+         {0}, 0, "a11y: focused element (FocusId(2v1)) has no accessibility node (it has an id but no role)"},
+        {"a closed root",
+         [](A11y& a) {
+             a.builder().pop();
+             a.builder().pop();
+         },
+         {0}, 0, "a11y: Stack imbalance at end of frame: expected 1 (root), got 0."},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        A11y a11y;
+        a11y.begin_frame(std::nullopt);
+        c.build(a11y);
+        A11yTreeUpdate update = a11y.finish_frame();
+        EXPECT_EQ(ids_of(update), c.ids);
+        EXPECT_EQ(update.focus, c.focus);
+        for (auto const& [id, node] : update.nodes) {
+            for (std::uint64_t child : node.children) {
+                EXPECT_NE(std::ranges::find(c.ids, child), c.ids.end());
+            }
+        }
+        EXPECT_NE(log.take().find(c.logged), std::string::npos);
+    }
+}
+
+TEST(AccessibilityTree, FocusAndActiveDescendantRules)
+{
+    LogCapture log;
+    A11y a11y;
+    a11y.begin_frame(std::nullopt);
+    a11y.builder().push(1, node_with(A11yRole::List));
+    a11y.set_focusable(1, FocusId{1, 1});
+    a11y.set_focus(1);
+    a11y.builder().pop();
+    a11y.builder().push(2, node_with(A11yRole::ListItem));
+    a11y.set_active_descendant(2);  // built outside the focused list: ignored
+    a11y.builder().pop();
+    a11y.set_active_descendant(1);  // the focused node itself: refused
+    a11y.set_active_descendant(99);  // not in the tree: ignored
+    A11yTreeUpdate update = a11y.finish_frame();
+    EXPECT_EQ(update.focus, 1u);
+    EXPECT_EQ(a11y.active_descendant(), std::nullopt);
+    EXPECT_NE(log.take().find("a11y: set_active_descendant called on the focused node (1)"), std::string::npos);
+
+    // An element with an id but no role that keeps the focus is reported once, not each frame.
+    LogCapture again;
+    for (int frame = 0; frame < 3; ++frame) {
+        a11y.begin_frame(std::nullopt);
+        a11y.set_focusable(9, FocusId{4, 1});
+        a11y.set_focus(9);
+        (void)a11y.finish_frame();
+    }
+    std::string const text = again.take();
+    auto const first = text.find("has no accessibility node");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find("has no accessibility node", first + 1), std::string::npos);
+}
+
+// A view whose element has an id and a role, so it makes a node.
+struct Labelled {
+    testing::TestBox render(Window&, Context<Labelled>&)
+    {
+        testing::TestBox box = std::move(testing::test_box().with_id(util::SharedString("save"))).w(px(20)).h(px(10));
+        box.role = A11yRole::Button;
+        box.name = "Save";
+        return box;
+    }
+};
+
+TEST(WindowAccessibility, TheTreeIsSentOnlyWhileAssistiveTechnologyIsActiveAndActionsReachHandlers)
+{
+    testing::PlatformWindowFixture f;
+    Entity<Labelled> view = f.cx.new_entity<Labelled>([](Context<Labelled>&) { return Labelled{}; });
+    f.window([&](Window& w, App&) {
+        w.set_title("Draft");
+        w.set_root(AnyView(view));
+    });
+    f.platform->simulate_request_frame();
+    EXPECT_TRUE(f.platform->a11y_updates.empty());
+
+    std::optional<A11yTreeUpdate> initial = f.platform->simulate_a11y_activation();
+    ASSERT_TRUE(initial);
+    EXPECT_EQ(ids_of(*initial), std::vector<std::uint64_t>{0});
+    f.cx.run_until_parked();  // the activation refreshes the window
+    f.platform->simulate_request_frame();
+    ASSERT_EQ(f.platform->a11y_updates.size(), 1u);
+    A11yTreeUpdate const& update = f.platform->a11y_updates[0];
+    ASSERT_EQ(update.nodes.size(), 2u);
+    std::uint64_t const save = update.nodes[0].first;
+    EXPECT_EQ(update.nodes[0].second.label, "Save");
+    EXPECT_EQ(update.nodes[1].second.label, "Draft");
+    EXPECT_EQ(update.nodes[1].second.children, std::vector<std::uint64_t>{save});
+
+    int pressed = 0;
+    f.window([&](Window& w, App&) {
+        w.on_a11y_action(save, A11yAction::Click, [&](std::optional<std::string> const&, Window& w, App&) {
+            ++pressed;
+            // Registering again during the call keeps the new handler.
+            w.on_a11y_action(save, A11yAction::Click, [&](std::optional<std::string> const&, Window&, App&) { pressed += 10; });
+        });
+    });
+    f.platform->simulate_a11y_action({A11yAction::Click, save, std::nullopt});
+    EXPECT_EQ(pressed, 0);  // handled by the window's reader, not inside the platform's call
+    f.cx.run_until_parked();
+    EXPECT_EQ(pressed, 1);
+    f.platform->simulate_a11y_action({A11yAction::Click, save, std::nullopt});
+    f.cx.run_until_parked();
+    EXPECT_EQ(pressed, 11);
+
+    f.platform->simulate_a11y_deactivation();
+    f.cx.run_until_parked();
+    f.platform->simulate_request_frame();
+    EXPECT_EQ(f.platform->a11y_updates.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vorn
