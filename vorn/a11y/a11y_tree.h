@@ -19,8 +19,6 @@ struct A11yTreeUpdate {
     std::uint64_t focus = 0;
 };
 
-// What assistive technology asks the framework to do with a node.
-enum class A11yAction : std::uint8_t { Focus, Click, SetValue, ScrollIntoView, Blur };
 struct A11yActionRequest {
     A11yAction action = A11yAction::Focus;
     std::uint64_t target = 0;

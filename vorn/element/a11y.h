@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,7 +13,30 @@ namespace vorn {
 
 // The roles an element can take in the accessibility tree.
 // `Window` is the role of the root node a window opens for itself.
-enum class A11yRole : std::uint8_t { GenericContainer, Label, Button, TextInput, Image, List, ListItem, Dialog, Window };
+enum class A11yRole : std::uint8_t {
+    GenericContainer,
+    Label,
+    Button,
+    TextInput,
+    Image,
+    List,
+    ListItem,
+    Dialog,
+    Window,
+    CheckBox,
+    Slider,
+    Tab,
+    TabList,
+    TreeItem,
+    Row,
+    Cell,
+};
+
+// What assistive technology asks the framework to do with a node.
+enum class A11yAction : std::uint8_t { Focus, Click, SetValue, ScrollIntoView, Blur };
+
+enum class A11yToggled : std::uint8_t { False, True, Mixed };
+enum class A11yOrientation : std::uint8_t { Horizontal, Vertical };
 
 // A rectangle in device pixels, 64-bit: the accessibility tree's own unit.
 struct A11yRect {
@@ -23,12 +47,42 @@ struct A11yRect {
     friend bool operator==(A11yRect const&, A11yRect const&) = default;
 };
 
+// A node of the tree. A property an element does not set stays absent, which assistive
+// technology reads differently from an empty or false one.
 struct A11yNode {
     A11yRole role = A11yRole::GenericContainer;
     A11yRect bounds{};
     std::string label;
     std::string value;
     std::vector<std::uint64_t> children;
+    std::optional<std::string> author_id;
+    std::optional<std::string> description;
+    std::optional<std::string> keyboard_shortcut;
+    std::optional<std::string> placeholder;
+    std::optional<bool> selected;
+    std::optional<bool> expanded;
+    std::optional<A11yToggled> toggled;
+    std::optional<double> numeric_value;
+    std::optional<double> min_numeric_value;
+    std::optional<double> max_numeric_value;
+    std::optional<double> numeric_value_step;
+    std::optional<A11yOrientation> orientation;
+    std::optional<std::size_t> level;
+    std::optional<std::size_t> position_in_set;
+    std::optional<std::size_t> size_of_set;
+    std::optional<std::size_t> row_index;
+    std::optional<std::size_t> column_index;
+    std::optional<std::size_t> row_count;
+    std::optional<std::size_t> column_count;
+    // The actions the node supports, in the order they were added.
+    std::vector<A11yAction> actions;
+
+    void add_action(A11yAction action)
+    {
+        if (std::find(actions.begin(), actions.end(), action) == actions.end()) {
+            actions.push_back(action);
+        }
+    }
 };
 
 // Builds one frame's accessibility tree while elements prepaint: a pushed node is a child of the

@@ -186,6 +186,11 @@ HitTest WindowInput::hit_test(Point<Pixels> position) const
     return vorn::hit_test(rendered_frame_->hitboxes, position, input_region_.has_value());
 }
 
+void WindowInput::hit_test_next_frame()
+{
+    pointer_hit_test_ = vorn::hit_test(next_frame_->hitboxes, mouse_position_, input_region_.has_value());
+}
+
 bool WindowInput::is_hovered(HitboxId id) const
 {
     if (pointer_capture_ == id) {

@@ -157,6 +157,9 @@ public:
     DispatchEventResult dispatch_event(PlatformInput const& input, App& app);
     void dispatch_mouse_event(EventRef event, App& app);
     HitTest hit_test(Point<Pixels> position) const;
+    // Hit-tests the pointer against the frame being built, once it is prepainted, so that its
+    // paint styles and listeners see what the pointer is over in that frame.
+    void hit_test_next_frame();
     void dispatch_recognized_touch_gesture(gestures::RecognizedTouchGesture const& gesture, App& app);
 
     // ---- actions ----

@@ -44,13 +44,21 @@ void A11y::set_focus(std::uint64_t node)
         return;
     }
     // The element is focused but made no node: say so once per focus handle, not every frame.
-    if (focus_handle && last_warned_focus_ != focus_handle) {
-        last_warned_focus_ = focus_handle;
-        util::log::info(target,
-                        "a11y: focused element ({}) has no accessibility node ({}); assistive technology will "
-                        "announce the whole window instead. Give it both an `.id(...)` and a `.role(...)` to expose it.",
-                        focus_handle->debug_text(), "it has an id but no role");
+    if (focus_handle) {
+        report_missing_node(*focus_handle, "it has an id but no role");
     }
+}
+
+void A11y::report_missing_node(FocusId focus, std::string_view reason)
+{
+    if (last_warned_focus_ == focus) {
+        return;
+    }
+    last_warned_focus_ = focus;
+    util::log::info(target,
+                    "a11y: focused element ({}) has no accessibility node ({}); assistive technology will "
+                    "announce the whole window instead. Give it both an `.id(...)` and a `.role(...)` to expose it.",
+                    focus.debug_text(), reason);
 }
 
 void A11y::set_active_descendant(std::uint64_t node)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     void set_active_descendant(std::uint64_t node);
     void set_node_bounds(std::uint64_t node, Bounds<Pixels> bounds) { node_bounds_[node] = bounds; }
     void on_action(std::uint64_t node, A11yAction action, ActionHandler handler);
+    // Says once per focus handle that the focused element made no node, and why.
+    void report_missing_node(FocusId focus, std::string_view reason);
 
     std::optional<std::uint64_t> focus() const { return focus_; }
     std::optional<std::uint64_t> active_descendant() const { return active_descendant_; }

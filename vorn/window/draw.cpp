@@ -27,6 +27,8 @@ ArenaClearNeeded Window::draw(App& app)
     }
     std::swap(rendered_scene_, next_scene_);
     next_scene_.clear();
+    next_tooltip_requests.clear();
+    element_states_.finish_frame();
 
     layout_engine().clear();
     invalidator.set_draw_phase(DrawPhase::Focus);
@@ -92,10 +94,50 @@ void Window::draw_roots(App& app)
     root.prepaint_as_root({}, {AvailableSpace::definite(viewport_size_.width), AvailableSpace::definite(viewport_size_.height)},
                           *this, app);
     prepaint_deferred_draws(app);
+    std::optional<AnyElement> tooltip = prepaint_tooltip(app);
+    if (input_) {
+        input_->hit_test_next_frame();
+    }
     invalidator.set_draw_phase(DrawPhase::Paint);
     root.paint(*this, app);
     paint_deferred_draws(app);
+    if (tooltip) {
+        tooltip->paint(*this, app);
+    }
     finish_a11y_frame();
+}
+
+// The last requested tooltip that is still wanted, laid out at its content's size beside the
+// pointer position it was shown at, flipped to the other side where it would leave the window.
+std::optional<AnyElement> Window::prepaint_tooltip(App& app)
+{
+    tooltip_bounds.reset();
+    for (auto request = next_tooltip_requests.rbegin(); request != next_tooltip_requests.rend(); ++request) {
+        AnyTooltip const tooltip = request->tooltip;
+        AnyElement element = into_any_element(tooltip.view);
+        Size<Pixels> const size =
+            element.layout_as_root({AvailableSpace::min_content(), AvailableSpace::min_content()}, *this, app);
+        Point<Pixels> const mouse = tooltip.mouse_position;
+        Point<Pixels> origin{mouse.x + px(1), mouse.y + px(1)};
+        if (origin.x + size.width > viewport_size_.width) {
+            Pixels const left = mouse.x - size.width - px(1);
+            origin.x = left >= px(0) ? left : px(0);
+        }
+        if (origin.y + size.height > viewport_size_.height) {
+            Pixels const top = mouse.y - size.height - px(1);
+            origin.y = top >= px(0) ? top : px(0);
+        }
+        Bounds<Pixels> const bounds{origin, size};
+        if (!(*tooltip.check)(bounds, *this, app)) {
+            continue;
+        }
+        push_element_offset(origin);
+        element.prepaint(*this, app);
+        pop_element_offset();
+        tooltip_bounds = DrawnTooltip{request->id, bounds};
+        return element;
+    }
+    return std::nullopt;
 }
 
 }  // namespace vorn

@@ -26,6 +26,8 @@
 #include "vorn/window/paint_primitives.h"
 #include "vorn/platform/platform_window.h"
 #include "vorn/app/subscription.h"
+#include "vorn/window/element_state.h"
+#include "vorn/window/tooltip_request.h"
 
 namespace vorn {
 
@@ -156,6 +158,34 @@ public:
     std::optional<std::string> const& title() const { return title_; }
     void set_title(std::optional<std::string> title) { title_ = std::move(title); }
 
+
+    // ---- element state kept between frames -----------------------------------------------------
+    // Runs `f(std::optional<S> previous, Window&)`, which returns (result, state to keep), with the
+    // element's state of type S; the state lives on while a frame uses it.
+    template <typename S, typename F>
+    auto with_element_state(GlobalElementId const& id, F&& f)
+    {
+        ElementStateKey key{id, TypeId::of<S>()};
+        std::optional<S> previous;
+        if (std::optional<AnyBox> taken = element_states_.take(key)) {
+            previous.emplace(std::move(taken->template as<S>()));
+        }
+        auto [result, state] = f(std::move(previous), *this);
+        element_states_.insert(std::move(key), AnyBox::make<S>(std::move(state)));
+        return std::move(result);
+    }
+    // The current text style's line height in pixels.
+    Pixels line_height() const { return text_style().line_height_in_pixels(rem_size()); }
+
+    // ---- tooltips ------------------------------------------------------------------------------
+    TooltipId next_tooltip_id() { return ++tooltip_id_counter_; }
+    // The tooltips elements ask for while the next frame is prepainted; the last one wanted draws.
+    std::vector<TooltipRequest> next_tooltip_requests;
+    // The tooltip the last frame drew.
+    std::optional<DrawnTooltip> tooltip_bounds;
+    // While the window shows a prompt, presses outside an element are not reported to it.
+    bool prompt_shown = false;
+
     // ---- painting (paint_primitives.h) -------------------------------------------------------------
     // Primitives go into the scene of the frame being drawn; glyphs and images into the sprite
     // atlas, glyphs through the text system. A window without them paints no text or images.
@@ -233,6 +263,7 @@ private:
     void paint_deferred_draws(App& app);
     template <typename F>
     void with_deferred_context(DeferredDraw& draw, F&& f);
+    std::optional<AnyElement> prepaint_tooltip(App& app);
 
     std::unique_ptr<WindowInput> input_;
     std::unique_ptr<AnyView> root_;
@@ -271,6 +302,8 @@ private:
     SubscriberSet<NoKey, VisibilityObserver, NoKeyHash> visibility_observers_;
     // The dispatch tree of a window without an input half.
     std::unique_ptr<DispatchTree> own_dispatch_;
+    ElementStateStore element_states_;
+    TooltipId tooltip_id_counter_ = 0;
 };
 
 }  // namespace vorn

@@ -67,10 +67,10 @@ protected:
         return {size, target.read_rgba()};
     }
 
-    // Compares with tests/gl/golden/<name>.png within `tolerance` per channel.
+    // Compares with <golden_dir_>/<name>.png within `tolerance` per channel.
     void expect_golden(std::string const& name, Rendered const& image, int tolerance = 3)
     {
-        std::filesystem::path path = std::filesystem::path("gpu/tests/gl/golden") / (name + ".png");
+        std::filesystem::path path = std::filesystem::path(golden_dir_) / (name + ".png");
         char const* update = std::getenv("ORLITH_UPDATE_GOLDEN");
         if (update && std::string(update) == "1") {
             ASSERT_TRUE(write_png(path.string(), image.size, image.rgba));
@@ -98,6 +98,8 @@ protected:
         }
     }
 
+    // Relative to the test's folder, where ctest runs it.
+    std::string golden_dir_ = "gpu/tests/gl/golden";
     static EglContext* context_;
     static inline std::shared_ptr<InstanceBufferPool> pool_;
     std::unique_ptr<GlRenderer> renderer_;

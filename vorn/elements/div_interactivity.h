@@ -1,0 +1,247 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+#include "util/shared_string.h"
+#include "vorn/app/callback.h"
+#include "vorn/app/function_ref.h"
+#include "vorn/app/type_id.h"
+#include "vorn/element/a11y.h"
+#include "vorn/element/element_id.h"
+#include "vorn/element/view.h"
+#include "vorn/layout/layout_id.h"
+#include "vorn/input/action.h"
+#include "vorn/input/events.h"
+#include "vorn/input/focus.h"
+#include "vorn/input/hitbox.h"
+#include "vorn/input/key_context.h"
+#include "vorn/input/scroll_physics.h"
+#include "vorn/style/style.h"
+#include "vorn/elements/scroll_handle.h"
+#include "vorn/elements/tooltip.h"
+
+namespace vorn {
+
+class App;
+class Window;
+
+// A click by mouse (the press and the release over the same element) or by keyboard (enter or
+// space on the focused element, which has no pointer position, so it carries the element's bounds).
+struct MouseClickEvent {
+    MouseDownEvent down;
+    MouseUpEvent up;
+};
+struct KeyboardClickEvent {
+    std::string key;
+    Bounds<Pixels> bounds;
+};
+struct ClickEvent {
+    std::variant<MouseClickEvent, KeyboardClickEvent> event;
+
+    bool is_keyboard() const { return std::holds_alternative<KeyboardClickEvent>(event); }
+    std::uint64_t click_count() const
+    {
+        auto const* mouse = std::get_if<MouseClickEvent>(&event);
+        return mouse ? mouse->up.click_count : 1;
+    }
+};
+
+// A mouse move while a value of the listener's type is dragged, with the element's bounds.
+template <typename T>
+struct DragMoveEvent {
+    MouseMoveEvent event;
+    Bounds<Pixels> bounds;
+    T const& drag;
+};
+
+template <typename E>
+using HitboxListener = Callback<void(E const&, DispatchPhase, Hitbox const&, Window&, App&)>;
+template <typename E>
+using ElementKeyListener = Callback<void(E const&, DispatchPhase, Window&, App&)>;
+using ElementActionListener = Callback<void(Action const&, DispatchPhase, Window&, App&)>;
+using ClickListener = std::shared_ptr<Callback<void(ClickEvent const&, Window&, App&)>>;
+using DropListener = Callback<void(void const* value, Window&, App&)>;
+using DragOverStyle = Callback<StyleRefinement(void const* value, Window&, App&)>;
+using CanDrop = Callback<bool(void const* value, Window&, App&)>;
+
+// A style that applies while the named hover group is hovered or pressed.
+struct GroupStyle {
+    util::SharedString group;
+    StyleRefinement style;
+};
+
+// What `on_drag` gives: the value dragged, the builder of the view that follows the pointer (given
+// the value and the pointer's offset inside the element), and what the platform gets when the drag
+// leaves the window.
+struct DragListener {
+    std::shared_ptr<void> value;
+    TypeId value_type = TypeId::of<void>();
+    Callback<AnyView(std::shared_ptr<void> const&, Point<Pixels>, Window&, App&)> build_preview;
+    std::shared_ptr<AnyDrag::PayloadBuilder> payload_builder;
+};
+
+// The accessibility fields of an element; each one unset leaves its property off the node.
+struct AriaProperties {
+    std::optional<A11yRole> role;
+    std::optional<util::SharedString> author_id;
+    std::optional<util::SharedString> label;
+    std::optional<util::SharedString> description;
+    std::optional<util::SharedString> keyboard_shortcut;
+    std::optional<bool> selected;
+    std::optional<bool> expanded;
+    std::optional<A11yToggled> toggled;
+    std::optional<double> numeric_value;
+    std::optional<double> min_numeric_value;
+    std::optional<double> max_numeric_value;
+    std::optional<double> numeric_value_step;
+    std::optional<util::SharedString> value;
+    std::optional<util::SharedString> placeholder;
+    std::optional<A11yOrientation> orientation;
+    std::optional<std::size_t> level;
+    std::optional<std::size_t> position_in_set;
+    std::optional<std::size_t> size_of_set;
+    std::optional<std::size_t> row_index;
+    std::optional<std::size_t> column_index;
+    std::optional<std::size_t> row_count;
+    std::optional<std::size_t> column_count;
+};
+
+struct ElementClickedState {
+    bool group = false;
+    bool element = false;
+    bool is_clicked() const { return group || element; }
+};
+
+struct ElementHoverState {
+    bool group = false;
+    bool element = false;
+};
+
+// A key press that may become a keyboard click: armed by enter or space without modifiers, in the
+// focus generation it was pressed in.
+struct KeyboardClick {
+    bool armed = false;
+    std::uint64_t focus_generation = 0;
+};
+
+// What an element with an id keeps from frame to frame. The members are shared cells, created on
+// first need, that the current frame's listeners hold as well.
+struct InteractiveElementState {
+    std::shared_ptr<ElementClickedState> clicked_state;
+    std::shared_ptr<ElementHoverState> hover_state;
+    std::shared_ptr<bool> hover_listener_state;
+    std::shared_ptr<std::optional<MouseDownEvent>> pending_mouse_down;
+    std::shared_ptr<Point<Pixels>> scroll_offset;
+    std::shared_ptr<gestures::OngoingScroll> scroll_axis_state;
+    std::shared_ptr<KeyboardClick> keyboard_click;
+    std::shared_ptr<ActiveTooltip> active_tooltip;
+    std::shared_ptr<bool> long_press_tooltip;
+    std::optional<FocusHandle> focus_handle;
+};
+
+// Everything an interactive element knows besides its children: its styles per state, its
+// listeners, its focus and key context, its tooltip, its scrolling and its accessibility fields.
+// Builders fill it; the frame phases read it, and paint moves its listeners into the window.
+struct Interactivity {
+    std::optional<ElementId> element_id;
+    std::optional<KeyContext> key_context;
+    std::optional<FocusHandle> tracked_focus_handle;
+    bool focusable = false;
+    std::optional<std::int64_t> tab_index;
+    bool tab_stop = false;
+    bool tab_group = false;
+    std::optional<util::SharedString> group;
+
+    StyleRefinement base_style;
+    std::optional<StyleRefinement> hover_style;
+    std::optional<StyleRefinement> active_style;
+    std::optional<StyleRefinement> focus_style;
+    std::optional<StyleRefinement> in_focus_style;
+    std::optional<StyleRefinement> focus_visible_style;
+    std::optional<GroupStyle> group_hover_style;
+    std::optional<GroupStyle> group_active_style;
+    std::vector<std::pair<TypeId, DragOverStyle>> drag_over_styles;
+    std::vector<std::pair<TypeId, GroupStyle>> group_drag_over_styles;
+    std::optional<CanDrop> can_drop;
+
+    std::vector<HitboxListener<MouseDownEvent>> mouse_down_listeners;
+    std::vector<HitboxListener<MouseUpEvent>> mouse_up_listeners;
+    std::vector<HitboxListener<MousePressureEvent>> mouse_pressure_listeners;
+    std::vector<HitboxListener<MouseMoveEvent>> mouse_move_listeners;
+    std::vector<HitboxListener<MouseExitEvent>> mouse_exit_listeners;
+    std::vector<HitboxListener<FileDropEvent>> file_drop_listeners;
+    std::vector<HitboxListener<ScrollWheelEvent>> scroll_wheel_listeners;
+    std::vector<HitboxListener<PinchEvent>> pinch_listeners;
+    std::vector<ElementKeyListener<KeyDownEvent>> key_down_listeners;
+    std::vector<ElementKeyListener<KeyUpEvent>> key_up_listeners;
+    std::vector<Callback<void(ModifiersChangedEvent const&, Window&, App&)>> modifiers_changed_listeners;
+    std::vector<std::pair<TypeId, ElementActionListener>> action_listeners;
+    std::vector<std::pair<TypeId, DropListener>> drop_listeners;
+    std::vector<ClickListener> click_listeners;
+    std::vector<ClickListener> aux_click_listeners;
+    std::optional<DragListener> drag_listener;
+    std::optional<Callback<void(bool, Window&, App&)>> hover_listener;
+    bool hover_after_keys = false;
+    std::optional<TooltipBuilder> tooltip_builder;
+    std::optional<std::chrono::milliseconds> tooltip_delay;
+    std::optional<TooltipId> tooltip_id;
+
+    std::optional<ScrollHandle> scroll_handle;
+    std::optional<ScrollAnchor> scroll_anchor;
+    std::shared_ptr<Point<Pixels>> scroll_offset;
+    std::shared_ptr<gestures::OngoingScroll> scroll_axis_state;
+    Size<Pixels> content_size;
+    HitboxBehaviour hitbox_behavior = HitboxBehaviour::Normal;
+
+    bool a11y_active_descendant = false;
+    std::vector<std::pair<A11yAction, Callback<void(Window&, App&)>>> a11y_actions;
+    std::optional<Callback<void(A11yNodeBuilder&, std::uint64_t)>> a11y_children;
+    AriaProperties aria;
+
+    std::optional<bool> pressed_snapshot;
+    std::optional<bool> hovered_snapshot;
+
+    bool should_insert_hitbox(std::optional<CursorStyle> cursor) const;
+    // The style of the element now: the base style refined by the styles of the states it is in.
+    // Without a hitbox (layout and prepaint) hover is judged from the element state; with one
+    // (paint) from the live hit test.
+    Style compute_style_internal(Hitbox const* hitbox, InteractiveElementState* state, Window& window, App& app) const;
+
+    // The frame phases every interactive element shares; `content` is the element's own step.
+    using LayoutContent = FunctionRef<LayoutId(Style const&, Window&, App&)>;
+    using PrepaintContent = FunctionRef<void(Style const&, Point<Pixels> scroll_offset, Window&, App&)>;
+    using PaintContent = FunctionRef<void(Style const&, Window&, App&)>;
+    LayoutId request_layout(GlobalElementId const* id, Window& window, App& app, LayoutContent content);
+    std::optional<Hitbox> prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, Size<Pixels> content_size,
+                                   Window& window, App& app, PrepaintContent content);
+    void paint(GlobalElementId const* id, Bounds<Pixels> bounds, std::optional<Hitbox> const& hitbox, Window& window,
+               App& app, PaintContent content);
+
+    Point<Pixels> clamp_scroll_position(Bounds<Pixels> bounds, Style const& style, Window& window);
+    void paint_scroll_listener(Hitbox const& hitbox, Style const& style, Window& window);
+    void paint_mouse_listeners(Hitbox const& hitbox, InteractiveElementState* state, Window& window, App& app);
+    void paint_keyboard_listeners(Window& window);
+    void paint_hover_group_handler(Window& window, App& app);
+
+private:
+    void prepaint_focus(GlobalElementId const* id, Window& window, App& app);
+    void paint_a11y_actions(GlobalElementId const* id, Window& window);
+    void paint_click_listeners(Hitbox const& hitbox, InteractiveElementState& state, Window& window, App& app);
+    void paint_hover_listener(Hitbox const& hitbox, InteractiveElementState& state, Window& window, App& app);
+    void paint_tooltip(Hitbox const& hitbox, InteractiveElementState& state, Window& window);
+};
+
+// The content mask of an element whose overflow clips: the inner box (inside a visible border) on
+// each clipped axis, the `current` mask's extent on an axis that does not clip; none when nothing
+// clips.
+std::optional<ContentMask<Pixels>> overflow_mask(Bounds<Pixels> bounds, Style const& style, Pixels rem_size,
+                                                 ContentMask<Pixels> const& current);
+
+}  // namespace vorn
