@@ -18,11 +18,14 @@
 #include "vorn_linux/clipboard/x11_clipboard.h"
 #include "vorn_linux/credentials/secret_service.h"
 #include "vorn_linux/dbus.h"
+#include "vorn_linux/desktop_appearance.h"
+#include "vorn_linux/desktop_requests.h"
 #include "vorn_linux/desktop_services.h"
 #include "vorn_linux/frame_timers.h"
 #include "vorn_linux/keyboard_layout_watch.h"
 #include "vorn_linux/notifications/system_notifications.h"
 #include "vorn_linux/process.h"
+#include "vorn_linux/x11_cursors.h"
 
 namespace vorn_linux {
 
@@ -101,6 +104,8 @@ LinuxPlatform::LinuxPlatform()
             active_window_atom_ = atom->atom;
             std::free(atom);
         }
+        requests_ = std::make_unique<DesktopRequests>(connection_, root_);
+        cursors_ = std::make_unique<X11Cursors>(connection_, roots.data);
         xcb_flush(connection_);
         loop_.add(xcb_get_file_descriptor(connection_), [this] { handle_x_events(true); });
         loop_.add_before_wait([this] { handle_x_events(false); });
@@ -132,6 +137,8 @@ LinuxPlatform::~LinuxPlatform()
     frame_timers_.reset();
     notifications_.reset();
     clipboard_.reset();
+    desktop_appearance_.reset();
+    cursors_.reset();
     login_observer_.reset();
     keyboard_watch_.reset();
     if (connection_) {
@@ -147,6 +154,9 @@ void LinuxPlatform::post(std::move_only_function<void()> notice)
 void LinuxPlatform::run(std::move_only_function<void()> on_launched)
 {
     running_ = true;
+    activation_.set_running(true);
+    // A policy asked for before launch takes effect now.
+    apply_activation_policy();
     ensure_power_observers();
     on_launched();
     loop_.run();
@@ -155,6 +165,7 @@ void LinuxPlatform::run(std::move_only_function<void()> on_launched)
     for (int turns = 0; turns < 100 && dispatcher_->run_main_queue() > 0; ++turns) {
     }
     running_ = false;
+    activation_.set_running(false);
 }
 
 void LinuxPlatform::quit()
@@ -178,12 +189,6 @@ void LinuxPlatform::handle_signal()
     }
 }
 
-void LinuxPlatform::activate(bool)
-{
-    // Without an open window there is nothing to raise; the window layer raises its own windows
-    // through _NET_ACTIVE_WINDOW.
-    util::log::debug(log_target, "activate: no window to raise");
-}
 
 void LinuxPlatform::restart(std::optional<std::filesystem::path> binary, std::vector<std::string> arguments)
 {
@@ -233,8 +238,15 @@ void LinuxPlatform::handle_x_events(bool read_socket)
             active_changed |= atom == active_window_atom_;
         } else if (keyboard_watch_ && keyboard_watch_->is_layout_change(type, event)) {
             layout_changed = true;
-        } else if (x_event_handler_) {
-            x_event_handler_(type, event);
+        } else {
+            if (type == XCB_MOTION_NOTIFY &&
+                own_windows_.contains(reinterpret_cast<xcb_motion_notify_event_t*>(event)->event) &&
+                cursor_.pointer_moved()) {
+                apply_cursor();
+            }
+            if (x_event_handler_) {
+                x_event_handler_(type, event);
+            }
         }
         std::free(event);
     }
@@ -266,7 +278,7 @@ void LinuxPlatform::update_active_state()
         active_window = *static_cast<std::uint32_t*>(xcb_get_property_value(r));
     }
     std::free(r);
-    bool active = std::find(own_windows_.begin(), own_windows_.end(), active_window) != own_windows_.end();
+    bool active = own_windows_.contains(active_window);
     if (active != active_) {
         active_ = active;
         post([this, active] { active_changed_.call(active); });

@@ -10,19 +10,25 @@
 
 #include "vorn/a11y/a11y_bridge.h"
 #include "vorn/clipboard/memory_clipboard.h"
+#include "vorn/platform/activation.h"
 #include "vorn/platform/callback_slot.h"
+#include "vorn/platform/cursor_state.h"
 #include "vorn/platform/frame_registry.h"
 #include "vorn/platform/menu_model.h"
 #include "vorn/platform/platform.h"
 #include "vorn_linux/dispatcher.h"
 #include "vorn_linux/event_loop.h"
+#include "vorn_linux/own_windows.h"
 #include "vorn_linux/x11_displays.h"
 
 struct xcb_connection_t;
 
 namespace vorn_linux {
 
+class DesktopAppearance;
+class DesktopRequests;
 class KeyboardLayoutWatch;
+class X11Cursors;
 class LoginObserver;
 class SystemNotifications;
 class X11Clipboard;
@@ -53,7 +59,37 @@ public:
     void activate(bool ignoring_other_apps) override;
     void restart(std::optional<std::filesystem::path> binary, std::vector<std::string> arguments) override;
 
-    std::optional<vorn::AnyWindowHandle> active_window() override { return std::nullopt; }
+    // The policy applies to the application's windows: an accessory keeps them off the taskbar.
+    void set_activation_policy(vorn::ActivationPolicy policy) override;
+    void set_initial_windowing(bool windowed) override;
+    util::Result<void> request_windowing(bool windowed) override;
+    bool graphical_environment() override { return activation_.graphical_environment(); }
+    vorn::ActivationPolicy activation_policy() const { return activation_.policy(); }
+    bool is_application_active() override { return active_; }
+    // Through the window manager: activate raises our frontmost window, hide iconifies ours, hide
+    // others iconifies every other client's, and unhide brings back what those two iconified.
+    void hide() override;
+    void hide_other_apps() override;
+    void unhide_other_apps() override;
+
+    std::optional<vorn::AnyWindowHandle> active_window() override;
+    // From the window manager's stacking order; in the order they were added without one.
+    std::vector<vorn::AnyWindowHandle> window_stack() override;
+
+    // The desktop portal's colour scheme, read at the first question and followed from then on.
+    vorn::WindowAppearance window_appearance() override;
+    void set_window_appearance(std::optional<vorn::WindowAppearance> appearance) override;
+    // Runs on a later turn when the appearance windows are drawn in changes.
+    void on_appearance_change(std::move_only_function<void()> callback) { appearance_changed_.set(std::move(callback)); }
+
+    // The platform keeps the style and shows it on every window of the application; a hidden
+    // pointer comes back at the first motion over one of them.
+    void set_cursor_style(vorn::CursorStyle style) override;
+    void hide_cursor_until_mouse_moves() override;
+    bool is_cursor_visible() override { return cursor_.visible(); }
+
+    // logind's idle inhibitor; a guard that keeps nothing when logind does not answer (logged).
+    std::unique_ptr<vorn::IdleSleepGuard> prevent_idle_sleep(std::string_view reason) override;
     std::vector<std::shared_ptr<vorn::PlatformDisplay>> displays() override;
     std::shared_ptr<vorn::PlatformDisplay> primary_display() override;
     // Linux reports no thermal pressure to applications: always nominal.
@@ -143,9 +179,10 @@ public:
     // event's type without the sent bit, and the xcb_generic_event_t itself.
     using XEventHandler = std::function<void(std::uint8_t type, void const* event)>;
     void set_x_event_handler(XEventHandler handler) { x_event_handler_ = std::move(handler); }
-    // The X windows of this application: the application is active while one of them is.
-    void set_own_windows(std::vector<std::uint32_t> windows) { own_windows_ = std::move(windows); }
-    bool is_application_active() const { return active_; }
+    // The X windows of this application: the application is active while one of them is, and
+    // they show the pointer style and the activation policy.
+    void add_own_window(std::uint32_t window, vorn::AnyWindowHandle handle);
+    void remove_own_window(std::uint32_t window);
 
 private:
     void post(std::move_only_function<void()> notice);
@@ -159,6 +196,11 @@ private:
     void watch_notifications();
     void update_active_state();
     void step_windows();
+    void apply_cursor();
+    void apply_activation_policy();
+    void ensure_desktop_appearance();
+    // Our windows front to back when the window manager lists them, else in the order added.
+    std::vector<std::uint32_t> own_windows_front_to_back();
 
     // SIGTERM and SIGINT, blocked before the dispatcher starts its threads and read from a signal
     // fd; the main thread's previous mask comes back with the platform's end.
@@ -194,8 +236,18 @@ private:
     std::unique_ptr<KeyboardLayoutWatch> keyboard_watch_;
     std::unique_ptr<LoginObserver> login_observer_;
     bool power_observers_registered_ = false;
-    std::vector<std::uint32_t> own_windows_;
+    vorn::ActivationState activation_{false};
+    OwnWindows own_windows_;
+    std::unique_ptr<DesktopRequests> requests_;
+    std::vector<std::uint32_t> hidden_own_;
+    std::vector<std::uint32_t> hidden_others_;
     bool active_ = false;
+    vorn::CursorState cursor_;
+    std::unique_ptr<X11Cursors> cursors_;
+    std::unique_ptr<DesktopAppearance> desktop_appearance_;
+    bool desktop_appearance_read_ = false;
+    std::optional<vorn::WindowAppearance> chosen_appearance_;
+    vorn::CallbackSlot<void()> appearance_changed_;
     XEventHandler x_event_handler_;
 
     vorn::CallbackSlot<bool()> quit_;

@@ -187,6 +187,7 @@ std::vector<MonitorInfo> read_monitors(xcb_connection_t* c, std::uint32_t root)
             info.refresh_interval = refresh_of(resources.get(), *mode);
         }
         info.id = vorn::display_id_from_edid(edid, info.name);
+        info.uuid = vorn::display_uuid_from_edid(edid, info.name);
         result.push_back(std::move(info));
     }
     std::stable_partition(result.begin(), result.end(), [](MonitorInfo const& m) { return m.primary; });

@@ -14,6 +14,7 @@ namespace vorn_linux {
 // A monitor as RandR 1.5 lists it, read when asked.
 struct MonitorInfo {
     vorn::DisplayId id = 0;
+    vorn::DisplayUuid uuid{};
     std::string name;
     // Where the monitor sits on the desktop, in pixels.
     vorn::Bounds<vorn::Pixels> desktop_bounds;
@@ -32,6 +33,7 @@ public:
     explicit LinuxDisplay(MonitorInfo info) : info_(std::move(info)) {}
 
     vorn::DisplayId id() const override { return info_.id; }
+    util::Result<vorn::DisplayUuid> uuid() const override { return info_.uuid; }
     // Display-local: the origin is always (0, 0).
     vorn::Bounds<vorn::Pixels> bounds() const override { return {{}, info_.desktop_bounds.size}; }
     vorn::Bounds<vorn::Pixels> visible_bounds() const override { return info_.visible_bounds; }

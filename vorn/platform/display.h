@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
+#include "util/error.h"
 #include "vorn/app/instant.h"
 #include "vorn/geometry/geometry.h"
 
@@ -11,6 +13,8 @@ namespace vorn {
 
 // The operating system's number of a display.
 using DisplayId = std::uint64_t;
+// A display's UUID, byte 0 first.
+using DisplayUuid = std::array<std::uint8_t, 16>;
 
 // A display as the platform reports it.
 class PlatformDisplay {
@@ -18,6 +22,8 @@ public:
     virtual ~PlatformDisplay() = default;
 
     virtual DisplayId id() const = 0;
+    // Stays the same for the same monitor across restarts and ports.
+    virtual util::Result<DisplayUuid> uuid() const = 0;
     // The display's bounds in logical pixels.
     virtual Bounds<Pixels> bounds() const = 0;
     // The part not covered by the system's bars.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#include "vorn/clipboard/seahash.h"
 
 namespace vorn {
 
@@ -67,25 +70,52 @@ std::span<std::uint8_t const> as_bytes(std::string_view text)
     return {reinterpret_cast<std::uint8_t const*>(text.data()), text.size()};
 }
 
+// What tells one monitor from another: the EDID's vendor, product code, serial number, week and
+// year of manufacture (bytes 8 to 17), with the output's name when there is no serial (two
+// identical monitors must still differ); the output's name alone without a valid EDID.
+std::vector<std::uint8_t> display_identity(std::span<std::uint8_t const> edid, std::string_view output_name)
+{
+    static constexpr std::uint8_t header[] = {0x00, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x00};
+    std::vector<std::uint8_t> identity;
+    bool name_needed = true;
+    if (edid.size() >= 128 && std::memcmp(edid.data(), header, sizeof header) == 0) {
+        auto fields = edid.subspan(8, 10);
+        identity.assign(fields.begin(), fields.end());
+        name_needed = !(fields[4] | fields[5] | fields[6] | fields[7]);
+    }
+    if (name_needed) {
+        auto name = as_bytes(output_name);
+        identity.insert(identity.end(), name.begin(), name.end());
+    }
+    return identity;
+}
+
 }  // namespace
 
 DisplayId display_id_from_edid(std::span<std::uint8_t const> edid, std::string_view output_name)
 {
-    static constexpr std::uint8_t header[] = {0x00, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x00};
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    if (edid.size() >= 128 && std::memcmp(edid.data(), header, sizeof header) == 0) {
-        // Bytes 8 to 17: vendor, product code, serial number, week and year of manufacture.
-        auto identity = edid.subspan(8, 10);
-        h = fnv1a(h, identity);
-        bool has_serial = identity[4] | identity[5] | identity[6] | identity[7];
-        if (!has_serial) {
-            h = fnv1a(h, as_bytes(output_name));
-        }
-    } else {
-        h = fnv1a(h, as_bytes(output_name));
-    }
+    std::uint64_t h = fnv1a(0xcbf29ce484222325ULL, display_identity(edid, output_name));
     // Ids must not be 0, which callers read as "no display".
     return h == 0 ? 1 : h;
+}
+
+DisplayUuid display_uuid_from_edid(std::span<std::uint8_t const> edid, std::string_view output_name)
+{
+    auto identity = display_identity(edid, output_name);
+    DisplayUuid uuid{};
+    // Two SeaHashes of the identity, told apart by a last byte, fill the 128 bits.
+    for (std::uint8_t half = 0; half < 2; ++half) {
+        identity.push_back(half);
+        std::uint64_t h = seahash(identity);
+        identity.pop_back();
+        for (int i = 0; i < 8; ++i) {
+            uuid[half * 8 + i] = std::uint8_t(h >> (56 - 8 * i));
+        }
+    }
+    // A version 8 UUID (RFC 9562): the layout of the other bits is ours.
+    uuid[6] = std::uint8_t((uuid[6] & 0x0f) | 0x80);
+    uuid[8] = std::uint8_t((uuid[8] & 0x3f) | 0x80);
+    return uuid;
 }
 
 }  // namespace vorn

@@ -33,5 +33,7 @@ std::optional<double> refresh_hz_from_mode(std::uint32_t dot_clock, std::uint16_
 // serial when the monitor sends one (with the output's name mixed in when it carries no serial, so
 // two identical monitors still differ), else from the output's name alone.
 DisplayId display_id_from_edid(std::span<std::uint8_t const> edid, std::string_view output_name);
+// The display's UUID, as stable as its id and made from the same parts.
+DisplayUuid display_uuid_from_edid(std::span<std::uint8_t const> edid, std::string_view output_name);
 
 }  // namespace vorn

@@ -17,11 +17,14 @@
 #include "vorn/app/task.h"
 #include "vorn/app/window_handle.h"
 #include "vorn/credentials/credentials.h"
+#include "vorn/platform/activation.h"
 #include "vorn/platform/app_menu.h"
+#include "vorn/platform/appearance.h"
 #include "vorn/platform/clipboard.h"
 #include "vorn/platform/display.h"
 #include "vorn/platform/system_notification.h"
 #include "vorn/platform/url_policy.h"
+#include "vorn/style/cursor_style.h"
 
 namespace vorn {
 
@@ -36,6 +39,12 @@ struct OpenPanelOptions {
     bool files = true;
     bool directories = false;
     bool multiple = false;
+};
+
+// Keeps the computer from sleeping while the writer is idle, for as long as it lives.
+class IdleSleepGuard {
+public:
+    virtual ~IdleSleepGuard() = default;
 };
 
 // The answers of the file panels: none when the writer cancelled.
@@ -64,15 +73,45 @@ public:
     // with `arguments`; this instance quits as `quit` does.
     virtual void restart(std::optional<std::filesystem::path> binary, std::vector<std::string> arguments) = 0;
 
+    // Activation and windowing: whether the application shows itself as a regular one with
+    // windows or as an accessory without them.
+    virtual void set_activation_policy(ActivationPolicy policy) = 0;
+    virtual void set_initial_windowing(bool windowed) = 0;
+    virtual util::Result<void> request_windowing(bool windowed) = 0;
+    virtual bool graphical_environment() = 0;
+    virtual bool is_application_active() = 0;
+    virtual void hide() = 0;
+    virtual void hide_other_apps() = 0;
+    virtual void unhide_other_apps() = 0;
+
     virtual std::optional<AnyWindowHandle> active_window() = 0;
+    // The application's own windows, front to back.
+    virtual std::vector<AnyWindowHandle> window_stack() = 0;
 
     virtual std::vector<std::shared_ptr<PlatformDisplay>> displays() = 0;
     virtual std::shared_ptr<PlatformDisplay> primary_display() = 0;
     virtual ThermalState thermal_state() = 0;
 
+    // Light or dark: the application's own choice when it made one, else the desktop's.
+    virtual WindowAppearance window_appearance() = 0;
+    // None follows the desktop again.
+    virtual void set_window_appearance(std::optional<WindowAppearance> appearance) = 0;
+
+    // The pointer over the application's windows.
+    virtual void set_cursor_style(CursorStyle style) = 0;
+    virtual void hide_cursor_until_mouse_moves() = 0;
+    virtual bool is_cursor_visible() = 0;
+
+    virtual std::unique_ptr<IdleSleepGuard> prevent_idle_sleep(std::string_view reason) = 0;
+
     // The clipboard, and the find buffer (the text last searched for, kept for the next search).
     virtual void write_to_clipboard(ClipboardItem const& item) = 0;
     virtual std::optional<ClipboardItem> read_from_clipboard() = 0;
+    // The same read, answered as a task that is ready at once.
+    virtual Task<std::optional<ClipboardItem>> read_from_clipboard_async()
+    {
+        return Task<std::optional<ClipboardItem>>::ready(read_from_clipboard());
+    }
     virtual void write_to_find_pasteboard(ClipboardItem const& item) = 0;
     virtual std::optional<ClipboardItem> read_from_find_pasteboard() = 0;
 

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "vorn/clipboard/memory_clipboard.h"
-#include "vorn/platform/activation.h"
-#include "vorn/platform/appearance.h"
 #include "vorn/platform/cursor_state.h"
 #include "vorn/platform/platform.h"
 #include "vorn/platform/test_dispatcher.h"
@@ -24,6 +22,15 @@ public:
     }
 
     DisplayId id() const override { return id_; }
+    // The id's bytes twice: distinct per display, as a test needs.
+    util::Result<DisplayUuid> uuid() const override
+    {
+        DisplayUuid uuid{};
+        for (std::size_t i = 0; i < uuid.size(); ++i) {
+            uuid[i] = std::uint8_t(id_ >> (8 * (i % 8)));
+        }
+        return uuid;
+    }
     Bounds<Pixels> bounds() const override { return bounds_; }
     std::optional<Duration> refresh_interval() const override { return refresh_interval_; }
 
@@ -39,12 +46,6 @@ private:
 // The headless platform of UI tests, over the deterministic test dispatcher. Notices that the
 // operating system would send are simulated by the test and, like real ones, posted to the main
 // loop: they run when the test runs the dispatcher.
-// Keeps the computer from sleeping while the writer is idle, for as long as it lives.
-class IdleSleepGuard {
-public:
-    virtual ~IdleSleepGuard() = default;
-};
-
 class TestPlatform final : public Platform {
 public:
     explicit TestPlatform(std::shared_ptr<TestDispatcher> dispatcher);
@@ -57,25 +58,25 @@ public:
     void quit() override;
     void activate(bool) override { ++activations_; }
     void restart(std::optional<std::filesystem::path> binary, std::vector<std::string> arguments) override;
-    void set_activation_policy(ActivationPolicy policy) { activation_.set_policy(policy); }
-    void set_initial_windowing(bool windowed);
-    util::Result<void> request_windowing(bool windowed);
-    bool graphical_environment() { return activation_.graphical_environment(); }
-    bool is_application_active() { return active_; }
-    void hide() { ++hides_; }
-    void hide_other_apps() { other_apps_hidden_ = true; }
-    void unhide_other_apps() { other_apps_hidden_ = false; }
+    void set_activation_policy(ActivationPolicy policy) override { activation_.set_policy(policy); }
+    void set_initial_windowing(bool windowed) override;
+    util::Result<void> request_windowing(bool windowed) override;
+    bool graphical_environment() override { return activation_.graphical_environment(); }
+    bool is_application_active() override { return active_; }
+    void hide() override { ++hides_; }
+    void hide_other_apps() override { other_apps_hidden_ = true; }
+    void unhide_other_apps() override { other_apps_hidden_ = false; }
     std::optional<AnyWindowHandle> active_window() override { return active_window_; }
-    std::vector<AnyWindowHandle> window_stack() { return window_stack_; }
-    WindowAppearance window_appearance() { return chosen_appearance_.value_or(desktop_appearance_); }
-    void set_window_appearance(std::optional<WindowAppearance> appearance)
+    std::vector<AnyWindowHandle> window_stack() override { return window_stack_; }
+    WindowAppearance window_appearance() override { return chosen_appearance_.value_or(desktop_appearance_); }
+    void set_window_appearance(std::optional<WindowAppearance> appearance) override
     {
         chosen_appearance_ = appearance;
     }
-    void set_cursor_style(CursorStyle style) { cursor_.set_style(style); }
-    void hide_cursor_until_mouse_moves() { cursor_.hide(); }
-    bool is_cursor_visible() { return cursor_.visible(); }
-    std::unique_ptr<IdleSleepGuard> prevent_idle_sleep(std::string_view reason);
+    void set_cursor_style(CursorStyle style) override { cursor_.set_style(style); }
+    void hide_cursor_until_mouse_moves() override { cursor_.hide(); }
+    bool is_cursor_visible() override { return cursor_.visible(); }
+    std::unique_ptr<IdleSleepGuard> prevent_idle_sleep(std::string_view reason) override;
 
     // The clipboard and the find buffer keep what the clipboard format writes, as the desktop's would.
     void write_to_clipboard(ClipboardItem const& item) override { clipboard_.write(item); }

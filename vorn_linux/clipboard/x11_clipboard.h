@@ -62,6 +62,8 @@ private:
     void handle(xcb_generic_event_t* event);
     void answer_request(xcb_generic_event_t* event);
     bool send_value(std::uint32_t requestor, std::uint32_t property, std::uint32_t target);
+    // ICCCM's MULTIPLE: several conversions in one request, listed in `property`.
+    bool send_multiple(std::uint32_t requestor, std::uint32_t property);
     void continue_transfer(std::uint32_t window, std::uint32_t property);
 
     // Waits for an event `matches` accepts, serving all others meanwhile; null at the deadline.

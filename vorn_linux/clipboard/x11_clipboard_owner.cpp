@@ -1,7 +1,9 @@
 // The owner's half of the clipboard: answering other clients' conversion requests for what we
 // copied, in one property or, for large values, by INCR.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <xcb/xcb.h>
 
@@ -12,10 +14,13 @@ namespace vorn_linux {
 void X11Clipboard::answer_request(xcb_generic_event_t* event)
 {
     auto const* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
-    // Obsolete clients name no property; the target's own name is used then.
+    // Obsolete clients name no property; the target's own name is used then. MULTIPLE lists its
+    // conversions in the property, so it cannot do without one.
+    bool const multiple = request->target == atom("MULTIPLE");
     std::uint32_t const property = request->property == XCB_NONE ? request->target : request->property;
     bool const answered = request->selection == atom("CLIPBOARD") && !offered_.empty() &&
-                          send_value(request->requestor, property, request->target);
+                          (multiple ? request->property != XCB_NONE && send_multiple(request->requestor, property)
+                                    : send_value(request->requestor, property, request->target));
 
     xcb_selection_notify_event_t notify{};
     notify.response_type = XCB_SELECTION_NOTIFY;
@@ -31,7 +36,7 @@ void X11Clipboard::answer_request(xcb_generic_event_t* event)
 bool X11Clipboard::send_value(std::uint32_t requestor, std::uint32_t property, std::uint32_t target)
 {
     if (target == atom("TARGETS")) {
-        std::vector<std::uint32_t> targets{atom("TARGETS"), atom("TIMESTAMP")};
+        std::vector<std::uint32_t> targets{atom("TARGETS"), atom("TIMESTAMP"), atom("MULTIPLE")};
         for (auto const& [type, _] : offered_) {
             targets.push_back(type);
         }
@@ -62,6 +67,34 @@ bool X11Clipboard::send_value(std::uint32_t requestor, std::uint32_t property, s
     std::uint32_t const size = std::uint32_t(std::min<std::size_t>(bytes->size(), UINT32_MAX));
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor, property, atom("INCR"), 32, 1, &size);
     transfers_.push_back({requestor, property, target, bytes, 0});
+    return true;
+}
+
+bool X11Clipboard::send_multiple(std::uint32_t requestor, std::uint32_t property)
+{
+    // The requestor's list of (target, property) pairs; a conversion that fails has its property
+    // replaced by None in the list written back. 256 pairs is more than any client asks for.
+    constexpr std::uint32_t most_pairs = 256;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection_,
+                               xcb_get_property(connection_, 0, requestor, property, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                                                most_pairs * 2),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32) {
+        return false;
+    }
+    auto const* values = static_cast<std::uint32_t const*>(xcb_get_property_value(reply.get()));
+    std::vector<std::uint32_t> pairs(values, values + xcb_get_property_value_length(reply.get()) / 4);
+    pairs.resize(pairs.size() / 2 * 2);
+    for (std::size_t i = 0; i < pairs.size(); i += 2) {
+        // A MULTIPLE inside MULTIPLE would only recurse.
+        if (pairs[i + 1] == XCB_NONE || pairs[i] == atom("MULTIPLE") || !send_value(requestor, pairs[i + 1], pairs[i])) {
+            pairs[i + 1] = XCB_NONE;
+        }
+    }
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, requestor, property, atom("ATOM_PAIR"), 32,
+                        std::uint32_t(pairs.size()), pairs.data());
     return true;
 }
 

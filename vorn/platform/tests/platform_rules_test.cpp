@@ -180,6 +180,17 @@ TEST(DisplayGeometry, DefaultBoundsWorkAreaRefreshAndIds)
     EXPECT_NE(display_id_from_edid(no_serial, "DP-1"), display_id_from_edid(no_serial, "DP-2"));
     EXPECT_EQ(display_id_from_edid({}, "screen"), display_id_from_edid({}, "screen"));
     EXPECT_NE(display_id_from_edid({}, "screen"), 0u);
+
+    // The UUID follows the same identity, and is a well-formed version 8 UUID.
+    auto uuid = display_uuid_from_edid(edid, "DP-1");
+    EXPECT_EQ(uuid, display_uuid_from_edid(edid, "HDMI-2"));
+    EXPECT_NE(uuid, display_uuid_from_edid(other, "DP-1"));
+    EXPECT_NE(display_uuid_from_edid(no_serial, "DP-1"), display_uuid_from_edid(no_serial, "DP-2"));
+    EXPECT_NE(display_uuid_from_edid({}, "screen"), display_uuid_from_edid({}, "screen-2"));
+    EXPECT_EQ(uuid[6] >> 4, 8);
+    EXPECT_EQ(uuid[8] >> 6, 2);
+    EXPECT_NE(std::vector<std::uint8_t>(uuid.begin(), uuid.begin() + 8),
+              std::vector<std::uint8_t>(uuid.begin() + 8, uuid.end()));
 }
 
 struct RecordingTimers : DisplayTimers {

@@ -32,6 +32,7 @@ TEST(TestPlatform, ClipboardAndFindBufferAreApartAndKeepMetadataOnlyBesideItsTex
     f.platform.write_to_clipboard(ClipboardItem{{ClipboardString{"slice", R"({"nodes":[]})"}}});
     f.platform.write_to_find_pasteboard(ClipboardItem{{ClipboardString{"needle", std::nullopt}}});
     EXPECT_EQ(f.platform.read_from_clipboard(), (ClipboardItem{{ClipboardString{"slice", R"({"nodes":[]})"}}}));
+    EXPECT_EQ(f.await(f.platform.read_from_clipboard_async()), f.platform.read_from_clipboard());
     EXPECT_EQ(f.platform.read_from_find_pasteboard(), (ClipboardItem{{ClipboardString{"needle", std::nullopt}}}));
 
     // Copying a lone file list replaces the clipboard rather than leaving the old text there.

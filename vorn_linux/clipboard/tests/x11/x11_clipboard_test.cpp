@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -172,6 +173,69 @@ TEST_F(X11ClipboardTest, OurCopyReadsBackAndAnotherCopyTakesItsPlace)
 
     other->write(vorn::ClipboardItem{});
     EXPECT_EQ(clipboard_->read(), std::nullopt);
+}
+
+xcb_atom_t intern(xcb_connection_t* c, std::string_view name)
+{
+    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.data()), nullptr);
+    xcb_atom_t atom = r->atom;
+    std::free(r);
+    return atom;
+}
+
+std::string property_text(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
+{
+    auto* r = xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+                                     nullptr);
+    std::string text(static_cast<char const*>(xcb_get_property_value(r)), std::size_t(xcb_get_property_value_length(r)));
+    std::free(r);
+    return text;
+}
+
+TEST_F(X11ClipboardTest, SeveralTargetsInOneMultipleRequest)
+{
+    clipboard_->write(vorn::ClipboardItem{{vorn::ClipboardString{"both", "meta"}}});
+
+    // A requestor of its own (as a terminal or editor asking for several forms at once): the
+    // pairs go in a property of its window, and each answer in the property the pair names.
+    xcb_connection_t* c = server_.connection();
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_atom_t const text = intern(c, "ORLITH_TEXT"), metadata = intern(c, "ORLITH_META"),
+                     image = intern(c, "ORLITH_IMAGE"), pairs_property = intern(c, "ORLITH_PAIRS");
+    std::vector<xcb_atom_t> const pairs{intern(c, "UTF8_STRING"), text,  intern(c, "ardo-metadata"), metadata,
+                                        intern(c, "image/png"),   image, intern(c, "MULTIPLE"),      image};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, pairs_property, intern(c, "ATOM_PAIR"), 32,
+                        std::uint32_t(pairs.size()), pairs.data());
+    xcb_convert_selection(c, window, intern(c, "CLIPBOARD"), intern(c, "MULTIPLE"), pairs_property, XCB_CURRENT_TIME);
+    xcb_flush(c);
+
+    xcb_selection_notify_event_t notify{};
+    auto const deadline = std::chrono::steady_clock::now() + 5s;
+    while (notify.response_type == 0 && std::chrono::steady_clock::now() < deadline) {
+        clipboard_->dispatch();
+        while (auto* event = xcb_poll_for_event(c)) {
+            if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY) {
+                notify = *reinterpret_cast<xcb_selection_notify_event_t*>(event);
+            }
+            std::free(event);
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_EQ(notify.response_type & 0x7f, XCB_SELECTION_NOTIFY);
+    EXPECT_EQ(notify.property, pairs_property);
+    EXPECT_EQ(property_text(c, window, text), "both");
+    EXPECT_EQ(property_text(c, window, metadata), "meta");
+    // What was not on offer, and a MULTIPLE nested in it, come back with no property.
+    auto const answered = property_text(c, window, pairs_property);
+    std::vector<xcb_atom_t> written(answered.size() / 4);
+    std::memcpy(written.data(), answered.data(), written.size() * 4);
+    auto expected = pairs;
+    expected[5] = XCB_NONE;
+    expected[7] = XCB_NONE;
+    EXPECT_EQ(written, expected);
 }
 
 }  // namespace

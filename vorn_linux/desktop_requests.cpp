@@ -1,0 +1,93 @@
+#include "vorn_linux/desktop_requests.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace vorn_linux {
+namespace {
+
+// The source indication of EWMH requests: 1, a normal application.
+constexpr std::uint32_t from_application = 1;
+constexpr std::uint32_t iconic_state = 3;
+constexpr std::uint32_t state_remove = 0;
+constexpr std::uint32_t state_add = 1;
+
+}  // namespace
+
+DesktopRequests::DesktopRequests(xcb_connection_t* connection, xcb_window_t root) : connection_(connection), root_(root)
+{
+}
+
+xcb_atom_t DesktopRequests::atom(std::string_view name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, std::uint16_t(name.size()), name.data()),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : XCB_ATOM_NONE;
+}
+
+std::vector<std::uint32_t> DesktopRequests::window_list(std::string_view property)
+{
+    // A window manager lists a few hundred windows at most; 4096 bounds a hostile list.
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection_,
+                               xcb_get_property(connection_, 0, root_, atom(property), XCB_ATOM_WINDOW, 0, 4096),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_WINDOW) {
+        return {};
+    }
+    auto const* windows = static_cast<std::uint32_t const*>(xcb_get_property_value(reply.get()));
+    return {windows, windows + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+std::uint32_t DesktopRequests::active_window()
+{
+    auto active = window_list("_NET_ACTIVE_WINDOW");
+    return active.empty() ? XCB_WINDOW_NONE : active.front();
+}
+
+void DesktopRequests::send_to_root(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1,
+                                   std::uint32_t d2, std::uint32_t d3)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    message.data.data32[0] = d0;
+    message.data.data32[1] = d1;
+    message.data.data32[2] = d2;
+    message.data.data32[3] = d3;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<char const*>(&message));
+}
+
+void DesktopRequests::activate(xcb_window_t window, xcb_timestamp_t time)
+{
+    send_to_root(window, atom("_NET_ACTIVE_WINDOW"), from_application, time, XCB_WINDOW_NONE);
+    xcb_flush(connection_);
+}
+
+void DesktopRequests::iconify(xcb_window_t window)
+{
+    send_to_root(window, atom("WM_CHANGE_STATE"), iconic_state);
+    xcb_flush(connection_);
+}
+
+void DesktopRequests::restore(xcb_window_t window)
+{
+    xcb_map_window(connection_, window);
+    xcb_flush(connection_);
+}
+
+void DesktopRequests::skip_taskbar(xcb_window_t window, bool skip)
+{
+    send_to_root(window, atom("_NET_WM_STATE"), skip ? state_add : state_remove, atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                 atom("_NET_WM_STATE_SKIP_PAGER"), from_application);
+    xcb_flush(connection_);
+}
+
+}  // namespace vorn_linux
