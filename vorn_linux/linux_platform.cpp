@@ -323,6 +323,13 @@ void LinuxPlatform::set_menus(std::vector<vorn::Menu> menus)
 
 std::optional<std::vector<vorn::OwnedMenu>> LinuxPlatform::get_menus() { return menus_; }
 
+void LinuxPlatform::set_dock_menu(std::vector<vorn::MenuItem> items)
+{
+    dock_menu_model_ = menu_bar_.build_items(items);
+    util::log::info(log_target, "the desktop has no dock menu: {} items kept for the application's own use",
+                    dock_menu_model_.size());
+}
+
 void LinuxPlatform::perform_menu_item(std::int64_t tag)
 {
     if (auto action = menu_bar_.action_for_tag(tag)) {

@@ -97,6 +97,9 @@ public:
 
     void set_menus(std::vector<vorn::Menu> menus) override;
     std::optional<std::vector<vorn::OwnedMenu>> get_menus() override;
+    // The desktop has no dock either: the dock menu's model is kept, its tags after the menu bar's.
+    void set_dock_menu(std::vector<vorn::MenuItem> items) override;
+    std::vector<vorn::MenuItemModel> const& dock_menu_model() const { return dock_menu_model_; }
     void on_app_menu_action(std::move_only_function<void(vorn::Action const&)> callback) override
     {
         menu_command_.set(std::move(callback));
@@ -224,6 +227,7 @@ private:
     vorn::MenuBar menu_bar_;
     std::vector<vorn::MenuModel> menu_model_;
     std::optional<std::vector<vorn::OwnedMenu>> menus_;
+    std::vector<vorn::MenuItemModel> dock_menu_model_;
 
     std::unique_ptr<X11Clipboard> clipboard_;
     // Stands in for the CLIPBOARD selection when no X server answers.

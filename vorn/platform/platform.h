@@ -130,6 +130,8 @@ public:
     // The menu bar: the platform keeps the owned form of the menus.
     virtual void set_menus(std::vector<Menu> menus) = 0;
     virtual std::optional<std::vector<OwnedMenu>> get_menus() = 0;
+    // The dock's menu: its items share the menu bar's actions and callbacks.
+    virtual void set_dock_menu(std::vector<MenuItem> items) = 0;
     virtual void on_app_menu_action(std::move_only_function<void(Action const&)> callback) = 0;
     virtual void on_will_open_app_menu(std::move_only_function<void()> callback) = 0;
     virtual void on_validate_app_menu_command(std::move_only_function<bool(Action const&)> callback) = 0;

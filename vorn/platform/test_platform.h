@@ -104,6 +104,7 @@ public:
 
     void set_menus(std::vector<Menu> menus) override;
     std::optional<std::vector<OwnedMenu>> get_menus() override { return menus_; }
+    void set_dock_menu(std::vector<MenuItem> items) override { dock_menu_items_ = items.size(); }
     void on_app_menu_action(std::move_only_function<void(Action const&)> callback) override
     {
         menu_action_ = std::move(callback);
@@ -152,6 +153,7 @@ public:
     void set_desktop_appearance(WindowAppearance appearance) { desktop_appearance_ = appearance; }
     ActivationPolicy activation_policy() const { return activation_.policy(); }
     int hides() const { return hides_; }
+    std::size_t dock_menu_items() const { return dock_menu_items_; }
     bool other_apps_hidden() const { return other_apps_hidden_; }
     CursorStyle cursor_style() const { return cursor_.style(); }
     void simulate_pointer_moved() { cursor_.pointer_moved(); }
@@ -204,6 +206,7 @@ private:
     ActivationState activation_{false};
     bool active_ = false;
     int hides_ = 0;
+    std::size_t dock_menu_items_ = 0;
     bool other_apps_hidden_ = false;
     std::optional<AnyWindowHandle> active_window_;
     std::vector<AnyWindowHandle> window_stack_;
