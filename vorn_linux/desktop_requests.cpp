@@ -1,5 +1,6 @@
 #include "vorn_linux/desktop_requests.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -40,6 +41,30 @@ std::vector<std::uint32_t> DesktopRequests::window_list(std::string_view propert
     }
     auto const* windows = static_cast<std::uint32_t const*>(xcb_get_property_value(reply.get()));
     return {windows, windows + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+bool DesktopRequests::hideable(xcb_window_t window)
+{
+    auto atoms_of = [&](std::string_view property) {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, 0, window, atom(property), XCB_ATOM_ATOM, 0, 64),
+                                   nullptr),
+            &std::free);
+        std::vector<xcb_atom_t> atoms;
+        if (reply && reply->format == 32) {
+            auto const* values = static_cast<xcb_atom_t const*>(xcb_get_property_value(reply.get()));
+            atoms.assign(values, values + xcb_get_property_value_length(reply.get()) / 4);
+        }
+        return atoms;
+    };
+    auto has = [](std::vector<xcb_atom_t> const& atoms, xcb_atom_t wanted) {
+        return wanted != XCB_ATOM_NONE && std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
+    };
+    auto types = atoms_of("_NET_WM_WINDOW_TYPE");
+    auto states = atoms_of("_NET_WM_STATE");
+    return !has(types, atom("_NET_WM_WINDOW_TYPE_DOCK")) && !has(types, atom("_NET_WM_WINDOW_TYPE_DESKTOP")) &&
+           !has(states, atom("_NET_WM_STATE_HIDDEN"));
 }
 
 std::uint32_t DesktopRequests::active_window()

@@ -20,6 +20,9 @@ public:
     std::vector<std::uint32_t> window_list(std::string_view property);
     // The window _NET_ACTIVE_WINDOW names, or none.
     std::uint32_t active_window();
+    // Whether hiding another application may iconify `window`: not a panel or the desktop itself,
+    // and not already hidden (bringing back what we hid must not show what its owner had hidden).
+    bool hideable(xcb_window_t window);
 
     // Raises and focuses `window`, as an application (not a pager) asking.
     void activate(xcb_window_t window, xcb_timestamp_t time);

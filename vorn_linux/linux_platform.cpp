@@ -271,6 +271,9 @@ void LinuxPlatform::handle_x_events(bool read_socket)
 
 void LinuxPlatform::update_active_state()
 {
+    if (!connection_) {
+        return;
+    }
     auto* r = xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, root_, active_window_atom_, XCB_ATOM_WINDOW, 0, 1), nullptr);
     std::uint32_t active_window = 0;

@@ -134,7 +134,8 @@ void LinuxPlatform::hide_other_apps()
     }
     for (auto window : requests_->window_list("_NET_CLIENT_LIST")) {
         if (!own_windows_.contains(window) &&
-            std::find(hidden_others_.begin(), hidden_others_.end(), window) == hidden_others_.end()) {
+            std::find(hidden_others_.begin(), hidden_others_.end(), window) == hidden_others_.end() &&
+            requests_->hideable(window)) {
             requests_->iconify(window);
             hidden_others_.push_back(window);
         }

@@ -109,6 +109,14 @@ TEST(LinuxPlatformDesktop, WindowStackActivationHidingAndPolicyGoThroughTheWindo
     xcb_window_t a = make_window(ours), b = make_window(ours);
     round_trip(ours);
     xcb_window_t foreign = make_window(wm.c);
+    // Another client's panel, and a window of its own that it keeps hidden.
+    xcb_window_t panel = make_window(wm.c), hidden = make_window(wm.c);
+    xcb_atom_t const dock = intern(wm.c, "_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(wm.c, XCB_PROP_MODE_REPLACE, panel, intern(wm.c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                        &dock);
+    xcb_atom_t const state_hidden = intern(wm.c, "_NET_WM_STATE_HIDDEN");
+    xcb_change_property(wm.c, XCB_PROP_MODE_REPLACE, hidden, intern(wm.c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1,
+                        &state_hidden);
     platform.add_own_window(a, handle(1));
     platform.add_own_window(b, handle(2));
 
@@ -116,7 +124,7 @@ TEST(LinuxPlatformDesktop, WindowStackActivationHidingAndPolicyGoThroughTheWindo
     EXPECT_EQ(platform.window_stack(), (std::vector<vorn::AnyWindowHandle>{handle(1), handle(2)}));
     // Bottom to top: b, another client's window, a; b is active.
     wm.set_list("_NET_CLIENT_LIST_STACKING", {b, foreign, a});
-    wm.set_list("_NET_CLIENT_LIST", {a, b, foreign});
+    wm.set_list("_NET_CLIENT_LIST", {a, b, foreign, panel, hidden});
     wm.set_list("_NET_ACTIVE_WINDOW", {b});
     EXPECT_EQ(platform.window_stack(), (std::vector<vorn::AnyWindowHandle>{handle(1), handle(2)}));
     EXPECT_EQ(platform.active_window(), handle(2));
