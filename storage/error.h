@@ -62,18 +62,7 @@ inline std::unexpected<StorageError> sqlite_failure(sqlite::DatabaseError error)
 }  // namespace storage
 
 template <>
-struct fmt::formatter<storage::StorageError> {
-    bool alternate = false;
-
-    constexpr auto parse(fmt::format_parse_context& ctx)
-    {
-        auto it = ctx.begin();
-        if (it != ctx.end() && *it == '#') {
-            alternate = true;
-            ++it;
-        }
-        return it;
-    }
+struct fmt::formatter<storage::StorageError> : util::ErrorFormatSpec {
 
     template <typename FormatContext>
     auto format(storage::StorageError const& error, FormatContext& ctx) const

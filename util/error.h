@@ -55,8 +55,10 @@ inline std::unexpected<Error> fail(std::string message) { return std::unexpected
 
 }  // namespace util
 
-template <>
-struct fmt::formatter<util::Error> {
+namespace util {
+
+// The format specification of error types: `{}` shows the outermost message, `{:#}` the whole chain.
+struct ErrorFormatSpec {
     bool alternate = false;
 
     constexpr auto parse(fmt::format_parse_context& ctx)
@@ -68,6 +70,12 @@ struct fmt::formatter<util::Error> {
         }
         return it;
     }
+};
+
+}  // namespace util
+
+template <>
+struct fmt::formatter<util::Error> : util::ErrorFormatSpec {
 
     template <typename FormatContext>
     auto format(util::Error const& error, FormatContext& ctx) const

@@ -1,11 +1,11 @@
 #include "orlith/deployment/configuration.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
+#include "orlith/small_file.h"
 #include "orlith/system_error.h"
 #include "util/utf8.h"
 
@@ -34,29 +34,14 @@ util::Result<SettingsFile> read_settings_file(std::filesystem::path const& path)
         }
         return std::unexpected(last_system_error().context("the packaged deployment settings could not be opened"));
     }
-    std::string bytes;
-    char buffer[8192];
-    // One byte past the limit tells a file that is too large from one that is exactly full.
-    while (bytes.size() <= settings_size_limit) {
-        ssize_t const got = ::read(fd, buffer, std::min(sizeof buffer, settings_size_limit + 1 - bytes.size()));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            auto error = last_system_error();
-            ::close(fd);
-            return std::unexpected(std::move(error));
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+    auto file = read_small_file(fd, settings_size_limit);
+    if (!file) {
+        return std::unexpected(std::move(file.error()));
     }
-    ::close(fd);
-    if (bytes.size() > settings_size_limit) {
+    if (file->too_large) {
         return util::fail("the packaged deployment settings are too large");
     }
-    auto sidecar = read_sidecar(bytes);
+    auto sidecar = read_sidecar(file->bytes);
     if (!sidecar) {
         return std::unexpected(std::move(sidecar.error()).context("the packaged deployment settings are invalid"));
     }

@@ -10,6 +10,7 @@
 #include "orlith/instance/proof.h"
 #include "orlith/instance/transport.h"
 #include "orlith/instance/uuid.h"
+#include "orlith/small_file.h"
 #include "orlith/system_error.h"
 
 namespace orlith::instance {
@@ -28,28 +29,14 @@ util::Result<Endpoint> read_endpoint_file(std::filesystem::path const& folder)
     if (fd < 0) {
         return std::unexpected(last_system_error());
     }
-    std::string bytes;
-    char buffer[1024];
-    while (bytes.size() <= endpoint_size_limit) {
-        ssize_t const got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            auto error = last_system_error();
-            ::close(fd);
-            return std::unexpected(std::move(error));
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+    auto file = read_small_file(fd, endpoint_size_limit);
+    if (!file) {
+        return std::unexpected(std::move(file.error()));
     }
-    ::close(fd);
-    if (bytes.size() > endpoint_size_limit) {
+    if (file->too_large) {
         return util::fail("invalid application endpoint");
     }
-    auto endpoint = read_endpoint(bytes);
+    auto endpoint = read_endpoint(file->bytes);
     if (endpoint && (endpoint->port == 0 || !is_uuid(endpoint->secret))) {
         return util::fail("invalid application endpoint");
     }
