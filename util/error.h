@@ -57,7 +57,7 @@ inline std::unexpected<Error> fail(std::string message) { return std::unexpected
 
 namespace util {
 
-// The format specification of error types: `{}` shows the outermost message, `{:#}` the whole chain.
+// How error types are formatted: `{}` shows the outermost message, `{:#}` the whole chain.
 struct ErrorFormatSpec {
     bool alternate = false;
 
