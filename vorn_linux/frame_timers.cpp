@@ -42,11 +42,11 @@ bool FrameTimers::start_timer(vorn::DisplayId display)
         });
     }
     auto interval = std::chrono::duration_cast<std::chrono::nanoseconds>(interval_of_(display)).count();
-    itimerspec spec{};
-    spec.it_interval.tv_sec = interval / 1'000'000'000;
-    spec.it_interval.tv_nsec = interval % 1'000'000'000;
-    spec.it_value = spec.it_interval;
-    if (timerfd_settime(fd, 0, &spec, nullptr) != 0) {
+    itimerspec period{};
+    period.it_interval.tv_sec = interval / 1'000'000'000;
+    period.it_interval.tv_nsec = interval % 1'000'000'000;
+    period.it_value = period.it_interval;
+    if (timerfd_settime(fd, 0, &period, nullptr) != 0) {
         util::log::error("vorn_linux::display_link", "could not start display timer: {}", std::strerror(errno));
         return false;
     }
