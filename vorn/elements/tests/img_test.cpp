@@ -7,6 +7,7 @@
 #include "vorn/elements/img.h"
 #include "vorn/elements/tests/div_fixture.h"
 #include "vorn/scene/image.h"
+#include "vorn/scene/tests/image_fixtures.h"
 
 namespace vorn::testing {
 namespace {
@@ -142,6 +143,53 @@ TEST(ImgTest, AFailedSourceShowsItsFallbackOrOnlyTheElementsOwnBox)
     });
     EXPECT_EQ(without.background_at(box(0, 0, 40, 40)), gray);
     EXPECT_TRUE(without.sprites().empty());
+}
+
+// The application's embedded assets: one picture.
+class OnePictureAssets final : public AssetSource {
+public:
+    fixtures::Bytes cover = fixtures::png(4, 2, fixtures::Bytes(4 * 2 * 4, 0xff));
+    util::Result<std::optional<AssetData>> load(std::string_view path) override
+    {
+        if (path != "cover.png") {
+            return std::nullopt;
+        }
+        return AssetData(std::span<std::uint8_t const>(cover));
+    }
+    util::Result<std::vector<util::SharedString>> list(std::string_view) override
+    {
+        return std::vector<util::SharedString>{};
+    }
+};
+
+TEST(ImgTest, AnAssetLoadsInTheBackgroundAndRedrawsTheViewThatAskedForIt)
+{
+    auto assets = std::make_shared<OnePictureAssets>();
+    // The asset source must be in place before the first request reaches the cache.
+    bool assets_in_place = false;
+    ImgFixture f([&](Window&, App&) {
+        auto fallback = [] { return into_any_element(marker(red)); };
+        if (!assets_in_place) {
+            return div();
+        }
+        return div().flex().child(img("cover.png").id("found").h(px(10)).with_fallback(fallback))
+            .child(img("missing.png").id("lost").w(px(10)).h(px(10)).with_fallback(fallback));
+    });
+    f.cx.update([&](App& app) { app.set_asset_source(assets); });
+    assets_in_place = true;
+    f.notify_screen();
+    EXPECT_TRUE(f.sprites().empty()) << "nothing is drawn while the loads run";
+    EXPECT_FALSE(f.background_at(box(20, 0, 10, 10)));
+
+    auto renders = [&] { return f.cx.read_entity(f.screen, [](Screen const& s, App&) { return s.renders; }); };
+    int const before = renders();
+    f.cx.run_until_parked();
+    f.draw_if_dirty();
+    EXPECT_GT(renders(), before) << "the finished loads notified the view";
+    ASSERT_EQ(f.sprites().size(), 1u);
+    EXPECT_EQ(f.sprites()[0].bounds.size, (Size<ScaledPixels>{ScaledPixels(20), ScaledPixels(10)}))
+        << "a 2:1 picture 10 high";
+    EXPECT_EQ(f.background_at(box(20, 0, 10, 10)), red) << "the missing asset shows its fallback";
 }
 
 TEST(ImgTest, AnAnimationWithAnIdAdvancesOnTheClockAndWithoutOneHoldsFrameZero)

@@ -33,7 +33,7 @@ std::shared_ptr<RenderImage const> two_halves()
 
 class ImgGolden : public GlTest {
 protected:
-    ImgGolden() { golden_dir_ = "tests/gl/golden"; }
+    ImgGolden() { golden_dir_ = "elements/tests/gl/golden"; }
 };
 
 TEST_F(ImgGolden, ContainCentresThePictureWithBands)
