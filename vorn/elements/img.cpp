@@ -23,12 +23,6 @@ Task<void> spawn_loading_timer(Window& window, App& app)
         });
 }
 
-// Asks for another frame for the view being rendered, so an animation keeps playing.
-void request_animation_frame(Window& window, App& app)
-{
-    app.defer([view = rendering_view(window)](App& app) { app.notify(view); });
-}
-
 Corners<Pixels> radii_in_pixels(Corners<AbsoluteLength> const& radii, Pixels rem_size)
 {
     return {radii.top_left.to_pixels(rem_size), radii.top_right.to_pixels(rem_size),
@@ -88,7 +82,7 @@ LayoutId Img::layout_image(GlobalElementId const* id, Style const& style, Layout
             }
             fill_image_size(sized, natural_image_size(image, layout.frame_index), window.rem_size());
             if (state && animating) {
-                request_animation_frame(window, app);
+                window.request_animation_frame();
             }
         }
         if (layout.replacement) {

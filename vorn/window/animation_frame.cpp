@@ -10,9 +10,8 @@ void Window::request_animation_frame()
     if (!view) {
         util::fatal("an animation frame is asked for outside a view's rendering");
     }
-    if (input_) {
-        input_->on_next_frame([view = *view](Window&, App& app) { app.notify(view); });
-    }
+    // The window's own next-frame callbacks are the ones its frame requests run.
+    on_next_frame([view = *view](Window&, App& app) { app.notify(view); });
     invalidator().wake_platform();
 }
 

@@ -70,6 +70,13 @@ struct ImgFixture : DivFixture {
     {
         return with_window([](Window& window, App&) { return window.rendered_scene().polychrome_sprites(); });
     }
+    // Time passes and the platform asks for a frame, as its display link would.
+    void tick(std::chrono::milliseconds by)
+    {
+        cx.advance_clock(by);
+        cx.run_until_parked();
+        platform->simulate_request_frame();
+    }
     void notify_screen()
     {
         cx.update([&](App& app) { app.notify(screen.entity_id()); });
@@ -202,7 +209,7 @@ TEST(ImgTest, AnAnimationWithAnIdAdvancesOnTheClockAndWithoutOneHoldsFrameZero)
     });
     f.atlas->frames.clear();
     for (int i = 0; i < 25; ++i) {
-        f.advance(16ms);
+        f.tick(16ms);
     }
     // Frames change about every 100 ms over 400 ms: 0, 1, 2, 0, 1.
     std::vector<std::size_t> shown;
@@ -215,10 +222,10 @@ TEST(ImgTest, AnAnimationWithAnIdAdvancesOnTheClockAndWithoutOneHoldsFrameZero)
 
     with_id = false;
     f.notify_screen();
+    f.tick(16ms);  // the frame the last animated layout asked for
     f.atlas->frames.clear();
-    f.advance(500ms);
-    EXPECT_FALSE(f.with_window([](Window& window, App&) { return window.invalidator().is_dirty(); }))
-        << "no animation frames are asked for";
+    f.tick(500ms);
+    EXPECT_TRUE(f.atlas->frames.empty()) << "no animation frames are asked for";
     f.notify_screen();
     EXPECT_EQ(f.atlas->frames, (std::vector<std::size_t>{0}));
 }
