@@ -146,6 +146,7 @@ private:
     void determine_flex_base_sizes();
     void collect_lines();
     float content_main_size();
+    float main_contribution(FlexItem& item, Space::Kind constraint);
     void resolve_flexible_lengths(FlexLine const& line);
     void determine_cross_sizes();
     void align_main(FlexLine const& line);
@@ -334,37 +335,68 @@ void FlexAlgorithm::collect_lines()
     lines_.push_back({begin, items_.size()});
 }
 
+float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
+{
+    // The item's own contribution: its set size, else its content under the constraint; an item
+    // that cannot grow asks for no more than its flex base size, one that cannot shrink for no
+    // less, and its used minimum and maximum bound the result.
+    float floor = axes_.main(item.box.content_inset());
+    float contribution;
+    if (std::optional<float> set = axes_.main(item.box.size)) {
+        contribution = *set;
+    } else {
+        Space space = constraint == Space::Kind::MinContent ? Space::min_content() : Space::max_content();
+        contribution = clamp_size(measure_main(item, space, stretched_cross_known(item)), axes_.main(item.box.min_size),
+                                  item.max_main);
+    }
+    if (item.grow == 0.0f) {
+        contribution = std::min(contribution, item.flex_basis);
+    }
+    if (item.shrink == 0.0f) {
+        contribution = std::max(contribution, item.flex_basis);
+    }
+    resolve_automatic_minimum(item);
+    return std::max(clamp_size(contribution, item.min_main, item.max_main), floor) + axes_.main_sum(item.box.margin);
+}
+
 float FlexAlgorithm::content_main_size()
 {
-    Space main_room = axes_.main(room_);
-    float longest = 0.0f;
-    if (main_room.kind == Space::Kind::MinContent) {
-        // The narrowest: every item at its minimum contribution; a wrapping container puts each on
-        // a line of its own.
+    if (!axes_.row) {
+        // A column's height is laid out, not an intrinsic size: its longest line of items at
+        // their hypothetical sizes.
+        float longest = 0.0f;
+        for (FlexLine const& line : lines_) {
+            float sum = 0.0f;
+            for (std::size_t i = line.begin; i < line.end; ++i) {
+                sum += items_[i].hypothetical_main + axes_.main_sum(items_[i].box.margin) +
+                       (i > line.begin ? main_gap_ : 0.0f);
+            }
+            longest = std::max(longest, sum);
+        }
+        return longest;
+    }
+    // A row's width from its content: at its widest every item on one line at its max-content
+    // contribution; at its narrowest the same at min-content contributions, or, when it wraps,
+    // the widest single item. Definite room fits the width between the two.
+    auto line_width = [&](Space::Kind constraint, bool one_per_line) {
         float sum = 0.0f;
+        float longest = 0.0f;
         for (std::size_t i = 0; i < items_.size(); ++i) {
-            FlexItem& item = items_[i];
-            resolve_automatic_minimum(item);
-            float contribution = axes_.main(item.box.size)
-                                     ? item.hypothetical_main
-                                     : std::max(clamp_size(measure_main(item, Space::min_content(),
-                                                                        stretched_cross_known(item)),
-                                                           item.min_main, item.max_main),
-                                                axes_.main(item.box.content_inset()));
-            contribution += axes_.main_sum(item.box.margin);
+            float contribution = main_contribution(items_[i], constraint);
             sum += contribution + (i > 0 ? main_gap_ : 0.0f);
             longest = std::max(longest, contribution);
         }
-        return wrap_ ? longest : sum;
+        return one_per_line ? longest : sum;
+    };
+    Space main_room = axes_.main(room_);
+    if (main_room.kind == Space::Kind::MinContent) {
+        return line_width(Space::Kind::MinContent, wrap_);
     }
-    for (FlexLine const& line : lines_) {
-        float sum = 0.0f;
-        for (std::size_t i = line.begin; i < line.end; ++i) {
-            sum += items_[i].hypothetical_main + axes_.main_sum(items_[i].box.margin) + (i > line.begin ? main_gap_ : 0.0f);
-        }
-        longest = std::max(longest, sum);
+    float widest = line_width(Space::Kind::MaxContent, false);
+    if (main_room.is_definite() && widest > main_room.amount) {
+        return std::max(line_width(Space::Kind::MinContent, wrap_), main_room.amount);
     }
-    return longest;
+    return widest;
 }
 
 void FlexAlgorithm::resolve_flexible_lengths(FlexLine const& line)

@@ -361,6 +361,31 @@ std::vector<LayoutCase> hand_written_cases()
                                   s.size.height = px(100);
                                   s.align_items = AlignItems::FlexStart;
                               })));
+    // A row whose width its content decides: each item asks for its own width, no more than its
+    // basis when it cannot grow and no less when it cannot shrink; a wrapping row fits between its
+    // widest item and all items on one line.
+    auto basis = [](CaseNode n, float basis, float grow, float shrink) {
+        n.style.flex_basis = px(basis);
+        n.style.flex_grow = grow;
+        n.style.flex_shrink = shrink;
+        return n;
+    };
+    auto leaf = [](float height) {
+        CaseNode n;
+        n.style.size.height = px(height);
+        return n;
+    };
+    cases.push_back(make("flex-intrinsic-width",
+                         with(flex({flex({basis(leaf(10), 118, 0, 1), box(20, 10)}),
+                                    flex({basis(leaf(10), 50, 0, 0), basis(box(30, 10), 10, 1, 1),
+                                          basis(box(40, 10), 90, 1, 1)}),
+                                    with(flex({box(80, 10), box(80, 10), box(60, 10)}),
+                                         [](Style& s) { s.flex_wrap = FlexWrap::Wrap; })}),
+                              [](Style& s) {
+                                  s.flex_direction = FlexDirection::Column;
+                                  s.align_items = AlignItems::FlexStart;
+                                  s.size.width = px(150);
+                              })));
     // Nested rows and columns.
     cases.push_back(make("nested", flex({with(flex({box(30, 30), box(30, 50)}), [](Style& s) {
                                              s.flex_direction = FlexDirection::Column;
