@@ -7,6 +7,7 @@
 
 #include "util/log.h"
 #include "vorn/app/system_window_tabs.h"
+#include "vorn/element/arena.h"
 #include "vorn/platform/platform.h"
 
 namespace vorn {
@@ -227,6 +228,7 @@ void App::flush_effects()
         release_dropped_focus_handles();
         if (effect_queue_.empty()) {
             window_pass();
+            clear_fallback_element_arena();
             return;
         }
         Effect next = std::move(effect_queue_.front());

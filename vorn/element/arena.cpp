@@ -125,6 +125,17 @@ void with_element_arena_erased(FunctionRef<void(Arena&)> f)
     arena->leave();
 }
 
+void clear_fallback_element_arena()
+{
+    if (current_element_arena || thread_arena.torn_down || !thread_arena.arena) {
+        return;
+    }
+    Arena& arena = *thread_arena.arena;
+    if (arena.open_scopes() == 0 && arena.object_count() > 0) {
+        arena.force_clear();
+    }
+}
+
 void ArenaClearNeeded::clear(Arena& arena)
 {
     if (&arena != arena_) {

@@ -132,6 +132,11 @@ T* ArenaBox<T>::get() const
 // already torn down or the arena is in use.
 void with_element_arena_erased(FunctionRef<void(Arena&)> f);
 
+// Clears the thread's own arena, the one elements built outside a draw go into. The application
+// calls it after each flush of its effects, so elements made by tools and tests between frames
+// are released then instead of piling up until the thread ends. A draw in progress keeps it.
+void clear_fallback_element_arena();
+
 template <typename F, typename R = std::invoke_result_t<F&, Arena&>>
 R with_element_arena(F&& f)
 {

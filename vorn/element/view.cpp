@@ -13,8 +13,6 @@ std::string AnyView::debug_text() const
 
 namespace view {
 
-namespace {
-
 // The entity id of the view whose elements run, pushed for the duration of one phase.
 struct ViewScope {
     ViewScope(Window& window, EntityId entity) : window(window) { window.rendered_entity_stack.push_back(entity); }
@@ -26,6 +24,8 @@ struct ViewScope {
     }
     Window& window;
 };
+
+namespace {
 
 // A component's name on the element id stack, so the elements it renders get ids under it.
 struct ComponentScope {
@@ -95,6 +95,41 @@ void paint_component(std::string_view type_path, std::optional<AnyElement>& pain
     held(paint_state).paint(window, app);
 }
 
+namespace {
+
+// What a cached view keeps from frame to frame: where its output lies in the frame it was last
+// drawn into, and what that output was drawn for.
+struct CachedViewState {
+    std::uint64_t frame = 0;
+    PrepaintRange prepaint_range;
+    PaintRange paint_range;
+    Bounds<Pixels> bounds;
+    TextStyle text_style;
+    std::unordered_set<EntityId> accessed_entities;
+};
+
+// The entities `f` reads; the record of the whole frame keeps them too.
+template <typename F>
+std::unordered_set<EntityId> detect_accessed_entities(App& app, F&& f)
+{
+    std::unordered_set<EntityId> before = app.entities().take_accessed();
+    f();
+    std::unordered_set<EntityId> read = app.entities().take_accessed();
+    app.entities().extend_accessed(before);
+    app.entities().extend_accessed(read);
+    return read;
+}
+
+CachedViewState& kept(std::optional<CachedViewState>& state)
+{
+    if (!state) {
+        util::fatal("a cached view paints without the state its prepaint kept");
+    }
+    return *state;
+}
+
+}  // namespace
+
 void render_twice()
 {
     util::fatal("a view element rendered twice");
@@ -106,5 +141,64 @@ void wrong_view_type(AnyView const& view)
 }
 
 }  // namespace view
+
+std::pair<LayoutId, CachedView::LayoutState> CachedView::request_layout(GlobalElementId const*, Window& window, App& app)
+{
+    Style style;
+    style.refine(*view_.cached_style());
+    return {window.request_layout(style, {}, app), {}};
+}
+
+CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState&,
+                                            Window& window, App& app)
+{
+    EntityId const entity = view_.entity_id();
+    window.next_frame_dispatch().set_view_id(entity);
+    view::ViewScope scope(window, entity);
+    TextStyle const text_style = window.text_style();
+    bool const unchanged = !window.refreshing && !window.dirty_views().contains(entity);
+    return window.with_element_state<view::CachedViewState>(
+        *id, [&](std::optional<view::CachedViewState> state, Window& window) {
+            PrepaintStateIndex const start = window.prepaint_index();
+            // Ranges index only the frame they were taken in: a view whose output was copied along
+            // with a reused parent draws afresh before it is reused on its own.
+            if (state && unchanged && state->frame == window.rendered_frame_number() && state->bounds == bounds &&
+                state->text_style == text_style) {
+                window.reuse_prepaint(state->prepaint_range);
+                app.entities().extend_accessed(state->accessed_entities);
+                state->frame = window.rendered_frame_number() + 1;
+                state->prepaint_range = {start, window.prepaint_index()};
+                return std::pair(PaintState{}, std::move(*state));
+            }
+            std::optional<AnyElement> element;
+            std::unordered_set<EntityId> accessed = view::detect_accessed_entities(app, [&] {
+                element.emplace(view_.render(window, app));
+                Size<AvailableSpace> const room{AvailableSpace::definite(bounds.size.width),
+                                                AvailableSpace::definite(bounds.size.height)};
+                (void)element->prepaint_as_root(bounds.origin, room, window, app);
+            });
+            view::CachedViewState next{window.rendered_frame_number() + 1, {start, window.prepaint_index()}, {},
+                                       bounds, text_style, std::move(accessed)};
+            return std::pair(PaintState{std::move(element)}, std::move(next));
+        });
+}
+
+void CachedView::paint(GlobalElementId const* id, Bounds<Pixels>, LayoutState&, PaintState& paint_state,
+                       Window& window, App& app)
+{
+    view::ViewScope scope(window, view_.entity_id());
+    window.with_element_state<view::CachedViewState>(
+        *id, [&](std::optional<view::CachedViewState> state, Window& window) {
+            view::CachedViewState& current = view::kept(state);
+            PaintIndex const start = window.paint_index();
+            if (paint_state.element) {
+                paint_state.element->paint(window, app);
+            } else {
+                window.reuse_paint(current.paint_range);
+            }
+            current.paint_range = {start, window.paint_index()};
+            return std::move(current);
+        });
+}
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 
 #include "vorn/app/app.h"
 #include "vorn/element/into_element.h"
+#include "vorn/style/style.h"
 
 namespace vorn {
 
@@ -37,6 +38,17 @@ public:
     AnyElement render(Window& window, App& app) const { return render_(*this, window, app); }
     std::string debug_text() const;
 
+    // The view drawn from its last frame's output while nothing it read changed: it is laid out
+    // with `style` alone (which must give it its size), and rendered, laid out, prepainted and
+    // painted again only when it was notified, the window refreshes, or its bounds or inherited
+    // text style changed.
+    AnyView cached(StyleRefinement style) &&
+    {
+        cached_style_ = std::move(style);
+        return std::move(*this);
+    }
+    std::optional<StyleRefinement> const& cached_style() const { return cached_style_; }
+
 private:
     using RenderFn = AnyElement (*)(AnyView const&, Window&, App&);
 
@@ -46,6 +58,28 @@ private:
     AnyEntity entity_;
     RenderFn render_;
     std::string_view view_type_name_;
+    std::optional<StyleRefinement> cached_style_;
+};
+
+// A cached view as an element (see `AnyView::cached`).
+class CachedView {
+public:
+    struct LayoutState {};
+    // The element rendered this frame; none when the last frame's output was reused.
+    struct PaintState {
+        std::optional<AnyElement> element;
+    };
+
+    explicit CachedView(AnyView view) : view_(std::move(view)) {}
+
+    std::optional<ElementId> id() const { return ElementId::view(view_.entity_id()); }
+    std::pair<LayoutId, LayoutState> request_layout(GlobalElementId const*, Window& window, App& app);
+    PaintState prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState&, Window& window, App& app);
+    void paint(GlobalElementId const* id, Bounds<Pixels>, LayoutState&, PaintState& paint_state, Window& window,
+               App& app);
+
+private:
+    AnyView view_;
 };
 
 // A render callback: renders the view element's value once and hands out its element.
@@ -157,6 +191,9 @@ template <>
 struct ElementConversion<AnyView> {
     static AnyElement into_any(AnyView view)
     {
+        if (view.cached_style()) {
+            return AnyElement::make(CachedView(std::move(view)));
+        }
         EntityId id = view.entity_id();
         return AnyElement::make(ViewElement<AnyView>(std::move(view), id));
     }

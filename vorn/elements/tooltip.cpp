@@ -129,9 +129,7 @@ std::optional<TooltipId> set_tooltip_on_window(ActiveTooltipCell const& active, 
     if (!tooltip) {
         return std::nullopt;
     }
-    TooltipId const id = window.next_tooltip_id();
-    window.next_tooltip_requests.push_back(TooltipRequest{id, *tooltip});
-    return id;
+    return window.request_tooltip(*tooltip);
 }
 
 void clear_active_tooltip(ActiveTooltipCell const& active, Window& window)

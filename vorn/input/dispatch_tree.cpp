@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "util/fatal.h"
 
 namespace vorn {
@@ -73,6 +75,31 @@ void DispatchTree::set_active_node(DispatchNodeId id)
     std::reverse(open_nodes_.begin(), open_nodes_.end());
     std::reverse(open_contexts_.begin(), open_contexts_.end());
     std::reverse(open_views_.begin(), open_views_.end());
+}
+
+DispatchTree::ReusedSubtree DispatchTree::reuse_subtree(DispatchNodeId start, DispatchNodeId end,
+                                                       DispatchTree const& source, std::optional<FocusId> focus)
+{
+    if (start > end || end > source.nodes_.size()) {
+        util::fatal(fmt::format("range end index {} out of range for slice of length {}", end, source.nodes_.size()));
+    }
+    std::optional<DispatchNodeId> const parent = active_node_id();
+    ReusedSubtree reused{start, nodes_.size(), false};
+    for (DispatchNodeId i = start; i < end; ++i) {
+        DispatchNode node = source.nodes_[i];
+        bool const inside = node.parent && *node.parent >= start && *node.parent < end;
+        node.parent = inside ? std::optional(*node.parent - start + reused.new_start) : parent;
+        DispatchNodeId const id = nodes_.size();
+        if (node.focus) {
+            node_by_focus_.insert_or_assign(*node.focus, id);
+            reused.contains_focus = reused.contains_focus || node.focus == focus;
+        }
+        if (node.view) {
+            node_by_view_.insert_or_assign(*node.view, id);
+        }
+        nodes_.push_back(std::move(node));
+    }
+    return reused;
 }
 
 DispatchNode& DispatchTree::active_node()

@@ -83,6 +83,16 @@ public:
     void on_action(TypeId action_type, ActionListener listener);
     void clear();
     std::optional<DispatchNodeId> active_node_id() const;
+    // Where the nodes of a reused view went, and whether the focused element is among them.
+    struct ReusedSubtree {
+        DispatchNodeId old_start = 0;
+        DispatchNodeId new_start = 0;
+        bool contains_focus = false;
+    };
+    // Copies the nodes [start, end) of `source` (the last frame's tree) under the active node,
+    // keeping their shape: node ids inside the range move by the new start minus the old one.
+    ReusedSubtree reuse_subtree(DispatchNodeId start, DispatchNodeId end, DispatchTree const& source,
+                                std::optional<FocusId> focus);
 
     // ---- queries ----
     DispatchNode const& node(DispatchNodeId id) const;

@@ -43,6 +43,19 @@ void TabStopMap::end_group()
     }
 }
 
+void TabStopMap::replay(std::span<Operation const> operations)
+{
+    for (Operation const& operation : operations) {
+        if (auto const* add = std::get_if<AddHandle>(&operation)) {
+            insert(add->handle);
+        } else if (auto const* open = std::get_if<OpenGroup>(&operation)) {
+            begin_group(open->tab_index);
+        } else {
+            end_group();
+        }
+    }
+}
+
 std::optional<TabStopNode> TabStopMap::next_inner(TabStopNode const& node) const
 {
     auto it = sequence_.lower_bound(node);

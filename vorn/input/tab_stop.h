@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     // Nests what is recorded until the group ends under `tab_index`.
     void begin_group(std::int64_t tab_index);
     void end_group();
+    // Records again what a stretch of another map's log recorded (a reused view's tab stops).
+    void replay(std::span<Operation const> operations);
 
     std::optional<TabStopNode> next_inner(TabStopNode const& node) const;
     std::optional<TabStopNode> prev_inner(TabStopNode const& node) const;

@@ -1,72 +1,140 @@
 #include <algorithm>
 
 #include "util/fatal.h"
+#include "util/log.h"
 #include "vorn/window/window.h"
 
 namespace vorn {
 
 namespace {
 
-// Deferred elements may defer others while they prepaint, up to this many rounds.
-constexpr int max_deferred_depth = 10;
+// Overlays may defer overlays of their own; a chain this deep is a loop, not a design.
+constexpr int max_deferred_levels = 10;
 
 }  // namespace
 
-void Window::defer_draw(AnyElement element, Point<Pixels> absolute_offset, std::size_t priority)
+void Window::defer_draw(AnyElement element, Point<Pixels> absolute_offset, std::uint64_t priority)
 {
-    deferred_draws_.push_back(DeferredDraw{std::move(element), priority, current_view(),
-                                           next_frame_dispatch().active_node_id(), element_id_stack, text_styles_,
-                                           rem_size(), absolute_offset});
+    // Deferred draws are prepainted before anything paints; one deferred while painting would
+    // reach paint unprepainted, so it comes too late for the frame and is dropped.
+    if (invalidator().draw_phase() != DrawPhase::Prepaint) {
+        util::log::debug("vorn::window", "an element deferred outside prepaint is dropped");
+        return;
+    }
+    std::optional<EntityId> view = current_view();
+    if (!view) {
+        util::fatal("defer_draw called outside the drawing of a view");
+    }
+    std::optional<DispatchNodeId> parent = next_frame_dispatch().active_node_id();
+    if (!parent) {
+        util::fatal("defer_draw called without an active dispatch node");
+    }
+    next_frame_->deferred_draws.push_back(DeferredDraw{
+        .current_view = *view,
+        .priority = priority,
+        .parent_node = *parent,
+        .element_id_stack = element_id_stack,
+        .text_style_stack = text_styles_,
+        .element = std::move(element),
+        .absolute_offset = absolute_offset,
+        .rem_size = rem_size(),
+        .prepaint_range = {},
+        .paint_range = {},
+    });
 }
 
-template <typename F>
-void Window::with_deferred_context(DeferredDraw& draw, F&& f)
+// The entries of [start, end) by ascending priority; equal priorities keep the order in which
+// they were deferred.
+std::vector<std::size_t> Window::deferred_draw_order(std::size_t start, std::size_t end) const
 {
-    ElementIdStack ids = std::exchange(element_id_stack, draw.element_ids);
-    std::vector<TextStyleRefinement> styles = std::exchange(text_styles_, draw.text_styles);
-    rem_size_overrides_.push_back(draw.rem_size);
-    if (draw.view) {
-        rendered_entity_stack.push_back(*draw.view);
+    std::vector<std::size_t> order(end - start);
+    for (std::size_t i = start; i < end; ++i) {
+        order[i - start] = i;
     }
-    push_element_offset(draw.offset);
-    DispatchTree& tree = next_frame_dispatch();
-    if (draw.dispatch_node) {
-        tree.set_active_node(*draw.dispatch_node);
-    }
-    f();
-    while (tree.active_node_id()) {
-        tree.pop_node();
-    }
-    pop_element_offset();
-    if (draw.view) {
-        rendered_entity_stack.pop_back();
-    }
-    rem_size_overrides_.pop_back();
-    text_styles_ = std::move(styles);
-    element_id_stack = std::move(ids);
+    auto const& draws = next_frame_->deferred_draws;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return draws[a].priority < draws[b].priority; });
+    return order;
 }
 
+// Level by level: the draws deferred while the root prepainted, then those deferred while that
+// level prepainted, and so on. Each is prepainted with the id and text-style stacks it was
+// deferred under.
 void Window::prepaint_deferred_draws(App& app)
 {
-    for (int depth = 0; !deferred_draws_.empty(); ++depth) {
-        if (depth == max_deferred_depth) {
+    std::size_t level_start = 0;
+    int levels = 0;
+    while (level_start < next_frame_->deferred_draws.size()) {
+        if (levels == max_deferred_levels) {
             util::fatal("Exceeded maximum (10) deferred depth");
         }
-        std::vector<DeferredDraw> batch = std::exchange(deferred_draws_, {});
-        std::ranges::stable_sort(batch, {}, &DeferredDraw::priority);
-        for (DeferredDraw& draw : batch) {
-            with_deferred_context(draw, [&] { draw.element.prepaint(*this, app); });
-            prepainted_deferred_draws_.push_back(std::move(draw));
+        std::size_t const level_end = next_frame_->deferred_draws.size();
+        for (std::size_t index : deferred_draw_order(level_start, level_end)) {
+            prepaint_deferred_draw(index, app);
         }
+        element_id_stack = ElementIdStack();
+        text_styles_.clear();
+        level_start = level_end;
+        ++levels;
     }
 }
 
+void Window::prepaint_deferred_draw(std::size_t index, App& app)
+{
+    // The list may grow while the element prepaints, so the entry is looked up again afterwards.
+    DeferredDraw& entry = next_frame_->deferred_draws[index];
+    element_id_stack = entry.element_id_stack;
+    text_styles_ = entry.text_style_stack;
+    std::optional<AnyElement> element = std::exchange(entry.element, std::nullopt);
+    EntityId const view = entry.current_view;
+    Pixels const entry_rem_size = entry.rem_size;
+    Point<Pixels> const offset = entry.absolute_offset;
+    PrepaintRange const reused = entry.prepaint_range;
+    next_frame_dispatch().set_active_node(entry.parent_node);
+
+    PrepaintStateIndex const start = prepaint_index();
+    if (!element) {
+        reuse_prepaint(reused);
+    } else {
+        rendered_entity_stack.push_back(view);
+        rem_size_overrides_.push_back(entry_rem_size);
+        element_offsets_.push_back(offset);
+        element->prepaint(*this, app);
+        element_offsets_.pop_back();
+        rem_size_overrides_.pop_back();
+        rendered_entity_stack.pop_back();
+    }
+    PrepaintStateIndex const end = prepaint_index();
+
+    DeferredDraw& done = next_frame_->deferred_draws[index];
+    done.element = std::move(element);
+    done.prepaint_range = {start, end};
+}
+
+// Every level together, by priority, after the root has painted: a deferred draw paints above
+// everything painted before it.
 void Window::paint_deferred_draws(App& app)
 {
-    std::vector<DeferredDraw> draws = std::exchange(prepainted_deferred_draws_, {});
-    for (DeferredDraw& draw : draws) {
-        with_deferred_context(draw, [&] { draw.element.paint(*this, app); });
+    std::vector<std::size_t> const order = deferred_draw_order(0, next_frame_->deferred_draws.size());
+    std::vector<DeferredDraw> draws = std::exchange(next_frame_->deferred_draws, {});
+    for (std::size_t index : order) {
+        DeferredDraw& entry = draws[index];
+        element_id_stack = entry.element_id_stack;
+        next_frame_dispatch().set_active_node(entry.parent_node);
+        PaintIndex const start = paint_index();
+        if (!entry.element) {
+            reuse_paint(entry.paint_range);
+        } else {
+            rendered_entity_stack.push_back(entry.current_view);
+            rem_size_overrides_.push_back(entry.rem_size);
+            entry.element->paint(*this, app);
+            rem_size_overrides_.pop_back();
+            rendered_entity_stack.pop_back();
+        }
+        entry.paint_range = {start, paint_index()};
     }
+    next_frame_->deferred_draws = std::move(draws);
+    element_id_stack = ElementIdStack();
 }
 
 }  // namespace vorn

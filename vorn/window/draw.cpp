@@ -1,7 +1,10 @@
 #include "util/fatal.h"
+#include "util/log.h"
 #include "vorn/app/app.h"
 #include "vorn/element/element.h"
 #include "vorn/element/view.h"
+#include "vorn/text/window_text_system.h"
+#include "vorn/window/frame_measurement.h"
 #include "vorn/window/window.h"
 
 namespace vorn {
@@ -21,25 +24,13 @@ ArenaClearNeeded Window::draw(App& app)
 
     draw_roots(app);
     dirty_views_.clear();
-    next_scene_.finish();
+
+    layout_engine().clear();
     if (window_text_system_) {
         window_text_system_->finish_frame();
     }
-    std::swap(rendered_scene_, next_scene_);
-    next_scene_.clear();
-    next_tooltip_requests.clear();
-    element_states_.finish_frame();
-
-    layout_engine().clear();
     invalidator.set_draw_phase(DrawPhase::Focus);
-    std::optional<FocusId> const focus_before_listeners = focused();
-    if (input_) {
-        input_->finish_frame(app);
-    } else {
-        own_dispatch_->clear();
-    }
-    // The focus listeners ran in finish_frame; what moved the focus there must draw again.
-    std::optional<FocusId> const focus_after_listeners = focused();
+    bool const focus_moved = finish_frames(app);
 
     std::unordered_set<EntityId> accessed = app.entities().take_accessed();
     app.record_window_frame(handle().window_id(), invalidator, accessed);
@@ -47,16 +38,36 @@ ArenaClearNeeded Window::draw(App& app)
 
     refreshing = false;
     invalidator.set_draw_phase(DrawPhase::None);
-    if (focus_after_listeners != focus_before_listeners) {
+    if (focus_moved) {
         refresh();
     }
     needs_present_ = true;
     return scope.exit(element_arena_);
 }
 
+// The next frame becomes the one on screen: it keeps the element states it accessed, and the old
+// one, cleared, is the next frame to build. Then the input half swaps its frames and reports
+// focus changes; answers whether a focus listener moved the focus, which must draw again.
+bool Window::finish_frames(App& app)
+{
+    next_frame_->finish(*rendered_frame_);
+    std::swap(rendered_frame_, next_frame_);
+    ++frames_finished_;
+    next_frame_->clear();
+    next_frame_focus.reset();
+
+    std::optional<FocusId> const focus_before_listeners = focused();
+    if (input_) {
+        input_->finish_frame(app);
+    } else {
+        own_dispatch_->clear();
+    }
+    return focused() != focus_before_listeners;
+}
+
 void Window::draw_and_present(App& app)
 {
-    ArenaClearNeeded clear = draw(app);
+    ArenaClearNeeded clear = measure_frame([&] { return draw(app); });
     present();
     clear.clear(element_arena_);
 }
@@ -89,10 +100,15 @@ void Window::draw_roots(App& app)
     }
     WindowInvalidator invalidator = this->invalidator();
     invalidator.set_draw_phase(DrawPhase::Prepaint);
+    tooltip_bounds.reset();
     begin_a11y_frame();
+    Size<AvailableSpace> const viewport{AvailableSpace::definite(viewport_size_.width),
+                                        AvailableSpace::definite(viewport_size_.height)};
     AnyElement root = into_any_element(*root_);
-    root.prepaint_as_root({}, {AvailableSpace::definite(viewport_size_.width), AvailableSpace::definite(viewport_size_.height)},
-                          *this, app);
+    LayoutId const root_node = root.request_layout(*this, app);
+    layout_engine().stretch_auto_size_to_fill(root_node, viewport_size_, scale_factor_);
+    (void)root.prepaint_as_root({}, viewport, *this, app);
+    expect_empty_id_stack();
     prepaint_deferred_draws(app);
     std::optional<AnyElement> tooltip = prepaint_tooltip(app);
     if (input_) {
@@ -100,6 +116,7 @@ void Window::draw_roots(App& app)
     }
     invalidator.set_draw_phase(DrawPhase::Paint);
     root.paint(*this, app);
+    expect_empty_id_stack();
     paint_deferred_draws(app);
     if (tooltip) {
         tooltip->paint(*this, app);
@@ -107,13 +124,25 @@ void Window::draw_roots(App& app)
     finish_a11y_frame();
 }
 
+void Window::expect_empty_id_stack() const
+{
+    if (!element_id_stack.empty()) {
+        util::fatal(fmt::format("assertion failed: the element id stack holds {} ids after the root was drawn",
+                                element_id_stack.size()));
+    }
+}
+
 // The last requested tooltip that is still wanted, laid out at its content's size beside the
 // pointer position it was shown at, flipped to the other side where it would leave the window.
 std::optional<AnyElement> Window::prepaint_tooltip(App& app)
 {
-    tooltip_bounds.reset();
-    for (auto request = next_tooltip_requests.rbegin(); request != next_tooltip_requests.rend(); ++request) {
-        AnyTooltip const tooltip = request->tooltip;
+    std::vector<std::optional<TooltipRequest>> const& requests = next_frame_->tooltip_requests;
+    for (auto request = requests.rbegin(); request != requests.rend(); ++request) {
+        if (!*request) {
+            util::log::error("vorn::window", "Unexpectedly absent TooltipRequest");
+            continue;
+        }
+        AnyTooltip const tooltip = (*request)->tooltip;
         AnyElement element = into_any_element(tooltip.view);
         Size<Pixels> const size =
             element.layout_as_root({AvailableSpace::min_content(), AvailableSpace::min_content()}, *this, app);
@@ -134,10 +163,17 @@ std::optional<AnyElement> Window::prepaint_tooltip(App& app)
         push_element_offset(origin);
         element.prepaint(*this, app);
         pop_element_offset();
-        tooltip_bounds = DrawnTooltip{request->id, bounds};
+        tooltip_bounds = DrawnTooltip{(*request)->id, bounds};
         return element;
     }
     return std::nullopt;
+}
+
+TooltipId Window::request_tooltip(AnyTooltip tooltip)
+{
+    TooltipId const id = tooltip_id_counter_++;
+    next_frame_->tooltip_requests.emplace_back(TooltipRequest{id, std::move(tooltip)});
+    return id;
 }
 
 }  // namespace vorn

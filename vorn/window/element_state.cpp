@@ -1,34 +1,41 @@
-#include "vorn/window/element_state.h"
-
 #include "util/fatal.h"
+#include "vorn/window/window.h"
 
 namespace vorn {
 
-std::optional<AnyBox> ElementStateStore::take(ElementStateKey const& key)
+namespace detail {
+
+void element_state_type_mismatch(std::string_view type_name)
 {
-    if (!taken_.insert(key).second) {
-        util::fatal("reentrant call to with_element_state for the same state type and element id");
-    }
-    for (Table* table : {&next_, &rendered_}) {
-        if (auto found = table->find(key); found != table->end()) {
-            AnyBox state = std::move(found->second);
-            table->erase(found);
-            return state;
+    util::fatal(fmt::format("invalid element state type for id, requested \"{}\"", type_name));
+}
+
+void reentrant_element_state()
+{
+    util::fatal("reentrant call to with_element_state for the same state type and element id");
+}
+
+void missing_element_state()
+{
+    util::fatal("you must return some state when you pass some element id");
+}
+
+}  // namespace detail
+
+std::optional<ElementStateBox> Window::take_element_state(ElementStateKey const& key)
+{
+    next_frame_->accessed_element_states.push_back(key);
+    for (Frame* frame : {next_frame_.get(), rendered_frame_.get()}) {
+        if (auto found = frame->element_states.extract(key)) {
+            return std::move(found.mapped());
         }
     }
     return std::nullopt;
 }
 
-void ElementStateStore::insert(ElementStateKey key, AnyBox state)
+void Window::insert_element_state(ElementStateKey key, ElementStateBox state)
 {
-    taken_.erase(key);
-    next_.insert_or_assign(std::move(key), std::move(state));
-}
-
-void ElementStateStore::finish_frame()
-{
-    rendered_ = std::exchange(next_, {});
-    taken_.clear();
+    next_frame_->element_states.insert_or_assign(std::move(key), std::move(state));
 }
 
 }  // namespace vorn

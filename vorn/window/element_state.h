@@ -1,48 +1,89 @@
 #pragma once
 
-#include <optional>
-#include <unordered_map>
-#include <unordered_set>
-#include <vector>
+// The templates of a window's per-element state; included by window.h.
 
-#include "vorn/app/any_box.h"
-#include "vorn/app/type_id.h"
-#include "vorn/element/element_id.h"
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "vorn/window/window.h"
 
 namespace vorn {
 
-// Which state of which element: the element's global id and the state's type.
-struct ElementStateKey {
-    GlobalElementId id;
-    TypeId type;
-    friend bool operator==(ElementStateKey const&, ElementStateKey const&) = default;
-};
+namespace detail {
 
-struct ElementStateKeyHash {
-    std::size_t operator()(ElementStateKey const& key) const noexcept
-    {
-        return std::hash<GlobalElementId>{}(key.id) ^ (std::hash<TypeId>{}(key.type) * 0x9e3779b97f4a7c15ull);
+[[noreturn]] void element_state_type_mismatch(std::string_view type_name);
+[[noreturn]] void reentrant_element_state();
+[[noreturn]] void missing_element_state();
+
+}  // namespace detail
+
+template <typename S, typename F>
+decltype(auto) Window::with_element_state(GlobalElementId const& id, F&& f)
+{
+    using Returned = std::invoke_result_t<F&, std::optional<S>, Window&>;
+    constexpr bool bare = std::is_same_v<std::remove_cvref_t<Returned>, S>;
+
+    ElementStateKey key{id, TypeId::of<S>()};
+    std::optional<ElementStateBox> entry = take_element_state(key);
+    std::optional<S> previous;
+    if (entry) {
+        std::optional<S>* slot = entry->template slot<S>();
+        if (!slot) {
+            detail::element_state_type_mismatch(TypeId::of<S>().name());
+        }
+        if (!*slot) {
+            detail::reentrant_element_state();
+        }
+        previous = std::exchange(*slot, std::nullopt);
     }
-};
+    // The box is reused when there was one; its value is put back after the callback.
+    auto keep = [&](S state) {
+        if (entry) {
+            *entry->template slot<S>() = std::move(state);
+            insert_element_state(std::move(key), std::move(*entry));
+        } else {
+            insert_element_state(std::move(key), ElementStateBox::make<S>(std::move(state)));
+        }
+    };
+    if constexpr (bare) {
+        keep(f(std::move(previous), *this));
+    } else {
+        auto [result, state] = f(std::move(previous), *this);
+        keep(std::move(state));
+        return result;
+    }
+}
 
-// The per-element state a window keeps from one frame to the next. A frame takes each state it
-// uses out of the frame being built or, on first use in that frame, out of the rendered one, and
-// puts it back into the frame being built; when the frame is finished the states nobody used are
-// dropped with the old rendered frame.
-class ElementStateStore {
-public:
-    // Takes the key's state out; none on first use. Taking a key already out (a nested use of
-    // the same state) stops the program.
-    std::optional<AnyBox> take(ElementStateKey const& key);
-    void insert(ElementStateKey key, AnyBox state);
-    // Ends the frame being built: it becomes the rendered one, and a new frame starts empty.
-    void finish_frame();
+template <typename S, typename F>
+decltype(auto) Window::with_optional_element_state(GlobalElementId const* id, F&& f)
+{
+    using Returned = std::invoke_result_t<F&, std::optional<std::optional<S>>, Window&>;
+    constexpr bool bare = std::is_same_v<std::remove_cvref_t<Returned>, std::optional<S>>;
 
-private:
-    using Table = std::unordered_map<ElementStateKey, AnyBox, ElementStateKeyHash>;
-    Table rendered_;
-    Table next_;
-    std::unordered_set<ElementStateKey, ElementStateKeyHash> taken_;
-};
+    if (!id) {
+        if constexpr (bare) {
+            (void)f(std::optional<std::optional<S>>(), *this);
+            return;
+        } else {
+            auto [result, state] = f(std::optional<std::optional<S>>(), *this);
+            return result;
+        }
+    }
+    return with_element_state<S>(*id, [&](std::optional<S> previous, Window& window) {
+        auto some = [](std::optional<S> state) {
+            if (!state) {
+                detail::missing_element_state();
+            }
+            return std::move(*state);
+        };
+        if constexpr (bare) {
+            return some(f(std::optional<std::optional<S>>(std::move(previous)), window));
+        } else {
+            auto [result, state] = f(std::optional<std::optional<S>>(std::move(previous)), window);
+            return std::pair(std::move(result), some(std::move(state)));
+        }
+    });
+}
 
 }  // namespace vorn

@@ -19,7 +19,9 @@ Window::Window(AnyWindowHandle handle, float scale_factor, Size<Pixels> viewport
 
 Window::Window(AnyWindowHandle handle, App& app, std::shared_ptr<PlatformWindowInput> platform_window,
                float scale_factor)
-    : WindowBase(handle), scale_factor_(scale_factor), layout_engine_(std::in_place)
+    : WindowBase(handle),
+      scale_factor_(scale_factor),
+      layout_engine_(std::in_place)
 {
     viewport_size_ = platform_window->content_size();
     input_ = std::make_unique<WindowInput>(
@@ -35,6 +37,19 @@ DispatchTree& Window::next_frame_dispatch()
         return in->next_frame().dispatch_tree;
     }
     return *own_dispatch_;
+}
+
+DispatchEventResult Window::dispatch_event(PlatformInput const& input, App& app)
+{
+    if (!input_) {
+        return {false, false};
+    }
+    std::uint64_t const updates_before = invalidator().update_count();
+    DispatchEventResult const result = input_->dispatch_event(input, app);
+    if (invalidator().update_count() != updates_before) {
+        input_rate_tracker_.record_input(app.background_executor().now());
+    }
+    return result;
 }
 
 void Window::clear_focus()

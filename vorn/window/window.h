@@ -20,14 +20,12 @@
 #include "vorn/input/window_input.h"
 #include "vorn/style/style.h"
 #include "vorn/text/window_text_system.h"
-#include "vorn/window/deferred_draw.h"
 #include "vorn/window/accessibility_tree.h"
 #include "vorn/window/input_rate_tracker.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/paint_primitives.h"
 #include "vorn/platform/platform_window.h"
 #include "vorn/app/subscription.h"
-#include "vorn/window/element_state.h"
-#include "vorn/window/tooltip_request.h"
 
 namespace vorn {
 
@@ -70,6 +68,9 @@ public:
     bool active = true;
 
     // ---- the input half ------------------------------------------------------------------------------
+    // Dispatches one platform input through the input half; an input that made the window dirty
+    // counts toward the window's input rate.
+    DispatchEventResult dispatch_event(PlatformInput const& input, App& app);
     WindowInput* input() override { return input_.get(); }
     std::optional<FocusId> focused() const override { return input_ ? input_->focus() : std::nullopt; }
     bool focus_enabled() const override { return !input_ || input_->focus_allowed(); }
@@ -127,10 +128,6 @@ public:
     void push_text_style(TextStyleRefinement refinement) { text_styles_.push_back(std::move(refinement)); }
     void pop_text_style() { text_styles_.pop_back(); }
 
-    // Draws `element`, laid out where it stands, after the rest of the frame and above it:
-    // deferred elements are prepainted and painted in ascending priority once the tree is done.
-    void defer_draw(AnyElement element, Point<Pixels> absolute_offset, std::size_t priority);
-
     // Draws another frame soon and notifies the view being rendered in it, so that what it draws
     // from the clock moves on. Only a view's rendering may ask.
     void request_animation_frame();
@@ -142,9 +139,38 @@ public:
         return rendered_entity_stack.empty() ? std::nullopt : std::optional<EntityId>(rendered_entity_stack.back());
     }
 
-    // ---- the frame being built ---------------------------------------------------------------------
+    // ---- the frames ----------------------------------------------------------------------------------
+    // The frame being built and the one on screen (the input half keeps the input parts of both).
+    Frame& next_frame() { return *next_frame_; }
+    Frame& rendered_frame() { return *rendered_frame_; }
+    // Counts the finished frames: ranges taken while frame n is built index the frame on screen
+    // only while `rendered_frame_number()` is n.
+    std::uint64_t rendered_frame_number() const { return frames_finished_; }
     // The dispatch tree of the frame being built: the input half's next frame, or the window's own.
     DispatchTree& next_frame_dispatch();
+
+    // ---- per-element state, kept from frame to frame only while some frame accesses it --------
+    std::optional<ElementStateBox> take_element_state(ElementStateKey const& key);
+    void insert_element_state(ElementStateKey key, ElementStateBox state);
+    // Runs `f(std::optional<S> previous, Window&)` with the element's state of type `S`; `f`
+    // returns the state to keep, or a pair of its result and that state.
+    template <typename S, typename F>
+    decltype(auto) with_element_state(GlobalElementId const& id, F&& f);
+    // The same for an element that may have no id: `f` gets an optional previous state (none
+    // without an id) and returns an optional state (which must be some with an id).
+    template <typename S, typename F>
+    decltype(auto) with_optional_element_state(GlobalElementId const* id, F&& f);
+
+    // ---- deferred draws and reuse of the last frame's output --------------------------------------
+    // Puts the element off to the end of the frame, drawn above everything of the level that
+    // deferred it, at `absolute_offset`; lower priorities draw first.
+    void defer_draw(AnyElement element, Point<Pixels> absolute_offset, std::uint64_t priority);
+    PrepaintStateIndex prepaint_index();
+    PaintIndex paint_index();
+    // Copies what a range of the frame on screen prepainted (painted) into the frame being built,
+    // for a view whose output cannot have changed.
+    void reuse_prepaint(PrepaintRange const& range);
+    void reuse_paint(PaintRange const& range);
     // The focus that elements assign while they prepaint.
     std::optional<FocusId> next_frame_focus;
     // ---- accessibility (accessibility_tree.h, window_a11y.cpp) ---------------------------------------
@@ -159,28 +185,13 @@ public:
     void set_title(std::optional<std::string> title) { title_ = std::move(title); }
 
 
-    // ---- element state kept between frames -----------------------------------------------------
-    // Runs `f(std::optional<S> previous, Window&)`, which returns (result, state to keep), with the
-    // element's state of type S; the state lives on while a frame uses it.
-    template <typename S, typename F>
-    auto with_element_state(GlobalElementId const& id, F&& f)
-    {
-        ElementStateKey key{id, TypeId::of<S>()};
-        std::optional<S> previous;
-        if (std::optional<AnyBox> taken = element_states_.take(key)) {
-            previous.emplace(std::move(taken->template as<S>()));
-        }
-        auto [result, state] = f(std::move(previous), *this);
-        element_states_.insert(std::move(key), AnyBox::make<S>(std::move(state)));
-        return std::move(result);
-    }
     // The current text style's line height in pixels.
     Pixels line_height() const { return text_style().line_height_in_pixels(rem_size()); }
 
     // ---- tooltips ------------------------------------------------------------------------------
-    TooltipId next_tooltip_id() { return ++tooltip_id_counter_; }
-    // The tooltips elements ask for while the next frame is prepainted; the last one wanted draws.
-    std::vector<TooltipRequest> next_tooltip_requests;
+    // Asks for the tooltip to be drawn above everything in the frame being built; the last
+    // request still wanted draws. Ids count up over all frames of the window.
+    TooltipId request_tooltip(AnyTooltip tooltip);
     // The tooltip the last frame drew.
     std::optional<DrawnTooltip> tooltip_bounds;
     // While the window shows a prompt, presses outside an element are not reported to it.
@@ -189,8 +200,8 @@ public:
     // ---- painting (paint_primitives.h) -------------------------------------------------------------
     // Primitives go into the scene of the frame being drawn; glyphs and images into the sprite
     // atlas, glyphs through the text system. A window without them paints no text or images.
-    Scene& scene() override { return next_scene_; }
-    Scene const& rendered_scene() const { return rendered_scene_; }
+    Scene& scene() override { return next_frame_->scene; }
+    Scene const& rendered_scene() const { return rendered_frame_->scene; }
     TextSystem& text_system() override;
     PlatformAtlas& sprite_atlas() override;
     void set_text_system(std::shared_ptr<TextSystem> text_system);
@@ -260,9 +271,11 @@ private:
     void mark_invalidated_views();
     void draw_roots(App& app);
     void prepaint_deferred_draws(App& app);
+    void prepaint_deferred_draw(std::size_t index, App& app);
     void paint_deferred_draws(App& app);
-    template <typename F>
-    void with_deferred_context(DeferredDraw& draw, F&& f);
+    std::vector<std::size_t> deferred_draw_order(std::size_t start, std::size_t end) const;
+    bool finish_frames(App& app);
+    void expect_empty_id_stack() const;
     std::optional<AnyElement> prepaint_tooltip(App& app);
 
     std::unique_ptr<WindowInput> input_;
@@ -277,11 +290,6 @@ private:
     std::optional<layout::LayoutEngine> layout_engine_;
     std::vector<Point<Pixels>> element_offsets_;
     std::vector<TextStyleRefinement> text_styles_;
-    // Deferred this batch, and those prepainted (in paint order).
-    std::vector<DeferredDraw> deferred_draws_;
-    std::vector<DeferredDraw> prepainted_deferred_draws_;
-    Scene next_scene_;
-    Scene rendered_scene_;
     std::shared_ptr<TextSystem> text_system_;
     std::unique_ptr<WindowTextSystem> window_text_system_;
     std::shared_ptr<PlatformAtlas> sprite_atlas_;
@@ -302,8 +310,12 @@ private:
     SubscriberSet<NoKey, VisibilityObserver, NoKeyHash> visibility_observers_;
     // The dispatch tree of a window without an input half.
     std::unique_ptr<DispatchTree> own_dispatch_;
-    ElementStateStore element_states_;
+    std::unique_ptr<Frame> rendered_frame_ = std::make_unique<Frame>();
+    std::uint64_t frames_finished_ = 0;
+    std::unique_ptr<Frame> next_frame_ = std::make_unique<Frame>();
     TooltipId tooltip_id_counter_ = 0;
 };
 
 }  // namespace vorn
+
+#include "vorn/window/element_state.h"

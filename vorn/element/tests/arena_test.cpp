@@ -1,5 +1,7 @@
 #include "vorn/element/arena.h"
 
+#include "vorn/app/test_app_context.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +57,22 @@ TEST(ArenaTest, AHandleUsedAfterTheClearStopsTheProgram)
     }
     clear->clear(arena);
     EXPECT_DEATH((void)(*kept)->size(), "attempted to dereference an ArenaRef after its Arena was cleared");
+}
+
+// Elements built outside a draw (by a tool, a test, a callback) go into the thread's own arena;
+// it is cleared when the application has flushed its effects, so it cannot grow without bound.
+TEST(ArenaTest, TheFallbackArenaIsClearedAfterEachFlush)
+{
+    TestAppContext cx;
+    std::vector<std::string> log;
+    std::optional<ArenaBox<Tracked>> made;
+    cx.update([&](App& app) {
+        made = arena_new(Tracked(&log, "outside a draw"));
+        app.update([](App&) {});  // a nested update does not flush
+        EXPECT_TRUE(made->is_valid());
+    });
+    EXPECT_FALSE(made->is_valid());
+    EXPECT_EQ(log, (std::vector<std::string>{"outside a draw"}));
 }
 
 TEST(ArenaTest, AClearAskedForWhileAScopeIsOpenIsPutOff)

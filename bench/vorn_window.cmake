@@ -1,0 +1,1 @@
+orlith_benchmark(vorn_window_bench SOURCES vorn_window_bench.cpp DEPENDS vorn)

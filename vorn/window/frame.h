@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "vorn/app/any_box.h"
+#include "vorn/app/entity_map.h"
+#include "vorn/element/element.h"
+#include "vorn/element/element_id.h"
+#include "vorn/geometry/geometry.h"
+#include "vorn/scene/scene.h"
+#include "vorn/style/text_style.h"
+#include "vorn/text/line_layout_cache.h"
+#include "vorn/window/tooltip_request.h"
+
+namespace vorn {
+
+// Per-element state is kept under the element's global id and the state's type, so two kinds of
+// state of one element never meet.
+struct ElementStateKey {
+    GlobalElementId id;
+    TypeId type;
+    friend bool operator==(ElementStateKey const&, ElementStateKey const&) = default;
+};
+
+struct ElementStateKeyHash {
+    std::size_t operator()(ElementStateKey const& key) const noexcept
+    {
+        return std::hash<GlobalElementId>()(key.id) ^ (std::hash<TypeId>()(key.type) * 0x9e3779b97f4a7c15ull);
+    }
+};
+
+// One element's state of one type, boxed without its type. The box holds an optional value: the
+// value is taken out while the element works with it and put back into the same box.
+class ElementStateBox {
+public:
+    template <typename S>
+    static ElementStateBox make(S state)
+    {
+        return ElementStateBox(AnyBox::make<std::optional<S>>(std::move(state)));
+    }
+
+    // The slot of the value when the box holds state of type `S`.
+    template <typename S>
+    std::optional<S>* slot()
+    {
+        return box_.type() == TypeId::of<std::optional<S>>() ? static_cast<std::optional<S>*>(box_.get()) : nullptr;
+    }
+
+private:
+    explicit ElementStateBox(AnyBox box) : box_(std::move(box)) {}
+    AnyBox box_;
+};
+
+// Where the prepaint output of the frame being built has got to: the lengths of what prepaint
+// appends to. Two of them bound what one view or deferred draw prepainted.
+struct PrepaintStateIndex {
+    std::size_t hitboxes = 0;
+    std::size_t tooltip_requests = 0;
+    std::size_t deferred_draws = 0;
+    std::size_t dispatch_tree = 0;
+    std::size_t accessed_element_states = 0;
+    std::optional<LineLayoutIndex> line_layout;
+    friend bool operator==(PrepaintStateIndex const&, PrepaintStateIndex const&) = default;
+};
+
+// Where the paint output of the frame being built has got to.
+struct PaintIndex {
+    std::size_t scene = 0;
+    std::size_t mouse_listeners = 0;
+    std::size_t cursor_styles = 0;
+    std::size_t accessed_element_states = 0;
+    std::size_t tab_handles = 0;
+    std::optional<LineLayoutIndex> line_layout;
+    friend bool operator==(PaintIndex const&, PaintIndex const&) = default;
+};
+
+template <typename Index>
+struct IndexRange {
+    Index start;
+    Index end;
+};
+using PrepaintRange = IndexRange<PrepaintStateIndex>;
+using PaintRange = IndexRange<PaintIndex>;
+
+// An element whose drawing an element put off to the end of the frame (an overlay, a popover),
+// with what was in effect where it was deferred, so that it draws as if it were still there.
+struct DeferredDraw {
+    EntityId current_view;
+    std::uint64_t priority = 0;
+    std::size_t parent_node = 0;
+    ElementIdStack element_id_stack;
+    std::vector<TextStyleRefinement> text_style_stack;
+    // None for a draw brought over from the last frame with a reused view: its output is copied.
+    std::optional<AnyElement> element;
+    Point<Pixels> absolute_offset;
+    Pixels rem_size;
+    PrepaintRange prepaint_range;
+    PaintRange paint_range;
+};
+
+// What one draw of a window produced besides the input half's frame (dispatch tree, hitboxes,
+// listeners, tab order, which the input half keeps): element states, the scene, the
+// deferred draws and the tooltip requests. A window has two: the one on screen and the one being built.
+struct Frame {
+    std::unordered_map<ElementStateKey, ElementStateBox, ElementStateKeyHash> element_states;
+    std::vector<ElementStateKey> accessed_element_states;
+    Scene scene;
+    std::vector<DeferredDraw> deferred_draws;
+    // A slot is empty once a reused view has moved its request over to the next frame.
+    std::vector<std::optional<TooltipRequest>> tooltip_requests;
+
+    // Keeps the states this frame accessed but did not write (those of reused views): they move
+    // over from the frame on screen, which takes every other state with it when it is cleared.
+    void finish(Frame& rendered);
+    void clear();
+};
+
+}  // namespace vorn

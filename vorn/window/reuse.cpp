@@ -1,0 +1,141 @@
+#include <utility>
+
+#include "util/fatal.h"
+#include "vorn/app/app.h"
+#include "vorn/text/window_text_system.h"
+#include "vorn/window/window.h"
+
+namespace vorn {
+
+namespace {
+
+void check_range(std::size_t start, std::size_t end, std::size_t length)
+{
+    if (start > end) {
+        util::fatal(fmt::format("slice index starts at {} but ends at {}", start, end));
+    }
+    if (end > length) {
+        util::fatal(fmt::format("range end index {} out of range for slice of length {}", end, length));
+    }
+}
+
+template <typename T>
+void append_copies(std::vector<T>& to, std::vector<T> const& from, std::size_t start, std::size_t end)
+{
+    check_range(start, end, from.size());
+    to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(start), from.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+// Moves what owns callbacks, so nothing that owns one is cloned; the slots left behind belong to
+// the frame on screen, which is cleared once the new frame replaces it.
+template <typename T>
+void append_moved(std::vector<T>& to, std::vector<T>& from, std::size_t start, std::size_t end)
+{
+    check_range(start, end, from.size());
+    for (std::size_t i = start; i < end; ++i) {
+        to.push_back(std::exchange(from[i], T{}));
+    }
+}
+
+}  // namespace
+
+PrepaintStateIndex Window::prepaint_index()
+{
+    PrepaintStateIndex index;
+    if (WindowInput* in = input()) {
+        index.hitboxes = in->next_frame().hitboxes.size();
+    }
+    index.tooltip_requests = next_frame_->tooltip_requests.size();
+    index.deferred_draws = next_frame_->deferred_draws.size();
+    index.dispatch_tree = next_frame_dispatch().len();
+    index.accessed_element_states = next_frame_->accessed_element_states.size();
+    if (window_text_system_) {
+        index.line_layout = window_text_system_->layout_index();
+    }
+    return index;
+}
+
+PaintIndex Window::paint_index()
+{
+    PaintIndex index;
+    index.scene = next_frame_->scene.paint_position();
+    if (WindowInput* in = input()) {
+        index.mouse_listeners = in->next_frame().mouse_listeners.size();
+        index.cursor_styles = in->next_frame().cursor_requests.size();
+        index.tab_handles = in->next_frame().tab_stops.log().size();
+    }
+    index.accessed_element_states = next_frame_->accessed_element_states.size();
+    if (window_text_system_) {
+        index.line_layout = window_text_system_->layout_index();
+    }
+    return index;
+}
+
+void Window::reuse_prepaint(PrepaintRange const& range)
+{
+    PrepaintStateIndex const& start = range.start;
+    PrepaintStateIndex const& end = range.end;
+    WindowInput* in = input();
+    if (in) {
+        append_copies(in->next_frame().hitboxes, in->rendered_frame().hitboxes, start.hitboxes, end.hitboxes);
+    }
+    append_moved(next_frame_->tooltip_requests, rendered_frame_->tooltip_requests, start.tooltip_requests,
+                 end.tooltip_requests);
+    append_copies(next_frame_->accessed_element_states, rendered_frame_->accessed_element_states,
+                  start.accessed_element_states, end.accessed_element_states);
+    if (window_text_system_ && start.line_layout && end.line_layout) {
+        window_text_system_->reuse_layouts(*start.line_layout, *end.line_layout);
+    }
+
+    // The view's dispatch nodes go under the active node; node ids inside them move by as much.
+    std::ptrdiff_t node_shift = 0;
+    if (in) {
+        std::optional<FocusId> const focus = in->focus();
+        DispatchTree::ReusedSubtree const reused = in->next_frame().dispatch_tree.reuse_subtree(
+            start.dispatch_tree, end.dispatch_tree, in->rendered_frame().dispatch_tree, focus);
+        node_shift = static_cast<std::ptrdiff_t>(reused.new_start) - static_cast<std::ptrdiff_t>(reused.old_start);
+        if (reused.contains_focus) {
+            next_frame_focus = focus;
+        }
+    }
+
+    std::vector<DeferredDraw> const& rendered_draws = rendered_frame_->deferred_draws;
+    check_range(start.deferred_draws, end.deferred_draws, rendered_draws.size());
+    for (std::size_t i = start.deferred_draws; i < end.deferred_draws; ++i) {
+        DeferredDraw const& draw = rendered_draws[i];
+        next_frame_->deferred_draws.push_back(DeferredDraw{
+            .current_view = draw.current_view,
+            .priority = draw.priority,
+            .parent_node = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(draw.parent_node) + node_shift),
+            .element_id_stack = draw.element_id_stack,
+            .text_style_stack = draw.text_style_stack,
+            .element = std::nullopt,
+            .absolute_offset = draw.absolute_offset,
+            .rem_size = draw.rem_size,
+            .prepaint_range = draw.prepaint_range,
+            .paint_range = draw.paint_range,
+        });
+    }
+}
+
+void Window::reuse_paint(PaintRange const& range)
+{
+    PaintIndex const& start = range.start;
+    PaintIndex const& end = range.end;
+    if (WindowInput* in = input()) {
+        InputFrame& next = in->next_frame();
+        InputFrame& rendered = in->rendered_frame();
+        append_copies(next.cursor_requests, rendered.cursor_requests, start.cursor_styles, end.cursor_styles);
+        append_moved(next.mouse_listeners, rendered.mouse_listeners, start.mouse_listeners, end.mouse_listeners);
+        check_range(start.tab_handles, end.tab_handles, rendered.tab_stops.log().size());
+        next.tab_stops.replay(std::span(rendered.tab_stops.log()).subspan(start.tab_handles, end.tab_handles - start.tab_handles));
+    }
+    append_copies(next_frame_->accessed_element_states, rendered_frame_->accessed_element_states,
+                  start.accessed_element_states, end.accessed_element_states);
+    if (window_text_system_ && start.line_layout && end.line_layout) {
+        window_text_system_->reuse_layouts(*start.line_layout, *end.line_layout);
+    }
+    next_frame_->scene.replay(start.scene, end.scene, rendered_frame_->scene);
+}
+
+}  // namespace vorn
