@@ -66,9 +66,12 @@ void WindowInput::finish_frame(App& app)
         listeners.retain(NoKey{}, [&](FocusListener& listener) { return listener(event, *window_, app); });
     }
 
+    // The new frame's requests decide the cursor even over the same hitbox (a link within a text
+    // asks for the hand only where it lies); while keys hide hover, it waits for the pointer.
     HitTest hit = hit_test(mouse_position_);
-    if (hit != pointer_hit_test_) {
-        pointer_hit_test_ = std::move(hit);
+    bool const hit_changed = hit != pointer_hit_test_;
+    pointer_hit_test_ = std::move(hit);
+    if (hit_changed || input_modality_ != InputModality::Keyboard) {
         reset_cursor_style();
     }
     if (input_region_) {
