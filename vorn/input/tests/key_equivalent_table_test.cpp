@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "vorn/input/key_equivalent_table.h"
+
+namespace vorn {
+namespace {
+
+TEST(KeyEquivalentTableTest, LayoutsFindTheirTables)
+{
+    struct Case {
+        char const* id;
+        std::size_t pairs;
+        char32_t names;
+        char32_t typed;
+    };
+    Case const cases[] = {
+        {"de", 23, U'/', U'ß'},          {"de(nodeadkeys)", 23, U'[', U'ö'}, {"at", 23, U'}', U'Ä'},
+        {"fr", 38, U'1', U'&'},          {"fr(mac)", 36, U'6', U'§'},        {"ch(fr)", 26, U'[', U'é'},
+        {"ch", 26, U'[', U'ö'},          {"gb", 1, U'#', U'£'},             {"ie", 1, U'#', U'£'},
+        {"us(haw)", 1, U'\'', U'ʻ'},     {"us(intl)", 2, U'~', U'˜'},       {"tr", 27, U'}', U'Ü'},
+        {"tr(f)", 27, U'}', U'I'},       {"tm", 17, U'^', U'№'},            {"pl(qwertz)", 31, U'/', U'ż'},
+    };
+    for (auto const& c : cases) {
+        auto const equivalents = key_equivalents_for_layout(c.id);
+        ASSERT_TRUE(equivalents) << c.id;
+        EXPECT_EQ(equivalents->size(), c.pairs) << c.id;
+        EXPECT_EQ(equivalents->at(c.names), c.typed) << c.id;
+    }
+}
+
+TEST(KeyEquivalentTableTest, OtherLayoutsHaveNoTableRatherThanAnEmptyOne)
+{
+    for (char const* id : {"us", "ru", "pl", "", "DE", "de(", "de(nodeadkeys", "de ", "german", "dede"}) {
+        EXPECT_FALSE(key_equivalents_for_layout(id)) << '"' << id << '"';
+        EXPECT_EQ(keyboard_mapper_for_layout(id)->get_key_equivalents(), nullptr) << id;
+    }
+}
+
+TEST(KeyEquivalentTableTest, TheMapperReplacesOneCharacterKeysOnly)
+{
+    auto const german = keyboard_mapper_for_layout("de");
+    auto map = [&](char const* keystroke, bool use) {
+        return german->map_key_equivalent(*Keystroke::parse(keystroke), use).keystroke.unparse();
+    };
+    EXPECT_EQ(map("ctrl-/", true), "ctrl-ß");
+    EXPECT_EQ(map("ctrl-[", true), "ctrl-ö");
+    EXPECT_EQ(map("ctrl-/", false), "ctrl-/") << "key equivalents not wanted";
+    EXPECT_EQ(map("enter", true), "enter");
+    EXPECT_EQ(map("f1", true), "f1");
+    EXPECT_EQ(map("ctrl-a", true), "ctrl-a") << "a key the table does not hold";
+}
+
+}  // namespace
+}  // namespace vorn
