@@ -14,6 +14,8 @@ public:
     // None when the server has no XKB (logged).
     static std::unique_ptr<KeyboardLayoutWatch> start(xcb_connection_t* connection);
 
+    // Whether an X event of the connection is one of XKB's.
+    bool is_xkb_event(std::uint8_t type) const { return type == first_event_; }
     // Whether an X event of the connection says the layout changed.
     bool is_layout_change(std::uint8_t type, void const* event) const;
 

@@ -2,76 +2,12 @@
 
 #include <limits>
 
-#include "vorn/input/tests/input_test_window.h"
-#include "vorn/input/text_input_client.h"
+#include "vorn/input/tests/scripted_input.h"
 
 namespace vorn::input_test {
 namespace {
 
 constexpr std::uint64_t not_found = TextInputRange::not_found;
-
-// A text element whose answers the test sets and which records the ranges it was handed.
-class ScriptedInput final : public InputHandler {
-public:
-    struct Script {
-        std::optional<Utf16Range> marked;
-        std::optional<Utf16Selection> selected;
-        std::optional<Utf16Range> adjusted;
-        std::optional<std::size_t> index;
-        std::vector<std::string> calls;
-    };
-    explicit ScriptedInput(std::shared_ptr<Script> script) : script_(std::move(script)) {}
-
-    std::optional<Utf16Selection> selected_text_range(bool, Window&, App&) override { return script_->selected; }
-    std::optional<Utf16Range> marked_text_range(Window&, App&) override { return script_->marked; }
-    std::optional<std::string> text_for_range(Utf16Range range, std::optional<Utf16Range>& actual, Window&, App&) override
-    {
-        script_->calls.push_back(fmt::format("text {}..{}", range.start, range.end));
-        actual = script_->adjusted;
-        return "text";
-    }
-    void replace_text_in_range(std::optional<Utf16Range> range, std::string_view text, Window&, App&) override
-    {
-        script_->calls.push_back(fmt::format("insert {} at {}", text, describe(range)));
-    }
-    void replace_and_mark_text_in_range(std::optional<Utf16Range> range, std::string_view text,
-                                        std::optional<Utf16Range> selected, Window&, App&) override
-    {
-        script_->calls.push_back(fmt::format("mark {} at {} selecting {}", text, describe(range), describe(selected)));
-    }
-    void unmark_text(Window&, App&) override { script_->calls.push_back("unmark"); }
-    std::optional<Bounds<Pixels>> bounds_for_range(Utf16Range range, Window&, App&) override
-    {
-        script_->calls.push_back(fmt::format("bounds {}..{}", range.start, range.end));
-        return box(10, 20, 5, 16);
-    }
-    std::optional<std::size_t> character_index_for_point(Point<Pixels>, Window&, App&) override { return script_->index; }
-
-private:
-    static std::string describe(std::optional<Utf16Range> range)
-    {
-        return range ? fmt::format("{}..{}", range->start, range->end) : "none";
-    }
-    std::shared_ptr<Script> script_;
-};
-
-struct ClientFixture : InputFixture {
-    std::shared_ptr<ScriptedInput::Script> script = std::make_shared<ScriptedInput::Script>();
-    FocusHandle field = cx.update([](App& app) { return app.focus_handle(); });
-    TextInputClient client{*platform};
-
-    ClientFixture()
-    {
-        with_window([&](InputTestWindow& window, App& app) { window.in().focus(field, app); });
-        paint([this](InputTestWindow& window, App& app) {
-            auto& tree = window.in().next_frame().dispatch_tree;
-            tree.push_node();
-            tree.set_focus_id(field.id());
-            window.in().handle_input(field, std::make_unique<ScriptedInput>(script), app);
-            tree.pop_node();
-        });
-    }
-};
 
 TEST(TextInputClientTest, RangesCrossTheBridgeBothWays)
 {
@@ -88,11 +24,14 @@ TEST(TextInputClientTest, RangesCrossTheBridgeBothWays)
     EXPECT_EQ(to_text_input_range(Utf16Range{2, 5}), (TextInputRange{2, 3}));
     EXPECT_EQ(to_text_input_range(Utf16Range{5, 2}), (TextInputRange{5, 0})) << "an end before the start";
     EXPECT_EQ(to_text_input_range(std::nullopt), (TextInputRange{not_found, 0}));
+
+    EXPECT_EQ(utf16_length("aé€😀"), 5u) << "one unit each, two for the emoji beyond the basic plane";
+    EXPECT_EQ(utf16_length("\xff"), 1u) << "a malformed byte counts as its replacement";
 }
 
 TEST(TextInputClientTest, EditsReachTheElementWithTheirRanges)
 {
-    ClientFixture f;
+    TextInputFixture f;
     f.client.insert_text("é", TextInputRange::none());
     f.client.insert_text("x", {2, 3});
     f.client.set_marked_text("ka", TextInputRange::none(), TextInputRange::none());
@@ -106,7 +45,7 @@ TEST(TextInputClientTest, EditsReachTheElementWithTheirRanges)
 
 TEST(TextInputClientTest, QuestionsGetTheElementsAnswers)
 {
-    ClientFixture f;
+    TextInputFixture f;
     EXPECT_FALSE(f.client.has_marked_text());
     EXPECT_EQ(f.client.marked_range(), TextInputRange::none());
     f.script->marked = Utf16Range{3, 1};
@@ -128,7 +67,7 @@ TEST(TextInputClientTest, QuestionsGetTheElementsAnswers)
 
 TEST(TextInputClientTest, SubstringsAskOnlyForTextThatCanExist)
 {
-    ClientFixture f;
+    TextInputFixture f;
     EXPECT_EQ(f.client.substring_for_range({3, 0}, nullptr), std::nullopt);
     EXPECT_EQ(f.client.substring_for_range(TextInputRange::none(), nullptr), std::nullopt);
     EXPECT_TRUE(f.script->calls.empty()) << "empty and absent ranges are not asked for";
