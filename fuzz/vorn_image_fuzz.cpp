@@ -1,5 +1,6 @@
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 
 #include "vorn/scene/image.h"
@@ -30,10 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         break;
     case 2: (void)vorn::exif_orientation(bytes); break;
     default: {
-        constexpr vorn::platform::ImageFormat formats[] = {vorn::platform::ImageFormat::Png, vorn::platform::ImageFormat::Jpeg,
-                                                 vorn::platform::ImageFormat::Bmp, vorn::platform::ImageFormat::Pnm,
-                                                 vorn::platform::ImageFormat::Ico, vorn::platform::ImageFormat::Tiff};
-        auto format = formats[(data[0] / 4) % 6];
+        using F = vorn::DecoderFormat;
+        constexpr F formats[] = {F::Png, F::Jpeg, F::Bmp, F::Pnm, F::Ico, F::Tiff, F::Dds, F::Hdr, F::OpenExr, F::Qoi, F::Farbfeld};
+        auto format = formats[(data[0] / 4) % std::size(formats)];
         if (auto frame = vorn::decode_static_image(bytes, format)) {
             check(*frame);
         }

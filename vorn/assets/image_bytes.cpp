@@ -25,19 +25,6 @@ bool looks_like_svg(std::span<std::uint8_t const> bytes)
     return start != std::string_view::npos && text[start] == '<' && text.find("<svg") != std::string_view::npos;
 }
 
-char const* format_name(DetectedImageFormat format)
-{
-    switch (format) {
-    case DetectedImageFormat::Dds: return "DDS";
-    case DetectedImageFormat::Hdr: return "Radiance HDR";
-    case DetectedImageFormat::Avif: return "AVIF";
-    case DetectedImageFormat::OpenExr: return "OpenEXR";
-    case DetectedImageFormat::Qoi: return "QOI";
-    case DetectedImageFormat::Farbfeld: return "Farbfeld";
-    default: return "this kind of";
-    }
-}
-
 std::shared_ptr<RenderImage const> still(ImageFrame frame)
 {
     std::vector<ImageFrame> frames;
@@ -45,7 +32,7 @@ std::shared_ptr<RenderImage const> still(ImageFrame frame)
     return std::make_shared<RenderImage const>(std::move(frames));
 }
 
-ImageLoadResult decode_still(std::span<std::uint8_t const> bytes, platform::ImageFormat format)
+ImageLoadResult decode_still(std::span<std::uint8_t const> bytes, DecoderFormat format)
 {
     auto frame = decode_static_image(bytes, format);
     if (!frame) {
@@ -97,17 +84,22 @@ ImageLoadResult decode_image_bytes(std::span<std::uint8_t const> bytes, std::str
                                    SvgRenderer const& svg_renderer)
 {
     using F = DetectedImageFormat;
-    switch (auto format = detect_image_format(bytes)) {
-    case F::Png: return decode_still(bytes, platform::ImageFormat::Png);
-    case F::Jpeg: return decode_still(bytes, platform::ImageFormat::Jpeg);
-    case F::Tiff: return decode_still(bytes, platform::ImageFormat::Tiff);
-    case F::Bmp: return decode_still(bytes, platform::ImageFormat::Bmp);
-    case F::Ico: return decode_still(bytes, platform::ImageFormat::Ico);
-    case F::Pnm: return decode_still(bytes, platform::ImageFormat::Pnm);
+    switch (detect_image_format(bytes)) {
+    case F::Png: return decode_still(bytes, DecoderFormat::Png);
+    case F::Jpeg: return decode_still(bytes, DecoderFormat::Jpeg);
+    case F::Tiff: return decode_still(bytes, DecoderFormat::Tiff);
+    case F::Dds: return decode_still(bytes, DecoderFormat::Dds);
+    case F::Bmp: return decode_still(bytes, DecoderFormat::Bmp);
+    case F::Ico: return decode_still(bytes, DecoderFormat::Ico);
+    case F::Hdr: return decode_still(bytes, DecoderFormat::Hdr);
+    case F::OpenExr: return decode_still(bytes, DecoderFormat::OpenExr);
+    case F::Qoi: return decode_still(bytes, DecoderFormat::Qoi);
+    case F::Pnm: return decode_still(bytes, DecoderFormat::Pnm);
+    case F::Farbfeld: return decode_still(bytes, DecoderFormat::Farbfeld);
     case F::Gif: return decode_animation(decode_gif_frames(bytes), "GIF", origin);
     case F::Webp:
         if (!is_animated_webp(bytes)) {
-            return decode_still(bytes, platform::ImageFormat::Webp);
+            return decode_still(bytes, DecoderFormat::Webp);
         }
         return decode_animation(decode_webp_frames(bytes), "WebP", origin);
     case F::Svg: {
@@ -117,14 +109,14 @@ ImageLoadResult decode_image_bytes(std::span<std::uint8_t const> bytes, std::str
         }
         return std::move(*image);
     }
-    case F::Unknown:
-        // Bytes in no known format are not SVG text either: the XML parser never sees them.
+    case F::Avif:
         return std::unexpected(
-            ImageCacheError::other(util::Error("the bytes are in no known image format").context("creating image decoder")));
-    default:
-        return std::unexpected(ImageCacheError::other(
-            util::Error(fmt::format("no decoder for {} images", format_name(format))).context("creating image decoder")));
+            ImageCacheError::other(util::Error("no decoder for AVIF images").context("creating image decoder")));
+    case F::Unknown: break;
     }
+    // Bytes in no known format are not SVG text either: the XML parser never sees them.
+    return std::unexpected(
+        ImageCacheError::other(util::Error("the bytes are in no known image format").context("creating image decoder")));
 }
 
 std::string first_body_line(std::string_view body)

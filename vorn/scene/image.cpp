@@ -9,6 +9,14 @@
 #include <webp/demux.h>
 
 #include "util/log.h"
+#include "vorn/scene/decoders/dds_decoder.h"
+#include "vorn/scene/decoders/farbfeld_decoder.h"
+#include "vorn/scene/decoders/frame_limits.h"
+#include "vorn/scene/decoders/openexr_decoder.h"
+#include "vorn/scene/decoders/pnm_decoder.h"
+#include "vorn/scene/decoders/qoi_decoder.h"
+#include "vorn/scene/decoders/radiance_decoder.h"
+#include "vorn/scene/decoders/samples.h"
 #include "vorn/scene/svg_renderer.h"
 #include "vorn/scene/tiff_decoder.h"
 
@@ -21,18 +29,21 @@ namespace {
 
 std::atomic<std::uint64_t> next_render_image_id{0};
 
-char const* format_name(ImageFormat format)
+char const* format_name(DecoderFormat format)
 {
     switch (format) {
-    case ImageFormat::Png: return "PNG";
-    case ImageFormat::Jpeg: return "JPEG";
-    case ImageFormat::Webp: return "WebP";
-    case ImageFormat::Gif: return "GIF";
-    case ImageFormat::Svg: return "SVG";
-    case ImageFormat::Bmp: return "BMP";
-    case ImageFormat::Tiff: return "TIFF";
-    case ImageFormat::Ico: return "ICO";
-    case ImageFormat::Pnm: return "PNM";
+    case DecoderFormat::Png: return "PNG";
+    case DecoderFormat::Jpeg: return "JPEG";
+    case DecoderFormat::Webp: return "WebP";
+    case DecoderFormat::Bmp: return "BMP";
+    case DecoderFormat::Tiff: return "TIFF";
+    case DecoderFormat::Ico: return "ICO";
+    case DecoderFormat::Pnm: return "PNM";
+    case DecoderFormat::Dds: return "DDS";
+    case DecoderFormat::Hdr: return "Radiance HDR";
+    case DecoderFormat::OpenExr: return "OpenEXR";
+    case DecoderFormat::Qoi: return "QOI";
+    case DecoderFormat::Farbfeld: return "Farbfeld";
     }
     return "image";
 }
@@ -42,47 +53,24 @@ bool starts_with(std::span<std::uint8_t const> bytes, std::string_view magic)
     return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
 }
 
-bool has_signature(std::span<std::uint8_t const> bytes, ImageFormat format)
+bool has_signature(std::span<std::uint8_t const> bytes, DecoderFormat format)
 {
     switch (format) {
-    case ImageFormat::Png: return starts_with(bytes, "\x89PNG\r\n\x1a\n");
-    case ImageFormat::Jpeg: return starts_with(bytes, "\xff\xd8\xff");
-    case ImageFormat::Bmp: return starts_with(bytes, "BM");
-    case ImageFormat::Pnm:
-        return bytes.size() >= 2 && bytes[0] == 'P' && (bytes[1] == '5' || bytes[1] == '6');
-    case ImageFormat::Gif: return starts_with(bytes, "GIF87a") || starts_with(bytes, "GIF89a");
-    case ImageFormat::Ico: return starts_with(bytes, std::string_view("\0\0\1\0", 4));
-    case ImageFormat::Tiff:
+    case DecoderFormat::Png: return starts_with(bytes, "\x89PNG\r\n\x1a\n");
+    case DecoderFormat::Jpeg: return starts_with(bytes, "\xff\xd8\xff");
+    case DecoderFormat::Bmp: return starts_with(bytes, "BM");
+    case DecoderFormat::Pnm: return bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '7';
+    case DecoderFormat::Ico: return starts_with(bytes, std::string_view("\0\0\1\0", 4));
+    case DecoderFormat::Tiff:
         return starts_with(bytes, std::string_view("II*\0", 4)) || starts_with(bytes, std::string_view("MM\0*", 4));
-    case ImageFormat::Webp: return bytes.size() >= 12 && starts_with(bytes, "RIFF") && std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
-    default: return false;
+    case DecoderFormat::Webp: return bytes.size() >= 12 && starts_with(bytes, "RIFF") && std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
+    case DecoderFormat::Dds: return starts_with(bytes, "DDS ");
+    case DecoderFormat::Hdr: return starts_with(bytes, "#?RADIANCE");
+    case DecoderFormat::OpenExr: return starts_with(bytes, "\x76\x2f\x31\x01");
+    case DecoderFormat::Qoi: return starts_with(bytes, "qoif");
+    case DecoderFormat::Farbfeld: return starts_with(bytes, "farbfeld");
     }
-}
-
-util::Error decoder_error(std::string message, char const* context) { return util::Error(std::move(message)).context(context); }
-
-// Width * height * 4 (times the bytes of a sample while decoding) with an overflow check, against
-// the decoders' memory limit and largest side.
-util::Result<std::size_t> checked_rgba_size(std::uint64_t width, std::uint64_t height, char const* context,
-                                            std::uint64_t sample_bytes = 1)
-{
-    if (width == 0 || height == 0) {
-        return std::unexpected(decoder_error("the image has no pixels", context));
-    }
-    if (width > image_max_dimension || height > image_max_dimension) {
-        return std::unexpected(decoder_error(
-            fmt::format("{}×{} pixels exceed the largest side of {}", width, height, image_max_dimension), context));
-    }
-    if (width * sample_bytes > std::numeric_limits<std::uint32_t>::max() / 4 / height) {
-        return std::unexpected(decoder_error(fmt::format("{}×{} pixels overflow", width, height), context));
-    }
-    std::size_t bytes = std::size_t(width * sample_bytes) * std::size_t(height) * 4;
-    if (bytes > image_memory_limit) {
-        return std::unexpected(decoder_error(
-            fmt::format("Memory limit exceeded: {}×{} pixels need more than {} bytes", width, height, image_memory_limit),
-            context));
-    }
-    return bytes;
+    return false;
 }
 
 void rgba_to_bgra(std::vector<std::uint8_t>& pixels)
@@ -92,16 +80,8 @@ void rgba_to_bgra(std::vector<std::uint8_t>& pixels)
     }
 }
 
-std::uint32_t read_u32(std::uint8_t const* p, bool little)
-{
-    return little ? std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24
-                  : std::uint32_t(p[3]) | std::uint32_t(p[2]) << 8 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[0]) << 24;
-}
-
-std::uint16_t read_u16(std::uint8_t const* p, bool little)
-{
-    return little ? std::uint16_t(p[0] | p[1] << 8) : std::uint16_t(p[1] | p[0] << 8);
-}
+std::uint32_t read_u32(std::uint8_t const* p, bool little) { return little ? samples::le32(p) : samples::be32(p); }
+std::uint16_t read_u16(std::uint8_t const* p, bool little) { return little ? samples::le16(p) : samples::be16(p); }
 
 // The EXIF block of a JPEG's APP1 segment, if it has one.
 std::span<std::uint8_t const> jpeg_exif(std::span<std::uint8_t const> bytes)
@@ -207,23 +187,23 @@ util::Result<ImageFrame> decode_with_stb(std::span<std::uint8_t const> bytes, in
     if (bytes.size() > std::size_t(std::numeric_limits<int>::max()) ||
         !stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) {
         return std::unexpected(decoder_error(stbi_failure_reason() ? stbi_failure_reason() : "unknown format",
-                                             "creating image decoder"));
+                                             creating_decoder));
     }
     // A 16-bit picture decodes to twice the bytes before it comes down to 8 bits.
     int depth = stbi_is_16_bit_from_memory(bytes.data(), int(bytes.size())) ? 2 : 1;
-    auto size = checked_rgba_size(std::uint64_t(w), std::uint64_t(h), "creating image decoder", depth);
+    auto size = checked_rgba_size(std::uint64_t(w), std::uint64_t(h), creating_decoder, depth);
     if (!size) {
         return std::unexpected(size.error());
     }
-    // The pixels come in their own channels and are widened here: stb's own widening of a 16-bit
-    // PNM works on the wrong sample size and reads past its buffer.
+    // The pixels come in their own channels and are widened here: stb's own widening has read
+    // past its buffer for 16-bit pictures.
     stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 0);
     if (!data) {
-        return std::unexpected(decoder_error(stbi_failure_reason(), "decoding image"));
+        return std::unexpected(decoder_error(stbi_failure_reason(), decoding_image));
     }
     if (channels < 1 || channels > 4) {
         stbi_image_free(data);
-        return std::unexpected(decoder_error(fmt::format("{} channels", channels), "decoding image"));
+        return std::unexpected(decoder_error(fmt::format("{} channels", channels), decoding_image));
     }
     ImageFrame frame;
     frame.width = std::uint32_t(w);
@@ -350,44 +330,49 @@ void apply_orientation(ImageFrame& frame, int orientation)
     frame.height = oh;
 }
 
-util::Result<ImageFrame> decode_static_image(std::span<std::uint8_t const> bytes, ImageFormat format)
+util::Result<ImageFrame> decode_static_image(std::span<std::uint8_t const> bytes, DecoderFormat format)
 {
-    if (format == ImageFormat::Svg) {
-        return std::unexpected(decoder_error("no SVG decoder", "creating image decoder"));
-    }
     if (!has_signature(bytes, format)) {
         return std::unexpected(
-            decoder_error(fmt::format("the bytes are not a {} image", format_name(format)), "creating image decoder"));
+            decoder_error(fmt::format("the bytes are not a {} image", format_name(format)), creating_decoder));
     }
-    if (format == ImageFormat::Tiff) {
-        return decode_tiff(bytes);
-    }
-    if (format == ImageFormat::Webp) {
+    switch (format) {
+    case DecoderFormat::Tiff: return decode_tiff(bytes);
+    case DecoderFormat::Pnm: return decode_pnm(bytes);
+    case DecoderFormat::Dds: return decode_dds(bytes);
+    case DecoderFormat::Hdr: return decode_radiance(bytes);
+    case DecoderFormat::OpenExr: return decode_openexr(bytes);
+    case DecoderFormat::Qoi: return decode_qoi(bytes);
+    case DecoderFormat::Farbfeld: return decode_farbfeld(bytes);
+    case DecoderFormat::Webp: {
         auto frames = decode_webp_frames(bytes);
         if (!frames) {
             return std::unexpected(frames.error());
         }
         return std::move(frames->front());
     }
-    if (format == ImageFormat::Ico) {
+    case DecoderFormat::Ico: {
         auto entry = ico_best_entry(bytes);
         if (!entry) {
-            return std::unexpected(std::move(entry.error()).context("creating image decoder"));
+            return std::unexpected(std::move(entry.error()).context(creating_decoder));
         }
         return decode_with_stb(*entry, 1);
     }
-    int orientation = format == ImageFormat::Jpeg ? exif_orientation(jpeg_exif(bytes)) : 1;
-    return decode_with_stb(bytes, orientation);
+    case DecoderFormat::Jpeg: return decode_with_stb(bytes, exif_orientation(jpeg_exif(bytes)));
+    case DecoderFormat::Png:
+    case DecoderFormat::Bmp: break;
+    }
+    return decode_with_stb(bytes, 1);
 }
 
 util::Result<std::vector<ImageFrame>> decode_gif_frames(std::span<std::uint8_t const> bytes)
 {
     int w = 0, h = 0, channels = 0;
-    if (!has_signature(bytes, ImageFormat::Gif) || bytes.size() > std::size_t(std::numeric_limits<int>::max()) ||
+    if (!(starts_with(bytes, "GIF87a") || starts_with(bytes, "GIF89a")) || bytes.size() > std::size_t(std::numeric_limits<int>::max()) ||
         !stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) {
         return util::fail("the bytes are not a GIF image");
     }
-    if (auto size = checked_rgba_size(std::uint64_t(w), std::uint64_t(h), "creating image decoder"); !size) {
+    if (auto size = checked_rgba_size(std::uint64_t(w), std::uint64_t(h), creating_decoder); !size) {
         return std::unexpected(size.error());
     }
     int* delays = nullptr;
@@ -430,7 +415,7 @@ util::Result<std::vector<ImageFrame>> decode_webp_frames(std::span<std::uint8_t 
 {
     WebpDemux demux(bytes);
     if (!demux.valid()) {
-        return std::unexpected(decoder_error("the bytes are not a WebP image", "creating image decoder"));
+        return std::unexpected(decoder_error("the bytes are not a WebP image", creating_decoder));
     }
     int orientation = demux.orientation();
     WebPAnimDecoderOptions options;
@@ -439,11 +424,11 @@ util::Result<std::vector<ImageFrame>> decode_webp_frames(std::span<std::uint8_t 
     WebPData data{bytes.data(), bytes.size()};
     WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
     if (!decoder) {
-        return std::unexpected(decoder_error("the WebP stream is malformed", "creating image decoder"));
+        return std::unexpected(decoder_error("the WebP stream is malformed", creating_decoder));
     }
     WebPAnimInfo info;
     WebPAnimDecoderGetInfo(decoder, &info);
-    auto size = checked_rgba_size(info.canvas_width, info.canvas_height, "creating image decoder");
+    auto size = checked_rgba_size(info.canvas_width, info.canvas_height, creating_decoder);
     if (!size) {
         WebPAnimDecoderDelete(decoder);
         return std::unexpected(size.error());
@@ -455,7 +440,7 @@ util::Result<std::vector<ImageFrame>> decode_webp_frames(std::span<std::uint8_t 
         int timestamp = 0;
         if (!WebPAnimDecoderGetNext(decoder, &rgba, &timestamp)) {
             WebPAnimDecoderDelete(decoder);
-            return std::unexpected(decoder_error("a WebP frame is malformed", "decoding image"));
+            return std::unexpected(decoder_error("a WebP frame is malformed", decoding_image));
         }
         ImageFrame frame;
         frame.width = info.canvas_width;
@@ -469,7 +454,7 @@ util::Result<std::vector<ImageFrame>> decode_webp_frames(std::span<std::uint8_t 
     }
     WebPAnimDecoderDelete(decoder);
     if (frames.empty()) {
-        return std::unexpected(decoder_error("the WebP holds no frames", "decoding image"));
+        return std::unexpected(decoder_error("the WebP holds no frames", decoding_image));
     }
     if (frames.size() == 1) {
         frames[0].delay = {0, 1};
@@ -500,6 +485,7 @@ std::shared_ptr<Image const> Image::from_bytes(ImageFormat format, std::vector<s
 
 util::Result<std::shared_ptr<RenderImage const>> Image::to_image_data(SvgRenderer const& svg_renderer) const
 {
+    DecoderFormat still = DecoderFormat::Png;
     switch (format_) {
     case ImageFormat::Gif: {
         auto frames = decode_gif_frames(bytes_);
@@ -509,16 +495,21 @@ util::Result<std::shared_ptr<RenderImage const>> Image::to_image_data(SvgRendere
         return std::make_shared<RenderImage const>(std::move(*frames));
     }
     case ImageFormat::Svg: return svg_renderer.render_single_frame(bytes_, 1.0f);
-    default: {
-        auto frame = decode_static_image(bytes_, format_);
-        if (!frame) {
-            return std::unexpected(frame.error());
-        }
-        std::vector<ImageFrame> frames;
-        frames.push_back(std::move(*frame));
-        return std::make_shared<RenderImage const>(std::move(frames));
+    case ImageFormat::Png: still = DecoderFormat::Png; break;
+    case ImageFormat::Jpeg: still = DecoderFormat::Jpeg; break;
+    case ImageFormat::Webp: still = DecoderFormat::Webp; break;
+    case ImageFormat::Bmp: still = DecoderFormat::Bmp; break;
+    case ImageFormat::Tiff: still = DecoderFormat::Tiff; break;
+    case ImageFormat::Ico: still = DecoderFormat::Ico; break;
+    case ImageFormat::Pnm: still = DecoderFormat::Pnm; break;
     }
+    auto frame = decode_static_image(bytes_, still);
+    if (!frame) {
+        return std::unexpected(frame.error());
     }
+    std::vector<ImageFrame> frames;
+    frames.push_back(std::move(*frame));
+    return std::make_shared<RenderImage const>(std::move(frames));
 }
 
 }  // namespace vorn

@@ -83,8 +83,12 @@ inline constexpr std::size_t image_memory_limit = 536'870'912;
 // fits the budget but no texture.
 inline constexpr std::uint32_t image_max_dimension = 16'384;
 
+// The formats still images are decoded from: every declared format but the animated and vector
+// ones, and the formats the image loader tells only by their leading bytes.
+enum class DecoderFormat : std::uint8_t { Png, Jpeg, Webp, Bmp, Tiff, Ico, Pnm, Dds, Hdr, OpenExr, Qoi, Farbfeld };
+
 // A still image of the given format as one frame, turned by its EXIF orientation.
-util::Result<ImageFrame> decode_static_image(std::span<std::uint8_t const> bytes, platform::ImageFormat format);
+util::Result<ImageFrame> decode_static_image(std::span<std::uint8_t const> bytes, DecoderFormat format);
 // Every frame of an animated GIF, composed onto the canvas (disposal applied).
 util::Result<std::vector<ImageFrame>> decode_gif_frames(std::span<std::uint8_t const> bytes);
 // Every frame of a WebP: one for a still picture, composed frames for an animation.

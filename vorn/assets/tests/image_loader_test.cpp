@@ -9,6 +9,7 @@
 #include "vorn/app/test_app_context.h"
 #include "vorn/assets/asset_cache.h"
 #include "vorn/assets/image_loader.h"
+#include "vorn/scene/tests/format_fixtures.h"
 #include "vorn/scene/tests/image_fixtures.h"
 
 namespace vorn {
@@ -98,6 +99,14 @@ TEST_F(ImageLoaderTest, EmbeddedAssetsAndFilesDecodeByTheirLeadingBytes)
     assets->files["logo.png"] = fx::png(2, 1, red_pixels(2));
     assets->files["icon.svg"] = text_bytes(svg_square);
     assets->files["blink.gif"] = fx::gif(1, 1, {{0, 0, 1, 1, {1}, 10, 0}, {0, 0, 1, 1, {2}, 20, 0}, {0, 0, 1, 1, {3}, 30, 0}});
+    // The formats told only by their leading bytes, whatever the name says.
+    assets->files["texture.bin"] = fx::dds(fx::DdsKind::Bc1, 3, 1, red_pixels(3));
+    assets->files["sky.bin"] = fx::radiance(3, 1, fx::Bytes(12, 130), false);
+    assets->files["render.bin"] = fx::openexr(3, 1, red_pixels(3), {.compression = fx::ExrCompression::Zips});
+    assets->files["sprite.bin"] = fx::qoi(3, 1, red_pixels(3));
+    assets->files["mark.bin"] = fx::pnm("P1", 3, 1, red_pixels(3));
+    assets->files["scan.bin"] = fx::pnm("P7", 3, 1, red_pixels(3));
+    assets->files["paint.bin"] = fx::farbfeld(3, 1, red_pixels(3));
 
     struct Case {
         Resource resource;
@@ -110,6 +119,13 @@ TEST_F(ImageLoaderTest, EmbeddedAssetsAndFilesDecodeByTheirLeadingBytes)
         // SVG text rasterises at twice its size and says so in its scale factor.
         {Resource::embedded("icon.svg"), 1, 20, 12, 2.0f},
         {Resource::embedded("blink.gif"), 3, 1, 1, 1.0f},
+        {Resource::embedded("texture.bin"), 1, 3, 1, 1.0f},
+        {Resource::embedded("sky.bin"), 1, 3, 1, 1.0f},
+        {Resource::embedded("render.bin"), 1, 3, 1, 1.0f},
+        {Resource::embedded("sprite.bin"), 1, 3, 1, 1.0f},
+        {Resource::embedded("mark.bin"), 1, 3, 1, 1.0f},
+        {Resource::embedded("scan.bin"), 1, 3, 1, 1.0f},
+        {Resource::embedded("paint.bin"), 1, 3, 1, 1.0f},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.resource.debug());
@@ -158,12 +174,12 @@ TEST_F(ImageLoaderTest, EachWayALoadFailsHasItsError)
         ASSERT_FALSE(image.has_value());
         EXPECT_EQ(image.error().debug(), c.debug);
     }
-    // A 16-bit PNM once made the decoder read past its buffer when it widened the pixels; the
-    // missing samples read as zero.
+    // A 16-bit PNM whose samples end early once made the decoder read past its buffer; it is
+    // refused before any pixel is read.
     assets->files["short.ppm"] = text_bytes(std::string_view("P6\n1 2\n555\n\xff\0\0", 14));
     auto short_ppm = load(Resource::embedded("short.ppm"));
-    ASSERT_TRUE(short_ppm.has_value()) << short_ppm.error().debug();
-    EXPECT_EQ((*short_ppm)->as_bytes(0).size(), 8u);
+    ASSERT_FALSE(short_ppm.has_value());
+    EXPECT_EQ(short_ppm.error().debug(), R"(Other("creating image decoder: the PNM data is too short for its size"))");
 
     auto svg = load(Resource::embedded("bad.svg"));
     ASSERT_FALSE(svg.has_value());

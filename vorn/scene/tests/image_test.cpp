@@ -71,11 +71,11 @@ TEST(ImageDecoding, EveryStillFormatDecodesToBgra)
 
 TEST(ImageDecoding, OneRedPixelAndSixteenBitPng)
 {
-    auto red = decode_static_image(fixtures::png(1, 1, {255, 0, 0, 255}), platform::ImageFormat::Png);
+    auto red = decode_static_image(fixtures::png(1, 1, {255, 0, 0, 255}), DecoderFormat::Png);
     ASSERT_TRUE(red);
     EXPECT_EQ(red->pixels, (std::vector<std::uint8_t>{0, 0, 255, 255}));
 
-    auto deep = decode_static_image(fixtures::png16(3, 2, 0xffff, 0x8080, 0x0000, 0xffff), platform::ImageFormat::Png);
+    auto deep = decode_static_image(fixtures::png16(3, 2, 0xffff, 0x8080, 0x0000, 0xffff), DecoderFormat::Png);
     ASSERT_TRUE(deep) << deep.error().chain_text();
     EXPECT_EQ(deep->width, 3u);
     EXPECT_EQ(pixel(*deep, 2, 1), (std::array<int, 4>{0, 128, 255, 255}));
@@ -85,7 +85,7 @@ TEST(ImageDecoding, ExifOrientationTurnsThePicture)
 {
     Bytes rgba = sample_rgba();
     // 6: the stored picture is turned 90° clockwise for display.
-    auto turned = decode_static_image(fixtures::jpeg(4, 2, rgba, 6), platform::ImageFormat::Jpeg);
+    auto turned = decode_static_image(fixtures::jpeg(4, 2, rgba, 6), DecoderFormat::Jpeg);
     ASSERT_TRUE(turned) << turned.error().chain_text();
     EXPECT_EQ(turned->width, 2u);
     EXPECT_EQ(turned->height, 4u);
@@ -93,12 +93,12 @@ TEST(ImageDecoding, ExifOrientationTurnsThePicture)
     EXPECT_GT(pixel(*turned, 1, 0)[2], 200);
     EXPECT_LT(pixel(*turned, 0, 0)[2], 60);
 
-    auto webp = decode_static_image(fixtures::webp(4, 2, rgba, 8), platform::ImageFormat::Webp);
+    auto webp = decode_static_image(fixtures::webp(4, 2, rgba, 8), DecoderFormat::Webp);
     ASSERT_TRUE(webp) << webp.error().chain_text();
     EXPECT_EQ(webp->width, 2u);
     EXPECT_EQ(pixel(*webp, 0, 3), (std::array<int, 4>{0, 0, 255, 255}));  // 8: red goes bottom-left
 
-    auto tiff = decode_static_image(fixtures::tiff(4, 2, rgba, 6), platform::ImageFormat::Tiff);
+    auto tiff = decode_static_image(fixtures::tiff(4, 2, rgba, 6), DecoderFormat::Tiff);
     ASSERT_TRUE(tiff) << tiff.error().chain_text();
     EXPECT_EQ(tiff->width, 2u);
     EXPECT_EQ(pixel(*tiff, 1, 0), (std::array<int, 4>{0, 0, 255, 255}));  // 6: red goes top-right
@@ -178,7 +178,7 @@ TEST(ImageDecoding, AnimatedWebpHasEveryFrame)
     EXPECT_EQ(pixel((*frames)[1], 2, 2), (std::array<int, 4>{255, 0, 0, 255}));
     EXPECT_EQ((*frames)[1].delay.first, 70u);
     // Through the still path, an animation shows its first picture.
-    auto still = decode_static_image(bytes, platform::ImageFormat::Webp);
+    auto still = decode_static_image(bytes, DecoderFormat::Webp);
     ASSERT_TRUE(still);
     EXPECT_EQ(pixel(*still, 0, 0), (std::array<int, 4>{0, 0, 255, 255}));
     EXPECT_FALSE(is_animated_webp(fixtures::webp(2, 2, Bytes(16, 255))));
@@ -187,28 +187,28 @@ TEST(ImageDecoding, AnimatedWebpHasEveryFrame)
 TEST(ImageDecoding, BadInputSaysWhyAndNothingElse)
 {
     Bytes png = fixtures::png(2, 2, Bytes(16, 255));
-    auto declared_wrong = decode_static_image(png, platform::ImageFormat::Jpeg);
+    auto declared_wrong = decode_static_image(png, DecoderFormat::Jpeg);
     ASSERT_FALSE(declared_wrong);
     EXPECT_EQ(declared_wrong.error().chain_text(), "creating image decoder: the bytes are not a JPEG image");
 
     Bytes cut(png.begin(), png.begin() + 40);
-    auto truncated = decode_static_image(cut, platform::ImageFormat::Png);
+    auto truncated = decode_static_image(cut, DecoderFormat::Png);
     ASSERT_FALSE(truncated);
     EXPECT_EQ(truncated.error().message(), "decoding image");
 
-    auto huge = decode_static_image(fixtures::png_header_only(15000, 15000), platform::ImageFormat::Png);
+    auto huge = decode_static_image(fixtures::png_header_only(15000, 15000), DecoderFormat::Png);
     ASSERT_FALSE(huge);
     EXPECT_EQ(huge.error().message(), "creating image decoder");
     EXPECT_NE(huge.error().chain_text().find("Memory limit exceeded"), std::string::npos) << huge.error().chain_text();
 
-    EXPECT_FALSE(decode_static_image({}, platform::ImageFormat::Bmp));
-    EXPECT_FALSE(decode_static_image(png, platform::ImageFormat::Tiff));
+    EXPECT_FALSE(decode_static_image({}, DecoderFormat::Bmp));
+    EXPECT_FALSE(decode_static_image(png, DecoderFormat::Tiff));
     Bytes cut_tiff = fixtures::tiff(4, 2, sample_rgba());
     cut_tiff.resize(cut_tiff.size() - 8);
-    auto short_strip = decode_static_image(cut_tiff, platform::ImageFormat::Tiff);
+    auto short_strip = decode_static_image(cut_tiff, DecoderFormat::Tiff);
     ASSERT_FALSE(short_strip);
     EXPECT_EQ(short_strip.error().message(), "decoding image");
-    EXPECT_FALSE(decode_static_image(Bytes{0, 0, 1, 0, 1, 0}, platform::ImageFormat::Ico));
+    EXPECT_FALSE(decode_static_image(Bytes{0, 0, 1, 0, 1, 0}, DecoderFormat::Ico));
 }
 
 TEST(ImageDecoding, IdsFollowBytesAndDecodedIdsIncrease)

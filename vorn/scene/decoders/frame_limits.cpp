@@ -1,0 +1,49 @@
+#include "vorn/scene/decoders/frame_limits.h"
+
+#include <limits>
+
+#include <fmt/format.h>
+
+namespace vorn {
+
+util::Error decoder_error(std::string message, char const* context)
+{
+    return util::Error(std::move(message)).context(context);
+}
+
+util::Result<std::size_t> checked_rgba_size(std::uint64_t width, std::uint64_t height, char const* context,
+                                            std::uint64_t sample_bytes)
+{
+    if (width == 0 || height == 0) {
+        return std::unexpected(decoder_error("the image has no pixels", context));
+    }
+    if (width > image_max_dimension || height > image_max_dimension) {
+        return std::unexpected(decoder_error(
+            fmt::format("{}×{} pixels exceed the largest side of {}", width, height, image_max_dimension), context));
+    }
+    if (width * sample_bytes > std::numeric_limits<std::uint32_t>::max() / 4 / height) {
+        return std::unexpected(decoder_error(fmt::format("{}×{} pixels overflow", width, height), context));
+    }
+    std::size_t bytes = std::size_t(width * sample_bytes) * std::size_t(height) * 4;
+    if (bytes > image_memory_limit) {
+        return std::unexpected(decoder_error(
+            fmt::format("Memory limit exceeded: {}×{} pixels need more than {} bytes", width, height, image_memory_limit),
+            context));
+    }
+    return bytes;
+}
+
+util::Result<ImageFrame> new_frame(std::uint64_t width, std::uint64_t height)
+{
+    auto bytes = checked_rgba_size(width, height, creating_decoder);
+    if (!bytes) {
+        return std::unexpected(std::move(bytes.error()));
+    }
+    ImageFrame frame;
+    frame.width = std::uint32_t(width);
+    frame.height = std::uint32_t(height);
+    frame.pixels.resize(*bytes);
+    return frame;
+}
+
+}  // namespace vorn

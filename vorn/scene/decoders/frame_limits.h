@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "util/error.h"
+#include "vorn/scene/image.h"
+
+namespace vorn {
+
+// The contexts every decoder puts in front of its own message: a header it refuses (or a size past
+// the limits) fails while creating the decoder, broken pixel data while decoding.
+inline constexpr char const* creating_decoder = "creating image decoder";
+inline constexpr char const* decoding_image = "decoding image";
+
+util::Error decoder_error(std::string message, char const* context);
+
+// Width × height × 4 bytes (times the bytes of a sample while decoding) with an overflow check,
+// against the decoders' memory limit and largest side.
+util::Result<std::size_t> checked_rgba_size(std::uint64_t width, std::uint64_t height, char const* context,
+                                            std::uint64_t sample_bytes = 1);
+
+// A still frame of transparent black pixels, once its size passes the limits above. Decoders
+// check that their data can fill it before asking, so a lying header allocates nothing.
+util::Result<ImageFrame> new_frame(std::uint64_t width, std::uint64_t height);
+
+}  // namespace vorn

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// Reading stored integers and bringing samples of any depth to the frames' 8 bits.
+namespace vorn::samples {
+
+inline std::uint16_t le16(std::uint8_t const* p) { return std::uint16_t(p[0] | p[1] << 8); }
+inline std::uint16_t be16(std::uint8_t const* p) { return std::uint16_t(p[1] | p[0] << 8); }
+inline std::uint32_t le32(std::uint8_t const* p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+inline std::uint32_t be32(std::uint8_t const* p)
+{
+    return std::uint32_t(p[3]) | std::uint32_t(p[2]) << 8 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[0]) << 24;
+}
+
+// A sample in 0..max (max at least 1) to 0..255, rounded to nearest; values past max saturate.
+inline std::uint8_t unorm8(std::uint32_t value, std::uint32_t max)
+{
+    if (value >= max) {
+        return 255;
+    }
+    return std::uint8_t((std::uint64_t(value) * 255 + max / 2) / max);
+}
+
+// A linear float sample clamped to 0..1 and scaled to 0..255; NaN is 0.
+inline std::uint8_t unorm8(float value)
+{
+    if (!(value > 0.0f)) {
+        return 0;
+    }
+    return value >= 1.0f ? 255 : std::uint8_t(std::lround(value * 255.0f));
+}
+
+}  // namespace vorn::samples
