@@ -372,7 +372,9 @@ util::Result<std::vector<ImageFrame>> decode_gif_frames(std::span<std::uint8_t c
         !stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) {
         return util::fail("the bytes are not a GIF image");
     }
-    if (auto size = checked_rgba_size(std::uint64_t(w), std::uint64_t(h), creating_decoder); !size) {
+    // Composing needs the canvas, its background, a byte of history a pixel and the first frame out:
+    // four canvases' worth counts against the budget, so a small file cannot claim gigabytes.
+    if (auto size = checked_rgba_size(std::uint64_t(w), std::uint64_t(h), creating_decoder, 4); !size) {
         return std::unexpected(size.error());
     }
     int* delays = nullptr;

@@ -209,6 +209,14 @@ TEST(ImageDecoding, BadInputSaysWhyAndNothingElse)
     ASSERT_FALSE(short_strip);
     EXPECT_EQ(short_strip.error().message(), "decoding image");
     EXPECT_FALSE(decode_static_image(Bytes{0, 0, 1, 0, 1, 0}, DecoderFormat::Ico));
+
+    // 41 bytes of GIF claiming a canvas of 13,392 × 8,302: one frame fits the budget, but composing
+    // it takes four canvases, so it is refused before anything is allocated.
+    Bytes gif{'G', 'I', 'F', '8', '7', 'a', 0x50, 0x34, 0x6e, 0x20, 0x00, 0x00, 0x00};
+    gif.resize(41, 0x3b);
+    auto canvas = decode_gif_frames(gif);
+    ASSERT_FALSE(canvas);
+    EXPECT_NE(canvas.error().chain_text().find("Memory limit exceeded"), std::string::npos) << canvas.error().chain_text();
 }
 
 TEST(ImageDecoding, IdsFollowBytesAndDecodedIdsIncrease)
