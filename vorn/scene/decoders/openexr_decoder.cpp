@@ -196,24 +196,25 @@ util::Result<void> decode_chunk(Context const& context, Picture const& picture, 
         return std::unexpected(std::move(size.error()));
     }
     // One plane a channel: the library's interleaving shortcuts put channels in file order, which
-    // is by name (A, B, G, R), not in the order of the pointers given.
+    // is by name (A, B, G, R), not in the order of the pointers given. Channels not shown are read
+    // into a fifth plane and dropped: some of its unpacking shortcuts write through every channel's
+    // pointer, even one left empty to skip it.
     std::size_t pixels = std::size_t(chunk.width) * std::size_t(chunk.height);
-    std::vector<float> planes(pixels * 4, 0.0f);
-    std::fill(planes.begin() + std::ptrdiff_t(pixels * 3), planes.end(), 1.0f);
+    constexpr std::size_t dropped = 4;
+    std::vector<float> planes(pixels * 5, 0.0f);
+    std::fill(planes.begin() + std::ptrdiff_t(pixels * 3), planes.begin() + std::ptrdiff_t(pixels * 4), 1.0f);
 
     exr_decode_pipeline_t pipeline = EXR_DECODE_PIPELINE_INITIALIZER;
     exr_result_t result = exr_decoding_initialize(context.get(), 0, &chunk, &pipeline);
     if (result == EXR_ERR_SUCCESS) {
         for (int c = 0; c < pipeline.channel_count; ++c) {
             auto& channel = pipeline.channels[c];
-            int slot = slot_of(channel.channel_name ? channel.channel_name : "");
-            bool luminance_only = std::string_view(channel.channel_name ? channel.channel_name : "") == "Y";
-            if (slot == no_slot || channel.x_samples != 1 || channel.y_samples != 1 ||
-                (luminance_only && !picture.luminance)) {
-                channel.decode_to_ptr = nullptr;
-                continue;
-            }
-            channel.decode_to_ptr = reinterpret_cast<std::uint8_t*>(planes.data() + std::size_t(slot) * pixels);
+            std::string_view name = channel.channel_name ? channel.channel_name : "";
+            int slot = slot_of(name);
+            bool shown = slot != no_slot && channel.x_samples == 1 && channel.y_samples == 1 &&
+                         (name != "Y" || picture.luminance);
+            std::size_t plane = shown ? std::size_t(slot) : dropped;
+            channel.decode_to_ptr = reinterpret_cast<std::uint8_t*>(planes.data() + plane * pixels);
             channel.user_pixel_stride = sizeof(float);
             channel.user_line_stride = std::int32_t(chunk.width * sizeof(float));
             channel.user_data_type = EXR_PIXEL_FLOAT;

@@ -76,6 +76,9 @@ TEST(FormatDecoders, KnownPixelsComeBackAsBgra)
         {"exr half", F::OpenExr, fx::openexr(4, 3, rgba), Kept::Rgba},
         {"exr float zip per line", F::OpenExr, fx::openexr(4, 3, rgba, {.compression = fx::ExrCompression::Zips, .half = false}), Kept::Rgba},
         {"exr zip without alpha", F::OpenExr, fx::openexr(4, 3, rgba, {.compression = fx::ExrCompression::Zip, .channels = "RGB"}), Kept::Opaque},
+        // A channel the frame does not show is read and dropped, never written through nothing.
+        {"exr with a depth channel", F::OpenExr, fx::openexr(4, 3, rgba, {.channels = "RGBZ"}), Kept::Opaque},
+        {"exr tiles with a depth channel", F::OpenExr, fx::openexr(4, 3, rgba, {.channels = "RGBZ", .tile = 2}), Kept::Opaque},
         {"exr luminance", F::OpenExr, fx::openexr(4, 3, rgba, {.channels = "Y"}), Kept::Grey},
         {"exr tiles cut at the edges", F::OpenExr, fx::openexr(4, 3, rgba, {.tile = 3}), Kept::Rgba},
         {"exr window off the origin", F::OpenExr, fx::openexr(4, 3, rgba, {.x_origin = -7, .y_origin = 20}), Kept::Rgba},
