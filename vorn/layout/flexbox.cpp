@@ -54,7 +54,11 @@ struct FlexItem {
     // The automatic minimum is measured only when something needs it: a content-based basis is
     // never below it, so only shrinking can reach it.
     bool min_pending = false;
+    // The cross size known before flexing: set, or stretched to a single line's.
     std::optional<float> cross_known;
+    // The cross size the main size is measured at: the known one, else for an item of a column
+    // its width fitted to the room.
+    std::optional<float> measure_cross;
     std::optional<float> max_main;
     float hypothetical_main = 0.0f;
     float target_main = 0.0f;
@@ -66,6 +70,9 @@ struct FlexItem {
     bool content_cross = false;  // the cross size came from the content, not from stretching
     Point<float> offset{};  // main and cross offsets within the line, margins included
 };
+
+// Far below a device pixel, far above the rounding of sums of sizes of a few thousand pixels.
+constexpr float line_tolerance = 1.0f / 1024.0f;
 
 struct FlexLine {
     std::size_t begin = 0;
@@ -157,6 +164,8 @@ private:
     float measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known);
     void resolve_automatic_minimum(FlexItem& item);
     std::optional<float> stretched_cross_known(FlexItem const& item) const;
+    std::optional<float> cross_before_flexing(FlexItem const& item);
+    float column_content_width();
 
     Computer& cx_;
     LayoutTree& tree_;
@@ -207,6 +216,59 @@ std::optional<float> FlexAlgorithm::stretched_cross_known(FlexItem const& item) 
     return std::nullopt;
 }
 
+std::optional<float> FlexAlgorithm::cross_before_flexing(FlexItem const& item)
+{
+    std::optional<float> cross = item.cross_known;
+    if (cross || axes_.row) {
+        return cross;
+    }
+    // A box's width is settled before its height: an unstretched item of a column takes its
+    // width fitted to the container's room before its height is measured, and its content's
+    // percentages resolve against that width.
+    auto width_for = [&](Space space) {
+        return cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, percent_basis_,
+                                       {space, room_.height}})
+            .width;
+    };
+    Space room = room_.width;
+    if (room.kind == Space::Kind::MinContent) {
+        return width_for(Space::min_content());
+    }
+    float widest = width_for(Space::max_content());
+    float fit = room.amount - horizontal(item.box.margin);
+    return !room.is_definite() || widest <= fit ? widest : std::max(width_for(Space::min_content()), fit);
+}
+
+float FlexAlgorithm::column_content_width()
+{
+    // As wide as its widest item; at its narrowest a wrapping column is that too, each item in a
+    // column of its own.
+    auto widest_item = [&](Space space) {
+        float widest = 0.0f;
+        for (NodeIndex child : tree_.children(node_)) {
+            LayoutStyle const& style = tree_.style(child);
+            if (style.display == Display::None || style.position == Position::Absolute) {
+                continue;
+            }
+            float margins = horizontal(resolve_margin(style.margin, std::nullopt));
+            widest = std::max(widest, cx_.compute(child, {RunMode::ComputeSize, SizingMode::InherentSize, {},
+                                                          {std::nullopt, std::nullopt}, {space, Space::max_content()}})
+                                              .width +
+                                          margins);
+        }
+        return widest;
+    };
+    Space room = room_.width;
+    if (room.kind == Space::Kind::MinContent) {
+        return widest_item(Space::min_content());
+    }
+    float widest = widest_item(Space::max_content());
+    if (room.is_definite() && widest > room.amount) {
+        return std::max(widest_item(Space::min_content()), room.amount);
+    }
+    return widest;
+}
+
 void FlexAlgorithm::collect_items()
 {
     for (NodeIndex child : tree_.children(node_)) {
@@ -238,6 +300,8 @@ void FlexAlgorithm::determine_flex_base_sizes()
         LayoutStyle const& style = tree_.style(item.node);
         float floor = axes_.main(item.box.content_inset());
         std::optional<float> cross_known = stretched_cross_known(item);
+        item.cross_known = cross_known;
+        item.measure_cross = cross_before_flexing(item);
 
         // The flex basis: the basis style, else the main size, else the content.
         std::optional<float> basis = style.flex_basis.resolve(axes_.main(percent_basis_));
@@ -253,14 +317,13 @@ void FlexAlgorithm::determine_flex_base_sizes()
         bool content_basis = !basis;
         if (!basis) {
             Space space = axes_.main(room_).kind == Space::Kind::MinContent ? Space::min_content() : Space::max_content();
-            basis = measure_main(item, space, cross_known);
+            basis = measure_main(item, space, item.measure_cross);
         }
         item.flex_basis = std::max(*basis, floor);
 
         // The used minimum: a set minimum, else for items that do not scroll the automatic
         // minimum, the smaller of the set size and the narrowest the content allows.
         item.max_main = axes_.main(item.box.max_size);
-        item.cross_known = cross_known;
         if (std::optional<float> set_min = axes_.main(item.box.min_size)) {
             item.min_main = *set_min;
         } else if (scrolls_along(style, axes_.row)) {
@@ -284,7 +347,7 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     item.min_pending = false;
     // Heights have no narrower min-content form: the content's height is its minimum.
     float content_min =
-        measure_main(item, axes_.row ? Space::min_content() : Space::max_content(), item.cross_known);
+        measure_main(item, axes_.row ? Space::min_content() : Space::max_content(), item.measure_cross);
     // With a ratio and a known cross size, the narrowest the item can be is what the ratio
     // gives, or its content where that is more.
     std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
@@ -324,7 +387,8 @@ void FlexAlgorithm::collect_lines()
     for (std::size_t i = 0; i < items_.size(); ++i) {
         float outer = items_[i].hypothetical_main + axes_.main_sum(items_[i].box.margin);
         float with_gap = i == begin ? outer : used + main_gap_ + outer;
-        if (i > begin && with_gap > limit) {
+        // Items that fill the line exactly stay on it, whatever the rounding of the sums.
+        if (i > begin && with_gap > limit + line_tolerance) {
             lines_.push_back({begin, i});
             begin = i;
             used = outer;
@@ -651,12 +715,31 @@ Size<float> FlexAlgorithm::run()
         return {*known.width, *known.height};
     }
     Size<float> inset = box_.content_inset();
-    inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
-    percent_basis_ = percentage_basis(inner_, input_, box_);
-    room_ = {inner_.width ? Space::definite(*inner_.width)
-                          : space_sub(input_.available.width, horizontal(box_.margin) + inset.width),
-             inner_.height ? Space::definite(*inner_.height)
-                           : space_sub(input_.available.height, vertical(box_.margin) + inset.height)};
+    auto set_rooms = [&] {
+        inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
+        percent_basis_ = percentage_basis(inner_, input_, box_);
+        room_ = {inner_.width ? Space::definite(*inner_.width)
+                              : space_sub(input_.available.width, horizontal(box_.margin) + inset.width),
+                 inner_.height ? Space::definite(*inner_.height)
+                               : space_sub(input_.available.height, vertical(box_.margin) + inset.height)};
+    };
+    set_rooms();
+    // A column's width its content decides is settled first, from its items' widths, and the
+    // column is then laid out in it.
+    if (!axes_.row && !known.width && (!wrap_ || room_.width.kind == Space::Kind::MinContent)) {
+        float width = column_content_width() + inset.width;
+        if (inherent) {
+            width = clamp_size(width, box_.min_size.width, box_.max_size.width);
+        }
+        known.width = std::max(width, inset.width);
+        if (inherent) {
+            known = cx_.with_aspect_ratio(node_, input_, box_, known);
+        }
+        if (input_.run_mode == RunMode::ComputeSize && known.height) {
+            return {*known.width, *known.height};
+        }
+        set_rooms();
+    }
     if (!axes_.row && room_.height.kind == Space::Kind::MinContent) {
         room_.height = Space::max_content();
     }

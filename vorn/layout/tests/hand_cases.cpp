@@ -386,6 +386,36 @@ std::vector<LayoutCase> hand_written_cases()
                                   s.align_items = AlignItems::FlexStart;
                                   s.size.width = px(150);
                               })));
+    // A column's width is settled before its height: a column its content sizes is as wide as its
+    // widest item (at its narrowest even when it wraps), and an unstretched item of a column is
+    // fitted to the room before its height is measured, its content's percentages resolving
+    // against that width.
+    auto padded_top = [] {
+        return with(CaseNode{}, [](Style& s) {
+            s.padding.top = relative(0.1f);
+            s.padding.left = px(30);
+        });
+    };
+    auto column = [&](std::vector<CaseNode> children) {
+        return with(flex(std::move(children)), [](Style& s) { s.flex_direction = FlexDirection::Column; });
+    };
+    auto row = [&](CaseNode child) { return flex({std::move(child)}); };
+    cases.push_back(make("column-width-first",
+                         with(flex({column({box(60, 10), with(leaf(10), [](Style& s) { s.size.width = relative(0.5f); })}),
+                                    with(column({box(30, 40), box(20, 40)}),
+                                         [](Style& s) {
+                                             s.flex_wrap = FlexWrap::Wrap;
+                                             s.size.height = px(60);
+                                             s.flex_basis = px(10);
+                                         }),
+                                    with(column({row(padded_top()), with(row(padded_top()), [](Style& s) {
+                                                     s.align_self = AlignSelf::Center;
+                                                 })}),
+                                         [](Style& s) {
+                                             s.flex_wrap = FlexWrap::Wrap;
+                                             s.size.width = px(200);
+                                         })}),
+                              [](Style& s) { s.align_items = AlignItems::FlexStart; })));
     // Nested rows and columns.
     cases.push_back(make("nested", flex({with(flex({box(30, 30), box(30, 50)}), [](Style& s) {
                                              s.flex_direction = FlexDirection::Column;
