@@ -354,7 +354,10 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     if (ratio && *ratio > 0.0f && item.cross_known) {
         content_min = std::max(content_min, axes_.row ? *item.cross_known * *ratio : *item.cross_known / *ratio);
     }
-    if (std::optional<float> specified = axes_.main(item.box.size)) {
+    // A set main size caps the content's minimum; one the ratio gave from the cross size does
+    // not, lest the content overflow the box.
+    std::optional<float> specified = axes_.main(item.box.size);
+    if (specified && !axes_.main(item.box.size_from_ratio)) {
         content_min = std::min(content_min, *specified);
     }
     item.min_main = std::max(maybe_min(content_min, item.max_main).value(), axes_.main(item.box.content_inset()));

@@ -256,6 +256,23 @@ std::vector<LayoutCase> hand_written_cases()
                             s.size.width = px(60);
                             s.align_items = AlignItems::Start;
                         })})));
+    // A main size the ratio gives from the cross size is no cap on the automatic minimum: the
+    // item shrinks no further than its content.
+    cases.push_back(make("aspect-ratio-flex-item-minimum",
+                         container(Display::Block,
+                                   {with(flex({ratio_box(with(container(Display::Block, {box(50, 10)}),
+                                                              [](Style& s) { s.size.height = px(30); }),
+                                                         1.0f),
+                                               box(100, 10)}),
+                                         [](Style& s) { s.size.width = px(60); }),
+                                    with(flex({ratio_box(with(container(Display::Block, {box(10, 60)}),
+                                                              [](Style& s) { s.size.width = px(50); }),
+                                                         2.0f),
+                                               box(10, 30)}),
+                                         [](Style& s) {
+                                             s.size.height = px(40);
+                                             s.flex_direction = FlexDirection::Column;
+                                         })})));
     // Absolute positioning.
     cases.push_back(make("absolute-insets", with(container(Display::Block, {with(box(50, 30), [](Style& s) {
                                                                                  s.position = Position::Absolute;
