@@ -25,6 +25,8 @@
 #include "vorn_linux/keyboard_layout_watch.h"
 #include "vorn_linux/notifications/system_notifications.h"
 #include "vorn_linux/process.h"
+#include "vorn_linux/window/x11_window.h"
+#include "vorn_linux/window/x11_window_router.h"
 #include "vorn_linux/x11_cursors.h"
 
 namespace vorn_linux {
@@ -133,6 +135,7 @@ LinuxPlatform::LinuxPlatform()
 
 LinuxPlatform::~LinuxPlatform()
 {
+    window_router_.reset();
     frames_.reset();
     frame_timers_.reset();
     notifications_.reset();
@@ -239,9 +242,12 @@ void LinuxPlatform::handle_x_events(bool read_socket)
         } else if (keyboard_watch_ && keyboard_watch_->is_layout_change(type, event)) {
             layout_changed = true;
         } else {
-            if (type == XCB_MOTION_NOTIFY &&
-                own_windows_.contains(reinterpret_cast<xcb_motion_notify_event_t*>(event)->event) &&
-                cursor_.pointer_moved()) {
+            bool pointer_moved = type == XCB_MOTION_NOTIFY &&
+                                 own_windows_.contains(reinterpret_cast<xcb_motion_notify_event_t*>(event)->event);
+            if (window_router_) {
+                window_router_->dispatch(type, event, pointer_moved);
+            }
+            if (pointer_moved && cursor_.pointer_moved()) {
                 apply_cursor();
             }
             if (x_event_handler_) {
@@ -419,6 +425,24 @@ void LinuxPlatform::step_windows()
         // Held for the call: the callback may forget its own window.
         auto slot = it->second;
         slot->call_keeping_running();
+    }
+}
+
+// ---- windows -------------------------------------------------------------------------------------
+
+X11WindowRouter& LinuxPlatform::window_router()
+{
+    if (!window_router_) {
+        window_router_ = std::make_unique<X11WindowRouter>(connection_);
+    }
+    return *window_router_;
+}
+
+void LinuxPlatform::appearance_changed()
+{
+    appearance_changed_.call();
+    if (window_router_) {
+        window_router_->for_each([](X11Window& window) { window.appearance_changed(); });
     }
 }
 

@@ -33,6 +33,7 @@ class LoginObserver;
 class SystemNotifications;
 class X11Clipboard;
 class FrameTimers;
+class X11WindowRouter;
 struct QuitSignals;
 
 // The platform of the Linux desktop under X11. One event loop on the main thread waits, through
@@ -186,6 +187,8 @@ public:
     // they show the pointer style and the activation policy.
     void add_own_window(std::uint32_t window, vorn::AnyWindowHandle handle);
     void remove_own_window(std::uint32_t window);
+    // The X11 windows of the framework, which get their own events from the loop.
+    X11WindowRouter& window_router();
 
 private:
     void post(std::move_only_function<void()> notice);
@@ -200,6 +203,8 @@ private:
     void update_active_state();
     void step_windows();
     void apply_cursor();
+    // The appearance callback, and every window's.
+    void appearance_changed();
     void apply_activation_policy();
     void ensure_desktop_appearance();
     // Our windows front to back when the window manager lists them, else in the order added.
@@ -253,6 +258,7 @@ private:
     std::optional<vorn::WindowAppearance> chosen_appearance_;
     vorn::CallbackSlot<void()> appearance_changed_;
     XEventHandler x_event_handler_;
+    std::unique_ptr<X11WindowRouter> window_router_;
 
     vorn::CallbackSlot<bool()> quit_;
     vorn::CallbackSlot<void()> reopen_;

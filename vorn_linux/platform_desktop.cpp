@@ -171,7 +171,7 @@ void LinuxPlatform::ensure_desktop_appearance()
     desktop_appearance_read_ = true;
     desktop_appearance_ = DesktopAppearance::connect([this] {
         if (!chosen_appearance_) {
-            post([this] { appearance_changed_.call(); });
+            post([this] { appearance_changed(); });
         }
     });
     if (desktop_appearance_) {
@@ -194,7 +194,7 @@ void LinuxPlatform::set_window_appearance(std::optional<vorn::WindowAppearance> 
     auto before = window_appearance();
     chosen_appearance_ = appearance;
     if (window_appearance() != before) {
-        post([this] { appearance_changed_.call(); });
+        post([this] { appearance_changed(); });
     }
 }
 

@@ -3,6 +3,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <vector>
+
 #include "vorn_linux/gpu/gl.h"
 
 namespace vorn {
@@ -100,8 +102,44 @@ util::Result<std::unique_ptr<EglContext>> EglContext::create_offscreen()
     return context;
 }
 
+namespace {
+
+constexpr EGLint window_config_attributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                               EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                               EGL_NONE};
+
+std::vector<EGLConfig> window_configs(EGLDisplay display)
+{
+    std::vector<EGLConfig> configs(64);
+    EGLint count = 0;
+    if (!eglChooseConfig(display, window_config_attributes, configs.data(), static_cast<EGLint>(configs.size()), &count)) {
+        count = 0;
+    }
+    configs.resize(static_cast<std::size_t>(count));
+    return configs;
+}
+
+}  // namespace
+
+std::vector<int> EglContext::window_visuals(unsigned platform, void* native_display)
+{
+    std::vector<int> visuals;
+    auto display = open_display(platform, native_display);
+    if (!display) {
+        return visuals;
+    }
+    for (EGLConfig config : window_configs(*display)) {
+        EGLint visual = 0;
+        if (eglGetConfigAttrib(*display, config, EGL_NATIVE_VISUAL_ID, &visual) && visual != 0) {
+            visuals.push_back(visual);
+        }
+    }
+    return visuals;
+}
+
 util::Result<std::unique_ptr<EglContext>> EglContext::create_for_window(unsigned platform, void* native_display,
-                                                                         void* native_window)
+                                                                         void* native_window,
+                                                                         std::optional<int> native_visual)
 {
     auto display = open_display(platform, native_display);
     if (!display) {
@@ -109,13 +147,17 @@ util::Result<std::unique_ptr<EglContext>> EglContext::create_for_window(unsigned
     }
     auto state = std::make_unique<State>();
     state->display = *display;
-    EGLint const config_attributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                        EGL_NONE};
     EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(*display, config_attributes, &config, 1, &count) || count == 0) {
-        return std::unexpected(no_context(fmt::format("no EGL configuration for an RGBA8 window: {}", egl_error_text())));
+    for (EGLConfig candidate : window_configs(*display)) {
+        EGLint visual = 0;
+        if (!config && (!native_visual || (eglGetConfigAttrib(*display, candidate, EGL_NATIVE_VISUAL_ID, &visual) &&
+                                           visual == *native_visual))) {
+            config = candidate;
+        }
+    }
+    if (!config) {
+        return std::unexpected(no_context(fmt::format("no EGL configuration for an RGBA8 window of visual 0x{:x}: {}",
+                                                      native_visual.value_or(0), egl_error_text())));
     }
     state->context = create_context(*display, config);
     if (state->context == EGL_NO_CONTEXT) {

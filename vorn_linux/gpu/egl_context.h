@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "util/error.h"
 
@@ -18,9 +20,16 @@ public:
     // A context with no surface; drawing goes to framebuffers of our own.
     static util::Result<std::unique_ptr<EglContext>> create_offscreen();
     // A context drawing into a native window. `platform` is an EGL platform enum (for example
-    // EGL_PLATFORM_X11_KHR or EGL_PLATFORM_XCB_EXT) with its native display and window.
+    // EGL_PLATFORM_X11_KHR or EGL_PLATFORM_XCB_EXT) with its native display and window. With a
+    // native visual the configuration is one of that visual (a window of a 32-bit visual needs one
+    // with alpha); without, the first RGBA8 configuration.
     static util::Result<std::unique_ptr<EglContext>> create_for_window(unsigned platform, void* native_display,
-                                                                       void* native_window);
+                                                                       void* native_window,
+                                                                       std::optional<int> native_visual = std::nullopt);
+
+    // The native visuals that RGBA8 window configurations of the platform draw with, so a window
+    // can be made with one of them.
+    static std::vector<int> window_visuals(unsigned platform, void* native_display);
 
     util::Result<void> make_current();
     // Presents the window surface; does nothing offscreen.

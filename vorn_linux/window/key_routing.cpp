@@ -1,0 +1,125 @@
+#include "vorn_linux/window/key_routing.h"
+
+#include <utility>
+
+#include "vorn/input/utf8.h"
+
+namespace vorn_linux {
+
+namespace {
+
+bool same_key_down(vorn::KeyDownEvent const& a, vorn::KeyDownEvent const& b)
+{
+    return a.keystroke == b.keystroke && a.is_held == b.is_held && a.prefers_text_input == b.prefers_text_input;
+}
+
+bool command_modifiers(vorn::Modifiers m) { return m.control || m.function || m.platform; }
+
+}  // namespace
+
+bool KeyRouter::is_key_equivalent(vorn::Keystroke const& keystroke) { return command_modifiers(keystroke.modifiers); }
+
+bool KeyRouter::is_printable(std::string_view text)
+{
+    if (text.empty()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size();) {
+        auto const [c, length] = vorn::decode_utf8(text.substr(i));
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool KeyRouter::handled(vorn::PlatformInput input)
+{
+    auto result = target_.dispatch(std::move(input));
+    return result && !result->propagate;
+}
+
+bool KeyRouter::handle_key_event(vorn::PlatformInput const& input, bool key_equivalent)
+{
+    if (auto const* up = std::get_if<vorn::KeyUpEvent>(&input)) {
+        return handled(*up);
+    }
+    auto const* down = std::get_if<vorn::KeyDownEvent>(&input);
+    if (!down) {
+        return false;
+    }
+    if (key_equivalent) {
+        last_key_equivalent_down_ = *down;
+    } else if (auto last = std::exchange(last_key_equivalent_down_, std::nullopt); last && same_key_down(*last, *down)) {
+        return false;
+    }
+    if (takes_input_method_route(down->keystroke)) {
+        return input_method_route(*down);
+    }
+    return binding_route(*down, key_equivalent);
+}
+
+bool KeyRouter::takes_input_method_route(vorn::Keystroke const& keystroke)
+{
+    if (target_.composing()) {
+        return true;
+    }
+    if (command_modifiers(keystroke.modifiers)) {
+        return false;
+    }
+    // Arrows, escape and function keys: an input method in the middle of something needs them.
+    if (!keystroke.key_text) {
+        return true;
+    }
+    return is_printable(*keystroke.key_text) && target_.input_method_prefers_printable_keys();
+}
+
+bool KeyRouter::input_method_route(vorn::KeyDownEvent const& event)
+{
+    input_method_keystroke_ = event.keystroke;
+    command_result_.reset();
+    bool const taken = target_.send_to_input_method(event);
+    input_method_keystroke_.reset();
+    if (auto result = std::exchange(command_result_, std::nullopt)) {
+        return *result;
+    }
+    if (taken) {
+        return true;
+    }
+    return handled(event);
+}
+
+bool KeyRouter::binding_route(vorn::KeyDownEvent const& event, bool key_equivalent)
+{
+    if (handled(event)) {
+        return true;
+    }
+    if (event.is_held && event.keystroke.key_text) {
+        // Without an accent menu a held key types itself again on every repeat.
+        if (target_.press_and_hold_enabled() == false) {
+            target_.insert_text(*event.keystroke.key_text);
+            return true;
+        }
+    }
+    if (key_equivalent) {
+        vorn::Modifiers const m = event.keystroke.modifiers;
+        if (m.control || m.alt || m.shift || m.platform || !m.any()) {
+            return false;
+        }
+    }
+    return target_.send_to_input_method(event);
+}
+
+void KeyRouter::do_command()
+{
+    auto keystroke = std::exchange(input_method_keystroke_, std::nullopt);
+    if (!keystroke) {
+        return;
+    }
+    if (auto result = target_.dispatch(vorn::KeyDownEvent{*keystroke, false, false})) {
+        command_result_ = !result->propagate;
+    }
+}
+
+}  // namespace vorn_linux

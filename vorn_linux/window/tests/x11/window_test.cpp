@@ -1,0 +1,268 @@
+// A framework window on a private Xvfb: what the window manager reads of it, closing through the
+// close protocol, resizing, and its drawn frames read back from the server.
+
+#include <cstring>
+
+#include <xcb/xcb.h>
+
+#include "vorn/scene/scene.h"
+#include "vorn_linux/gpu/egl_context.h"
+#include "vorn_linux/gpu/gl_renderer.h"
+#include "vorn_linux/gpu/offscreen_target.h"
+#include "vorn_linux/window/tests/x11/window_fixture.h"
+
+namespace vorn_linux::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Geometry {
+    int x, y, width, height;
+};
+
+Geometry geometry(xcb_connection_t* c, xcb_window_t window)
+{
+    auto* reply = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    if (!reply) {
+        return {-1, -1, -1, -1};
+    }
+    Geometry g{reply->x, reply->y, reply->width, reply->height};
+    std::free(reply);
+    return g;
+}
+
+bool mapped(xcb_connection_t* c, xcb_window_t window)
+{
+    auto* reply = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    bool const viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+TEST_F(WindowTest, OpensWithItsSizeTitleAndHintsAndClosesThroughTheCloseProtocol)
+{
+    X11WindowParams params;
+    params.bounds = {{vorn::px(10), vorn::px(20)}, {vorn::px(200), vorn::px(150)}};
+    params.title = "Chapter one \u2014 draft";
+    params.min_size = vorn::Size<vorn::Pixels>{vorn::px(120), vorn::px(90)};
+    params.app_id = "orlith";
+    auto window = open(params);
+    ASSERT_TRUE(window);
+    xcb_window_t const id = window->id();
+    ASSERT_TRUE(pump_until([&] { return window->visibility() != vorn::WindowVisibility::Hidden; }));
+
+    Geometry const g = geometry(test_connection(), id);
+    EXPECT_EQ(g.x, 10);
+    EXPECT_EQ(g.y, 20);
+    EXPECT_EQ(g.width, 200);
+    EXPECT_EQ(g.height, 150);
+    EXPECT_EQ(window->content_size(), (vorn::Size<vorn::Pixels>{vorn::px(200), vorn::px(150)}));
+    EXPECT_EQ(property(id, "_NET_WM_NAME"), "Chapter one \u2014 draft");
+    EXPECT_EQ(property(id, "WM_NAME"), "Chapter one \u2014 draft");
+    EXPECT_EQ(property(id, "WM_CLASS"), std::string("orlith\0orlith\0", 14));
+    EXPECT_EQ(property32(id, "_NET_WM_WINDOW_TYPE"), std::vector<std::uint32_t>{atom("_NET_WM_WINDOW_TYPE_NORMAL")});
+    EXPECT_EQ(property32(id, "WM_PROTOCOLS"), std::vector<std::uint32_t>{atom("WM_DELETE_WINDOW")});
+    auto const hints = property32(id, "WM_NORMAL_HINTS");
+    ASSERT_EQ(hints.size(), 18u);
+    EXPECT_TRUE(hints[0] & 16) << "minimum size flagged";
+    EXPECT_EQ(hints[5], 120u);
+    EXPECT_EQ(hints[6], 90u);
+    // The application draws its own title bar: the window manager is asked for no decorations.
+    auto const motif = property32(id, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[0], 2u);
+    EXPECT_EQ(motif[2], 0u);
+
+    window->set_title("Renamed");
+    EXPECT_EQ(window->get_title(), "Renamed");
+    EXPECT_EQ(property(id, "_NET_WM_NAME"), "Renamed");
+
+    // The window manager asks the window to close: the framework first keeps it open, then lets
+    // it go. The close callback runs once.
+    bool allow = false;
+    int asked = 0, closes = 0;
+    window->on_should_close([&] {
+        ++asked;
+        return allow;
+    });
+    window->on_close([&] { ++closes; });
+    auto ask_to_close = [&] {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        xcb_send_event(test_connection(), 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<char const*>(&message));
+        xcb_flush(test_connection());
+    };
+    ask_to_close();
+    ASSERT_TRUE(pump_until([&] { return asked == 1; }));
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(mapped(test_connection(), id));
+    allow = true;
+    ask_to_close();
+    ASSERT_TRUE(pump_until([&] { return closes == 1; }));
+    ask_to_close();
+    pump_for(100ms);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(mapped(test_connection(), id));
+
+    // Letting the window go destroys it on the server.
+    window.reset();
+    pump_for(20ms);
+    EXPECT_EQ(geometry(test_connection(), id).width, -1);
+}
+
+TEST_F(WindowTest, AWindowLetGoRunsItsCloseCallbackOnceOnALaterTurn)
+{
+    auto window = open({});
+    ASSERT_TRUE(window);
+    int closes = 0;
+    window->on_close([&] { ++closes; });
+    window.reset();
+    EXPECT_EQ(closes, 0);
+    ASSERT_TRUE(pump_until([&] { return closes == 1; }));
+}
+
+TEST_F(WindowTest, PopupsAreLeftAloneByTheWindowManagerAndTakeNoFocus)
+{
+    X11WindowParams params;
+    params.type = X11WindowType::PopupMenu;
+    auto window = open(params);
+    ASSERT_TRUE(window);
+    auto* attributes = xcb_get_window_attributes_reply(
+        test_connection(), xcb_get_window_attributes(test_connection(), window->id()), nullptr);
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_TRUE(attributes->override_redirect);
+    std::free(attributes);
+    EXPECT_EQ(property32(window->id(), "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::uint32_t>{atom("_NET_WM_WINDOW_TYPE_POPUP_MENU")});
+    auto const hints = property32(window->id(), "WM_HINTS");
+    ASSERT_GE(hints.size(), 2u);
+    EXPECT_EQ(hints[1], 0u) << "no keyboard input";
+}
+
+TEST_F(WindowTest, ResizesReachTheResizeCallbackAndTheRenderer)
+{
+    auto window = open({});
+    ASSERT_TRUE(window);
+    std::vector<std::pair<vorn::Size<vorn::Pixels>, float>> resizes;
+    window->on_resize([&](vorn::Size<vorn::Pixels> size, float scale) { resizes.emplace_back(size, scale); });
+    ASSERT_TRUE(pump_until([&] { return window->visibility() != vorn::WindowVisibility::Hidden; }));
+
+    std::uint32_t const size[] = {320, 240};
+    xcb_configure_window(test_connection(), window->id(), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(test_connection());
+    ASSERT_TRUE(pump_until([&] { return !resizes.empty(); }));
+    EXPECT_EQ(resizes.back().first, (vorn::Size<vorn::Pixels>{vorn::px(320), vorn::px(240)}));
+    EXPECT_EQ(resizes.back().second, 1.0f);
+    EXPECT_EQ(window->content_size(), resizes.back().first);
+    EXPECT_EQ(window->renderer().drawable_size(), (vorn::Size<vorn::DevicePixels>{vorn::DevicePixels(320), vorn::DevicePixels(240)}));
+
+    // The window's own resize goes through the loop too.
+    window->resize({vorn::px(180), vorn::px(120)});
+    ASSERT_TRUE(pump_until([&] { return resizes.back().first.width == vorn::px(180); }));
+    EXPECT_EQ(geometry(test_connection(), window->id()).height, 120);
+}
+
+TEST_F(WindowTest, DeferredOperationsOfAClosedWindowAreSkipped)
+{
+    auto window = open({});
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(pump_until([&] { return window->visibility() != vorn::WindowVisibility::Hidden; }));
+    window->resize({vorn::px(300), vorn::px(50)});
+    // The window manager closes the window before the loop turns again.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window->id();
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    window->handle_event(XCB_CLIENT_MESSAGE, &message);
+    pump_for(100ms);
+    EXPECT_NE(geometry(test_connection(), window->id()).width, 300);
+}
+
+// Reads the window's pixels from the server as RGBA.
+std::vector<std::uint8_t> read_window(xcb_connection_t* c, xcb_window_t window, int width, int height)
+{
+    auto* image = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, std::uint16_t(width), std::uint16_t(height), ~0u),
+        nullptr);
+    std::vector<std::uint8_t> rgba;
+    if (!image) {
+        return rgba;
+    }
+    // 32 bits per pixel, blue, green, red, then padding or alpha, on a little-endian server.
+    std::uint8_t const* data = xcb_get_image_data(image);
+    rgba.resize(std::size_t(width) * height * 4);
+    for (int i = 0; i < width * height; ++i) {
+        rgba[i * 4 + 0] = data[i * 4 + 2];
+        rgba[i * 4 + 1] = data[i * 4 + 1];
+        rgba[i * 4 + 2] = data[i * 4 + 0];
+        rgba[i * 4 + 3] = 255;
+    }
+    std::free(image);
+    return rgba;
+}
+
+TEST_F(WindowTest, ADrawnFrameReadsBackAsTheRendererDrewItOffscreen)
+{
+    X11WindowParams params;
+    params.bounds = {{vorn::px(0), vorn::px(0)}, {vorn::px(96), vorn::px(64)}};
+    auto window = open(params);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(pump_until([&] { return window->visibility() != vorn::WindowVisibility::Hidden; }));
+
+    vorn::Scene scene;
+    auto quad = [&](float x, float y, float w, float h, std::uint32_t rgb, float radius) {
+        vorn::Quad q;
+        q.bounds = {{vorn::ScaledPixels(x), vorn::ScaledPixels(y)}, {vorn::ScaledPixels(w), vorn::ScaledPixels(h)}};
+        q.content_mask = {q.bounds};
+        q.background = vorn::solid_background(vorn::Hsla::from(vorn::Rgba::from_hex((rgb << 8) | 0xff)));
+        q.corner_radii = {vorn::ScaledPixels(radius), vorn::ScaledPixels(radius), vorn::ScaledPixels(radius),
+                          vorn::ScaledPixels(radius)};
+        scene.push_primitive(q);
+    };
+    quad(0, 0, 96, 64, 0xf4f1ea, 0);
+    quad(8, 8, 40, 30, 0x4a7bd0, 8);
+    quad(52, 20, 36, 36, 0xc0392b, 0);
+    scene.finish();
+    window->draw(scene);
+    sync_platform();
+    auto const shown = read_window(test_connection(), window->id(), 96, 64);
+    ASSERT_EQ(shown.size(), 96u * 64 * 4);
+
+    // The same scene through a renderer of its own, offscreen, as the golden tests draw.
+    std::vector<std::uint8_t> drawn;
+    {
+        auto offscreen = vorn::EglContext::create_offscreen();
+        ASSERT_TRUE(offscreen) << offscreen.error().chain_text();
+        vorn::GlRenderer renderer(vorn::make_gl_instance_buffer_pool(), false);
+        renderer.update_drawable_size({vorn::DevicePixels(96), vorn::DevicePixels(64)});
+        vorn::OffscreenTarget target({vorn::DevicePixels(96), vorn::DevicePixels(64)});
+        ASSERT_TRUE(renderer.render_frame(scene, target.framebuffer()));
+        drawn = target.read_rgba();
+        renderer.wait_until_complete();
+    }
+
+    int differing = 0;
+    for (std::size_t i = 0; i < shown.size(); i += 4) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            if (std::abs(int(shown[i + channel]) - int(drawn[i + channel])) > 2) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels that differ between the window and the offscreen frame";
+    // And the frame is what the scene holds: the red square's middle is red.
+    std::size_t const middle = (std::size_t(38) * 96 + 70) * 4;
+    EXPECT_EQ(shown[middle + 0], 0xc0);
+    EXPECT_EQ(shown[middle + 1], 0x39);
+    EXPECT_EQ(shown[middle + 2], 0x2b);
+}
+
+}  // namespace
+}  // namespace vorn_linux::testing

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+#include "vorn/input/events.h"
+
+namespace vorn_linux {
+
+// Asks for the window's pointer input through XInput 2 (buttons, motion with its scroll axes,
+// entering and leaving). Answers the extension's opcode, 0 when the server has no XInput 2.2.
+std::uint8_t select_pointer_events(xcb_connection_t* connection, xcb_window_t window);
+
+// X's pointer buttons: 1 left, 2 middle, 3 right, 8 back, 9 forward. The wheel (4 to 7) and
+// buttons past 9 are not mouse buttons to the framework.
+std::optional<vorn::MouseButton> mouse_button_from_x(std::uint32_t button);
+// One line per wheel click of the buttons 4 (up), 5 (down), 6 (left) and 7 (right); positive y
+// scrolls towards the top, as the framework's deltas do.
+std::optional<vorn::Point<float>> wheel_lines_from_button(std::uint32_t button);
+// The modifier keys of an X key-and-button state: Shift, Control, Mod1 (alt) and Mod4 (super, the
+// framework's platform key). X has no function modifier.
+vorn::Modifiers modifiers_from_x(std::uint32_t state);
+bool capslock_from_x(std::uint32_t state);
+// The button held during a motion, the first of left, middle and right in the state.
+std::optional<vorn::MouseButton> pressed_button_from_x(std::uint32_t state);
+
+// The smooth-scrolling axes of XInput 2 devices. A device reports each scroll axis as an absolute
+// valuator that grows as the content scrolls down or right; one wheel click moves it by the axis's
+// increment. The scroll is the change since the device's last report, in (fractional) lines,
+// turned to the framework's direction. After the pointer re-enters a window the first report only
+// sets the starting point: the valuator may have moved while the pointer was elsewhere.
+class ScrollValuators {
+public:
+    struct Axis {
+        std::uint16_t number = 0;
+        bool vertical = true;
+        double increment = 1.0;
+    };
+
+    void set_axes(std::uint16_t device, std::vector<Axis> axes);
+    bool has_axes(std::uint16_t device) const;
+    // Forgets every starting point.
+    void reset();
+    // `values` maps the valuator numbers of one motion report to their values. None when the
+    // report moved no scroll axis (or only set the starting point).
+    std::optional<vorn::Point<float>> scroll(std::uint16_t device, std::map<std::uint16_t, double> const& values);
+
+private:
+    struct Device {
+        std::vector<Axis> axes;
+        std::map<std::uint16_t, double> last;
+    };
+    std::map<std::uint16_t, Device> devices_;
+};
+
+}  // namespace vorn_linux

@@ -1,0 +1,266 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+#include "util/error.h"
+#include "vorn/a11y/a11y_bridge.h"
+#include "vorn/app/window_handle.h"
+#include "vorn/input/input_handler.h"
+#include "vorn/platform/callback_slot.h"
+#include "vorn/platform/platform_window.h"
+#include "vorn/window/window_bounds.h"
+#include "vorn_linux/window/key_routing.h"
+#include "vorn_linux/window/mouse_routing.h"
+#include "vorn_linux/window/window_reports.h"
+#include "vorn_linux/window/x11_atoms.h"
+#include "vorn_linux/window/x11_pointer.h"
+#include "vorn_linux/window/x11_window_params.h"
+
+namespace vorn {
+class EglContext;
+class GlRenderer;
+}  // namespace vorn
+
+namespace vorn_linux {
+
+class LinuxPlatform;
+class LinuxDisplay;
+
+// A top-level X11 window of the framework: the window manager sees its type, title, size hints and
+// close protocol; the GL renderer draws into it through an EGL window surface; its X events become
+// the framework's callbacks. Every operation runs on the main thread. Callbacks are run take, call,
+// put back, never with anything of the window held, so they may call back into the window; a
+// callback registered for a slot while that slot's callback runs is dropped when it is put back.
+class X11Window final : public vorn::PlatformWindow, public KeyTarget, public std::enable_shared_from_this<X11Window> {
+public:
+    // Creates the window (shown and focused as the parameters say) and its renderer.
+    static util::Result<std::shared_ptr<X11Window>> open(LinuxPlatform& platform, vorn::AnyWindowHandle handle,
+                                                         X11WindowParams params);
+    ~X11Window() override;
+    X11Window(X11Window const&) = delete;
+    X11Window& operator=(X11Window const&) = delete;
+
+    // ---- what other parts of the platform layer reach the window by ----
+    xcb_window_t id() const { return window_; }
+    xcb_connection_t* connection() const { return connection_; }
+    vorn::AnyWindowHandle const& handle() const { return handle_; }
+    // The keyboard layer's converter of key events; without one key events are dropped.
+    void set_key_event_converter(KeyEventConverter converter) { key_converter_ = std::move(converter); }
+    // One X event of this window (the platform's router hands them over).
+    void handle_event(std::uint8_t type, void const* event);
+    void handle_xinput_event(std::uint16_t event_type, void const* event);
+    // The desktop's colour scheme changed.
+    void appearance_changed() { appearance_changed_.call_keeping_running(); }
+    // The renderer and its context, for reading a frame back.
+    vorn::GlRenderer& renderer() { return *renderer_; }
+    util::Result<void> make_current();
+
+    // ---- PlatformWindowInput ----
+    std::unique_ptr<vorn::PlatformInputHandler> take_input_handler() override { return std::move(input_handler_); }
+    void set_input_handler(std::unique_ptr<vorn::PlatformInputHandler> handler) override
+    {
+        input_handler_ = std::move(handler);
+    }
+    bool can_start_external_drag() override { return false; }
+    bool start_external_drag(vorn::ExternalDragPayload const& payload) override;
+    void hide_cursor_until_mouse_moves() override;
+    void set_cursor_style(vorn::CursorStyle style) override;
+    void request_frame() override;
+    void set_input_region(std::optional<std::vector<vorn::Bounds<vorn::Pixels>>> region) override;
+    std::optional<std::vector<vorn::Bounds<vorn::Pixels>>> const& input_region() const { return input_region_; }
+    vorn::Modifiers modifiers() override;
+    bool capslock() override;
+    vorn::Size<vorn::Pixels> content_size() override { return content_size_; }
+    std::optional<vorn::gestures::TouchGestureConfig> gesture_config() override { return std::nullopt; }
+
+    // ---- PlatformWindow: notifications ----
+    // Consumed by the first close.
+    void on_close(std::move_only_function<void()> callback) override { close_callback_ = std::move(callback); }
+    void on_request_frame(std::move_only_function<void(vorn::RequestFrameOptions)> callback) override
+    {
+        request_frame_callback_.set(std::move(callback));
+    }
+    void on_resize(std::move_only_function<void(vorn::Size<vorn::Pixels>, float)> callback) override
+    {
+        resize_.set(std::move(callback));
+    }
+    void on_moved(std::move_only_function<void()> callback) override { moved_.set(std::move(callback)); }
+    void on_display_changed(std::move_only_function<void()> callback) override
+    {
+        display_changed_.set(std::move(callback));
+    }
+    void on_appearance_changed(std::move_only_function<void()> callback) override
+    {
+        appearance_changed_.set(std::move(callback));
+    }
+    void on_active_status_change(std::move_only_function<void(bool)> callback) override
+    {
+        active_status_changed_.set(std::move(callback));
+    }
+    // The first report is the next change of visibility, not the current one.
+    void on_visibility_change(std::move_only_function<void(vorn::WindowVisibility)> callback) override;
+    void on_hover_status_change(std::move_only_function<void(bool)> callback) override
+    {
+        hover_status_changed_.set(std::move(callback));
+    }
+    void on_input(std::move_only_function<vorn::DispatchEventResult(vorn::PlatformInput)> callback) override
+    {
+        input_.set(std::move(callback));
+    }
+    void on_hit_test_window_control(std::move_only_function<std::optional<vorn::WindowControlArea>()> callback) override
+    {
+        hit_test_window_control_.set(std::move(callback));
+    }
+    // Asked when the window manager asks the window to close; no answer, or true, closes it.
+    void on_should_close(std::move_only_function<bool()> callback) { should_close_.set(std::move(callback)); }
+
+    // ---- PlatformWindow: frames ----
+    std::optional<std::function<void()>> frame_request_waker() override;
+    void draw(vorn::Scene const& scene) override;
+    vorn::PlatformAtlas& sprite_atlas() override;
+
+    // ---- PlatformWindow: state ----
+    std::shared_ptr<vorn::PlatformDisplay> display() override;
+    vorn::Point<vorn::Pixels> mouse_position() override;
+    float scale_factor() override { return scale_factor_; }
+    vorn::WindowAppearance appearance() override;
+    bool is_active() override { return active_; }
+    bool is_hovered() override { return false; }
+    vorn::WindowVisibility visibility() override { return visibility_; }
+    vorn::WindowBackgroundAppearance background_appearance() override { return background_; }
+    // Transparent backgrounds show the desktop through the window's alpha (with a compositor);
+    // the desktop has no blur or sidebar material, which are drawn as transparent.
+    void set_background_appearance(vorn::WindowBackgroundAppearance appearance) override;
+
+    void a11y_init(vorn::A11yAdapter::Activation activation, vorn::A11yAdapter::ActionHandler action,
+                   std::move_only_function<void()> deactivation) override;
+    void a11y_tree_update(vorn::A11yTreeUpdate update) override;
+
+    // ---- geometry and the window manager ----
+    // The window's frame relative to the top-left corner of its display, in logical pixels.
+    vorn::Bounds<vorn::Pixels> bounds();
+    // The restore bounds while full screen, else the frame.
+    vorn::WindowBounds window_bounds();
+    bool is_maximized();
+    bool is_fullscreen();
+    // Deferred to a later turn of the loop, and skipped when the window has closed by then.
+    void activate();
+    void zoom();
+    void resize(vorn::Size<vorn::Pixels> size);
+    void toggle_fullscreen();
+    void minimize();
+    // Hands the pointer to the window manager to move the window (a press on the application's
+    // own title bar).
+    void start_window_move();
+    // A double click on the application's own title bar: maximises or restores the window.
+    void titlebar_double_click(bool zoom_allowed, bool minimize_allowed);
+    void request_attention();
+
+    // ---- title bar and appearance ----
+    void set_title(std::string_view title);
+    std::string get_title() const { return title_; }
+    // 1.0 is opaque; the window manager or compositor applies it to the whole window.
+    void set_opacity(float opacity);
+    // Without a counterpart on this desktop: logged, nothing else.
+    void set_edited(bool edited);
+    void set_document_path(std::optional<std::string> const& path);
+    void set_traffic_light_position(vorn::Point<vorn::Pixels> position);
+    void set_tabbing_identifier(std::optional<std::string> const& identifier);
+    std::optional<std::vector<std::uint8_t>> native_window_state();
+    void restore_native_window_state(std::vector<std::uint8_t> const& state);
+
+    // ---- KeyTarget ----
+    std::optional<vorn::DispatchEventResult> dispatch(vorn::PlatformInput input) override;
+    bool composing() override;
+    bool input_method_prefers_printable_keys() override { return false; }
+    std::optional<bool> press_and_hold_enabled() override;
+    void insert_text(std::string_view text) override;
+    bool send_to_input_method(vorn::KeyDownEvent const& event) override;
+
+private:
+    X11Window(LinuxPlatform& platform, vorn::AnyWindowHandle handle, X11WindowParams const& params);
+    util::Result<void> create(X11WindowParams const& params);
+    void set_hints(X11WindowParams const& params);
+    void send_wm_state(std::uint32_t action, X11Atoms::Name first, X11Atoms::Name second = X11Atoms::Count);
+    bool has_wm_state(X11Atoms::Name state);
+    bool window_manager_running();
+    std::shared_ptr<LinuxDisplay> linux_display();
+
+    void frame_tick();
+    void close();
+    void handle_configure(xcb_configure_notify_event_t const& event);
+    void handle_focus(bool focus_in);
+    void set_visibility(vorn::WindowVisibility visibility);
+    void handle_key(xcb_key_press_event_t const& event);
+    void handle_pointer(std::uint16_t event_type, void const* event);
+    void read_scroll_axes(std::uint16_t device);
+    void route_pointer(vorn::PlatformInput input);
+    vorn::Point<vorn::Pixels> logical(double x, double y) const;
+    // Runs on a later turn of the main loop while the window is still open.
+    void post(std::move_only_function<void(X11Window&)> work);
+
+    LinuxPlatform& platform_;
+    vorn::AnyWindowHandle handle_;
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = 0;
+    xcb_window_t window_ = 0;
+    xcb_colormap_t colormap_ = 0;
+    xcb_visualid_t visual_ = 0;
+    bool argb_ = false;
+    X11Atoms atoms_;
+    std::uint8_t xinput_opcode_ = 0;
+    std::shared_ptr<std::atomic<bool>> closed_ = std::make_shared<std::atomic<bool>>(false);
+    DeferredWindowOps deferred_;
+
+    std::unique_ptr<vorn::EglContext> gl_;
+    std::unique_ptr<vorn::GlRenderer> renderer_;
+    std::unique_ptr<vorn::A11yBridge> a11y_;
+
+    std::string title_;
+    float scale_factor_ = 1.0f;
+    vorn::Size<vorn::Pixels> content_size_{};
+    vorn::Point<std::int32_t> position_{};
+    std::optional<vorn::DisplayId> display_id_;
+    bool mapped_ = false;
+    bool active_ = false;
+    vorn::WindowVisibility visibility_ = vorn::WindowVisibility::Hidden;
+    vorn::WindowBackgroundAppearance background_ = vorn::WindowBackgroundAppearance::Opaque;
+    vorn::Bounds<vorn::Pixels> fullscreen_restore_bounds_{};
+    bool present_again_ = false;
+    std::optional<std::vector<vorn::Bounds<vorn::Pixels>>> input_region_;
+    std::unique_ptr<vorn::PlatformInputHandler> input_handler_;
+    KeyEventConverter key_converter_;
+
+    VisibilityReports visibility_reports_;
+    KeyStatus key_status_;
+    KeyRouter key_router_{*this};
+    MouseRouter mouse_router_{false};
+    ClickCounter clicks_;
+    ScrollValuators scroll_;
+    std::set<std::uint16_t> scroll_devices_read_;
+    std::uint16_t last_pointer_device_ = 0;
+    vorn::Point<vorn::Pixels> last_position_{vorn::Pixels(-1.0f), vorn::Pixels(-1.0f)};
+    std::optional<vorn::MouseButton> pressed_button_;
+
+    std::move_only_function<void()> close_callback_;
+    vorn::CallbackSlot<bool()> should_close_;
+    vorn::CallbackSlot<void(vorn::RequestFrameOptions)> request_frame_callback_;
+    vorn::CallbackSlot<void(vorn::Size<vorn::Pixels>, float)> resize_;
+    vorn::CallbackSlot<void()> moved_;
+    vorn::CallbackSlot<void()> display_changed_;
+    vorn::CallbackSlot<void()> appearance_changed_;
+    vorn::CallbackSlot<void(bool)> active_status_changed_;
+    vorn::CallbackSlot<void(vorn::WindowVisibility)> visibility_changed_;
+    vorn::CallbackSlot<void(bool)> hover_status_changed_;
+    vorn::CallbackSlot<vorn::DispatchEventResult(vorn::PlatformInput)> input_;
+    vorn::CallbackSlot<std::optional<vorn::WindowControlArea>()> hit_test_window_control_;
+};
+
+}  // namespace vorn_linux

@@ -1,0 +1,89 @@
+#include "vorn_linux/window/x11_window_router.h"
+
+#include <xcb/xinput.h>
+
+#include "vorn_linux/window/x11_window.h"
+
+namespace vorn_linux {
+
+namespace {
+
+// The window a core event is about, or 0 for events no window of ours takes.
+xcb_window_t window_of(std::uint8_t type, void const* event)
+{
+    switch (type) {
+    case XCB_EXPOSE: return static_cast<xcb_expose_event_t const*>(event)->window;
+    case XCB_CONFIGURE_NOTIFY: return static_cast<xcb_configure_notify_event_t const*>(event)->window;
+    case XCB_MAP_NOTIFY: return static_cast<xcb_map_notify_event_t const*>(event)->window;
+    case XCB_UNMAP_NOTIFY: return static_cast<xcb_unmap_notify_event_t const*>(event)->window;
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: return static_cast<xcb_focus_in_event_t const*>(event)->event;
+    case XCB_VISIBILITY_NOTIFY: return static_cast<xcb_visibility_notify_event_t const*>(event)->window;
+    case XCB_CLIENT_MESSAGE: return static_cast<xcb_client_message_event_t const*>(event)->window;
+    case XCB_PROPERTY_NOTIFY: return static_cast<xcb_property_notify_event_t const*>(event)->window;
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: return static_cast<xcb_key_press_event_t const*>(event)->event;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+X11WindowRouter::X11WindowRouter(xcb_connection_t* connection)
+{
+    if (auto const* xinput = xcb_get_extension_data(connection, &xcb_input_id); xinput && xinput->present) {
+        xinput_opcode_ = xinput->major_opcode;
+    }
+}
+
+X11Window* X11WindowRouter::find(xcb_window_t id) const
+{
+    auto found = windows_.find(id);
+    return found == windows_.end() ? nullptr : found->second;
+}
+
+void X11WindowRouter::for_each(std::function<void(X11Window&)> const& f) const
+{
+    std::vector<std::shared_ptr<X11Window>> windows;
+    for (auto const& [id, window] : windows_) {
+        windows.push_back(window->shared_from_this());
+    }
+    for (auto const& window : windows) {
+        f(*window);
+    }
+}
+
+bool X11WindowRouter::dispatch(std::uint8_t type, void const* event, bool& pointer_moved)
+{
+    if (type == XCB_GE_GENERIC) {
+        auto const* generic = static_cast<xcb_ge_generic_event_t const*>(event);
+        if (!xinput_opcode_ || generic->extension != xinput_opcode_) {
+            return false;
+        }
+        // Button, motion, enter and leave events share their leading fields up to the event window.
+        xcb_window_t target = 0;
+        switch (generic->event_type) {
+        case XCB_INPUT_BUTTON_PRESS:
+        case XCB_INPUT_BUTTON_RELEASE:
+        case XCB_INPUT_MOTION: target = static_cast<xcb_input_button_press_event_t const*>(event)->event; break;
+        case XCB_INPUT_ENTER:
+        case XCB_INPUT_LEAVE: target = static_cast<xcb_input_enter_event_t const*>(event)->event; break;
+        default: return false;
+        }
+        X11Window* window = find(target);
+        if (!window) {
+            return false;
+        }
+        pointer_moved = pointer_moved || generic->event_type == XCB_INPUT_MOTION;
+        window->handle_xinput_event(generic->event_type, event);
+        return true;
+    }
+    X11Window* window = find(window_of(type, event));
+    if (!window) {
+        return false;
+    }
+    window->handle_event(type, event);
+    return true;
+}
+
+}  // namespace vorn_linux
