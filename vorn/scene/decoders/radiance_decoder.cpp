@@ -33,6 +33,7 @@ class Reader {
 public:
     explicit Reader(std::span<std::uint8_t const> bytes) : bytes_(bytes) {}
 
+    // A header line without its line feed, or a carriage return before it.
     bool line(std::string_view& out)
     {
         std::size_t end = at_;
@@ -41,6 +42,9 @@ public:
             return false;
         }
         out = {reinterpret_cast<char const*>(bytes_.data() + at_), end - at_};
+        if (out.ends_with('\r')) {
+            out.remove_suffix(1);
+        }
         at_ = end + 1;
         return true;
     }

@@ -204,8 +204,8 @@ TEST(FormatDecoders, RadianceValuesAreClampedToEightBits)
         expect_pixels(*frame, 9, 2, rgba, Kept::Opaque, 1);
     }
     // Brighter than white is white; a flat pixel of 1, 1, 1, n repeats the one before n times;
-    // "+Y" stores the bottom row first.
-    std::string text = "#?RADIANCE\n\n+Y 2 +X 3\n";
+    // "+Y" stores the bottom row first; header lines may end in CR LF.
+    std::string text = "#?RADIANCE\r\nFORMAT=32-bit_rle_rgbe\r\n\r\n+Y 2 +X 3\r\n";
     Bytes bytes(text.begin(), text.end());
     bytes.insert(bytes.end(), {200, 10, 10, 132, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 0, 129});
     auto frame = decode_static_image(bytes, F::Hdr);
