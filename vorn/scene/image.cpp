@@ -165,6 +165,41 @@ util::Result<std::vector<std::uint8_t>> ico_best_entry(std::span<std::uint8_t co
     return file;
 }
 
+// Whether every row of an uncompressed bitmap is in the file. stb reads rows that are missing as
+// black, so a header of a few dozen bytes could otherwise claim a picture of a hundred megabytes.
+// Run-length and embedded encodings are left to stb, which knows where their data ends.
+bool bitmap_rows_present(std::span<std::uint8_t const> bytes)
+{
+    if (bytes.size() < 26) {
+        return true;  // too short to say; stb refuses it
+    }
+    std::uint32_t header_size = read_u32(bytes.data() + 14, true);
+    std::uint64_t width, height, bits;
+    if (header_size == 12) {
+        width = read_u16(bytes.data() + 18, true);
+        height = read_u16(bytes.data() + 20, true);
+        bits = read_u16(bytes.data() + 24, true);
+    } else {
+        if (bytes.size() < 34) {
+            return true;
+        }
+        std::uint32_t compression = read_u32(bytes.data() + 30, true);
+        if (compression != 0 && compression != 3 && compression != 6) {
+            return true;
+        }
+        width = read_u32(bytes.data() + 18, true);
+        auto signed_height = static_cast<std::int32_t>(read_u32(bytes.data() + 22, true));
+        height = signed_height < 0 ? 0 - std::uint64_t(std::int64_t(signed_height)) : std::uint64_t(signed_height);
+        bits = read_u16(bytes.data() + 28, true);
+    }
+    if (width > image_max_dimension || height > image_max_dimension || bits > 64) {
+        return true;  // the size checks refuse these with their own message
+    }
+    std::uint64_t row = (width * bits + 31) / 32 * 4;
+    std::uint64_t offset = read_u32(bytes.data() + 10, true);
+    return offset <= bytes.size() && row * height <= bytes.size() - offset;
+}
+
 // Grey, grey-alpha, RGB or RGBA samples as RGBA.
 std::vector<std::uint8_t> widen_to_rgba(std::uint8_t const* samples, std::size_t pixels, int channels)
 {
@@ -213,6 +248,14 @@ util::Result<ImageFrame> decode_with_stb(std::span<std::uint8_t const> bytes, in
     apply_orientation(frame, orientation);
     rgba_to_bgra(frame.pixels);
     return frame;
+}
+
+util::Result<ImageFrame> decode_bitmap(std::span<std::uint8_t const> bytes)
+{
+    if (!bitmap_rows_present(bytes)) {
+        return std::unexpected(decoder_error("the BMP pixel data is too short for its size", creating_decoder));
+    }
+    return decode_with_stb(bytes, 1);
 }
 
 class WebpDemux {
@@ -356,11 +399,11 @@ util::Result<ImageFrame> decode_static_image(std::span<std::uint8_t const> bytes
         if (!entry) {
             return std::unexpected(std::move(entry.error()).context(creating_decoder));
         }
-        return decode_with_stb(*entry, 1);
+        return starts_with(*entry, "BM") ? decode_bitmap(*entry) : decode_with_stb(*entry, 1);
     }
+    case DecoderFormat::Bmp: return decode_bitmap(bytes);
     case DecoderFormat::Jpeg: return decode_with_stb(bytes, exif_orientation(jpeg_exif(bytes)));
-    case DecoderFormat::Png:
-    case DecoderFormat::Bmp: break;
+    case DecoderFormat::Png: break;
     }
     return decode_with_stb(bytes, 1);
 }

@@ -210,6 +210,19 @@ TEST(ImageDecoding, BadInputSaysWhyAndNothingElse)
     EXPECT_EQ(short_strip.error().message(), "decoding image");
     EXPECT_FALSE(decode_static_image(Bytes{0, 0, 1, 0, 1, 0}, DecoderFormat::Ico));
 
+    // An uncompressed bitmap whose last row is cut short, and 50 bytes claiming 2,563 × 11,073
+    // pixels, are refused rather than shown with black rows.
+    Bytes cut_bmp = fixtures::bmp(4, 2, sample_rgba());
+    cut_bmp.pop_back();
+    Bytes claiming{'B', 'M', 0x3a, 0, 0, 0, 0, 4, 0, 0, 0x32, 0, 0, 0, 0x28, 0, 0, 0, 0x03, 0x0a, 0, 0, 0x41, 0x2b, 0, 0,
+                   1, 0, 32, 0, 0, 0, 0, 0};
+    claiming.resize(50, 0);
+    for (auto const& bmp : {cut_bmp, claiming}) {
+        auto refused = decode_static_image(bmp, DecoderFormat::Bmp);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().chain_text(), "creating image decoder: the BMP pixel data is too short for its size");
+    }
+
     // 41 bytes of GIF claiming a canvas of 13,392 × 8,302: one frame fits the budget, but composing
     // it takes four canvases, so it is refused before anything is allocated.
     Bytes gif{'G', 'I', 'F', '8', '7', 'a', 0x50, 0x34, 0x6e, 0x20, 0x00, 0x00, 0x00};
