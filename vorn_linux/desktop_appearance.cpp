@@ -6,6 +6,7 @@
 #include <systemd/sd-bus.h>
 
 #include "util/log.h"
+#include "vorn_linux/portal_settings.h"
 
 namespace vorn_linux {
 namespace {
@@ -18,22 +19,13 @@ constexpr char const* appearance_namespace = "org.freedesktop.appearance";
 constexpr char const* color_scheme_key = "color-scheme";
 constexpr std::uint64_t call_timeout_us = 2'000'000;
 
-// The value inside the variant at the read position: a "u", or (from the first version of
-// Settings.Read) a "u" in a variant of its own.
 std::optional<std::uint32_t> read_color_scheme(sd_bus_message* m)
 {
-    char type = 0;
-    char const* contents = nullptr;
-    while (sd_bus_message_peek_type(m, &type, &contents) > 0 && type == SD_BUS_TYPE_VARIANT) {
-        if (sd_bus_message_enter_container(m, SD_BUS_TYPE_VARIANT, contents) < 0) {
-            return std::nullopt;
-        }
-    }
-    std::uint32_t value = 0;
-    if (type != SD_BUS_TYPE_UINT32 || sd_bus_message_read_basic(m, SD_BUS_TYPE_UINT32, &value) < 0) {
+    auto value = read_portal_value(m);
+    if (!value || !std::holds_alternative<std::uint32_t>(*value)) {
         return std::nullopt;
     }
-    return value;
+    return std::get<std::uint32_t>(*value);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "util/utf8.h"
+
 namespace vorn_linux {
 namespace {
 
@@ -71,6 +73,41 @@ std::uint32_t DesktopRequests::active_window()
 {
     auto active = window_list("_NET_ACTIVE_WINDOW");
     return active.empty() ? XCB_WINDOW_NONE : active.front();
+}
+
+std::string DesktopRequests::window_manager_name()
+{
+    auto check = window_list("_NET_SUPPORTING_WM_CHECK");
+    if (check.empty()) {
+        return {};
+    }
+    auto property = [&](xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+        // A window manager's name is short; 256 bytes bound what a stranger's window may hold.
+        return std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>(
+            xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, name, type, 0, 64), nullptr),
+            &std::free);
+    };
+    auto self = property(check.front(), atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (!self || self->format != 32 || xcb_get_property_value_length(self.get()) < 4 ||
+        *static_cast<std::uint32_t const*>(xcb_get_property_value(self.get())) != check.front()) {
+        return {};
+    }
+    auto name = property(check.front(), atom("_NET_WM_NAME"), atom("UTF8_STRING"));
+    if (!name || name->format != 8) {
+        return {};
+    }
+    return util::utf8::lossy({static_cast<char const*>(xcb_get_property_value(name.get())),
+                              std::size_t(xcb_get_property_value_length(name.get()))});
+}
+
+void DesktopRequests::set_class(xcb_window_t window, std::string_view instance, std::string_view class_name)
+{
+    std::string value;
+    value.append(instance).push_back('\0');
+    value.append(class_name).push_back('\0');
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        std::uint32_t(value.size()), value.data());
+    xcb_flush(connection_);
 }
 
 void DesktopRequests::send_to_root(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     std::vector<std::uint32_t> window_list(std::string_view property);
     // The window _NET_ACTIVE_WINDOW names, or none.
     std::uint32_t active_window();
+    // The window manager's name: _NET_WM_NAME of the check window _NET_SUPPORTING_WM_CHECK names,
+    // when that window names itself too (a stale property outlives its manager); empty without one.
+    std::string window_manager_name();
     // Whether hiding another application may iconify `window`: not a panel or the desktop itself,
     // and not already hidden (bringing back what we hid must not show what its owner had hidden).
     bool hideable(xcb_window_t window);
@@ -30,6 +34,8 @@ public:
     void iconify(xcb_window_t window);
     // Brings an iconified window back: mapping it returns it to the normal state (ICCCM).
     void restore(xcb_window_t window);
+    // WM_CLASS, by which the desktop matches the window to the application's desktop entry.
+    void set_class(xcb_window_t window, std::string_view instance, std::string_view class_name);
     // Keeps `window` off the taskbar and pager, or puts it back, through _NET_WM_STATE.
     void skip_taskbar(xcb_window_t window, bool skip);
 

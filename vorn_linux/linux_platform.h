@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vorn/a11y/a11y_bridge.h"
@@ -169,6 +170,33 @@ public:
     void on_system_sleep(std::move_only_function<void()> callback) override;
     void on_system_wake(std::move_only_function<void()> callback) override;
 
+    // The running executable; its helper programs sit beside it.
+    util::Result<std::filesystem::path> app_path() override;
+    util::Result<std::filesystem::path> path_for_auxiliary_executable(std::string_view name) override;
+    // WM_CLASS of every window of ours, now and later: the identity as its instance, the display
+    // name as its class (the desktop entry's StartupWMClass).
+    void set_app_identity(std::string_view identity, std::string_view display_name) override;
+    // The portal's decoration layout ("button-layout" of the window manager's preferences), read
+    // once; minimize, maximize and close at the right when no portal says.
+    std::optional<vorn::WindowButtonLayout> button_layout() override;
+    // The portal's "overlay-scrolling" of the desktop's interface settings, read once; false
+    // when no portal says.
+    bool should_auto_hide_scrollbars() override;
+    // The window manager's name, which composes the windows on X11; empty without one.
+    std::string compositor_name() override;
+    // The portal's file chooser picks files or folders, never both in one panel.
+    bool can_select_mixed_files_and_dirs() override { return false; }
+    // The desktop entry registers the scheme once (scripts/install-desktop-entry); at run time this
+    // fails, and the desktop keeps no recent documents for us (logged).
+    vorn::Task<util::Result<void>> register_url_scheme(std::string scheme) override;
+    void add_recent_document(std::filesystem::path const& path) override;
+    bool is_screen_capture_supported() override { return false; }
+    vorn::Task<util::Result<std::vector<std::shared_ptr<vorn::ScreenCaptureSource>>>> screen_capture_sources() override;
+    // X11 reports no touch gestures of its own: the framework's tuning holds.
+    std::optional<vorn::gestures::TouchGestureConfig> gestures() override;
+    // The desktop has no dock to choose from.
+    void perform_dock_menu_action(std::size_t) override {}
+
     // ---- frames ----
     using WindowKey = vorn::FrameRegistry::WindowKey;
     // The callback that draws one frame of a window; replaced by each call.
@@ -259,6 +287,9 @@ private:
     vorn::CallbackSlot<void()> appearance_changed_;
     XEventHandler x_event_handler_;
     std::unique_ptr<X11WindowRouter> window_router_;
+    std::optional<std::pair<std::string, std::string>> app_identity_;
+    std::optional<vorn::WindowButtonLayout> button_layout_;
+    std::optional<bool> auto_hide_scrollbars_;
 
     vorn::CallbackSlot<bool()> quit_;
     vorn::CallbackSlot<void()> reopen_;

@@ -25,6 +25,9 @@ constexpr char const* log_target = "vorn_linux::platform";
 void LinuxPlatform::add_own_window(std::uint32_t window, vorn::AnyWindowHandle handle)
 {
     own_windows_.add(window, handle);
+    if (requests_ && app_identity_) {
+        requests_->set_class(window, app_identity_->first, app_identity_->second);
+    }
     if (connection_ && cursors_) {
         std::uint32_t const cursor = cursor_.visible() ? cursors_->cursor(cursor_.style()) : cursors_->blank();
         xcb_change_window_attributes(connection_, window, XCB_CW_CURSOR, &cursor);

@@ -22,13 +22,19 @@
 #include "vorn/platform/appearance.h"
 #include "vorn/platform/clipboard.h"
 #include "vorn/platform/display.h"
+#include "vorn/platform/screen_capture.h"
 #include "vorn/platform/system_notification.h"
 #include "vorn/platform/url_policy.h"
+#include "vorn/platform/window_buttons.h"
 #include "vorn/style/cursor_style.h"
 
 namespace vorn {
 
 class Action;
+
+namespace gestures {
+struct TouchGestureConfig;
+}
 
 enum class ThermalState : std::uint8_t { Nominal, Fair, Serious, Critical };
 
@@ -158,6 +164,33 @@ public:
     virtual void on_displays_changed(std::move_only_function<void()> callback) = 0;
     virtual void on_system_sleep(std::move_only_function<void()> callback) = 0;
     virtual void on_system_wake(std::move_only_function<void()> callback) = 0;
+
+    // ---- the application on the desktop ----
+    // The running program.
+    virtual util::Result<std::filesystem::path> app_path() = 0;
+    // A helper program shipped beside the application, by its file name.
+    virtual util::Result<std::filesystem::path> path_for_auxiliary_executable(std::string_view name) = 0;
+    // Who the application is to the desktop (its identifier, as its desktop entry knows it) and the
+    // name it shows; the desktop groups our windows and finds their icon by it.
+    virtual void set_app_identity(std::string_view identity, std::string_view display_name) = 0;
+    // The desktop's window buttons for a title bar the application draws; none when it has no say.
+    virtual std::optional<WindowButtonLayout> button_layout() = 0;
+    // Whether scroll bars show only while scrolling, as the desktop prefers.
+    virtual bool should_auto_hide_scrollbars() = 0;
+    // The name of what composes the desktop's windows, for reports; empty when unknown.
+    virtual std::string compositor_name() = 0;
+    // Whether one open panel may choose files and folders together.
+    virtual bool can_select_mixed_files_and_dirs() = 0;
+    // Makes the application the handler of links of `scheme`.
+    virtual Task<util::Result<void>> register_url_scheme(std::string scheme) = 0;
+    // Lists the file among the desktop's recent documents.
+    virtual void add_recent_document(std::filesystem::path const& path) = 0;
+    virtual bool is_screen_capture_supported() = 0;
+    virtual Task<util::Result<std::vector<std::shared_ptr<ScreenCaptureSource>>>> screen_capture_sources() = 0;
+    // The touch gesture tuning the desktop asks for; none leaves the framework's own.
+    virtual std::optional<vorn::gestures::TouchGestureConfig> gestures() = 0;
+    // Chooses the dock menu's item at `index`, as the dock would.
+    virtual void perform_dock_menu_action(std::size_t index) = 0;
 };
 
 }  // namespace vorn

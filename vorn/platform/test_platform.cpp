@@ -4,6 +4,8 @@
 
 #include "util/log.h"
 #include "vorn/credentials/credential_tasks.h"
+#include "vorn/input/touch_gestures.h"
+#include "vorn/platform/app_paths.h"
 
 namespace vorn {
 
@@ -253,5 +255,46 @@ void TestPlatform::simulate_notification_response(SystemNotificationResponse res
         }
     });
 }
+
+util::Result<std::filesystem::path> TestPlatform::app_path()
+{
+    if (app_path_) {
+        return *app_path_;
+    }
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return util::fail(fmt::format("cannot tell the running program: {}", error.message()));
+    }
+    return path;
+}
+
+util::Result<std::filesystem::path> TestPlatform::path_for_auxiliary_executable(std::string_view name)
+{
+    auto program = app_path();
+    if (!program) {
+        return std::unexpected(program.error());
+    }
+    return auxiliary_executable_path(program->parent_path(), name);
+}
+
+void TestPlatform::set_app_identity(std::string_view identity, std::string_view display_name)
+{
+    app_identity_.emplace(std::string(identity), std::string(display_name));
+}
+
+Task<util::Result<void>> TestPlatform::register_url_scheme(std::string scheme)
+{
+    registered_url_schemes_.push_back(std::move(scheme));
+    return Task<util::Result<void>>::ready();
+}
+
+Task<util::Result<std::vector<std::shared_ptr<ScreenCaptureSource>>>> TestPlatform::screen_capture_sources()
+{
+    return Task<util::Result<std::vector<std::shared_ptr<ScreenCaptureSource>>>>::ready(
+        util::fail(screen_capture_unavailable));
+}
+
+std::optional<gestures::TouchGestureConfig> TestPlatform::gestures() { return std::nullopt; }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vorn/clipboard/memory_clipboard.h"
@@ -143,7 +144,30 @@ public:
     void on_system_sleep(std::move_only_function<void()> callback) override { sleep_ = std::move(callback); }
     void on_system_wake(std::move_only_function<void()> callback) override { wake_ = std::move(callback); }
 
+    // The program is the test's own executable, and its helpers sit beside it, unless a test
+    // places the application elsewhere.
+    util::Result<std::filesystem::path> app_path() override;
+    util::Result<std::filesystem::path> path_for_auxiliary_executable(std::string_view name) override;
+    void set_app_identity(std::string_view identity, std::string_view display_name) override;
+    std::optional<WindowButtonLayout> button_layout() override { return button_layout_; }
+    bool should_auto_hide_scrollbars() override { return auto_hide_scrollbars_; }
+    std::string compositor_name() override { return {}; }
+    bool can_select_mixed_files_and_dirs() override { return true; }
+    Task<util::Result<void>> register_url_scheme(std::string scheme) override;
+    void add_recent_document(std::filesystem::path const& path) override { recent_documents_.push_back(path); }
+    bool is_screen_capture_supported() override { return false; }
+    Task<util::Result<std::vector<std::shared_ptr<ScreenCaptureSource>>>> screen_capture_sources() override;
+    std::optional<gestures::TouchGestureConfig> gestures() override;
+    void perform_dock_menu_action(std::size_t) override {}
+
     // ---- what tests drive ----
+    void set_app_path(std::filesystem::path path) { app_path_ = std::move(path); }
+    std::optional<std::pair<std::string, std::string>> const& app_identity() const { return app_identity_; }
+    void set_button_layout(std::optional<WindowButtonLayout> layout) { button_layout_ = std::move(layout); }
+    void set_auto_hide_scrollbars(bool hide) { auto_hide_scrollbars_ = hide; }
+    std::vector<std::string> const& registered_url_schemes() const { return registered_url_schemes_; }
+    std::vector<std::filesystem::path> const& recent_documents() const { return recent_documents_; }
+
     std::shared_ptr<TestDisplay> add_display(DisplayId id, Bounds<Pixels> bounds,
                                              std::optional<Duration> refresh_interval = std::nullopt);
     void remove_display(DisplayId id);
@@ -230,6 +254,12 @@ private:
     std::deque<std::optional<std::filesystem::path>> new_path_answers_;
     std::move_only_function<void(std::vector<std::string>)> open_urls_;
     int restarts_ = 0;
+    std::optional<std::filesystem::path> app_path_;
+    std::optional<std::pair<std::string, std::string>> app_identity_;
+    std::optional<WindowButtonLayout> button_layout_;
+    bool auto_hide_scrollbars_ = false;
+    std::vector<std::string> registered_url_schemes_;
+    std::vector<std::filesystem::path> recent_documents_;
     int quit_requests_ = 0;
     int activations_ = 0;
     int busy_quit_notices_ = 0;

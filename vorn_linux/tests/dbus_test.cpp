@@ -236,27 +236,78 @@ TEST(IdleSleep, LogindInhibitsIdleWhileTheGuardLivesAndAGuardStillComesWithoutIt
     close(fake.released_end);
 }
 
-// The portal's Settings: the colour scheme it holds, in the nested variant of Settings.Read.
+// The portal's Settings: the colour scheme, the window manager's button layout and the overlay
+// scrolling it holds, each in the nested variant of Settings.Read.
 struct FakeSettings {
     std::atomic<std::uint32_t> color_scheme = 1;
+    std::atomic<char const*> button_layout = "close,minimize:maximize";
+    std::atomic<bool> overlay_scrolling = true;
 
     static int read(sd_bus_message* m, void* self_pointer, sd_bus_error* error)
     {
+        auto* self = static_cast<FakeSettings*>(self_pointer);
         char const *name = nullptr, *key = nullptr;
         sd_bus_message_read(m, "ss", &name, &key);
-        if (std::string_view(name) != "org.freedesktop.appearance" || std::string_view(key) != "color-scheme") {
-            return sd_bus_error_set(error, "org.freedesktop.portal.Error.NotFound", "no such setting");
-        }
+        std::string const setting = std::string(name) + " " + key;
         sd_bus_message* reply = nullptr;
         sd_bus_message_new_method_return(m, &reply);
         sd_bus_message_open_container(reply, 'v', "v");
-        sd_bus_message_append(reply, "v", "u", static_cast<FakeSettings*>(self_pointer)->color_scheme.load());
+        if (setting == "org.freedesktop.appearance color-scheme") {
+            sd_bus_message_append(reply, "v", "u", self->color_scheme.load());
+        } else if (setting == "org.gnome.desktop.wm.preferences button-layout") {
+            sd_bus_message_append(reply, "v", "s", self->button_layout.load());
+        } else if (setting == "org.gnome.desktop.interface overlay-scrolling") {
+            sd_bus_message_append(reply, "v", "b", int(self->overlay_scrolling));
+        } else {
+            sd_bus_message_unref(reply);
+            return sd_bus_error_set(error, "org.freedesktop.portal.Error.NotFound", "no such setting");
+        }
         sd_bus_message_close_container(reply);
         int r = sd_bus_send(nullptr, reply, nullptr);
         sd_bus_message_unref(reply);
         return r;
     }
+
+    // Serves the settings as the portal on `bus` for as long as the returned server lives.
+    std::unique_ptr<Serving> serve(PrivateBus& bus)
+    {
+        sd_bus* portal = bus.peer("org.freedesktop.portal.Desktop");
+        static sd_bus_vtable const vtable[] = {
+            SD_BUS_VTABLE_START(0),
+            SD_BUS_METHOD("Read", "ss", "v", FakeSettings::read, SD_BUS_VTABLE_UNPRIVILEGED),
+            SD_BUS_SIGNAL("SettingChanged", "ssv", 0),
+            SD_BUS_VTABLE_END};
+        EXPECT_GE(sd_bus_add_object_vtable(portal, nullptr, "/org/freedesktop/portal/desktop",
+                                           "org.freedesktop.portal.Settings", vtable, this),
+                  0);
+        return std::make_unique<Serving>(portal);
+    }
 };
+
+TEST(PortalSettings, TheButtonLayoutAndOverlayScrollingComeFromThePortalWithDefaultsWithoutOne)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running()) << "dbus-daemon did not start";
+    {
+        LinuxPlatform platform;
+        EXPECT_EQ(platform.button_layout(), vorn::default_window_button_layout());
+        EXPECT_FALSE(platform.should_auto_hide_scrollbars());
+    }
+    using enum vorn::WindowButton;
+    FakeSettings settings;
+    auto serving = settings.serve(bus);
+    {
+        LinuxPlatform platform;
+        EXPECT_EQ(platform.button_layout(), (vorn::WindowButtonLayout{{Close, Minimize}, {Maximize}}));
+        EXPECT_TRUE(platform.should_auto_hide_scrollbars());
+    }
+    // A layout no desktop writes is not guessed at: the default holds.
+    settings.button_layout = "close:minimize:maximize";
+    settings.overlay_scrolling = false;
+    LinuxPlatform platform;
+    EXPECT_EQ(platform.button_layout(), vorn::default_window_button_layout());
+    EXPECT_FALSE(platform.should_auto_hide_scrollbars());
+}
 
 TEST(DesktopAppearance, ThePortalsColourSchemeIsReadAndFollowedAndTheApplicationsChoiceWins)
 {

@@ -177,6 +177,51 @@ TEST(LinuxPlatformDesktop, WindowStackActivationHidingAndPolicyGoThroughTheWindo
     EXPECT_TRUE(platform.graphical_environment());
 }
 
+std::string string_property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
+{
+    auto* reply = xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                                         nullptr);
+    std::string value(static_cast<char const*>(xcb_get_property_value(reply)),
+                      std::size_t(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return value;
+}
+
+TEST(LinuxPlatformDesktop, TheIdentityNamesEveryWindowOfOursAndTheWindowManagerNamesItself)
+{
+    PrivateXServer server;
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    xcb_connection_t* wm = server.connection();
+    LinuxPlatform platform;
+    xcb_connection_t* ours = platform.connection();
+    xcb_window_t before = make_window(ours), after = make_window(ours), foreign = make_window(wm);
+    round_trip(ours);
+    platform.add_own_window(before, handle(1));
+    platform.set_app_identity("orlith", "Orlith");
+    platform.add_own_window(after, handle(2));
+    round_trip(wm);
+    using namespace std::string_literals;
+    EXPECT_EQ(string_property(wm, before, XCB_ATOM_WM_CLASS), "orlith\0Orlith\0"s);
+    EXPECT_EQ(string_property(wm, after, XCB_ATOM_WM_CLASS), "orlith\0Orlith\0"s);
+    EXPECT_EQ(string_property(wm, foreign, XCB_ATOM_WM_CLASS), "");
+
+    // No window manager yet.
+    EXPECT_EQ(platform.compositor_name(), "");
+    xcb_window_t check = make_window(wm);
+    xcb_atom_t const supporting = intern(wm, "_NET_SUPPORTING_WM_CHECK");
+    xcb_window_t const root = xcb_setup_roots_iterator(xcb_get_setup(wm)).data->root;
+    xcb_change_property(wm, XCB_PROP_MODE_REPLACE, root, supporting, XCB_ATOM_WINDOW, 32, 1, &check);
+    xcb_change_property(wm, XCB_PROP_MODE_REPLACE, check, intern(wm, "_NET_WM_NAME"), intern(wm, "UTF8_STRING"), 8,
+                        6, "Mutter");
+    round_trip(wm);
+    // The check window does not name itself: what the root names is a stale leftover.
+    EXPECT_EQ(platform.compositor_name(), "");
+    xcb_change_property(wm, XCB_PROP_MODE_REPLACE, check, supporting, XCB_ATOM_WINDOW, 32, 1, &check);
+    round_trip(wm);
+    EXPECT_EQ(platform.compositor_name(), "Mutter");
+}
+
 // The pointer image the server shows now, as XFixes reports it.
 std::vector<std::uint32_t> shown_pointer(xcb_connection_t* c)
 {
