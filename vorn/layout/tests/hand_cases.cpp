@@ -273,6 +273,19 @@ std::vector<LayoutCase> hand_written_cases()
                                              s.size.height = px(40);
                                              s.flex_direction = FlexDirection::Column;
                                          })})));
+    // With a ratio and neither size set, the least height (padding and border, or a set minimum)
+    // holds the width through the ratio where the content alone would be narrower.
+    auto ratio_only = [&](float ratio, auto&& edit) {
+        CaseNode n = ratio_box(CaseNode{}, ratio);
+        edit(n.style);
+        return n;
+    };
+    cases.push_back(make("aspect-ratio-least-height",
+                         with(flex({ratio_only(2.0f, [](Style& s) { s.padding.bottom = px(3); }),
+                                    ratio_only(0.5f, [](Style& s) { s.min_size.height = px(20); }),
+                                    with(flex({ratio_only(2.0f, [](Style& s) { s.border_widths.bottom = px(9); })}),
+                                         [](Style& s) { s.flex_direction = FlexDirection::Column; })}),
+                              [](Style& s) { s.align_items = AlignItems::FlexStart; })));
     // Absolute positioning.
     cases.push_back(make("absolute-insets", with(container(Display::Block, {with(box(50, 30), [](Style& s) {
                                                                                  s.position = Position::Absolute;
