@@ -343,15 +343,17 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
             end = free;
         }
     };
+    // Insets that overlap leave the box no room, not negative room: the start inset holds.
     if (left && right) {
         resolve_auto(style.margin.left, style.margin.right, margin.left, margin.right,
-                     block.width - *left - *right - size.width - margin.left - margin.right);
+                     std::max(block.width - *left - *right, 0.0f) - size.width - margin.left - margin.right);
     }
     float align_shift = 0.0f;
     if (top && bottom) {
         float free = block.height - *top - *bottom - size.height - margin.top - margin.bottom;
         if (style.margin.top.is_auto() || style.margin.bottom.is_auto()) {
-            resolve_auto(style.margin.top, style.margin.bottom, margin.top, margin.bottom, free);
+            resolve_auto(style.margin.top, style.margin.bottom, margin.top, margin.bottom,
+                         std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom);
         } else if (aligned) {
             align_shift = inset_alignment(align, free, *top, size.height + vertical(margin), block.height);
         }

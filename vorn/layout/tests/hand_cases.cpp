@@ -333,6 +333,22 @@ std::vector<LayoutCase> hand_written_cases()
                                                                                   s.inset.top = relative(0.2f);
                                                                               })}),
                                                   [](Style& s) { s.size.height = px(200); })));
+    // Insets that overlap leave no room for auto margins to take back: the start inset holds.
+    cases.push_back(make("absolute-overlapping-insets",
+                         with(container(Display::Block,
+                                        {with(CaseNode{}, [](Style& s) {
+                                             s.position = Position::Absolute;
+                                             s.inset.left = px(16);
+                                             s.inset.right = px(2);
+                                             s.margin.left = auto_length;
+                                         }),
+                                         with(box(4, 5), [](Style& s) {
+                                             s.position = Position::Absolute;
+                                             s.inset = {px(30), px(2), px(30), px(3)};
+                                             s.margin.top = auto_length;
+                                             s.margin.right = auto_length;
+                                         })}),
+                              [](Style& s) { s.size = {px(10), px(40)}; })));
     // Overflow: a scroller may shrink below its content.
     cases.push_back(make("overflow-hidden-shrinks", with(flex({with(flex({box(300, 10)}), [](Style& s) {
                                                                   s.overflow = {Overflow::Hidden, Overflow::Hidden};
