@@ -14,6 +14,7 @@
 #include "vorn/app/runnable.h"
 #include "vorn/input/input_handler.h"
 #include "vorn_linux/desktop_requests.h"
+#include "vorn_linux/dnd/xdnd_target.h"
 #include "vorn_linux/gpu/egl_context.h"
 #include "vorn_linux/gpu/gl_renderer.h"
 #include "vorn_linux/linux_platform.h"
@@ -140,6 +141,11 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
         return util::fail(fmt::format("the X server refused the window (error {})", code));
     }
     set_hints(params);
+    // A drop event counts as taken when the framework has an input callback; its own verdict is
+    // not the drag's business.
+    drop_target_ = std::make_unique<XdndTarget>(
+        connection_, window_, [this](vorn::FileDropEvent event) { return dispatch(std::move(event)).has_value(); },
+        [this] { return scale_factor_; }, [this](xcb_window_t source) { return source == window_; });
     xinput_opcode_ = select_pointer_events(connection_, window_);
     platform_.window_router().add(window_, this);
     platform_.add_own_window(window_, handle_);

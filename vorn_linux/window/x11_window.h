@@ -32,6 +32,7 @@ namespace vorn_linux {
 
 class LinuxPlatform;
 class LinuxDisplay;
+class XdndTarget;
 
 // A top-level X11 window of the framework: the window manager sees its type, title, size hints and
 // close protocol; the GL renderer draws into it through an EGL window surface; its X events become
@@ -235,6 +236,8 @@ private:
     vorn::Bounds<vorn::Pixels> fullscreen_restore_bounds_{};
     bool present_again_ = false;
     std::optional<std::vector<vorn::Bounds<vorn::Pixels>>> input_region_;
+    // Drags of files from other applications onto the window.
+    std::unique_ptr<XdndTarget> drop_target_;
     std::unique_ptr<vorn::PlatformInputHandler> input_handler_;
     KeyEventConverter key_converter_;
 

@@ -7,6 +7,7 @@
 
 #include "util/log.h"
 #include "vorn/input/input_handler.h"
+#include "vorn_linux/dnd/xdnd_target.h"
 #include "vorn_linux/gpu/gl_renderer.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/window/x11_window.h"
@@ -66,7 +67,13 @@ void X11Window::handle_event(std::uint8_t type, void const* event)
         default: set_visibility(vorn::WindowVisibility::Hidden); break;
         }
         break;
+    case XCB_SELECTION_NOTIFY:
+        drop_target_->handle_event(static_cast<xcb_generic_event_t const*>(event));
+        break;
     case XCB_CLIENT_MESSAGE: {
+        if (drop_target_->handle_event(static_cast<xcb_generic_event_t const*>(event))) {
+            break;
+        }
         auto const* message = static_cast<xcb_client_message_event_t const*>(event);
         if (message->type == atoms_[X11Atoms::WM_PROTOCOLS] && message->format == 32 &&
             message->data.data32[0] == atoms_[X11Atoms::WM_DELETE_WINDOW]) {

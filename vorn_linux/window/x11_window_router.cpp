@@ -21,6 +21,8 @@ xcb_window_t window_of(std::uint8_t type, void const* event)
     case XCB_VISIBILITY_NOTIFY: return static_cast<xcb_visibility_notify_event_t const*>(event)->window;
     case XCB_CLIENT_MESSAGE: return static_cast<xcb_client_message_event_t const*>(event)->window;
     case XCB_PROPERTY_NOTIFY: return static_cast<xcb_property_notify_event_t const*>(event)->window;
+    // The answer to a window's request for a drag's files.
+    case XCB_SELECTION_NOTIFY: return static_cast<xcb_selection_notify_event_t const*>(event)->requestor;
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: return static_cast<xcb_key_press_event_t const*>(event)->event;
     default: return 0;
