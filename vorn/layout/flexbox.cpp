@@ -68,6 +68,7 @@ struct FlexItem {
     float hypothetical_cross = 0.0f;
     float target_cross = 0.0f;
     bool content_cross = false;  // the cross size came from the content, not from stretching
+    bool content_basis = false;  // the flex basis came from the content
     Point<float> offset{};  // main and cross offsets within the line, margins included
 };
 
@@ -159,6 +160,7 @@ private:
     void align_main(FlexLine const& line);
     void align_cross();
     void place_items(Size<float> size);
+    bool main_from_content(FlexItem const& item) const;
     Point<float> absolute_static_position(NodeIndex child, Size<float> child_size, Size<float> size);
 
     float measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known);
@@ -315,6 +317,7 @@ void FlexAlgorithm::determine_flex_base_sizes()
             basis = axes_.row ? *cross_known * *style.aspect_ratio : *cross_known / *style.aspect_ratio;
         }
         bool content_basis = !basis;
+        item.content_basis = content_basis;
         if (!basis) {
             Space space = axes_.main(room_).kind == Space::Kind::MinContent ? Space::min_content() : Space::max_content();
             basis = measure_main(item, space, item.measure_cross);
@@ -692,6 +695,13 @@ Point<float> FlexAlgorithm::absolute_static_position(NodeIndex child, Size<float
     return p;
 }
 
+bool FlexAlgorithm::main_from_content(FlexItem const& item) const
+{
+    // In a column whose height its content decides, an item's flexed height is one its children's
+    // percentages resolve against only when its flex basis was definite.
+    return !axes_.row && !axes_.main(percent_basis_) && item.content_basis;
+}
+
 void FlexAlgorithm::place_items(Size<float> size)
 {
     Point<float> content_origin{box_.padding_border.left, box_.padding_border.top};
@@ -700,7 +710,7 @@ void FlexAlgorithm::place_items(Size<float> size)
         Size<float> laid = cx_.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize,
                                                    {known.width, known.height}, percent_basis_,
                                                    {Space::definite(known.width), Space::definite(known.height)},
-                                                   axes_.size(!axes_.row && !axes_.main(percent_basis_), item.content_cross)});
+                                                   axes_.size(main_from_content(item), item.content_cross)});
         (void)laid;
         tree_.layout(item.node).location = content_origin + item.offset;
     }

@@ -395,6 +395,18 @@ std::vector<LayoutCase> hand_written_cases()
                                                              s.flex_direction = FlexDirection::Column;
                                                              s.min_size.height = px(120);
                                                          })));
+    // There, an item whose flex basis is definite has a height they resolve against.
+    auto based = [&](Length basis, float grow) {
+        return with(container(Display::Block, {half_high(), box(20, 30)}), [&](Style& s) {
+            s.flex_basis = basis;
+            s.flex_grow = grow;
+        });
+    };
+    cases.push_back(make("percent-in-definite-basis-column",
+                         with(flex({based(px(0), 1), based(px(40), 0), based(relative(0.5f), 0)}), [](Style& s) {
+                             s.flex_direction = FlexDirection::Column;
+                             s.min_size.height = px(160);
+                         })));
     cases.push_back(make("percent-basis-in-content-column",
                          with(flex({with(flex({with(box(20, 0), [](Style& s) {
                                                    s.size.height = auto_length;
