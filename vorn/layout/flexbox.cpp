@@ -408,8 +408,8 @@ void FlexAlgorithm::collect_lines()
 float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
 {
     // The item's own contribution: its set size, else its content under the constraint; an item
-    // that cannot grow asks for no more than its flex base size, one that cannot shrink for no
-    // less, and its used minimum and maximum bound the result.
+    // with a definite flex basis asks for no more than it when it cannot grow and for no less when
+    // it cannot shrink; its used minimum and maximum bound the result.
     float floor = axes_.main(item.box.content_inset());
     float contribution;
     if (std::optional<float> set = axes_.main(item.box.size)) {
@@ -419,10 +419,10 @@ float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
         contribution = clamp_size(measure_main(item, space, stretched_cross_known(item)), axes_.main(item.box.min_size),
                                   item.max_main);
     }
-    if (item.grow == 0.0f) {
+    if (!item.content_basis && item.grow == 0.0f) {
         contribution = std::min(contribution, item.flex_basis);
     }
-    if (item.shrink == 0.0f) {
+    if (!item.content_basis && item.shrink == 0.0f) {
         contribution = std::max(contribution, item.flex_basis);
     }
     resolve_automatic_minimum(item);

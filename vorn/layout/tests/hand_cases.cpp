@@ -419,9 +419,10 @@ std::vector<LayoutCase> hand_written_cases()
                                   s.size.height = px(100);
                                   s.align_items = AlignItems::FlexStart;
                               })));
-    // A row whose width its content decides: each item asks for its own width, no more than its
-    // basis when it cannot grow and no less when it cannot shrink; a wrapping row fits between its
-    // widest item and all items on one line.
+    // A row whose width its content decides: each item asks for its own width, no more than a
+    // definite basis when it cannot grow and no less when it cannot shrink (a percentage of the
+    // unknown width is no such basis); a wrapping row fits between its widest item and all items
+    // on one line.
     auto basis = [](CaseNode n, float basis, float grow, float shrink) {
         n.style.flex_basis = px(basis);
         n.style.flex_grow = grow;
@@ -438,7 +439,8 @@ std::vector<LayoutCase> hand_written_cases()
                                     flex({basis(leaf(10), 50, 0, 0), basis(box(30, 10), 10, 1, 1),
                                           basis(box(40, 10), 90, 1, 1)}),
                                     with(flex({box(80, 10), box(80, 10), box(60, 10)}),
-                                         [](Style& s) { s.flex_wrap = FlexWrap::Wrap; })}),
+                                         [](Style& s) { s.flex_wrap = FlexWrap::Wrap; }),
+                                    flex({with(box(93, 10), [](Style& s) { s.flex_basis = relative(1.0f); })})}),
                               [](Style& s) {
                                   s.flex_direction = FlexDirection::Column;
                                   s.align_items = AlignItems::FlexStart;
