@@ -1,0 +1,202 @@
+// A window of the framework on the X11 desktop: its own title bar (drag it to move the window),
+// a few styled boxes, text, and a field that shows what is typed into it.
+//
+//   window_example [--quit-after SECONDS]
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "util/fatal.h"
+#include "util/log.h"
+#include "vorn/app/application.h"
+#include "vorn/app/runnable.h"
+#include "vorn/elements/canvas.h"
+#include "vorn/elements/div.h"
+#include "vorn/elements/text.h"
+#include "vorn/input/input_handler.h"
+#include "vorn/text/text_system.h"
+#include "vorn/window/window.h"
+#include "vorn_linux/linux_platform.h"
+#include "vorn_linux/text/carried_fonts.h"
+#include "vorn_linux/text/linux_text_system.h"
+#include "vorn_linux/window/x11_window.h"
+
+namespace {
+
+using namespace vorn;
+
+// What the field holds; the window's text input types into it.
+struct Field {
+    std::string text;
+};
+
+// The focused field as the platform's text input sees it: typing appends, and the field has no
+// composition of its own.
+class FieldInput final : public InputHandler {
+public:
+    explicit FieldInput(Entity<Field> field) : field_(std::move(field)) {}
+
+    std::optional<Utf16Selection> selected_text_range(bool, Window&, App& app) override
+    {
+        std::size_t const end = utf16_length(app.read_entity(field_).text);
+        return Utf16Selection{{end, end}, false};
+    }
+    std::optional<Utf16Range> marked_text_range(Window&, App&) override { return std::nullopt; }
+    std::optional<std::string> text_for_range(Utf16Range, std::optional<Utf16Range>&, Window&, App& app) override
+    {
+        return app.read_entity(field_).text;
+    }
+    void replace_text_in_range(std::optional<Utf16Range>, std::string_view text, Window&, App& app) override
+    {
+        app.update_entity(field_, [&](Field& field, Context<Field>& cx) {
+            field.text.append(text);
+            cx.notify();
+        });
+    }
+    void replace_and_mark_text_in_range(std::optional<Utf16Range> range, std::string_view text,
+                                        std::optional<Utf16Range>, Window& window, App& app) override
+    {
+        replace_text_in_range(range, text, window, app);
+    }
+    void unmark_text(Window&, App&) override {}
+    std::optional<Bounds<Pixels>> bounds_for_range(Utf16Range, Window&, App&) override { return std::nullopt; }
+    std::optional<std::size_t> character_index_for_point(Point<Pixels>, Window&, App&) override { return std::nullopt; }
+
+private:
+    static std::size_t utf16_length(std::string_view text)
+    {
+        std::size_t units = 0;
+        for (unsigned char c : text) {
+            units += (c & 0xc0) != 0x80 ? ((c >= 0xf0) ? 2 : 1) : 0;
+        }
+        return units;
+    }
+    Entity<Field> field_;
+};
+
+struct Example {
+    Entity<Field> field;
+    FocusHandle focus;
+
+    Div render(Window&, Context<Example>& cx)
+    {
+        std::string const& typed = cx.app().read_entity(field).text;
+        Hsla const ink = rgb(0x2b2a28);
+        auto card = [&](char const* title, char const* body, std::uint32_t accent) {
+            return div()
+                .flex().flex_col().gap(px(6)).p(px(14)).w(px(190))
+                .bg(rgb(0xffffff)).rounded(px(10)).border(px(1)).border_color(rgb(0xe2ddd3))
+                .shadow({BoxShadow{rgb(0x000000).opacity(0.12f), {px(0), px(2)}, px(6), px(0), false}})
+                .child(div().h(px(4)).w(px(36)).rounded(px(2)).bg(rgb(accent)))
+                .child(div().text_size(px(15)).font_weight(600.0f).text_color(ink).child(SharedString(std::string_view(title))))
+                .child(div().text_size(px(13)).text_color(rgb(0x6b675f)).child(SharedString(std::string_view(body))));
+        };
+        Entity<Field> const field_entity = field;
+        FocusHandle const focus_handle = focus;
+        return div()
+            .size_full().flex().flex_col().bg(rgb(0xf4f1ea)).font_family("Orlith Sans").text_color(ink)
+            // The title bar the application draws itself.
+            .child(div()
+                       .id("titlebar")
+                       .flex().items_center().justify_between().h(px(38)).p_x(px(14))
+                       .bg(rgb(0xe9e4d8)).border_b(px(1)).border_color(rgb(0xd8d1c2))
+                       .child(div().text_size(px(13)).font_weight(600.0f).child("Orlith \u2014 a window of its own"))
+                       .child(div().flex().gap(px(8))
+                                  .child(div().w(px(12)).h(px(12)).rounded_full().bg(rgb(0xd9a441)))
+                                  .child(div().w(px(12)).h(px(12)).rounded_full().bg(rgb(0x5f9e6e)))
+                                  .child(div().w(px(12)).h(px(12)).rounded_full().bg(rgb(0xc0564a)))))
+            .child(div()
+                       .flex().flex_col().gap(px(18)).p(px(24))
+                       .child(div().text_size(px(24)).font_weight(700.0f).child("Morning pages"))
+                       .child(div().text_size(px(14)).text_color(rgb(0x4a4741)).max_w(px(600)).child(
+                           "Every draft starts somewhere. This window is drawn by the GL renderer through an "
+                           "EGL surface on an X11 window; its boxes, text and the field below are the "
+                           "framework's own elements."))
+                       .child(div().flex().gap(px(16))
+                                  .child(card("Outline", "Three acts, one turn.", 0x4a7bd0))
+                                  .child(card("Characters", "Ana, the lighthouse keeper.", 0xc0564a))
+                                  .child(card("Notes", "Rain on the second night.", 0x5f9e6e)))
+                       .child(div()
+                                  .id("field")
+                                  .track_focus(focus_handle)
+                                  .flex().items_center().h(px(40)).p_x(px(12)).max_w(px(600))
+                                  .bg(rgb(0xffffff)).rounded(px(8)).border(px(2)).border_color(rgb(0x4a7bd0))
+                                  .text_size(px(15))
+                                  .on_mouse_down(MouseButton::left(),
+                                                 [focus_handle](MouseDownEvent const&, Window& window, App& app) {
+                                                     window.input()->focus(focus_handle, app);
+                                                 })
+                                  .child(typed.empty() ? div().text_color(rgb(0x9a958b)).child("Type a first line\u2026")
+                                                       : div().child(SharedString(typed + "|")))
+                                  .child(canvas([](Bounds<Pixels>, Window&, App&) { return true; },
+                                                      [field_entity, focus_handle](Bounds<Pixels>, bool, Window& window,
+                                                                                   App& app) {
+                                                          window.input()->handle_input(
+                                                              focus_handle, std::make_unique<FieldInput>(field_entity), app);
+                                                      }))));
+    }
+};
+
+std::shared_ptr<TextSystem> make_text_system()
+{
+    auto fonts = FontconfigFonts::system();
+    if (!fonts) {
+        util::fatal(fmt::format("no fonts: {}", fonts.error().chain_text()));
+    }
+    auto platform = std::make_shared<LinuxTextSystem>(std::move(*fonts));
+    if (auto added = platform->add_fonts(carried_font_data()); !added) {
+        util::log::error("window_example", "the carried faces did not load: {}", added.error().chain_text());
+    }
+    return TextSystem::create(platform);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    util::log::init();
+    std::optional<double> quit_after;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "--quit-after") {
+            quit_after = std::atof(argv[i + 1]);
+        }
+    }
+    auto platform = std::make_shared<vorn_linux::LinuxPlatform>();
+    if (!platform->connection()) {
+        return 1;
+    }
+    auto text_system = make_text_system();
+    Application::with_platform(platform).run([&](App& app) {
+        AnyWindowHandle handle = app.add_window(TypeId::of<Window>(), [&](AnyWindowHandle h, App& app) {
+            vorn_linux::X11WindowParams params;
+            params.bounds = {{px(40), px(40)}, {px(720), px(460)}};
+            params.title = "Orlith";
+            params.min_size = Size<Pixels>{px(360), px(240)};
+            params.app_id = "orlith";
+            auto x11 = vorn_linux::X11Window::open(*platform, h, params);
+            if (!x11) {
+                util::fatal(fmt::format("the window did not open: {}", x11.error().chain_text()));
+            }
+            auto window = std::make_unique<Window>(h, app, std::shared_ptr<PlatformWindow>(*x11));
+            window->set_text_system(text_system);
+            return window;
+        });
+        Entity<Field> field = app.new_entity<Field>();
+        FocusHandle focus = app.focus_handle();
+        Entity<Example> example = app.new_entity<Example>([&](Context<Example>&) { return Example{field, focus}; });
+        (void)app.update_window_id<Window>(handle.window_id(), [&](Window& window, App& app) {
+            window.set_root(AnyView(example));
+            window.input()->focus(focus, app);
+            window.draw_and_present(app);
+        });
+        app.set_quit_on_last_window_closed(true);
+        if (quit_after) {
+            auto dispatcher = platform->dispatcher();
+            dispatcher->dispatch_after(
+                std::chrono::duration_cast<Duration>(std::chrono::duration<double>(*quit_after)),
+                Runnable::from_fn([platform] { platform->quit(); }, dispatcher->now()));
+        }
+    });
+    return 0;
+}
