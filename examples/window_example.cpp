@@ -17,6 +17,7 @@
 #include "vorn/input/input_handler.h"
 #include "vorn/text/text_system.h"
 #include "vorn/window/window.h"
+#include "vorn/window/window_options.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/text/carried_fonts.h"
 #include "vorn_linux/text/linux_text_system.h"
@@ -169,16 +170,28 @@ int main(int argc, char** argv)
     auto text_system = make_text_system();
     Application::with_platform(platform).run([&](App& app) {
         AnyWindowHandle handle = app.add_window(TypeId::of<Window>(), [&](AnyWindowHandle h, App& app) {
-            vorn_linux::X11WindowParams params;
-            params.bounds = {{px(40), px(40)}, {px(720), px(460)}};
-            params.title = "Orlith";
-            params.min_size = Size<Pixels>{px(360), px(240)};
-            params.app_id = "orlith";
-            auto x11 = vorn_linux::X11Window::open(*platform, h, params);
-            if (!x11) {
-                util::fatal(fmt::format("the window did not open: {}", x11.error().chain_text()));
+            // No title bar options: the window draws its own title bar.
+            WindowOptions options;
+            options.window_bounds = WindowBounds::windowed({{px(40), px(40)}, {px(720), px(460)}});
+            options.window_min_size = Size<Pixels>{px(360), px(240)};
+            options.app_id = "orlith";
+            auto opened = platform->open_window(h, options);
+            if (!opened) {
+                util::fatal(fmt::format("the window did not open: {}", opened.error().chain_text()));
             }
-            auto window = std::make_unique<Window>(h, app, std::shared_ptr<PlatformWindow>(*x11));
+            auto x11 = std::static_pointer_cast<vorn_linux::X11Window>(*opened);
+            x11->set_title("Orlith");
+            // A press on the title bar (left of its buttons) moves the window; two maximise it.
+            x11->on_hit_test_window_control([weak = std::weak_ptr<vorn_linux::X11Window>(x11)] {
+                auto window = weak.lock();
+                if (!window) {
+                    return std::optional<WindowControlArea>();
+                }
+                auto const at = window->mouse_position();
+                bool const on_bar = at.y < px(38) && at.x < window->content_size().width - px(80);
+                return on_bar ? std::optional(WindowControlArea::Drag) : std::nullopt;
+            });
+            auto window = std::make_unique<Window>(h, app, std::shared_ptr<PlatformWindow>(x11));
             window->set_text_system(text_system);
             return window;
         });

@@ -24,6 +24,11 @@
 
 struct xcb_connection_t;
 
+namespace vorn {
+class PlatformWindow;
+struct WindowOptions;
+}  // namespace vorn
+
 namespace vorn_linux {
 
 class DesktopAppearance;
@@ -215,6 +220,9 @@ public:
     // they show the pointer style and the activation policy.
     void add_own_window(std::uint32_t window, vorn::AnyWindowHandle handle);
     void remove_own_window(std::uint32_t window);
+    // A window of the framework: an X11 window of the options' kind, bounds, title bar and hints.
+    util::Result<std::shared_ptr<vorn::PlatformWindow>> open_window(vorn::AnyWindowHandle handle,
+                                                                     vorn::WindowOptions const& options);
     // The X11 windows of the framework, which get their own events from the loop.
     X11WindowRouter& window_router();
 

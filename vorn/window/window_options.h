@@ -8,6 +8,7 @@
 #include "vorn/app/instant.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/platform/display.h"
+#include "vorn/platform/platform_window.h"
 #include "vorn/window/window_bounds.h"
 
 namespace vorn {
@@ -16,8 +17,6 @@ struct TitlebarOptions {
     std::optional<util::SharedString> title;
 };
 
-// Whether the window's background lets the desktop through.
-enum class WindowBackgroundAppearance : std::uint8_t { Opaque, Transparent, Blurred };
 
 // The kinds of window the platform opens; the last is an overlay that takes pointer input only
 // within its input region.

@@ -8,6 +8,7 @@
 #include "vorn_linux/window/window_reports.h"
 #include "vorn_linux/window/x11_pointer.h"
 #include "vorn_linux/window/x11_resources.h"
+#include "vorn_linux/window/x11_window_options.h"
 #include "vorn_linux/window/x11_window_params.h"
 
 namespace vorn_linux {
@@ -179,6 +180,49 @@ TEST(WindowRules, MenusTooltipsAndNotificationsAreLeftToThemselves)
     EXPECT_TRUE(is_override_redirect(X11WindowType::PopupMenu));
     EXPECT_TRUE(is_override_redirect(X11WindowType::Tooltip));
     EXPECT_TRUE(is_override_redirect(X11WindowType::Notification));
+}
+
+}  // namespace
+}  // namespace vorn_linux
+
+namespace vorn_linux {
+namespace {
+
+TEST(WindowRules, WindowKindsAndTitleBarsBecomeX11Hints)
+{
+    struct Case {
+        vorn::WindowKind kind;
+        X11WindowType type;
+        bool above;
+    };
+    for (auto const& c : {Case{vorn::WindowKind::Normal, X11WindowType::Normal, false},
+                          Case{vorn::WindowKind::PopUp, X11WindowType::PopupMenu, false},
+                          Case{vorn::WindowKind::Floating, X11WindowType::Utility, true},
+                          Case{vorn::WindowKind::Dialog, X11WindowType::Dialog, false},
+                          Case{vorn::WindowKind::Utility, X11WindowType::Utility, false},
+                          Case{vorn::WindowKind::Sheet, X11WindowType::Dialog, false},
+                          Case{vorn::WindowKind::Overlay, X11WindowType::Notification, false}}) {
+        vorn::WindowOptions options;
+        options.kind = c.kind;
+        auto const params = x11_window_params(options);
+        EXPECT_EQ(params.type, c.type) << int(c.kind);
+        EXPECT_EQ(params.above, c.above) << int(c.kind);
+    }
+
+    vorn::WindowOptions options;
+    auto params = x11_window_params(options);
+    EXPECT_FALSE(params.decorated) << "without title bar options the window draws its own";
+    EXPECT_EQ(params.bounds.size, vorn::default_window_size);
+    options.titlebar = vorn::TitlebarOptions{util::SharedString("Draft")};
+    options.window_bounds = vorn::WindowBounds::windowed({{px(10), px(20)}, {px(300), px(200)}});
+    options.is_resizable = false;
+    options.window_min_size = vorn::Size<vorn::Pixels>{px(100), px(80)};
+    params = x11_window_params(options);
+    EXPECT_TRUE(params.decorated);
+    EXPECT_EQ(params.title, "Draft");
+    EXPECT_EQ(params.bounds, (vorn::Bounds<vorn::Pixels>{{px(10), px(20)}, {px(300), px(200)}}));
+    EXPECT_FALSE(params.resizable);
+    EXPECT_EQ(params.min_size, options.window_min_size);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#include "vorn_linux/linux_platform.h"
+#include "vorn_linux/window/x11_window.h"
+#include "vorn_linux/window/x11_window_options.h"
+
+namespace vorn_linux {
+
+util::Result<std::shared_ptr<vorn::PlatformWindow>> LinuxPlatform::open_window(vorn::AnyWindowHandle handle,
+                                                                               vorn::WindowOptions const& options)
+{
+    auto window = X11Window::open(*this, handle, x11_window_params(options));
+    if (!window) {
+        return std::unexpected(std::move(window.error()));
+    }
+    return std::shared_ptr<vorn::PlatformWindow>(std::move(*window));
+}
+
+}  // namespace vorn_linux
