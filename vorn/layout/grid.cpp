@@ -277,9 +277,13 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         KnownSize area_known{item.area.width, item.area.height};
         item.box = resolve_box(tree.style(item.node), area_known);
         LayoutStyle const& child_style = tree.style(item.node);
-        std::optional<float> height = item.box.size.height;
+        // A height the ratio gives is the item's own, which its content may still raise: it is
+        // not fixed here, and stretched only when stretching is asked for, not by default.
+        bool height_from_ratio = item.box.size_from_ratio.height;
+        bool default_alignment = !child_style.align_self && !style.align_items;
+        std::optional<float> height = height_from_ratio ? std::nullopt : item.box.size.height;
         bool stretch = item.align == AlignItems::Stretch && child_style.size.height.is_auto() &&
-                       !item.margin_auto.top && !item.margin_auto.bottom;
+                       !(height_from_ratio && default_alignment) && !item.margin_auto.top && !item.margin_auto.bottom;
         if (!height && stretch) {
             height = std::max(clamp_size(item.area.height - vertical(item.box.margin), item.box.min_size.height,
                                          item.box.max_size.height),

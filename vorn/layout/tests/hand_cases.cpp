@@ -579,6 +579,26 @@ std::vector<LayoutCase> hand_written_cases()
                                              s.max_size.height = px(107);
                                              s.gap = {px(2), px(5)};
                                          })})));
+    // A grid item's height from its ratio is its own, raised by its content, and stretched only
+    // when stretching is asked for.
+    auto ratio_grid = [&](std::optional<AlignItems> align) {
+        return with(grid({with(container(Display::Block, {with(box(10, 62), [](Style& s) {
+                                                                       s.margin.top = px(20);
+                                                                   })}),
+                                         [](Style& s) {
+                                             s.size.width = px(140);
+                                             s.aspect_ratio = 2.0f;
+                                         }),
+                                    with(box(30, 0), [](Style& s) {
+                                        s.size.height = auto_length;
+                                        s.aspect_ratio = 1.0f;
+                                    }),
+                                    box(20, 120)},
+                                   3, GridTrackMinSize::MaxContent),
+                              [&](Style& s) { s.align_items = align; });
+    };
+    cases.push_back(make("grid-aspect-ratio-items",
+                         container(Display::Block, {ratio_grid(std::nullopt), ratio_grid(AlignItems::Stretch)})));
     // An absolutely positioned child sits in the area its placement names; an auto line, a lone
     // span or a line the grid does not have stands for the padding edge. Between set insets it
     // is aligned by its own align-self; with auto insets, by the grid's align-items.
