@@ -33,6 +33,18 @@ void TestPlatformWindow::draw(Scene const& scene)
     last_scene_primitives = scene.primitive_count();
 }
 
+std::optional<PromptReceiver> TestPlatformWindow::prompt(PromptLevel level, util::SharedString const& message,
+                                                         std::optional<util::SharedString> const& detail,
+                                                         std::vector<PromptButton> const& buttons)
+{
+    if (!answers_prompts) {
+        return std::nullopt;
+    }
+    auto [sender, receiver] = oneshot<std::size_t>();
+    asked_prompts.push_back({level, message, detail, buttons, std::move(sender)});
+    return std::move(receiver);
+}
+
 void TestPlatformWindow::a11y_init(A11yAdapter::Activation activation, A11yAdapter::ActionHandler action,
                                    std::move_only_function<void()> deactivation)
 {

@@ -71,6 +71,21 @@ public:
     WindowBackgroundAppearance background_appearance() override { return background; }
     void set_background_appearance(WindowBackgroundAppearance appearance) override { background = appearance; }
 
+    // Scripted native prompts: while `answers_prompts` is set, a prompt is recorded with the sender
+    // of its answer, which the test answers or drops; otherwise the platform has none.
+    struct AskedPrompt {
+        PromptLevel level;
+        util::SharedString message;
+        std::optional<util::SharedString> detail;
+        std::vector<PromptButton> buttons;
+        OneshotSender<std::size_t> answer;
+    };
+    std::optional<PromptReceiver> prompt(PromptLevel level, util::SharedString const& message,
+                                         std::optional<util::SharedString> const& detail,
+                                         std::vector<PromptButton> const& buttons) override;
+    bool answers_prompts = false;
+    std::vector<AskedPrompt> asked_prompts;
+
     void a11y_init(A11yAdapter::Activation activation, A11yAdapter::ActionHandler action,
                    std::move_only_function<void()> deactivation) override;
     void a11y_tree_update(A11yTreeUpdate update) override { a11y_updates.push_back(std::move(update)); }

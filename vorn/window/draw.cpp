@@ -110,7 +110,7 @@ void Window::draw_roots(App& app)
     (void)root.prepaint_as_root({}, viewport, *this, app);
     expect_empty_id_stack();
     prepaint_deferred_draws(app);
-    std::optional<AnyElement> tooltip = prepaint_tooltip(app);
+    std::optional<AnyElement> overlay = prompt_ ? prepaint_prompt(app) : prepaint_tooltip(app);
     if (input_) {
         input_->hit_test_next_frame();
     }
@@ -118,8 +118,8 @@ void Window::draw_roots(App& app)
     root.paint(*this, app);
     expect_empty_id_stack();
     paint_deferred_draws(app);
-    if (tooltip) {
-        tooltip->paint(*this, app);
+    if (overlay) {
+        overlay->paint(*this, app);
     }
     finish_a11y_frame();
 }

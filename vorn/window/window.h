@@ -24,6 +24,7 @@
 #include "vorn/window/input_rate_tracker.h"
 #include "vorn/window/frame.h"
 #include "vorn/window/paint_primitives.h"
+#include "vorn/window/prompt_builder.h"
 #include "vorn/platform/platform_window.h"
 #include "vorn/app/subscription.h"
 
@@ -194,8 +195,24 @@ public:
     TooltipId request_tooltip(AnyTooltip tooltip);
     // The tooltip the last frame drew.
     std::optional<DrawnTooltip> tooltip_bounds;
-    // While the window shows a prompt, presses outside an element are not reported to it.
-    bool prompt_shown = false;
+
+    // ---- prompts (prompts.h, window_prompts.cpp) -------------------------------------------------
+    // Asks the writer: the application's prompt builder when it has one, else the platform
+    // window's prompt, else the framework's own drawn in the window. The receiver yields the
+    // chosen answer's index, or fails when the prompt goes without an answer.
+    PromptReceiver prompt(PromptLevel level, util::SharedString const& message,
+                          std::optional<util::SharedString> const& detail, std::span<util::SharedString const> answers,
+                          App& app);
+    // Shows the in-window prompt `builder` makes, in place of the one shown before.
+    PromptReceiver build_custom_prompt(PromptBuilder const& builder, PromptLevel level, util::SharedString const& message,
+                                       std::optional<util::SharedString> const& detail,
+                                       std::span<PromptButton const> buttons, App& app);
+    // While the window shows an in-window prompt, it draws above everything and presses outside
+    // an element are not reported to it.
+    bool prompt_shown() const { return prompt_ != nullptr; }
+    AnyView const* prompt_view() const { return prompt_.get(); }
+    // Takes down the prompt of the view `view`, when it is the one shown.
+    void close_prompt(EntityId view);
 
     // ---- painting (paint_primitives.h) -------------------------------------------------------------
     // Primitives go into the scene of the frame being drawn; glyphs and images into the sprite
@@ -277,9 +294,11 @@ private:
     bool finish_frames(App& app);
     void expect_empty_id_stack() const;
     std::optional<AnyElement> prepaint_tooltip(App& app);
+    std::optional<AnyElement> prepaint_prompt(App& app);
 
     std::unique_ptr<WindowInput> input_;
     std::unique_ptr<AnyView> root_;
+    std::unique_ptr<AnyView> prompt_;
     std::unordered_set<EntityId> dirty_views_;
     bool needs_present_ = false;
     Arena element_arena_;

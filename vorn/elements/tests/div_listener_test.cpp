@@ -1,4 +1,5 @@
 #include "vorn/elements/tests/div_fixture.h"
+#include "vorn/text/tests/fake_text_platform.h"
 
 namespace vorn::testing {
 namespace {
@@ -212,7 +213,11 @@ TEST(DivMouseDownOut, SilentWhileAPromptIsShown)
     f.press(50, 50);
     f.release(50, 50);
     EXPECT_EQ(outside, 1);
-    f.with_window([](Window& window, App&) { window.prompt_shown = true; });
+    f.with_window([](Window& window, App& app) {
+        window.set_text_system(TextSystem::create(std::make_shared<FakeTextPlatform>()));
+        util::SharedString const answers[] = {"OK"};
+        (void)window.prompt(PromptLevel::Info, "Saved.", std::nullopt, answers, app);
+    });
     f.press(300, 300);
     EXPECT_EQ(outside, 1);
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "util/shared_string.h"
+#include "vorn/elements/div.h"
+#include "vorn/input/keystroke.h"
+#include "vorn/window/prompts.h"
+
+namespace vorn {
+
+// The answers a prompt gives from the keyboard, as the platforms' own prompts give them: Return
+// chooses the first answer unless that is a cancel answer, and Escape chooses the first cancel
+// answer.
+struct PromptKeyAnswers {
+    std::optional<std::size_t> enter;
+    std::optional<std::size_t> escape;
+
+    static PromptKeyAnswers of(std::span<PromptButton const> answers);
+    // The answer a key press chooses, if any; keys with modifiers choose none.
+    std::optional<std::size_t> chosen_by(Keystroke const& keystroke) const;
+};
+
+// The framework's own in-window prompt: the message, the detail below it and a row with one button
+// per answer, over the whole window. A click on a button answers with its index, and so do Return
+// and Escape as above; the prompt holds the focus until it is answered.
+class FallbackPromptRenderer {
+public:
+    FallbackPromptRenderer(PromptLevel level, util::SharedString message, std::optional<util::SharedString> detail,
+                           std::vector<PromptButton> answers, FocusHandle focus);
+
+    Div render(Window& window, Context<FallbackPromptRenderer>& cx);
+    FocusHandle focus_handle() const { return focus_; }
+
+    // Kept for builders of the application's own; this prompt does not show the level.
+    PromptLevel level;
+    util::SharedString message;
+    std::optional<util::SharedString> detail;
+    std::vector<PromptButton> answers;
+
+private:
+    FocusHandle focus_;
+};
+
+// The default builder of in-window prompts.
+PromptViewHandle fallback_prompt_renderer(PromptLevel level, util::SharedString const& message,
+                                          std::optional<util::SharedString> const& detail,
+                                          std::span<PromptButton const> answers, PromptHandle handle, Window& window,
+                                          App& app);
+
+}  // namespace vorn
