@@ -31,6 +31,7 @@ namespace vorn {
 
 class App;
 class Window;
+enum class WindowControlArea : std::uint8_t;
 
 // A click by mouse (the press and the release over the same element) or by keyboard (enter or
 // space on the focused element, which has no pointer position, so it carries the element's bounds).
@@ -199,6 +200,7 @@ struct Interactivity {
     std::shared_ptr<gestures::OngoingScroll> scroll_axis_state;
     Size<Pixels> content_size;
     HitboxBehaviour hitbox_behavior = HitboxBehaviour::Normal;
+    std::optional<WindowControlArea> window_control;
 
     bool a11y_active_descendant = false;
     std::vector<std::pair<A11yAction, Callback<void(Window&, App&)>>> a11y_actions;

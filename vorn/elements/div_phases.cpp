@@ -180,6 +180,9 @@ void Interactivity::paint(GlobalElementId const* id, Bounds<Pixels> bounds, std:
                         if (group) {
                             GroupHitboxes::push(*group, hitbox->id, app);
                         }
+                        if (window_control) {
+                            window.insert_window_control_hitbox(*window_control, *hitbox);
+                        }
                         paint_mouse_listeners(*hitbox, state, window, app);
                         paint_scroll_listener(*hitbox, style, window);
                     }

@@ -7,7 +7,7 @@ namespace vorn {
 
 bool Interactivity::should_insert_hitbox(std::optional<CursorStyle> cursor) const
 {
-    return hitbox_behavior != HitboxBehaviour::Normal || cursor || group || scroll_offset || tracked_focus_handle ||
+    return hitbox_behavior != HitboxBehaviour::Normal || window_control || cursor || group || scroll_offset || tracked_focus_handle ||
            hover_style || group_hover_style || hover_listener || !mouse_down_listeners.empty() ||
            !mouse_up_listeners.empty() || !mouse_move_listeners.empty() || !scroll_wheel_listeners.empty() ||
            !pinch_listeners.empty() || !mouse_pressure_listeners.empty() || !mouse_exit_listeners.empty() ||

@@ -37,6 +37,9 @@ public:
         return edit([](Interactivity& i) { i.hitbox_behavior = HitboxBehaviour::BlocksMouseExceptScroll; });
     }
     Self occlude() && { return edit([](Interactivity& i) { i.hitbox_behavior = HitboxBehaviour::BlocksMouse; }); }
+    // Makes the element part of the window's frame in a window that draws its own: its title bar
+    // (the drag area) or one of its buttons.
+    Self window_control_area(WindowControlArea area) && { return edit([&](Interactivity& i) { i.window_control = area; }); }
 
     // ---- styles per state ----
     template <typename F>

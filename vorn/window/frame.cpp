@@ -19,6 +19,7 @@ void Frame::clear()
     scene.clear();
     deferred_draws.clear();
     tooltip_requests.clear();
+    window_control_hitboxes.clear();
 }
 
 }  // namespace vorn

@@ -11,6 +11,8 @@
 #include "vorn/element/element.h"
 #include "vorn/element/element_id.h"
 #include "vorn/geometry/geometry.h"
+#include "vorn/input/hitbox.h"
+#include "vorn/platform/platform_window.h"
 #include "vorn/scene/scene.h"
 #include "vorn/style/text_style.h"
 #include "vorn/text/line_layout_cache.h"
@@ -74,6 +76,7 @@ struct PaintIndex {
     std::size_t cursor_styles = 0;
     std::size_t accessed_element_states = 0;
     std::size_t tab_handles = 0;
+    std::size_t window_control_hitboxes = 0;
     std::optional<LineLayoutIndex> line_layout;
     friend bool operator==(PaintIndex const&, PaintIndex const&) = default;
 };
@@ -102,6 +105,13 @@ struct DeferredDraw {
     PaintRange paint_range;
 };
 
+// A hitbox that acts as part of the window's frame (its title bar, a close or resize button) in
+// a window that draws its own decorations.
+struct WindowControlHitbox {
+    WindowControlArea area;
+    Hitbox hitbox;
+};
+
 // What one draw of a window produced besides the input half's frame (dispatch tree, hitboxes,
 // listeners, tab order, which the input half keeps): element states, the scene, the
 // deferred draws and the tooltip requests. A window has two: the one on screen and the one being built.
@@ -112,6 +122,8 @@ struct Frame {
     std::vector<DeferredDraw> deferred_draws;
     // A slot is empty once a reused view has moved its request over to the next frame.
     std::vector<std::optional<TooltipRequest>> tooltip_requests;
+    // In the order they were painted.
+    std::vector<WindowControlHitbox> window_control_hitboxes;
 
     // Keeps the states this frame accessed but did not write (those of reused views): they move
     // over from the frame on screen, which takes every other state with it when it is cleared.

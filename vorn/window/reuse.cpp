@@ -65,6 +65,7 @@ PaintIndex Window::paint_index()
         index.tab_handles = in->next_frame().tab_stops.log().size();
     }
     index.accessed_element_states = next_frame_->accessed_element_states.size();
+    index.window_control_hitboxes = next_frame_->window_control_hitboxes.size();
     if (window_text_system_) {
         index.line_layout = window_text_system_->layout_index();
     }
@@ -132,6 +133,10 @@ void Window::reuse_paint(PaintRange const& range)
     }
     append_copies(next_frame_->accessed_element_states, rendered_frame_->accessed_element_states,
                   start.accessed_element_states, end.accessed_element_states);
+    // A reused title bar still moves and closes the window: its hitboxes came over with its
+    // prepaint output, and its window-control areas come with its paint output.
+    append_copies(next_frame_->window_control_hitboxes, rendered_frame_->window_control_hitboxes,
+                  start.window_control_hitboxes, end.window_control_hitboxes);
     if (window_text_system_ && start.line_layout && end.line_layout) {
         window_text_system_->reuse_layouts(*start.line_layout, *end.line_layout);
     }

@@ -150,6 +150,14 @@ public:
     // The dispatch tree of the frame being built: the input half's next frame, or the window's own.
     DispatchTree& next_frame_dispatch();
 
+    // ---- window controls (window_controls.cpp) -----------------------------------------------------
+    // Makes a painted hitbox part of the window's own frame: the platform moves, closes, minimises
+    // or maximises the window from it.
+    void insert_window_control_hitbox(WindowControlArea area, Hitbox const& hitbox);
+    // The window-control area under the pointer in the frame on screen: the first painted one the
+    // pointer hits.
+    std::optional<WindowControlArea> window_control_area() const;
+
     // ---- per-element state, kept from frame to frame only while some frame accesses it --------
     std::optional<ElementStateBox> take_element_state(ElementStateKey const& key);
     void insert_element_state(ElementStateKey key, ElementStateBox state);

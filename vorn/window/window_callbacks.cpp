@@ -133,6 +133,10 @@ void Window::register_platform_callbacks(App& app, std::optional<Duration> idle_
             return in ? in->dispatch_event(input, app) : DispatchEventResult{false, false};
         });
     });
+    platform.on_hit_test_window_control([in_window] {
+        return in_window.answer(std::optional<WindowControlArea>(),
+                                [](Window& window, App&) { return window.window_control_area(); });
+    });
     platform.on_move_tab_to_new_window([in_window, id] {
         in_window([id](Window&, App& app) { SystemWindowTabController::move_tab_to_new_window(app, id); });
     });

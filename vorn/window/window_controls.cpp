@@ -1,0 +1,24 @@
+#include "vorn/window/window.h"
+
+namespace vorn {
+
+void Window::insert_window_control_hitbox(WindowControlArea area, Hitbox const& hitbox)
+{
+    next_frame_->window_control_hitboxes.push_back({area, hitbox});
+}
+
+std::optional<WindowControlArea> Window::window_control_area() const
+{
+    if (!input_) {
+        return std::nullopt;
+    }
+    HitTest const& hit = input_->pointer_hit_test();
+    for (WindowControlHitbox const& control : rendered_frame_->window_control_hitboxes) {
+        if (hit.hits(control.hitbox.id)) {
+            return control.area;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace vorn
