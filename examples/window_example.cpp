@@ -97,9 +97,11 @@ struct Example {
         FocusHandle const focus_handle = focus;
         return div()
             .size_full().flex().flex_col().bg(rgb(0xf4f1ea)).font_family("Orlith Sans").text_color(ink)
-            // The title bar the application draws itself.
+            // The title bar the application draws itself: a press on it moves the window, two
+            // maximise it.
             .child(div()
                        .id("titlebar")
+                       .window_control_area(WindowControlArea::Drag)
                        .flex().items_center().justify_between().h(px(38)).p_x(px(14))
                        .bg(rgb(0xe9e4d8)).border_b(px(1)).border_color(rgb(0xd8d1c2))
                        .child(div().text_size(px(13)).font_weight(600.0f).child("Orlith \u2014 a window of its own"))
@@ -181,16 +183,6 @@ int main(int argc, char** argv)
             }
             auto x11 = std::static_pointer_cast<vorn_linux::X11Window>(*opened);
             x11->set_title("Orlith");
-            // A press on the title bar (left of its buttons) moves the window; two maximise it.
-            x11->on_hit_test_window_control([weak = std::weak_ptr<vorn_linux::X11Window>(x11)] {
-                auto window = weak.lock();
-                if (!window) {
-                    return std::optional<WindowControlArea>();
-                }
-                auto const at = window->mouse_position();
-                bool const on_bar = at.y < px(38) && at.x < window->content_size().width - px(80);
-                return on_bar ? std::optional(WindowControlArea::Drag) : std::nullopt;
-            });
             auto window = std::make_unique<Window>(h, app, std::shared_ptr<PlatformWindow>(x11));
             window->set_text_system(text_system);
             return window;
