@@ -22,6 +22,7 @@
 #include "vorn_linux/window/x11_atoms.h"
 #include "vorn_linux/window/x11_pointer.h"
 #include "vorn_linux/window/x11_window_params.h"
+#include "vorn_linux/x11_simple_fullscreen.h"
 
 namespace vorn {
 class EglContext;
@@ -156,6 +157,10 @@ public:
     void zoom();
     void resize(vorn::Size<vorn::Pixels> size);
     void toggle_fullscreen();
+    // Borderless over the window's whole display, without the window manager's full screen; the
+    // change happens on a later turn, and not while the window is in that full screen.
+    void toggle_simple_fullscreen();
+    bool is_simple_fullscreen() const { return simple_fullscreen_.has_value(); }
     void minimize();
     // Hands the pointer to the window manager to move the window (a press on the application's
     // own title bar).
@@ -236,6 +241,7 @@ private:
     vorn::Bounds<vorn::Pixels> fullscreen_restore_bounds_{};
     bool present_again_ = false;
     std::optional<std::vector<vorn::Bounds<vorn::Pixels>>> input_region_;
+    std::optional<SimpleFullscreenSaved> simple_fullscreen_;
     // Drags of files from other applications onto the window.
     std::unique_ptr<XdndTarget> drop_target_;
     std::unique_ptr<vorn::PlatformInputHandler> input_handler_;
