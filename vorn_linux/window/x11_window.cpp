@@ -21,6 +21,7 @@
 #include "vorn_linux/window/x11_window_router.h"
 #include "vorn_linux/window/x11_resources.h"
 #include "vorn_linux/x11_displays.h"
+#include "vorn_linux/x11_shape.h"
 
 namespace vorn_linux {
 
@@ -397,6 +398,9 @@ bool X11Window::start_external_drag(vorn::ExternalDragPayload const&)
 
 void X11Window::set_input_region(std::optional<std::vector<vorn::Bounds<vorn::Pixels>>> region)
 {
+    // Presses outside the region pass through the window to whatever lies below.
+    set_input_shape(connection_, window_, region, scale_factor_);
+    xcb_flush(connection_);
     input_region_ = std::move(region);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include "vorn/scene/scene.h"
@@ -141,6 +142,26 @@ TEST_F(WindowTest, PopupsAreLeftAloneByTheWindowManagerAndTakeNoFocus)
     auto const hints = property32(window->id(), "WM_HINTS");
     ASSERT_GE(hints.size(), 2u);
     EXPECT_EQ(hints[1], 0u) << "no keyboard input";
+}
+
+TEST_F(WindowTest, AnInputRegionShapesWhereTheWindowTakesPresses)
+{
+    X11WindowParams params;
+    params.type = X11WindowType::Notification;
+    params.bounds = {{vorn::px(0), vorn::px(0)}, {vorn::px(100), vorn::px(80)}};
+    auto window = open(params);
+    ASSERT_TRUE(window);
+    window->set_input_region(std::vector<vorn::Bounds<vorn::Pixels>>{{{vorn::px(10), vorn::px(10)}, {vorn::px(20), vorn::px(30)}}});
+    auto* rectangles = xcb_shape_get_rectangles_reply(
+        test_connection(), xcb_shape_get_rectangles(test_connection(), window->id(), XCB_SHAPE_SK_INPUT), nullptr);
+    ASSERT_NE(rectangles, nullptr);
+    ASSERT_EQ(xcb_shape_get_rectangles_rectangles_length(rectangles), 1);
+    xcb_rectangle_t const r = xcb_shape_get_rectangles_rectangles(rectangles)[0];
+    EXPECT_EQ(r.x, 10);
+    EXPECT_EQ(r.y, 10);
+    EXPECT_EQ(r.width, 20);
+    EXPECT_EQ(r.height, 30);
+    std::free(rectangles);
 }
 
 TEST_F(WindowTest, ResizesReachTheResizeCallbackAndTheRenderer)
