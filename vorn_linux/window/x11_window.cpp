@@ -142,6 +142,10 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
         return util::fail(fmt::format("the X server refused the window (error {})", code));
     }
     set_hints(params);
+    overlay_ = params.overlay;
+    if (overlay_) {
+        set_input_shape(connection_, window_, input_region_.emplace(), scale_factor_);
+    }
     // A drop event counts as taken when the framework has an input callback; its own verdict is
     // not the drag's business.
     drop_target_ = std::make_unique<XdndTarget>(
@@ -398,10 +402,12 @@ bool X11Window::start_external_drag(vorn::ExternalDragPayload const&)
 
 void X11Window::set_input_region(std::optional<std::vector<vorn::Bounds<vorn::Pixels>>> region)
 {
-    // Presses outside the region pass through the window to whatever lies below.
-    set_input_shape(connection_, window_, region, scale_factor_);
-    xcb_flush(connection_);
+    // Only an overlay lets clicks through; an ordinary window takes them all.
+    if (!overlay_) {
+        return;
+    }
     input_region_ = std::move(region);
+    set_input_shape(connection_, window_, input_region_, scale_factor_);
 }
 
 // ---- running later -------------------------------------------------------------------------------

@@ -242,6 +242,7 @@ private:
     bool present_again_ = false;
     std::optional<std::vector<vorn::Bounds<vorn::Pixels>>> input_region_;
     std::optional<SimpleFullscreenSaved> simple_fullscreen_;
+    bool overlay_ = false;
     // Drags of files from other applications onto the window.
     std::unique_ptr<XdndTarget> drop_target_;
     std::unique_ptr<vorn::PlatformInputHandler> input_handler_;

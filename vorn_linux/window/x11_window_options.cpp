@@ -29,7 +29,10 @@ X11WindowParams x11_window_params(vorn::WindowOptions const& options)
     case vorn::WindowKind::Dialog:
     case vorn::WindowKind::Sheet: params.type = X11WindowType::Dialog; break;
     case vorn::WindowKind::Utility: params.type = X11WindowType::Utility; break;
-    case vorn::WindowKind::Overlay: params.type = X11WindowType::Notification; break;
+    case vorn::WindowKind::Overlay:
+        params.type = X11WindowType::Notification;
+        params.overlay = true;
+        break;
     }
     return params;
 }

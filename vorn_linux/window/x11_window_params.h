@@ -40,6 +40,9 @@ struct X11WindowParams {
     bool above = false;
     bool show = true;
     bool focus = true;
+    // Floats above other applications and takes the pointer only inside its input region; it
+    // starts taking nothing.
+    bool overlay = false;
     // The application's id, as the window's class (WM_CLASS).
     std::optional<std::string> app_id;
 };

@@ -148,6 +148,7 @@ TEST_F(WindowTest, AnInputRegionShapesWhereTheWindowTakesPresses)
 {
     X11WindowParams params;
     params.type = X11WindowType::Notification;
+    params.overlay = true;
     params.bounds = {{vorn::px(0), vorn::px(0)}, {vorn::px(100), vorn::px(80)}};
     auto window = open(params);
     ASSERT_TRUE(window);
