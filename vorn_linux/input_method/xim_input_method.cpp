@@ -214,7 +214,10 @@ XimInputContext::XimInputContext(XimConnection& xim, std::uint32_t window, vorn:
 
 XimInputContext::~XimInputContext()
 {
-    xim_.contexts_.erase(window_);
+    // A newer context of the same window stays registered.
+    if (auto found = xim_.contexts_.find(window_); found != xim_.contexts_.end() && found->second == this) {
+        xim_.contexts_.erase(found);
+    }
     if (ic_ && xim_.open_) {
         xcb_xim_destroy_ic(xim_.im_, *ic_, nullptr, nullptr);
     }

@@ -74,6 +74,8 @@ public:
     void focus_out();
     // The candidate window goes beside the caret of the focused element.
     void update_position(float scale_factor);
+    // The server made the window's context: keys go to it.
+    bool is_ready() const { return ic_.has_value() && xim_.open_; }
 
 private:
     friend class XimConnection;
