@@ -22,7 +22,8 @@
 #include "vorn_linux/desktop_requests.h"
 #include "vorn_linux/desktop_services.h"
 #include "vorn_linux/frame_timers.h"
-#include "vorn_linux/keyboard_layout_watch.h"
+#include "vorn_linux/input_method/xim_input_method.h"
+#include "vorn_linux/keyboard/keyboard_state.h"
 #include "vorn_linux/notifications/system_notifications.h"
 #include "vorn_linux/process.h"
 #include "vorn_linux/window/x11_window.h"
@@ -98,7 +99,8 @@ LinuxPlatform::LinuxPlatform()
                                    XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE |
                                        XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
         }
-        keyboard_watch_ = KeyboardLayoutWatch::start(connection_);
+        keyboard_ = KeyboardState::create(connection_);
+        input_method_ = XimConnection::open(connection_, screen_number);
         std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
         auto* atom = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr);
@@ -143,7 +145,8 @@ LinuxPlatform::~LinuxPlatform()
     desktop_appearance_.reset();
     cursors_.reset();
     login_observer_.reset();
-    keyboard_watch_.reset();
+    input_method_.reset();
+    keyboard_.reset();
     if (connection_) {
         xcb_disconnect(connection_);
     }
@@ -232,6 +235,10 @@ void LinuxPlatform::handle_x_events(bool read_socket)
     while (xcb_generic_event_t* event =
                read_socket ? xcb_poll_for_event(connection_) : xcb_poll_for_queued_event(connection_)) {
         std::uint8_t type = event->response_type & 0x7f;
+        if (input_method_ && input_method_->filter_event(event)) {
+            std::free(event);
+            continue;
+        }
         if (randr_event_base_ && (type == randr_event_base_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
                                   type == randr_event_base_ + XCB_RANDR_NOTIFY)) {
             displays_changed = true;
@@ -239,8 +246,8 @@ void LinuxPlatform::handle_x_events(bool read_socket)
                    reinterpret_cast<xcb_property_notify_event_t*>(event)->window == root_) {
             auto atom = reinterpret_cast<xcb_property_notify_event_t*>(event)->atom;
             active_changed |= atom == active_window_atom_;
-        } else if (keyboard_watch_ && keyboard_watch_->is_layout_change(type, event)) {
-            layout_changed = true;
+        } else if (keyboard_ && keyboard_->is_xkb_event(type)) {
+            layout_changed |= keyboard_->handle_xkb_event(event);
         } else {
             bool pointer_moved = type == XCB_MOTION_NOTIFY &&
                                  own_windows_.contains(reinterpret_cast<xcb_motion_notify_event_t*>(event)->event);
@@ -314,6 +321,24 @@ std::shared_ptr<vorn::PlatformDisplay> LinuxPlatform::primary_display()
 {
     // The primary monitor is listed first; a desktop that names none makes the first one primary.
     return displays_.empty() ? nullptr : displays_.front();
+}
+
+// ---- keyboard ------------------------------------------------------------------------------
+
+std::unique_ptr<vorn::PlatformKeyboardLayout> LinuxPlatform::keyboard_layout()
+{
+    if (!keyboard_) {
+        return std::make_unique<vorn::KeyboardLayoutSnapshot>("", "");
+    }
+    return keyboard_->keyboard_layout();
+}
+
+std::shared_ptr<vorn::PlatformKeyboardMapper> LinuxPlatform::keyboard_mapper()
+{
+    if (!keyboard_) {
+        return std::make_shared<vorn::KeyEquivalentMapper>(std::nullopt);
+    }
+    return keyboard_->keyboard_mapper();
 }
 
 // ---- menus -----------------------------------------------------------------------------------

@@ -33,7 +33,8 @@ namespace vorn_linux {
 
 class DesktopAppearance;
 class DesktopRequests;
-class KeyboardLayoutWatch;
+class KeyboardState;
+class XimConnection;
 class X11Cursors;
 class LoginObserver;
 class SystemNotifications;
@@ -162,6 +163,8 @@ public:
     // A second launch hands its arguments to the running instance instead; the desktop never asks
     // an application to reopen, so this never fires.
     void on_reopen(std::move_only_function<void()> callback) override { reopen_.set(std::move(callback)); }
+    std::unique_ptr<vorn::PlatformKeyboardLayout> keyboard_layout() override;
+    std::shared_ptr<vorn::PlatformKeyboardMapper> keyboard_mapper() override;
     void on_keyboard_layout_change(std::move_only_function<void()> callback) override
     {
         keyboard_layout_changed_.set(std::move(callback));
@@ -210,6 +213,12 @@ public:
     void start_frames(WindowKey window, vorn::DisplayId display);
     void stop_frames(WindowKey window);
     void forget_window(WindowKey window);
+
+    // ---- keyboard ----
+    // The keyboard of the X connection, which windows hand their key events to; none without an X
+    // server with XKB. The input method server XMODIFIERS names; none without one.
+    KeyboardState* keyboard() { return keyboard_.get(); }
+    XimConnection* input_method() { return input_method_.get(); }
 
     // ---- X events ----
     // Called for every X event the platform does not handle itself (the windows' events): the
@@ -278,7 +287,8 @@ private:
     std::unique_ptr<SystemNotifications> notifications_;
     bool notifications_watched_ = false;
 
-    std::unique_ptr<KeyboardLayoutWatch> keyboard_watch_;
+    std::unique_ptr<KeyboardState> keyboard_;
+    std::unique_ptr<XimConnection> input_method_;
     std::unique_ptr<LoginObserver> login_observer_;
     bool power_observers_registered_ = false;
     vorn::ActivationState activation_{false};

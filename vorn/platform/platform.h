@@ -17,6 +17,7 @@
 #include "vorn/app/task.h"
 #include "vorn/app/window_handle.h"
 #include "vorn/credentials/credentials.h"
+#include "vorn/input/keyboard.h"
 #include "vorn/platform/activation.h"
 #include "vorn/platform/app_menu.h"
 #include "vorn/platform/appearance.h"
@@ -154,6 +155,11 @@ public:
     virtual void reveal_path(std::filesystem::path path) = 0;
     // Opens the file with its default application.
     virtual void open_with_system(std::filesystem::path path) = 0;
+
+    // The keyboard layout current at the call (nothing is cached), and the key-equivalent mapper
+    // of the current layout, replaced (never changed) when the layout changes.
+    virtual std::unique_ptr<PlatformKeyboardLayout> keyboard_layout() = 0;
+    virtual std::shared_ptr<PlatformKeyboardMapper> keyboard_mapper() = 0;
 
     // Notices; each registration replaces the previous callback.
     virtual void on_quit(std::move_only_function<bool()> callback) = 0;

@@ -4,6 +4,7 @@
 
 #include "util/log.h"
 #include "vorn/credentials/credential_tasks.h"
+#include "vorn/input/key_equivalent_table.h"
 #include "vorn/input/touch_gestures.h"
 #include "vorn/platform/app_paths.h"
 
@@ -129,6 +130,14 @@ void TestPlatform::simulate_reopen()
             reopen_();
         }
     });
+}
+
+void TestPlatform::simulate_keyboard_layout(std::string id, std::string name)
+{
+    keyboard_mapper_ = keyboard_mapper_for_layout(id);
+    keyboard_layout_id_ = std::move(id);
+    keyboard_layout_name_ = std::move(name);
+    simulate_keyboard_layout_change();
 }
 
 void TestPlatform::simulate_keyboard_layout_change()

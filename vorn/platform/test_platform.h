@@ -128,6 +128,11 @@ public:
 
     void on_quit(std::move_only_function<bool()> callback) override { quit_ = std::move(callback); }
     void on_reopen(std::move_only_function<void()> callback) override { reopen_ = std::move(callback); }
+    std::unique_ptr<PlatformKeyboardLayout> keyboard_layout() override
+    {
+        return std::make_unique<KeyboardLayoutSnapshot>(keyboard_layout_id_, keyboard_layout_name_);
+    }
+    std::shared_ptr<PlatformKeyboardMapper> keyboard_mapper() override { return keyboard_mapper_; }
     void on_keyboard_layout_change(std::move_only_function<void()> callback) override
     {
         keyboard_layout_ = std::move(callback);
@@ -190,6 +195,8 @@ public:
     void simulate_quit();
     void simulate_reopen();
     void simulate_keyboard_layout_change();
+    // Makes the layout with that XKB id current, with its mapper, and reports the change.
+    void simulate_keyboard_layout(std::string id, std::string name);
     void simulate_thermal_state_change();
     void simulate_active_change(bool active);
     void simulate_displays_changed();
@@ -270,6 +277,9 @@ private:
     std::move_only_function<bool()> quit_;
     std::move_only_function<void()> reopen_;
     std::move_only_function<void()> keyboard_layout_;
+    std::string keyboard_layout_id_ = "us";
+    std::string keyboard_layout_name_ = "English (US)";
+    std::shared_ptr<PlatformKeyboardMapper> keyboard_mapper_ = std::make_shared<KeyEquivalentMapper>(std::nullopt);
     std::move_only_function<void()> thermal_;
     std::move_only_function<void(bool)> active_change_;
     std::move_only_function<void()> displays_changed_;

@@ -165,23 +165,25 @@ bool KeyboardState::is_xkb_event(std::uint8_t type) const { return watch_->is_xk
 bool KeyboardState::handle_xkb_event(void const* event)
 {
     // Every XKB event shares one event code; the kind is in the second byte.
-    switch (static_cast<std::uint8_t const*>(event)[1]) {
+    auto const* bytes = static_cast<std::uint8_t const*>(event);
+    switch (bytes[1]) {
     case XCB_XKB_NEW_KEYBOARD_NOTIFY:
     case XCB_XKB_MAP_NOTIFY:
         if (!load_keymap()) {
             util::log::error(log_target, "the X server's new keyboard map could not be read: the old one stays");
         }
-        return true;
+        break;
     case XCB_XKB_STATE_NOTIFY: {
         auto const* e = static_cast<xcb_xkb_state_notify_event_t const*>(event);
-        xkb_state_update_mask(state_.get(), e->baseMods, e->latchedMods, e->lockedMods, static_cast<std::uint16_t>(e->baseGroup),
-                              static_cast<std::uint16_t>(e->latchedGroup), e->lockedGroup);
-        bool const changed = mapper_group_ != current_group();
+        xkb_state_update_mask(state_.get(), e->baseMods, e->latchedMods, e->lockedMods,
+                              static_cast<std::uint16_t>(e->baseGroup), static_cast<std::uint16_t>(e->latchedGroup),
+                              e->lockedGroup);
         update_mapper();
-        return changed;
+        break;
     }
-    default: return false;
+    default: break;
     }
+    return watch_->is_layout_change(bytes[0] & 0x7f, event);
 }
 
 vorn::Modifiers KeyboardState::modifiers() const

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vorn/input/key_equivalent_table.h"
+#include "vorn/platform/test_platform.h"
 
 namespace vorn {
 namespace {
@@ -48,6 +49,22 @@ TEST(KeyEquivalentTableTest, TheMapperReplacesOneCharacterKeysOnly)
     EXPECT_EQ(map("enter", true), "enter");
     EXPECT_EQ(map("f1", true), "f1");
     EXPECT_EQ(map("ctrl-a", true), "ctrl-a") << "a key the table does not hold";
+}
+
+TEST(KeyEquivalentTableTest, TheTestPlatformSwitchesLayoutsWithTheirMappers)
+{
+    auto dispatcher = std::make_shared<TestDispatcher>(0);
+    TestPlatform platform(dispatcher);
+    int changes = 0;
+    platform.on_keyboard_layout_change([&] { ++changes; });
+    auto const us = platform.keyboard_mapper();
+    EXPECT_EQ(platform.keyboard_layout()->id(), "us");
+    platform.simulate_keyboard_layout("de", "German");
+    dispatcher->run_until_parked();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(platform.keyboard_layout()->name(), "German");
+    ASSERT_NE(platform.keyboard_mapper()->get_key_equivalents(), nullptr);
+    EXPECT_EQ(us->get_key_equivalents(), nullptr) << "the mapper handed out before is not changed";
 }
 
 }  // namespace

@@ -229,6 +229,32 @@ TEST(LinuxPlatform, AKeymapChangeIsHeardAsALayoutChange)
     EXPECT_EQ(changes, 1);
 }
 
+TEST(LinuxPlatform, TheLayoutAndItsMapperFollowTheServer)
+{
+    PrivateXServer server;
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    auto platform = platform_on(server);
+    EXPECT_EQ(platform->keyboard_layout()->id(), "us");
+    auto const us_mapper = platform->keyboard_mapper();
+    EXPECT_EQ(us_mapper->get_key_equivalents(), nullptr);
+    std::string german_id;
+    std::shared_ptr<vorn::PlatformKeyboardMapper> german_mapper;
+    platform->on_keyboard_layout_change([&] {
+        german_id = platform->keyboard_layout()->id();
+        german_mapper = platform->keyboard_mapper();
+        platform->quit();
+    });
+    quit_after(*platform, 10s);
+    platform->run([&] {
+        std::string const command = "setxkbmap -display " + server.display() + " de";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    });
+    EXPECT_EQ(german_id, "de");
+    ASSERT_TRUE(german_mapper && german_mapper->get_key_equivalents());
+    EXPECT_EQ(german_mapper->get_key_equivalents()->at(U'/'), U'ß');
+    EXPECT_EQ(us_mapper->get_key_equivalents(), nullptr) << "a mapper handed out before stays as it was";
+}
+
 vorn::Task<void> mark(std::atomic<bool>* flag)
 {
     *flag = true;
