@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     if (!text.empty()) {
         type(c, text);
         // The application draws what was typed on its next frames.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
     }
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     int const width = screen->width_in_pixels, height = screen->height_in_pixels;

@@ -17,6 +17,8 @@
 #include "vorn_linux/dnd/xdnd_target.h"
 #include "vorn_linux/gpu/egl_context.h"
 #include "vorn_linux/gpu/gl_renderer.h"
+#include "vorn_linux/input_method/window_input_method.h"
+#include "vorn_linux/keyboard/keyboard_state.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/window/x11_window_router.h"
 #include "vorn_linux/window/x11_resources.h"
@@ -165,6 +167,16 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
     renderer_ = std::make_unique<vorn::GlRenderer>(vorn::make_gl_instance_buffer_pool(), false);
     renderer_->update_drawable_size({vorn::DevicePixels(width), vorn::DevicePixels(height)});
     a11y_ = platform_.a11y_bridge();
+    if (KeyboardState* keyboard = platform_.keyboard()) {
+        key_converter_ = [keyboard](xcb_key_press_event_t const& event) { return keyboard->handle_key_event(event); };
+        std::weak_ptr<X11Window> self = weak_from_this();
+        input_method_ = std::make_unique<WindowInputMethod>(
+            *keyboard, platform_.input_method(), window_, *this, [self](xcb_key_press_event_t const& event) {
+                if (auto window = self.lock()) {
+                    window->route_key(event);
+                }
+            });
+    }
 
     std::weak_ptr<X11Window> weak = weak_from_this();
     platform_.set_request_frame(window_, [weak] {
@@ -247,6 +259,7 @@ X11Window::~X11Window()
         platform_.dispatcher()->dispatch_on_main_thread(
             vorn::Runnable::from_fn(std::move(close), platform_.dispatcher()->now()));
     }
+    input_method_.reset();
     platform_.forget_window(window_);
     platform_.window_router().remove(window_);
     platform_.remove_own_window(window_);

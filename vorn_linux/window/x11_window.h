@@ -33,6 +33,7 @@ namespace vorn_linux {
 
 class LinuxPlatform;
 class LinuxDisplay;
+class WindowInputMethod;
 class XdndTarget;
 
 // A top-level X11 window of the framework: the window manager sees its type, title, size hints and
@@ -53,7 +54,8 @@ public:
     xcb_window_t id() const { return window_; }
     xcb_connection_t* connection() const { return connection_; }
     vorn::AnyWindowHandle const& handle() const { return handle_; }
-    // The keyboard layer's converter of key events; without one key events are dropped.
+    // The converter of key events; the platform's keyboard by default, none (keys dropped) without
+    // XKB.
     void set_key_event_converter(KeyEventConverter converter) { key_converter_ = std::move(converter); }
     // One X event of this window (the platform's router hands them over).
     void handle_event(std::uint8_t type, void const* event);
@@ -205,6 +207,8 @@ private:
     void handle_focus(bool focus_in);
     void set_visibility(vorn::WindowVisibility visibility);
     void handle_key(xcb_key_press_event_t const& event);
+    // The key path of a key the input method did not take first (or handed back).
+    void route_key(xcb_key_press_event_t const& event);
     void handle_pointer(std::uint16_t event_type, void const* event);
     void read_scroll_axes(std::uint16_t device);
     void route_pointer(vorn::PlatformInput input);
@@ -247,6 +251,9 @@ private:
     std::unique_ptr<XdndTarget> drop_target_;
     std::unique_ptr<vorn::PlatformInputHandler> input_handler_;
     KeyEventConverter key_converter_;
+    std::unique_ptr<WindowInputMethod> input_method_;
+    // The X key press being routed, for the input method's pass of the key path.
+    xcb_key_press_event_t const* routed_key_ = nullptr;
 
     VisibilityReports visibility_reports_;
     KeyStatus key_status_;

@@ -9,6 +9,7 @@
 #include "vorn/input/input_handler.h"
 #include "vorn_linux/dnd/xdnd_target.h"
 #include "vorn_linux/gpu/gl_renderer.h"
+#include "vorn_linux/input_method/window_input_method.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/window/x11_window.h"
 #include "vorn_linux/x11_displays.h"
@@ -143,6 +144,9 @@ void X11Window::handle_configure(xcb_configure_notify_event_t const& event)
 
 void X11Window::handle_focus(bool focus_in)
 {
+    if (input_method_) {
+        focus_in ? input_method_->focus_in() : input_method_->focus_out();
+    }
     if (!focus_in) {
         active_ = false;
         post([](X11Window& self) { self.active_status_changed_.call_keeping_running(self.active_); });
@@ -177,6 +181,17 @@ void X11Window::set_visibility(vorn::WindowVisibility visibility)
 
 void X11Window::handle_key(xcb_key_press_event_t const& event)
 {
+    // An input method server sees keys before anything else; the ones it hands back come to
+    // `route_key` later.
+    if (input_method_ && input_method_->filter_key_event(event)) {
+        return;
+    }
+    route_key(event);
+}
+
+void X11Window::route_key(xcb_key_press_event_t const& event)
+{
+    auto const keep = shared_from_this();
     if (!key_converter_) {
         util::log::debug(log_target, "a key event without a keyboard converter is dropped");
         return;
@@ -189,11 +204,12 @@ void X11Window::handle_key(xcb_key_press_event_t const& event)
         route_pointer(std::move(*input));
         return;
     }
+    routed_key_ = &event;
     auto const* down = std::get_if<vorn::KeyDownEvent>(&*input);
-    if (down && KeyRouter::is_key_equivalent(down->keystroke) && key_router_.handle_key_event(*input, true)) {
-        return;
+    if (!(down && KeyRouter::is_key_equivalent(down->keystroke) && key_router_.handle_key_event(*input, true))) {
+        key_router_.handle_key_event(*input, false);
     }
-    key_router_.handle_key_event(*input, false);
+    routed_key_ = nullptr;
 }
 
 std::optional<vorn::DispatchEventResult> X11Window::dispatch(vorn::PlatformInput input)
@@ -241,7 +257,15 @@ void X11Window::insert_text(std::string_view text)
 
 bool X11Window::send_to_input_method(vorn::KeyDownEvent const& event)
 {
-    // Without an input method the key either types its text or is handed back as a command.
+    if (input_method_ && routed_key_) {
+        // Typed or composed through the layout and the compose table, or left as a command.
+        if (input_method_->handle_key(*routed_key_, event)) {
+            return true;
+        }
+        key_router_.do_command();
+        return false;
+    }
+    // Without a keyboard the key either types its text or is handed back as a command.
     auto const& keystroke = event.keystroke;
     if (keystroke.key_text && KeyRouter::is_printable(*keystroke.key_text) && !KeyRouter::is_key_equivalent(keystroke)) {
         insert_text(*keystroke.key_text);
