@@ -7,7 +7,6 @@
 #include <xcb/xcb.h>
 
 #include "vorn/scene/scene.h"
-#include "vorn_linux/gpu/egl_context.h"
 #include "vorn_linux/gpu/gl_renderer.h"
 #include "vorn_linux/gpu/offscreen_target.h"
 #include "vorn_linux/window/tests/x11/window_fixture.h"
@@ -256,11 +255,10 @@ TEST_F(WindowTest, ADrawnFrameReadsBackAsTheRendererDrewItOffscreen)
     auto const shown = read_window(test_connection(), window->id(), 96, 64);
     ASSERT_EQ(shown.size(), 96u * 64 * 4);
 
-    // The same scene through a renderer of its own, offscreen, as the golden tests draw.
+    // The same scene through a renderer of its own, into a framebuffer of the window's context.
     std::vector<std::uint8_t> drawn;
     {
-        auto offscreen = vorn::EglContext::create_offscreen();
-        ASSERT_TRUE(offscreen) << offscreen.error().chain_text();
+        ASSERT_TRUE(window->make_current());
         vorn::GlRenderer renderer(vorn::make_gl_instance_buffer_pool(), false);
         renderer.update_drawable_size({vorn::DevicePixels(96), vorn::DevicePixels(64)});
         vorn::OffscreenTarget target({vorn::DevicePixels(96), vorn::DevicePixels(64)});
