@@ -19,7 +19,7 @@ constexpr std::uint32_t shift_l = 0xffe1, shift_r = 0xffe2, control_l = 0xffe3, 
 
 }  // namespace
 
-vorn::Modifiers modifiers_from_x_state(std::uint16_t state)
+vorn::Modifiers modifiers_from_x_state(std::uint32_t state)
 {
     return {.control = (state & control_mask) != 0,
             .alt = (state & mod1_mask) != 0,
@@ -28,7 +28,7 @@ vorn::Modifiers modifiers_from_x_state(std::uint16_t state)
             .function = false};
 }
 
-bool caps_lock_in_x_state(std::uint16_t state) { return (state & lock_mask) != 0; }
+bool caps_lock_in_x_state(std::uint32_t state) { return (state & lock_mask) != 0; }
 
 bool alt_graph_in_x_state(std::uint16_t state) { return (state & mod5_mask) != 0; }
 

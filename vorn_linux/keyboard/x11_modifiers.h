@@ -9,8 +9,8 @@ namespace vorn_linux {
 
 // The framework's modifiers in an X key-and-button state: Shift, Control, Mod1 (alt) and Mod4
 // (super, the framework's platform key). X has no function modifier.
-vorn::Modifiers modifiers_from_x_state(std::uint16_t state);
-bool caps_lock_in_x_state(std::uint16_t state);
+vorn::Modifiers modifiers_from_x_state(std::uint32_t state);
+bool caps_lock_in_x_state(std::uint32_t state);
 // AltGr: the third-level modifier, Mod5 in every XKB keymap that has one.
 bool alt_graph_in_x_state(std::uint16_t state);
 

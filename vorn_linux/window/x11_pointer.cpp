@@ -55,18 +55,6 @@ std::optional<vorn::Point<float>> wheel_lines_from_button(std::uint32_t button)
     }
 }
 
-vorn::Modifiers modifiers_from_x(std::uint32_t state)
-{
-    vorn::Modifiers m;
-    m.control = state & XCB_MOD_MASK_CONTROL;
-    m.alt = state & XCB_MOD_MASK_1;
-    m.shift = state & XCB_MOD_MASK_SHIFT;
-    m.platform = state & XCB_MOD_MASK_4;
-    return m;
-}
-
-bool capslock_from_x(std::uint32_t state) { return state & XCB_MOD_MASK_LOCK; }
-
 std::optional<vorn::MouseButton> pressed_button_from_x(std::uint32_t state)
 {
     if (state & XCB_BUTTON_MASK_1) {

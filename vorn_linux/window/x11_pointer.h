@@ -22,10 +22,6 @@ std::optional<vorn::MouseButton> mouse_button_from_x(std::uint32_t button);
 // One line per wheel click of the buttons 4 (up), 5 (down), 6 (left) and 7 (right); positive y
 // scrolls towards the top, as the framework's deltas do.
 std::optional<vorn::Point<float>> wheel_lines_from_button(std::uint32_t button);
-// The modifier keys of an X key-and-button state: Shift, Control, Mod1 (alt) and Mod4 (super, the
-// framework's platform key). X has no function modifier.
-vorn::Modifiers modifiers_from_x(std::uint32_t state);
-bool capslock_from_x(std::uint32_t state);
 // The button held during a motion, the first of left, middle and right in the state.
 std::optional<vorn::MouseButton> pressed_button_from_x(std::uint32_t state);
 

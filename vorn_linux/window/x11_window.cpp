@@ -19,6 +19,7 @@
 #include "vorn_linux/gpu/gl_renderer.h"
 #include "vorn_linux/input_method/window_input_method.h"
 #include "vorn_linux/keyboard/keyboard_state.h"
+#include "vorn_linux/keyboard/x11_modifiers.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/window/x11_window_router.h"
 #include "vorn_linux/window/x11_resources.h"
@@ -357,7 +358,7 @@ vorn::Point<vorn::Pixels> X11Window::mouse_position()
 vorn::Modifiers X11Window::modifiers()
 {
     auto* reply = xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, window_), nullptr);
-    vorn::Modifiers m = reply ? modifiers_from_x(reply->mask) : vorn::Modifiers{};
+    vorn::Modifiers m = reply ? modifiers_from_x_state(reply->mask) : vorn::Modifiers{};
     std::free(reply);
     return m;
 }
@@ -365,7 +366,7 @@ vorn::Modifiers X11Window::modifiers()
 bool X11Window::capslock()
 {
     auto* reply = xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, window_), nullptr);
-    bool const on = reply && capslock_from_x(reply->mask);
+    bool const on = reply && caps_lock_in_x_state(reply->mask);
     std::free(reply);
     return on;
 }

@@ -10,6 +10,7 @@
 #include "vorn_linux/dnd/xdnd_target.h"
 #include "vorn_linux/gpu/gl_renderer.h"
 #include "vorn_linux/input_method/window_input_method.h"
+#include "vorn_linux/keyboard/x11_modifiers.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/window/x11_window.h"
 #include "vorn_linux/x11_displays.h"
@@ -324,7 +325,7 @@ void X11Window::handle_pointer(std::uint16_t event_type, void const* event)
         scroll_.reset();
         if (event_type == XCB_INPUT_LEAVE) {
             route_pointer(vorn::MouseExitEvent{logical(from_fp1616(crossing->event_x), from_fp1616(crossing->event_y)),
-                                               std::nullopt, modifiers_from_x(crossing->mods.effective)});
+                                               std::nullopt, modifiers_from_x_state(crossing->mods.effective)});
         }
         return;
     }
@@ -335,7 +336,7 @@ void X11Window::handle_pointer(std::uint16_t event_type, void const* event)
         read_scroll_axes(e->deviceid);
     }
     vorn::Point<vorn::Pixels> const position = logical(from_fp1616(e->event_x), from_fp1616(e->event_y));
-    vorn::Modifiers const mods = modifiers_from_x(e->mods.effective);
+    vorn::Modifiers const mods = modifiers_from_x_state(e->mods.effective);
 
     if (event_type == XCB_INPUT_MOTION) {
         // Scroll axes first: a smooth scroll arrives as motion of its valuators.

@@ -6,6 +6,7 @@
 #include "vorn/platform/test_dispatcher.h"
 #include "vorn_linux/window/mouse_routing.h"
 #include "vorn_linux/window/window_reports.h"
+#include "vorn_linux/keyboard/x11_modifiers.h"
 #include "vorn_linux/window/x11_pointer.h"
 #include "vorn_linux/window/x11_resources.h"
 #include "vorn_linux/window/x11_window_options.h"
@@ -90,10 +91,10 @@ TEST(X11Pointer, ButtonsWheelAndModifiers)
     EXPECT_EQ(wheel_lines_from_button(6), (vorn::Point<float>{1, 0}));
     EXPECT_FALSE(wheel_lines_from_button(1));
     // Shift, Lock, Control, Mod1, Mod4.
-    vorn::Modifiers const m = modifiers_from_x(1 | 2 | 4 | 8 | 64);
+    vorn::Modifiers const m = modifiers_from_x_state(1 | 2 | 4 | 8 | 64);
     EXPECT_TRUE(m.shift && m.control && m.alt && m.platform);
     EXPECT_FALSE(m.function);
-    EXPECT_TRUE(capslock_from_x(2));
+    EXPECT_TRUE(caps_lock_in_x_state(2));
     EXPECT_EQ(pressed_button_from_x(XCB_BUTTON_MASK_3), MouseButton::right());
 }
 
