@@ -14,6 +14,7 @@
 namespace vorn {
 
 class App;
+class AnyView;
 class Window;
 
 // A drag in progress inside the application: the dragged value (shared, with its type) and where
@@ -22,8 +23,8 @@ struct AnyDrag {
     std::shared_ptr<void> value;
     TypeId value_type = TypeId::of<void>();
     Point<Pixels> cursor_offset;
-    // The entity whose view shows the drag under the pointer.
-    std::optional<AnyEntity> view;
+    // The view the window draws under the pointer while the drag lasts; none draws nothing.
+    std::shared_ptr<AnyView const> view;
     // Builds what the platform gets when the drag leaves the window; used at most once.
     using PayloadBuilder = Callback<std::optional<ExternalDragPayload>(Window&, App&)>;
     std::shared_ptr<PayloadBuilder> payload_builder;
@@ -32,7 +33,7 @@ struct AnyDrag {
     template <typename V>
     static AnyDrag of(std::shared_ptr<V> value, Point<Pixels> cursor_offset = {})
     {
-        return AnyDrag{std::move(value), TypeId::of<V>(), cursor_offset, std::nullopt, nullptr, std::nullopt};
+        return AnyDrag{std::move(value), TypeId::of<V>(), cursor_offset, nullptr, nullptr, std::nullopt};
     }
     template <typename V>
     V* value_as() const

@@ -40,6 +40,14 @@ public:
     ElementChildren& children_list() { return children_; }
     Interactivity& interactivity() { return interactivity_; }
 
+    // `provider(Window&, App&)` gives the image cache the images inside load resources through.
+    template <typename F>
+    Div image_cache(F provider) &&
+    {
+        interactivity_.image_cache = std::make_shared<ImageCacheProvider>(std::move(provider));
+        return std::move(*this);
+    }
+
     // Called after the children are prepainted, with their bounds.
     template <typename F>
     Div on_children_prepainted(F f) &&

@@ -24,6 +24,7 @@
 #include "vorn/input/key_context.h"
 #include "vorn/input/scroll_physics.h"
 #include "vorn/style/style.h"
+#include "vorn/elements/image_cache.h"
 #include "vorn/elements/scroll_handle.h"
 #include "vorn/elements/tooltip.h"
 
@@ -194,6 +195,9 @@ struct Interactivity {
     std::optional<std::chrono::milliseconds> tooltip_delay;
     std::optional<TooltipId> tooltip_id;
 
+    // Asked in each phase for the image cache the subtree loads resources through.
+    std::shared_ptr<ImageCacheProvider> image_cache;
+
     std::optional<ScrollHandle> scroll_handle;
     std::optional<ScrollAnchor> scroll_anchor;
     std::shared_ptr<Point<Pixels>> scroll_offset;
@@ -233,6 +237,9 @@ struct Interactivity {
     void paint_hover_group_handler(Window& window, App& app);
 
 private:
+    LayoutId request_layout_with_state(GlobalElementId const* id, Window& window, App& app, LayoutContent content);
+    void paint_with_state(GlobalElementId const* id, Bounds<Pixels> bounds, std::optional<Hitbox> const& hitbox,
+                          Window& window, App& app, PaintContent content);
     void prepaint_focus(GlobalElementId const* id, Window& window, App& app);
     void paint_a11y_actions(GlobalElementId const* id, Window& window);
     void paint_click_listeners(Hitbox const& hitbox, InteractiveElementState& state, Window& window, App& app);

@@ -231,8 +231,8 @@ void Interactivity::paint_click_listeners(Hitbox const& hitbox, InteractiveEleme
             }
             *clicked = {};
             Point<Pixels> const offset = event.position - hitbox.bounds.origin;
-            AnyView preview = listener.build_preview(listener.value, offset, window, app);
-            app.active_drag = AnyDrag{std::move(listener.value), listener.value_type, offset, preview.entity(),
+            auto preview = std::make_shared<AnyView const>(listener.build_preview(listener.value, offset, window, app));
+            app.active_drag = AnyDrag{std::move(listener.value), listener.value_type, offset, std::move(preview),
                                       std::move(listener.payload_builder), cursor};
             pending->reset();
             window.refresh();

@@ -40,6 +40,21 @@ void with_text_style(Style const& style, Window& window, F&& f)
     }
 }
 
+// Runs `f` with the provider's image cache in effect for the subtree, when there is a provider.
+template <typename F>
+decltype(auto) with_image_cache(ImageCacheProvider* provider, Window& window, App& app, F&& f)
+{
+    if (!provider) {
+        return f();
+    }
+    window.image_cache_stack.push_back((*provider)(window, app));
+    struct Pop {
+        Window& window;
+        ~Pop() { window.image_cache_stack.pop_back(); }
+    } pop{window};
+    return f();
+}
+
 Edges<Pixels> resolved_padding(Style const& style, Bounds<Pixels> bounds, Pixels rem_size)
 {
     return {style.padding.top.to_pixels(bounds.size.height, rem_size),
@@ -51,6 +66,12 @@ Edges<Pixels> resolved_padding(Style const& style, Bounds<Pixels> bounds, Pixels
 }  // namespace
 
 LayoutId Interactivity::request_layout(GlobalElementId const* id, Window& window, App& app, LayoutContent content)
+{
+    return with_image_cache(image_cache.get(), window, app, [&] { return request_layout_with_state(id, window, app, content); });
+}
+
+LayoutId Interactivity::request_layout_with_state(GlobalElementId const* id, Window& window, App& app,
+                                                  LayoutContent content)
 {
     return with_interactive_state(id, window, [&](InteractiveElementState* state) {
         if (app.active_drag && state) {
@@ -121,7 +142,7 @@ std::optional<Hitbox> Interactivity::prepaint(GlobalElementId const* id, Bounds<
                 }
                 Point<Pixels> const offset = clamp_scroll_position(bounds, style, window);
                 if (style.display != Display::None) {
-                    content(style, offset, window, app);
+                    with_image_cache(image_cache.get(), window, app, [&] { content(style, offset, window, app); });
                 }
             });
         });
@@ -141,6 +162,12 @@ Point<Pixels> Interactivity::clamp_scroll_position(Bounds<Pixels> bounds, Style 
 
 void Interactivity::paint(GlobalElementId const* id, Bounds<Pixels> bounds, std::optional<Hitbox> const& hitbox,
                           Window& window, App& app, PaintContent content)
+{
+    with_image_cache(image_cache.get(), window, app, [&] { paint_with_state(id, bounds, hitbox, window, app, content); });
+}
+
+void Interactivity::paint_with_state(GlobalElementId const* id, Bounds<Pixels> bounds,
+                                     std::optional<Hitbox> const& hitbox, Window& window, App& app, PaintContent content)
 {
     with_interactive_state(id, window, [&](InteractiveElementState* state) -> bool {
         hovered_snapshot = hitbox ? std::optional<bool>(is_hovered(hitbox->id, window)) : std::nullopt;

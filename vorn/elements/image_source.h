@@ -8,17 +8,12 @@
 #include "vorn/app/callback.h"
 #include "vorn/assets/image_bytes.h"
 #include "vorn/assets/resource.h"
+#include "vorn/elements/image_cache.h"
 
 namespace vorn {
 
 class App;
 class Window;
-
-// A view's own image cache: given a resource, it answers as the asset cache does (nothing yet,
-// the image or the error). The entity that holds the cache is captured by the load function.
-struct AnyImageCache {
-    std::shared_ptr<Callback<std::optional<ImageLoadResult>(Resource const&, Window&, App&)>> load;
-};
 
 // Where an image element's picture comes from.
 class ImageSource {

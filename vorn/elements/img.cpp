@@ -44,6 +44,15 @@ Bounds<Pixels> fitted_bounds(ObjectFit fit, Bounds<Pixels> box, Size<DevicePixel
 
 }  // namespace
 
+// The element's own image cache, else the innermost one an enclosing div put in effect.
+AnyImageCache const* Img::image_cache_in_effect(Window const& window) const
+{
+    if (image_cache_) {
+        return &*image_cache_;
+    }
+    return window.image_cache_stack.empty() ? nullptr : window.image_cache_stack.back().get();
+}
+
 std::pair<LayoutId, Img::LayoutState> Img::request_layout(GlobalElementId const* id, Window& window, App& app)
 {
     LayoutState layout;
@@ -58,7 +67,7 @@ LayoutId Img::layout_image(GlobalElementId const* id, Style const& style, Layout
     auto step = [&](ImgState* state) {
         Style sized = style;
         Instant const now = app.background_executor().now();
-        auto data = source_.use_data(image_cache_ ? &*image_cache_ : nullptr, window, app);
+        auto data = source_.use_data(image_cache_in_effect(window), window, app);
         if (!data) {
             if (state && !state->started_loading) {
                 state->started_loading.emplace(now, spawn_loading_timer(window, app));
@@ -120,7 +129,7 @@ void Img::paint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState& l
 
 void Img::paint_image(Bounds<Pixels> bounds, Style const& style, LayoutState& layout, Window& window, App& app)
 {
-    auto data = source_.use_data(image_cache_ ? &*image_cache_ : nullptr, window, app);
+    auto data = source_.use_data(image_cache_in_effect(window), window, app);
     if (!data || !*data) {
         if (layout.replacement) {
             layout.replacement->paint(window, app);

@@ -84,6 +84,7 @@ private:
     // The image step of layout: state, picture or replacement, and the style it sizes.
     LayoutId layout_image(GlobalElementId const* id, Style const& style, LayoutState& layout, Window& window, App& app);
     void paint_image(Bounds<Pixels> bounds, Style const& style, LayoutState& layout, Window& window, App& app);
+    AnyImageCache const* image_cache_in_effect(Window const& window) const;
 
     Interactivity interactivity_;
     ImageSource source_;

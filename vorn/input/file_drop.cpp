@@ -11,11 +11,9 @@ void WindowInput::dispatch_file_drop(FileDropEvent const& event, App& app)
     case FileDropEvent::Kind::Entered: {
         mouse_position_ = event.position;
         if (!app.restore_platform_drag(window) && !app.active_drag) {
-            // Files from another application become a drag like one started inside.
-            auto paths = std::make_shared<ExternalPaths>(event.paths);
-            AnyDrag drag = AnyDrag::of(paths, event.position);
-            drag.view = app.new_entity<ExternalPaths>([&](Context<ExternalPaths>&) { return *paths; }).into_any();
-            app.active_drag = std::move(drag);
+            // Files from another application become a drag like one started inside, without a
+            // preview: the other application draws its own.
+            app.active_drag = AnyDrag::of(std::make_shared<ExternalPaths>(event.paths), event.position);
         }
         MouseMoveEvent const moved{event.position, MouseButton::left(), {}};
         dispatch_mouse_event(EventRef(moved), app);

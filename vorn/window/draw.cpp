@@ -110,7 +110,11 @@ void Window::draw_roots(App& app)
     (void)root.prepaint_as_root({}, viewport, *this, app);
     expect_empty_id_stack();
     prepaint_deferred_draws(app);
-    std::optional<AnyElement> overlay = prompt_ ? prepaint_prompt(app) : prepaint_tooltip(app);
+    // Above everything, the first that applies: the prompt, the preview of a drag under way, the tooltip.
+    std::optional<AnyElement> overlay = prompt_ ? prepaint_prompt(app) : prepaint_drag_preview(app);
+    if (!prompt_ && !overlay) {
+        overlay = prepaint_tooltip(app);
+    }
     if (input_) {
         input_->hit_test_next_frame();
     }

@@ -32,6 +32,7 @@ namespace vorn {
 
 class AnyView;
 class AsyncApp;
+struct AnyImageCache;
 
 using layout::AvailableSpace;
 using layout::LayoutId;
@@ -128,6 +129,9 @@ public:
     TextStyle text_style() const;
     void push_text_style(TextStyleRefinement refinement) { text_styles_.push_back(std::move(refinement)); }
     void pop_text_style() { text_styles_.pop_back(); }
+
+    // The image caches divs put in effect for their subtrees; an image reads the innermost.
+    std::vector<std::shared_ptr<AnyImageCache const>> image_cache_stack;
 
     // Draws another frame soon and notifies the view being rendered in it, so that what it draws
     // from the clock moves on. Only a view's rendering may ask.
@@ -303,6 +307,7 @@ private:
     void expect_empty_id_stack() const;
     std::optional<AnyElement> prepaint_tooltip(App& app);
     std::optional<AnyElement> prepaint_prompt(App& app);
+    std::optional<AnyElement> prepaint_drag_preview(App& app);
 
     std::unique_ptr<WindowInput> input_;
     std::unique_ptr<AnyView> root_;

@@ -13,9 +13,9 @@ struct Dragged {
     int value = 0;
 };
 
-// An empty view, the preview a drag shows under the pointer.
+// The preview a drag shows under the pointer.
 struct Preview {
-    Div render(Window&, Context<Preview>&) { return div(); }
+    Div render(Window&, Context<Preview>&) { return div().w(px(30)).h(px(20)).bg(blue); }
 };
 
 TEST(DivClicks, APressAndReleaseOverTheDivClickUnlessTheyMovedIntoADrag)
@@ -59,8 +59,13 @@ TEST(DivClicks, APressAndReleaseOverTheDivClickUnlessTheyMovedIntoADrag)
         EXPECT_EQ(app.active_drag->value_as<Dragged>()->value, 7);
         EXPECT_EQ(app.active_drag->cursor_offset, (Point<Pixels>{px(23), px(20)}));
     });
-    f.release(23, 20);
+    // The preview is drawn above the content, held where it was picked up, and follows the pointer.
+    EXPECT_EQ(f.background_at(box(0, 0, 30, 20)), blue);
+    f.move(60, 45);
+    EXPECT_EQ(f.background_at(box(37, 25, 30, 20)), blue);
+    f.release(60, 45);
     EXPECT_EQ(clicks.primary.size(), 1u);
+    EXPECT_FALSE(f.background_at(box(37, 25, 30, 20))) << "the preview goes with the drag";
 }
 
 TEST(DivClicks, OtherButtonsClickOnlyAuxListeners)

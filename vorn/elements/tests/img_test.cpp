@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -197,6 +198,39 @@ TEST(ImgTest, AnAssetLoadsInTheBackgroundAndRedrawsTheViewThatAskedForIt)
     EXPECT_EQ(f.sprites()[0].bounds.size, (Size<ScaledPixels>{ScaledPixels(20), ScaledPixels(10)}))
         << "a 2:1 picture 10 high";
     EXPECT_EQ(f.background_at(box(20, 0, 10, 10)), red) << "the missing asset shows its fallback";
+}
+
+// A view's image cache that answers every resource with one picture and keeps what it was asked.
+struct CoverCache {
+    std::vector<Resource> asked;
+    std::optional<ImageLoadResult> load(Resource const& resource, Window&, Context<CoverCache>&)
+    {
+        asked.push_back(resource);
+        return picture(6, 3);
+    }
+};
+
+TEST(ImgTest, TheImageCacheADivPutsInEffectServesOnlyTheImagesInsideIt)
+{
+    std::optional<Entity<CoverCache>> cache;
+    ImgFixture f([&](Window&, App& app) {
+        if (!cache) {
+            cache = app.new_entity<CoverCache>();
+        }
+        auto provider = [&](Window&, App&) { return std::make_shared<AnyImageCache const>(AnyImageCache::of(*cache)); };
+        auto fallback = [] { return into_any_element(marker(red)); };
+        return div().flex()
+            .child(div().image_cache(provider).child(img("covers/a.png").h(px(9))))
+            .child(img("covers/b.png").w(px(10)).h(px(10)).with_fallback(fallback));
+    });
+    f.cx.run_until_parked();
+    f.notify_screen();
+    ASSERT_EQ(f.sprites().size(), 1u);
+    EXPECT_EQ(f.sprites()[0].bounds.size, (Size<ScaledPixels>{ScaledPixels(18), ScaledPixels(9)}));
+    EXPECT_EQ(f.background_at(box(18, 0, 10, 10)), red) << "outside the div the asset cache answers, without the asset";
+    auto asked = f.cx.read_entity(*cache, [](CoverCache const& c, App&) { return c.asked; });
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(std::ranges::all_of(asked, [](Resource const& r) { return r == Resource::embedded("covers/a.png"); }));
 }
 
 TEST(ImgTest, AnAnimationWithAnIdAdvancesOnTheClockAndWithoutOneHoldsFrameZero)
