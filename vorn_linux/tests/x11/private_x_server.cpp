@@ -20,7 +20,8 @@ PrivateXServer::PrivateXServer(std::string const& screen)
             pid_ = -1;
             return;
         }
-        for (int wait = 0; wait < 150; ++wait) {
+        // Up to ten seconds: a loaded machine can take several to start a server and compile its keymap.
+        for (int wait = 0; wait < 500; ++wait) {
             if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
                 pid_ = -1;  // the number was taken
                 break;
