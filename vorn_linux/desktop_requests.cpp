@@ -1,4 +1,5 @@
 #include "vorn_linux/desktop_requests.h"
+#include "vorn_linux/x11_client_message.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -113,18 +114,7 @@ void DesktopRequests::set_class(xcb_window_t window, std::string_view instance, 
 void DesktopRequests::send_to_root(xcb_window_t window, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1,
                                    std::uint32_t d2, std::uint32_t d3)
 {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = type;
-    message.data.data32[0] = d0;
-    message.data.data32[1] = d1;
-    message.data.data32[2] = d2;
-    message.data.data32[3] = d3;
-    xcb_send_event(connection_, 0, root_,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<char const*>(&message));
+    send_to_window_manager(connection_, root_, window, type, {d0, d1, d2, d3, 0});
 }
 
 void DesktopRequests::activate(xcb_window_t window, xcb_timestamp_t time)

@@ -1,4 +1,5 @@
 #include "vorn_linux/x11_simple_fullscreen.h"
+#include "vorn_linux/x11_client_message.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,16 +48,8 @@ xcb_window_t root_of(xcb_connection_t* c, xcb_window_t window)
 // Asks the window manager to add or remove the "above" state, as an application.
 void set_above(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, bool above)
 {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atom(c, "_NET_WM_STATE");
-    message.data.data32[0] = above ? state_add : state_remove;
-    message.data.data32[1] = atom(c, "_NET_WM_STATE_ABOVE");
-    message.data.data32[3] = from_application;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<char const*>(&message));
+    send_to_window_manager(c, root, window, atom(c, "_NET_WM_STATE"),
+                           {above ? state_add : state_remove, atom(c, "_NET_WM_STATE_ABOVE"), 0, from_application, 0});
 }
 
 // Focus goes only to a window on screen: the server refuses it for any other.

@@ -1,4 +1,5 @@
 #include "vorn_linux/dnd/xdnd_target.h"
+#include "vorn_linux/x11_client_message.h"
 
 #include <algorithm>
 #include <array>
@@ -326,16 +327,7 @@ void XdndTarget::send_to_source(xcb_atom_t type, std::uint32_t d1, std::uint32_t
     if (source_ == XCB_NONE) {
         return;
     }
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = source_;
-    message.type = type;
-    message.data.data32[0] = window_;
-    message.data.data32[1] = d1;
-    message.data.data32[2] = d2;
-    message.data.data32[3] = d3;
-    message.data.data32[4] = d4;
+    auto const message = client_message(source_, type, {window_, d1, d2, d3, d4});
     xcb_send_event(connection_, 0, source_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<char const*>(&message));
     xcb_flush(connection_);
 }

@@ -13,6 +13,7 @@
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/window/x11_window.h"
 #include "vorn_linux/x11_displays.h"
+#include "vorn_linux/x11_client_message.h"
 
 namespace vorn_linux {
 
@@ -44,18 +45,9 @@ bool X11Window::window_manager_running()
 
 void X11Window::send_wm_state(std::uint32_t action, X11Atoms::Name first, X11Atoms::Name second)
 {
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window_;
-    message.type = atoms_[X11Atoms::_NET_WM_STATE];
-    message.data.data32[0] = action;
-    message.data.data32[1] = atoms_[first];
-    message.data.data32[2] = second == X11Atoms::Count ? 0 : atoms_[second];
-    message.data.data32[3] = 1;  // from an application
-    xcb_send_event(connection_, 0, root_,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<char const*>(&message));
+    std::uint32_t const from_application = 1;
+    send_to_window_manager(connection_, root_, window_, atoms_[X11Atoms::_NET_WM_STATE],
+                           {action, atoms_[first], second == X11Atoms::Count ? 0 : atoms_[second], from_application, 0});
     xcb_flush(connection_);
 }
 
@@ -177,20 +169,11 @@ void X11Window::start_window_move()
     // The press that started the move holds the pointer; the window manager needs it free.
     xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
     xcb_input_xi_ungrab_device(connection_, XCB_CURRENT_TIME, last_pointer_device_);
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window_;
-    message.type = atoms_[X11Atoms::_NET_WM_MOVERESIZE];
-    message.data.data32[0] = static_cast<std::uint32_t>(pointer->root_x);
-    message.data.data32[1] = static_cast<std::uint32_t>(pointer->root_y);
-    message.data.data32[2] = moveresize_move;
-    message.data.data32[3] = 1;  // the left button
-    message.data.data32[4] = 1;  // from an application
+    std::uint32_t const left_button = 1, from_application = 1;
+    send_to_window_manager(connection_, root_, window_, atoms_[X11Atoms::_NET_WM_MOVERESIZE],
+                           {static_cast<std::uint32_t>(pointer->root_x), static_cast<std::uint32_t>(pointer->root_y),
+                            moveresize_move, left_button, from_application});
     std::free(pointer);
-    xcb_send_event(connection_, 0, root_,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<char const*>(&message));
     xcb_flush(connection_);
 }
 
