@@ -20,16 +20,7 @@ protected:
     template <typename F>
     void frame(F&& f)
     {
-        cx.update([&](App& app) {
-            std::optional<ArenaClearNeeded> clear;
-            {
-                ElementArenaScope scope(arena);
-                f(window, app);
-                window.layout_engine().clear();
-                clear = scope.exit(arena);
-            }
-            clear->clear(arena);
-        });
+        testing::in_element_frame(cx, arena, window, std::forward<F>(f));
     }
 
     TestAppContext cx;

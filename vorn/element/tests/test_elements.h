@@ -1,14 +1,34 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "vorn/app/test_app_context.h"
+#include "vorn/element/arena.h"
 #include "vorn/element/element.h"
 #include "vorn/element/parent_element.h"
 #include "vorn/style/styled.h"
 #include "vorn/window/window.h"
 
 namespace vorn::testing {
+
+// One frame of elements: what `f` makes lives in `arena`, which is cleared at the frame's end, as
+// are the window's layout nodes.
+template <typename F>
+void in_element_frame(TestAppContext& cx, Arena& arena, Window& window, F&& f)
+{
+    cx.update([&](App& app) {
+        std::optional<ArenaClearNeeded> clear;
+        {
+            ElementArenaScope scope(arena);
+            f(window, app);
+            window.layout_engine().clear();
+            clear = scope.exit(arena);
+        }
+        clear->clear(arena);
+    });
+}
 
 // A container for element tests: a style, an optional id and role, children, and a log of what
 // each phase saw.

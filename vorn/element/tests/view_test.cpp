@@ -56,16 +56,9 @@ protected:
     template <typename F>
     void frame(F&& f)
     {
-        cx.update([&](App& app) {
-            std::optional<ArenaClearNeeded> clear;
-            {
-                ElementArenaScope scope(arena);
-                window.next_frame_dispatch().clear();
-                f(window, app);
-                window.layout_engine().clear();
-                clear = scope.exit(arena);
-            }
-            clear->clear(arena);
+        testing::in_element_frame(cx, arena, window, [&](Window& w, App& app) {
+            w.next_frame_dispatch().clear();
+            f(w, app);
         });
     }
     void draw(AnyView const& root)

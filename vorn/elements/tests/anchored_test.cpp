@@ -103,20 +103,12 @@ protected:
     Bounds<Pixels> placed(Anchored popup)
     {
         Bounds<Pixels> seen;
-        cx.update([&](App& app) {
-            std::optional<ArenaClearNeeded> clear;
-            {
-                ElementArenaScope scope(arena);
-                Probe probe{&seen};
-                AnyElement root = into_any_element(std::move(test_box()).flex().child(
-                    std::move(test_box()).w(px(300)).h(px(40)).mt(px(200)).ml(px(100))
-                        .child(std::move(popup).child(std::move(probe)))));
-                root.prepaint_as_root({}, {AvailableSpace::definite(px(1000)), AvailableSpace::definite(px(800))},
-                                      window, app);
-                window.layout_engine().clear();
-                clear = scope.exit(arena);
-            }
-            clear->clear(arena);
+        in_element_frame(cx, arena, window, [&](Window& w, App& app) {
+            Probe probe{&seen};
+            AnyElement root = into_any_element(std::move(test_box()).flex().child(
+                std::move(test_box()).w(px(300)).h(px(40)).mt(px(200)).ml(px(100))
+                    .child(std::move(popup).child(std::move(probe)))));
+            root.prepaint_as_root({}, {AvailableSpace::definite(px(1000)), AvailableSpace::definite(px(800))}, w, app);
         });
         return seen;
     }

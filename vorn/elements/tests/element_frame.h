@@ -31,16 +31,7 @@ public:
     template <typename F>
     void frame(F&& f)
     {
-        cx.update([&](App& app) {
-            std::optional<ArenaClearNeeded> clear;
-            {
-                ElementArenaScope scope(arena);
-                f(window, app);
-                window.layout_engine().clear();
-                clear = scope.exit(arena);
-            }
-            clear->clear(arena);
-        });
+        in_element_frame(cx, arena, window, std::forward<F>(f));
     }
 
     // Lays out, prepaints and paints `element` as a root at the window's origin.
