@@ -14,6 +14,7 @@
 #include "vorn/app/runnable.h"
 #include "vorn/input/input_handler.h"
 #include "vorn_linux/desktop_requests.h"
+#include "vorn_linux/dnd/xdnd_source.h"
 #include "vorn_linux/dnd/xdnd_target.h"
 #include "vorn_linux/gpu/egl_context.h"
 #include "vorn_linux/gpu/gl_renderer.h"
@@ -154,6 +155,8 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
     drop_target_ = std::make_unique<XdndTarget>(
         connection_, window_, [this](vorn::FileDropEvent event) { return dispatch(std::move(event)).has_value(); },
         [this] { return scale_factor_; }, [this](xcb_window_t source) { return source == window_; });
+    drag_source_ = std::make_unique<XdndSource>(
+        connection_, window_, [this](vorn::FileDropEvent event) { dispatch(std::move(event)); }, platform_.dispatcher());
     xinput_opcode_ = select_pointer_events(connection_, window_);
     platform_.window_router().add(window_, this);
     platform_.add_own_window(window_, handle_);
@@ -261,6 +264,7 @@ X11Window::~X11Window()
             vorn::Runnable::from_fn(std::move(close), platform_.dispatcher()->now()));
     }
     input_method_.reset();
+    drag_source_.reset();
     platform_.forget_window(window_);
     platform_.window_router().remove(window_);
     platform_.remove_own_window(window_);
@@ -408,10 +412,9 @@ void X11Window::hide_cursor_until_mouse_moves() { platform_.hide_cursor_until_mo
 
 void X11Window::set_cursor_style(vorn::CursorStyle style) { platform_.set_cursor_style(style); }
 
-bool X11Window::start_external_drag(vorn::ExternalDragPayload const&)
+bool X11Window::start_external_drag(vorn::ExternalDragPayload const& payload)
 {
-    util::log::debug(log_target, "outgoing drags of files are not started from X11 windows");
-    return false;
+    return drag_source_->start(payload, pressed_button_ == vorn::MouseButton::left());
 }
 
 void X11Window::set_input_region(std::optional<std::vector<vorn::Bounds<vorn::Pixels>>> region)

@@ -34,6 +34,7 @@ namespace vorn_linux {
 class LinuxPlatform;
 class LinuxDisplay;
 class WindowInputMethod;
+class XdndSource;
 class XdndTarget;
 
 // A top-level X11 window of the framework: the window manager sees its type, title, size hints and
@@ -72,7 +73,7 @@ public:
     {
         input_handler_ = std::move(handler);
     }
-    bool can_start_external_drag() override { return false; }
+    bool can_start_external_drag() override { return drag_source_ != nullptr; }
     bool start_external_drag(vorn::ExternalDragPayload const& payload) override;
     void hide_cursor_until_mouse_moves() override;
     void set_cursor_style(vorn::CursorStyle style) override;
@@ -249,6 +250,8 @@ private:
     bool overlay_ = false;
     // Drags of files from other applications onto the window.
     std::unique_ptr<XdndTarget> drop_target_;
+    // Drags of the writer's files out of the window.
+    std::unique_ptr<XdndSource> drag_source_;
     std::unique_ptr<vorn::PlatformInputHandler> input_handler_;
     KeyEventConverter key_converter_;
     std::unique_ptr<WindowInputMethod> input_method_;

@@ -7,6 +7,7 @@
 
 #include "util/log.h"
 #include "vorn/input/input_handler.h"
+#include "vorn_linux/dnd/xdnd_source.h"
 #include "vorn_linux/dnd/xdnd_target.h"
 #include "vorn_linux/gpu/gl_renderer.h"
 #include "vorn_linux/input_method/window_input_method.h"
@@ -30,6 +31,9 @@ void X11Window::handle_event(std::uint8_t type, void const* event)
 {
     // A callback may let the framework drop the window while its event is being handled.
     auto const keep = shared_from_this();
+    if (drag_source_->handle_event(static_cast<xcb_generic_event_t const*>(event))) {
+        return;
+    }
     switch (type) {
     case XCB_EXPOSE:
         // The server lost what was shown: the next frame presents again even when nothing changed.
@@ -330,6 +334,13 @@ void X11Window::handle_pointer(std::uint16_t event_type, void const* event)
         return;
     }
 
+    // While a drag of files out of the window runs, the pointer drives it, not the framework.
+    if (drag_source_->handle_pointer(event_type, event)) {
+        if (event_type == XCB_INPUT_BUTTON_RELEASE) {
+            pressed_button_.reset();
+        }
+        return;
+    }
     auto const* e = static_cast<xcb_input_button_press_event_t const*>(event);
     last_pointer_device_ = e->deviceid;
     if (!scroll_devices_read_.contains(e->deviceid)) {

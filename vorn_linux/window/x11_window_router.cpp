@@ -23,6 +23,9 @@ xcb_window_t window_of(std::uint8_t type, void const* event)
     case XCB_PROPERTY_NOTIFY: return static_cast<xcb_property_notify_event_t const*>(event)->window;
     // The answer to a window's request for a drag's files.
     case XCB_SELECTION_NOTIFY: return static_cast<xcb_selection_notify_event_t const*>(event)->requestor;
+    // Requests for the files of a drag out of a window, and the loss of its selection.
+    case XCB_SELECTION_REQUEST: return static_cast<xcb_selection_request_event_t const*>(event)->owner;
+    case XCB_SELECTION_CLEAR: return static_cast<xcb_selection_clear_event_t const*>(event)->owner;
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: return static_cast<xcb_key_press_event_t const*>(event)->event;
     default: return 0;
