@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "util/error.h"
@@ -18,6 +19,7 @@
 #include "vorn/platform/appearance.h"
 #include "vorn/platform/display.h"
 #include "vorn/platform/prompt.h"
+#include "vorn/window/window_bounds.h"
 
 namespace vorn {
 
@@ -94,6 +96,48 @@ public:
     virtual WindowBackgroundAppearance background_appearance() = 0;
     virtual void set_background_appearance(WindowBackgroundAppearance appearance) = 0;
     virtual bool tab_bar_visible() { return false; }
+
+    // ---- the window on the desktop ----
+    // Asked when the writer or the desktop asks the window to close; the window closes only when it
+    // answers true. A platform that never asks drops it.
+    virtual void on_should_close(std::move_only_function<bool()>) {}
+    // The window's frame relative to the top-left corner of its display.
+    virtual Bounds<Pixels> bounds() { return {{}, content_size()}; }
+    virtual bool is_maximized() { return false; }
+    // The frame, or the bounds a full-screen window returns to.
+    virtual WindowBounds window_bounds() { return WindowBounds::windowed(bounds()); }
+    virtual WindowBounds inner_window_bounds() { return window_bounds(); }
+    virtual Bounds<Pixels> visual_viewport_bounds() { return {{}, content_size()}; }
+    // Requests that make the desktop act on the window; a platform may carry them out later.
+    virtual void resize(Size<Pixels>) {}
+    virtual void activate() {}
+    virtual void request_attention() {}
+    virtual void minimize() {}
+    virtual void zoom() {}
+    virtual void toggle_fullscreen() {}
+    virtual bool is_fullscreen() { return false; }
+    // Full screen of the framework's own: a borderless window over its whole display.
+    virtual void toggle_simple_fullscreen() {}
+    virtual bool is_simple_fullscreen() { return false; }
+    // Hands a press on an application-drawn title bar to the desktop, which moves the window.
+    virtual void start_window_move() {}
+    // A double click on an application-drawn title bar.
+    virtual void titlebar_double_click(bool /*zoom_allowed*/, bool /*minimize_allowed*/) {}
+    virtual void play_system_bell() {}
+    // Shows the window once the framework has registered its callbacks.
+    virtual util::Result<void> map_window() { return {}; }
+
+    // ---- title bar ----
+    virtual void set_title(std::string_view) {}
+    virtual std::string get_title() { return {}; }
+    virtual void set_app_id(std::string_view) {}
+    virtual void set_edited(bool) {}
+    virtual void set_document_path(std::optional<std::string> const&) {}
+    virtual void set_traffic_light_position(Point<Pixels>) {}
+    virtual void set_tabbing_identifier(std::optional<std::string> const&) {}
+    // The desktop's own saved state of the window (none where the desktop keeps none).
+    virtual std::optional<std::vector<std::uint8_t>> native_window_state() { return std::nullopt; }
+    virtual void restore_native_window_state(std::vector<std::uint8_t> const&) {}
 
     // ---- prompts ----
     // A native prompt, or none when the platform has none; the framework then draws its own.

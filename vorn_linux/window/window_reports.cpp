@@ -46,9 +46,13 @@ vorn::Bounds<vorn::Pixels> RestoreBounds::of(vorn::Bounds<vorn::Pixels> frame,
 }
 
 vorn::WindowBounds window_bounds(vorn::Bounds<vorn::Pixels> frame, bool fullscreen,
-                                 vorn::Bounds<vorn::Pixels> fullscreen_restore_bounds)
+                                 vorn::Bounds<vorn::Pixels> fullscreen_restore_bounds,
+                                 std::optional<vorn::Bounds<vorn::Pixels>> simple_fullscreen_restore_bounds)
 {
-    return fullscreen ? vorn::WindowBounds::fullscreen(fullscreen_restore_bounds) : vorn::WindowBounds::windowed(frame);
+    if (fullscreen) {
+        return vorn::WindowBounds::fullscreen(fullscreen_restore_bounds);
+    }
+    return vorn::WindowBounds::windowed(simple_fullscreen_restore_bounds.value_or(frame));
 }
 
 }  // namespace vorn_linux

@@ -63,8 +63,12 @@ struct RestoreBounds {
                                          std::optional<vorn::Bounds<vorn::Pixels>> monitor);
 };
 
-// The bounds the framework reads: the restore bounds while full screen, the frame otherwise.
+// The bounds the framework reads: the restore bounds while in the window manager's full screen (as
+// full-screen bounds), the bounds from before simple full screen while in it (as windowed bounds,
+// so a window saved then reopens at its place rather than over the whole display), the frame
+// otherwise.
 vorn::WindowBounds window_bounds(vorn::Bounds<vorn::Pixels> frame, bool fullscreen,
-                                 vorn::Bounds<vorn::Pixels> fullscreen_restore_bounds);
+                                 vorn::Bounds<vorn::Pixels> fullscreen_restore_bounds,
+                                 std::optional<vorn::Bounds<vorn::Pixels>> simple_fullscreen_restore_bounds);
 
 }  // namespace vorn_linux

@@ -210,10 +210,7 @@ void X11Window::set_hints(X11WindowParams const& params)
         set_title(title_);
     }
     if (params.app_id) {
-        // WM_CLASS: the instance name and the class name, each ending with a zero byte.
-        std::string klass = *params.app_id + '\0' + *params.app_id + '\0';
-        set_property(connection_, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                     static_cast<std::uint32_t>(klass.size()), klass.data());
+        set_app_id(*params.app_id);
     }
 
     // WM_NORMAL_HINTS: where the window asked to be, its minimum size, and a fixed size when it

@@ -124,7 +124,7 @@ public:
         hit_test_window_control_.set(std::move(callback));
     }
     // Asked when the window manager asks the window to close; no answer, or true, closes it.
-    void on_should_close(std::move_only_function<bool()> callback) { should_close_.set(std::move(callback)); }
+    void on_should_close(std::move_only_function<bool()> callback) override { should_close_.set(std::move(callback)); }
 
     // ---- PlatformWindow: frames ----
     std::optional<std::function<void()>> frame_request_waker() override;
@@ -150,40 +150,45 @@ public:
 
     // ---- geometry and the window manager ----
     // The window's frame relative to the top-left corner of its display, in logical pixels.
-    vorn::Bounds<vorn::Pixels> bounds();
-    // The restore bounds while full screen, else the frame.
-    vorn::WindowBounds window_bounds();
-    bool is_maximized();
-    bool is_fullscreen();
+    vorn::Bounds<vorn::Pixels> bounds() override;
+    // The restore bounds while in either full screen, else the frame.
+    vorn::WindowBounds window_bounds() override;
+    bool is_maximized() override;
+    bool is_fullscreen() override;
     // Deferred to a later turn of the loop, and skipped when the window has closed by then.
-    void activate();
-    void zoom();
-    void resize(vorn::Size<vorn::Pixels> size);
-    void toggle_fullscreen();
+    void activate() override;
+    void zoom() override;
+    void resize(vorn::Size<vorn::Pixels> size) override;
+    void toggle_fullscreen() override;
     // Borderless over the window's whole display, without the window manager's full screen; the
     // change happens on a later turn, and not while the window is in that full screen.
-    void toggle_simple_fullscreen();
-    bool is_simple_fullscreen() const { return simple_fullscreen_.has_value(); }
-    void minimize();
+    void toggle_simple_fullscreen() override;
+    bool is_simple_fullscreen() override { return simple_fullscreen_.has_value(); }
+    void minimize() override;
     // Hands the pointer to the window manager to move the window (a press on the application's
     // own title bar).
-    void start_window_move();
+    void start_window_move() override;
     // A double click on the application's own title bar: maximises or restores the window.
-    void titlebar_double_click(bool zoom_allowed, bool minimize_allowed);
-    void request_attention();
+    void titlebar_double_click(bool zoom_allowed, bool minimize_allowed) override;
+    void request_attention() override;
+    void play_system_bell() override;
+    // The window is shown as its options asked when it opens.
+    util::Result<void> map_window() override { return {}; }
 
     // ---- title bar and appearance ----
-    void set_title(std::string_view title);
-    std::string get_title() const { return title_; }
+    void set_title(std::string_view title) override;
+    std::string get_title() override { return title_; }
+    // The window's class (WM_CLASS), by which the desktop groups it and finds its launcher.
+    void set_app_id(std::string_view app_id) override;
     // 1.0 is opaque; the window manager or compositor applies it to the whole window.
     void set_opacity(float opacity);
     // Without a counterpart on this desktop: logged, nothing else.
-    void set_edited(bool edited);
-    void set_document_path(std::optional<std::string> const& path);
-    void set_traffic_light_position(vorn::Point<vorn::Pixels> position);
-    void set_tabbing_identifier(std::optional<std::string> const& identifier);
-    std::optional<std::vector<std::uint8_t>> native_window_state();
-    void restore_native_window_state(std::vector<std::uint8_t> const& state);
+    void set_edited(bool edited) override;
+    void set_document_path(std::optional<std::string> const& path) override;
+    void set_traffic_light_position(vorn::Point<vorn::Pixels> position) override;
+    void set_tabbing_identifier(std::optional<std::string> const& identifier) override;
+    std::optional<std::vector<std::uint8_t>> native_window_state() override;
+    void restore_native_window_state(std::vector<std::uint8_t> const& state) override;
 
     // ---- KeyTarget ----
     std::optional<vorn::DispatchEventResult> dispatch(vorn::PlatformInput input) override;
@@ -247,6 +252,8 @@ private:
     bool present_again_ = false;
     std::optional<std::vector<vorn::Bounds<vorn::Pixels>>> input_region_;
     std::optional<SimpleFullscreenSaved> simple_fullscreen_;
+    // The window's bounds on its display when simple full screen began.
+    vorn::Bounds<vorn::Pixels> simple_fullscreen_restore_bounds_{};
     bool overlay_ = false;
     // Drags of files from other applications onto the window.
     std::unique_ptr<XdndTarget> drop_target_;

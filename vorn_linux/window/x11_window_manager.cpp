@@ -79,7 +79,11 @@ vorn::Bounds<vorn::Pixels> X11Window::bounds()
 
 vorn::WindowBounds X11Window::window_bounds()
 {
-    return vorn_linux::window_bounds(bounds(), is_fullscreen(), fullscreen_restore_bounds_);
+    std::optional<vorn::Bounds<vorn::Pixels>> simple_restore;
+    if (simple_fullscreen_) {
+        simple_restore = simple_fullscreen_restore_bounds_;
+    }
+    return vorn_linux::window_bounds(bounds(), is_fullscreen(), fullscreen_restore_bounds_, simple_restore);
 }
 
 bool X11Window::is_maximized()
@@ -156,6 +160,13 @@ void X11Window::request_attention()
     post([](X11Window& self) { self.send_wm_state(state_add, X11Atoms::_NET_WM_STATE_DEMANDS_ATTENTION); });
 }
 
+void X11Window::play_system_bell()
+{
+    // At the volume the desktop set for the bell.
+    xcb_bell(connection_, 0);
+    xcb_flush(connection_);
+}
+
 void X11Window::start_window_move()
 {
     if (!window_manager_running()) {
@@ -201,6 +212,15 @@ void X11Window::set_title(std::string_view title)
                         is_ascii(title) ? xcb_atom_t{XCB_ATOM_STRING} : atoms_[X11Atoms::UTF8_STRING], 8, length, title.data());
     xcb_flush(connection_);
     title_ = std::move(owned);
+}
+
+void X11Window::set_app_id(std::string_view app_id)
+{
+    // WM_CLASS: the instance name and the class name, each ending with a zero byte.
+    std::string klass = std::string(app_id) + '\0' + std::string(app_id) + '\0';
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(klass.size()), klass.data());
+    xcb_flush(connection_);
 }
 
 void X11Window::set_opacity(float opacity)

@@ -21,10 +21,15 @@ void X11Window::toggle_simple_fullscreen()
         }
         auto const& monitor = display->info().desktop_bounds;
         auto edge = [](vorn::Pixels p) { return std::lround(p.value); };
+        // The frame is already relative to the display.
+        vorn::Bounds<vorn::Pixels> const restore = self.bounds();
         self.simple_fullscreen_ = enter_simple_fullscreen(
             self.connection_, self.window_,
             {std::int16_t(edge(monitor.origin.x)), std::int16_t(edge(monitor.origin.y)),
              std::uint16_t(edge(monitor.size.width)), std::uint16_t(edge(monitor.size.height))});
+        if (self.simple_fullscreen_) {
+            self.simple_fullscreen_restore_bounds_ = restore;
+        }
     });
 }
 

@@ -159,8 +159,11 @@ TEST(WindowReports, RestoreBoundsAreRelativeToTheMonitor)
     EXPECT_EQ(RestoreBounds::of(frame, std::nullopt),
               (vorn::Bounds<vorn::Pixels>{{px(0), px(0)}, {px(1536), px(1095)}}));
     auto const restore = RestoreBounds::of(frame, monitor);
-    EXPECT_EQ(window_bounds(frame, true, restore), vorn::WindowBounds::fullscreen(restore));
-    EXPECT_EQ(window_bounds(frame, false, restore), vorn::WindowBounds::windowed(frame));
+    EXPECT_EQ(window_bounds(frame, true, restore, std::nullopt), vorn::WindowBounds::fullscreen(restore));
+    EXPECT_EQ(window_bounds(frame, false, restore, std::nullopt), vorn::WindowBounds::windowed(frame));
+    // In simple full screen the frame covers the display; the place before it is reported, windowed.
+    vorn::Bounds<vorn::Pixels> const covering{{px(0), px(0)}, {px(1920), px(1080)}};
+    EXPECT_EQ(window_bounds(covering, false, {}, restore), vorn::WindowBounds::windowed(restore));
 }
 
 TEST(WindowRules, ScaleFromTheDesktopsFontResolution)

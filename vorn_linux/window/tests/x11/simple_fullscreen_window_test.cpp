@@ -28,10 +28,16 @@ TEST_F(WindowTest, SimpleFullscreenCoversTheDisplayAndTogglesBack)
     EXPECT_FALSE(window->is_simple_fullscreen());  // on a later turn
     ASSERT_TRUE(pump_until([&] { return window->is_simple_fullscreen(); }));
     EXPECT_EQ(place_of(test_connection(), window->id()), (std::array{0, 0, 640, 480}));
+    // While the window covers the display, the framework reads the place it came from.
+    vorn::WindowBounds const placed = vorn::WindowBounds::windowed(params.bounds);
+    ASSERT_TRUE(pump_until([&] { return window->bounds().size.width == vorn::px(640); }));
+    EXPECT_EQ(window->window_bounds(), placed);
 
     window->toggle_simple_fullscreen();
     ASSERT_TRUE(pump_until([&] { return !window->is_simple_fullscreen(); }));
     EXPECT_EQ(place_of(test_connection(), window->id()), before);
+    ASSERT_TRUE(pump_until([&] { return window->bounds().size.width == vorn::px(200); }));
+    EXPECT_EQ(window->window_bounds(), placed);
 }
 
 }  // namespace
