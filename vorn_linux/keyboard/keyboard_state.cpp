@@ -247,7 +247,7 @@ std::optional<vorn::PlatformInput> KeyboardState::handle_key_event(xcb_key_press
     bool const held = press && pressed_[event.detail];
     pressed_[event.detail] = press;
     if (is_modifier_keysym(keysym)) {
-        return modifier_key_change(keysym, press, event.state);
+        return modifier_key_change(keysym, press, event.state, press ? vorn::Modifiers{} : held_modifiers(event.detail));
     }
     ShortcutGroup const shortcuts = shortcut_group(group);
     XkbKeyboardLayout const layout({keymap_.get(), group}, {shortcuts.keymap, shortcuts.group});
@@ -258,6 +258,34 @@ std::optional<vorn::PlatformInput> KeyboardState::handle_key_event(xcb_key_press
         return vorn::KeyDownEvent{std::move(keystroke), held, false};
     }
     return vorn::KeyUpEvent{std::move(keystroke)};
+}
+
+vorn::Modifiers KeyboardState::held_modifiers(std::uint8_t released)
+{
+    // The server's keys down now; the event's state only says a modifier was on, not which of the
+    // keys that give it held it.
+    auto* keymap = xcb_query_keymap_reply(connection_, xcb_query_keymap(connection_), nullptr);
+    if (!keymap) {
+        return {};
+    }
+    XkbState held(xkb_state_new(keymap_.get()));
+    for (unsigned key = 8; held && key < 256; ++key) {
+        if (key != released && (keymap->keys[key / 8] >> (key % 8)) & 1) {
+            xkb_state_update_key(held.get(), key, XKB_KEY_DOWN);
+        }
+    }
+    std::free(keymap);
+    if (!held) {
+        return {};
+    }
+    auto down = [&](char const* name) {
+        return xkb_state_mod_name_is_active(held.get(), name, XKB_STATE_MODS_DEPRESSED) > 0;
+    };
+    return {.control = down(XKB_MOD_NAME_CTRL),
+            .alt = down(XKB_MOD_NAME_ALT),
+            .shift = down(XKB_MOD_NAME_SHIFT),
+            .platform = down(XKB_MOD_NAME_LOGO),
+            .function = false};
 }
 
 xkb_keysym_t KeyboardState::keysym(xcb_key_press_event_t const& event)

@@ -75,6 +75,8 @@ private:
         xkb_layout_index_t group;
     };
     ShortcutGroup shortcut_group(xkb_layout_index_t group);
+    // The modifiers the keys down on the server hold, leaving out the key `released`.
+    vorn::Modifiers held_modifiers(std::uint8_t released);
 
     xcb_connection_t* connection_;
     std::unique_ptr<KeyboardLayoutWatch> watch_;

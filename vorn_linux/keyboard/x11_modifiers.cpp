@@ -39,20 +39,21 @@ bool is_modifier_keysym(std::uint32_t keysym)
            keysym == 0xff7f;
 }
 
-vorn::ModifiersChangedEvent modifier_key_change(std::uint32_t keysym, bool press, std::uint16_t state_before)
+vorn::ModifiersChangedEvent modifier_key_change(std::uint32_t keysym, bool press, std::uint16_t state_before,
+                                                vorn::Modifiers still_held)
 {
     vorn::ModifiersChangedEvent change{modifiers_from_x_state(state_before), caps_lock_in_x_state(state_before)};
     switch (keysym) {
     case shift_l:
-    case shift_r: change.modifiers.shift = press; break;
+    case shift_r: change.modifiers.shift = press || still_held.shift; break;
     case control_l:
-    case control_r: change.modifiers.control = press; break;
+    case control_r: change.modifiers.control = press || still_held.control; break;
     case meta_l:
     case meta_r:
     case alt_l:
-    case alt_r: change.modifiers.alt = press; break;
+    case alt_r: change.modifiers.alt = press || still_held.alt; break;
     case super_l:
-    case super_r: change.modifiers.platform = press; break;
+    case super_r: change.modifiers.platform = press || still_held.platform; break;
     case caps_lock:
         if (press) {
             change.capslock = !change.capslock;

@@ -19,7 +19,9 @@ bool alt_graph_in_x_state(std::uint16_t state);
 bool is_modifier_keysym(std::uint32_t keysym);
 
 // The modifiers once a modifier key has been pressed or released, from the state the event reports
-// (the state just before it). Caps lock toggles on its press.
-vorn::ModifiersChangedEvent modifier_key_change(std::uint32_t keysym, bool press, std::uint16_t state_before);
+// (the state just before it). Caps lock toggles on its press. A released key's modifier stays when
+// `still_held`, the modifiers of the keys still down, has it (the other shift key).
+vorn::ModifiersChangedEvent modifier_key_change(std::uint32_t keysym, bool press, std::uint16_t state_before,
+                                                vorn::Modifiers still_held = {});
 
 }  // namespace vorn_linux

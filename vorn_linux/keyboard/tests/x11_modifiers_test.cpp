@@ -15,10 +15,15 @@ TEST(X11ModifiersTest, ModifierKeysChangeOnlyTheirModifier)
         bool press;
         std::uint16_t before;
         vorn::ModifiersChangedEvent expected;
+        vorn::Modifiers still_held{};
     };
     Case const cases[] = {
         {"shift pressed", 0xffe1, true, 0, {{.shift = true}, false}},
         {"right shift released", 0xffe2, false, shift, {{}, false}},
+        {"right shift released while left shift is down", 0xffe2, false, shift, {{.shift = true}, false},
+         {.shift = true}},
+        {"control released while another key holds shift", 0xffe3, false, shift | control, {{.shift = true}, false},
+         {.shift = true}},
         {"control pressed with shift held", 0xffe3, true, shift, {{.control = true, .shift = true}, false}},
         {"alt pressed", 0xffe9, true, 0, {{.alt = true}, false}},
         {"super pressed", 0xffeb, true, control, {{.control = true, .platform = true}, false}},
@@ -28,7 +33,7 @@ TEST(X11ModifiersTest, ModifierKeysChangeOnlyTheirModifier)
         {"AltGr changes none of the five", 0xfe03, true, shift, {{.shift = true}, false}},
     };
     for (auto const& c : cases) {
-        auto const change = modifier_key_change(c.keysym, c.press, c.before);
+        auto const change = modifier_key_change(c.keysym, c.press, c.before, c.still_held);
         EXPECT_EQ(change.modifiers, c.expected.modifiers) << c.what;
         EXPECT_EQ(change.capslock, c.expected.capslock) << c.what;
     }

@@ -19,8 +19,8 @@ namespace vorn_linux::testing {
 // XKB keycodes of the keys the tests press.
 namespace keys {
 inline constexpr std::uint8_t one = 10, q = 24, e = 26, y = 29, enter = 36, left_control = 37, a = 38,
-                              apostrophe = 48, left_shift = 50, c = 54, space = 65, caps_lock = 66, f1 = 67,
-                              alt_graph = 108, up = 111;
+                              apostrophe = 48, left_shift = 50, c = 54, right_shift = 62, space = 65,
+                              caps_lock = 66, f1 = 67, right_control = 105, alt_graph = 108, up = 111;
 }  // namespace keys
 
 // A key press (true) or release of a keycode.

@@ -92,6 +92,27 @@ TEST_F(KeyboardStateTest, ModifierKeysReportTheModifiersTheyLeave)
     });
 }
 
+TEST_F(KeyboardStateTest, AModifierStaysWhileItsOtherKeyIsStillDown)
+{
+    struct Case {
+        char const* keys;
+        std::uint8_t first, second;
+        Modifiers held;
+    };
+    Case const cases[] = {
+        {"both shift keys", keys::left_shift, keys::right_shift, {.shift = true}},
+        {"both control keys", keys::left_control, keys::right_control, {.control = true}},
+    };
+    for (auto const& c : cases) {
+        auto const first_released = events_of({{c.first, true}, {c.second, true}, {c.first, false}});
+        ASSERT_EQ(first_released.size(), 3u) << c.keys;
+        EXPECT_EQ(std::get<vorn::ModifiersChangedEvent>(first_released[2]).modifiers, c.held) << c.keys;
+        auto const second_released = events_of({{c.second, false}});
+        ASSERT_EQ(second_released.size(), 1u) << c.keys;
+        EXPECT_EQ(std::get<vorn::ModifiersChangedEvent>(second_released[0]).modifiers, Modifiers{}) << c.keys;
+    }
+}
+
 TEST_F(KeyboardStateTest, AHeldKeyRepeatsAsHeldKeyDowns)
 {
     // The server repeats a held key after 50 ms, 50 times a second.
