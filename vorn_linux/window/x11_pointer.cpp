@@ -32,6 +32,21 @@ std::uint8_t select_pointer_events(xcb_connection_t* connection, xcb_window_t wi
     return xinput->major_opcode;
 }
 
+void select_raw_pointer_events(xcb_connection_t* connection, xcb_window_t root)
+{
+    auto const* xinput = xcb_get_extension_data(connection, &xcb_input_id);
+    if (!xinput || !xinput->present) {
+        return;  // said once already, when the window asked for its own pointer events
+    }
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t mask;
+    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+                XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+                    XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
+    xcb_input_xi_select_events(connection, root, 1, &selection.head);
+}
+
 std::optional<vorn::MouseButton> mouse_button_from_x(std::uint32_t button)
 {
     switch (button) {

@@ -146,9 +146,10 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
         return util::fail(fmt::format("the X server refused the window (error {})", code));
     }
     set_hints(params);
-    overlay_ = params.overlay;
-    if (overlay_) {
-        set_input_shape(connection_, window_, input_region_.emplace(), scale_factor_);
+    if (params.overlay) {
+        overlay_input_.emplace();
+        set_input_shape(connection_, window_, overlay_input_->region(), scale_factor_);
+        select_raw_pointer_events(connection_, root_);
     }
     // A drop event counts as taken when the framework has an input callback; its own verdict is
     // not the drag's business.
@@ -417,11 +418,13 @@ bool X11Window::start_external_drag(vorn::ExternalDragPayload const& payload)
 void X11Window::set_input_region(std::optional<std::vector<vorn::Bounds<vorn::Pixels>>> region)
 {
     // Only an overlay lets clicks through; an ordinary window takes them all.
-    if (!overlay_) {
+    if (!overlay_input_) {
         return;
     }
-    input_region_ = std::move(region);
-    set_input_shape(connection_, window_, input_region_, scale_factor_);
+    overlay_input_->set_region(std::move(region));
+    set_input_shape(connection_, window_, overlay_input_->region(), scale_factor_);
+    // The pointer may already be over the new region: it is looked at without waiting for it to move.
+    follow_pointer_later();
 }
 
 // ---- running later -------------------------------------------------------------------------------

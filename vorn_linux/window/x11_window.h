@@ -14,6 +14,7 @@
 #include "vorn/app/window_handle.h"
 #include "vorn/input/input_handler.h"
 #include "vorn/platform/callback_slot.h"
+#include "vorn/platform/overlay_input.h"
 #include "vorn/platform/platform_window.h"
 #include "vorn/window/window_bounds.h"
 #include "vorn_linux/window/key_routing.h"
@@ -61,6 +62,9 @@ public:
     // One X event of this window (the platform's router hands them over).
     void handle_event(std::uint8_t type, void const* event);
     void handle_xinput_event(std::uint16_t event_type, void const* event);
+    // A raw pointer event of the desktop (any application's): an overlay follows the pointer, and
+    // hears of left and right presses and releases that land outside the application's windows.
+    void handle_raw_pointer_event(std::uint16_t event_type, std::uint32_t button);
     // The desktop's colour scheme changed.
     void appearance_changed() { appearance_changed_.call_keeping_running(); }
     // The renderer and its context, for reading a frame back.
@@ -79,7 +83,6 @@ public:
     void set_cursor_style(vorn::CursorStyle style) override;
     void request_frame() override;
     void set_input_region(std::optional<std::vector<vorn::Bounds<vorn::Pixels>>> region) override;
-    std::optional<std::vector<vorn::Bounds<vorn::Pixels>>> const& input_region() const { return input_region_; }
     vorn::Modifiers modifiers() override;
     bool capslock() override;
     vorn::Size<vorn::Pixels> content_size() override { return content_size_; }
@@ -219,6 +222,10 @@ private:
     void read_scroll_axes(std::uint16_t device);
     void route_pointer(vorn::PlatformInput input);
     vorn::Point<vorn::Pixels> logical(double x, double y) const;
+    // An overlay: whether the pointer is in its input region (or a press that began there is still
+    // held) is compared with what it was, and a change is reported to the hover callback.
+    void follow_pointer();
+    void follow_pointer_later();
     // Runs on a later turn of the main loop while the window is still open.
     void post(std::move_only_function<void(X11Window&)> work);
 
@@ -250,11 +257,13 @@ private:
     vorn::WindowBackgroundAppearance background_ = vorn::WindowBackgroundAppearance::Opaque;
     vorn::Bounds<vorn::Pixels> fullscreen_restore_bounds_{};
     bool present_again_ = false;
-    std::optional<std::vector<vorn::Bounds<vorn::Pixels>>> input_region_;
     std::optional<SimpleFullscreenSaved> simple_fullscreen_;
     // The window's bounds on its display when simple full screen began.
     vorn::Bounds<vorn::Pixels> simple_fullscreen_restore_bounds_{};
-    bool overlay_ = false;
+    // An overlay's input region and whether the pointer is in it (the window takes the pointer);
+    // none for other windows.
+    std::optional<vorn::OverlayInput> overlay_input_;
+    bool follow_pointer_pending_ = false;
     // Drags of files from other applications onto the window.
     std::unique_ptr<XdndTarget> drop_target_;
     // Drags of the writer's files out of the window.

@@ -68,6 +68,14 @@ bool X11WindowRouter::dispatch(std::uint8_t type, void const* event, bool& point
         // Button, motion, enter and leave events share their leading fields up to the event window.
         xcb_window_t target = 0;
         switch (generic->event_type) {
+        case XCB_INPUT_RAW_MOTION:
+        case XCB_INPUT_RAW_BUTTON_PRESS:
+        case XCB_INPUT_RAW_BUTTON_RELEASE: {
+            // Raw events name no window: every window that follows the pointer hears of them.
+            std::uint32_t const button = static_cast<xcb_input_raw_button_press_event_t const*>(event)->detail;
+            for_each([&](X11Window& window) { window.handle_raw_pointer_event(generic->event_type, button); });
+            return true;
+        }
         case XCB_INPUT_BUTTON_PRESS:
         case XCB_INPUT_BUTTON_RELEASE:
         case XCB_INPUT_MOTION: target = static_cast<xcb_input_button_press_event_t const*>(event)->event; break;

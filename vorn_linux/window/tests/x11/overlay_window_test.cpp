@@ -3,11 +3,14 @@
 #include <array>
 
 #include <xcb/shape.h>
+#include <xcb/xtest.h>
 
 #include "vorn_linux/window/tests/x11/window_fixture.h"
 
 namespace vorn_linux::testing {
 namespace {
+
+using namespace std::chrono_literals;
 
 // The window's input region as the server holds it: (x, y, width, height) rectangles.
 std::vector<std::array<int, 4>> input_shape(xcb_connection_t* c, xcb_window_t window)
@@ -47,6 +50,125 @@ TEST_F(WindowTest, AnOverlayTakesInputOnlyInsideItsRegion)
     ordinary->set_input_region(std::vector<vorn::Bounds<vorn::Pixels>>{});
     sync_platform();
     EXPECT_EQ(input_shape(test_connection(), ordinary->id()), (std::vector<std::array<int, 4>>{{0, 0, 200, 100}}));
+}
+
+class OverlayPointerTest : public WindowTest {
+protected:
+    void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0)
+    {
+        xcb_test_fake_input(test_connection(), type, detail, XCB_CURRENT_TIME,
+                            type == XCB_MOTION_NOTIFY ? root() : XCB_NONE, x, y, 0);
+        xcb_flush(test_connection());
+        pump_for(60ms);
+    }
+    std::shared_ptr<X11Window> open_overlay(vorn::Bounds<vorn::Pixels> bounds)
+    {
+        X11WindowParams params;
+        params.bounds = bounds;
+        params.type = X11WindowType::Notification;
+        params.overlay = true;
+        auto overlay = open(params);
+        if (overlay) {
+            pump_until([&] { return overlay->visibility() != vorn::WindowVisibility::Hidden; });
+        }
+        return overlay;
+    }
+};
+
+TEST_F(OverlayPointerTest, TheHoverStatusFollowsThePointerInAndOutOfTheRegion)
+{
+    auto overlay = open_overlay({{}, {vorn::px(200), vorn::px(100)}});
+    ASSERT_TRUE(overlay);
+    std::vector<bool> hover;
+    overlay->on_hover_status_change([&](bool taking) { hover.push_back(taking); });
+    fake(XCB_MOTION_NOTIFY, 0, 20, 30);
+    EXPECT_TRUE(hover.empty()) << "no region yet: the overlay takes nothing";
+
+    overlay->set_input_region(std::vector<vorn::Bounds<vorn::Pixels>>{{{vorn::px(10), vorn::px(20)}, {vorn::px(30), vorn::px(40)}}});
+    ASSERT_TRUE(pump_until([&] { return hover.size() == 1; })) << "the pointer already inside, without moving";
+    EXPECT_TRUE(hover[0]);
+    // The rectangle's right edge (x 40) is outside it.
+    fake(XCB_MOTION_NOTIFY, 0, 40, 30);
+    EXPECT_EQ(hover, (std::vector<bool>{true, false}));
+    fake(XCB_MOTION_NOTIFY, 0, 10, 20);
+    EXPECT_EQ(hover, (std::vector<bool>{true, false, true}));
+
+    // A press inside keeps the overlay taking the pointer, wherever it is dragged, until released.
+    fake(XCB_BUTTON_PRESS, 1);
+    fake(XCB_MOTION_NOTIFY, 0, 150, 90);
+    fake(XCB_MOTION_NOTIFY, 0, 300, 200);
+    EXPECT_EQ(hover, (std::vector<bool>{true, false, true}));
+    fake(XCB_BUTTON_RELEASE, 1);
+    fake(XCB_MOTION_NOTIFY, 0, 310, 200);
+    EXPECT_EQ(hover, (std::vector<bool>{true, false, true, false}));
+
+    // No region at all: the whole window takes the pointer.
+    fake(XCB_MOTION_NOTIFY, 0, 150, 90);
+    overlay->set_input_region(std::nullopt);
+    ASSERT_TRUE(pump_until([&] { return hover.size() == 5; }));
+    EXPECT_TRUE(hover.back());
+}
+
+TEST_F(OverlayPointerTest, ClicksInOtherApplicationsReachTheOverlayRelativeToIt)
+{
+    auto overlay = open_overlay({{vorn::px(100), vorn::px(100)}, {vorn::px(100), vorn::px(80)}});
+    ASSERT_TRUE(overlay);
+    std::vector<vorn::PlatformInput> heard;
+    overlay->on_input([&](vorn::PlatformInput input) {
+        heard.push_back(std::move(input));
+        return vorn::DispatchEventResult{};
+    });
+    // Another application's window, which takes its own presses.
+    xcb_connection_t* other = test_connection();
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+    xcb_window_t const elsewhere = xcb_generate_id(other);
+    std::uint32_t const values[] = {1, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE};
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, elsewhere, screen->root, 300, 200, 100, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
+                      values);
+    xcb_map_window(other, elsewhere);
+    // One of the application's own windows, which hears of its presses itself.
+    X11WindowParams own;
+    own.bounds = {{vorn::px(0), vorn::px(300)}, {vorn::px(100), vorn::px(100)}};
+    auto window = open(own);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(pump_until([&] { return window->visibility() != vorn::WindowVisibility::Hidden; }));
+
+    struct Case {
+        char const* where;
+        std::int16_t x, y;
+        std::uint8_t button;
+        std::optional<vorn::MouseButton> heard;
+    };
+    Case const cases[] = {
+        {"a left click in another application", 320, 210, 1, vorn::MouseButton::left()},
+        {"a right click in another application", 301, 299, 3, vorn::MouseButton::right()},
+        {"a click on the desktop", 600, 450, 1, vorn::MouseButton::left()},
+        {"a middle click", 320, 210, 2, std::nullopt},
+        {"a click in the application's own window", 50, 350, 1, std::nullopt},
+    };
+    for (auto const& c : cases) {
+        heard.clear();
+        fake(XCB_MOTION_NOTIFY, 0, c.x, c.y);
+        fake(XCB_BUTTON_PRESS, c.button);
+        fake(XCB_BUTTON_RELEASE, c.button);
+        if (!c.heard) {
+            EXPECT_TRUE(heard.empty()) << c.where;
+            continue;
+        }
+        ASSERT_EQ(heard.size(), 2u) << c.where;
+        vorn::Point<vorn::Pixels> const relative{vorn::px(float(c.x - 100)), vorn::px(float(c.y - 100))};
+        auto const* down = std::get_if<vorn::MouseDownEvent>(&heard[0]);
+        auto const* up = std::get_if<vorn::MouseUpEvent>(&heard[1]);
+        ASSERT_TRUE(down && up) << c.where;
+        EXPECT_EQ(down->button, *c.heard) << c.where;
+        EXPECT_EQ(down->position, relative) << c.where;
+        EXPECT_EQ(down->modifiers, vorn::Modifiers{}) << c.where;
+        EXPECT_EQ(down->click_count, 1u) << c.where;
+        EXPECT_FALSE(down->first_mouse) << c.where;
+        EXPECT_EQ(up->button, *c.heard) << c.where;
+        EXPECT_EQ(up->position, relative) << c.where;
+    }
 }
 
 }  // namespace
