@@ -36,7 +36,8 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     LayoutTree& tree = cx.tree();
     LayoutStyle const& style = tree.style(node);
     BoxModel box = resolve_box(style, input.parent_size);
-    KnownSize known = cx.with_aspect_ratio(node, input, box, cx.outer_known_size(input, box));
+    std::optional<float> ratio_height = input.ratio_height;
+    KnownSize known = cx.with_aspect_ratio(node, input, box, cx.outer_known_size(input, box), ratio_height);
     if (input.run_mode == RunMode::ComputeSize && known.width && known.height) {
         return {*known.width, *known.height};
     }
@@ -61,12 +62,12 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             width = clamp_size(width, box.min_size.width, box.max_size.width);
         }
         known.width = std::max(width, inset.width);
-        known = cx.with_aspect_ratio(node, input, box, known);
+        known = cx.with_aspect_ratio(node, input, box, known, ratio_height);
     }
 
     float inner_width = std::max(*known.width - inset.width, 0.0f);
     std::optional<float> inner_height = maybe_sub(known.height, inset.height);
-    KnownSize inner = percentage_basis({inner_width, inner_height}, input, box);
+    KnownSize inner = percentage_basis({inner_width, inner_height}, input, box, ratio_height);
     Space child_room_height = inner_height ? Space::definite(*inner_height) : Space::max_content();
 
     float y = box.padding_border.top;

@@ -16,7 +16,7 @@ bool size_serves(NodeCache::Entry const& entry, LayoutInput const& input)
         return known.has_value() || room == cached_room;
     };
     return entry.parent_size == input.parent_size && entry.content_sized == input.content_sized &&
-           entry.inherent == (input.sizing_mode == SizingMode::InherentSize) &&
+           entry.ratio_height == input.ratio_height && entry.inherent == (input.sizing_mode == SizingMode::InherentSize) &&
            axis_serves(input.known.width, entry.known.width, entry.size.width, input.available.width,
                        entry.available.width) &&
            axis_serves(input.known.height, entry.known.height, entry.size.height, input.available.height,
@@ -26,7 +26,8 @@ bool size_serves(NodeCache::Entry const& entry, LayoutInput const& input)
 bool same_entry(NodeCache::Entry const& entry, LayoutInput const& input)
 {
     return entry.known == input.known && entry.parent_size == input.parent_size && entry.available == input.available &&
-           entry.content_sized == input.content_sized && entry.inherent == (input.sizing_mode == SizingMode::InherentSize);
+           entry.content_sized == input.content_sized && entry.ratio_height == input.ratio_height &&
+           entry.inherent == (input.sizing_mode == SizingMode::InherentSize);
 }
 
 // The shift of a box aligned between two set insets, from the start inset: by its alignment, but
@@ -44,7 +45,7 @@ float inset_alignment(AlignItems align, float free, float start, float outer, fl
 NodeCache::Entry make_entry(LayoutInput const& input, Size<float> size)
 {
     return {input.known, input.parent_size, input.available, input.sizing_mode == SizingMode::InherentSize,
-            input.content_sized, size};
+            input.content_sized, input.ratio_height, size};
 }
 
 }  // namespace
@@ -140,7 +141,8 @@ KnownSize Computer::outer_known_size(LayoutInput const& input, BoxModel const& b
     return known;
 }
 
-KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, BoxModel const& box, KnownSize known)
+KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, BoxModel const& box, KnownSize known,
+                                      std::optional<float>& ratio_height)
 {
     LayoutStyle const& style = tree_.style(node);
     if (!style.aspect_ratio || input.sizing_mode != SizingMode::InherentSize) {
@@ -162,9 +164,10 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
     }
     // The content is measured as if the axis were auto: in ContentSize mode the ratio is not applied.
     if (from_ratio(known.height, box.size_from_ratio.height, input.known.height) && style.min_size.height.is_auto()) {
+        ratio_height = sized.height;
         float content = compute(node, {RunMode::ComputeSize, SizingMode::ContentSize, {sized.width, std::nullopt},
                                        input.parent_size, {Space::definite(*sized.width), Space::max_content()},
-                                       input.content_sized})
+                                       input.content_sized, ratio_height})
                             .height;
         sized.height = std::max(*sized.height, maybe_min(content, box.max_size.height).value());
     } else if (from_ratio(known.width, box.size_from_ratio.width, input.known.width) && style.min_size.width.is_auto()) {
@@ -229,7 +232,8 @@ Size<float> Computer::leaf(NodeIndex node, LayoutInput const& input)
 {
     LayoutStyle const& style = tree_.style(node);
     BoxModel box = resolve_box(style, input.parent_size);
-    KnownSize known = with_aspect_ratio(node, input, box, outer_known_size(input, box));
+    std::optional<float> ratio_height;
+    KnownSize known = with_aspect_ratio(node, input, box, outer_known_size(input, box), ratio_height);
     Size<float> inset = box.content_inset();
     Size<float> content{};
     if (!(known.width && known.height) && tree_.is_measured(node)) {
@@ -306,7 +310,8 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
                                 box.content_inset().height);
     }
     LayoutInput in_block{RunMode::ComputeSize, SizingMode::InherentSize, {}, block_known, {}};
-    known = with_aspect_ratio(child, in_block, box, known);
+    std::optional<float> ratio_height;
+    known = with_aspect_ratio(child, in_block, box, known, ratio_height);
 
     float room_width = block.width - left.value_or(0.0f) - right.value_or(0.0f) - horizontal(margin);
     float room_height = block.height - top.value_or(0.0f) - bottom.value_or(0.0f) - vertical(margin);
@@ -320,7 +325,7 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         float narrowest = intrinsic(Space::min_content());
         float widest = intrinsic(Space::max_content());
         known.width = std::min(std::max(narrowest, std::max(room_width, 0.0f)), widest);
-        known = with_aspect_ratio(child, in_block, box, known);
+        known = with_aspect_ratio(child, in_block, box, known, ratio_height);
     }
     Size<float> size = compute(child, {RunMode::PerformLayout, SizingMode::InherentSize, known, block_known,
                                        {Space::definite(*known.width), Space::definite(std::max(room_height, 0.0f))}});

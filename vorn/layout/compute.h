@@ -36,6 +36,10 @@ struct LayoutInput {
     // percentages of the node's children do not resolve against them, as they would not have
     // before the parent decided.
     Size<bool> content_sized{};
+    // The border-box height the node's own aspect ratio gives it, when its content is measured to
+    // see whether it reaches further: the content is laid out against that height (its percentages,
+    // a grid's rows) and the size answered is how far it reaches.
+    std::optional<float> ratio_height;
 };
 
 inline std::optional<float> maybe_min(std::optional<float> v, std::optional<float> limit)
@@ -124,10 +128,16 @@ BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size);
 
 // The content box the node's children resolve percentages against: the known content box, less
 // a height only the content decided (a width, once known, is what percentages resolve against).
-inline KnownSize percentage_basis(KnownSize inner, LayoutInput const& input, BoxModel const& box)
+// Where the aspect ratio gave the height, percentages resolve against that height even when the
+// content made the box taller: the content was measured against it.
+inline KnownSize percentage_basis(KnownSize inner, LayoutInput const& input, BoxModel const& box,
+                                  std::optional<float> ratio_height)
 {
     if (input.content_sized.height && !box.size.height) {
         inner.height.reset();
+    }
+    if (ratio_height) {
+        inner.height = std::max(*ratio_height - box.content_inset().height, 0.0f);
     }
     return inner;
 }
@@ -167,8 +177,10 @@ public:
     KnownSize outer_known_size(LayoutInput const& input, BoxModel const& box) const;
     // Fills in an unknown axis from the other through the node's aspect ratio (in InherentSize
     // mode). Where the ratio decides an axis whose minimum is auto, the box is no smaller than its
-    // content there, lest the content overflow it.
-    KnownSize with_aspect_ratio(NodeIndex node, LayoutInput const& input, BoxModel const& box, KnownSize known);
+    // content there, lest the content overflow it; a height so decided is put in `ratio_height`
+    // (before the content raised it), for the percentages of the node's children.
+    KnownSize with_aspect_ratio(NodeIndex node, LayoutInput const& input, BoxModel const& box, KnownSize known,
+                                std::optional<float>& ratio_height);
 
 private:
     Size<float> compute_uncached(NodeIndex node, LayoutInput const& input);

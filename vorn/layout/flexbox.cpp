@@ -722,7 +722,8 @@ void FlexAlgorithm::place_items(Size<float> size)
 Size<float> FlexAlgorithm::run()
 {
     box_ = resolve_box(style_, input_.parent_size);
-    KnownSize known = cx_.with_aspect_ratio(node_, input_, box_, cx_.outer_known_size(input_, box_));
+    std::optional<float> ratio_height = input_.ratio_height;
+    KnownSize known = cx_.with_aspect_ratio(node_, input_, box_, cx_.outer_known_size(input_, box_), ratio_height);
     bool inherent = input_.sizing_mode == SizingMode::InherentSize;
     if (input_.run_mode == RunMode::ComputeSize && known.width && known.height) {
         return {*known.width, *known.height};
@@ -730,7 +731,7 @@ Size<float> FlexAlgorithm::run()
     Size<float> inset = box_.content_inset();
     auto set_rooms = [&] {
         inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
-        percent_basis_ = percentage_basis(inner_, input_, box_);
+        percent_basis_ = percentage_basis(inner_, input_, box_, ratio_height);
         room_ = {inner_.width ? Space::definite(*inner_.width)
                               : space_sub(input_.available.width, horizontal(box_.margin) + inset.width),
                  inner_.height ? Space::definite(*inner_.height)
@@ -746,7 +747,7 @@ Size<float> FlexAlgorithm::run()
         }
         known.width = std::max(width, inset.width);
         if (inherent) {
-            known = cx_.with_aspect_ratio(node_, input_, box_, known);
+            known = cx_.with_aspect_ratio(node_, input_, box_, known, ratio_height);
         }
         if (input_.run_mode == RunMode::ComputeSize && known.height) {
             return {*known.width, *known.height};
@@ -773,7 +774,7 @@ Size<float> FlexAlgorithm::run()
         axes_.main(known) = main;
         axes_.main(inner_) = main - axes_.main(inset);
         if (inherent) {
-            known = cx_.with_aspect_ratio(node_, input_, box_, known);
+            known = cx_.with_aspect_ratio(node_, input_, box_, known, ratio_height);
             inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
         }
         // The main size fixed now, percentages and wrapping follow it.

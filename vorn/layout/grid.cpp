@@ -119,7 +119,8 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     LayoutTree& tree = cx.tree();
     LayoutStyle const& style = tree.style(node);
     BoxModel box = resolve_box(style, input.parent_size);
-    KnownSize known = cx.with_aspect_ratio(node, input, box, cx.outer_known_size(input, box));
+    std::optional<float> ratio_height;
+    KnownSize known = cx.with_aspect_ratio(node, input, box, cx.outer_known_size(input, box), ratio_height);
     bool inherent = input.sizing_mode == SizingMode::InherentSize;
     if (input.run_mode == RunMode::ComputeSize && known.width && known.height) {
         return {*known.width, *known.height};
@@ -255,9 +256,15 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         contributions.push_back(c);
     }
     // A height the content decides is sized under no constraint: the rows grow to their limits.
+    // Measured against the height its aspect ratio gives, the rows share that height, and the
+    // content reaches past it only where they cannot fit in it.
+    std::optional<float> rows_room = inner.height;
+    if (!rows_room && input.ratio_height) {
+        rows_room = std::max(*input.ratio_height - inset.height, 0.0f);
+    }
     grid::size_tracks(rows, contributions, row_gap,
-                      axis_room(inner.height, Space::Kind::Definite, inherent, box.min_size.height,
-                                box.max_size.height, inset.height));
+                      axis_room(rows_room, Space::Kind::Definite, inherent, box.min_size.height, box.max_size.height,
+                                inset.height));
     if (!known.height) {
         float height = grid::span_size(rows, {0, static_cast<int>(rows.size())}, row_gap) + inset.height;
         if (inherent) {

@@ -57,6 +57,7 @@ struct NodeCache {
         Size<Space> available;
         bool inherent = true;
         Size<bool> content_sized{};
+        std::optional<float> ratio_height;
         Size<float> size;
     };
     static constexpr std::size_t sizing_slots = 8;

@@ -599,6 +599,41 @@ std::vector<LayoutCase> hand_written_cases()
     };
     cases.push_back(make("grid-aspect-ratio-items",
                          container(Display::Block, {ratio_grid(std::nullopt), ratio_grid(AlignItems::Stretch)})));
+    // A box whose height its ratio gives and its content raises: the content is laid out against
+    // the ratio's height (its percentages, a grid's flexible rows), and the box reaches as far as
+    // the content does.
+    auto share = [](CaseNode n, float fraction) {
+        n.style.size.height = relative(fraction);
+        return n;
+    };
+    auto ratio_width = [&](CaseNode n, float width) {
+        n.style.size.width = px(width);
+        return ratio_box(std::move(n), 2.0f);
+    };
+    auto with_direction = [](CaseNode n, FlexDirection direction, FlexWrap wrap) {
+        n.style.flex_direction = direction;
+        n.style.flex_wrap = wrap;
+        return n;
+    };
+    cases.push_back(make(
+        "aspect-ratio-content-past-ratio-height",
+        container(Display::Block,
+                  {ratio_width(container(Display::Block, {box(30, 60), share(box(10, 0), 1.0f)}), 40),
+                   ratio_width(with_direction(flex({share(box(40, 0), 0.5f), box(40, 60)}), FlexDirection::Row,
+                                              FlexWrap::Wrap),
+                               50),
+                   ratio_width(flex({box(10, 72), with(box(10, 0), [](Style& s) { s.size.height = auto_length; }),
+                                     share(box(10, 0), 0.5f)}),
+                               60),
+                   ratio_width(with_direction(flex({share(box(10, 0), 0.5f), box(10, 40)}), FlexDirection::Column,
+                                              FlexWrap::NoWrap),
+                               60),
+                   ratio_width(with(grid({container(Display::Block, {box(10, 20)}),
+                                          placed(auto_box(50), GridPlacement::line(3), GridPlacement::auto_(),
+                                                 GridPlacement::auto_(), GridPlacement::auto_())},
+                                         1, GridTrackMinSize::Zero),
+                                    [](Style& s) { s.grid_rows = GridTemplate{2, GridTrackMinSize::Zero}; }),
+                               60)})));
     // An absolutely positioned child sits in the area its placement names; an auto line, a lone
     // span or a line the grid does not have stands for the padding edge. Between set insets it
     // is aligned by its own align-self; with auto insets, by the grid's align-items.
