@@ -150,6 +150,12 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
     }
     KnownSize sized = apply_aspect_ratio(known, style.aspect_ratio);
     Size<float> inset = box.content_inset();
+    // A height the parent took from the content was the ratio's height, raised by the content
+    // where it reached further: the ratio's height is still what the children resolve against.
+    if (input.content_sized.height && known.width && known.height && !box.size.height && *style.aspect_ratio > 0.0f) {
+        ratio_height = std::max(clamp_size(*known.width / *style.aspect_ratio, box.min_size.height, box.max_size.height),
+                                inset.height);
+    }
     if (!known.width && sized.width) {
         sized.width = std::max(clamp_size(*sized.width, box.min_size.width, box.max_size.width), inset.width);
     }

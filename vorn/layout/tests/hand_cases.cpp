@@ -634,6 +634,35 @@ std::vector<LayoutCase> hand_written_cases()
                                          1, GridTrackMinSize::Zero),
                                     [](Style& s) { s.grid_rows = GridTemplate{2, GridTrackMinSize::Zero}; }),
                                60)})));
+    // Such a box as a flex item: the column measures its content for the item's size with no
+    // height to resolve against (not the content as measured against the ratio's height when the
+    // box was sized alone), and a height the container took from the content is still the ratio's
+    // for the item's children.
+    auto ratio_item = [&] {
+        return ratio_width(container(Display::Block, {box(10, 50), share(box(10, 0), 1.0f)}), 60);
+    };
+    cases.push_back(make("aspect-ratio-column-item-past-ratio-height",
+                         container(Display::Block,
+                                   {with(with_direction(flex({ratio_item()}), FlexDirection::Column, FlexWrap::NoWrap),
+                                         [](Style& s) {
+                                             s.size.width = px(60);
+                                             s.align_items = AlignItems::FlexStart;
+                                         }),
+                                    with(with_direction(flex({ratio_item()}), FlexDirection::Column, FlexWrap::NoWrap),
+                                         [](Style& s) { s.size.width = px(60); }),
+                                    with(with_direction(flex({ratio_box(container(Display::Block,
+                                                                                  {box(60, 50), share(box(10, 0), 1.0f)}),
+                                                                        2.0f)}),
+                                                        FlexDirection::Column, FlexWrap::NoWrap),
+                                         [](Style& s) {
+                                             s.size.width = px(60);
+                                             s.align_items = AlignItems::FlexStart;
+                                         }),
+                                    with(flex({with(ratio_box(container(Display::Block,
+                                                                        {box(10, 50), share(box(10, 0), 1.0f)}),
+                                                              2.0f),
+                                                    [](Style& s) { s.flex_basis = px(60); })}),
+                                         [](Style& s) { s.align_items = AlignItems::FlexStart; })})));
     // An absolutely positioned child sits in the area its placement names; an auto line, a lone
     // span or a line the grid does not have stands for the padding edge. Between set insets it
     // is aligned by its own align-self; with auto insets, by the grid's align-items.
