@@ -379,8 +379,10 @@ void FlexAlgorithm::collect_lines()
         limit = *inner;
     } else if (!axes_.row) {
         // A column whose height its content decides puts every item on one line, up to its
-        // maximum height.
-        if (std::optional<float> max = axes_.main(box_.max_size)) {
+        // maximum height, or the height its ratio gives while its content is measured.
+        if (input_.ratio_height) {
+            limit = std::max(*input_.ratio_height - axes_.main(box_.content_inset()), 0.0f);
+        } else if (std::optional<float> max = axes_.main(box_.max_size)) {
             limit = std::max(*max - axes_.main(box_.content_inset()), 0.0f);
         }
     } else if (main_room.is_definite()) {

@@ -628,6 +628,15 @@ std::vector<LayoutCase> hand_written_cases()
                    ratio_width(with_direction(flex({share(box(10, 0), 0.5f), box(10, 40)}), FlexDirection::Column,
                                               FlexWrap::NoWrap),
                                60),
+                   // A wrapping column breaks its lines at the ratio's height: here its content
+                   // does not pass it.
+                   ratio_width(with_direction(flex({box(10, 20), box(10, 20),
+                                                    with(box(10, 0), [](Style& s) {
+                                                        s.size.height = auto_length;
+                                                        s.flex_basis = relative(0.5f);
+                                                    })}),
+                                              FlexDirection::Column, FlexWrap::Wrap),
+                               60),
                    ratio_width(with(grid({container(Display::Block, {box(10, 20)}),
                                           placed(auto_box(50), GridPlacement::line(3), GridPlacement::auto_(),
                                                  GridPlacement::auto_(), GridPlacement::auto_())},
