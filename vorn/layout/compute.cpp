@@ -169,14 +169,16 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
         return sized;
     }
     // The content is measured as if the axis were auto: in ContentSize mode the ratio is not applied.
-    if (from_ratio(known.height, box.size_from_ratio.height, input.known.height) && style.min_size.height.is_auto()) {
+    if (from_ratio(known.height, box.size_from_ratio.height, input.known.height) && style.min_size.height.is_auto() &&
+        style.size.height.is_auto()) {
         ratio_height = sized.height;
         float content = compute(node, {RunMode::ComputeSize, SizingMode::ContentSize, {sized.width, std::nullopt},
                                        input.parent_size, {Space::definite(*sized.width), Space::max_content()},
                                        input.content_sized, ratio_height})
                             .height;
         sized.height = std::max(*sized.height, maybe_min(content, box.max_size.height).value());
-    } else if (from_ratio(known.width, box.size_from_ratio.width, input.known.width) && style.min_size.width.is_auto()) {
+    } else if (from_ratio(known.width, box.size_from_ratio.width, input.known.width) && style.min_size.width.is_auto() &&
+               style.size.width.is_auto()) {
         float content = compute(node, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, sized.height},
                                        input.parent_size, {Space::min_content(), Space::definite(*sized.height)},
                                        input.content_sized})

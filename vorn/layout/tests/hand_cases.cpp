@@ -643,6 +643,15 @@ std::vector<LayoutCase> hand_written_cases()
                                          1, GridTrackMinSize::Zero),
                                     [](Style& s) { s.grid_rows = GridTemplate{2, GridTrackMinSize::Zero}; }),
                                60)})));
+    // A percentage height with nothing to resolve against leaves the height to the ratio, but the
+    // content no longer raises it: it overflows.
+    cases.push_back(make("aspect-ratio-unresolved-percentage-height",
+                         container(Display::Block,
+                                   {share(ratio_width(container(Display::Block, {box(30, 60)}), 40), 0.25f),
+                                    share(ratio_width(with_direction(flex({box(10, 40), box(10, 40)}),
+                                                                     FlexDirection::Column, FlexWrap::NoWrap),
+                                                      60),
+                                          0.25f)})));
     // Such a box as a flex item: the column measures its content for the item's size with no
     // height to resolve against (not the content as measured against the ratio's height when the
     // box was sized alone), and a height the container took from the content is still the ratio's
