@@ -71,12 +71,26 @@ App::App(std::shared_ptr<Platform> platform, std::shared_ptr<AssetSource> asset_
         util::fatal("must construct App on main thread");
     }
     construction_time_ = background_executor_.now();
+    read_keyboard_layout();
     for (auto const& display : platform_->displays()) {
         known_displays_.emplace(display->id(), DisplayState{display->bounds(), display->refresh_interval()});
     }
 }
 
 App::~App() = default;
+
+void App::read_keyboard_layout()
+{
+    keyboard_layout_ = platform_->keyboard_layout();
+    keyboard_mapper_ = platform_->keyboard_mapper();
+    // A platform that knows no layout: bindings stay as written.
+    if (!keyboard_layout_) {
+        keyboard_layout_ = std::make_unique<KeyboardLayoutSnapshot>("", "");
+    }
+    if (!keyboard_mapper_) {
+        keyboard_mapper_ = std::make_shared<DummyKeyboardMapper>();
+    }
+}
 
 std::shared_ptr<AppCell> App::new_app(std::shared_ptr<Platform> platform, std::shared_ptr<AssetSource> asset_source,
                                       std::shared_ptr<HttpClient> http_client)
@@ -104,7 +118,13 @@ void App::register_platform_callbacks()
             }
         };
     };
-    platform_->on_keyboard_layout_change(notify(&App::keyboard_layout_observers_));
+    platform_->on_keyboard_layout_change([weak] {
+        if (auto cell = weak.lock()) {
+            auto app = cell->borrow_mut();
+            app->read_keyboard_layout();
+            app->notify_observers(app->keyboard_layout_observers_);
+        }
+    });
     platform_->on_thermal_state_change(notify(&App::thermal_state_observers_));
     platform_->on_application_active_change([weak](bool active) {
         if (auto cell = weak.lock()) {

@@ -443,6 +443,12 @@ public:
     void shutdown();
     bool quitting() const { return quitting_; }
 
+    // The keyboard layout and its key-equivalent mapper, read from the platform when the
+    // application starts and again on every layout change, before the observers hear of it.
+    // Bindings loaded with key equivalents take this mapper (`KeyBinding::load`); bindings the
+    // program makes itself (`KeyBinding::make`) stay as written.
+    PlatformKeyboardLayout const& keyboard_layout() const { return *keyboard_layout_; }
+    std::shared_ptr<PlatformKeyboardMapper> const& keyboard_mapper() const { return keyboard_mapper_; }
     Subscription on_keyboard_layout_change(ObserverCallback f);
     Subscription on_thermal_state_change(ObserverCallback f);
     Subscription on_application_active_change(ObserverCallback f);
@@ -472,6 +478,7 @@ private:
         std::shared_ptr<HttpClient> http_client);
 
     void register_platform_callbacks();
+    void read_keyboard_layout();
     static bool deliver_quit(std::weak_ptr<AppCell> const& weak);
     void flush_effects();
     void release_dropped_entities();
@@ -508,6 +515,8 @@ private:
     std::deque<Effect> effect_queue_;
     SubscriberSet<EntityId, ObserverCallback> entity_observers_;
     SubscriberSet<EntityId, EventSubscriber> event_subscribers_;
+    std::unique_ptr<PlatformKeyboardLayout> keyboard_layout_;
+    std::shared_ptr<PlatformKeyboardMapper> keyboard_mapper_;
     SubscriberSet<NoKey, ObserverCallback, NoKeyHash> keyboard_layout_observers_;
     SubscriberSet<NoKey, ObserverCallback, NoKeyHash> thermal_state_observers_;
     SubscriberSet<NoKey, ObserverCallback, NoKeyHash> active_change_observers_;

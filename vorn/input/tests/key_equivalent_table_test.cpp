@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "vorn/app/test_app_context.h"
 #include "vorn/input/key_equivalent_table.h"
+#include "vorn/input/tests/test_actions.h"
 #include "vorn/platform/test_platform.h"
 
 namespace vorn {
@@ -65,6 +67,42 @@ TEST(KeyEquivalentTableTest, TheTestPlatformSwitchesLayoutsWithTheirMappers)
     EXPECT_EQ(platform.keyboard_layout()->name(), "German");
     ASSERT_NE(platform.keyboard_mapper()->get_key_equivalents(), nullptr);
     EXPECT_EQ(us->get_key_equivalents(), nullptr) << "the mapper handed out before is not changed";
+}
+
+TEST(KeyEquivalentTableTest, BindingsLoadedWithKeyEquivalentsTakeTheApplicationsCurrentMapper)
+{
+    TestAppContext cx;
+    auto load = [](App& app, bool use_key_equivalents) {
+        auto binding = KeyBinding::load("ctrl-/ ctrl-[", std::make_unique<test_actions::Undo>(), nullptr,
+                                        use_key_equivalents, std::nullopt, *app.keyboard_mapper());
+        return binding ? unparse(binding->keystrokes()) : std::string("(did not parse)");
+    };
+    // What the observers of a layout change load already takes the new layout's mapper.
+    std::vector<std::string> loaded_on_change;
+    cx.update([&](App& app) {
+        EXPECT_EQ(app.keyboard_layout().id(), "us");
+        EXPECT_EQ(load(app, true), "ctrl-/ ctrl-[");
+        app.on_keyboard_layout_change([&](App& app) {
+            loaded_on_change.push_back(load(app, true));
+            return true;
+        }).detach();
+    });
+
+    cx.platform().simulate_keyboard_layout("de", "German");
+    cx.run_until_parked();
+    EXPECT_EQ(loaded_on_change, std::vector<std::string>{"ctrl-ß ctrl-ö"});
+    cx.update([&](App& app) {
+        EXPECT_EQ(app.keyboard_layout().name(), "German");
+        EXPECT_EQ(load(app, false), "ctrl-/ ctrl-[") << "without key equivalents asked for";
+        // Bindings the program makes itself are never rewritten by a layout.
+        EXPECT_EQ(unparse(KeyBinding::make("ctrl-/", test_actions::Undo{}).keystrokes()), "ctrl-/");
+    });
+
+    // A layout without a table: keystrokes stay as written.
+    cx.platform().simulate_keyboard_layout("ru", "Russian");
+    cx.run_until_parked();
+    EXPECT_EQ(loaded_on_change, (std::vector<std::string>{"ctrl-ß ctrl-ö", "ctrl-/ ctrl-["}));
+    cx.update([&](App& app) { EXPECT_EQ(app.keyboard_mapper()->get_key_equivalents(), nullptr); });
 }
 
 }  // namespace
