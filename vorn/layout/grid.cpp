@@ -223,6 +223,12 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         LayoutStyle const& child_style = tree.style(item.node);
         item.box = resolve_box(child_style, {item.area.width, std::nullopt});
         std::optional<float> width = item.box.size.width;
+        if (item.box.size_from_ratio.width) {
+            // A width the ratio gives from the item's height still holds its content.
+            width = cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, {item.area.width, std::nullopt},
+                                           {Space::max_content(), Space::max_content()}})
+                        .width;
+        }
         if (!width) {
             float room = item.area.width - horizontal(item.box.margin);
             if (!item.margin_auto.left && !item.margin_auto.right) {

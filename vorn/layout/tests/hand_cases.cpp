@@ -599,6 +599,19 @@ std::vector<LayoutCase> hand_written_cases()
     };
     cases.push_back(make("grid-aspect-ratio-items",
                          container(Display::Block, {ratio_grid(std::nullopt), ratio_grid(AlignItems::Stretch)})));
+    // A grid item's width from its ratio and its height is raised by its content too.
+    cases.push_back(make("grid-aspect-ratio-width-holds-content",
+                         grid({with(container(Display::Block, {box(50, 5)}),
+                                    [](Style& s) {
+                                        s.size.height = px(10);
+                                        s.aspect_ratio = 1.0f;
+                                    }),
+                               with(container(Display::Block, {box(5, 5)}),
+                                    [](Style& s) {
+                                        s.size.height = px(10);
+                                        s.aspect_ratio = 2.0f;
+                                    })},
+                              2, GridTrackMinSize::Zero)));
     // A box whose height its ratio gives and its content raises: the content is laid out against
     // the ratio's height (its percentages, a grid's flexible rows), and the box reaches as far as
     // the content does.
