@@ -357,6 +357,12 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     if (ratio && *ratio > 0.0f && item.cross_known) {
         content_min = std::max(content_min, axes_.row ? *item.cross_known * *ratio : *item.cross_known / *ratio);
     }
+    // Its padding and border across are its least cross size: through the ratio they hold the
+    // main size too.
+    if (ratio && *ratio > 0.0f) {
+        float least_cross = axes_.cross(item.box.content_inset());
+        content_min = std::max(content_min, axes_.row ? least_cross * *ratio : least_cross / *ratio);
+    }
     // A set main size caps the content's minimum; one the ratio gave from the cross size does
     // not, lest the content overflow the box.
     std::optional<float> specified = axes_.main(item.box.size);

@@ -273,6 +273,22 @@ std::vector<LayoutCase> hand_written_cases()
                                              s.size.height = px(40);
                                              s.flex_direction = FlexDirection::Column;
                                          })})));
+    // A shrinking item with a ratio is no narrower than its padding and border across give
+    // through the ratio.
+    cases.push_back(make("aspect-ratio-flex-item-least-cross",
+                         with(flex({with(CaseNode{},
+                                         [](Style& s) {
+                                             s.size.width = relative(0.5f);
+                                             s.flex_basis = px(100);
+                                             s.aspect_ratio = 1.0f;
+                                             s.border_widths.top = px(4);
+                                             s.border_widths.bottom = px(5);
+                                         }),
+                                    with(box(40, 10), [](Style& s) { s.flex_shrink = 0; })}),
+                              [](Style& s) {
+                                  s.size.width = px(20);
+                                  s.align_items = AlignItems::FlexEnd;
+                              })));
     // With a ratio and neither size set, the least height (padding and border, or a set minimum)
     // holds the width through the ratio where the content alone would be narrower.
     auto ratio_only = [&](float ratio, auto&& edit) {
