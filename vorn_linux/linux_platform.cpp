@@ -27,6 +27,7 @@
 #include "vorn_linux/notifications/system_notifications.h"
 #include "vorn_linux/process.h"
 #include "vorn_linux/window/x11_window.h"
+#include "vorn_linux/window/window_gl.h"
 #include "vorn_linux/window/x11_window_router.h"
 #include "vorn_linux/x11_cursors.h"
 
@@ -138,6 +139,8 @@ LinuxPlatform::LinuxPlatform()
 LinuxPlatform::~LinuxPlatform()
 {
     window_router_.reset();
+    // Its EGL display is over the X connection.
+    window_gl_.reset();
     frames_.reset();
     frame_timers_.reset();
     notifications_.reset();
@@ -454,6 +457,21 @@ void LinuxPlatform::step_windows()
 }
 
 // ---- windows -------------------------------------------------------------------------------------
+
+util::Result<WindowGl*> LinuxPlatform::window_gl()
+{
+    if (!window_gl_) {
+        if (!connection_) {
+            return util::fail("no X server to open windows on");
+        }
+        auto gl = WindowGl::create(connection_);
+        if (!gl) {
+            return std::unexpected(std::move(gl.error()));
+        }
+        window_gl_ = std::move(*gl);
+    }
+    return window_gl_.get();
+}
 
 X11WindowRouter& LinuxPlatform::window_router()
 {

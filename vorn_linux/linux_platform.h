@@ -41,6 +41,7 @@ class SystemNotifications;
 class X11Clipboard;
 class FrameTimers;
 class X11WindowRouter;
+class WindowGl;
 struct QuitSignals;
 
 // The platform of the Linux desktop under X11. One event loop on the main thread waits, through
@@ -234,6 +235,9 @@ public:
                                                                      vorn::WindowOptions const& options);
     // The X11 windows of the framework, which get their own events from the loop.
     X11WindowRouter& window_router();
+    // The GL context and instance buffers every window draws with, made when the first window
+    // opens.
+    util::Result<WindowGl*> window_gl();
 
 private:
     void post(std::move_only_function<void()> notice);
@@ -305,6 +309,7 @@ private:
     vorn::CallbackSlot<void()> appearance_changed_;
     XEventHandler x_event_handler_;
     std::unique_ptr<X11WindowRouter> window_router_;
+    std::unique_ptr<WindowGl> window_gl_;
     std::optional<std::pair<std::string, std::string>> app_identity_;
     std::optional<vorn::WindowButtonLayout> button_layout_;
     std::optional<bool> auto_hide_scrollbars_;

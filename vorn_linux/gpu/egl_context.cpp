@@ -13,6 +13,7 @@ struct EglContext::State {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
     EGLSurface surface = EGL_NO_SURFACE;
+    EGLConfig config = nullptr;
 };
 
 namespace {
@@ -137,44 +138,107 @@ std::vector<int> EglContext::window_visuals(unsigned platform, void* native_disp
     return visuals;
 }
 
-util::Result<std::unique_ptr<EglContext>> EglContext::create_for_window(unsigned platform, void* native_display,
-                                                                         void* native_window,
-                                                                         std::optional<int> native_visual)
+namespace {
+
+// A context of the window configuration of `native_visual` (the first RGBA8 one without).
+util::Result<std::unique_ptr<EglContext::State>> window_context(unsigned platform, void* native_display,
+                                                                std::optional<int> native_visual)
 {
     auto display = open_display(platform, native_display);
     if (!display) {
         return std::unexpected(display.error());
     }
-    auto state = std::make_unique<State>();
+    auto state = std::make_unique<EglContext::State>();
     state->display = *display;
-    EGLConfig config = nullptr;
     for (EGLConfig candidate : window_configs(*display)) {
         EGLint visual = 0;
-        if (!config && (!native_visual || (eglGetConfigAttrib(*display, candidate, EGL_NATIVE_VISUAL_ID, &visual) &&
-                                           visual == *native_visual))) {
-            config = candidate;
+        if (!state->config &&
+            (!native_visual ||
+             (eglGetConfigAttrib(*display, candidate, EGL_NATIVE_VISUAL_ID, &visual) && visual == *native_visual))) {
+            state->config = candidate;
         }
     }
-    if (!config) {
+    if (!state->config) {
         return std::unexpected(no_context(fmt::format("no EGL configuration for an RGBA8 window of visual 0x{:x}: {}",
                                                       native_visual.value_or(0), egl_error_text())));
     }
-    state->context = create_context(*display, config);
+    state->context = create_context(*display, state->config);
     if (state->context == EGL_NO_CONTEXT) {
         return std::unexpected(no_context(fmt::format("no OpenGL 4.5 core context: {}", egl_error_text())));
     }
+    return state;
+}
+
+EGLSurface window_surface(EglContext::State const& state, void* native_window)
+{
     auto create_surface = reinterpret_cast<PFNEGLCREATEPLATFORMWINDOWSURFACEEXTPROC>(
         eglGetProcAddress("eglCreatePlatformWindowSurfaceEXT"));
-    state->surface = create_surface ? create_surface(*display, config, native_window, nullptr) : EGL_NO_SURFACE;
-    if (state->surface == EGL_NO_SURFACE) {
+    return create_surface ? create_surface(state.display, state.config, native_window, nullptr) : EGL_NO_SURFACE;
+}
+
+}  // namespace
+
+util::Result<std::unique_ptr<EglContext>> EglContext::create_for_window(unsigned platform, void* native_display,
+                                                                         void* native_window,
+                                                                         std::optional<int> native_visual)
+{
+    auto state = window_context(platform, native_display, native_visual);
+    if (!state) {
+        return std::unexpected(state.error());
+    }
+    (*state)->surface = window_surface(**state, native_window);
+    // Owned from here, so a failure below releases the context.
+    auto context = std::unique_ptr<EglContext>(new EglContext(std::move(*state)));
+    if (!context->has_window_surface()) {
         return std::unexpected(no_context(fmt::format("no EGL window surface: {}", egl_error_text())));
     }
-    auto context = std::unique_ptr<EglContext>(new EglContext(std::move(state)));
     if (auto current = context->make_current(); !current) {
         return std::unexpected(current.error());
     }
     return context;
 }
+
+util::Result<std::unique_ptr<EglContext>> EglContext::create_for_windows(unsigned platform, void* native_display,
+                                                                          std::optional<int> native_visual)
+{
+    auto state = window_context(platform, native_display, native_visual);
+    if (!state) {
+        return std::unexpected(state.error());
+    }
+    auto context = std::unique_ptr<EglContext>(new EglContext(std::move(*state)));
+    if (auto current = context->make_current(); !current) {
+        return std::unexpected(current.error());
+    }
+    return context;
+}
+
+util::Result<std::unique_ptr<EglSurface>> EglContext::create_window_surface(void* native_window)
+{
+    EGLSurface surface = window_surface(*state_, native_window);
+    if (surface == EGL_NO_SURFACE) {
+        return std::unexpected(no_context(fmt::format("no EGL window surface: {}", egl_error_text())));
+    }
+    return std::unique_ptr<EglSurface>(new EglSurface(state_->display, state_->context, surface));
+}
+
+EglSurface::~EglSurface()
+{
+    // The context stays for the other windows; it only stops drawing here.
+    if (eglGetCurrentSurface(EGL_DRAW) == surface_) {
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    }
+    eglDestroySurface(display_, surface_);
+}
+
+util::Result<void> EglSurface::make_current()
+{
+    if (!eglMakeCurrent(display_, surface_, surface_, context_)) {
+        return std::unexpected(no_context(fmt::format("the window's surface cannot be made current: {}", egl_error_text())));
+    }
+    return {};
+}
+
+void EglSurface::swap_buffers() { eglSwapBuffers(display_, surface_); }
 
 util::Result<void> EglContext::make_current()
 {

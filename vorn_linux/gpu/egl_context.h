@@ -8,6 +8,8 @@
 
 namespace vorn {
 
+class EglSurface;
+
 // An OpenGL 4.5 core context made through EGL: surfaceless for offscreen drawing (tests, the
 // headless platform), or with a window surface the platform layer hands over. On a machine without
 // a GPU, Mesa's llvmpipe serves both.
@@ -27,6 +29,16 @@ public:
                                                                        void* native_window,
                                                                        std::optional<int> native_visual = std::nullopt);
 
+    // A context for every window of a native display, each drawn through a surface of its own
+    // (`create_window_surface`), so that the windows' renderers share its GL objects (the instance
+    // buffers above all). Made with the configuration of the windows' native visual; current
+    // without a surface until a window's surface is.
+    static util::Result<std::unique_ptr<EglContext>> create_for_windows(unsigned platform, void* native_display,
+                                                                        std::optional<int> native_visual = std::nullopt);
+    // A surface on a native window of the context's display, drawn with this context. The context
+    // must outlive it.
+    util::Result<std::unique_ptr<EglSurface>> create_window_surface(void* native_window);
+
     // The native visuals that RGBA8 window configurations of the platform draw with, so a window
     // can be made with one of them.
     static std::vector<int> window_visuals(unsigned platform, void* native_display);
@@ -43,6 +55,25 @@ public:
 private:
     explicit EglContext(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
+};
+
+// One window's surface of a context shared by several windows.
+class EglSurface {
+public:
+    ~EglSurface();
+    EglSurface(EglSurface const&) = delete;
+    EglSurface& operator=(EglSurface const&) = delete;
+
+    // Makes the shared context current, drawing into this surface.
+    util::Result<void> make_current();
+    void swap_buffers();
+
+private:
+    friend class EglContext;
+    EglSurface(void* display, void* context, void* surface) : display_(display), context_(context), surface_(surface) {}
+    void* display_;
+    void* context_;
+    void* surface_;
 };
 
 }  // namespace vorn

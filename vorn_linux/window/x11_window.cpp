@@ -22,6 +22,7 @@
 #include "vorn_linux/keyboard/keyboard_state.h"
 #include "vorn_linux/keyboard/x11_modifiers.h"
 #include "vorn_linux/linux_platform.h"
+#include "vorn_linux/window/window_gl.h"
 #include "vorn_linux/window/x11_window_router.h"
 #include "vorn_linux/window/x11_resources.h"
 #include "vorn_linux/x11_displays.h"
@@ -35,22 +36,6 @@ constexpr char const* log_target = "vorn_linux::window";
 
 // ICCCM WM_SIZE_HINTS flags.
 constexpr std::uint32_t us_position = 1, p_position = 4, p_min_size = 16, p_max_size = 32;
-
-// The 32-bit TrueColor visual of the screen (with alpha), when the server has one.
-std::optional<xcb_visualid_t> argb_visual(xcb_screen_t* screen)
-{
-    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem; xcb_depth_next(&depths)) {
-        if (depths.data->depth != 32) {
-            continue;
-        }
-        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals)) {
-            if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
-                return visuals.data->visual_id;
-            }
-        }
-    }
-    return std::nullopt;
-}
 
 void set_property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::uint8_t format,
                   std::uint32_t count, void const* data)
@@ -111,14 +96,17 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
     auto const height = static_cast<std::uint16_t>(std::max(1L, std::lround(device.size.height.value)));
     content_size_ = {vorn::Pixels(width / scale_factor_), vorn::Pixels(height / scale_factor_)};
 
-    // A 32-bit visual lets a transparent background through where a compositor runs; the
-    // background can change after opening, and a window cannot change its visual.
+    // The windows share one GL context, made for one visual: a 32-bit one, when EGL draws to it,
+    // lets a transparent background through where a compositor runs (the background can change
+    // after opening, and a window cannot change its visual).
+    auto gl = platform_.window_gl();
+    if (!gl) {
+        return std::unexpected(std::move(gl.error()).context("the window cannot be drawn"));
+    }
+    WindowGl& window_gl = **gl;
     std::uint8_t depth = XCB_COPY_FROM_PARENT;
-    visual_ = screen->root_visual;
-    auto const drawable = vorn::EglContext::window_visuals(EGL_PLATFORM_XCB_EXT, connection_);
-    if (auto visual = argb_visual(screen);
-        visual && std::find(drawable.begin(), drawable.end(), int(*visual)) != drawable.end()) {
-        visual_ = *visual;
+    visual_ = window_gl.visual();
+    if (window_gl.has_alpha()) {
         depth = 32;
         argb_ = true;
         colormap_ = xcb_generate_id(connection_);
@@ -162,14 +150,17 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
     platform_.window_router().add(window_, this);
     platform_.add_own_window(window_, handle_);
 
-    // The renderer draws through an EGL surface on the window, with a configuration of the window's
-    // own visual.
-    auto gl = vorn::EglContext::create_for_window(EGL_PLATFORM_XCB_EXT, connection_, &window_, visual_);
-    if (!gl) {
-        return std::unexpected(std::move(gl.error()).context("the window has no GL surface"));
+    // The renderer draws through an EGL surface of its own on the window, with the shared context
+    // and the shared instance buffers.
+    auto surface = window_gl.surface_for(&window_);
+    if (!surface) {
+        return std::unexpected(std::move(surface.error()).context("the window has no GL surface"));
     }
-    gl_ = std::move(*gl);
-    renderer_ = std::make_unique<vorn::GlRenderer>(vorn::make_gl_instance_buffer_pool(), false);
+    surface_ = std::move(*surface);
+    if (auto current = surface_->make_current(); !current) {
+        return std::unexpected(std::move(current.error()));
+    }
+    renderer_ = std::make_unique<vorn::GlRenderer>(window_gl.instance_buffers(), false);
     renderer_->update_drawable_size({vorn::DevicePixels(width), vorn::DevicePixels(height)});
     a11y_ = platform_.a11y_bridge();
     if (KeyboardState* keyboard = platform_.keyboard()) {
@@ -266,11 +257,11 @@ X11Window::~X11Window()
     platform_.forget_window(window_);
     platform_.window_router().remove(window_);
     platform_.remove_own_window(window_);
-    if (renderer_ && gl_ && gl_->make_current()) {
+    if (renderer_ && surface_ && surface_->make_current()) {
         renderer_->wait_until_complete();
         renderer_.reset();
     }
-    gl_.reset();
+    surface_.reset();
     xcb_destroy_window(connection_, window_);
     if (colormap_) {
         xcb_free_colormap(connection_, colormap_);
@@ -315,15 +306,15 @@ void X11Window::draw(vorn::Scene const& scene)
     if (closed_->load()) {
         return;
     }
-    if (auto current = gl_->make_current(); !current) {
+    if (auto current = surface_->make_current(); !current) {
         util::log::error(log_target, "cannot draw: {}", current.error().chain_text());
         return;
     }
     renderer_->draw(scene);
-    gl_->swap_buffers();
+    surface_->swap_buffers();
 }
 
-util::Result<void> X11Window::make_current() { return gl_->make_current(); }
+util::Result<void> X11Window::make_current() { return surface_->make_current(); }
 
 vorn::PlatformAtlas& X11Window::sprite_atlas() { return *renderer_->sprite_atlas(); }
 

@@ -26,7 +26,7 @@
 #include "vorn_linux/x11_simple_fullscreen.h"
 
 namespace vorn {
-class EglContext;
+class EglSurface;
 class GlRenderer;
 }  // namespace vorn
 
@@ -242,7 +242,7 @@ private:
     std::shared_ptr<std::atomic<bool>> closed_ = std::make_shared<std::atomic<bool>>(false);
     DeferredWindowOps deferred_;
 
-    std::unique_ptr<vorn::EglContext> gl_;
+    std::unique_ptr<vorn::EglSurface> surface_;
     std::unique_ptr<vorn::GlRenderer> renderer_;
     std::unique_ptr<vorn::A11yBridge> a11y_;
 

@@ -9,6 +9,7 @@
 #include "vorn/scene/scene.h"
 #include "vorn_linux/gpu/gl_renderer.h"
 #include "vorn_linux/gpu/offscreen_target.h"
+#include "vorn_linux/window/window_gl.h"
 #include "vorn_linux/window/tests/x11/window_fixture.h"
 
 namespace vorn_linux::testing {
@@ -282,6 +283,58 @@ TEST_F(WindowTest, ADrawnFrameReadsBackAsTheRendererDrewItOffscreen)
     EXPECT_EQ(shown[middle + 0], 0xc0);
     EXPECT_EQ(shown[middle + 1], 0x39);
     EXPECT_EQ(shown[middle + 2], 0x2b);
+}
+
+TEST_F(WindowTest, WindowsDrawThroughOneContextAndShareTheirInstanceBuffers)
+{
+    X11WindowParams params;
+    params.bounds = {{vorn::px(0), vorn::px(0)}, {vorn::px(32), vorn::px(32)}};
+    auto first = open(params);
+    params.bounds.origin.x = vorn::px(100);
+    auto second = open(params);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(pump_until([&] {
+        return first->visibility() != vorn::WindowVisibility::Hidden &&
+               second->visibility() != vorn::WindowVisibility::Hidden;
+    }));
+    auto const pool = (*platform_->window_gl())->instance_buffers();
+
+    auto filled = [](std::uint32_t rgb) {
+        vorn::Scene scene;
+        vorn::Quad q;
+        q.bounds = {{vorn::ScaledPixels(0), vorn::ScaledPixels(0)}, {vorn::ScaledPixels(32), vorn::ScaledPixels(32)}};
+        q.content_mask = {q.bounds};
+        q.background = vorn::solid_background(vorn::Hsla::from(vorn::Rgba::from_hex((rgb << 8) | 0xff)));
+        scene.push_primitive(q);
+        scene.finish();
+        return scene;
+    };
+    first->draw(filled(0x4a7bd0));
+    ASSERT_TRUE(first->make_current());
+    first->renderer().wait_until_complete();
+    EXPECT_EQ(pool->idle_count(), 1u) << "the first window's frame gave its buffer back";
+    second->draw(filled(0xc0392b));
+    EXPECT_EQ(pool->idle_count(), 0u) << "the second window's frame took that same buffer";
+    ASSERT_TRUE(second->make_current());
+    second->renderer().wait_until_complete();
+    EXPECT_EQ(pool->idle_count(), 1u);
+
+    // Each window shows its own frame.
+    sync_platform();
+    auto const blue = read_window(test_connection(), first->id(), 32, 32);
+    auto const red = read_window(test_connection(), second->id(), 32, 32);
+    ASSERT_EQ(blue.size(), 32u * 32 * 4);
+    ASSERT_EQ(red.size(), 32u * 32 * 4);
+    EXPECT_EQ((std::array{blue[0], blue[1], blue[2]}), (std::array<std::uint8_t, 3>{0x4a, 0x7b, 0xd0}));
+    EXPECT_EQ((std::array{red[0], red[1], red[2]}), (std::array<std::uint8_t, 3>{0xc0, 0x39, 0x2b}));
+
+    // A window that goes leaves the other drawing.
+    first.reset();
+    second->draw(filled(0x2e8b57));
+    sync_platform();
+    auto const green = read_window(test_connection(), second->id(), 32, 32);
+    ASSERT_EQ(green.size(), 32u * 32 * 4);
+    EXPECT_EQ((std::array{green[0], green[1], green[2]}), (std::array<std::uint8_t, 3>{0x2e, 0x8b, 0x57}));
 }
 
 }  // namespace
