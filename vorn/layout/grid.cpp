@@ -290,6 +290,12 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         KnownSize area_known{item.area.width, item.area.height};
         item.box = resolve_box(tree.style(item.node), area_known);
         LayoutStyle const& child_style = tree.style(item.node);
+        // A height that resolves only against the area gives the width through the ratio now.
+        if (item.box.size_from_ratio.width) {
+            item.size.width = cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, area_known,
+                                                     {Space::max_content(), Space::max_content()}})
+                                  .width;
+        }
         // A height the ratio gives is the item's own, which its content may still raise: it is
         // not fixed here, and stretched only when stretching is asked for, not by default.
         bool height_from_ratio = item.box.size_from_ratio.height;

@@ -615,6 +615,16 @@ std::vector<LayoutCase> hand_written_cases()
     };
     cases.push_back(make("grid-aspect-ratio-items",
                          container(Display::Block, {ratio_grid(std::nullopt), ratio_grid(AlignItems::Stretch)})));
+    // A height that resolves against the item's area gives its width through the ratio.
+    cases.push_back(make("grid-aspect-ratio-width-from-area-height",
+                         with(grid({with(CaseNode{},
+                                         [](Style& s) {
+                                             s.size.height = relative(0.5f);
+                                             s.aspect_ratio = 2.0f;
+                                         }),
+                                    box(10, 10)},
+                                   2, GridTrackMinSize::Zero),
+                              [](Style& s) { s.size.height = px(100); })));
     // A grid item's width from its ratio and its height is raised by its content too.
     cases.push_back(make("grid-aspect-ratio-width-holds-content",
                          grid({with(container(Display::Block, {box(50, 5)}),
