@@ -32,7 +32,7 @@ std::uint8_t select_pointer_events(xcb_connection_t* connection, xcb_window_t wi
     return xinput->major_opcode;
 }
 
-void select_raw_pointer_events(xcb_connection_t* connection, xcb_window_t root)
+void select_raw_pointer_events(xcb_connection_t* connection, xcb_window_t root, bool wanted)
 {
     auto const* xinput = xcb_get_extension_data(connection, &xcb_input_id);
     if (!xinput || !xinput->present) {
@@ -42,8 +42,9 @@ void select_raw_pointer_events(xcb_connection_t* connection, xcb_window_t root)
         xcb_input_event_mask_t head;
         std::uint32_t mask;
     } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
-                XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
-                    XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
+                wanted ? XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS |
+                             XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE
+                       : 0u};
     xcb_input_xi_select_events(connection, root, 1, &selection.head);
 }
 

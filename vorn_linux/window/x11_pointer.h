@@ -16,8 +16,9 @@ namespace vorn_linux {
 // entering and leaving). Answers the extension's opcode, 0 when the server has no XInput 2.2.
 std::uint8_t select_pointer_events(xcb_connection_t* connection, xcb_window_t window);
 // Asks for the raw pointer motion, presses and releases of the whole desktop, whichever
-// application's window they go to (XInput 2 sends raw events only to the root).
-void select_raw_pointer_events(xcb_connection_t* connection, xcb_window_t root);
+// application's window they go to (XInput 2 sends raw events only to the root), or, with `wanted`
+// false, for none any more.
+void select_raw_pointer_events(xcb_connection_t* connection, xcb_window_t root, bool wanted);
 
 // X's pointer buttons: 1 left, 2 middle, 3 right, 8 back, 9 forward. The wheel (4 to 7) and
 // buttons past 9 are not mouse buttons to the framework.

@@ -137,7 +137,6 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
     if (params.overlay) {
         overlay_input_.emplace();
         set_input_shape(connection_, window_, overlay_input_->region(), scale_factor_);
-        select_raw_pointer_events(connection_, root_);
     }
     // A drop event counts as taken when the framework has an input callback; its own verdict is
     // not the drag's business.
@@ -148,6 +147,9 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
         connection_, window_, [this](vorn::FileDropEvent event) { dispatch(std::move(event)); }, platform_.dispatcher());
     xinput_opcode_ = select_pointer_events(connection_, window_);
     platform_.window_router().add(window_, this);
+    if (overlay_input_) {
+        platform_.window_router().follow_pointer(window_);
+    }
     platform_.add_own_window(window_, handle_);
 
     // The renderer draws through an EGL surface of its own on the window, with the shared context

@@ -2,6 +2,7 @@
 
 #include <xcb/xinput.h>
 
+#include "vorn_linux/window/x11_pointer.h"
 #include "vorn_linux/window/x11_window.h"
 
 namespace vorn_linux {
@@ -34,11 +35,27 @@ xcb_window_t window_of(std::uint8_t type, void const* event)
 
 }  // namespace
 
-X11WindowRouter::X11WindowRouter(xcb_connection_t* connection)
+X11WindowRouter::X11WindowRouter(xcb_connection_t* connection) : connection_(connection)
 {
     if (auto const* xinput = xcb_get_extension_data(connection, &xcb_input_id); xinput && xinput->present) {
         xinput_opcode_ = xinput->major_opcode;
     }
+}
+
+void X11WindowRouter::remove(xcb_window_t id)
+{
+    windows_.erase(id);
+    if (following_pointer_.erase(id) && following_pointer_.empty()) {
+        select_raw_pointer_events(connection_, xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root, false);
+    }
+}
+
+void X11WindowRouter::follow_pointer(xcb_window_t id)
+{
+    if (following_pointer_.empty()) {
+        select_raw_pointer_events(connection_, xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root, true);
+    }
+    following_pointer_.insert(id);
 }
 
 X11Window* X11WindowRouter::find(xcb_window_t id) const
@@ -73,7 +90,16 @@ bool X11WindowRouter::dispatch(std::uint8_t type, void const* event, bool& point
         case XCB_INPUT_RAW_BUTTON_RELEASE: {
             // Raw events name no window: every window that follows the pointer hears of them.
             std::uint32_t const button = static_cast<xcb_input_raw_button_press_event_t const*>(event)->detail;
-            for_each([&](X11Window& window) { window.handle_raw_pointer_event(generic->event_type, button); });
+            std::vector<std::shared_ptr<X11Window>> followers;
+            for (xcb_window_t id : following_pointer_) {
+                if (X11Window* window = find(id)) {
+                    followers.push_back(window->shared_from_this());
+                }
+            }
+            // A follower may close another (or itself) meanwhile; each is held for the call.
+            for (auto const& window : followers) {
+                window->handle_raw_pointer_event(generic->event_type, button);
+            }
             return true;
         }
         case XCB_INPUT_BUTTON_PRESS:

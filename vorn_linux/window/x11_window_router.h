@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 
 #include <xcb/xcb.h>
 
@@ -17,7 +18,11 @@ public:
     explicit X11WindowRouter(xcb_connection_t* connection);
 
     void add(xcb_window_t id, X11Window* window) { windows_[id] = window; }
-    void remove(xcb_window_t id) { windows_.erase(id); }
+    // A window leaves: it no longer follows the pointer either.
+    void remove(xcb_window_t id);
+    // A window (an overlay) hears of the whole desktop's raw pointer events from now on. The raw
+    // events are asked for while one window follows the pointer, and no longer once none does.
+    void follow_pointer(xcb_window_t id);
     X11Window* find(xcb_window_t id) const;
     // Calls `f` with each window; a window that `f` closes meanwhile is still safe to reach.
     void for_each(std::function<void(X11Window&)> const& f) const;
@@ -27,8 +32,10 @@ public:
     bool dispatch(std::uint8_t type, void const* event, bool& pointer_moved);
 
 private:
+    xcb_connection_t* connection_;
     std::uint8_t xinput_opcode_ = 0;
     std::map<xcb_window_t, X11Window*> windows_;
+    std::set<xcb_window_t> following_pointer_;
 };
 
 }  // namespace vorn_linux

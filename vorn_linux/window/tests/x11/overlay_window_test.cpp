@@ -3,6 +3,7 @@
 #include <array>
 
 #include <xcb/shape.h>
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 #include "vorn_linux/window/tests/x11/window_fixture.h"
@@ -61,6 +62,20 @@ protected:
         xcb_flush(test_connection());
         pump_for(60ms);
     }
+    // Whether the platform's connection asks for raw pointer events at the root.
+    bool raw_events_selected()
+    {
+        xcb_connection_t* c = platform_->connection();
+        auto* reply = xcb_input_xi_get_selected_events_reply(c, xcb_input_xi_get_selected_events(c, root()), nullptr);
+        bool selected = false;
+        for (auto masks = xcb_input_xi_get_selected_events_masks_iterator(reply); reply && masks.rem;
+             xcb_input_event_mask_next(&masks)) {
+            std::uint32_t const* bits = xcb_input_event_mask_mask(masks.data);
+            selected |= masks.data->mask_len > 0 && (bits[0] & XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) != 0;
+        }
+        std::free(reply);
+        return selected;
+    }
     std::shared_ptr<X11Window> open_overlay(vorn::Bounds<vorn::Pixels> bounds)
     {
         X11WindowParams params;
@@ -107,6 +122,11 @@ TEST_F(OverlayPointerTest, TheHoverStatusFollowsThePointerInAndOutOfTheRegion)
     overlay->set_input_region(std::nullopt);
     ASSERT_TRUE(pump_until([&] { return hover.size() == 5; }));
     EXPECT_TRUE(hover.back());
+
+    // Once no overlay is left, the application stops hearing of the desktop's pointer.
+    EXPECT_TRUE(raw_events_selected());
+    overlay.reset();
+    EXPECT_FALSE(raw_events_selected());
 }
 
 TEST_F(OverlayPointerTest, ClicksInOtherApplicationsReachTheOverlayRelativeToIt)
