@@ -130,6 +130,7 @@ bool XdndSource::start(vorn::ExternalDragPayload const& payload, bool left_butto
     if (started) {
         session_.emplace();
         ++drag_number_;
+        escape_keys_ = escape_keycodes();
     }
     util::log::debug(log_target, "start_external_drag completed: started={}, item_count={}", started, paths_.size());
     return started;
@@ -193,6 +194,16 @@ bool XdndSource::handle_event(xcb_generic_event_t const* event)
         }
         return true;
     }
+    if (type == XCB_KEY_PRESS) {
+        // Escape while the button is held calls the drag off, as it does everywhere on the desktop.
+        auto const& key = *reinterpret_cast<xcb_key_press_event_t const*>(event);
+        if (!session_ || session_->released() ||
+            std::find(escape_keys_.begin(), escape_keys_.end(), key.detail) == escape_keys_.end()) {
+            return false;
+        }
+        cancel();
+        return true;
+    }
     if (type != XCB_CLIENT_MESSAGE) {
         return false;
     }
@@ -218,6 +229,27 @@ void XdndSource::cancel()
         send(session_->abandon());
         end_if_over();
     }
+}
+
+std::vector<xcb_keycode_t> XdndSource::escape_keycodes()
+{
+    constexpr std::uint32_t escape_keysym = 0xff1b;
+    xcb_setup_t const* setup = xcb_get_setup(connection_);
+    auto const count = std::uint8_t(setup->max_keycode - setup->min_keycode + 1);
+    auto map = reply(xcb_get_keyboard_mapping_reply(
+        connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, count), nullptr));
+    std::vector<xcb_keycode_t> keys;
+    if (!map || map->keysyms_per_keycode == 0) {
+        return keys;
+    }
+    auto const* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    int const length = xcb_get_keyboard_mapping_keysyms_length(map.get());
+    for (int i = 0; i < length; ++i) {
+        if (syms[i] == escape_keysym) {
+            keys.push_back(xcb_keycode_t(setup->min_keycode + i / map->keysyms_per_keycode));
+        }
+    }
+    return keys;
 }
 
 XdndSource::Target XdndSource::target_at(std::int16_t root_x, std::int16_t root_y)

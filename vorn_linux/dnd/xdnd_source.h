@@ -46,7 +46,8 @@ public:
     // begins takes as its own.
     bool handle_pointer(std::uint16_t event_type, void const* event);
     // Handles the event when it belongs to the window's drag: a target's answers, a request for
-    // the files, the drag's selection taken by another client. False for any other event.
+    // the files, the drag's selection taken by another client, Escape pressed while the button is
+    // held (which calls the drag off). False for any other event.
     bool handle_event(xcb_generic_event_t const* event);
     // Stops the drag under way, if any, without a drop.
     void cancel();
@@ -59,6 +60,7 @@ private:
     };
 
     Target target_at(std::int16_t root_x, std::int16_t root_y);
+    std::vector<xcb_keycode_t> escape_keycodes();
     void send(XdndSourceSession::Messages const& messages);
     void answer_request(xcb_selection_request_event_t const& request);
     void end_if_over();
@@ -78,6 +80,7 @@ private:
     std::uint64_t drag_number_ = 0;
     std::vector<std::filesystem::path> paths_;
     xcb_timestamp_t owned_since_ = 0;
+    std::vector<xcb_keycode_t> escape_keys_;
 };
 
 }  // namespace vorn_linux

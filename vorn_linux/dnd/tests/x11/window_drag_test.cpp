@@ -141,6 +141,60 @@ TEST_F(WindowDragTest, ADragReleasedOverNoTargetOrARefusingOneEndsWithoutADrop)
     EXPECT_EQ(source_drops_, std::vector<Kind>{Kind::SessionEnded});
 }
 
+TEST_F(WindowDragTest, EscapeCallsTheDragOffAndTheReleaseIsTheFrameworksAgain)
+{
+    auto target = open_at(320, 20);
+    ASSERT_TRUE(target);
+    std::vector<Kind> drops;
+    target->on_input([&](vorn::PlatformInput input) {
+        if (auto* drop = std::get_if<vorn::FileDropEvent>(&input)) {
+            drops.push_back(drop->kind);
+        }
+        return vorn::DispatchEventResult{};
+    });
+    std::vector<vorn::PlatformInput> source_input;
+    drag_through({{400, 80}, {410, 90}});
+    ASSERT_TRUE(pump_until([&] { return !drops.empty(); }));
+    source_->on_input([&](vorn::PlatformInput input) {
+        if (auto* drop = std::get_if<vorn::FileDropEvent>(&input)) {
+            source_drops_.push_back(drop->kind);
+        }
+        source_input.push_back(std::move(input));
+        return vorn::DispatchEventResult{};
+    });
+    // Escape, found in the server's keymap.
+    xcb_setup_t const* setup = xcb_get_setup(test_connection());
+    auto* map = xcb_get_keyboard_mapping_reply(
+        test_connection(),
+        xcb_get_keyboard_mapping(test_connection(), setup->min_keycode,
+                                 std::uint8_t(setup->max_keycode - setup->min_keycode + 1)),
+        nullptr);
+    ASSERT_TRUE(map);
+    std::uint8_t escape = 0;
+    auto const* syms = xcb_get_keyboard_mapping_keysyms(map);
+    for (int i = 0; i < xcb_get_keyboard_mapping_keysyms_length(map) && !escape; ++i) {
+        if (syms[i] == 0xff1b) {
+            escape = std::uint8_t(setup->min_keycode + i / map->keysyms_per_keycode);
+        }
+    }
+    std::free(map);
+    ASSERT_NE(escape, 0);
+    source_->activate();
+    pump_for(std::chrono::milliseconds(100));
+    fake(XCB_KEY_PRESS, escape);
+    fake(XCB_KEY_RELEASE, escape);
+    ASSERT_TRUE(pump_until([&] { return session_ended(); }));
+    fake(XCB_BUTTON_RELEASE, 1);
+    pump_for(std::chrono::milliseconds(100));
+
+    EXPECT_EQ(drops.front(), Kind::Entered);
+    EXPECT_EQ(drops.back(), Kind::Exited);
+    EXPECT_EQ(std::count(drops.begin(), drops.end(), Kind::Dropped), 0);
+    EXPECT_EQ(source_drops_, std::vector<Kind>{Kind::SessionEnded});
+    EXPECT_TRUE(std::any_of(source_input.begin(), source_input.end(),
+                            [](auto const& input) { return std::holds_alternative<vorn::MouseUpEvent>(input); }));
+}
+
 // A client of the test's own speaks the protocol's target side by hand and asks for the files
 // as text.
 TEST_F(WindowDragTest, AnotherClientReadsTheFilesAsTextAndFinishes)
