@@ -25,6 +25,10 @@ public:
     virtual std::unique_ptr<PlatformInputHandler> take_input_handler() = 0;
     virtual void set_input_handler(std::unique_ptr<PlatformInputHandler> handler) = 0;
 
+    // The focused text element's caret or composition may have moved (a frame with one was
+    // painted): the platform moves the input method's candidate window after it.
+    virtual void update_ime_position() {}
+
     // An operating-system drag of file paths started from the window.
     virtual bool can_start_external_drag() = 0;
     virtual bool start_external_drag(ExternalDragPayload const& payload) = 0;

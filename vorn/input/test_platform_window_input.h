@@ -16,6 +16,7 @@ class RecordingPlatformWindowInput : public Base {
 public:
     std::unique_ptr<PlatformInputHandler> take_input_handler() override { return std::move(input_handler); }
     void set_input_handler(std::unique_ptr<PlatformInputHandler> handler) override { input_handler = std::move(handler); }
+    void update_ime_position() override { ++ime_position_updates; }
     bool can_start_external_drag() override { return drags_allowed; }
     bool start_external_drag(ExternalDragPayload const& payload) override
     {
@@ -37,6 +38,7 @@ public:
     std::vector<ExternalDragPayload> started_drags;
     int cursor_hides = 0;
     int frame_requests = 0;
+    int ime_position_updates = 0;
     std::optional<CursorStyle> cursor_style;
     std::optional<std::vector<Bounds<Pixels>>> input_region;
     Size<Pixels> size{px(800), px(600)};

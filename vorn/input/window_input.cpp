@@ -49,8 +49,12 @@ void WindowInput::finish_frame(App& app)
 
     next_frame_->focus = focus_;
     next_frame_->window_active = hooks_.is_active ? hooks_.is_active() : true;
+    bool const text_input = next_frame_->input_handler != nullptr;
     (void)platform_window_->take_input_handler();
     platform_window_->set_input_handler(std::move(next_frame_->input_handler));
+    if (text_input) {
+        platform_window_->update_ime_position();
+    }
     std::swap(rendered_frame_, next_frame_);
     next_frame_->clear();
 

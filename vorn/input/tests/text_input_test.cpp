@@ -91,6 +91,14 @@ TEST(TextInputBridgeTest, APendingSequenceInTheFocusedElementKeepsPrintableKeysF
     EXPECT_TRUE(f.handler().query_prefers_ime_for_printable_keys()) << "the sequence went with the focus";
 }
 
+TEST(TextInputBridgeTest, EveryFrameWithAFocusedTextElementTellsThePlatformItsCaretMayHaveMoved)
+{
+    TextFixture f;
+    EXPECT_EQ(f.platform->ime_position_updates, 1);
+    f.paint([](InputTestWindow&, App&) {});
+    EXPECT_EQ(f.platform->ime_position_updates, 1) << "a frame without a text element has no caret to follow";
+}
+
 TEST(TextInputBridgeTest, RequestsThatCannotRunGetTheEmptyAnswer)
 {
     TextFixture f;
