@@ -403,6 +403,18 @@ void X11Window::hide_cursor_until_mouse_moves() { platform_.hide_cursor_until_mo
 
 void X11Window::set_cursor_style(vorn::CursorStyle style) { platform_.set_cursor_style(style); }
 
+void X11Window::update_ime_position()
+{
+    // The element is asked for its caret on a later turn, outside the frame that moved it.
+    if (input_method_) {
+        post([](X11Window& self) {
+            if (self.input_method_) {
+                self.input_method_->update_position(self.scale_factor_);
+            }
+        });
+    }
+}
+
 bool X11Window::start_external_drag(vorn::ExternalDragPayload const& payload)
 {
     return drag_source_->start(payload, pressed_button_ == vorn::MouseButton::left());

@@ -77,6 +77,7 @@ public:
     {
         input_handler_ = std::move(handler);
     }
+    void update_ime_position() override;
     bool can_start_external_drag() override { return drag_source_ != nullptr; }
     bool start_external_drag(vorn::ExternalDragPayload const& payload) override;
     void hide_cursor_until_mouse_moves() override;
