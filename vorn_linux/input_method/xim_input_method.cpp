@@ -34,11 +34,6 @@ std::string server_text(xcb_xim_t* im, char const* bytes, std::size_t length)
     return text;
 }
 
-std::int16_t to_coordinate(float value)
-{
-    return static_cast<std::int16_t>(std::clamp(value, -32768.0f, 32767.0f));
-}
-
 }  // namespace
 
 std::optional<std::string> input_method_name(char const* modifiers)
@@ -187,6 +182,8 @@ void XimConnection::created(std::uint16_t ic)
     }
     XimInputContext& context = *found->second;
     context.ic_ = ic;
+    // A new context knows no spot yet.
+    context.sent_spot_.reset();
     if (context.focused_) {
         xcb_xim_set_ic_focus(im_, ic);
     }
@@ -265,15 +262,18 @@ void XimInputContext::update_position(float scale_factor)
     if (!ic_ || !xim_.open_) {
         return;
     }
-    vorn::TextInputClient client(input_);
-    vorn::TextInputRange caret = client.selected_range();
-    caret.location = caret.location == vorn::TextInputRange::not_found ? caret.location : caret.location + caret.length;
-    caret.length = 0;
-    auto const bounds = client.first_rect_for_character_range(caret);
-    // The spot is the caret's foot, in the window's device pixels.
-    xcb_point_t spot{to_coordinate(bounds.origin.x.value * scale_factor),
-                     to_coordinate((bounds.origin.y + bounds.size.height).value * scale_factor)};
-    xcb_xim_nested_list attributes = xcb_xim_create_nested_list(xim_.im_, XCB_XIM_XNSpotLocation, &spot, nullptr);
+    auto const caret = caret_bounds(input_);
+    if (!caret) {
+        return;  // the candidate window stays where it was
+    }
+    auto const spot = candidate_spot(*caret, scale_factor);
+    // Frames come far more often than the caret moves; the server hears only of moves.
+    if (spot == sent_spot_) {
+        return;
+    }
+    sent_spot_ = spot;
+    xcb_point_t point{spot.x, spot.y};
+    xcb_xim_nested_list attributes = xcb_xim_create_nested_list(xim_.im_, XCB_XIM_XNSpotLocation, &point, nullptr);
     xcb_xim_set_ic_values(xim_.im_, *ic_, nullptr, nullptr, XCB_XIM_XNPreeditAttributes, &attributes, nullptr);
     std::free(attributes.data);
 }

@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include "vorn_linux/input_method/candidate_spot.h"
 #include "vorn_linux/input_method/input_method_edits.h"
 
 struct _xcb_xim_t;
@@ -72,7 +73,8 @@ public:
     bool filter_key(xcb_key_press_event_t const& event);
     void focus_in();
     void focus_out();
-    // The candidate window goes beside the caret of the focused element.
+    // The candidate window goes under the caret of the focused element, when the caret has moved
+    // since the server last heard.
     void update_position(float scale_factor);
     // The server made the window's context: keys go to it.
     bool is_ready() const { return ic_.has_value() && xim_.open_; }
@@ -90,6 +92,7 @@ private:
     std::optional<std::uint16_t> ic_;
     bool focused_ = false;
     bool returning_ = false;
+    std::optional<CandidateSpot> sent_spot_;
 };
 
 // The input method named by XMODIFIERS ("@im=NAME"), if any.
