@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -44,10 +45,12 @@ public:
     // text style changed.
     AnyView cached(StyleRefinement style) &&
     {
-        cached_style_ = std::move(style);
+        cached_style_ = std::make_shared<StyleRefinement const>(std::move(style));
         return std::move(*this);
     }
-    std::optional<StyleRefinement> const& cached_style() const { return cached_style_; }
+    // Shared, since a view and the element made of it change hands several times a frame and a
+    // style is a kilobyte.
+    std::shared_ptr<StyleRefinement const> const& cached_style() const { return cached_style_; }
 
 private:
     using RenderFn = AnyElement (*)(AnyView const&, Window&, App&);
@@ -58,7 +61,7 @@ private:
     AnyEntity entity_;
     RenderFn render_;
     std::string_view view_type_name_;
-    std::optional<StyleRefinement> cached_style_;
+    std::shared_ptr<StyleRefinement const> cached_style_;
 };
 
 // A cached view as an element (see `AnyView::cached`).

@@ -1,11 +1,16 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "vorn/geometry/geometry.h"
 
@@ -15,6 +20,12 @@ namespace vorn {
 // rectangles already inserted this frame that it overlaps, or 1 when it overlaps none. A bounding
 // volume hierarchy in which every node knows the highest order beneath it, so the overlap query
 // can skip whole subtrees. It only grows during a frame and is cleared between frames.
+//
+// A node is never split: a full node makes room by pairing the chosen leaf with the new one under
+// a new node, so the tree deepens where rectangles crowd. A scene inserts every primitive of every
+// frame, a cached view's replayed output included, so this is the frame's hottest loop: each node
+// keeps its children's rectangles and highest orders beside their indices, lane by lane, and the
+// query and the descent test four children at a time. `U` is a length unit over a float.
 template <typename U>
 class BoundsTree {
 public:
@@ -22,14 +33,22 @@ public:
 
     std::uint32_t insert(Bounds<U> const& b)
     {
-        std::uint32_t order = highest_overlapping_order(b) + 1;
-        std::uint32_t n = static_cast<std::uint32_t>(nodes_.size());
-        nodes_.push_back(Node::leaf(b, order));
-        link(n, b, order);
-        if (!max_leaf_ || nodes_[*max_leaf_].max_order < order) {
-            max_leaf_ = n;
-        }
+        std::uint32_t const order = highest_overlapping_order(Box::of(b)) + 1;
+        insert_with_known_order(b, order);
         return order;
+    }
+
+    // Inserts `b` with the order that `insert` would return for it, which the caller has worked
+    // out without a query: a scene replaying a block of rectangles that its first one covers knows
+    // the orders of the rest from that first one's (see `Scene::replay`).
+    void insert_with_known_order(Bounds<U> const& b, std::uint32_t order)
+    {
+        Entry const leaf{Box::of(b), order, leaf_tag | leaf_count_};
+        ++leaf_count_;
+        link(leaf);
+        if (!max_leaf_ || max_leaf_->max_order < order) {
+            max_leaf_ = leaf;
+        }
     }
 
     // Forgets every rectangle; the node list and scratch lists keep their storage.
@@ -38,151 +57,326 @@ public:
         root_.reset();
         max_leaf_.reset();
         nodes_.clear();
+        leaf_count_ = 0;
         insert_path_.clear();
         search_stack_.clear();
     }
 
-    std::size_t node_count() const { return nodes_.size(); }
+    // Leaves and inner nodes.
+    std::size_t node_count() const { return leaf_count_ + nodes_.size(); }
 
     // Strict overlap: rectangles that only share an edge do not overlap.
-    static bool overlaps(Bounds<U> const& a, Bounds<U> const& b)
-    {
-        return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
-               a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
-    }
+    static bool overlaps(Bounds<U> const& a, Bounds<U> const& b) { return Box::of(a).overlaps(Box::of(b)); }
 
 private:
-    struct Node {
-        Bounds<U> bounds;
-        std::uint32_t max_order = 0;
-        bool is_leaf = true;
-        std::uint8_t child_count = 0;
-        std::array<std::uint32_t, max_children> children{};
+    using Lanes = std::int32_t __attribute__((vector_size(16)));
+    using FloatLanes = float __attribute__((vector_size(16)));
+    static constexpr std::size_t lanes = 4;
+    static constexpr std::size_t groups = max_children / lanes;
 
-        static Node leaf(Bounds<U> const& b, std::uint32_t order) { return Node{b, order, true, 0, {}}; }
+    // A coordinate as the key of its IEEE total order (minus zero below plus zero), so the many
+    // comparisons of a query are integer ones. The transform flips the bits below the sign of
+    // negative values; flipping again gives the float back.
+    static std::int32_t key(U length) { return float_total_order_key(length.value); }
+    template <typename T>
+    static T flip(T k)
+    {
+        return k ^ ((k >> 31) & INT32_MAX);
+    }
+
+    // A rectangle by its corners. The far corner of an inserted rectangle is computed once, and
+    // unions of corners are exact, so an inner node always covers its children.
+    struct Box {
+        std::int32_t lo_x, lo_y, hi_x, hi_y;
+
+        static Box of(Bounds<U> const& b)
+        {
+            return {key(b.origin.x), key(b.origin.y), key(b.origin.x + b.size.width),
+                    key(b.origin.y + b.size.height)};
+        }
+        bool overlaps(Box const& o) const { return lo_x < o.hi_x && o.lo_x < hi_x && lo_y < o.hi_y && o.lo_y < hi_y; }
+        Box union_with(Box const& o) const
+        {
+            return {std::min(lo_x, o.lo_x), std::min(lo_y, o.lo_y), std::max(hi_x, o.hi_x), std::max(hi_y, o.hi_y)};
+        }
     };
 
-    static U half_perimeter(Bounds<U> const& b) { return b.size.width + b.size.height; }
+    // A child as its parent sees it: its rectangle (a leaf's own, an inner node's union of
+    // everything below), the highest order below it, and which child it is: an inner node's
+    // index, or a leaf's number tagged with the top bit.
+    struct Entry {
+        Box box;
+        std::uint32_t max_order = 0;
+        std::uint32_t child = 0;
 
-    std::uint32_t highest_overlapping_order(Bounds<U> const& b)
+        bool is_leaf() const { return (child & leaf_tag) != 0; }
+    };
+    static constexpr std::uint32_t leaf_tag = 0x8000'0000u;
+
+    // An inner node: its own rectangle and order (the same as its entry in its parent), and its
+    // children, one array per field. A free slot holds an inverted rectangle, which overlaps
+    // nothing, and order 0. The last used slot holds a child that reaches the node's order.
+    struct Node {
+        alignas(16) std::array<std::int32_t, max_children> lo_x, lo_y, hi_x, hi_y;
+        alignas(16) std::array<std::int32_t, max_children> max_order;
+        std::array<std::uint32_t, max_children> child;
+        Box box{};
+        std::uint32_t order = 0;
+        std::uint8_t count = 0;
+
+        Node()
+        {
+            lo_x.fill(INT32_MAX);
+            lo_y.fill(INT32_MAX);
+            hi_x.fill(INT32_MIN);
+            hi_y.fill(INT32_MIN);
+            max_order.fill(0);
+            child.fill(0);
+        }
+        Entry entry(std::size_t i) const
+        {
+            return {{lo_x[i], lo_y[i], hi_x[i], hi_y[i]}, static_cast<std::uint32_t>(max_order[i]), child[i]};
+        }
+        void set(std::size_t i, Entry const& e)
+        {
+            lo_x[i] = e.box.lo_x;
+            lo_y[i] = e.box.lo_y;
+            hi_x[i] = e.box.hi_x;
+            hi_y[i] = e.box.hi_y;
+            max_order[i] = static_cast<std::int32_t>(e.max_order);
+            child[i] = e.child;
+        }
+        void swap_slots(std::size_t a, std::size_t b)
+        {
+            Entry const first = entry(a);
+            set(a, entry(b));
+            set(b, first);
+        }
+    };
+
+    struct Pending {
+        std::uint32_t node;
+        std::uint32_t reach;
+    };
+    struct Step {
+        std::uint32_t node;
+        std::uint8_t slot;
+    };
+
+    static Lanes load(std::int32_t const* p)
+    {
+        Lanes v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static Lanes splat(std::int32_t x) { return Lanes{x, x, x, x}; }
+    static Lanes lane_min(Lanes a, Lanes b)
+    {
+        Lanes const a_lower = a < b;
+        return (a & a_lower) | (b & ~a_lower);
+    }
+    static Lanes lane_max(Lanes a, Lanes b)
+    {
+        Lanes const a_higher = a > b;
+        return (a & a_higher) | (b & ~a_higher);
+    }
+
+    // One bit per slot, from the lanes of group `g` that hold all ones.
+    static std::uint32_t bits(Lanes set, std::size_t g)
+    {
+#if defined(__SSE2__)
+        auto const mask = static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(reinterpret_cast<__m128i>(set))));
+#else
+        Lanes const b = set & Lanes{1, 2, 4, 8};
+        auto const mask = static_cast<std::uint32_t>(b[0] | b[1] | b[2] | b[3]);
+#endif
+        return mask << (g * lanes);
+    }
+    // The lowest of four lanes, in every lane.
+    static Lanes lowest(Lanes v)
+    {
+#if defined(__SSE2__)
+        auto const x = reinterpret_cast<__m128i>(v);
+        Lanes const pairs = lane_min(v, reinterpret_cast<Lanes>(_mm_shuffle_epi32(x, _MM_SHUFFLE(1, 0, 3, 2))));
+        return lane_min(pairs,
+                        reinterpret_cast<Lanes>(_mm_shuffle_epi32(reinterpret_cast<__m128i>(pairs), _MM_SHUFFLE(2, 3, 0, 1))));
+#else
+        return splat(std::min(std::min(v[0], v[1]), std::min(v[2], v[3])));
+#endif
+    }
+
+    // The slots whose children overlap `b` and reach above `m`, one bit per slot.
+    static std::uint32_t candidates(Node const& node, Box const& b, std::int32_t m)
+    {
+        std::uint32_t found = 0;
+#pragma GCC unroll 3
+        for (std::size_t g = 0; g < groups; ++g) {
+            std::size_t const at = g * lanes;
+            Lanes const hit = (load(&node.max_order[at]) > splat(m)) & (load(&node.lo_x[at]) < splat(b.hi_x)) &
+                              (splat(b.lo_x) < load(&node.hi_x[at])) & (load(&node.lo_y[at]) < splat(b.hi_y)) &
+                              (splat(b.lo_y) < load(&node.hi_y[at]));
+            found |= bits(hit, g);
+        }
+        return found;
+    }
+
+    std::uint32_t highest_overlapping_order(Box const& b)
     {
         if (!root_) {
             return 0;
         }
-        if (max_leaf_ && overlaps(b, nodes_[*max_leaf_].bounds)) {
-            return nodes_[*max_leaf_].max_order;
+        // No order in the tree is higher than the top-most rectangle's.
+        if (max_leaf_ && b.overlaps(max_leaf_->box)) {
+            return max_leaf_->max_order;
+        }
+        if (root_->is_leaf()) {
+            return root_->box.overlaps(b) ? root_->max_order : 0;
         }
         std::uint32_t m = 0;
         search_stack_.clear();
-        search_stack_.push_back(*root_);
+        search_stack_.push_back({root_->child, root_->max_order});
         while (!search_stack_.empty()) {
-            Node const& node = nodes_[search_stack_.back()];
+            Pending const pending = search_stack_.back();
             search_stack_.pop_back();
-            if (node.max_order <= m || !overlaps(node.bounds, b)) {
+            if (pending.reach <= m) {
                 continue;
             }
-            if (node.is_leaf) {
-                m = std::max(m, node.max_order);
-                continue;
-            }
-            for (std::uint8_t i = 0; i < node.child_count; ++i) {
-                if (nodes_[node.children[i]].max_order > m) {
-                    search_stack_.push_back(node.children[i]);
+            Node const& node = nodes_[pending.node];
+            // Free slots never qualify: they overlap nothing.
+            for (std::uint32_t hits = candidates(node, b, static_cast<std::int32_t>(m)); hits != 0; hits &= hits - 1) {
+                int const i = std::countr_zero(hits);
+                auto const order = static_cast<std::uint32_t>(node.max_order[i]);
+                if (order <= m) {
+                    continue;
+                }
+                if ((node.child[i] & leaf_tag) != 0) {
+                    m = order;
+                } else {
+                    // The last slot reaches the node's highest order; pushed last, it is searched first.
+                    search_stack_.push_back({node.child[i], order});
                 }
             }
         }
         return m;
     }
 
-    // A new internal node over two nodes; the one with the higher order takes the last slot.
-    std::uint32_t pair(std::uint32_t existing, std::uint32_t fresh, std::uint32_t order)
+    // A new inner node over two children; the one with the higher order takes the last slot.
+    Entry pair(Entry const& existing, Entry const& fresh)
     {
-        Node const& e = nodes_[existing];
+        bool const fresh_higher = fresh.max_order > existing.max_order;
         Node node;
-        node.is_leaf = false;
-        node.child_count = 2;
-        node.children[0] = order > e.max_order ? existing : fresh;
-        node.children[1] = order > e.max_order ? fresh : existing;
-        node.bounds = e.bounds.union_with(nodes_[fresh].bounds);
-        node.max_order = std::max(order, e.max_order);
+        node.count = 2;
+        node.set(0, fresh_higher ? existing : fresh);
+        node.set(1, fresh_higher ? fresh : existing);
+        node.box = existing.box.union_with(fresh.box);
+        node.order = std::max(existing.max_order, fresh.max_order);
         nodes_.push_back(node);
-        return static_cast<std::uint32_t>(nodes_.size() - 1);
+        return Entry{node.box, node.order, static_cast<std::uint32_t>(nodes_.size() - 1)};
     }
 
-    void link(std::uint32_t n, Bounds<U> const& b, std::uint32_t order)
+    // The child whose union with `b` has the smallest half perimeter (width plus height); the
+    // earlier slot on ties.
+    static std::uint8_t best_slot(Node const& node, Box const& b)
+    {
+        auto value = [](Lanes k) {
+            Lanes const bits = flip(k);
+            FloatLanes f;
+            std::memcpy(&f, &bits, sizeof f);
+            return f;
+        };
+        std::array<Lanes, groups> cost;
+#pragma GCC unroll 3
+        for (std::size_t g = 0; g < groups; ++g) {
+            std::size_t const at = g * lanes;
+            FloatLanes const width = value(lane_max(load(&node.hi_x[at]), splat(b.hi_x))) -
+                                     value(lane_min(load(&node.lo_x[at]), splat(b.lo_x)));
+            FloatLanes const height = value(lane_max(load(&node.hi_y[at]), splat(b.hi_y))) -
+                                      value(lane_min(load(&node.lo_y[at]), splat(b.lo_y)));
+            FloatLanes const sum = width + height;
+            Lanes k;
+            std::memcpy(&k, &sum, sizeof k);
+            // Free slots cost the most.
+            Lanes const used = Lanes{0, 1, 2, 3} + static_cast<std::int32_t>(at) < splat(node.count);
+            cost[g] = (flip(k) & used) | (splat(INT32_MAX) & ~used);
+        }
+        Lanes const best = lowest(lane_min(lane_min(cost[0], cost[1]), cost[2]));
+        std::uint32_t at_best = 0;
+        for (std::size_t g = 0; g < groups; ++g) {
+            at_best |= bits(cost[g] == best, g);
+        }
+        return static_cast<std::uint8_t>(std::countr_zero(at_best));
+    }
+
+    void link(Entry const& leaf)
     {
         if (!root_) {
-            root_ = n;
+            root_ = leaf;
             return;
         }
-        if (nodes_[*root_].is_leaf) {
-            root_ = pair(*root_, n, order);
+        if (root_->is_leaf()) {
+            root_ = pair(*root_, leaf);
             return;
         }
+        // Down to the inner node whose best child is a leaf.
         insert_path_.clear();
-        std::uint32_t t = *root_;
+        std::uint32_t t = root_->child;
         std::uint8_t slot = 0;
         while (true) {
-            insert_path_.push_back(t);
-            Node const& node = nodes_[t];
-            std::optional<U> best;
-            for (std::uint8_t i = 0; i < node.child_count; ++i) {
-                U cost = half_perimeter(nodes_[node.children[i]].bounds.union_with(b));
-                if (!best || cost < *best) {
-                    best = cost;
-                    slot = i;
-                }
-            }
-            std::uint32_t chosen = node.children[slot];
-            if (nodes_[chosen].is_leaf) {
+            slot = best_slot(nodes_[t], leaf.box);
+            insert_path_.push_back({t, slot});
+            std::uint32_t const chosen = nodes_[t].child[slot];
+            if ((chosen & leaf_tag) != 0) {
                 break;
             }
             t = chosen;
         }
 
-        std::uint32_t c = nodes_[t].children[slot];
-        if (nodes_[t].child_count == max_children) {
-            std::uint32_t inner = pair(c, n, order);
+        std::uint32_t const order = leaf.max_order;
+        if (nodes_[t].count == max_children) {
+            Entry const inner = pair(nodes_[t].entry(slot), leaf);
             Node& parent = nodes_[t];
-            parent.children[slot] = inner;
-            if (nodes_[inner].max_order > parent.max_order) {
-                std::swap(parent.children[slot], parent.children[max_children - 1]);
+            parent.set(slot, inner);
+            if (inner.max_order > parent.order) {
+                parent.swap_slots(slot, max_children - 1);
             }
         } else {
             Node& parent = nodes_[t];
-            parent.children[parent.child_count++] = n;
-            if (!(order > parent.max_order)) {
-                std::swap(parent.children[parent.child_count - 1], parent.children[parent.child_count - 2]);
+            parent.set(parent.count++, leaf);
+            if (!(order > parent.order)) {
+                parent.swap_slots(parent.count - 1u, parent.count - 2u);
             }
         }
 
-        // Grow every node on the way back up, keeping the child that reaches the highest order in
-        // the last slot so the search visits it first.
-        std::uint32_t came_from = t;
+        // Grow every node on the way back up, and its entry in its parent, keeping the child
+        // that reaches the highest order in the last slot so the search visits it first.
         for (std::size_t i = insert_path_.size(); i-- > 0;) {
-            std::uint32_t index = insert_path_[i];
-            Node& node = nodes_[index];
-            node.bounds = node.bounds.union_with(b);
-            bool raised = node.max_order < order;
+            Node& node = nodes_[insert_path_[i].node];
+            node.box = node.box.union_with(leaf.box);
+            bool const raised = node.order < order;
             if (raised) {
-                node.max_order = order;
+                node.order = order;
             }
-            if (index != t && raised) {
-                auto last = node.children.begin() + node.child_count - 1;
-                auto it = std::find(node.children.begin(), last, came_from);
-                if (it != last) {
-                    std::iter_swap(it, last);
+            if (i + 1 < insert_path_.size()) {
+                // The child the walk came from is the inner node grown one step below.
+                std::uint8_t const s = insert_path_[i].slot;
+                Node const& below = nodes_[insert_path_[i + 1].node];
+                node.set(s, Entry{below.box, below.order, insert_path_[i + 1].node});
+                if (raised && s != node.count - 1) {
+                    node.swap_slots(s, node.count - 1u);
                 }
             }
-            came_from = index;
         }
+        root_->box = nodes_[root_->child].box;
+        root_->max_order = nodes_[root_->child].order;
     }
 
-    std::optional<std::uint32_t> root_;
-    std::optional<std::uint32_t> max_leaf_;
+    // The root as an entry: a leaf, or an inner node with its rectangle and order.
+    std::optional<Entry> root_;
+    std::optional<Entry> max_leaf_;
     std::vector<Node> nodes_;
-    std::vector<std::uint32_t> insert_path_;
-    std::vector<std::uint32_t> search_stack_;
+    std::uint32_t leaf_count_ = 0;
+    std::vector<Step> insert_path_;
+    std::vector<Pending> search_stack_;
 };
 
 }  // namespace vorn

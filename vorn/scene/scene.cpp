@@ -16,18 +16,51 @@ decltype(auto) visit_primitive(Primitive& p, F&& f)
     return std::visit(std::forward<F>(f), p);
 }
 
+// The key a finished list is sorted by: the draw order, then for sprites the tile id.
 template <typename T>
-void sort_by_order(std::vector<T>& list)
+std::uint64_t sort_key(T const& primitive)
 {
-    std::stable_sort(list.begin(), list.end(), [](T const& a, T const& b) { return a.order < b.order; });
+    std::uint64_t key = std::uint64_t{primitive.order} << 32;
+    if constexpr (requires { primitive.tile.tile_id; }) {
+        key |= primitive.tile.tile_id.value;
+    }
+    return key;
 }
 
+// A stable sort by `sort_key` that moves each record once: the keys are sorted with their
+// positions, and the records follow the resulting permutation cycle by cycle. A frame's lists
+// hold thousands of records of up to 160 bytes, which a merge sort would move many times over.
 template <typename T>
-void sort_sprites(std::vector<T>& list)
+void sort_stable(std::vector<T>& list, std::vector<std::pair<std::uint64_t, std::uint32_t>>& keys)
 {
-    std::stable_sort(list.begin(), list.end(), [](T const& a, T const& b) {
-        return a.order != b.order ? a.order < b.order : a.tile.tile_id < b.tile.tile_id;
-    });
+    keys.clear();
+    bool sorted = true;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        keys.emplace_back(sort_key(list[i]), static_cast<std::uint32_t>(i));
+        sorted = sorted && (i == 0 || keys[i - 1].first <= keys[i].first);
+    }
+    if (sorted) {
+        return;
+    }
+    std::sort(keys.begin(), keys.end());
+    // keys[i].second is the record that belongs at i; a visited place is marked by pointing to itself.
+    for (std::uint32_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].second == i) {
+            continue;
+        }
+        T held = std::move(list[i]);
+        std::uint32_t at = i;
+        while (true) {
+            std::uint32_t const from = keys[at].second;
+            keys[at].second = at;
+            if (from == i) {
+                list[at] = std::move(held);
+                break;
+            }
+            list[at] = std::move(list[from]);
+            at = from;
+        }
+    }
 }
 
 }  // namespace
@@ -41,6 +74,22 @@ ContentMask<ScaledPixels> content_mask_of(Primitive const& p)
 {
     return std::visit([](auto const& v) { return v.content_mask; }, p);
 }
+
+DrawOrder order_of(Primitive const& p)
+{
+    return std::visit([](auto const& v) { return v.order; }, p);
+}
+
+namespace {
+
+// Whether `inner` lies within `outer`, edges included.
+bool covers(Bounds<ScaledPixels> const& outer, Bounds<ScaledPixels> const& inner)
+{
+    return outer.origin.x <= inner.origin.x && outer.origin.y <= inner.origin.y &&
+           inner.lower_right().x <= outer.lower_right().x && inner.lower_right().y <= outer.lower_right().y;
+}
+
+}  // namespace
 
 void SceneScale::apply(Primitive& primitive) const
 {
@@ -94,7 +143,10 @@ void Scene::clear()
     scale_stack_.clear();
 }
 
-void Scene::push_primitive(Primitive primitive)
+namespace {
+
+// The part of the primitive's bounds inside its content mask, or none when nothing of it shows.
+std::optional<Bounds<ScaledPixels>> visible_bounds(Primitive const& primitive)
 {
     Bounds<ScaledPixels> b = bounds_of(primitive);
     Bounds<ScaledPixels> mask = content_mask_of(primitive).bounds;
@@ -102,10 +154,24 @@ void Scene::push_primitive(Primitive primitive)
     Point<ScaledPixels> lower_right = b.lower_right().min(mask.lower_right());
     Bounds<ScaledPixels> clipped = Bounds<ScaledPixels>::from_corners(upper_left, lower_right);
     if (!(ScaledPixels(0.0f) < clipped.size.width) || !(ScaledPixels(0.0f) < clipped.size.height)) {
+        return std::nullopt;
+    }
+    return clipped;
+}
+
+}  // namespace
+
+void Scene::push_primitive(Primitive primitive)
+{
+    std::optional<Bounds<ScaledPixels>> clipped = visible_bounds(primitive);
+    if (!clipped) {
         return;
     }
+    store(std::move(primitive), layer_stack_.empty() ? primitive_bounds_.insert(*clipped) : layer_stack_.back());
+}
 
-    DrawOrder order = layer_stack_.empty() ? primitive_bounds_.insert(clipped) : layer_stack_.back();
+void Scene::store(Primitive primitive, DrawOrder order)
+{
     visit_primitive(primitive, [&](auto& p) {
         using T = std::decay_t<decltype(p)>;
         p.order = order;
@@ -172,6 +238,9 @@ void Scene::replay(std::size_t start, std::size_t end, Scene const& previous)
         util::fatal(fmt::format("range end index {} out of range for slice of length {}", end,
                                 previous.paint_operations_.size()));
     }
+    if (replay_block(start, end, previous)) {
+        return;
+    }
     for (std::size_t i = start; i < end; ++i) {
         std::visit(
             [this](auto const& op) {
@@ -188,16 +257,59 @@ void Scene::replay(std::size_t start, std::size_t end, Scene const& previous)
     }
 }
 
+// A cached view usually paints its background first, under everything else it paints. When the
+// first primitive of a replayed range covers all the others, whatever was drawn before the range
+// and overlaps a later one overlaps the first as well and lies below it, so each later primitive
+// sits exactly as far above the first as it did in the frame it was recorded in. Only the first
+// then asks the bounds tree for its order; the rest take theirs from it, as pushing them one by
+// one would give. Ranges with layers, or drawn inside a layer (whose orders are all equal), go
+// primitive by primitive.
+bool Scene::replay_block(std::size_t start, std::size_t end, Scene const& previous)
+{
+    if (end - start < 2 || !layer_stack_.empty()) {
+        return false;
+    }
+    block_bounds_.clear();
+    DrawOrder first_order = 0;
+    for (std::size_t i = start; i < end; ++i) {
+        auto const* primitive = std::get_if<Primitive>(&previous.paint_operations_[i]);
+        if (primitive == nullptr) {
+            return false;
+        }
+        std::optional<Bounds<ScaledPixels>> clipped = visible_bounds(*primitive);
+        DrawOrder const order = order_of(*primitive);
+        if (!clipped) {
+            return false;
+        }
+        if (i == start) {
+            first_order = order;
+        } else if (!(first_order < order) || !covers(block_bounds_.front(), *clipped)) {
+            return false;
+        }
+        block_bounds_.push_back(*clipped);
+    }
+
+    DrawOrder const first = primitive_bounds_.insert(block_bounds_.front());
+    store(std::get<Primitive>(previous.paint_operations_[start]), first);
+    for (std::size_t i = start + 1; i < end; ++i) {
+        Primitive const& primitive = std::get<Primitive>(previous.paint_operations_[i]);
+        DrawOrder const order = first + (order_of(primitive) - first_order);
+        primitive_bounds_.insert_with_known_order(block_bounds_[i - start], order);
+        store(primitive, order);
+    }
+    return true;
+}
+
 void Scene::finish()
 {
-    sort_by_order(shadows_);
-    sort_by_order(quads_);
-    sort_by_order(paths_);
-    sort_by_order(underlines_);
-    sort_by_order(surfaces_);
-    sort_sprites(monochrome_sprites_);
-    sort_sprites(subpixel_sprites_);
-    sort_sprites(polychrome_sprites_);
+    sort_stable(shadows_, sort_keys_);
+    sort_stable(quads_, sort_keys_);
+    sort_stable(paths_, sort_keys_);
+    sort_stable(underlines_, sort_keys_);
+    sort_stable(surfaces_, sort_keys_);
+    sort_stable(monochrome_sprites_, sort_keys_);
+    sort_stable(subpixel_sprites_, sort_keys_);
+    sort_stable(polychrome_sprites_, sort_keys_);
 }
 
 std::size_t Scene::primitive_count() const

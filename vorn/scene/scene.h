@@ -29,6 +29,7 @@ using Primitive = std::variant<Shadow, Quad, Path<ScaledPixels>, Underline, Mono
 inline PrimitiveKind kind_of(Primitive const& p) { return static_cast<PrimitiveKind>(p.index()); }
 Bounds<ScaledPixels> bounds_of(Primitive const& p);
 ContentMask<ScaledPixels> content_mask_of(Primitive const& p);
+DrawOrder order_of(Primitive const& p);
 
 struct StartLayer {
     Bounds<ScaledPixels> bounds;
@@ -113,6 +114,9 @@ public:
 private:
     friend class BatchIterator;
 
+    void store(Primitive primitive, DrawOrder order);
+    bool replay_block(std::size_t start, std::size_t end, Scene const& previous);
+
     std::vector<PaintOperation> paint_operations_;
     BoundsTree<ScaledPixels> primitive_bounds_;
     std::vector<DrawOrder> layer_stack_;
@@ -125,6 +129,10 @@ private:
     std::vector<PolychromeSprite> polychrome_sprites_;
     std::vector<PaintSurface> surfaces_;
     std::vector<SceneScale> scale_stack_;
+    // The visible bounds of a block being replayed.
+    std::vector<Bounds<ScaledPixels>> block_bounds_;
+    // Sort keys with the records' positions, kept for the next frame's sort.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> sort_keys_;
 };
 
 }  // namespace vorn

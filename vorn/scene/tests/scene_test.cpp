@@ -1,5 +1,7 @@
 #include "vorn/scene/scene.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -190,6 +192,122 @@ TEST(Scene, PathIdsCountPathsAndReplayGivesFreshOrders)
     next.clear();
     next.push_primitive(quad(rect(0, 0, 10, 10)));
     EXPECT_EQ(next.quads()[0].order, 1u);
+}
+
+// Pushes the recorded operations of [start, end) one by one: the rule a replay must follow.
+void push_one_by_one(Scene& scene, Scene const& previous, std::size_t start, std::size_t end)
+{
+    for (std::size_t i = start; i < end; ++i) {
+        PaintOperation const& op = previous.paint_operations()[i];
+        if (auto const* primitive = std::get_if<Primitive>(&op)) {
+            scene.push_primitive(*primitive);
+        } else if (auto const* layer = std::get_if<StartLayer>(&op)) {
+            scene.push_layer(layer->bounds);
+        } else {
+            scene.pop_layer();
+        }
+    }
+}
+
+std::vector<DrawOrder> orders(Scene const& scene)
+{
+    std::vector<DrawOrder> out;
+    for (PaintOperation const& op : scene.paint_operations()) {
+        if (auto const* primitive = std::get_if<Primitive>(&op)) {
+            out.push_back(order_of(*primitive));
+        }
+    }
+    return out;
+}
+
+// Cached views' output replayed over content that differs from the frame it was recorded in gets
+// the orders that pushing it primitive by primitive gives, whether the view's first primitive
+// covers the rest (a background under everything) or not, with layers inside the range, or
+// recorded inside a layer the new frame does not open. The finished lists are sorted stably.
+TEST(Scene, ReplayedRangesOrderAsPushingThemOneByOne)
+{
+    std::mt19937 rng(11);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto chance = [&](float p) { return uniform(0, 1) < p; };
+
+    for (int round = 0; round < 40; ++round) {
+        // The frame the views were recorded in: other content, then each view's range.
+        Scene previous;
+        auto other_content = [&](Scene& scene, int count) {
+            for (int i = 0; i < count; ++i) {
+                scene.push_primitive(quad(rect(uniform(0, 900), uniform(0, 900), uniform(1, 200), uniform(1, 200))));
+            }
+        };
+        other_content(previous, 30);
+        std::vector<std::pair<std::size_t, std::size_t>> views;
+        for (int v = 0; v < 12; ++v) {
+            float const x = uniform(0, 800);
+            float const y = uniform(0, 800);
+            bool const in_outer_layer = chance(0.15f);
+            if (in_outer_layer) {
+                previous.push_layer(rect(x, y, 100, 100));
+            }
+            std::size_t const start = previous.paint_position();
+            bool const covered = chance(0.7f);
+            if (covered) {
+                previous.push_primitive(quad(rect(x, y, 100, 100)));
+            }
+            for (int i = 0; i < 8; ++i) {
+                Bounds<ScaledPixels> b = rect(x + uniform(0, 90), y + uniform(0, 90), uniform(1, 10), uniform(1, 10));
+                if (!covered) {
+                    b.origin.x += ScaledPixels(uniform(-40, 40));
+                }
+                if (chance(0.1f)) {
+                    previous.push_layer(b);
+                    previous.push_primitive(quad(b));
+                    previous.pop_layer();
+                } else if (chance(0.3f)) {
+                    previous.push_primitive(sprite(b, 0, static_cast<std::uint32_t>(i % 3)));
+                } else {
+                    Quad q = quad(b);
+                    q.content_mask = {rect(x, y, chance(0.2f) ? 50.0f : 100.0f, 100)};
+                    previous.push_primitive(q);
+                }
+            }
+            views.emplace_back(start, previous.paint_position());
+            if (in_outer_layer) {
+                previous.pop_layer();
+            }
+        }
+        previous.finish();
+
+        // The next frame: different content around the views, replayed and pushed one by one.
+        Scene replayed;
+        Scene reference;
+        for (auto [start, end] : views) {
+            std::uint32_t const seed = rng();
+            for (Scene* scene : {&replayed, &reference}) {
+                std::mt19937 local(seed);
+                for (int i = 0; i < 3; ++i) {
+                    std::uniform_real_distribution<float> at(0, 900);
+                    scene->push_primitive(quad(rect(at(local), at(local), 150, 150)));
+                }
+            }
+            replayed.replay(start, end, previous);
+            push_one_by_one(reference, previous, start, end);
+        }
+        ASSERT_EQ(orders(replayed), orders(reference)) << "round " << round;
+
+        replayed.finish();
+        std::vector<Quad> expected = replayed.quads();
+        std::vector<Quad> pushed;
+        for (PaintOperation const& op : replayed.paint_operations()) {
+            if (auto const* primitive = std::get_if<Primitive>(&op); primitive && std::holds_alternative<Quad>(*primitive)) {
+                pushed.push_back(std::get<Quad>(*primitive));
+            }
+        }
+        std::stable_sort(pushed.begin(), pushed.end(), [](Quad const& a, Quad const& b) { return a.order < b.order; });
+        ASSERT_EQ(pushed.size(), expected.size());
+        for (std::size_t i = 0; i < pushed.size(); ++i) {
+            ASSERT_EQ(pushed[i].order, expected[i].order);
+            ASSERT_EQ(pushed[i].bounds, expected[i].bounds) << "stable position " << i;
+        }
+    }
 }
 
 TEST(Scene, ReplayOutsideTheRangeStops)
