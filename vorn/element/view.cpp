@@ -98,12 +98,15 @@ void paint_component(std::string_view type_path, std::optional<AnyElement>& pain
 namespace {
 
 // What a cached view keeps from frame to frame: where its output lies in the frame it was last
-// drawn into, and what that output was drawn for.
+// drawn into, and what that output was drawn for. Its primitives and hitboxes carry the content
+// mask they were drawn under, so output drawn under another clip cannot be reused: a view that a
+// parent now clips more tightly would paint, and take the pointer, outside the parent.
 struct CachedViewState {
     std::uint64_t frame = 0;
     PrepaintRange prepaint_range;
     PaintRange paint_range;
     Bounds<Pixels> bounds;
+    ContentMask<Pixels> content_mask;
     TextStyle text_style;
     std::unordered_set<EntityId> accessed_entities;
 };
@@ -156,6 +159,7 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
     window.next_frame_dispatch().set_view_id(entity);
     view::ViewScope scope(window, entity);
     TextStyle const text_style = window.text_style();
+    ContentMask<Pixels> const content_mask = window.content_mask();
     bool const unchanged = !window.refreshing && !window.dirty_views().contains(entity);
     return window.with_element_state<view::CachedViewState>(
         *id, [&](std::optional<view::CachedViewState> state, Window& window) {
@@ -163,6 +167,7 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
             // Ranges index only the frame they were taken in: a view whose output was copied along
             // with a reused parent draws afresh before it is reused on its own.
             if (state && unchanged && state->frame == window.rendered_frame_number() && state->bounds == bounds &&
+                state->content_mask.bounds == content_mask.bounds &&
                 state->text_style == text_style) {
                 window.reuse_prepaint(state->prepaint_range);
                 app.entities().extend_accessed(state->accessed_entities);
@@ -177,8 +182,13 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
                                                 AvailableSpace::definite(bounds.size.height)};
                 (void)element->prepaint_as_root(bounds.origin, room, window, app);
             });
-            view::CachedViewState next{window.rendered_frame_number() + 1, {start, window.prepaint_index()}, {},
-                                       bounds, text_style, std::move(accessed)};
+            view::CachedViewState next{window.rendered_frame_number() + 1,
+                                       {start, window.prepaint_index()},
+                                       {},
+                                       bounds,
+                                       content_mask,
+                                       text_style,
+                                       std::move(accessed)};
             return std::pair(PaintState{std::move(element)}, std::move(next));
         });
 }

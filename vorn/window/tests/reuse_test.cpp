@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vorn/elements/div.h"
 #include "vorn/window/tests/window_fixture.h"
 
 namespace vorn {
@@ -185,6 +186,47 @@ TEST(WindowReuse, AReusedViewsTooltipRequestComesOverWithItsId)
     f.draw();
     ASSERT_TRUE(drawn());
     EXPECT_EQ(drawn()->id, first + 1);
+}
+
+// A cell inside a box that clips it to `clip_width`.
+struct Clipped {
+    Entity<Cell> cell;
+    float clip_width = 10.0f;
+    Div render(Window&, Context<Clipped>&)
+    {
+        return div().w(px(clip_width)).h(px(10)).overflow_hidden().child(AnyView(cell).cached(ten_by_ten()));
+    }
+};
+
+// The reused output carries the clip it was drawn under, so a view whose bounds stay but whose
+// clip changed draws again: its hitbox is clipped anew and cannot take the pointer outside the box.
+TEST(WindowReuse, AViewClippedAnewDrawsAgain)
+{
+    WindowFixture f;
+    std::vector<std::string> log;
+    Entity<Cell> cell = f.cx.new_entity<Cell>([&](Context<Cell>&) { return Cell{1.0f, &log}; });
+    Entity<Clipped> clipped = f.cx.new_entity<Clipped>([&](Context<Clipped>&) { return Clipped{cell}; });
+    f.set_root(AnyView(clipped));
+    f.draw();
+    auto cell_mask_width = [&] {
+        return f.with_window([](Window& w, App&) { return w.input()->rendered_frame().hitboxes.back().content_mask.size.width; });
+    };
+    EXPECT_EQ(cell_mask_width(), px(10));
+
+    // The same clip: the cell is reused.
+    log.clear();
+    f.notify(clipped);
+    f.draw();
+    EXPECT_TRUE(log.empty());
+
+    f.cx.update_entity(clipped, [](Clipped& c, Context<Clipped>& cx) {
+        c.clip_width = 5.0f;
+        cx.notify();
+    });
+    log.clear();
+    f.draw();
+    EXPECT_EQ(log, (std::vector<std::string>{"1 prepaint", "1 paint"}));
+    EXPECT_EQ(cell_mask_width(), px(5));
 }
 
 TEST(WindowReuse, ARefreshDrawsEveryViewAfresh)

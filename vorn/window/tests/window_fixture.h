@@ -78,7 +78,7 @@ struct PaintBox {
     PaintState prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState&, Window& window, App& app)
     {
         record("prepaint");
-        window.input()->insert_hitbox(bounds, bounds, HitboxBehaviour::Normal);
+        window.input()->insert_hitbox(bounds, window.content_mask().bounds, HitboxBehaviour::Normal);
         if (on_prepaint) {
             on_prepaint(id, window, app);
         }
