@@ -33,6 +33,12 @@ Reply<T> reply(T* value)
 
 std::int16_t from_fp1616(std::int32_t value) { return std::int16_t(std::clamp(value >> 16, -32768, 32767)); }
 
+// Whether the event saw the left button (button 1) held.
+bool left_button_down(xcb_input_button_press_event_t const& e)
+{
+    return e.buttons_len > 0 && (xcb_input_button_press_button_mask(&e)[0] & (1u << 1)) != 0;
+}
+
 }  // namespace
 
 struct XdndSource::Atoms {
@@ -149,18 +155,23 @@ bool XdndSource::handle_pointer(std::uint16_t event_type, void const* event)
     }
     // Times before the drag's own would make the target's request for the files fail.
     std::uint32_t const time = std::max<std::uint32_t>(e.time, owned_since_);
-    if (event_type == XCB_INPUT_MOTION) {
-        auto const x = from_fp1616(e.root_x), y = from_fp1616(e.root_y);
-        auto const target = target_at(x, y);
-        send(session_->pointer_moved(target.window, target.version, x, y, time));
-        return true;
-    }
-    if (event_type == XCB_INPUT_BUTTON_RELEASE && e.detail == 1) {
+    bool const release = event_type == XCB_INPUT_BUTTON_RELEASE && e.detail == 1;
+    // A motion without the button: its release went elsewhere (another client grabbed the pointer
+    // meanwhile), and the drag must not wait for it for ever.
+    bool const release_missed = event_type == XCB_INPUT_MOTION && !left_button_down(e);
+    if (release || release_missed) {
         send(session_->released(time));
         end_if_over();
         if (session_) {
             wait_for_finish();
         }
+        return true;
+    }
+    if (event_type == XCB_INPUT_MOTION) {
+        auto const x = from_fp1616(e.root_x), y = from_fp1616(e.root_y);
+        auto const target = target_at(x, y);
+        send(session_->pointer_moved(target.window, target.version, x, y, time));
+        return true;
     }
     // Other buttons change nothing while the drag runs.
     return true;

@@ -1,84 +1,18 @@
-// The candidate window's spot reaches an input method server: a small XIM server of the test's own
-// (xcb-imdkit's server side, on a connection of its own) records the spot each input context was
-// given.
+// The candidate window's spot reaches an input method server, from an input context and from a
+// window of the platform.
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include <xcb-imdkit/imdkit.h>
-
 #include "vorn/input/tests/scripted_input.h"
+#include "vorn_linux/input_method/tests/x11/spot_server.h"
 #include "vorn_linux/input_method/xim_input_method.h"
 #include "vorn_linux/keyboard/tests/x11/keyboard_fixture.h"
+#include "vorn_linux/window/tests/x11/window_fixture.h"
 
 namespace vorn_linux::testing {
 namespace {
-
-class SpotServer {
-public:
-    explicit SpotServer(std::string const& display)
-    {
-        connection_ = xcb_connect(display.c_str(), nullptr);
-        if (xcb_connection_has_error(connection_)) {
-            return;
-        }
-        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        window_ = xcb_generate_id(connection_);
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        static std::uint32_t styles[] = {XCB_IM_PreeditCallbacks | XCB_IM_StatusNothing,
-                                         XCB_IM_PreeditPosition | XCB_IM_StatusNothing};
-        static xcb_im_styles_t const input_styles{2, styles};
-        static xcb_im_trigger_keys_t const no_keys{0, nullptr};
-        static xcb_im_encoding_t encoding_names[] = {const_cast<char*>("COMPOUND_TEXT")};
-        static xcb_im_encodings_t const encodings{1, encoding_names};
-        im_ = xcb_im_create(connection_, 0, window_, "vorntest", XCB_IM_ALL_LOCALES, &input_styles, &no_keys, &no_keys,
-                            &encodings, 0, &SpotServer::callback, this);
-        open_ = im_ && xcb_im_open_im(im_);
-        xcb_flush(connection_);
-    }
-    ~SpotServer()
-    {
-        if (im_) {
-            if (open_) {
-                xcb_im_close_im(im_);
-            }
-            xcb_im_destroy(im_);
-        }
-        xcb_disconnect(connection_);
-    }
-    bool open() const { return open_; }
-
-    void serve()
-    {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-            xcb_im_filter_event(im_, event);
-            std::free(event);
-        }
-        xcb_flush(connection_);
-    }
-
-    // Every spot an input context was given, in order.
-    std::vector<CandidateSpot> spots;
-
-private:
-    static void callback(xcb_im_t*, xcb_im_client_t*, xcb_im_input_context_t* ic, xcb_im_packet_header_fr_t const* header,
-                         void*, void*, void* user_data)
-    {
-        auto& self = *static_cast<SpotServer*>(user_data);
-        if (header->major_opcode == XCB_XIM_SET_IC_VALUES && ic &&
-            (xcb_im_input_context_get_preedit_attr_mask(ic) & XCB_XIM_XNSpotLocation_MASK)) {
-            auto const spot = xcb_im_input_context_get_preedit_attr(ic)->spot_location;
-            self.spots.push_back({spot.x, spot.y});
-        }
-    }
-
-    xcb_connection_t* connection_ = nullptr;
-    xcb_window_t window_ = 0;
-    xcb_im_t* im_ = nullptr;
-    bool open_ = false;
-};
 
 struct XimCandidateSpotTest : KeyboardFixture {
     std::unique_ptr<SpotServer> server_side;
@@ -159,6 +93,47 @@ TEST_F(XimCandidateSpotTest, TheServerHearsTheCaretsFootOnlyWhenItMoves)
     context->update_position(3.0f);
     pump_for(std::chrono::milliseconds(200));
     EXPECT_EQ(server_side->spots.size(), 2u);
+}
+
+// A platform started with the input method named: its window moves the candidate window when the
+// framework says the caret may have moved.
+class WindowCandidateSpotTest : public WindowTest {
+protected:
+    WindowCandidateSpotTest()
+    {
+        if (server_.connection()) {
+            spots_ = std::make_unique<SpotServer>(server_.display());
+            ::setenv("XMODIFIERS", "@im=vorntest", 1);
+            // One platform at a time: each keeps the signal mask it found, to give back.
+            platform_.reset();
+            platform_ = std::make_shared<LinuxPlatform>();
+            ::unsetenv("XMODIFIERS");
+        }
+    }
+    ~WindowCandidateSpotTest() override { platform_.reset(); }
+
+    std::unique_ptr<SpotServer> spots_;
+};
+
+TEST_F(WindowCandidateSpotTest, TheWindowSendsTheFocusedElementsCaret)
+{
+    ASSERT_TRUE(spots_->open());
+    auto window = open({});
+    ASSERT_TRUE(window);
+    vorn::input_test::TextInputFixture text;
+    text.script->selected = vorn::Utf16Selection{{0, 4}, false};
+    window->set_input_handler(std::move(text.platform->input_handler));
+    // Frames keep telling the window until its input context is ready to hear it.
+    ASSERT_TRUE(pump_until([&] {
+        window->update_ime_position();
+        spots_->serve();
+        return !spots_->spots.empty();
+    }));
+    float const scale = window->scale_factor();
+    EXPECT_EQ(spots_->spots.back(), candidate_spot({{vorn::px(10), vorn::px(20)}, {vorn::px(5), vorn::px(16)}}, scale));
+    EXPECT_EQ(text.script->calls.front(), "bounds 4..4");
+    window.reset();
+    pump_for(std::chrono::milliseconds(100));
 }
 
 }  // namespace
