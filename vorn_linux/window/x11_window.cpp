@@ -417,6 +417,7 @@ void X11Window::update_ime_position()
 
 bool X11Window::start_external_drag(vorn::ExternalDragPayload const& payload)
 {
+    raise_synthetic_drag_counter();
     return drag_source_->start(payload, pressed_button_ == vorn::MouseButton::left());
 }
 

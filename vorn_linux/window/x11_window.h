@@ -227,6 +227,14 @@ private:
     // held) is compared with what it was, and a change is reported to the hover callback.
     void follow_pointer();
     void follow_pointer_later();
+    // The last dragged move, repeated every 16 ms while its button stays held
+    // (x11_window_synthetic_drag.cpp). Starting one, every release and a drag of files out of the
+    // window raise the counter, which ends the one running.
+    void start_synthetic_drag(vorn::MouseMoveEvent const& event);
+    std::uint64_t raise_synthetic_drag_counter();
+    void schedule_synthetic_drag(std::uint64_t id, vorn::MouseMoveEvent const& event);
+    void synthetic_drag_tick(std::uint64_t id, vorn::MouseMoveEvent const& event);
+    bool button_held_on_server(vorn::MouseButton button) const;
     // Runs on a later turn of the main loop while the window is still open.
     void post(std::move_only_function<void(X11Window&)> work);
 
@@ -285,6 +293,7 @@ private:
     std::uint16_t last_pointer_device_ = 0;
     vorn::Point<vorn::Pixels> last_position_{vorn::Pixels(-1.0f), vorn::Pixels(-1.0f)};
     std::optional<vorn::MouseButton> pressed_button_;
+    std::uint64_t synthetic_drag_counter_ = 0;
 
     std::move_only_function<void()> close_callback_;
     vorn::CallbackSlot<bool()> should_close_;

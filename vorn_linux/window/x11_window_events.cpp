@@ -338,6 +338,7 @@ void X11Window::handle_pointer(std::uint16_t event_type, void const* event)
     if (drag_source_->handle_pointer(event_type, event)) {
         if (event_type == XCB_INPUT_BUTTON_RELEASE) {
             pressed_button_.reset();
+            raise_synthetic_drag_counter();
         }
         return;
     }
@@ -367,7 +368,11 @@ void X11Window::handle_pointer(std::uint16_t event_type, void const* event)
         }
         if (position != last_position_) {
             last_position_ = position;
-            route_pointer(vorn::MouseMoveEvent{position, pressed_button_, mods});
+            vorn::MouseMoveEvent const move{position, pressed_button_, mods};
+            route_pointer(move);
+            if (pressed_button_) {
+                start_synthetic_drag(move);
+            }
         }
         return;
     }
@@ -388,6 +393,7 @@ void X11Window::handle_pointer(std::uint16_t event_type, void const* event)
     }
     if (!press) {
         pressed_button_.reset();
+        raise_synthetic_drag_counter();
         route_pointer(vorn::MouseUpEvent{*button, position, mods, clicks_.count()});
         return;
     }

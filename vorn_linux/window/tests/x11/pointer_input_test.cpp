@@ -112,6 +112,37 @@ TEST_F(PointerInputTest, ButtonsArriveWithTheirPlaceAndClickCount)
     ASSERT_TRUE(wait_for<vorn::MouseUpEvent>(4));
 }
 
+TEST_F(PointerInputTest, AHeldDragRepeatsItsLastMoveUntilTheButtonIsReleased)
+{
+    fake(XCB_MOTION_NOTIFY, 0, 40 + 20, 30 + 20);
+    fake(XCB_BUTTON_PRESS, 1);
+    fake(XCB_MOTION_NOTIFY, 0, 40 + 90, 30 + 40);
+    auto const dragged_moves = [&] {
+        std::size_t n = 0;
+        for (auto const& move : all<vorn::MouseMoveEvent>()) {
+            n += move.pressed_button == vorn::MouseButton::left() &&
+                 move.position == vorn::Point<vorn::Pixels>{vorn::px(90), vorn::px(40)};
+        }
+        return n;
+    };
+    // The pointer stands still: the same move keeps coming, about every 16 ms.
+    ASSERT_TRUE(pump_until([&] { return dragged_moves() >= 4; }));
+
+    fake(XCB_BUTTON_RELEASE, 1);
+    ASSERT_TRUE(wait_for<vorn::MouseUpEvent>(1));
+    pump_for(20ms);
+    std::size_t const at_release = all<vorn::MouseMoveEvent>().size();
+    pump_for(100ms);
+    EXPECT_EQ(all<vorn::MouseMoveEvent>().size(), at_release) << "the release ends the repetition";
+
+    // A move without a held button is not repeated.
+    fake(XCB_MOTION_NOTIFY, 0, 40 + 30, 30 + 30);
+    ASSERT_TRUE(pump_until([&] { return all<vorn::MouseMoveEvent>().back().position.x == vorn::px(30); }));
+    std::size_t const plain = all<vorn::MouseMoveEvent>().size();
+    pump_for(100ms);
+    EXPECT_EQ(all<vorn::MouseMoveEvent>().size(), plain);
+}
+
 TEST_F(PointerInputTest, TheWheelScrollsByLinesTowardsTheTopForUp)
 {
     fake(XCB_MOTION_NOTIFY, 0, 40 + 20, 30 + 20);
