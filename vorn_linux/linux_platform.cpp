@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -40,18 +41,22 @@ constexpr char const* log_target = "vorn_linux::platform";
 }  // namespace
 
 // Blocks SIGTERM and SIGINT in the calling thread, before any other thread starts, so every thread
-// inherits the mask and the signals are read from the signal fd by the loop alone.
+// inherits the mask and the signals are read from the signal fd by the loop alone. Platforms may
+// overlap (tests make several): the first blocks and the last restores the mask found, so one
+// going away neither lets the signals kill a platform still running nor leaves them blocked for
+// the programs started after the last one.
 struct QuitSignals {
-    sigset_t previous;
     int fd = -1;
 
     QuitSignals()
     {
-        sigset_t signals;
-        sigemptyset(&signals);
-        sigaddset(&signals, SIGTERM);
-        sigaddset(&signals, SIGINT);
-        pthread_sigmask(SIG_BLOCK, &signals, &previous);
+        sigset_t const signals = quit_set();
+        {
+            std::lock_guard lock(mask_mutex());
+            if (holders()++ == 0) {
+                pthread_sigmask(SIG_BLOCK, &signals, &previous_mask());
+            }
+        }
         fd = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
         if (fd < 0) {
             util::log::error(log_target, "no signal fd ({}): SIGTERM and SIGINT are not heard", std::strerror(errno));
@@ -62,7 +67,35 @@ struct QuitSignals {
         if (fd >= 0) {
             close(fd);
         }
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        std::lock_guard lock(mask_mutex());
+        if (--holders() == 0) {
+            pthread_sigmask(SIG_SETMASK, &previous_mask(), nullptr);
+        }
+    }
+
+private:
+    static sigset_t quit_set()
+    {
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGTERM);
+        sigaddset(&signals, SIGINT);
+        return signals;
+    }
+    static std::mutex& mask_mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static int& holders()
+    {
+        static int count = 0;
+        return count;
+    }
+    static sigset_t& previous_mask()
+    {
+        static sigset_t mask;
+        return mask;
     }
 };
 

@@ -275,5 +275,25 @@ TEST(LinuxPlatform, SigtermRunsTheQuitHandlers)
     EXPECT_TRUE(handler_ran);
 }
 
+bool quit_signals_blocked()
+{
+    sigset_t current;
+    pthread_sigmask(SIG_BLOCK, nullptr, &current);
+    return sigismember(&current, SIGTERM) && sigismember(&current, SIGINT);
+}
+
+TEST(LinuxPlatform, OverlappingPlatformsKeepTheQuitSignalsBlockedUntilTheLastGoes)
+{
+    PrivateXServer server;
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    ASSERT_FALSE(quit_signals_blocked());
+    auto first = platform_on(server);
+    auto second = platform_on(server);
+    first.reset();
+    EXPECT_TRUE(quit_signals_blocked()) << "a SIGTERM now would kill the platform still running";
+    second.reset();
+    EXPECT_FALSE(quit_signals_blocked()) << "programs started later would not hear SIGTERM";
+}
+
 }  // namespace
 }  // namespace vorn_linux
