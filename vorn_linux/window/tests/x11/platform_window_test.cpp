@@ -62,9 +62,11 @@ TEST_F(PlatformWindowTest, TitleClassBoundsAndClosingGoThroughThePlatformWindow)
 
     platform_window.set_title("Morning pages \u2014 draft");
     EXPECT_EQ(platform_window.get_title(), "Morning pages \u2014 draft");
-    EXPECT_EQ(property(id, "_NET_WM_NAME"), "Morning pages \u2014 draft");
+    // The properties are read over the test's own connection, which may be served before the
+    // window's requests are.
+    EXPECT_TRUE(pump_until([&] { return property(id, "_NET_WM_NAME") == "Morning pages \u2014 draft"; }));
     platform_window.set_app_id("orlith");
-    EXPECT_EQ(property(id, "WM_CLASS"), std::string("orlith\0orlith\0", 14));
+    EXPECT_TRUE(pump_until([&] { return property(id, "WM_CLASS") == std::string("orlith\0orlith\0", 14); }));
     EXPECT_EQ(platform_window.window_bounds(),
               vorn::WindowBounds::windowed({{vorn::px(10), vorn::px(20)}, {vorn::px(200), vorn::px(150)}}));
     EXPECT_FALSE(platform_window.is_fullscreen());
