@@ -9,6 +9,7 @@
 #include "vorn/app/system_window_tabs.h"
 #include "vorn/element/arena.h"
 #include "vorn/platform/platform.h"
+#include "vorn/text/text_system.h"
 
 namespace vorn {
 
@@ -72,6 +73,9 @@ App::App(std::shared_ptr<Platform> platform, std::shared_ptr<AssetSource> asset_
     }
     construction_time_ = background_executor_.now();
     read_keyboard_layout();
+    if (std::shared_ptr<PlatformTextSystem> text = platform_->text_system()) {
+        text_system_ = TextSystem::create(std::move(text));
+    }
     for (auto const& display : platform_->displays()) {
         known_displays_.emplace(display->id(), DisplayState{display->bounds(), display->refresh_interval()});
     }
@@ -548,6 +552,15 @@ App::WindowSlot* App::window_slot(WindowId id)
 
 AnyWindowHandle App::add_window(TypeId root_type, WindowBuilder build)
 {
+    util::Result<AnyWindowHandle> added = try_add_window(
+        root_type, [&](AnyWindowHandle handle, App& app) -> util::Result<std::unique_ptr<WindowBase>> {
+            return build(handle, app);
+        });
+    return *added;
+}
+
+util::Result<AnyWindowHandle> App::try_add_window(TypeId root_type, FallibleWindowBuilder build)
+{
     std::uint32_t index;
     if (window_free_head_ != UINT32_MAX) {
         index = window_free_head_;
@@ -561,7 +574,15 @@ AnyWindowHandle App::add_window(TypeId root_type, WindowBuilder build)
     slot.occupied = true;
     AnyWindowHandle handle(WindowId{index, slot.generation}, root_type);
     auto window = build(handle, *this);
-    window_slots_[index].window = std::move(window);
+    if (!window) {
+        WindowSlot& unused = window_slots_[index];
+        unused.occupied = false;
+        unused.generation += 1;
+        unused.next_free = window_free_head_;
+        window_free_head_ = index;
+        return std::unexpected(std::move(window.error()));
+    }
+    window_slots_[index].window = std::move(*window);
     window_handles_.insert_or_assign(handle.window_id(), handle);
     return handle;
 }

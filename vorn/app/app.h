@@ -48,6 +48,7 @@ class App;
 class AppCell;
 class AsyncApp;
 class Platform;
+class TextSystem;
 class Window;  // the window layer's window; it derives from WindowBase
 template <typename T>
 class Context;
@@ -394,6 +395,10 @@ public:
     using WindowBuilder = Callback<std::unique_ptr<WindowBase>(AnyWindowHandle, App&)>;
     // Adds a window: `build` makes it with its new handle (the window layer's open_window uses it).
     AnyWindowHandle add_window(TypeId root_type, WindowBuilder build);
+    // The same for a window whose making can fail: on failure the handle is given up again and
+    // the error returned.
+    using FallibleWindowBuilder = Callback<util::Result<std::unique_ptr<WindowBase>>(AnyWindowHandle, App&)>;
+    util::Result<AnyWindowHandle> try_add_window(TypeId root_type, FallibleWindowBuilder build);
     // The erased core of every window update: the window is taken out for `callback`, which gets
     // null when the window does not exist or is already out for an update further up (and once
     // more with null when the window was closed for good meanwhile).
@@ -457,6 +462,9 @@ public:
     bool is_active() const { return active_; }
 
     Platform& platform() { return *platform_; }
+    // The text system every window shapes through, over the platform's; none when the platform
+    // has none.
+    std::shared_ptr<TextSystem> const& text_system() const { return text_system_; }
     std::shared_ptr<AssetSource> const& asset_source() const { return asset_source_; }
     void set_asset_source(std::shared_ptr<AssetSource> source) { asset_source_ = std::move(source); }
     std::shared_ptr<HttpClient> const& http_client() const { return http_client_; }
@@ -517,6 +525,7 @@ private:
     SubscriberSet<EntityId, EventSubscriber> event_subscribers_;
     std::unique_ptr<PlatformKeyboardLayout> keyboard_layout_;
     std::shared_ptr<PlatformKeyboardMapper> keyboard_mapper_;
+    std::shared_ptr<TextSystem> text_system_;
     SubscriberSet<NoKey, ObserverCallback, NoKeyHash> keyboard_layout_observers_;
     SubscriberSet<NoKey, ObserverCallback, NoKeyHash> thermal_state_observers_;
     SubscriberSet<NoKey, ObserverCallback, NoKeyHash> active_change_observers_;

@@ -9,6 +9,14 @@ TestAppContext::TestAppContext(std::uint64_t seed)
 {
 }
 
+TestAppContext::TestAppContext(std::shared_ptr<PlatformTextSystem> text_system, std::uint64_t seed)
+    : dispatcher_(std::make_shared<TestDispatcher>(seed)),
+      platform_(std::make_shared<TestPlatform>(dispatcher_))
+{
+    platform_->set_text_system(std::move(text_system));
+    cell_ = App::new_app(platform_, std::make_shared<EmptyAssetSource>(), std::make_shared<NullHttpClient>());
+}
+
 AsyncApp TestAppContext::to_async()
 {
     auto app = cell_->borrow_mut();

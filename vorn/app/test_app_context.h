@@ -13,6 +13,9 @@ namespace vorn {
 class TestAppContext {
 public:
     explicit TestAppContext(std::uint64_t seed = TestDispatcher::seed_from_environment());
+    // An application whose platform has this text system.
+    explicit TestAppContext(std::shared_ptr<PlatformTextSystem> text_system,
+                            std::uint64_t seed = TestDispatcher::seed_from_environment());
 
     template <typename F>
     decltype(auto) update(F&& f)

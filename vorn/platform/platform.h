@@ -32,6 +32,9 @@
 namespace vorn {
 
 class Action;
+class PlatformTextSystem;
+class PlatformWindow;
+struct WindowOptions;
 
 namespace gestures {
 struct TouchGestureConfig;
@@ -57,6 +60,12 @@ public:
 // The answers of the file panels: none when the writer cancelled.
 using PathsPrompt = OneshotReceiver<util::Result<std::optional<std::vector<std::filesystem::path>>>>;
 using NewPathPrompt = OneshotReceiver<util::Result<std::optional<std::filesystem::path>>>;
+
+// What a platform answers when asked to open a window of the popup kind, which it does not have.
+struct PopupNotSupportedError {
+    static constexpr std::string_view message = "popups are not supported on this platform";
+    static util::Error error() { return util::Error(std::string(message)); }
+};
 
 // The operating system as the application sees it: the event loop, executors, displays, the
 // menu bar and the notices the application registers for. Every callback is called on the main
@@ -91,9 +100,16 @@ public:
     virtual void hide_other_apps() = 0;
     virtual void unhide_other_apps() = 0;
 
+    // Opens the native window of a new framework window, whose options carry settled bounds.
+    virtual util::Result<std::shared_ptr<PlatformWindow>> open_window(AnyWindowHandle handle,
+                                                                     WindowOptions const& options) = 0;
     virtual std::optional<AnyWindowHandle> active_window() = 0;
     // The application's own windows, front to back.
     virtual std::vector<AnyWindowHandle> window_stack() = 0;
+
+    // The platform's text system, over which the application builds its own; none for a platform
+    // that shapes no text.
+    virtual std::shared_ptr<PlatformTextSystem> text_system() { return nullptr; }
 
     virtual std::vector<std::shared_ptr<PlatformDisplay>> displays() = 0;
     virtual std::shared_ptr<PlatformDisplay> primary_display() = 0;

@@ -7,8 +7,29 @@
 #include "vorn/input/key_equivalent_table.h"
 #include "vorn/input/touch_gestures.h"
 #include "vorn/platform/app_paths.h"
+#include "vorn/platform/test_platform_window.h"
+#include "vorn/window/window_options.h"
 
 namespace vorn {
+
+util::Result<std::shared_ptr<PlatformWindow>> TestPlatform::open_window(AnyWindowHandle handle,
+                                                                     WindowOptions const& options)
+{
+    if (options.kind == WindowKind::PopUp && !supports_popups) {
+        return std::unexpected(PopupNotSupportedError::error());
+    }
+    if (open_failure) {
+        return std::unexpected(*std::exchange(open_failure, std::nullopt));
+    }
+    auto window = std::make_shared<TestPlatformWindow>();
+    if (options.window_bounds) {
+        window->size = options.window_bounds->bounds.size;
+        window->frame = options.window_bounds->bounds;
+    }
+    window->map_failure = std::exchange(map_failure, std::nullopt);
+    opened_windows_.push_back({handle, window, std::make_shared<WindowOptions const>(options)});
+    return window;
+}
 
 TestPlatform::TestPlatform(std::shared_ptr<TestDispatcher> dispatcher)
     : dispatcher_(std::move(dispatcher)), background_(dispatcher_), foreground_(dispatcher_)

@@ -14,6 +14,8 @@
 
 namespace vorn {
 
+class TestPlatformWindow;
+
 // A display of the test platform; tests change it and then report the change.
 class TestDisplay final : public PlatformDisplay {
 public:
@@ -67,6 +69,9 @@ public:
     void hide() override { ++hides_; }
     void hide_other_apps() override { other_apps_hidden_ = true; }
     void unhide_other_apps() override { other_apps_hidden_ = false; }
+    util::Result<std::shared_ptr<PlatformWindow>> open_window(AnyWindowHandle handle,
+                                                             WindowOptions const& options) override;
+    std::shared_ptr<PlatformTextSystem> text_system() override { return text_system_; }
     std::optional<AnyWindowHandle> active_window() override { return active_window_; }
     std::vector<AnyWindowHandle> window_stack() override { return window_stack_; }
     WindowAppearance window_appearance() override { return chosen_appearance_.value_or(desktop_appearance_); }
@@ -177,6 +182,22 @@ public:
                                              std::optional<Duration> refresh_interval = std::nullopt);
     void remove_display(DisplayId id);
     void set_active_window(std::optional<AnyWindowHandle> window) { active_window_ = window; }
+    // Windows: each opened window with the options it was opened with; the framework window owns
+    // it, so it goes with that window. A popup fails with `PopupNotSupportedError` while
+    // `supports_popups` is off (the desktop here has popups), and the next opening fails with
+    // `open_failure` when one is set.
+    struct OpenedWindow {
+        AnyWindowHandle handle;
+        std::weak_ptr<TestPlatformWindow> window;
+        std::shared_ptr<WindowOptions const> options;
+    };
+    std::vector<OpenedWindow> const& opened_windows() const { return opened_windows_; }
+    bool supports_popups = true;
+    std::optional<util::Error> open_failure;
+    // The next opened window fails to be shown with this error.
+    std::optional<util::Error> map_failure;
+    // The text system the application builds its own over; set it before the application is made.
+    void set_text_system(std::shared_ptr<PlatformTextSystem> text_system) { text_system_ = std::move(text_system); }
     void set_thermal_state(ThermalState state) { thermal_state_ = state; }
     void set_window_stack(std::vector<AnyWindowHandle> stack) { window_stack_ = std::move(stack); }
     void set_desktop_appearance(WindowAppearance appearance) { desktop_appearance_ = appearance; }
@@ -229,6 +250,9 @@ public:
 
 private:
     void post(std::move_only_function<void()> notice);
+
+    std::vector<OpenedWindow> opened_windows_;
+    std::shared_ptr<PlatformTextSystem> text_system_;
 
     std::shared_ptr<TestDispatcher> dispatcher_;
     BackgroundExecutor background_;

@@ -90,6 +90,28 @@ public:
                    std::move_only_function<void()> deactivation) override;
     void a11y_tree_update(A11yTreeUpdate update) override { a11y_updates.push_back(std::move(update)); }
 
+    // Where the window is on its display: the bounds it was opened with, else the origin.
+    Bounds<Pixels> bounds() override { return frame.value_or(Bounds<Pixels>{{}, content_size()}); }
+    std::optional<Bounds<Pixels>> frame;
+
+    // The desktop requests a new window gets, recorded.
+    void zoom() override { ++zooms; }
+    void toggle_fullscreen() override { ++fullscreen_toggles; }
+    void set_app_id(std::string_view id) override { app_id = std::string(id); }
+    util::Result<void> map_window() override
+    {
+        if (map_failure) {
+            return std::unexpected(*std::exchange(map_failure, std::nullopt));
+        }
+        mapped = true;
+        return {};
+    }
+    int zooms = 0;
+    int fullscreen_toggles = 0;
+    std::optional<std::string> app_id;
+    bool mapped = false;
+    std::optional<util::Error> map_failure;
+
     // ---- what tests drive ----
     void set_display(std::shared_ptr<PlatformDisplay> display) { display_ = std::move(display); }
     void simulate_request_frame(RequestFrameOptions options = {});

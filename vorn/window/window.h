@@ -25,6 +25,7 @@
 #include "vorn/window/frame.h"
 #include "vorn/window/paint_primitives.h"
 #include "vorn/window/prompt_builder.h"
+#include "vorn/window/window_options.h"
 #include "vorn/platform/platform_window.h"
 #include "vorn/app/subscription.h"
 
@@ -242,7 +243,12 @@ public:
     // A window over a platform window: it reads the platform window's state, paints into its
     // sprite atlas and registers a callback on each of its notification slots.
     Window(AnyWindowHandle handle, App& app, std::shared_ptr<PlatformWindow> platform_window,
-           std::optional<Duration> idle_frame_interval = std::nullopt);
+           std::optional<Duration> idle_frame_interval = std::nullopt, std::optional<std::string> title = std::nullopt);
+    // Opens a window as the options say: settles its bounds when they give none (cascaded from
+    // the active window, or from the display's default place), has the platform open the native
+    // window, sets it up and shows it. The platform's error when the native window cannot be
+    // opened or shown; nothing is left open then.
+    static util::Result<std::unique_ptr<Window>> open(AnyWindowHandle handle, WindowOptions options, App& app);
     PlatformWindow* platform_window() const { return platform_window_.get(); }
     void request_frame() override;
     // Hands the rendered frame's scene to the platform window.

@@ -8,9 +8,14 @@
 namespace vorn {
 
 Window::Window(AnyWindowHandle handle, App& app, std::shared_ptr<PlatformWindow> platform_window,
-               std::optional<Duration> idle_frame_interval)
+               std::optional<Duration> idle_frame_interval, std::optional<std::string> title)
     : Window(handle, app, std::static_pointer_cast<PlatformWindowInput>(platform_window), platform_window->scale_factor())
 {
+    title_ = std::move(title);
+    // Text, the framework's own prompt included, is shaped through the application's text system.
+    if (app.text_system()) {
+        set_text_system(app.text_system());
+    }
     platform_window_ = std::move(platform_window);
     PlatformWindow& platform = *platform_window_;
     if (std::shared_ptr<PlatformDisplay> display = platform.display()) {

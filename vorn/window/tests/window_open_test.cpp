@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "vorn/app/test_app_context.h"
+#include "vorn/platform/test_platform_window.h"
+#include "vorn/text/tests/fake_text_platform.h"
+#include "vorn/window/window.h"
+
+namespace vorn {
+namespace {
+
+struct OpenFixture {
+    TestAppContext cx{std::make_shared<testing::FakeTextPlatform>()};
+
+    // The windows' accessibility readers end with their platform windows, on the dispatcher.
+    ~OpenFixture()
+    {
+        cx.release_app();
+        cx.run_until_parked();
+    }
+
+    util::Result<AnyWindowHandle> open(WindowOptions options)
+    {
+        return cx.update([&](App& app) {
+            return app.try_add_window(TypeId::of<Window>(),
+                                      [&](AnyWindowHandle h, App& app) -> util::Result<std::unique_ptr<WindowBase>> {
+                                          return Window::open(h, options, app);
+                                      });
+        });
+    }
+    TestPlatformWindow& platform_window(std::size_t i) { return *cx.platform().opened_windows().at(i).window.lock(); }
+    WindowOptions const& opened_with(std::size_t i) { return *cx.platform().opened_windows().at(i).options; }
+    std::size_t windows()
+    {
+        return cx.update([](App& app) { return app.windows().size(); });
+    }
+};
+
+Bounds<Pixels> rect(float x, float y, float w, float h) { return {{px(x), px(y)}, {px(w), px(h)}}; }
+
+TEST(WindowOpen, OpensShowsAndSetsUpTheNativeWindowAsTheOptionsSay)
+{
+    OpenFixture f;
+    WindowOptions options;
+    options.window_bounds = WindowBounds::maximized(rect(100, 100, 800, 600));
+    options.titlebar = TitlebarOptions{util::SharedString("Notes")};
+    options.app_id = "orlith";
+    options.window_background = WindowBackgroundAppearance::Transparent;
+    util::Result<AnyWindowHandle> handle = f.open(options);
+    ASSERT_TRUE(handle);
+
+    TestPlatformWindow& native = f.platform_window(0);
+    EXPECT_EQ(f.cx.platform().opened_windows()[0].handle, *handle);
+    EXPECT_EQ(f.opened_with(0).window_bounds, options.window_bounds);
+    EXPECT_EQ(native.zooms, 1);
+    EXPECT_EQ(native.fullscreen_toggles, 0);
+    EXPECT_EQ(native.app_id, "orlith");
+    EXPECT_EQ(native.background, WindowBackgroundAppearance::Transparent);
+    EXPECT_TRUE(native.mapped);
+    f.cx.update([&](App& app) {
+        (void)app.update_window_id<Window>(handle->window_id(), [](Window& window, App& app) {
+            EXPECT_EQ(window.title(), "Notes");
+            // Text, the fallback prompt's included, shapes through the application's text system.
+            ASSERT_TRUE(app.text_system());
+            EXPECT_EQ(&window.text_system(), app.text_system().get());
+        });
+    });
+
+    // Without bounds the next window cascades from the active one within the display's visible area.
+    f.cx.platform().add_display(DisplayId{1}, rect(0, 0, 1440, 875));
+    f.cx.platform().set_active_window(*handle);
+    WindowOptions cascaded;
+    cascaded.window_bounds.reset();
+    ASSERT_TRUE(f.open(cascaded));
+    EXPECT_EQ(f.opened_with(1).window_bounds, WindowBounds::windowed(rect(125, 125, 800, 600)));
+    EXPECT_EQ(f.platform_window(1).zooms, 0);
+    EXPECT_EQ(f.windows(), 2u);
+}
+
+TEST(WindowOpen, ANativeWindowThatCannotBeOpenedOrShownLeavesNoWindow)
+{
+    struct Case {
+        char const* name;
+        std::function<void(OpenFixture&, WindowOptions&)> arrange;
+        char const* error;
+    };
+    std::vector<Case> const cases{
+        {"a popup where the platform has none",
+         [](OpenFixture& f, WindowOptions& options) {
+             f.cx.platform().supports_popups = false;
+             options.kind = WindowKind::PopUp;
+         },
+         "popups are not supported on this platform"},
+        {"the platform refuses", [](OpenFixture& f, WindowOptions&) { f.cx.platform().open_failure = util::Error("no display"); },
+         "no display"},
+        {"the desktop does not show it",
+         [](OpenFixture& f, WindowOptions&) { f.cx.platform().map_failure = util::Error("cannot map"); }, "cannot map"},
+    };
+    for (Case const& c : cases) {
+        OpenFixture f;
+        WindowOptions options;
+        options.window_bounds = WindowBounds::windowed(rect(0, 0, 300, 200));
+        c.arrange(f, options);
+        util::Result<AnyWindowHandle> handle = f.open(options);
+        ASSERT_FALSE(handle) << c.name;
+        EXPECT_EQ(handle.error().message(), c.error) << c.name;
+        EXPECT_EQ(f.windows(), 0u) << c.name;
+        for (auto const& opened : f.cx.platform().opened_windows()) {
+            EXPECT_TRUE(opened.window.expired()) << c.name;
+        }
+    }
+
+}
+
+}  // namespace
+}  // namespace vorn
