@@ -232,7 +232,10 @@ public:
     void remove_own_window(std::uint32_t window);
     // A window of the framework: an X11 window of the options' kind, bounds, title bar and hints.
     util::Result<std::shared_ptr<vorn::PlatformWindow>> open_window(vorn::AnyWindowHandle handle,
-                                                                     vorn::WindowOptions const& options);
+                                                                     vorn::WindowOptions const& options) override;
+    // Shapes with FreeType and HarfBuzz over the fonts fontconfig knows, made when first asked;
+    // none (logged) when fontconfig has no fonts.
+    std::shared_ptr<vorn::PlatformTextSystem> text_system() override;
     // The X11 windows of the framework, which get their own events from the loop.
     X11WindowRouter& window_router();
     // The GL context and instance buffers every window draws with, made when the first window
@@ -263,6 +266,7 @@ private:
     // fd; the main thread's previous mask comes back with the platform's end.
     std::unique_ptr<QuitSignals> quit_signals_;
     std::shared_ptr<LinuxDispatcher> dispatcher_;
+    std::shared_ptr<vorn::PlatformTextSystem> text_system_;
     vorn::BackgroundExecutor background_;
     vorn::ForegroundExecutor foreground_;
     EventLoop loop_;

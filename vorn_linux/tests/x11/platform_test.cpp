@@ -15,6 +15,7 @@
 
 #include "vorn/app/application.h"
 #include "vorn/app/runnable.h"
+#include "vorn/text/platform_text_system.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/process.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
@@ -273,6 +274,17 @@ TEST(LinuxPlatform, SigtermRunsTheQuitHandlers)
         kill(getpid(), SIGTERM);
     });
     EXPECT_TRUE(handler_ran);
+}
+
+TEST(LinuxPlatform, TheTextSystemIsMadeOnceOverTheInstalledFonts)
+{
+    PrivateXServer server;
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    auto platform = platform_on(server);
+    auto text_system = platform->text_system();
+    ASSERT_TRUE(text_system) << "the windows' fallback prompt could not shape its text";
+    EXPECT_FALSE(text_system->all_font_names().empty());
+    EXPECT_EQ(platform->text_system(), text_system);
 }
 
 bool quit_signals_blocked()
