@@ -10,6 +10,7 @@
 
 #include "util/log.h"
 #include "vorn/platform/dispatcher.h"
+#include "vorn_linux/dnd/xdnd_atoms.h"
 #include "vorn_linux/x11_client_message.h"
 
 namespace vorn_linux {
@@ -41,49 +42,21 @@ bool left_button_down(xcb_input_button_press_event_t const& e)
 
 }  // namespace
 
-struct XdndSource::Atoms {
-    enum Name {
-        XdndAware,
-        XdndEnter,
-        XdndPosition,
-        XdndStatus,
-        XdndLeave,
-        XdndDrop,
-        XdndFinished,
-        XdndSelection,
-        XdndTypeList,
-        XdndActionCopy,
-        TARGETS,
-        Count
-    };
-    std::array<xcb_atom_t, Count> atoms{};
+struct XdndSource::Atoms : XdndAtoms {
     // The offered types, in the order of `drag_offered_types`.
     std::vector<xcb_atom_t> types;
 
-    explicit Atoms(xcb_connection_t* c)
+    explicit Atoms(xcb_connection_t* c) : XdndAtoms(c)
     {
-        static constexpr std::array<std::string_view, Count> names = {
-            "XdndAware",   "XdndEnter",     "XdndPosition", "XdndStatus",     "XdndLeave", "XdndDrop",
-            "XdndFinished", "XdndSelection", "XdndTypeList", "XdndActionCopy", "TARGETS"};
-        auto const offered = drag_offered_types();
         std::vector<xcb_intern_atom_cookie_t> cookies;
-        for (auto const name : names) {
+        for (auto const name : drag_offered_types()) {
             cookies.push_back(xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.data()));
         }
-        for (auto const name : offered) {
-            cookies.push_back(xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.data()));
-        }
-        for (std::size_t i = 0; i < cookies.size(); ++i) {
-            auto r = reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
-            xcb_atom_t const atom = r ? r->atom : XCB_NONE;
-            if (i < Count) {
-                atoms[i] = atom;
-            } else {
-                types.push_back(atom);
-            }
+        for (auto const cookie : cookies) {
+            auto r = reply(xcb_intern_atom_reply(c, cookie, nullptr));
+            types.push_back(r ? r->atom : XCB_NONE);
         }
     }
-    xcb_atom_t operator[](Name name) const { return atoms[name]; }
 };
 
 XdndSource::XdndSource(xcb_connection_t* connection, xcb_window_t window, Send send,

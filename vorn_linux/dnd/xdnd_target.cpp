@@ -10,6 +10,7 @@
 
 #include "util/log.h"
 #include "vorn/clipboard/uri_list.h"
+#include "vorn_linux/dnd/xdnd_atoms.h"
 
 namespace vorn_linux {
 namespace {
@@ -31,42 +32,8 @@ Reply<T> reply(T* value)
 
 }  // namespace
 
-struct XdndTarget::Atoms {
-    enum Name {
-        XdndAware,
-        XdndEnter,
-        XdndPosition,
-        XdndStatus,
-        XdndLeave,
-        XdndDrop,
-        XdndFinished,
-        XdndSelection,
-        XdndTypeList,
-        XdndActionCopy,
-        XdndActionMove,
-        UriList,
-        Data,
-        Count
-    };
-    std::array<xcb_atom_t, Count> atoms{};
-
-    explicit Atoms(xcb_connection_t* c)
-    {
-        static constexpr std::array<std::string_view, Count> names = {
-            "XdndAware",     "XdndEnter",      "XdndPosition",   "XdndStatus",    "XdndLeave",
-            "XdndDrop",      "XdndFinished",   "XdndSelection",  "XdndTypeList",  "XdndActionCopy",
-            "XdndActionMove", "text/uri-list", "VORN_XDND_DATA"};
-        std::array<xcb_intern_atom_cookie_t, Count> cookies{};
-        for (std::size_t i = 0; i < Count; ++i) {
-            cookies[i] = xcb_intern_atom(c, 0, std::uint16_t(names[i].size()), names[i].data());
-        }
-        for (std::size_t i = 0; i < Count; ++i) {
-            if (auto r = reply(xcb_intern_atom_reply(c, cookies[i], nullptr))) {
-                atoms[i] = r->atom;
-            }
-        }
-    }
-    xcb_atom_t operator[](Name name) const { return atoms[name]; }
+struct XdndTarget::Atoms : XdndAtoms {
+    using XdndAtoms::XdndAtoms;
 };
 
 XdndTarget::XdndTarget(xcb_connection_t* connection, xcb_window_t window, Send send, std::function<float()> scale,
