@@ -19,6 +19,8 @@ public:
     ~TestPlatformWindow() override;
 
     void on_close(std::move_only_function<void()> callback) override { close_ = std::move(callback); }
+    void on_should_close(std::move_only_function<bool()> callback) override { should_close_ = std::move(callback); }
+    void set_title(std::string_view title) override { native_title = std::string(title); }
     void on_request_frame(std::move_only_function<void(RequestFrameOptions)> callback) override
     {
         request_frame_ = std::move(callback);
@@ -109,6 +111,7 @@ public:
     int zooms = 0;
     int fullscreen_toggles = 0;
     std::optional<std::string> app_id;
+    std::optional<std::string> native_title;
     bool mapped = false;
     std::optional<util::Error> map_failure;
 
@@ -127,6 +130,8 @@ public:
     DispatchEventResult simulate_input(PlatformInput input);
     std::optional<WindowControlArea> simulate_hit_test_window_control();
     void simulate_close();
+    // What the should-close callback answers (true without one, as a desktop closes such a window).
+    bool simulate_should_close() { return should_close_ ? should_close_() : true; }
     // Assistive technology: activation answers the initial tree; requests go to the action callback.
     std::optional<A11yTreeUpdate> simulate_a11y_activation();
     void simulate_a11y_deactivation();
@@ -152,6 +157,7 @@ private:
     std::unique_ptr<PlatformAtlas> atlas_;
     std::shared_ptr<PlatformDisplay> display_;
     std::move_only_function<void()> close_;
+    std::move_only_function<bool()> should_close_;
     std::move_only_function<void(RequestFrameOptions)> request_frame_;
     std::move_only_function<void(Size<Pixels>, float)> resize_;
     std::move_only_function<void()> moved_;

@@ -196,7 +196,11 @@ public:
     // A request of assistive technology: the node's handlers, else focus, blur or a click.
     void handle_a11y_action(A11yActionRequest const& request, App& app);
     std::optional<std::string> const& title() const { return title_; }
-    void set_title(std::optional<std::string> title) { title_ = std::move(title); }
+    // The title the desktop shows for the window (none leaves the native title as it is).
+    void set_title(std::optional<std::string> title);
+    // Asks `callback(Window&, App&)` whether the window may close when the desktop asks to close it
+    // (its close button, the window manager); replaces the one asked before.
+    void on_window_should_close(App& app, std::move_only_function<bool(Window&, App&)> callback);
 
 
     // The current text style's line height in pixels.

@@ -63,6 +63,28 @@ void Window::run_next_frame_callbacks(App& app)
     }
 }
 
+void Window::set_title(std::optional<std::string> title)
+{
+    title_ = std::move(title);
+    if (platform_window_ && title_) {
+        platform_window_->set_title(*title_);
+    }
+}
+
+void Window::on_window_should_close(App& app, std::move_only_function<bool(Window&, App&)> callback)
+{
+    if (!platform_window_) {
+        return;
+    }
+    InWindow const in_window(app.to_async(), handle());
+    platform_window_->on_should_close([in_window, callback = std::move(callback)]() mutable {
+        // A window the application can no longer be asked about closes, as it would without a callback.
+        auto answer = in_window.app().update_window(in_window.window(),
+                                                    [&](Window& window, App& app) { return callback(window, app); });
+        return answer ? *answer : true;
+    });
+}
+
 void Window::register_platform_callbacks(App& app, std::optional<Duration> idle_frame_interval)
 {
     AsyncApp const async = app.to_async();

@@ -278,6 +278,34 @@ TEST(WindowCallbacks, ActivationHoverAndClose)
     EXPECT_EQ(f.platform->simulate_input(down), (DispatchEventResult{false, false}));
 }
 
+TEST(WindowCallbacks, TheDesktopsCloseRequestAsksTheWindowsShouldCloseCallback)
+{
+    PlatformWindowFixture f;
+    EXPECT_TRUE(f.platform->simulate_should_close()) << "without a callback the window closes";
+    bool allow = false;
+    int asked = 0;
+    f.window([&](Window& w, App& app) {
+        w.on_window_should_close(app, [&](Window& asked_window, App&) {
+            ++asked;
+            EXPECT_EQ(asked_window.handle(), f.handle);
+            return allow;
+        });
+    });
+    EXPECT_FALSE(f.platform->simulate_should_close());
+    allow = true;
+    EXPECT_TRUE(f.platform->simulate_should_close());
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(WindowCallbacks, ATitleSetOnTheWindowReachesTheNativeWindow)
+{
+    PlatformWindowFixture f;
+    f.window([](Window& w, App&) { w.set_title("Chapter one"); });
+    EXPECT_EQ(f.platform->native_title, "Chapter one");
+    f.window([](Window& w, App&) { w.set_title(std::nullopt); });
+    EXPECT_EQ(f.platform->native_title, "Chapter one") << "no title leaves the native one as it is";
+}
+
 TEST(Displays, RefreshIntervalFromHz)
 {
     EXPECT_EQ(refresh_interval_from_hz(60.0), std::optional<Duration>(16'666'667ns));
