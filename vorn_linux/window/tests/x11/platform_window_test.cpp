@@ -84,25 +84,15 @@ TEST_F(PlatformWindowTest, TitleClassBoundsAndClosingGoThroughThePlatformWindow)
         return allow;
     });
     platform_window.on_close([&] { ++closes; });
-    auto ask_to_close = [&] {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = id;
-        message.type = atom("WM_PROTOCOLS");
-        message.data.data32[0] = atom("WM_DELETE_WINDOW");
-        xcb_send_event(test_connection(), 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<char const*>(&message));
-        xcb_flush(test_connection());
-    };
-    ask_to_close();
+    ask_to_close(id);
     ASSERT_TRUE(pump_until([&] { return asked == 1; }));
     pump_for(50ms);
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(mapped(test_connection(), id));
     allow = true;
-    ask_to_close();
+    ask_to_close(id);
     ASSERT_TRUE(pump_until([&] { return closes == 1; }));
-    EXPECT_FALSE(mapped(test_connection(), id));
+    EXPECT_TRUE(pump_until([&] { return !mapped(test_connection(), id); }));
 }
 
 TEST_F(PlatformWindowTest, WindowManagerRequestsReachTheRoot)

@@ -81,6 +81,19 @@ protected:
         return atom;
     }
 
+    // Asks the window to close as a window manager does: WM_DELETE_WINDOW through WM_PROTOCOLS.
+    void ask_to_close(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        xcb_send_event(test_connection(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<char const*>(&message));
+        xcb_flush(test_connection());
+    }
+
     // A property's bytes as the server holds them.
     std::string property(xcb_window_t window, std::string const& name)
     {

@@ -87,24 +87,14 @@ TEST_F(WindowTest, OpensWithItsSizeTitleAndHintsAndClosesThroughTheCloseProtocol
         return allow;
     });
     window->on_close([&] { ++closes; });
-    auto ask_to_close = [&] {
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = id;
-        message.type = atom("WM_PROTOCOLS");
-        message.data.data32[0] = atom("WM_DELETE_WINDOW");
-        xcb_send_event(test_connection(), 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<char const*>(&message));
-        xcb_flush(test_connection());
-    };
-    ask_to_close();
+    ask_to_close(id);
     ASSERT_TRUE(pump_until([&] { return asked == 1; }));
     EXPECT_EQ(closes, 0);
     EXPECT_TRUE(mapped(test_connection(), id));
     allow = true;
-    ask_to_close();
+    ask_to_close(id);
     ASSERT_TRUE(pump_until([&] { return closes == 1; }));
-    ask_to_close();
+    ask_to_close(id);
     pump_for(100ms);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(mapped(test_connection(), id));
