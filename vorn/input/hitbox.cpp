@@ -44,8 +44,12 @@ std::vector<Bounds<Pixels>> blocking_regions(std::span<Hitbox const> hitboxes)
 {
     std::vector<Bounds<Pixels>> regions;
     for (auto const& hitbox : hitboxes) {
-        if (hitbox.behaviour != HitboxBehaviour::Normal) {
-            regions.push_back(hitbox.bounds.intersect(hitbox.content_mask));
+        if (hitbox.behaviour == HitboxBehaviour::Normal) {
+            continue;
+        }
+        Bounds<Pixels> const visible = hitbox.bounds.intersect(hitbox.content_mask);
+        if (visible.size.width > px(0) && visible.size.height > px(0)) {
+            regions.push_back(visible);
         }
     }
     return regions;

@@ -79,8 +79,12 @@ void WindowInput::finish_frame(App& app)
         reset_cursor_style();
     }
     if (input_region_) {
-        input_region_ = blocking_regions(rendered_frame_->hitboxes);
-        platform_window_->set_input_region(input_region_);
+        // The platform reshapes the native window on every call, so only a changed region is sent.
+        std::vector<Bounds<Pixels>> region = blocking_regions(rendered_frame_->hitboxes);
+        if (region != *input_region_) {
+            input_region_ = std::move(region);
+            platform_window_->set_input_region(input_region_);
+        }
     }
 }
 
@@ -97,15 +101,9 @@ void WindowInput::run_next_frame_callbacks(App& app)
     }
 }
 
-void WindowInput::set_input_region_enabled(bool enabled)
+void WindowInput::start_input_region()
 {
-    if (enabled) {
-        input_region_ = blocking_regions(rendered_frame_->hitboxes);
-        platform_window_->set_input_region(input_region_);
-    } else {
-        input_region_.reset();
-        platform_window_->set_input_region(std::nullopt);
-    }
+    input_region_.emplace();
 }
 
 // ---- registration --------------------------------------------------------------------------

@@ -222,7 +222,10 @@ public:
     HitTest const& pointer_hit_test() const { return pointer_hit_test_; }
     void capture_pointer(HitboxId id) { pointer_capture_ = id; }
     std::optional<HitboxId> pointer_capture() const { return pointer_capture_; }
-    void set_input_region_enabled(bool enabled);
+    // From now on the pointer reaches this window only over its mouse-blocking hitboxes, and each
+    // frame that changes them sends the platform window the new region. It starts empty and unsent.
+    void start_input_region();
+    bool has_input_region() const { return input_region_.has_value(); }
     bool is_hovered(HitboxId id) const;
     gestures::TouchGestureRecognizer const& touch_recognizer() const { return touch_; }
 

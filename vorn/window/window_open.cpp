@@ -54,6 +54,9 @@ util::Result<std::unique_ptr<Window>> Window::open(AnyWindowHandle handle, Windo
     }
 
     auto window = std::make_unique<Window>(handle, app, platform_window, options.idle_frame_interval, std::move(title));
+    if (options.kind == WindowKind::Overlay) {
+        window->input()->start_input_region();
+    }
     if (options.app_id) {
         platform_window->set_app_id(*options.app_id);
     }

@@ -36,8 +36,11 @@ TEST(HitTestTest, BlockingBehavioursMasksAndEdges)
         EXPECT_EQ(std::vector<HitboxId>(result.ids.begin(), result.ids.end()), c.ids) << c.name;
         EXPECT_EQ(result.hover_count, c.hover_count) << c.name;
     }
+    // Only what a blocker shows within its mask counts, and a blocker that shows nothing is left out.
     std::vector<Hitbox> const mixed{{1, box(0, 0, 10, 10), everywhere, B::Normal},
-                                    {2, box(5, 5, 10, 10), box(0, 0, 12, 12), B::BlocksMouse}};
+                                    {2, box(5, 5, 10, 10), box(0, 0, 12, 12), B::BlocksMouse},
+                                    {3, box(5, 5, 10, 10), box(20, 0, 12, 12), B::BlocksMouse},
+                                    {4, box(5, 5, 0, 10), everywhere, B::BlocksMouseExceptScroll}};
     EXPECT_EQ(blocking_regions(mixed), (std::vector<Bounds<Pixels>>{box(5, 5, 7, 7)}));
 }
 

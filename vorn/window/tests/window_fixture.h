@@ -64,6 +64,7 @@ struct PaintBox {
 
     StyleRefinement style;
     float hue = 0.0f;
+    HitboxBehaviour behaviour = HitboxBehaviour::Normal;
     std::optional<ElementId> element_id;
     std::vector<std::string>* log = nullptr;
     std::function<void(GlobalElementId const*, Window&, App&)> on_prepaint;
@@ -78,7 +79,7 @@ struct PaintBox {
     PaintState prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState&, Window& window, App& app)
     {
         record("prepaint");
-        window.input()->insert_hitbox(bounds, window.content_mask().bounds, HitboxBehaviour::Normal);
+        window.input()->insert_hitbox(bounds, window.content_mask().bounds, behaviour);
         if (on_prepaint) {
             on_prepaint(id, window, app);
         }

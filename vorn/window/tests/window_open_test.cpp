@@ -74,6 +74,19 @@ TEST(WindowOpen, OpensShowsAndSetsUpTheNativeWindowAsTheOptionsSay)
     EXPECT_EQ(f.opened_with(1).window_bounds, WindowBounds::windowed(rect(125, 125, 800, 600)));
     EXPECT_EQ(f.platform_window(1).zooms, 0);
     EXPECT_EQ(f.windows(), 2u);
+
+    // Only an overlay starts with an input region, and an empty one is not sent at opening.
+    WindowOptions overlay;
+    overlay.kind = WindowKind::Overlay;
+    util::Result<AnyWindowHandle> overlay_handle = f.open(overlay);
+    ASSERT_TRUE(overlay_handle);
+    for (AnyWindowHandle h : {*handle, *overlay_handle}) {
+        bool const has_region = f.cx.update([&](App& app) {
+            return app.update_window_id<Window>(h.window_id(), [](Window& w, App&) { return w.input()->has_input_region(); }).value();
+        });
+        EXPECT_EQ(has_region, h == *overlay_handle);
+    }
+    EXPECT_FALSE(f.platform_window(2).input_region);
 }
 
 TEST(WindowOpen, ANativeWindowThatCannotBeOpenedOrShownLeavesNoWindow)
