@@ -20,8 +20,6 @@
 #include "vorn/window/window_options.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/text/carried_fonts.h"
-#include "vorn_linux/text/linux_text_system.h"
-#include "vorn_linux/window/x11_window.h"
 
 namespace {
 
@@ -141,19 +139,6 @@ struct Example {
     }
 };
 
-std::shared_ptr<TextSystem> make_text_system()
-{
-    auto fonts = FontconfigFonts::system();
-    if (!fonts) {
-        util::fatal(fmt::format("no fonts: {}", fonts.error().chain_text()));
-    }
-    auto platform = std::make_shared<LinuxTextSystem>(std::move(*fonts));
-    if (auto added = platform->add_fonts(carried_font_data()); !added) {
-        util::log::error("window_example", "the carried faces did not load: {}", added.error().chain_text());
-    }
-    return TextSystem::create(platform);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -169,28 +154,33 @@ int main(int argc, char** argv)
     if (!platform->connection()) {
         return 1;
     }
-    auto text_system = make_text_system();
     Application::with_platform(platform).run([&](App& app) {
-        AnyWindowHandle handle = app.add_window(TypeId::of<Window>(), [&](AnyWindowHandle h, App& app) {
-            // No title bar options: the window draws its own title bar.
-            WindowOptions options;
-            options.window_bounds = WindowBounds::windowed({{px(40), px(40)}, {px(720), px(460)}});
-            options.window_min_size = Size<Pixels>{px(360), px(240)};
-            options.app_id = "orlith";
-            auto opened = platform->open_window(h, options);
-            if (!opened) {
-                util::fatal(fmt::format("the window did not open: {}", opened.error().chain_text()));
-            }
-            auto x11 = std::static_pointer_cast<vorn_linux::X11Window>(*opened);
-            x11->set_title("Orlith");
-            auto window = std::make_unique<Window>(h, app, std::shared_ptr<PlatformWindow>(x11));
-            window->set_text_system(text_system);
-            return window;
-        });
+        // The application's text system is the platform's fontconfig one; the faces the
+        // application carries join it so that the example looks the same on every desktop.
+        if (!app.text_system()) {
+            util::fatal("no fonts, so the example cannot draw its text");
+        }
+        if (auto added = app.text_system()->add_fonts(carried_font_data()); !added) {
+            util::log::error("window_example", "the carried faces did not load: {}", added.error().chain_text());
+        }
+        // No title bar options: the window draws its own title bar.
+        WindowOptions options;
+        options.window_bounds = WindowBounds::windowed({{px(40), px(40)}, {px(720), px(460)}});
+        options.window_min_size = Size<Pixels>{px(360), px(240)};
+        options.app_id = "orlith";
+        util::Result<AnyWindowHandle> opened =
+            app.try_add_window(TypeId::of<Window>(), [&](AnyWindowHandle h, App& app) -> util::Result<std::unique_ptr<WindowBase>> {
+                return Window::open(h, options, app);
+            });
+        if (!opened) {
+            util::fatal(fmt::format("the window did not open: {}", opened.error().chain_text()));
+        }
+        AnyWindowHandle const handle = *opened;
         Entity<Field> field = app.new_entity<Field>();
         FocusHandle focus = app.focus_handle();
         Entity<Example> example = app.new_entity<Example>([&](Context<Example>&) { return Example{field, focus}; });
         (void)app.update_window_id<Window>(handle.window_id(), [&](Window& window, App& app) {
+            window.set_title("Orlith");
             window.set_root(AnyView(example));
             window.input()->focus(focus, app);
             window.draw_and_present(app);
