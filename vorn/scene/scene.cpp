@@ -1,6 +1,7 @@
 #include "vorn/scene/scene.h"
 
 #include "util/fatal.h"
+#include "vorn/scene/key_sort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ std::uint64_t sort_key(T const& primitive)
 // positions, and the records follow the resulting permutation cycle by cycle. A frame's lists
 // hold thousands of records of up to 160 bytes, which a merge sort would move many times over.
 template <typename T>
-void sort_stable(std::vector<T>& list, std::vector<std::pair<std::uint64_t, std::uint32_t>>& keys)
+void sort_stable(std::vector<T>& list, std::vector<SortKey>& keys, std::vector<SortKey>& scratch)
 {
     keys.clear();
     bool sorted = true;
@@ -42,7 +43,7 @@ void sort_stable(std::vector<T>& list, std::vector<std::pair<std::uint64_t, std:
     if (sorted) {
         return;
     }
-    std::sort(keys.begin(), keys.end());
+    sort_by_key(keys, scratch);
     // keys[i].second is the record that belongs at i; a visited place is marked by pointing to itself.
     for (std::uint32_t i = 0; i < keys.size(); ++i) {
         if (keys[i].second == i) {
@@ -302,14 +303,14 @@ bool Scene::replay_block(std::size_t start, std::size_t end, Scene const& previo
 
 void Scene::finish()
 {
-    sort_stable(shadows_, sort_keys_);
-    sort_stable(quads_, sort_keys_);
-    sort_stable(paths_, sort_keys_);
-    sort_stable(underlines_, sort_keys_);
-    sort_stable(surfaces_, sort_keys_);
-    sort_stable(monochrome_sprites_, sort_keys_);
-    sort_stable(subpixel_sprites_, sort_keys_);
-    sort_stable(polychrome_sprites_, sort_keys_);
+    sort_stable(shadows_, sort_keys_, sort_scratch_);
+    sort_stable(quads_, sort_keys_, sort_scratch_);
+    sort_stable(paths_, sort_keys_, sort_scratch_);
+    sort_stable(underlines_, sort_keys_, sort_scratch_);
+    sort_stable(surfaces_, sort_keys_, sort_scratch_);
+    sort_stable(monochrome_sprites_, sort_keys_, sort_scratch_);
+    sort_stable(subpixel_sprites_, sort_keys_, sort_scratch_);
+    sort_stable(polychrome_sprites_, sort_keys_, sort_scratch_);
 }
 
 std::size_t Scene::primitive_count() const

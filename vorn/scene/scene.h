@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vorn/scene/bounds_tree.h"
+#include "vorn/scene/key_sort.h"
 #include "vorn/scene/primitives.h"
 
 namespace vorn {
@@ -131,8 +132,9 @@ private:
     std::vector<SceneScale> scale_stack_;
     // The visible bounds of a block being replayed.
     std::vector<Bounds<ScaledPixels>> block_bounds_;
-    // Sort keys with the records' positions, kept for the next frame's sort.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> sort_keys_;
+    // Sort keys with the records' positions, and the sort's scratch, kept for the next frame's sort.
+    std::vector<SortKey> sort_keys_;
+    std::vector<SortKey> sort_scratch_;
 };
 
 }  // namespace vorn
