@@ -65,6 +65,22 @@ public:
     // Leaves and inner nodes.
     std::size_t node_count() const { return leaf_count_ + nodes_.size(); }
 
+    // The tree as nested nodes from the root down, children in slot order: what a test compares
+    // with the tree the insertions must build. A rectangle is its corners as total-order keys.
+    struct Shape {
+        std::array<std::int32_t, 4> corners{};
+        std::uint32_t max_order = 0;
+        std::vector<Shape> children;
+        friend bool operator==(Shape const&, Shape const&) = default;
+    };
+    std::optional<Shape> shape() const
+    {
+        if (!root_) {
+            return std::nullopt;
+        }
+        return shape_of(*root_);
+    }
+
     // Strict overlap: rectangles that only share an edge do not overlap.
     static bool overlaps(Bounds<U> const& a, Bounds<U> const& b) { return Box::of(a).overlaps(Box::of(b)); }
 
@@ -368,6 +384,18 @@ private:
         }
         root_->box = nodes_[root_->child].box;
         root_->max_order = nodes_[root_->child].order;
+    }
+
+    Shape shape_of(Entry const& e) const
+    {
+        Shape shape{{e.box.lo_x, e.box.lo_y, e.box.hi_x, e.box.hi_y}, e.max_order, {}};
+        if (!e.is_leaf()) {
+            Node const& node = nodes_[e.child];
+            for (std::size_t i = 0; i < node.count; ++i) {
+                shape.children.push_back(shape_of(node.entry(i)));
+            }
+        }
+        return shape;
     }
 
     // The root as an entry: a leaf, or an inner node with its rectangle and order.

@@ -1,5 +1,7 @@
 #include "vorn/scene/bounds_tree.h"
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,235 @@ namespace {
 Bounds<ScaledPixels> rect(float x, float y, float w, float h)
 {
     return {{ScaledPixels(x), ScaledPixels(y)}, {ScaledPixels(w), ScaledPixels(h)}};
+}
+
+// The tree the insertions must build, written as plainly as it is described: leaves and inner
+// nodes in one list, rectangles as floats compared by their total order, every child looked at
+// one by one. The tree under test must answer the same orders and take the same shape.
+class ReferenceTree {
+public:
+    using Shape = BoundsTree<ScaledPixels>::Shape;
+
+    std::uint32_t insert(Bounds<ScaledPixels> const& b)
+    {
+        Rect const r{b.origin.x, b.origin.y, b.origin.x + b.size.width, b.origin.y + b.size.height};
+        std::uint32_t m = 0;
+        if (root_ && max_leaf_ && overlaps(r, nodes_[*max_leaf_].rect)) {
+            m = nodes_[*max_leaf_].max_order;
+        } else if (root_) {
+            std::vector<std::size_t> stack{*root_};
+            while (!stack.empty()) {
+                Node const& node = nodes_[stack.back()];
+                stack.pop_back();
+                if (node.max_order <= m || !overlaps(node.rect, r)) {
+                    continue;
+                }
+                if (node.leaf) {
+                    m = std::max(m, node.max_order);
+                }
+                for (std::size_t i = 0; i < node.count; ++i) {
+                    if (nodes_[node.children[i]].max_order > m) {
+                        stack.push_back(node.children[i]);
+                    }
+                }
+            }
+        }
+        std::uint32_t const order = m + 1;
+        std::size_t const n = nodes_.size();
+        nodes_.push_back(Node{true, r, order, {}, 0});
+        link(n, r, order);
+        if (!max_leaf_ || nodes_[*max_leaf_].max_order < order) {
+            max_leaf_ = n;
+        }
+        return order;
+    }
+
+    std::optional<Shape> shape() const
+    {
+        if (!root_) {
+            return std::nullopt;
+        }
+        return shape_of(*root_);
+    }
+
+private:
+    struct Rect {
+        ScaledPixels x0, y0, x1, y1;
+    };
+    struct Node {
+        bool leaf;
+        Rect rect;
+        std::uint32_t max_order;
+        std::array<std::size_t, 12> children;
+        std::size_t count;
+    };
+
+    static bool overlaps(Rect const& a, Rect const& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+    static Rect united(Rect const& a, Rect const& b)
+    {
+        return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    }
+    static ScaledPixels half_perimeter(Rect const& r) { return (r.x1 - r.x0) + (r.y1 - r.y0); }
+
+    std::size_t pair(std::size_t existing, std::size_t fresh)
+    {
+        bool const fresh_higher = nodes_[fresh].max_order > nodes_[existing].max_order;
+        Node node{false, united(nodes_[existing].rect, nodes_[fresh].rect),
+                  std::max(nodes_[existing].max_order, nodes_[fresh].max_order), {}, 2};
+        node.children[0] = fresh_higher ? existing : fresh;
+        node.children[1] = fresh_higher ? fresh : existing;
+        nodes_.push_back(node);
+        return nodes_.size() - 1;
+    }
+
+    void link(std::size_t n, Rect const& r, std::uint32_t order)
+    {
+        if (!root_) {
+            root_ = n;
+            return;
+        }
+        if (nodes_[*root_].leaf) {
+            root_ = pair(*root_, n);
+            return;
+        }
+        std::vector<std::size_t> path;
+        std::vector<std::size_t> came_through;
+        std::size_t t = *root_;
+        std::size_t e = 0;
+        while (true) {
+            path.push_back(t);
+            e = 0;
+            for (std::size_t i = 1; i < nodes_[t].count; ++i) {
+                if (half_perimeter(united(nodes_[nodes_[t].children[i]].rect, r)) <
+                    half_perimeter(united(nodes_[nodes_[t].children[e]].rect, r))) {
+                    e = i;
+                }
+            }
+            came_through.push_back(e);
+            std::size_t const chosen = nodes_[t].children[e];
+            if (nodes_[chosen].leaf) {
+                break;
+            }
+            t = chosen;
+        }
+        Node& parent = nodes_[t];
+        if (parent.count == 12) {
+            std::size_t const inner = pair(parent.children[e], n);
+            Node& grown = nodes_[t];
+            grown.children[e] = inner;
+            if (nodes_[inner].max_order > grown.max_order) {
+                std::swap(grown.children[e], grown.children[11]);
+            }
+        } else {
+            parent.children[parent.count++] = n;
+            if (!(order > parent.max_order)) {
+                std::swap(parent.children[parent.count - 1], parent.children[parent.count - 2]);
+            }
+        }
+        for (std::size_t i = path.size(); i-- > 0;) {
+            Node& node = nodes_[path[i]];
+            node.rect = united(node.rect, r);
+            if (node.max_order < order) {
+                node.max_order = order;
+                if (i + 1 < path.size()) {
+                    std::size_t const via = std::find(node.children.begin(), node.children.begin() + node.count,
+                                                      path[i + 1]) - node.children.begin();
+                    std::swap(node.children[via], node.children[node.count - 1]);
+                }
+            }
+        }
+    }
+
+    Shape shape_of(std::size_t i) const
+    {
+        Node const& node = nodes_[i];
+        Shape shape{{float_total_order_key(node.rect.x0.value), float_total_order_key(node.rect.y0.value),
+                     float_total_order_key(node.rect.x1.value), float_total_order_key(node.rect.y1.value)},
+                    node.max_order,
+                    {}};
+        for (std::size_t c = 0; node.leaf ? false : c < node.count; ++c) {
+            shape.children.push_back(shape_of(node.children[c]));
+        }
+        return shape;
+    }
+
+    std::optional<std::size_t> root_;
+    std::optional<std::size_t> max_leaf_;
+    std::vector<Node> nodes_;
+};
+
+// Inserts every rectangle into both trees; the orders must agree at every step and the shapes
+// wherever `check_every` says.
+void expect_same_tree(std::vector<Bounds<ScaledPixels>> const& rects, std::size_t check_every)
+{
+    BoundsTree<ScaledPixels> tree;
+    ReferenceTree reference;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        ASSERT_EQ(tree.insert(rects[i]), reference.insert(rects[i])) << "insertion " << i;
+        if (i % check_every == 0 || i + 1 == rects.size()) {
+            ASSERT_EQ(tree.shape(), reference.shape()) << "after insertion " << i;
+        }
+    }
+}
+
+// A window's worth of boxes nested in boxes, as flex layouts give them: a board, cards in rows,
+// each card a column of rows of leaves. Many rectangles lie inside one another and side by side.
+std::vector<Bounds<ScaledPixels>> nested_cards(int cards)
+{
+    std::vector<Bounds<ScaledPixels>> rects{rect(0, 0, 1200, 1000)};
+    for (int c = 0; c < cards; ++c) {
+        float const x = static_cast<float>(c % 14) * 84.0f;
+        float const y = static_cast<float>(c / 14) * 44.0f;
+        rects.push_back(rect(x, y, 80, 40));
+        rects.push_back(rect(x + 1, y + 1, 78, 38));
+        for (int row = 0; row < 3; ++row) {
+            float const ry = y + 3 + static_cast<float>(row) * 10.0f;
+            rects.push_back(rect(x + 3, ry, 74, 8));
+            for (int leaf = 0; leaf < 5; ++leaf) {
+                rects.push_back(rect(x + 3 + static_cast<float>(leaf) * 13.0f, ry, 12, 8));
+            }
+        }
+    }
+    return rects;
+}
+
+TEST(BoundsTree, BuildsTheTreeItsAlgorithmDescribes)
+{
+    expect_same_tree(nested_cards(100), 97);
+
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> pos(0.0f, 400.0f);
+    std::uniform_real_distribution<float> len(0.5f, 80.0f);
+    std::vector<Bounds<ScaledPixels>> scattered;
+    for (int i = 0; i < 3000; ++i) {
+        // Some rectangles repeat earlier ones exactly, so equal costs and equal orders occur.
+        scattered.push_back(i > 10 && i % 7 == 0 ? scattered[rng() % scattered.size()]
+                                                 : rect(pos(rng), pos(rng), len(rng), len(rng)));
+    }
+    expect_same_tree(scattered, 101);
+}
+
+// Rectangles with minus zero, no area, a negative size, infinite or not-a-number corners, and
+// corners so far apart that sizes overflow: the tree still orders and shapes exactly as described.
+TEST(BoundsTree, UnusualRectanglesBuildTheDescribedTreeToo)
+{
+    float const inf = std::numeric_limits<float>::infinity();
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Bounds<ScaledPixels>> unusual{rect(-0.0f, 0, 0, 10), rect(0, 0, 0, 0),     rect(5, 5, -3, 4),
+                                              rect(-inf, 0, inf, 1), rect(nan, 2, 3, 4),   rect(1, 1, nan, 1),
+                                              rect(-3e38f, -3e38f, 6e38f, 6e38f), rect(0, -0.0f, 1, 0)};
+    std::mt19937 rng(9);
+    std::vector<Bounds<ScaledPixels>> rects = nested_cards(20);
+    for (int i = 0; i < 400; ++i) {
+        rects.insert(rects.begin() + static_cast<std::ptrdiff_t>(rng() % rects.size()), unusual[rng() % unusual.size()]);
+    }
+    expect_same_tree(rects, 1);
+    // Each unusual rectangle alone among ordinary ones.
+    for (Bounds<ScaledPixels> const& odd : unusual) {
+        std::vector<Bounds<ScaledPixels>> one = nested_cards(12);
+        one.insert(one.begin() + 40, odd);
+        expect_same_tree(one, 1);
+    }
 }
 
 TEST(BoundsTree, OrdersByOverlap)
