@@ -3,7 +3,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -26,6 +28,12 @@ namespace vorn {
 // frame, a cached view's replayed output included, so this is the frame's hottest loop: each node
 // keeps its children's rectangles and highest orders beside their indices, lane by lane, and the
 // query and the descent test four children at a time. `U` is a length unit over a float.
+//
+// Coordinates compare by their total order. The descent, which only needs the smallest half
+// perimeter, works on plain floats while every rectangle so far is ordinary (finite, not
+// inverted): there, plain minimum and maximum pick the same values as the total order but for the
+// sign of a zero, which can only turn a half perimeter of plus zero into minus zero, and the two
+// compare equal as floats.
 template <typename U>
 class BoundsTree {
 public:
@@ -33,23 +41,16 @@ public:
 
     std::uint32_t insert(Bounds<U> const& b)
     {
-        std::uint32_t const order = highest_overlapping_order(Box::of(b)) + 1;
-        insert_with_known_order(b, order);
+        Box const box = Box::of(b);
+        std::uint32_t const order = highest_overlapping_order(box) + 1;
+        add(box, order);
         return order;
     }
 
     // Inserts `b` with the order that `insert` would return for it, which the caller has worked
     // out without a query: a scene replaying a block of rectangles that its first one covers knows
     // the orders of the rest from that first one's (see `Scene::replay`).
-    void insert_with_known_order(Bounds<U> const& b, std::uint32_t order)
-    {
-        Entry const leaf{Box::of(b), order, leaf_tag | leaf_count_};
-        ++leaf_count_;
-        link(leaf);
-        if (!max_leaf_ || max_leaf_->max_order < order) {
-            max_leaf_ = leaf;
-        }
-    }
+    void insert_with_known_order(Bounds<U> const& b, std::uint32_t order) { add(Box::of(b), order); }
 
     // Forgets every rectangle; the node list and scratch lists keep their storage.
     void clear()
@@ -60,6 +61,7 @@ public:
         leaf_count_ = 0;
         insert_path_.clear();
         search_stack_.clear();
+        ordinary_ = true;
     }
 
     // Leaves and inner nodes.
@@ -99,6 +101,7 @@ private:
     {
         return k ^ ((k >> 31) & INT32_MAX);
     }
+    static float value(std::int32_t k) { return std::bit_cast<float>(flip(k)); }
 
     // A rectangle by its corners. The far corner of an inserted rectangle is computed once, and
     // unions of corners are exact, so an inner node always covers its children.
@@ -115,6 +118,13 @@ private:
         {
             return {std::min(lo_x, o.lo_x), std::min(lo_y, o.lo_y), std::max(hi_x, o.hi_x), std::max(hi_y, o.hi_y)};
         }
+        bool operator==(Box const&) const = default;
+        // Finite corners, the far one not before the near one.
+        bool ordinary() const
+        {
+            return std::isfinite(value(lo_x)) && std::isfinite(value(lo_y)) && std::isfinite(value(hi_x)) &&
+                   std::isfinite(value(hi_y)) && lo_x <= hi_x && lo_y <= hi_y;
+        }
     };
 
     // A child as its parent sees it: its rectangle (a leaf's own, an inner node's union of
@@ -130,18 +140,27 @@ private:
     static constexpr std::uint32_t leaf_tag = 0x8000'0000u;
 
     // An inner node: its own rectangle and order (the same as its entry in its parent), and its
-    // children, one array per field. A free slot holds an inverted rectangle, which overlaps
-    // nothing, and order 0. The last used slot holds a child that reaches the node's order.
+    // children, one array per field. The descent reads the children's rectangles as floats, kept
+    // together with the children's indices; the query reads them as keys. A free slot holds an
+    // inverted rectangle as keys, which overlaps nothing, and order 0; as floats it spans
+    // everything, so that no child fits worse. The last used slot holds a child that reaches the
+    // node's order.
     struct Node {
+        alignas(64) std::array<float, max_children> left, top, right, bottom;
+        std::array<std::uint32_t, max_children> child;
         alignas(16) std::array<std::int32_t, max_children> lo_x, lo_y, hi_x, hi_y;
         alignas(16) std::array<std::int32_t, max_children> max_order;
-        std::array<std::uint32_t, max_children> child;
         Box box{};
         std::uint32_t order = 0;
         std::uint8_t count = 0;
 
         Node()
         {
+            float const inf = std::numeric_limits<float>::infinity();
+            left.fill(-inf);
+            top.fill(-inf);
+            right.fill(inf);
+            bottom.fill(inf);
             lo_x.fill(INT32_MAX);
             lo_y.fill(INT32_MAX);
             hi_x.fill(INT32_MIN);
@@ -161,6 +180,10 @@ private:
             hi_y[i] = e.box.hi_y;
             max_order[i] = static_cast<std::int32_t>(e.max_order);
             child[i] = e.child;
+            left[i] = value(e.box.lo_x);
+            top[i] = value(e.box.lo_y);
+            right[i] = value(e.box.hi_x);
+            bottom[i] = value(e.box.hi_y);
         }
         void swap_slots(std::size_t a, std::size_t b)
         {
@@ -186,6 +209,13 @@ private:
         return v;
     }
     static Lanes splat(std::int32_t x) { return Lanes{x, x, x, x}; }
+    static FloatLanes load(float const* p)
+    {
+        FloatLanes v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static FloatLanes splat(float x) { return FloatLanes{x, x, x, x}; }
     static Lanes lane_min(Lanes a, Lanes b)
     {
         Lanes const a_lower = a < b;
@@ -207,6 +237,13 @@ private:
         auto const mask = static_cast<std::uint32_t>(b[0] | b[1] | b[2] | b[3]);
 #endif
         return mask << (g * lanes);
+    }
+    static FloatLanes lane_min(FloatLanes a, FloatLanes b) { return a < b ? a : b; }
+    static FloatLanes lane_max(FloatLanes a, FloatLanes b) { return a > b ? a : b; }
+    static FloatLanes lowest(FloatLanes v)
+    {
+        FloatLanes const pairs = lane_min(v, __builtin_shufflevector(v, v, 2, 3, 0, 1));
+        return lane_min(pairs, __builtin_shufflevector(pairs, pairs, 1, 0, 3, 2));
     }
     // The lowest of four lanes, in every lane.
     static Lanes lowest(Lanes v)
@@ -290,11 +327,46 @@ private:
         return Entry{node.box, node.order, static_cast<std::uint32_t>(nodes_.size() - 1)};
     }
 
-    // The child whose union with `b` has the smallest half perimeter (width plus height); the
-    // earlier slot on ties.
-    static std::uint8_t best_slot(Node const& node, Box const& b)
+    // The rectangle being placed, as floats in every lane.
+    struct Placing {
+        Box box;
+        FloatLanes left, top, right, bottom;
+
+        explicit Placing(Box const& b)
+            : box(b), left(splat(value(b.lo_x))), top(splat(value(b.lo_y))), right(splat(value(b.hi_x))),
+              bottom(splat(value(b.hi_y)))
+        {
+        }
+    };
+
+    // The child whose union with the placed rectangle has the smallest half perimeter (width plus
+    // height); the earlier slot on ties.
+    std::uint8_t best_slot(Node const& node, Placing const& p) const
     {
-        auto value = [](Lanes k) {
+        if (ordinary_) {
+            std::array<FloatLanes, groups> cost;
+#pragma GCC unroll 3
+            for (std::size_t g = 0; g < groups; ++g) {
+                std::size_t const at = g * lanes;
+                FloatLanes const width = lane_max(load(&node.right[at]), p.right) - lane_min(load(&node.left[at]), p.left);
+                FloatLanes const height =
+                    lane_max(load(&node.bottom[at]), p.bottom) - lane_min(load(&node.top[at]), p.top);
+                cost[g] = width + height;
+            }
+            FloatLanes const best = lowest(lane_min(lane_min(cost[0], cost[1]), cost[2]));
+            std::uint32_t at_best = 0;
+            for (std::size_t g = 0; g < groups; ++g) {
+                at_best |= bits(cost[g] == best, g);
+            }
+            return static_cast<std::uint8_t>(std::countr_zero(at_best));
+        }
+        return best_slot_exact(node, p.box);
+    }
+
+    // The same choice with every value compared by its total order.
+    static std::uint8_t best_slot_exact(Node const& node, Box const& b)
+    {
+        auto floats = [](Lanes k) {
             Lanes const bits = flip(k);
             FloatLanes f;
             std::memcpy(&f, &bits, sizeof f);
@@ -304,10 +376,10 @@ private:
 #pragma GCC unroll 3
         for (std::size_t g = 0; g < groups; ++g) {
             std::size_t const at = g * lanes;
-            FloatLanes const width = value(lane_max(load(&node.hi_x[at]), splat(b.hi_x))) -
-                                     value(lane_min(load(&node.lo_x[at]), splat(b.lo_x)));
-            FloatLanes const height = value(lane_max(load(&node.hi_y[at]), splat(b.hi_y))) -
-                                      value(lane_min(load(&node.lo_y[at]), splat(b.lo_y)));
+            FloatLanes const width = floats(lane_max(load(&node.hi_x[at]), splat(b.hi_x))) -
+                                     floats(lane_min(load(&node.lo_x[at]), splat(b.lo_x)));
+            FloatLanes const height = floats(lane_max(load(&node.hi_y[at]), splat(b.hi_y))) -
+                                      floats(lane_min(load(&node.lo_y[at]), splat(b.lo_y)));
             FloatLanes const sum = width + height;
             Lanes k;
             std::memcpy(&k, &sum, sizeof k);
@@ -335,10 +407,11 @@ private:
         }
         // Down to the inner node whose best child is a leaf.
         insert_path_.clear();
+        Placing const placing(leaf.box);
         std::uint32_t t = root_->child;
         std::uint8_t slot = 0;
         while (true) {
-            slot = best_slot(nodes_[t], leaf.box);
+            slot = best_slot(nodes_[t], placing);
             insert_path_.push_back({t, slot});
             std::uint32_t const chosen = nodes_[t].child[slot];
             if ((chosen & leaf_tag) != 0) {
@@ -364,20 +437,26 @@ private:
         }
 
         // Grow every node on the way back up, and its entry in its parent, keeping the child
-        // that reaches the highest order in the last slot so the search visits it first.
+        // that reaches the highest order in the last slot so the search visits it first. Above a
+        // node that neither grew nor rose, nothing changes: its ancestors already cover it and
+        // reach at least its order, so the walk stops there.
         for (std::size_t i = insert_path_.size(); i-- > 0;) {
             Node& node = nodes_[insert_path_[i].node];
-            node.box = node.box.union_with(leaf.box);
-            bool const raised = node.order < order;
-            if (raised) {
-                node.order = order;
-            }
             if (i + 1 < insert_path_.size()) {
                 // The child the walk came from is the inner node grown one step below.
-                std::uint8_t const s = insert_path_[i].slot;
                 Node const& below = nodes_[insert_path_[i + 1].node];
-                node.set(s, Entry{below.box, below.order, insert_path_[i + 1].node});
-                if (raised && s != node.count - 1) {
+                node.set(insert_path_[i].slot, Entry{below.box, below.order, insert_path_[i + 1].node});
+            }
+            Box const grown = node.box.union_with(leaf.box);
+            bool const raised = node.order < order;
+            if (grown == node.box && !raised) {
+                break;
+            }
+            node.box = grown;
+            if (raised) {
+                node.order = order;
+                std::uint8_t const s = insert_path_[i].slot;
+                if (i + 1 < insert_path_.size() && s != node.count - 1) {
                     node.swap_slots(s, node.count - 1u);
                 }
             }
@@ -398,6 +477,17 @@ private:
         return shape;
     }
 
+    void add(Box const& box, std::uint32_t order)
+    {
+        ordinary_ = ordinary_ && box.ordinary();
+        Entry const leaf{box, order, leaf_tag | leaf_count_};
+        ++leaf_count_;
+        link(leaf);
+        if (!max_leaf_ || max_leaf_->max_order < order) {
+            max_leaf_ = leaf;
+        }
+    }
+
     // The root as an entry: a leaf, or an inner node with its rectangle and order.
     std::optional<Entry> root_;
     std::optional<Entry> max_leaf_;
@@ -405,6 +495,8 @@ private:
     std::uint32_t leaf_count_ = 0;
     std::vector<Step> insert_path_;
     std::vector<Pending> search_stack_;
+    // Whether every rectangle inserted since the last clear is ordinary (see `Box::ordinary`).
+    bool ordinary_ = true;
 };
 
 }  // namespace vorn
