@@ -86,10 +86,10 @@ DispatchTree::ReusedSubtree DispatchTree::reuse_subtree(DispatchNodeId start, Di
     std::optional<DispatchNodeId> const parent = active_node_id();
     ReusedSubtree reused{start, nodes_.size(), false};
     for (DispatchNodeId i = start; i < end; ++i) {
-        DispatchNode node = source.nodes_[i];
+        DispatchNodeId const id = nodes_.size();
+        DispatchNode& node = nodes_.emplace_back(source.nodes_[i]);
         bool const inside = node.parent && *node.parent >= start && *node.parent < end;
         node.parent = inside ? std::optional(*node.parent - start + reused.new_start) : parent;
-        DispatchNodeId const id = nodes_.size();
         if (node.focus) {
             node_by_focus_.insert_or_assign(*node.focus, id);
             reused.contains_focus = reused.contains_focus || node.focus == focus;
@@ -97,7 +97,6 @@ DispatchTree::ReusedSubtree DispatchTree::reuse_subtree(DispatchNodeId start, Di
         if (node.view) {
             node_by_view_.insert_or_assign(*node.view, id);
         }
-        nodes_.push_back(std::move(node));
     }
     return reused;
 }

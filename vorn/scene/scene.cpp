@@ -171,9 +171,13 @@ void Scene::push_primitive(Primitive primitive)
     store(std::move(primitive), layer_stack_.empty() ? primitive_bounds_.insert(*clipped) : layer_stack_.back());
 }
 
-void Scene::store(Primitive primitive, DrawOrder order)
+// Records the primitive with its order, and a copy of it in its kind's list. A replayed primitive
+// is copied straight from the frame it was recorded in.
+template <typename P>
+void Scene::store(P&& primitive, DrawOrder order)
 {
-    visit_primitive(primitive, [&](auto& p) {
+    auto& recorded = std::get<Primitive>(paint_operations_.emplace_back(std::in_place_index<0>, std::forward<P>(primitive)));
+    visit_primitive(recorded, [&](auto& p) {
         using T = std::decay_t<decltype(p)>;
         p.order = order;
         if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
@@ -195,7 +199,6 @@ void Scene::store(Primitive primitive, DrawOrder order)
             surfaces_.push_back(p);
         }
     });
-    paint_operations_.emplace_back(std::move(primitive));
 }
 
 void Scene::push_layer(Bounds<ScaledPixels> bounds)

@@ -115,7 +115,8 @@ public:
 private:
     friend class BatchIterator;
 
-    void store(Primitive primitive, DrawOrder order);
+    template <typename P>
+    void store(P&& primitive, DrawOrder order);
     bool replay_block(std::size_t start, std::size_t end, Scene const& previous);
 
     std::vector<PaintOperation> paint_operations_;
