@@ -33,6 +33,12 @@ struct Hitbox {
 
     bool contains(Point<Pixels> position) const
     {
+        // Above or left of either origin the point is outside their intersection too; a hit test
+        // over a whole frame's hitboxes rules most of them out here.
+        if (position.x < bounds.origin.x || position.y < bounds.origin.y || position.x < content_mask.origin.x ||
+            position.y < content_mask.origin.y) {
+            return false;
+        }
         Bounds<Pixels> const visible = bounds.intersect(content_mask);
         return !visible.is_empty() && visible.contains(position);
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,7 @@ namespace vorn {
 //
 // A node is never split: a full node makes room by pairing the chosen leaf with the new one under
 // a new node, so the tree deepens where rectangles crowd. A scene inserts every primitive of every
-// frame, a cached view's replayed output included, so this is the frame's hottest loop: each node
+// frame (a cached view's replayed output as one block), so this is the frame's hottest loop: each node
 // keeps its children's rectangles and highest orders beside their indices, lane by lane, and the
 // query and the descent test four children at a time. `U` is a length unit over a float.
 //
@@ -47,10 +48,47 @@ public:
         return order;
     }
 
-    // Inserts `b` with the order that `insert` would return for it, which the caller has worked
-    // out without a query: a scene replaying a block of rectangles that its first one covers knows
-    // the orders of the rest from that first one's (see `Scene::replay`).
-    void insert_with_known_order(Bounds<U> const& b, std::uint32_t order) { add(Box::of(b), order); }
+    // Inserts a block of rectangles whose first covers all the others, the i-th lying `rises[i]`
+    // orders above the first (`rises[0]` is 0), and returns the first one's order: what inserting
+    // them one by one would give, since whatever overlaps a later one overlaps the first. A scene
+    // replaying a cached view's output knows its block this way (see `Scene::replay`). The block
+    // goes in as one subtree, linked where one rectangle covering it would go, instead of each
+    // rectangle descending on its own: the tree holds the same rectangles with the same orders, so
+    // every later query answers the same; only its shape differs from one-by-one insertion.
+    std::uint32_t insert_block(std::span<Bounds<U> const> block, std::span<std::uint32_t const> rises)
+    {
+        if (block.empty()) {
+            return 0;
+        }
+        Box const first_box = Box::of(block.front());
+        std::uint32_t const first = highest_overlapping_order(first_box) + 1;
+        block_entries_.clear();
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            Box const box = i == 0 ? first_box : Box::of(block[i]);
+            std::uint32_t const order = first + rises[i];
+            ordinary_ = ordinary_ && box.ordinary();
+            Entry const leaf{box, order, leaf_tag | leaf_count_++};
+            if (!max_leaf_ || max_leaf_->max_order < order) {
+                max_leaf_ = leaf;
+            }
+            block_entries_.push_back(leaf);
+        }
+        // Up a level at a time, up to 12 entries under each new node, until one entry is left.
+        while (block_entries_.size() > 1) {
+            std::size_t kept = 0;
+            for (std::size_t at = 0; at < block_entries_.size(); at += max_children) {
+                std::size_t const count = std::min(max_children, block_entries_.size() - at);
+                block_entries_[kept++] = count == 1 ? block_entries_[at] : gather(&block_entries_[at], count);
+            }
+            block_entries_.resize(kept);
+        }
+        Entry block_entry = block_entries_.front();
+        if (!block_entry.is_leaf()) {
+            block_entry.child |= block_tag;
+        }
+        link(block_entry);
+        return first;
+    }
 
     // Forgets every rectangle; the node list and scratch lists keep their storage.
     void clear()
@@ -61,6 +99,7 @@ public:
         leaf_count_ = 0;
         insert_path_.clear();
         search_stack_.clear();
+        block_entries_.clear();
         ordinary_ = true;
     }
 
@@ -129,15 +168,20 @@ private:
 
     // A child as its parent sees it: its rectangle (a leaf's own, an inner node's union of
     // everything below), the highest order below it, and which child it is: an inner node's
-    // index, or a leaf's number tagged with the top bit.
+    // index, or a leaf's number tagged with the top bit. The root of a block's subtree (see
+    // `insert_block`) is tagged with the next bit: an insertion stops above it as above a leaf,
+    // so that the rectangles of later blocks do not descend into it.
     struct Entry {
         Box box;
         std::uint32_t max_order = 0;
         std::uint32_t child = 0;
 
         bool is_leaf() const { return (child & leaf_tag) != 0; }
+        bool stops_descent() const { return (child & (leaf_tag | block_tag)) != 0; }
     };
     static constexpr std::uint32_t leaf_tag = 0x8000'0000u;
+    static constexpr std::uint32_t block_tag = 0x4000'0000u;
+    static std::uint32_t node_index(std::uint32_t child) { return child & ~block_tag; }
 
     // An inner node: its own rectangle and order (the same as its entry in its parent), and its
     // children, one array per field. The descent reads the children's rectangles as floats, kept
@@ -287,7 +331,7 @@ private:
         }
         std::uint32_t m = 0;
         search_stack_.clear();
-        search_stack_.push_back({root_->child, root_->max_order});
+        search_stack_.push_back({node_index(root_->child), root_->max_order});
         while (!search_stack_.empty()) {
             Pending const pending = search_stack_.back();
             search_stack_.pop_back();
@@ -306,25 +350,58 @@ private:
                     m = order;
                 } else {
                     // The last slot reaches the node's highest order; pushed last, it is searched first.
-                    search_stack_.push_back({node.child[i], order});
+                    search_stack_.push_back({node_index(node.child[i]), order});
                 }
             }
         }
         return m;
     }
 
+    // An empty node appended to the list, copied from one made once: cheaper than filling the
+    // free slots of every new node.
+    Node& new_node()
+    {
+        static Node const empty;
+        return nodes_.emplace_back(empty);
+    }
+
     // A new inner node over two children; the one with the higher order takes the last slot.
     Entry pair(Entry const& existing, Entry const& fresh)
     {
         bool const fresh_higher = fresh.max_order > existing.max_order;
-        Node node;
+        Node& node = new_node();
         node.count = 2;
         node.set(0, fresh_higher ? existing : fresh);
         node.set(1, fresh_higher ? fresh : existing);
         node.box = existing.box.union_with(fresh.box);
         node.order = std::max(existing.max_order, fresh.max_order);
-        nodes_.push_back(node);
         return Entry{node.box, node.order, static_cast<std::uint32_t>(nodes_.size() - 1)};
+    }
+
+    // A new inner node over 2 to 12 entries, in their order but for the one reaching the highest
+    // order (the earliest such), which takes the last slot.
+    Entry gather(Entry const* entries, std::size_t count)
+    {
+        std::size_t highest = 0;
+        for (std::size_t i = 1; i < count; ++i) {
+            if (entries[i].max_order > entries[highest].max_order) {
+                highest = i;
+            }
+        }
+        Node& node = new_node();
+        std::size_t slot = 0;
+        Box box = entries[highest].box;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i != highest) {
+                node.set(slot++, entries[i]);
+                box = box.union_with(entries[i].box);
+            }
+        }
+        node.set(slot, entries[highest]);
+        node.count = static_cast<std::uint8_t>(count);
+        node.box = box;
+        node.order = entries[highest].max_order;
+        return Entry{box, node.order, static_cast<std::uint32_t>(nodes_.size() - 1)};
     }
 
     // The rectangle being placed, as floats in every lane.
@@ -395,34 +472,35 @@ private:
         return static_cast<std::uint8_t>(std::countr_zero(at_best));
     }
 
-    void link(Entry const& leaf)
+    // Links a leaf, or the subtree of a block, into the tree as the insertion algorithm does.
+    void link(Entry const& entry)
     {
         if (!root_) {
-            root_ = leaf;
+            root_ = entry;
             return;
         }
-        if (root_->is_leaf()) {
-            root_ = pair(*root_, leaf);
+        if (root_->stops_descent()) {
+            root_ = pair(*root_, entry);
             return;
         }
-        // Down to the inner node whose best child is a leaf.
+        // Down to the inner node whose best child is a leaf (or a block).
         insert_path_.clear();
-        Placing const placing(leaf.box);
+        Placing const placing(entry.box);
         std::uint32_t t = root_->child;
         std::uint8_t slot = 0;
         while (true) {
             slot = best_slot(nodes_[t], placing);
             insert_path_.push_back({t, slot});
             std::uint32_t const chosen = nodes_[t].child[slot];
-            if ((chosen & leaf_tag) != 0) {
+            if ((chosen & (leaf_tag | block_tag)) != 0) {
                 break;
             }
             t = chosen;
         }
 
-        std::uint32_t const order = leaf.max_order;
+        std::uint32_t const order = entry.max_order;
         if (nodes_[t].count == max_children) {
-            Entry const inner = pair(nodes_[t].entry(slot), leaf);
+            Entry const inner = pair(nodes_[t].entry(slot), entry);
             Node& parent = nodes_[t];
             parent.set(slot, inner);
             if (inner.max_order > parent.order) {
@@ -430,7 +508,7 @@ private:
             }
         } else {
             Node& parent = nodes_[t];
-            parent.set(parent.count++, leaf);
+            parent.set(parent.count++, entry);
             if (!(order > parent.order)) {
                 parent.swap_slots(parent.count - 1u, parent.count - 2u);
             }
@@ -447,7 +525,7 @@ private:
                 Node const& below = nodes_[insert_path_[i + 1].node];
                 node.set(insert_path_[i].slot, Entry{below.box, below.order, insert_path_[i + 1].node});
             }
-            Box const grown = node.box.union_with(leaf.box);
+            Box const grown = node.box.union_with(entry.box);
             bool const raised = node.order < order;
             if (grown == node.box && !raised) {
                 break;
@@ -469,7 +547,7 @@ private:
     {
         Shape shape{{e.box.lo_x, e.box.lo_y, e.box.hi_x, e.box.hi_y}, e.max_order, {}};
         if (!e.is_leaf()) {
-            Node const& node = nodes_[e.child];
+            Node const& node = nodes_[node_index(e.child)];
             for (std::size_t i = 0; i < node.count; ++i) {
                 shape.children.push_back(shape_of(node.entry(i)));
             }
@@ -495,6 +573,7 @@ private:
     std::uint32_t leaf_count_ = 0;
     std::vector<Step> insert_path_;
     std::vector<Pending> search_stack_;
+    std::vector<Entry> block_entries_;
     // Whether every rectangle inserted since the last clear is ordinary (see `Box::ordinary`).
     bool ordinary_ = true;
 };

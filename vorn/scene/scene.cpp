@@ -146,11 +146,23 @@ void Scene::clear()
 
 namespace {
 
-// The part of the primitive's bounds inside its content mask, or none when nothing of it shows.
-std::optional<Bounds<ScaledPixels>> visible_bounds(Primitive const& primitive)
+// What placing a primitive reads of it, read in one visit.
+struct Placement {
+    Bounds<ScaledPixels> bounds;
+    Bounds<ScaledPixels> mask;
+    DrawOrder order;
+};
+
+Placement placement_of(Primitive const& primitive)
 {
-    Bounds<ScaledPixels> b = bounds_of(primitive);
-    Bounds<ScaledPixels> mask = content_mask_of(primitive).bounds;
+    return std::visit([](auto const& p) { return Placement{p.bounds, p.content_mask.bounds, p.order}; }, primitive);
+}
+
+// The part of the primitive's bounds inside its content mask, or none when nothing of it shows.
+std::optional<Bounds<ScaledPixels>> visible_bounds(Placement const& placement)
+{
+    Bounds<ScaledPixels> const& b = placement.bounds;
+    Bounds<ScaledPixels> const& mask = placement.mask;
     Point<ScaledPixels> upper_left = b.origin.max(mask.origin);
     Point<ScaledPixels> lower_right = b.lower_right().min(mask.lower_right());
     Bounds<ScaledPixels> clipped = Bounds<ScaledPixels>::from_corners(upper_left, lower_right);
@@ -164,7 +176,7 @@ std::optional<Bounds<ScaledPixels>> visible_bounds(Primitive const& primitive)
 
 void Scene::push_primitive(Primitive primitive)
 {
-    std::optional<Bounds<ScaledPixels>> clipped = visible_bounds(primitive);
+    std::optional<Bounds<ScaledPixels>> clipped = visible_bounds(placement_of(primitive));
     if (!clipped) {
         return;
     }
@@ -264,24 +276,26 @@ void Scene::replay(std::size_t start, std::size_t end, Scene const& previous)
 // A cached view usually paints its background first, under everything else it paints. When the
 // first primitive of a replayed range covers all the others, whatever was drawn before the range
 // and overlaps a later one overlaps the first as well and lies below it, so each later primitive
-// sits exactly as far above the first as it did in the frame it was recorded in. Only the first
-// then asks the bounds tree for its order; the rest take theirs from it, as pushing them one by
-// one would give. Ranges with layers, or drawn inside a layer (whose orders are all equal), go
-// primitive by primitive.
+// sits exactly as far above the first as it did in the frame it was recorded in. The bounds tree
+// then takes the range as one block (see `BoundsTree::insert_block`), with the orders pushing the
+// primitives one by one would give. Ranges with layers, or drawn inside a layer (whose orders are
+// all equal), go primitive by primitive.
 bool Scene::replay_block(std::size_t start, std::size_t end, Scene const& previous)
 {
     if (end - start < 2 || !layer_stack_.empty()) {
         return false;
     }
     block_bounds_.clear();
+    block_rises_.clear();
     DrawOrder first_order = 0;
     for (std::size_t i = start; i < end; ++i) {
         auto const* primitive = std::get_if<Primitive>(&previous.paint_operations_[i]);
         if (primitive == nullptr) {
             return false;
         }
-        std::optional<Bounds<ScaledPixels>> clipped = visible_bounds(*primitive);
-        DrawOrder const order = order_of(*primitive);
+        Placement const placement = placement_of(*primitive);
+        std::optional<Bounds<ScaledPixels>> clipped = visible_bounds(placement);
+        DrawOrder const order = placement.order;
         if (!clipped) {
             return false;
         }
@@ -291,15 +305,12 @@ bool Scene::replay_block(std::size_t start, std::size_t end, Scene const& previo
             return false;
         }
         block_bounds_.push_back(*clipped);
+        block_rises_.push_back(order - first_order);
     }
 
-    DrawOrder const first = primitive_bounds_.insert(block_bounds_.front());
-    store(std::get<Primitive>(previous.paint_operations_[start]), first);
-    for (std::size_t i = start + 1; i < end; ++i) {
-        Primitive const& primitive = std::get<Primitive>(previous.paint_operations_[i]);
-        DrawOrder const order = first + (order_of(primitive) - first_order);
-        primitive_bounds_.insert_with_known_order(block_bounds_[i - start], order);
-        store(primitive, order);
+    DrawOrder const first = primitive_bounds_.insert_block(block_bounds_, block_rises_);
+    for (std::size_t i = start; i < end; ++i) {
+        store(std::get<Primitive>(previous.paint_operations_[i]), first + block_rises_[i - start]);
     }
     return true;
 }

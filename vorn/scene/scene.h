@@ -131,8 +131,9 @@ private:
     std::vector<PolychromeSprite> polychrome_sprites_;
     std::vector<PaintSurface> surfaces_;
     std::vector<SceneScale> scale_stack_;
-    // The visible bounds of a block being replayed.
+    // The visible bounds of a block being replayed, and how far above its first one each lies.
     std::vector<Bounds<ScaledPixels>> block_bounds_;
+    std::vector<DrawOrder> block_rises_;
     // Sort keys with the records' positions, and the sort's scratch, kept for the next frame's sort.
     std::vector<SortKey> sort_keys_;
     std::vector<SortKey> sort_scratch_;

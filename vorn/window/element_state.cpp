@@ -22,15 +22,23 @@ void missing_element_state()
 
 }  // namespace detail
 
-std::optional<ElementStateBox> Window::take_element_state(ElementStateKey const& key)
+ElementStates::node_type Window::take_element_state(ElementStateKey const& key)
 {
     next_frame_->accessed_element_states.push_back(key);
     for (Frame* frame : {next_frame_.get(), rendered_frame_.get()}) {
         if (auto found = frame->element_states.extract(key)) {
-            return std::move(found.mapped());
+            return found;
         }
     }
-    return std::nullopt;
+    return {};
+}
+
+void Window::insert_element_state(ElementStates::node_type entry)
+{
+    auto inserted = next_frame_->element_states.insert(std::move(entry));
+    if (!inserted.inserted) {
+        inserted.position->second = std::move(inserted.node.mapped());
+    }
 }
 
 void Window::insert_element_state(ElementStateKey key, ElementStateBox state)

@@ -25,10 +25,10 @@ decltype(auto) Window::with_element_state(GlobalElementId const& id, F&& f)
     constexpr bool bare = std::is_same_v<std::remove_cvref_t<Returned>, S>;
 
     ElementStateKey key{id, TypeId::of<S>()};
-    std::optional<ElementStateBox> entry = take_element_state(key);
+    ElementStates::node_type entry = take_element_state(key);
     std::optional<S> previous;
     if (entry) {
-        std::optional<S>* slot = entry->template slot<S>();
+        std::optional<S>* slot = entry.mapped().template slot<S>();
         if (!slot) {
             detail::element_state_type_mismatch(TypeId::of<S>().name());
         }
@@ -40,8 +40,8 @@ decltype(auto) Window::with_element_state(GlobalElementId const& id, F&& f)
     // The box is reused when there was one; its value is put back after the callback.
     auto keep = [&](S state) {
         if (entry) {
-            *entry->template slot<S>() = std::move(state);
-            insert_element_state(std::move(key), std::move(*entry));
+            *entry.mapped().template slot<S>() = std::move(state);
+            insert_element_state(std::move(entry));
         } else {
             insert_element_state(std::move(key), ElementStateBox::make<S>(std::move(state)));
         }

@@ -115,8 +115,10 @@ struct WindowControlHitbox {
 // What one draw of a window produced besides the input half's frame (dispatch tree, hitboxes,
 // listeners, tab order, which the input half keeps): element states, the scene, the
 // deferred draws and the tooltip requests. A window has two: the one on screen and the one being built.
+using ElementStates = std::unordered_map<ElementStateKey, ElementStateBox, ElementStateKeyHash>;
+
 struct Frame {
-    std::unordered_map<ElementStateKey, ElementStateBox, ElementStateKeyHash> element_states;
+    ElementStates element_states;
     std::vector<ElementStateKey> accessed_element_states;
     Scene scene;
     std::vector<DeferredDraw> deferred_draws;

@@ -164,7 +164,10 @@ public:
     std::optional<WindowControlArea> window_control_area() const;
 
     // ---- per-element state, kept from frame to frame only while some frame accesses it --------
-    std::optional<ElementStateBox> take_element_state(ElementStateKey const& key);
+    // A state taken out travels in its map entry, which goes back into the frame being built as
+    // it is: no entry is made anew for an element drawn again.
+    ElementStates::node_type take_element_state(ElementStateKey const& key);
+    void insert_element_state(ElementStates::node_type entry);
     void insert_element_state(ElementStateKey key, ElementStateBox state);
     // Runs `f(std::optional<S> previous, Window&)` with the element's state of type `S`; `f`
     // returns the state to keep, or a pair of its result and that state.

@@ -1,5 +1,6 @@
 #include "vorn/scene/bounds_tree.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -307,6 +308,56 @@ TEST(BoundsTree, MatchesBruteForceAndClearStartsOver)
         }
         tree.clear();
         EXPECT_EQ(tree.node_count(), 0u);
+    }
+}
+
+// Blocks (a rectangle covering the ones after it, with their orders known as rises above the
+// first's) mixed with single insertions, a block first of all and blocks of one, of a full node
+// and of more than a node holds: the first of a block gets the order a single insertion would
+// give, and every later insertion still finds the highest order it overlaps.
+TEST(BoundsTree, BlocksAnswerLikeTheirRectanglesOneByOne)
+{
+    std::mt19937 rng(23);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto count = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    BoundsTree<ScaledPixels> tree;
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::pair<Bounds<ScaledPixels>, std::uint32_t>> inserted;
+        auto expected_order = [&](Bounds<ScaledPixels> const& b) {
+            std::uint32_t expected = 1;
+            for (auto const& [other, order] : inserted) {
+                if (BoundsTree<ScaledPixels>::overlaps(b, other)) {
+                    expected = std::max(expected, order + 1);
+                }
+            }
+            return expected;
+        };
+        for (int step = 0; step < 150; ++step) {
+            if (step == 0 || count(0, 2) == 0) {
+                Bounds<ScaledPixels> const outer = rect(uniform(0, 700), uniform(0, 700), uniform(20, 120), uniform(20, 120));
+                std::vector<Bounds<ScaledPixels>> block{outer};
+                std::vector<std::uint32_t> rises{0};
+                int const size = std::array{1, 2, 12, 13, 30, 150}[static_cast<std::size_t>(count(0, 5))];
+                for (int i = 1; i < size; ++i) {
+                    float const w = uniform(0, outer.size.width.value);
+                    float const h = uniform(0, outer.size.height.value);
+                    block.push_back(rect(outer.origin.x.value + uniform(0, outer.size.width.value - w),
+                                         outer.origin.y.value + uniform(0, outer.size.height.value - h), w, h));
+                    rises.push_back(static_cast<std::uint32_t>(count(1, 5)));
+                }
+                std::uint32_t const first = expected_order(outer);
+                ASSERT_EQ(tree.insert_block(block, rises), first) << "round " << round << " step " << step;
+                for (std::size_t i = 0; i < block.size(); ++i) {
+                    inserted.emplace_back(block[i], first + rises[i]);
+                }
+            } else {
+                Bounds<ScaledPixels> const b = rect(uniform(0, 800), uniform(0, 800), uniform(1, 80), uniform(1, 80));
+                std::uint32_t const expected = expected_order(b);
+                ASSERT_EQ(tree.insert(b), expected) << "round " << round << " step " << step;
+                inserted.emplace_back(b, expected);
+            }
+        }
+        tree.clear();
     }
 }
 
