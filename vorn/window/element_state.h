@@ -37,7 +37,7 @@ decltype(auto) Window::with_element_state(GlobalElementId const& id, F&& f)
         }
         previous = std::exchange(*slot, std::nullopt);
     }
-    // The box is reused when there was one; its value is put back after the callback.
+    // The map entry is reused when there was one; its value is put back after the callback.
     auto keep = [&](S state) {
         if (entry) {
             *entry.mapped().template slot<S>() = std::move(state);
