@@ -30,10 +30,10 @@ std::expected<void, AudioError> allow_microphone() { return {}; }
 
 std::expected<std::pair<Audio, Events>, AudioError> Audio::open(Options options)
 {
-    auto [orders, orders_in] = queue::channel<Order>();
-    auto [events, events_out] = queue::channel<AudioEvent>();
-    auto [opening, opened] = queue::channel<std::expected<void, AudioError>>();
-    auto [finished, finished_out] = queue::channel<std::monostate>();
+    auto [orders, orders_in] = runtime::unbounded<Order>();
+    auto [events, events_out] = runtime::unbounded<AudioEvent>();
+    auto [opening, opened] = runtime::unbounded<std::expected<void, AudioError>>();
+    auto [finished, finished_out] = runtime::unbounded<std::monostate>();
     try {
         std::thread([options = std::move(options), orders_in = std::move(orders_in), events = std::move(events),
                      opening = std::move(opening), finished = std::move(finished)]() mutable {
@@ -46,7 +46,7 @@ std::expected<std::pair<Audio, Events>, AudioError> Audio::open(Options options)
         return std::unexpected(AudioError{AudioError::Kind::Open, e.what()});
     }
     Audio audio(std::move(orders), std::move(finished_out));
-    auto reply = opened.receive();
+    auto reply = opened.blocking_recv();
     if (!reply) {
         return std::unexpected(AudioError{AudioError::Kind::Open, "the audio thread stopped as it opened"});
     }
@@ -91,7 +91,7 @@ std::expected<void, AudioError> Audio::finish() &&
 {
     order(Order::Stop);
     orders_.reset();
-    auto done = finished_ ? finished_->receive() : std::nullopt;
+    auto done = finished_ ? finished_->blocking_recv() : std::nullopt;
     finished_.reset();
     if (!done) {
         return std::unexpected(AudioError{AudioError::Kind::Stopped, "the audio thread stopped before finishing"});

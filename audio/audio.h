@@ -8,7 +8,7 @@
 #include <utility>
 #include <variant>
 
-#include "audio/queue.h"
+#include "runtime/channel.h"
 
 // Microphone capture for dictated messages: a thread of its own records the default source of the
 // sound server as 16 kHz mono signed 16-bit sound and hands it out in frames of 20 ms.
@@ -38,7 +38,7 @@ struct AudioError {
 // A frame, or a failure of a recording that was open. Failures do not end the recording by
 // themselves; the caller decides whether to stop.
 using AudioEvent = std::variant<Frame, AudioError>;
-using Events = queue::Receiver<AudioEvent>;
+using Events = runtime::Receiver<AudioEvent>;
 
 struct Options {
     // The sound server and the source to record; none means the defaults (PULSE_SERVER, the
@@ -70,14 +70,14 @@ public:
     std::expected<void, AudioError> finish() &&;
 
 private:
-    Audio(queue::Sender<Order> orders, queue::Receiver<std::monostate> finished)
+    Audio(runtime::Sender<Order> orders, runtime::Receiver<std::monostate> finished)
         : orders_(std::move(orders)), finished_(std::move(finished))
     {
     }
     void release();
 
-    std::optional<queue::Sender<Order>> orders_;
-    std::optional<queue::Receiver<std::monostate>> finished_;
+    std::optional<runtime::Sender<Order>> orders_;
+    std::optional<runtime::Receiver<std::monostate>> finished_;
 };
 
 // Asks for permission to use the microphone. The sound server has no such permission, so on Linux

@@ -27,7 +27,7 @@ constexpr auto silence_limit = 2s;
 struct Capture {
     std::mutex mutex;
     std::vector<std::uint8_t> pending;
-    queue::Sender<AudioEvent>* events = nullptr;
+    runtime::Sender<AudioEvent>* events = nullptr;
     std::atomic<bool> const* recording = nullptr;
     std::atomic<Clock::rep> last_sound{0};
 
@@ -175,7 +175,7 @@ private:
 
 class Session {
 public:
-    Session(Options options, queue::Sender<AudioEvent>& events) : options_(std::move(options))
+    Session(Options options, runtime::Sender<AudioEvent>& events) : options_(std::move(options))
     {
         capture_.events = &events;
         capture_.recording = &recording_;
@@ -250,8 +250,8 @@ private:
 
 }  // namespace
 
-void capture(Options options, queue::Receiver<Order> orders, queue::Sender<AudioEvent> events,
-             queue::Sender<std::expected<void, AudioError>> opening, queue::Sender<std::monostate> finished)
+void capture(Options options, runtime::Receiver<Order> orders, runtime::Sender<AudioEvent> events,
+             runtime::Sender<std::expected<void, AudioError>> opening, runtime::Sender<std::monostate> finished)
 {
     {
         Session session(std::move(options), events);
@@ -264,12 +264,12 @@ void capture(Options options, queue::Receiver<Order> orders, queue::Sender<Audio
         opening.close();
 
         while (open) {
-            auto const order = orders.receive_for(500ms);
+            auto const order = orders.blocking_recv_for(500ms);
             if (order == Order::Record) {
                 session.record();
                 continue;
             }
-            if (order == Order::Stop || orders.finished()) {
+            if (order == Order::Stop || orders.closed()) {
                 break;
             }
             if (!session.running() && !session.restart()) {

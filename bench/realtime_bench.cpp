@@ -7,8 +7,8 @@
 #include "realtime/link/envelope.h"
 #include "realtime/realtime.h"
 #include "realtime/tests/fake_link.h"
-#include "vorn/app/executor.h"
-#include "vorn/platform/test_dispatcher.h"
+#include "runtime/executor.h"
+#include "runtime/test_dispatcher.h"
 
 namespace {
 
@@ -50,10 +50,10 @@ BENCHMARK(EnvelopeOfALargeResult);
 // Frames of three interleaved operations through the connection task to their queues.
 void RouteStreamedTokens(benchmark::State& state)
 {
-    auto dispatcher = std::make_shared<vorn::TestDispatcher>(1);
-    vorn::BackgroundExecutor background(dispatcher);
+    auto dispatcher = std::make_shared<runtime::TestDispatcher>(1);
+    runtime::BackgroundExecutor background(dispatcher);
     auto opener = std::make_shared<testing_support::FakeOpener>();
-    auto started = Realtime::create(opener, dispatcher_clock(dispatcher), 1);
+    auto started = Realtime::create(opener, runtime::dispatcher_clock(dispatcher), 1);
     auto task = background.spawn(std::move(started.task));
     std::vector<operation::Operation> operations;
     std::vector<std::string> frames;
@@ -75,7 +75,7 @@ void RouteStreamedTokens(benchmark::State& state)
         routed += 300;
         // Empty the operations' queues so they do not grow across iterations.
         for (auto& operation : operations) {
-            auto drain = background.spawn([&operation]() -> vorn::Task<void> {
+            auto drain = background.spawn([&operation]() -> runtime::Task<void> {
                 for (int i = 0; i < 100; ++i) {
                     auto next = operation.next();
                     co_await std::move(next);
@@ -86,7 +86,7 @@ void RouteStreamedTokens(benchmark::State& state)
     }
     state.SetItemsProcessed(routed);
     operations.clear();
-    task = vorn::Task<void>();
+    task = runtime::Task<void>();
     dispatcher->run_until_parked();
 }
 BENCHMARK(RouteStreamedTokens);

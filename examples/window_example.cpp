@@ -10,7 +10,7 @@
 #include "util/fatal.h"
 #include "util/log.h"
 #include "vorn/app/application.h"
-#include "vorn/app/runnable.h"
+#include "vorn/app/runtime.h"
 #include "vorn/elements/canvas.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"

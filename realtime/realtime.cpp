@@ -9,13 +9,13 @@
 
 namespace realtime {
 
-Realtime::Started Realtime::create(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::shared_ptr<Clock> clock)
+Realtime::Started Realtime::create(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::shared_ptr<runtime::Clock> clock)
 {
     auto opener = link::opener(std::move(endpoint), std::move(signed_in), clock);
     return create(std::move(opener), std::move(clock), std::random_device{}());
 }
 
-Realtime::Started Realtime::create(std::shared_ptr<link::Opener> opener, std::shared_ptr<Clock> clock,
+Realtime::Started Realtime::create(std::shared_ptr<link::Opener> opener, std::shared_ptr<runtime::Clock> clock,
                                    std::uint64_t seed)
 {
     auto inbox = std::make_shared<connection::Inbox>(seed);
@@ -46,7 +46,7 @@ operation::Operation Realtime::resume_scenes(operation::OperationId const& id) c
 vael::VaelRun Realtime::vael_run(std::string run_id, std::optional<vael::StartRequest> start,
                                  std::uint64_t after_sequence) const
 {
-    auto [sender, receiver] = vorn::unbounded<vael::VaelDelivery>();
+    auto [sender, receiver] = runtime::unbounded<vael::VaelDelivery>();
     auto route = std::make_unique<vael::VaelRoute>(vael::VaelRoute{
         .run_id = run_id,
         .start = start ? std::optional<std::string>(vael::outgoing::start(*start)) : std::nullopt,

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "realtime/clock.h"
 #include "realtime/connection/command.h"
 #include "realtime/endpoint.h"
 #include "realtime/link/socket.h"
@@ -14,7 +13,8 @@
 #include "realtime/signed_in.h"
 #include "realtime/vael/outgoing.h"
 #include "realtime/vael/run.h"
-#include "vorn/app/task.h"
+#include "runtime/clock.h"
+#include "runtime/task.h"
 
 namespace realtime {
 
@@ -26,10 +26,10 @@ public:
     // The handle and the connection task, not yet started; the caller spawns the task.
     struct Started;
 
-    static Started create(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::shared_ptr<Clock> clock);
+    static Started create(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::shared_ptr<runtime::Clock> clock);
     // Over any opener of the socket (tests give a scripted one); `seed` drives the task's fair
     // choice among ready branches.
-    static Started create(std::shared_ptr<link::Opener> opener, std::shared_ptr<Clock> clock, std::uint64_t seed);
+    static Started create(std::shared_ptr<link::Opener> opener, std::shared_ptr<runtime::Clock> clock, std::uint64_t seed);
 
     // Opens the socket ahead of use, or probes it when it has been quiet.
     void prewarm() const;
@@ -52,7 +52,7 @@ private:
 
 struct Realtime::Started {
     Realtime realtime;
-    vorn::Task<void> task;
+    runtime::Task<void> task;
 };
 
 }  // namespace realtime

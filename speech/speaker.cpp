@@ -8,8 +8,8 @@
 #include <thread>
 #include <variant>
 
+#include "runtime/channel.h"
 #include "speech/pulse_sink.h"
-#include "vorn/app/channel.h"
 #include "speech/voice.h"
 #include "util/log.h"
 
@@ -137,16 +137,16 @@ struct SpeakerState {
 
 namespace {
 
-vorn::Task<void> wait_for_end(Reading reading)
+runtime::Task<void> wait_for_end(Reading reading)
 {
-    auto [sender, receiver] = vorn::oneshot<std::monostate>();
+    auto [sender, receiver] = runtime::oneshot<std::monostate>();
     reading.when_ended([sender = std::move(sender)]() mutable { sender.send({}); });
     co_await std::move(receiver);
 }
 
 }  // namespace
 
-vorn::Task<void> Reading::ended() const { return wait_for_end(*this); }
+runtime::Task<void> Reading::ended() const { return wait_for_end(*this); }
 
 bool Reading::has_ended() const
 {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/task.h"
 #include "speech/sink.h"
-#include "vorn/app/task.h"
 
 // Reading texts aloud for the chat's read-aloud action.
 namespace speech {
@@ -22,7 +22,7 @@ struct SpeakerState;
 class Reading {
 public:
     // Completes when the reading has ended, on the executor of the task that awaits it.
-    vorn::Task<void> ended() const;
+    runtime::Task<void> ended() const;
 
     bool has_ended() const;
     void wait() const;

@@ -3,7 +3,7 @@
 #include <source_location>
 #include <type_traits>
 
-#include "vorn/app/executor.h"
+#include "runtime/executor.h"
 
 namespace workspace::local {
 
@@ -12,12 +12,12 @@ namespace workspace::local {
 // gives the task to await, as a rule from a main-thread task; failures come back as the job's own
 // error values. Dropping the task before the job has started means the job never runs.
 template <typename Job>
-auto in_background(vorn::BackgroundExecutor const& executor, Job job,
+auto in_background(runtime::BackgroundExecutor const& executor, Job job,
                    std::source_location location = std::source_location::current())
-    -> vorn::Task<std::invoke_result_t<Job&>>
+    -> runtime::Task<std::invoke_result_t<Job&>>
 {
     using Output = std::invoke_result_t<Job&>;
-    return executor.spawn([job = std::move(job)]() mutable -> vorn::Task<Output> { co_return job(); }, location);
+    return executor.spawn([job = std::move(job)]() mutable -> runtime::Task<Output> { co_return job(); }, location);
 }
 
 }  // namespace workspace::local

@@ -18,9 +18,9 @@
 
 #include <fmt/format.h>
 
+#include "runtime/profiler.h"
 #include "util/fatal.h"
 #include "util/log.h"
-#include "vorn/app/profiler.h"
 
 namespace vorn_linux {
 
@@ -33,9 +33,9 @@ namespace {
 
 void run_with_timing(Runnable runnable)
 {
-    vorn::profiler::thread_timings();
+    runtime::profiler::thread_timings();
     std::move(runnable).run();
-    vorn::profiler::save_task_timing();
+    runtime::profiler::save_task_timing();
 }
 
 // Worker threads sharing one first-in first-out queue.
@@ -230,7 +230,7 @@ LinuxDispatcher::~LinuxDispatcher()
 void LinuxDispatcher::dispatch(Runnable runnable, Priority priority)
 {
     switch (priority) {
-    case Priority::RealtimeAudio: vorn::realtime_dispatch_refused();
+    case Priority::RealtimeAudio: runtime::realtime_dispatch_refused();
     case Priority::High: state_->high.push(std::move(runnable)); return;
     case Priority::Medium: state_->medium.push(std::move(runnable)); return;
     case Priority::Low: state_->low.push(std::move(runnable)); return;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "vorn/platform/dispatcher.h"
+#include "vorn/app/runtime.h"
 
 namespace vorn_linux {
 

@@ -14,7 +14,7 @@
 
 #include "util/fatal.h"
 #include "util/log.h"
-#include "vorn/app/runnable.h"
+#include "vorn/app/runtime.h"
 #include "vorn/platform/url_policy.h"
 #include "vorn_linux/clipboard/x11_clipboard.h"
 #include "vorn_linux/credentials/secret_service.h"
@@ -27,8 +27,8 @@
 #include "vorn_linux/keyboard/keyboard_state.h"
 #include "vorn_linux/notifications/system_notifications.h"
 #include "vorn_linux/process.h"
-#include "vorn_linux/window/x11_window.h"
 #include "vorn_linux/window/window_gl.h"
+#include "vorn_linux/window/x11_window.h"
 #include "vorn_linux/window/x11_window_router.h"
 #include "vorn_linux/x11_cursors.h"
 

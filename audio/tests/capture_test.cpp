@@ -73,9 +73,9 @@ std::vector<audio::Frame> frames(audio::Events& events, std::size_t count, std::
     std::vector<audio::Frame> got;
     auto const deadline = std::chrono::steady_clock::now() + timeout;
     while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
-        auto event = events.receive_for(100ms);
+        auto event = events.blocking_recv_for(100ms);
         if (!event) {
-            if (events.finished()) {
+            if (events.closed()) {
                 break;
             }
             continue;
@@ -121,9 +121,9 @@ TEST(Capture, RecordedSoundArrivesInFramesOfTwentyMilliseconds)
     EXPECT_EQ(threads_named("vael-dictation-"), 1u);
     ASSERT_TRUE(std::move(microphone).finish());
     // Every frame is there now: draining does not wait, and the channel then ends.
-    while (events.try_receive()) {
+    while (events.try_recv()) {
     }
-    EXPECT_TRUE(events.finished());
+    EXPECT_TRUE(events.closed());
 }
 
 TEST(Capture, NothingIsKeptBeforeRecordIsOrdered)
@@ -135,8 +135,8 @@ TEST(Capture, NothingIsKeptBeforeRecordIsOrdered)
     auto& [microphone, events] = *opened;
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(std::move(microphone).finish());
-    EXPECT_FALSE(events.try_receive());
-    EXPECT_TRUE(events.finished());
+    EXPECT_FALSE(events.try_recv());
+    EXPECT_TRUE(events.closed());
 }
 
 TEST(Capture, WithoutASoundServerOpeningFailsAtOnce)
@@ -175,10 +175,10 @@ TEST(Capture, DroppingTheHandleCancelsTheRecording)
     }
     // The thread stops, flushes into the events that are still received, and ends the channel.
     auto const deadline = std::chrono::steady_clock::now() + 10s;
-    while (!events.finished() && std::chrono::steady_clock::now() < deadline) {
-        events.receive_for(50ms);
+    while (!events.closed() && std::chrono::steady_clock::now() < deadline) {
+        events.blocking_recv_for(50ms);
     }
-    EXPECT_TRUE(events.finished());
+    EXPECT_TRUE(events.closed());
 }
 
 TEST(Capture, WhenTheSourceGoesAwayTheRecordingGoesOnFromAnother)
@@ -215,9 +215,9 @@ TEST(Capture, WhenTheSoundServerGoesAwayTheRecordingDisconnects)
     EXPECT_EQ(failure->kind, AudioError::Kind::Disconnected);
     // The recording has ended; finishing still succeeds, and the events end.
     EXPECT_TRUE(std::move(microphone).finish());
-    while (events.try_receive()) {
+    while (events.try_recv()) {
     }
-    EXPECT_TRUE(events.finished());
+    EXPECT_TRUE(events.closed());
 }
 
 TEST(Capture, ErrorTextsAreTheOnesTheWriterSees)

@@ -18,7 +18,7 @@ Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 
-Duration retry_delay(std::uint32_t attempts)
+runtime::Duration retry_delay(std::uint32_t attempts)
 {
     using namespace std::chrono_literals;
     switch (attempts) {
@@ -29,12 +29,12 @@ Duration retry_delay(std::uint32_t attempts)
     }
 }
 
-Connection::Connection(std::shared_ptr<Gateway> gateway, Receiver<Command> commands)
+Connection::Connection(std::shared_ptr<Gateway> gateway, runtime::Receiver<Command> commands)
     : gateway_(std::move(gateway)), commands_(std::move(commands))
 {
 }
 
-void Connection::start(std::shared_ptr<Clock> clock)
+void Connection::start(std::shared_ptr<runtime::Clock> clock)
 {
     clock_ = std::move(clock);
     // The queue's callback holds the task: it lives for as long as anyone can send it a command,
@@ -85,7 +85,7 @@ void Connection::wake()
     }
 }
 
-std::optional<Instant> Connection::deadline() const
+std::optional<runtime::Instant> Connection::deadline() const
 {
     if (auto const* waiting = std::get_if<link::Waiting>(&link_)) {
         return waiting->until;
@@ -96,7 +96,7 @@ std::optional<Instant> Connection::deadline() const
     return std::nullopt;
 }
 
-void Connection::arm(Instant deadline)
+void Connection::arm(runtime::Instant deadline)
 {
     if (armed_ && *armed_ <= deadline && *armed_ > clock_->now()) {
         return;  // an earlier wake-up is due anyway and will arm again
@@ -436,6 +436,6 @@ void Connection::broadcast(RoomEvent const& event)
     std::erase_if(rooms_, [&](auto const& room) { return !room.second.send(event); });
 }
 
-void ConnectionTask::start(std::shared_ptr<Clock> clock) && { connection_->start(std::move(clock)); }
+void ConnectionTask::start(std::shared_ptr<runtime::Clock> clock) && { connection_->start(std::move(clock)); }
 
 }  // namespace collab::session

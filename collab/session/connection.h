@@ -18,17 +18,17 @@
 namespace collab::session {
 
 // Constants of the live connection.
-inline constexpr Duration grant_time_limit = std::chrono::seconds(10);
-inline constexpr Duration handshake_time_limit = std::chrono::seconds(10);
-inline constexpr Duration grant_reuse = std::chrono::seconds(20);
-inline constexpr Duration silence_limit = std::chrono::seconds(45);
+inline constexpr runtime::Duration grant_time_limit = std::chrono::seconds(10);
+inline constexpr runtime::Duration handshake_time_limit = std::chrono::seconds(10);
+inline constexpr runtime::Duration grant_reuse = std::chrono::seconds(20);
+inline constexpr runtime::Duration silence_limit = std::chrono::seconds(45);
 // Delay before the next attempt after a loss, by the losses before it.
-Duration retry_delay(std::uint32_t attempts);
+runtime::Duration retry_delay(std::uint32_t attempts);
 
 namespace link {
 struct Closed {};
 struct Waiting {
-    Instant until;
+    runtime::Instant until;
 };
 struct Opening {
     api::Call<GrantResult> grant_request;
@@ -38,7 +38,7 @@ struct Opening {
 };
 struct Open {
     std::unique_ptr<Socket> socket;
-    Instant heard;
+    runtime::Instant heard;
 };
 }  // namespace link
 
@@ -46,9 +46,9 @@ using Link = std::variant<link::Closed, link::Waiting, link::Opening, link::Open
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(std::shared_ptr<Gateway> gateway, Receiver<Command> commands);
+    Connection(std::shared_ptr<Gateway> gateway, runtime::Receiver<Command> commands);
 
-    void start(std::shared_ptr<Clock> clock);
+    void start(std::shared_ptr<runtime::Clock> clock);
 
 private:
     struct AttemptSucceeded {
@@ -61,8 +61,8 @@ private:
     using LinkEvent = std::variant<AttemptSucceeded, AttemptFailed, SocketEvent>;
 
     void wake();
-    std::optional<Instant> deadline() const;
-    void arm(Instant deadline);
+    std::optional<runtime::Instant> deadline() const;
+    void arm(runtime::Instant deadline);
 
     void command(Command command);
     void link_event(LinkEvent event);
@@ -85,22 +85,22 @@ private:
     void broadcast(RoomEvent const& event);
 
     std::shared_ptr<Gateway> gateway_;
-    std::shared_ptr<Clock> clock_;
+    std::shared_ptr<runtime::Clock> clock_;
     std::optional<Grant> grant_;
     Link link_ = link::Closed{};
     std::uint64_t generation_ = 0;
     std::deque<LinkEvent> link_events_;
-    std::unordered_map<std::string, Sender<RoomEvent>> rooms_;
+    std::unordered_map<std::string, runtime::Sender<RoomEvent>> rooms_;
     std::uint32_t attempts_ = 0;
     bool refused_ = false;
-    Receiver<Command> commands_;
+    runtime::Receiver<Command> commands_;
 
     // A room's grant request is under way: nothing else is taken until it is done.
     bool busy_ = false;
     api::Call<GrantResult> room_grant_;
     std::uint64_t room_grant_id_ = 0;
     bool ended_ = false;
-    std::optional<Instant> armed_;
+    std::optional<runtime::Instant> armed_;
     std::minstd_rand random_{std::random_device{}()};
 };
 

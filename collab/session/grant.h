@@ -6,9 +6,9 @@
 #include <variant>
 
 #include "api/client.h"
-#include "collab/session/clock.h"
 #include "collab/session/endpoint.h"
 #include "collab/session/signed_in.h"
+#include "runtime/instant.h"
 
 // The collaboration grant: the writer's role in a project's live pages, carried by every room's
 // authentication.
@@ -20,7 +20,7 @@ using api::collaboration_grants::GrantReply;
 struct Grant {
     std::string token;
     CollaborationRole role;
-    Instant obtained;
+    runtime::Instant obtained;
 };
 
 namespace not_granted {

@@ -13,14 +13,14 @@ std::pair<Session, ConnectionTask> Session::create(Endpoint endpoint, std::share
 
 std::pair<Session, ConnectionTask> Session::create(std::shared_ptr<Gateway> gateway, std::string project)
 {
-    auto [sender, receiver] = unbounded<Command>();
+    auto [sender, receiver] = runtime::unbounded<Command>();
     auto connection = std::make_shared<Connection>(std::move(gateway), std::move(receiver));
     return {Session(std::move(project), std::move(sender)), ConnectionTask(std::move(connection))};
 }
 
-std::pair<RoomLink, Receiver<RoomEvent>> Session::join(std::string room) const
+std::pair<RoomLink, runtime::Receiver<RoomEvent>> Session::join(std::string room) const
 {
-    auto [events, receiver] = unbounded<RoomEvent>();
+    auto [events, receiver] = runtime::unbounded<RoomEvent>();
     RoomLink link(room, commands_);
     link.command(command::Join{std::move(room), std::move(events)});
     return {std::move(link), std::move(receiver)};

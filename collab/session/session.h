@@ -8,8 +8,9 @@
 
 #include "collab/room.h"
 #include "collab/session/grant.h"
-#include "collab/session/queue.h"
 #include "collab/wire.h"
+#include "runtime/channel.h"
+#include "runtime/clock.h"
 
 // The face of collaborative editing to the rest of the program: a project's session, one link per
 // joined room, and the messages between the rooms and the live connection task. The handles do no
@@ -51,7 +52,7 @@ using RoomEvent = std::variant<event::Connected, event::Granted, event::Received
 namespace command {
 struct Join {
     std::string room;
-    Sender<RoomEvent> events;
+    runtime::Sender<RoomEvent> events;
 };
 struct Authenticate {
     room::Held held;
@@ -77,7 +78,7 @@ class ConnectionTask {
 public:
     explicit ConnectionTask(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
     // Runs the task on `clock`; it ends once every sender of its command queue is gone.
-    void start(std::shared_ptr<Clock> clock) &&;
+    void start(std::shared_ptr<runtime::Clock> clock) &&;
 
 private:
     std::shared_ptr<Connection> connection_;
@@ -86,7 +87,7 @@ private:
 // One joined room's link. Dropping it leaves the room.
 class RoomLink {
 public:
-    RoomLink(std::string room, Sender<Command> commands) : room_(std::move(room)), commands_(std::move(commands)) {}
+    RoomLink(std::string room, runtime::Sender<Command> commands) : room_(std::move(room)), commands_(std::move(commands)) {}
     RoomLink(RoomLink&& other) noexcept : room_(std::move(other.room_)), commands_(std::exchange(other.commands_, std::nullopt)) {}
     RoomLink& operator=(RoomLink&&) = delete;
     ~RoomLink();
@@ -98,7 +99,7 @@ public:
 
 private:
     std::string room_;
-    std::optional<Sender<Command>> commands_;
+    std::optional<runtime::Sender<Command>> commands_;
 };
 
 // A project's collaboration session: the command queue of its live connection task. Copies share
@@ -110,13 +111,13 @@ public:
     static std::pair<Session, ConnectionTask> create(std::shared_ptr<Gateway> gateway, std::string project);
 
     std::string const& project() const { return project_; }
-    std::pair<RoomLink, Receiver<RoomEvent>> join(std::string room) const;
+    std::pair<RoomLink, runtime::Receiver<RoomEvent>> join(std::string room) const;
 
 private:
-    Session(std::string project, Sender<Command> commands) : project_(std::move(project)), commands_(std::move(commands)) {}
+    Session(std::string project, runtime::Sender<Command> commands) : project_(std::move(project)), commands_(std::move(commands)) {}
 
     std::string project_;
-    Sender<Command> commands_;
+    runtime::Sender<Command> commands_;
 };
 
 }  // namespace collab::session

@@ -277,11 +277,11 @@ TEST_F(Live, TheTaskEndsWithItsLastSender)
 TEST(RetryDelay, GrowsToTenSeconds)
 {
     using namespace std::chrono_literals;
-    EXPECT_EQ(retry_delay(0), Duration(500ms));
-    EXPECT_EQ(retry_delay(1), Duration(2s));
-    EXPECT_EQ(retry_delay(2), Duration(5s));
-    EXPECT_EQ(retry_delay(3), Duration(10s));
-    EXPECT_EQ(retry_delay(40), Duration(10s));
+    EXPECT_EQ(retry_delay(0), runtime::Duration(500ms));
+    EXPECT_EQ(retry_delay(1), runtime::Duration(2s));
+    EXPECT_EQ(retry_delay(2), runtime::Duration(5s));
+    EXPECT_EQ(retry_delay(3), runtime::Duration(10s));
+    EXPECT_EQ(retry_delay(40), runtime::Duration(10s));
 }
 
 }  // namespace

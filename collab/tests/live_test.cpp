@@ -45,7 +45,7 @@ struct Writer {
     std::optional<Session> session;
     room::Room room;
     std::optional<RoomLink> link;
-    std::optional<Receiver<RoomEvent>> events;
+    std::optional<runtime::Receiver<RoomEvent>> events;
     document::Document page = document::Document::empty();
     std::vector<RoomEvent> heard;
     std::vector<room::Reaction> outcomes;  // Refused, EpochEnded, Unavailable

@@ -3,7 +3,7 @@
 #include <future>
 #include <vector>
 
-#include "collab/session/clock.h"
+#include "collab/session/runtime_clock.h"
 
 namespace collab::session {
 namespace {

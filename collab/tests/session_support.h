@@ -17,9 +17,9 @@ namespace collab::session::fake {
 
 // Jobs may be posted from any thread (the I/O runtime's workers deliver socket events and replies
 // here); they run only on the test's thread, inside `run` and `advance`.
-class FakeClock : public Clock {
+class FakeClock : public runtime::Clock {
 public:
-    Instant now() const override
+    runtime::Instant now() const override
     {
         std::lock_guard lock(mutex_);
         return now_;
@@ -29,7 +29,7 @@ public:
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
     }
-    void post_at(Instant when, std::move_only_function<void()> job) override
+    void post_at(runtime::Instant when, std::move_only_function<void()> job) override
     {
         std::lock_guard lock(mutex_);
         timers_.emplace(when, std::move(job));
@@ -43,9 +43,9 @@ public:
         }
     }
     // Moves the clock forward, firing the timers on the way at their instants.
-    void advance(Duration by)
+    void advance(runtime::Duration by)
     {
-        Instant const until = now() + by;
+        runtime::Instant const until = now() + by;
         run();
         while (auto timer = next_timer(until)) {
             (*timer)();
@@ -65,7 +65,7 @@ private:
         jobs_.pop_front();
         return job;
     }
-    std::optional<std::move_only_function<void()>> next_timer(Instant until)
+    std::optional<std::move_only_function<void()>> next_timer(runtime::Instant until)
     {
         std::lock_guard lock(mutex_);
         if (timers_.empty() || timers_.begin()->first > until) {
@@ -77,9 +77,9 @@ private:
     }
 
     mutable std::mutex mutex_;
-    Instant now_{std::chrono::hours(1)};
+    runtime::Instant now_{std::chrono::hours(1)};
     std::deque<std::move_only_function<void()>> jobs_;
-    std::multimap<Instant, std::move_only_function<void()>> timers_;
+    std::multimap<runtime::Instant, std::move_only_function<void()>> timers_;
 };
 
 class FakeSocket : public Socket {
@@ -152,7 +152,7 @@ public:
 };
 
 // Everything a room's receiver holds now.
-inline std::vector<RoomEvent> drain(Receiver<RoomEvent>& events)
+inline std::vector<RoomEvent> drain(runtime::Receiver<RoomEvent>& events)
 {
     std::vector<RoomEvent> all;
     while (auto event = events.try_recv()) {

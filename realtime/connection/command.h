@@ -7,7 +7,7 @@
 #include "realtime/operation/delivery.h"
 #include "realtime/operation/kind.h"
 #include "realtime/vael/route.h"
-#include "vorn/app/channel.h"
+#include "runtime/channel.h"
 
 // The messages the handles post to the one connection task, handled in the order posted.
 namespace realtime::connection {
@@ -20,7 +20,7 @@ struct Start {
     OperationId id;
     operation::Frames frames;
     Family family;
-    vorn::Sender<operation::Delivery> deliveries;
+    runtime::Sender<operation::Delivery> deliveries;
 };
 
 // Follow an operation started earlier and ask for its result with the recovery-only `frame`.
@@ -28,7 +28,7 @@ struct Resume {
     OperationId id;
     std::string frame;
     Family family;
-    vorn::Sender<operation::Delivery> deliveries;
+    runtime::Sender<operation::Delivery> deliveries;
 };
 
 // The handle was dropped unfinished: stop following and ask the service to cancel.

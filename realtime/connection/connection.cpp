@@ -12,11 +12,11 @@ namespace {
 
 constexpr std::string_view target = "realtime::connection";
 
-Duration give_up_for(Family family) { return family == Family::Generation ? generation_give_up : give_up; }
+runtime::Duration give_up_for(Family family) { return family == Family::Generation ? generation_give_up : give_up; }
 
-std::optional<Duration> answer_window_for(Family family)
+std::optional<runtime::Duration> answer_window_for(Family family)
 {
-    return family == Family::Generation ? std::nullopt : std::optional<Duration>(answer_window);
+    return family == Family::Generation ? std::nullopt : std::optional<runtime::Duration>(answer_window);
 }
 
 // The cancel frame, written by the JSON writer so that no id can break out of its string.
@@ -99,7 +99,7 @@ bool is_result_pending(std::string_view text)
     return error && error->code == "result_pending";
 }
 
-bool deliver(vorn::Sender<operation::Delivery>& deliveries, operation::Delivery delivery)
+bool deliver(runtime::Sender<operation::Delivery>& deliveries, operation::Delivery delivery)
 {
     return deliveries.send(std::move(delivery));
 }
@@ -236,10 +236,10 @@ void Connection::ping()
     send(std::string(ping_frame));
 }
 
-std::optional<Instant> Connection::deadline() const
+std::optional<runtime::Instant> Connection::deadline() const
 {
-    std::optional<Instant> earliest;
-    auto consider = [&earliest](Instant at) {
+    std::optional<runtime::Instant> earliest;
+    auto consider = [&earliest](runtime::Instant at) {
         if (!earliest || at < *earliest) {
             earliest = at;
         }
@@ -534,12 +534,12 @@ void Connection::close()
     vael_routes_.clear();
 }
 
-vorn::Task<void> run(InboxHold hold, Dependencies dependencies)
+runtime::Task<void> run(InboxHold hold, Dependencies dependencies)
 {
     auto inbox = hold.inbox();
     auto clock = dependencies.clock;
     Connection connection(std::move(dependencies), inbox);
-    std::optional<Instant> armed;
+    std::optional<runtime::Instant> armed;
     for (;;) {
         auto const now = clock->now();
         auto const deadline = connection.deadline();
@@ -549,7 +549,7 @@ vorn::Task<void> run(InboxHold hold, Dependencies dependencies)
         }
         if (deadline && !due && (!armed || *deadline < *armed)) {
             armed = *deadline;
-            clock->wake_at(*deadline, [weak = std::weak_ptr<Inbox>(inbox)] {
+            clock->post_at(*deadline, [weak = std::weak_ptr<Inbox>(inbox)] {
                 if (auto alive = weak.lock()) {
                     alive->signal();
                 }

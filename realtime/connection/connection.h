@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <variant>
 
-#include "realtime/clock.h"
 #include "realtime/connection/inbox.h"
 #include "realtime/link/socket.h"
-#include "vorn/app/task.h"
+#include "runtime/clock.h"
+#include "runtime/task.h"
 
 // The one task per workspace that owns the realtime WebSocket: it sends each operation's request,
 // routes every frame to the operation or companion run it belongs to, keeps the socket alive with a
@@ -19,20 +19,20 @@
 // touches its state, between its waits, so nothing here is locked.
 namespace realtime::connection {
 
-inline constexpr Duration ping_after = std::chrono::seconds(15);
-inline constexpr Duration pong_within = std::chrono::seconds(5);
-inline constexpr Duration quiet_before_sending = std::chrono::seconds(5);
-inline constexpr Duration busy_wait = std::chrono::seconds(30);
-inline constexpr Duration resend_interval = std::chrono::seconds(1);
-inline constexpr Duration generation_give_up = std::chrono::seconds(420);
-inline constexpr Duration give_up = std::chrono::seconds(90);
-inline constexpr Duration answer_window = std::chrono::seconds(20);
+inline constexpr runtime::Duration ping_after = std::chrono::seconds(15);
+inline constexpr runtime::Duration pong_within = std::chrono::seconds(5);
+inline constexpr runtime::Duration quiet_before_sending = std::chrono::seconds(5);
+inline constexpr runtime::Duration busy_wait = std::chrono::seconds(30);
+inline constexpr runtime::Duration resend_interval = std::chrono::seconds(1);
+inline constexpr runtime::Duration generation_give_up = std::chrono::seconds(420);
+inline constexpr runtime::Duration give_up = std::chrono::seconds(90);
+inline constexpr runtime::Duration answer_window = std::chrono::seconds(20);
 
 inline constexpr std::string_view ping_frame = R"({"type":"ping"})";
 
 // What the task runs on: its clock and the opener of its socket.
 struct Dependencies {
-    std::shared_ptr<Clock> clock;
+    std::shared_ptr<runtime::Clock> clock;
     std::shared_ptr<link::Opener> opener;
 };
 
@@ -40,15 +40,15 @@ namespace state {
 
 struct Idle {};
 struct Waiting {
-    Instant until;
+    runtime::Instant until;
 };
 struct Opening {
     api::Call<link::Opened> opening;
 };
 struct Open {
     std::unique_ptr<link::Socket> socket;
-    Instant last_received;
-    std::optional<Instant> ping_sent;
+    runtime::Instant last_received;
+    std::optional<runtime::Instant> ping_sent;
 };
 
 struct Unsent {
@@ -56,10 +56,10 @@ struct Unsent {
 };
 struct Sent {};
 struct Recovering {
-    Instant resend_at;
-    Instant give_up_at;
-    std::optional<Duration> answer_window;
-    std::optional<Instant> answer_due;
+    runtime::Instant resend_at;
+    runtime::Instant give_up_at;
+    std::optional<runtime::Duration> answer_window;
+    std::optional<runtime::Instant> answer_due;
     bool resent = false;
 };
 
@@ -70,7 +70,7 @@ using Link = std::variant<state::Idle, state::Waiting, state::Opening, state::Op
 struct Route {
     std::optional<std::string> recovery;
     std::variant<state::Unsent, state::Sent, state::Recovering> state;
-    vorn::Sender<operation::Delivery> deliveries;
+    runtime::Sender<operation::Delivery> deliveries;
     Family family;
 };
 
@@ -80,7 +80,7 @@ public:
 
     void handle(Command command);
     void link_event(LinkEvent event);
-    std::optional<Instant> deadline() const;
+    std::optional<runtime::Instant> deadline() const;
     void deadline_passed();
     void close();
 
@@ -127,12 +127,12 @@ private:
 
 // The task: waits on the next command, the link's next event and its deadline at once, and ends
 // once the command queue has closed and is drained.
-vorn::Task<void> run(InboxHold hold, Dependencies dependencies);
+runtime::Task<void> run(InboxHold hold, Dependencies dependencies);
 
 // Whether a frame is a service error whose "code" is "result_pending".
 bool is_result_pending(std::string_view text);
 
 // Hands one delivery to an operation's queue; false when its reader is gone.
-bool deliver(vorn::Sender<operation::Delivery>& deliveries, operation::Delivery delivery);
+bool deliver(runtime::Sender<operation::Delivery>& deliveries, operation::Delivery delivery);
 
 }  // namespace realtime::connection

@@ -30,7 +30,7 @@ void Inbox::add_sender()
 
 void Inbox::remove_sender()
 {
-    vorn::Waker waiter;
+    runtime::Waker waiter;
     {
         std::lock_guard lock(mutex_);
         if (--senders_ == 0) {
@@ -43,7 +43,7 @@ void Inbox::remove_sender()
 
 bool Inbox::post(Command command)
 {
-    vorn::Waker waiter;
+    runtime::Waker waiter;
     {
         std::lock_guard lock(mutex_);
         if (ended_) {
@@ -59,7 +59,7 @@ bool Inbox::post(Command command)
 
 void Inbox::post_link(LinkEvent event)
 {
-    vorn::Waker waiter;
+    runtime::Waker waiter;
     {
         std::lock_guard lock(mutex_);
         if (ended_) {
@@ -74,7 +74,7 @@ void Inbox::post_link(LinkEvent event)
 
 void Inbox::signal()
 {
-    vorn::Waker waiter;
+    runtime::Waker waiter;
     {
         std::lock_guard lock(mutex_);
         changed_ = true;
@@ -134,7 +134,7 @@ bool Inbox::Changed::await_ready()
 
 bool Inbox::Changed::await_suspend(std::coroutine_handle<> h)
 {
-    vorn::Waker waker = vorn::detail::suspend_current(h);
+    runtime::Waker waker = runtime::detail::suspend_current(h);
     std::lock_guard lock(inbox->mutex_);
     if (inbox->changed_) {
         return false;
@@ -152,7 +152,7 @@ void Inbox::end()
         ended_ = true;
         commands.swap(commands_);
         events.swap(link_events_);
-        waiter_ = vorn::Waker();
+        waiter_ = runtime::Waker();
     }
     // Dropped outside the lock: a dropped command may hold the last sending end of a queue.
 }

@@ -10,7 +10,7 @@
 
 #include "realtime/connection/command.h"
 #include "realtime/link/socket.h"
-#include "vorn/app/task.h"
+#include "runtime/task.h"
 
 namespace realtime::connection {
 
@@ -64,7 +64,7 @@ private:
     std::size_t senders_ = 0;
     bool ended_ = false;
     bool changed_ = false;
-    vorn::Waker waiter_;
+    runtime::Waker waiter_;
     std::mt19937_64 random_;
 };
 

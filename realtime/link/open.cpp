@@ -11,7 +11,7 @@ namespace {
 
 class LinkOpener final : public Opener {
 public:
-    LinkOpener(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::shared_ptr<Clock> clock)
+    LinkOpener(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::shared_ptr<runtime::Clock> clock)
         : endpoint_(std::move(endpoint)), signed_in_(std::move(signed_in)), clock_(std::move(clock))
     {
     }
@@ -33,7 +33,7 @@ public:
             race->handshake.emplace(std::move(handshake));
         }
         outcome.keep(race);
-        clock_->wake_at(clock_->now() + open_limit, [outcome, weak = std::weak_ptr<Race>(race)] {
+        clock_->post_at(clock_->now() + open_limit, [outcome, weak = std::weak_ptr<Race>(race)] {
             outcome.complete(std::unexpected(OpenError::timed_out()));
             if (auto alive = weak.lock()) {
                 std::optional<api::Call<Opened>> dropped;
@@ -47,12 +47,12 @@ public:
 private:
     Endpoint endpoint_;
     std::shared_ptr<SignedIn> signed_in_;
-    std::shared_ptr<Clock> clock_;
+    std::shared_ptr<runtime::Clock> clock_;
 };
 
 }  // namespace
 
-std::shared_ptr<Opener> opener(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::shared_ptr<Clock> clock)
+std::shared_ptr<Opener> opener(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::shared_ptr<runtime::Clock> clock)
 {
     return std::make_shared<LinkOpener>(std::move(endpoint), std::move(signed_in), std::move(clock));
 }

@@ -4,21 +4,21 @@
 #include <string>
 #include <string_view>
 
-#include "realtime/clock.h"
 #include "realtime/endpoint.h"
 #include "realtime/link/socket.h"
 #include "realtime/signed_in.h"
+#include "runtime/clock.h"
 
 // The opening of the realtime socket: a ticket over the REST client with the account's identity
 // token, the WebSocket upgrade offering the application's subprotocol with the one-time grant,
 // and the service's acknowledgement, all within 10 seconds.
 namespace realtime::link {
 
-inline constexpr Duration open_limit = std::chrono::seconds(10);
+inline constexpr runtime::Duration open_limit = std::chrono::seconds(10);
 inline constexpr std::string_view subprotocol = "orlith-realtime-v1";
 
 // Each opening holds its own copies of the endpoint and of the token holder.
-std::shared_ptr<Opener> opener(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::shared_ptr<Clock> clock);
+std::shared_ptr<Opener> opener(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::shared_ptr<runtime::Clock> clock);
 
 // The same steps without the time limit.
 api::Call<Opened> handshake(Endpoint const& endpoint, SignedIn& signed_in);

@@ -13,7 +13,7 @@ constexpr std::string_view target = "realtime::operation";
 
 Operation Operation::send(Realtime const& realtime, Kind kind, OperationId id, Frames frames)
 {
-    auto [sender, receiver] = vorn::unbounded<Delivery>();
+    auto [sender, receiver] = runtime::unbounded<Delivery>();
     connection::Start start{
         .id = id,
         .frames = std::move(frames),
@@ -29,7 +29,7 @@ Operation Operation::send(Realtime const& realtime, Kind kind, OperationId id, F
 
 Operation Operation::resume(Realtime const& realtime, Family family, OperationId id, std::string frame)
 {
-    auto [sender, receiver] = vorn::unbounded<Delivery>();
+    auto [sender, receiver] = runtime::unbounded<Delivery>();
     connection::Resume resume{
         .id = id,
         .frame = std::move(frame),
@@ -54,7 +54,7 @@ Operation::~Operation()
     }
 }
 
-vorn::Task<std::optional<Next>> Operation::next()
+runtime::Task<std::optional<Next>> Operation::next()
 {
     if (ended_) {
         co_return std::nullopt;

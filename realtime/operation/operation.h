@@ -8,8 +8,8 @@
 #include "realtime/error.h"
 #include "realtime/operation/delivery.h"
 #include "realtime/operation/kind.h"
-#include "vorn/app/channel.h"
-#include "vorn/app/task.h"
+#include "runtime/channel.h"
+#include "runtime/task.h"
 
 namespace realtime {
 class Realtime;
@@ -44,10 +44,10 @@ public:
 
     // The next frame's text, or the failure; none once the operation has ended (its closing frame
     // or failure was handed out, or the task stopped following it).
-    vorn::Task<std::optional<Next>> next();
+    runtime::Task<std::optional<Next>> next();
 
 private:
-    Operation(OperationId id, vorn::Receiver<Delivery> deliveries, connection::CommandSender commands,
+    Operation(OperationId id, runtime::Receiver<Delivery> deliveries, connection::CommandSender commands,
               bool cancel_on_drop)
         : id_(std::move(id)), deliveries_(std::move(deliveries)), commands_(std::move(commands)),
           cancel_on_drop_(cancel_on_drop)
@@ -55,7 +55,7 @@ private:
     }
 
     OperationId id_;
-    vorn::Receiver<Delivery> deliveries_;
+    runtime::Receiver<Delivery> deliveries_;
     connection::CommandSender commands_;
     bool ended_ = false;
     bool cancel_on_drop_ = true;

@@ -7,8 +7,8 @@
 
 #include "realtime/realtime.h"
 #include "realtime/tests/fake_link.h"
-#include "vorn/app/executor.h"
-#include "vorn/platform/test_dispatcher.h"
+#include "runtime/executor.h"
+#include "runtime/test_dispatcher.h"
 
 namespace realtime::testing_support {
 
@@ -26,7 +26,7 @@ class ChannelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto started = Realtime::create(opener, dispatcher_clock(dispatcher), 5);
+        auto started = Realtime::create(opener, runtime::dispatcher_clock(dispatcher), 5);
         realtime.emplace(std::move(started.realtime));
         task = background.spawn(std::move(started.task));
     }
@@ -34,13 +34,13 @@ protected:
     void TearDown() override
     {
         // Ends the task while the dispatcher still runs it, so nothing is left parked on it.
-        task = vorn::Task<void>();
+        task = runtime::Task<void>();
         realtime.reset();
         settle();
     }
 
     void settle() { dispatcher->run_until_parked(); }
-    void advance(Duration duration) { dispatcher->advance_clock(duration); }
+    void advance(runtime::Duration duration) { dispatcher->advance_clock(duration); }
 
     // Settles, then opens the socket the task asked for.
     std::shared_ptr<FakeSocketState> open_socket()
@@ -60,7 +60,7 @@ protected:
     auto next_now(Handle& handle) -> std::optional<typename decltype(handle.next())::Output>
     {
         std::optional<typename decltype(handle.next())::Output> result;
-        auto waiting = background.spawn([&]() -> vorn::Task<void> {
+        auto waiting = background.spawn([&]() -> runtime::Task<void> {
             auto next = handle.next();
             result = co_await std::move(next);
         });
@@ -79,11 +79,11 @@ protected:
         return operation::Operation::send(*realtime, kind, id, {std::move(request), std::move(recovery_frame)});
     }
 
-    std::shared_ptr<vorn::TestDispatcher> dispatcher = std::make_shared<vorn::TestDispatcher>(11);
-    vorn::BackgroundExecutor background{dispatcher};
+    std::shared_ptr<runtime::TestDispatcher> dispatcher = std::make_shared<runtime::TestDispatcher>(11);
+    runtime::BackgroundExecutor background{dispatcher};
     std::shared_ptr<FakeOpener> opener = std::make_shared<FakeOpener>();
     std::optional<Realtime> realtime;
-    vorn::Task<void> task;
+    runtime::Task<void> task;
 };
 
 }  // namespace realtime::testing_support

@@ -336,7 +336,7 @@ TEST_F(Connection, DroppingTheLastHandleClosesTheSocketAndEndsTheTask)
 TEST_F(Connection, AnOperationStartedAfterTheTaskEndedGivesNone)
 {
     auto survivor = *realtime;
-    task = vorn::Task<void>();  // dropping the task ends it
+    task = runtime::Task<void>();  // dropping the task ends it
     settle();
     auto late = start(Kind::Chat, "chat_late");
     EXPECT_EQ(next_now(late), none);

@@ -9,36 +9,36 @@
 
 #include "api/client.h"
 #include "realtime/realtime.h"
+#include "runtime/executor.h"
+#include "runtime/test_dispatcher.h"
 #include "testing/service/realtime_area.h"
 #include "testing/service/service.h"
-#include "vorn/app/executor.h"
-#include "vorn/platform/test_dispatcher.h"
 
 namespace realtime::testing_support {
 
 // The test dispatcher, telling the test thread whenever work arrives from another thread (a reply
 // off the network), so the test waits for events instead of sleeping.
-class PumpedDispatcher final : public vorn::PlatformDispatcher {
+class PumpedDispatcher final : public runtime::PlatformDispatcher {
 public:
-    explicit PumpedDispatcher(std::shared_ptr<vorn::TestDispatcher> inner) : inner_(std::move(inner)) {}
+    explicit PumpedDispatcher(std::shared_ptr<runtime::TestDispatcher> inner) : inner_(std::move(inner)) {}
 
     bool is_main_thread() override { return inner_->is_main_thread(); }
-    void dispatch(vorn::Runnable runnable, vorn::Priority priority) override
+    void dispatch(runtime::Runnable runnable, runtime::Priority priority) override
     {
         inner_->dispatch(std::move(runnable), priority);
         arrived();
     }
-    void dispatch_on_main_thread(vorn::Runnable runnable, vorn::Priority priority) override
+    void dispatch_on_main_thread(runtime::Runnable runnable, runtime::Priority priority) override
     {
         inner_->dispatch_on_main_thread(std::move(runnable), priority);
         arrived();
     }
-    void dispatch_after(vorn::Duration delay, vorn::Runnable runnable) override
+    void dispatch_after(runtime::Duration delay, runtime::Runnable runnable) override
     {
         inner_->dispatch_after(delay, std::move(runnable));
     }
     void spawn_realtime(std::move_only_function<void()> work) override { inner_->spawn_realtime(std::move(work)); }
-    vorn::Instant now() override { return inner_->now(); }
+    runtime::Instant now() override { return inner_->now(); }
 
     // Runs the test dispatcher until `done()` holds, waiting for work from other threads between
     // runs; false when `limit` passed first. `done` may also look at the stand-in, whose changes
@@ -65,7 +65,7 @@ public:
         }
     }
 
-    vorn::TestDispatcher& inner() { return *inner_; }
+    runtime::TestDispatcher& inner() { return *inner_; }
 
 private:
     void arrived()
@@ -77,7 +77,7 @@ private:
         changed_.notify_all();
     }
 
-    std::shared_ptr<vorn::TestDispatcher> inner_;
+    std::shared_ptr<runtime::TestDispatcher> inner_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::uint64_t arrivals_ = 0;
@@ -97,11 +97,11 @@ private:
 template <typename Handle, typename Item>
 class Reader {
 public:
-    Reader(vorn::BackgroundExecutor const& executor, Handle& handle)
+    Reader(runtime::BackgroundExecutor const& executor, Handle& handle)
     {
         auto items = items_;
         auto ended = ended_;
-        task_ = executor.spawn([&handle, items, ended]() -> vorn::Task<void> {
+        task_ = executor.spawn([&handle, items, ended]() -> runtime::Task<void> {
             for (;;) {
                 auto next = handle.next();
                 auto item = co_await std::move(next);
@@ -120,7 +120,7 @@ public:
 private:
     std::shared_ptr<std::vector<Item>> items_ = std::make_shared<std::vector<Item>>();
     std::shared_ptr<bool> ended_ = std::make_shared<bool>(false);
-    vorn::Task<void> task_;
+    runtime::Task<void> task_;
 };
 
 class StandInTest : public ::testing::Test {
@@ -139,7 +139,7 @@ protected:
 
     void TearDown() override
     {
-        task = vorn::Task<void>();
+        task = runtime::Task<void>();
         realtime.reset();
         dispatcher->pump_until([] { return true; });
     }
@@ -165,16 +165,16 @@ protected:
         return found;
     }
 
-    void advance(vorn::Duration duration)
+    void advance(runtime::Duration duration)
     {
         dispatcher->inner().advance_clock(duration);
         dispatcher->pump_until([] { return true; });
     }
 
     std::shared_ptr<PumpedDispatcher> dispatcher =
-        std::make_shared<PumpedDispatcher>(std::make_shared<vorn::TestDispatcher>(17));
-    vorn::BackgroundExecutor background{dispatcher};
-    std::shared_ptr<Clock> clock = dispatcher_clock(dispatcher);
+        std::make_shared<PumpedDispatcher>(std::make_shared<runtime::TestDispatcher>(17));
+    runtime::BackgroundExecutor background{dispatcher};
+    std::shared_ptr<runtime::Clock> clock = runtime::dispatcher_clock(dispatcher);
     std::unique_ptr<standin::Service> service;
     std::optional<api::IoRuntime> runtime;
     std::optional<api::HttpClient> http;
@@ -183,7 +183,7 @@ protected:
     std::string socket_url;
     std::optional<Endpoint> endpoint;
     std::optional<Realtime> realtime;
-    vorn::Task<void> task;
+    runtime::Task<void> task;
 };
 
 }  // namespace realtime::testing_support

@@ -7,7 +7,7 @@
 
 #include "realtime/error.h"
 #include "realtime/vael/incoming.h"
-#include "vorn/app/channel.h"
+#include "runtime/channel.h"
 
 namespace realtime::vael {
 
@@ -19,7 +19,7 @@ using VaelDelivery = std::variant<Incoming, RealtimeError>;
 struct VaelRoute {
     std::string run_id;
     std::optional<std::string> start;  // the "vael2_start" frame; none when an existing run is followed
-    vorn::Sender<VaelDelivery> deliveries;
+    runtime::Sender<VaelDelivery> deliveries;
     std::uint64_t after_sequence = 0;  // events at or below it are not handed on
     bool known = false;                // the service is known to have the run
     bool cancel_requested = false;

@@ -22,7 +22,7 @@ VaelRun::~VaelRun()
     }
 }
 
-vorn::Task<std::optional<VaelDelivery>> VaelRun::next() { co_return co_await deliveries_.recv(); }
+runtime::Task<std::optional<VaelDelivery>> VaelRun::next() { co_return co_await deliveries_.recv(); }
 
 void VaelControl::follow(std::string run_id) const { post(commands_, connection::VaelFollow{std::move(run_id)}); }
 

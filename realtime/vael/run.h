@@ -5,8 +5,8 @@
 
 #include "realtime/connection/command.h"
 #include "realtime/vael/route.h"
-#include "vorn/app/channel.h"
-#include "vorn/app/task.h"
+#include "runtime/channel.h"
+#include "runtime/task.h"
 
 namespace realtime::vael {
 
@@ -14,7 +14,7 @@ namespace realtime::vael {
 // so when the run was started or resumed).
 class VaelRun {
 public:
-    VaelRun(std::string run_id, connection::CommandSender commands, vorn::Receiver<VaelDelivery> deliveries)
+    VaelRun(std::string run_id, connection::CommandSender commands, runtime::Receiver<VaelDelivery> deliveries)
         : run_id_(std::move(run_id)), commands_(std::move(commands)), deliveries_(std::move(deliveries))
     {
     }
@@ -29,12 +29,12 @@ public:
     std::string const& run_id() const { return run_id_; }
 
     // The next delivery; none once the task stopped following the run.
-    vorn::Task<std::optional<VaelDelivery>> next();
+    runtime::Task<std::optional<VaelDelivery>> next();
 
 private:
     std::string run_id_;
     connection::CommandSender commands_;
-    vorn::Receiver<VaelDelivery> deliveries_;
+    runtime::Receiver<VaelDelivery> deliveries_;
     bool moved_ = false;
 };
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "vorn/app/executor.h"
-#include "vorn/platform/test_dispatcher.h"
+#include "runtime/executor.h"
+#include "runtime/test_dispatcher.h"
 
 namespace {
 
@@ -186,15 +186,15 @@ TEST(Speaker, StopBeforeAnyReadingAndDroppingTheSpeakerAreHarmless)
 
 TEST(Speaker, ATaskAwaitingTheEndResumesWhenTheReadingIsCutOff)
 {
-    auto dispatcher = std::make_shared<vorn::TestDispatcher>(1);
-    vorn::ForegroundExecutor foreground(dispatcher);
+    auto dispatcher = std::make_shared<runtime::TestDispatcher>(1);
+    runtime::ForegroundExecutor foreground(dispatcher);
     Fixture f;
     f.recorded->hold_first = true;
     auto const reading = f.speaker.read({sentence});
     ASSERT_TRUE(f.recorded->wait_for_writes(1));
 
     bool resumed = false;
-    foreground.spawn([&]() -> vorn::Task<void> {
+    foreground.spawn([&]() -> runtime::Task<void> {
         co_await reading.ended();
         resumed = true;
     }).detach();

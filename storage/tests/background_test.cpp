@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "runtime/test_dispatcher.h"
 #include "storage/background.h"
 #include "storage/local_store.h"
 #include "storage/tests/store_fixture.h"
-#include "vorn/platform/test_dispatcher.h"
 
 namespace workspace::local {
 namespace {
@@ -12,9 +12,9 @@ using storage::drafts::DraftWrite;
 
 class InBackground : public storage::testing::StoreTest {
 protected:
-    std::shared_ptr<vorn::TestDispatcher> dispatcher = std::make_shared<vorn::TestDispatcher>(3);
-    vorn::ForegroundExecutor foreground{dispatcher};
-    vorn::BackgroundExecutor background{dispatcher};
+    std::shared_ptr<runtime::TestDispatcher> dispatcher = std::make_shared<runtime::TestDispatcher>(3);
+    runtime::ForegroundExecutor foreground{dispatcher};
+    runtime::BackgroundExecutor background{dispatcher};
 
     std::string drafts_kept() const { return storage::testing::query_text(file(), "SELECT count(*) FROM drafts"); }
 };
@@ -25,7 +25,7 @@ TEST_F(InBackground, AKeepRunsAsABackgroundJobAndItsResultComesBackToTheMainThre
     std::optional<LocalResult<DraftWrite>> result;
     bool on_main_thread = false;
     foreground
-        .spawn([&, backup]() -> vorn::Task<void> {
+        .spawn([&, backup]() -> runtime::Task<void> {
             // Named first: g++ 12 destroys a lambda temporary inside a co_await expression twice.
             auto keep = in_background(background, [backup] { return backup.keep("text", 3); });
             result = co_await std::move(keep);
@@ -46,7 +46,7 @@ TEST_F(InBackground, FailuresComeBackAsValues)
     LocalStore const closed = LocalStore::closed("the store could not be opened");
     std::optional<LocalResult<std::optional<std::string>>> result;
     foreground
-        .spawn([&]() -> vorn::Task<void> {
+        .spawn([&]() -> runtime::Task<void> {
             auto read = in_background(background, [closed] { return closed.setting("theme"); });
             result = co_await std::move(read);
         })

@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "util/error.h"
-#include "vorn/app/executor.h"
+#include "vorn/app/runtime.h"
 
 namespace vorn {
 
@@ -103,7 +103,7 @@ public:
     template <typename F>
     auto spawn(F f, std::source_location location = std::source_location::current()) const
     {
-        return foreground_.spawn(detail::owning(std::move(f), *this), location);
+        return foreground_.spawn(runtime::detail::owning(std::move(f), *this), location);
     }
 
 private:

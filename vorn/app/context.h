@@ -117,7 +117,7 @@ public:
     {
         auto parts = app_.prepare_spawn(location);
         AsyncApp cx(std::move(parts.app), std::move(parts.background), parts.foreground);
-        return parts.foreground.spawn(detail::owning(std::move(f), entity_, std::move(cx)), location);
+        return parts.foreground.spawn(runtime::detail::owning(std::move(f), entity_, std::move(cx)), location);
     }
 
     // An element listener that updates the entity when invoked: the returned callable takes
@@ -152,7 +152,7 @@ public:
         auto parts = app_.prepare_spawn(location);
         AsyncWindowContext cx(AsyncApp(std::move(parts.app), std::move(parts.background), parts.foreground),
                               window.handle());
-        return parts.foreground.spawn(detail::owning(std::move(f), entity_, std::move(cx)), location);
+        return parts.foreground.spawn(runtime::detail::owning(std::move(f), entity_, std::move(cx)), location);
     }
 
     // Calls `f(T&, Entity<E>, Ev const&, W&, Context<T>&)` for each event of `emitter`.
@@ -342,7 +342,7 @@ auto App::spawn(F f, std::source_location location)
 {
     auto parts = prepare_spawn(location);
     AsyncApp cx(std::move(parts.app), std::move(parts.background), parts.foreground);
-    return parts.foreground.spawn(detail::owning(std::move(f), std::move(cx)), location);
+    return parts.foreground.spawn(runtime::detail::owning(std::move(f), std::move(cx)), location);
 }
 
 template <typename W, typename F>

@@ -5,7 +5,7 @@
 
 #include "vorn/app/callback.h"
 #include "vorn/app/entity_map.h"
-#include "vorn/app/type_id.h"
+#include "vorn/app/runtime.h"
 #include "vorn/app/window_handle.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/input/external_paths.h"

@@ -4,10 +4,9 @@
 #include <optional>
 #include <variant>
 
-#include "vorn/app/any_box.h"
 #include "vorn/app/callback.h"
 #include "vorn/app/entity_map.h"
-#include "vorn/app/type_id.h"
+#include "vorn/app/runtime.h"
 #include "vorn/app/window_handle.h"
 
 namespace vorn {

@@ -15,8 +15,7 @@
 #include <fmt/format.h>
 
 #include "util/error.h"
-#include "vorn/app/any_box.h"
-#include "vorn/app/type_id.h"
+#include "vorn/app/runtime.h"
 
 namespace vorn {
 

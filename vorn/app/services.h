@@ -11,7 +11,7 @@
 
 #include "util/error.h"
 #include "util/shared_string.h"
-#include "vorn/app/task.h"
+#include "vorn/app/runtime.h"
 
 namespace vorn {
 

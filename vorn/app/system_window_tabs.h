@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "util/shared_string.h"
-#include "vorn/app/instant.h"
+#include "vorn/app/runtime.h"
 #include "vorn/app/window_handle.h"
 
 namespace vorn {

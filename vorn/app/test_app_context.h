@@ -12,10 +12,10 @@ namespace vorn {
 // callback would, and the test runs the deterministic dispatcher by hand.
 class TestAppContext {
 public:
-    explicit TestAppContext(std::uint64_t seed = TestDispatcher::seed_from_environment());
+    explicit TestAppContext(std::uint64_t seed = runtime::TestDispatcher::seed_from_environment());
     // An application whose platform has this text system.
     explicit TestAppContext(std::shared_ptr<PlatformTextSystem> text_system,
-                            std::uint64_t seed = TestDispatcher::seed_from_environment());
+                            std::uint64_t seed = runtime::TestDispatcher::seed_from_environment());
 
     template <typename F>
     decltype(auto) update(F&& f)
@@ -44,7 +44,7 @@ public:
     void run_until_parked() { dispatcher_->run_until_parked(); }
     void advance_clock(Duration duration) { dispatcher_->advance_clock(duration); }
 
-    TestDispatcher& dispatcher() { return *dispatcher_; }
+    runtime::TestDispatcher& dispatcher() { return *dispatcher_; }
     TestPlatform& platform() { return *platform_; }
     std::shared_ptr<AppCell> const& cell() const { return cell_; }
     AsyncApp to_async();
@@ -52,7 +52,7 @@ public:
     void release_app() { cell_.reset(); }
 
 private:
-    std::shared_ptr<TestDispatcher> dispatcher_;
+    std::shared_ptr<runtime::TestDispatcher> dispatcher_;
     std::shared_ptr<TestPlatform> platform_;
     std::shared_ptr<AppCell> cell_;
 };

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "vorn/app/type_id.h"
+#include "vorn/app/runtime.h"
 
 namespace vorn {
 

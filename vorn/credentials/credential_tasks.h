@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "util/error.h"
-#include "vorn/app/executor.h"
-#include "vorn/app/task.h"
+#include "vorn/app/runtime.h"
 #include "vorn/credentials/credentials.h"
 
 // The platform's credential operations: each a task on the background executor at medium

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "vorn/app/function_ref.h"
+#include "vorn/app/runtime.h"
 
 // The per-frame element arena: elements of one frame are bump-allocated into big chunks and are
 // all released together when the frame has been drawn. Handles into the arena share a validity

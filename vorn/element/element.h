@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "vorn/app/type_id.h"
+#include "vorn/app/runtime.h"
 #include "vorn/element/a11y.h"
 #include "vorn/element/arena.h"
 #include "vorn/element/element_id.h"

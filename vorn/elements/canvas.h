@@ -9,7 +9,7 @@
 
 #include "util/fatal.h"
 #include "vorn/app/callback.h"
-#include "vorn/app/function_ref.h"
+#include "vorn/app/runtime.h"
 #include "vorn/element/element.h"
 #include "vorn/style/styled.h"
 

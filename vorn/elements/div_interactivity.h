@@ -11,22 +11,21 @@
 
 #include "util/shared_string.h"
 #include "vorn/app/callback.h"
-#include "vorn/app/function_ref.h"
-#include "vorn/app/type_id.h"
+#include "vorn/app/runtime.h"
 #include "vorn/element/a11y.h"
 #include "vorn/element/element_id.h"
 #include "vorn/element/view.h"
-#include "vorn/layout/layout_id.h"
+#include "vorn/elements/image_cache.h"
+#include "vorn/elements/scroll_handle.h"
+#include "vorn/elements/tooltip.h"
 #include "vorn/input/action.h"
 #include "vorn/input/events.h"
 #include "vorn/input/focus.h"
 #include "vorn/input/hitbox.h"
 #include "vorn/input/key_context.h"
 #include "vorn/input/scroll_physics.h"
+#include "vorn/layout/layout_id.h"
 #include "vorn/style/style.h"
-#include "vorn/elements/image_cache.h"
-#include "vorn/elements/scroll_handle.h"
-#include "vorn/elements/tooltip.h"
 
 namespace vorn {
 

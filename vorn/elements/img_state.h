@@ -5,8 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "vorn/app/instant.h"
-#include "vorn/app/task.h"
+#include "vorn/app/runtime.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/style/style.h"
 

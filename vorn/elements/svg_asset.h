@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "util/shared_string.h"
-#include "vorn/app/task.h"
+#include "vorn/app/runtime.h"
 
 namespace vorn {
 

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "vorn/app/callback.h"
-#include "vorn/app/task.h"
+#include "vorn/app/runtime.h"
 #include "vorn/element/view.h"
 #include "vorn/window/tooltip_request.h"
 

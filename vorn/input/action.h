@@ -8,7 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "util/error.h"
-#include "vorn/app/type_id.h"
+#include "vorn/app/runtime.h"
 #include "vorn/input/dispatch_phase.h"
 
 namespace vorn {

@@ -8,8 +8,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include "vorn/app/callback.h"
-#include "vorn/app/subscription.h"
-#include "vorn/app/task.h"
+#include "vorn/app/runtime.h"
 #include "vorn/app/window_base.h"
 #include "vorn/input/dispatch_tree.h"
 #include "vorn/input/events.h"

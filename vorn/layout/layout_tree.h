@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "vorn/app/function_ref.h"
+#include "vorn/app/runtime.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/layout/layout_style.h"
 

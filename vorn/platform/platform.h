@@ -11,10 +11,8 @@
 
 #include "util/error.h"
 #include "util/shared_string.h"
-#include "vorn/app/channel.h"
+#include "vorn/app/runtime.h"
 
-#include "vorn/app/executor.h"
-#include "vorn/app/task.h"
 #include "vorn/app/window_handle.h"
 #include "vorn/credentials/credentials.h"
 #include "vorn/input/keyboard.h"

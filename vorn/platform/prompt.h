@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "util/shared_string.h"
-#include "vorn/app/channel.h"
+#include "vorn/app/runtime.h"
 
 namespace vorn {
 

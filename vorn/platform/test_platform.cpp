@@ -31,7 +31,7 @@ util::Result<std::shared_ptr<PlatformWindow>> TestPlatform::open_window(AnyWindo
     return window;
 }
 
-TestPlatform::TestPlatform(std::shared_ptr<TestDispatcher> dispatcher)
+TestPlatform::TestPlatform(std::shared_ptr<runtime::TestDispatcher> dispatcher)
     : dispatcher_(std::move(dispatcher)), background_(dispatcher_), foreground_(dispatcher_)
 {
 }

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/test_dispatcher.h"
 #include "vorn/clipboard/memory_clipboard.h"
 #include "vorn/platform/cursor_state.h"
 #include "vorn/platform/platform.h"
-#include "vorn/platform/test_dispatcher.h"
 
 namespace vorn {
 
@@ -51,9 +51,9 @@ private:
 // loop: they run when the test runs the dispatcher.
 class TestPlatform final : public Platform {
 public:
-    explicit TestPlatform(std::shared_ptr<TestDispatcher> dispatcher);
+    explicit TestPlatform(std::shared_ptr<runtime::TestDispatcher> dispatcher);
 
-    std::shared_ptr<TestDispatcher> const& dispatcher() const { return dispatcher_; }
+    std::shared_ptr<runtime::TestDispatcher> const& dispatcher() const { return dispatcher_; }
 
     BackgroundExecutor background_executor() override { return background_; }
     ForegroundExecutor foreground_executor() override { return foreground_; }
@@ -254,7 +254,7 @@ private:
     std::vector<OpenedWindow> opened_windows_;
     std::shared_ptr<PlatformTextSystem> text_system_;
 
-    std::shared_ptr<TestDispatcher> dispatcher_;
+    std::shared_ptr<runtime::TestDispatcher> dispatcher_;
     BackgroundExecutor background_;
     ForegroundExecutor foreground_;
     std::vector<std::shared_ptr<TestDisplay>> displays_;

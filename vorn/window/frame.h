@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vorn/app/any_box.h"
 #include "vorn/app/entity_map.h"
+#include "vorn/app/runtime.h"
 #include "vorn/element/element.h"
 #include "vorn/element/element_id.h"
 #include "vorn/geometry/geometry.h"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "vorn/app/app.h"
-#include "vorn/app/instant.h"
+#include "vorn/app/runtime.h"
 #include "vorn/app/window_handle.h"
 #include "vorn/platform/platform.h"
 #include "vorn/platform/platform_window.h"

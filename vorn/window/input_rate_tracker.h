@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "vorn/app/instant.h"
+#include "vorn/app/runtime.h"
 
 namespace vorn {
 

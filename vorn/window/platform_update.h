@@ -9,7 +9,7 @@
 
 #include "util/error.h"
 #include "vorn/app/app.h"
-#include "vorn/app/function_ref.h"
+#include "vorn/app/runtime.h"
 
 namespace vorn {
 

@@ -10,24 +10,24 @@
 #include <unordered_set>
 #include <vector>
 
+#include "vorn/app/runtime.h"
 #include "vorn/app/window_base.h"
 #include "vorn/element/a11y.h"
 #include "vorn/element/arena.h"
 #include "vorn/element/element_id.h"
 #include "vorn/geometry/geometry.h"
-#include "vorn/layout/layout_engine.h"
 #include "vorn/input/dispatch_tree.h"
 #include "vorn/input/window_input.h"
+#include "vorn/layout/layout_engine.h"
+#include "vorn/platform/platform_window.h"
 #include "vorn/style/style.h"
 #include "vorn/text/window_text_system.h"
 #include "vorn/window/accessibility_tree.h"
-#include "vorn/window/input_rate_tracker.h"
 #include "vorn/window/frame.h"
+#include "vorn/window/input_rate_tracker.h"
 #include "vorn/window/paint_primitives.h"
 #include "vorn/window/prompt_builder.h"
 #include "vorn/window/window_options.h"
-#include "vorn/platform/platform_window.h"
-#include "vorn/app/subscription.h"
 
 namespace vorn {
 

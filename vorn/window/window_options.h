@@ -5,7 +5,7 @@
 #include <string>
 
 #include "util/shared_string.h"
-#include "vorn/app/instant.h"
+#include "vorn/app/runtime.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/platform/display.h"
 #include "vorn/platform/platform_window.h"

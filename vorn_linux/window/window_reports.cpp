@@ -1,6 +1,6 @@
 #include "vorn_linux/window/window_reports.h"
 
-#include "vorn/app/runnable.h"
+#include "vorn/app/runtime.h"
 
 namespace vorn_linux {
 

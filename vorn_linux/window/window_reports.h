@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "vorn/platform/dispatcher.h"
+#include "vorn/app/runtime.h"
 #include "vorn/platform/platform_window.h"
 #include "vorn/window/window_bounds.h"
 

@@ -11,7 +11,7 @@
 #include <xcb/xinput.h>
 
 #include "util/log.h"
-#include "vorn/app/runnable.h"
+#include "vorn/app/runtime.h"
 #include "vorn/input/input_handler.h"
 #include "vorn_linux/desktop_requests.h"
 #include "vorn_linux/dnd/xdnd_source.h"
@@ -23,8 +23,8 @@
 #include "vorn_linux/keyboard/x11_modifiers.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/window/window_gl.h"
-#include "vorn_linux/window/x11_window_router.h"
 #include "vorn_linux/window/x11_resources.h"
+#include "vorn_linux/window/x11_window_router.h"
 #include "vorn_linux/x11_displays.h"
 #include "vorn_linux/x11_shape.h"
 

@@ -264,7 +264,7 @@ TEST(PlatformNoticeTest, ObserversRunForEachNoticeUntilTheyAnswerFalse)
 
 TEST(ApplicationTest, RunReadsTheDisplaysThenLaunches)
 {
-    auto dispatcher = std::make_shared<TestDispatcher>(0);
+    auto dispatcher = std::make_shared<runtime::TestDispatcher>(0);
     auto platform = std::make_shared<TestPlatform>(dispatcher);
     auto application = Application::with_platform(platform);
     platform->add_display(3, box(0, 0, 640, 480));
@@ -317,7 +317,7 @@ TEST(ApplicationDeathTest, TheAppIsMadeOnTheMainThreadOnly)
 {
     EXPECT_DEATH(
         {
-            auto platform = std::make_shared<TestPlatform>(std::make_shared<TestDispatcher>(0));
+            auto platform = std::make_shared<TestPlatform>(std::make_shared<runtime::TestDispatcher>(0));
             std::thread([&] { (void)Application::with_platform(platform); }).join();
         },
         "must construct App on main thread");

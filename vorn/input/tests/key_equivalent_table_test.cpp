@@ -55,7 +55,7 @@ TEST(KeyEquivalentTableTest, TheMapperReplacesOneCharacterKeysOnly)
 
 TEST(KeyEquivalentTableTest, TheTestPlatformSwitchesLayoutsWithTheirMappers)
 {
-    auto dispatcher = std::make_shared<TestDispatcher>(0);
+    auto dispatcher = std::make_shared<runtime::TestDispatcher>(0);
     TestPlatform platform(dispatcher);
     int changes = 0;
     platform.on_keyboard_layout_change([&] { ++changes; });

@@ -9,7 +9,7 @@ namespace vorn {
 namespace {
 
 struct Fixture {
-    std::shared_ptr<TestDispatcher> dispatcher = std::make_shared<TestDispatcher>(0);
+    std::shared_ptr<runtime::TestDispatcher> dispatcher = std::make_shared<runtime::TestDispatcher>(0);
     TestPlatform platform{dispatcher};
 
     // Runs `task` to its end on the test's loop and gives its output.

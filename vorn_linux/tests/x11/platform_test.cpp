@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "vorn/app/application.h"
-#include "vorn/app/runnable.h"
+#include "vorn/app/runtime.h"
 #include "vorn/text/platform_text_system.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/process.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "vorn/platform/test_dispatcher.h"
+#include "runtime/test_dispatcher.h"
+#include "vorn_linux/keyboard/x11_modifiers.h"
 #include "vorn_linux/window/mouse_routing.h"
 #include "vorn_linux/window/window_reports.h"
-#include "vorn_linux/keyboard/x11_modifiers.h"
 #include "vorn_linux/window/x11_pointer.h"
 #include "vorn_linux/window/x11_resources.h"
 #include "vorn_linux/window/x11_window_options.h"
@@ -137,7 +137,7 @@ TEST(WindowReports, OnlyLaterFocusDrawsAFrameFirstAndStaleFocusReportsNothing)
 
 TEST(WindowReports, DeferredOperationsRunLaterAndNotAfterClose)
 {
-    auto dispatcher = std::make_shared<vorn::TestDispatcher>();
+    auto dispatcher = std::make_shared<runtime::TestDispatcher>();
     auto closed = std::make_shared<std::atomic<bool>>(false);
     DeferredWindowOps ops(dispatcher, closed);
     int runs = 0;

@@ -1,9 +1,9 @@
-#include "vorn/platform/dispatcher.h"
+#include "runtime/dispatcher.h"
 
 #include "util/fatal.h"
 
-namespace vorn {
+namespace runtime {
 
 void realtime_dispatch_refused() { util::fatal("RealtimeAudio priority should use spawn_realtime, not dispatch"); }
 
-}  // namespace vorn
+}  // namespace runtime

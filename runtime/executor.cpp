@@ -1,4 +1,4 @@
-#include "vorn/app/executor.h"
+#include "runtime/executor.h"
 
 #include <condition_variable>
 #include <deque>
@@ -12,7 +12,7 @@
 
 #include "util/fatal.h"
 
-namespace vorn {
+namespace runtime {
 
 namespace {
 
@@ -248,4 +248,4 @@ Task<void> BackgroundExecutor::timer(Duration duration, std::source_location loc
     return spawn(wait_for(scheduler_->timer(duration, location)), location);
 }
 
-}  // namespace vorn
+}  // namespace runtime

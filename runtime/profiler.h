@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "vorn/app/instant.h"
+#include "runtime/instant.h"
 
 // Per-thread records of dispatched work, for a profiler. Each thread that runs a dispatched
 // runnable gets a record on first use, registered in a process-wide list; dispatchers touch it
 // before and after every runnable.
-namespace vorn::profiler {
+namespace runtime::profiler {
 
 class SpinLock {
 public:
@@ -54,4 +54,4 @@ void save_task_timing();
 // How many thread records are registered (threads that ran work and are still alive).
 std::size_t registered_threads();
 
-}  // namespace vorn::profiler
+}  // namespace runtime::profiler

@@ -7,10 +7,10 @@
 #include <optional>
 #include <utility>
 
-#include "vorn/app/instant.h"
-#include "vorn/app/runnable.h"
+#include "runtime/instant.h"
+#include "runtime/runnable.h"
 
-namespace vorn {
+namespace runtime {
 
 // The priority of background work. Every plain background spawn is `Medium`; `RealtimeAudio` work
 // never goes through `dispatch`, only through `spawn_realtime`.
@@ -83,4 +83,4 @@ public:
 // The stop for realtime work given to `dispatch`.
 [[noreturn]] void realtime_dispatch_refused();
 
-}  // namespace vorn
+}  // namespace runtime

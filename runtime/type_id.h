@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-namespace vorn {
+namespace runtime {
 
 namespace detail {
 
@@ -58,9 +58,9 @@ constexpr std::string_view type_name() noexcept
     return detail::TypeInfoOf<T>::info.name;
 }
 
-}  // namespace vorn
+}  // namespace runtime
 
 template <>
-struct std::hash<vorn::TypeId> {
-    std::size_t operator()(vorn::TypeId id) const noexcept { return id.hash(); }
+struct std::hash<runtime::TypeId> {
+    std::size_t operator()(runtime::TypeId id) const noexcept { return id.hash(); }
 };

@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
+#include "runtime/type_id.h"
 #include "util/fatal.h"
-#include "vorn/app/type_id.h"
 
-namespace vorn {
+namespace runtime {
 
 // One owned value of any type on the heap, with its type identity. Entity states, globals and
 // emitted events are kept this way so the stores that hold them stay untyped.
@@ -82,4 +82,4 @@ private:
     TypeId type_ = TypeId::of<void>();
 };
 
-}  // namespace vorn
+}  // namespace runtime

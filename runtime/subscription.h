@@ -10,7 +10,7 @@
 
 #include "util/fatal.h"
 
-namespace vorn {
+namespace runtime {
 
 // A registration: dropping it removes the callback it registered; `detach()` keeps the callback
 // registered for as long as its set keeps it.
@@ -219,4 +219,4 @@ private:
     std::shared_ptr<State> state_;
 };
 
-}  // namespace vorn
+}  // namespace runtime

@@ -1,6 +1,6 @@
-#include "vorn/app/runnable.h"
+#include "runtime/runnable.h"
 
-namespace vorn {
+namespace runtime {
 
 namespace {
 
@@ -28,4 +28,4 @@ Runnable Runnable::from_fn(std::move_only_function<void()> callback, Instant now
     return Runnable(std::make_shared<CallbackRunnable>(std::move(callback), location, now));
 }
 
-}  // namespace vorn
+}  // namespace runtime

@@ -26,12 +26,12 @@
 #include <type_traits>
 #include <utility>
 
+#include "runtime/runnable.h"
 #include "util/error.h"
 #include "util/fatal.h"
 #include "util/log.h"
-#include "vorn/app/runnable.h"
 
-namespace vorn {
+namespace runtime {
 
 template <typename T>
 class Task;
@@ -497,4 +497,4 @@ OrStop<V> or_stop(util::Result<V> result, std::string_view under_way,
     return OrStop<V>(std::move(result), under_way, location);
 }
 
-}  // namespace vorn
+}  // namespace runtime

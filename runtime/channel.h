@@ -1,18 +1,22 @@
 #pragma once
 
 // Channels between threads and tasks. A value sent from any thread (an I/O callback, a background
-// job) wakes the task that awaits it, which resumes on its own executor.
+// job) wakes the task that awaits it, which resumes on its own executor; an unbounded channel can
+// also be read by a thread that blocks, or by a loop that a readiness callback wakes.
 
+#include <condition_variable>
 #include <coroutine>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
 
-#include "vorn/app/task.h"
+#include "runtime/instant.h"
+#include "runtime/task.h"
 
-namespace vorn {
+namespace runtime {
 
 namespace detail {
 
@@ -24,6 +28,9 @@ struct OneshotState {
     Waker waiter;
 };
 
+// The one state of an unbounded channel. Its receiver is read in one of three ways, and whoever
+// waits is told after each value sent and when the last sender goes: a task awaiting `recv()` is
+// woken, a thread blocked in `blocking_recv` is notified, and the readiness callback is called.
 template <typename T>
 struct QueueState {
     std::mutex mutex;
@@ -31,6 +38,38 @@ struct QueueState {
     std::size_t senders = 1;
     bool receiver_gone = false;
     Waker waiter;
+    std::condition_variable changed;
+    bool blocked = false;
+    // Shared so that a send copies a pointer under the lock, not the callback.
+    std::shared_ptr<std::function<void()> const> ready;
+
+    bool readable() const { return !values.empty() || senders == 0; }
+
+    std::optional<T> take()
+    {
+        if (values.empty()) {
+            return std::nullopt;
+        }
+        T value = std::move(values.front());
+        values.pop_front();
+        return value;
+    }
+
+    // Tells whoever waits, outside the lock: what it runs may send on this very channel.
+    void notify(std::unique_lock<std::mutex>& lock)
+    {
+        Waker task = std::move(waiter);
+        bool const thread = blocked;
+        auto callback = ready;
+        lock.unlock();
+        if (thread) {
+            changed.notify_one();
+        }
+        task.wake();
+        if (callback) {
+            (*callback)();
+        }
+    }
 };
 
 }  // namespace detail
@@ -177,35 +216,38 @@ public:
         std::swap(state_, other.state_);
         return *this;
     }
-    ~Sender()
-    {
-        if (!state_) {
-            return;
-        }
-        Waker waiter;
-        {
-            std::lock_guard lock(state_->mutex);
-            if (--state_->senders == 0) {
-                waiter = std::move(state_->waiter);
-            }
-        }
-        waiter.wake();
-    }
+    ~Sender() { close(); }
 
     // Queues the value; answers false (dropping it) when the receiver is gone.
-    bool send(T value)
+    bool send(T value) const
     {
-        Waker waiter;
-        {
-            std::lock_guard lock(state_->mutex);
-            if (state_->receiver_gone) {
-                return false;
-            }
-            state_->values.push_back(std::move(value));
-            waiter = std::move(state_->waiter);
+        std::unique_lock lock(state_->mutex);
+        if (state_->receiver_gone) {
+            return false;
         }
-        waiter.wake();
+        state_->values.push_back(std::move(value));
+        state_->notify(lock);
         return true;
+    }
+
+    // Whether the receiver is gone, so that nothing sent would be read.
+    bool receiver_gone() const
+    {
+        std::lock_guard lock(state_->mutex);
+        return state_->receiver_gone;
+    }
+
+    // Lets this sender go before its end; the channel closes when it was the last.
+    void close()
+    {
+        auto state = std::move(state_);
+        if (!state) {
+            return;
+        }
+        std::unique_lock lock(state->mutex);
+        if (--state->senders == 0) {
+            state->notify(lock);
+        }
     }
 
 private:
@@ -216,32 +258,29 @@ private:
     std::shared_ptr<detail::QueueState<T>> state_;
 };
 
-// The receiving end of an unbounded channel: `co_await receiver.recv()` yields the next value in
-// the order sent, or none once the channel is empty and every sender is gone.
+// The receiving end of an unbounded channel: values in the order sent; the channel is closed once
+// it is empty and every sender is gone. A task reads with `co_await receiver.recv()`, a thread of
+// its own with `blocking_recv`, and a loop that owns the receiver with `try_recv` whenever its
+// readiness callback tells it to look.
 template <typename T>
 class Receiver {
 public:
     Receiver(Receiver&&) noexcept = default;
-    Receiver& operator=(Receiver&&) noexcept = default;
-    ~Receiver()
+    Receiver& operator=(Receiver&& other) noexcept
     {
-        if (state_) {
-            std::lock_guard lock(state_->mutex);
-            state_->receiver_gone = true;
-            state_->values.clear();
-            state_->waiter = Waker();
+        if (this != &other) {
+            close();
+            state_ = std::move(other.state_);
         }
+        return *this;
     }
+    ~Receiver() { close(); }
 
+    // The next value without waiting, or none.
     std::optional<T> try_recv()
     {
         std::lock_guard lock(state_->mutex);
-        if (state_->values.empty()) {
-            return std::nullopt;
-        }
-        T value = std::move(state_->values.front());
-        state_->values.pop_front();
-        return value;
+        return state_->take();
     }
 
     struct Recv {
@@ -250,13 +289,13 @@ public:
         bool await_ready()
         {
             std::lock_guard lock(state->mutex);
-            return !state->values.empty() || state->senders == 0;
+            return state->readable();
         }
         bool await_suspend(std::coroutine_handle<> h)
         {
             Waker waker = detail::suspend_current(h);
             std::lock_guard lock(state->mutex);
-            if (!state->values.empty() || state->senders == 0) {
+            if (state->readable()) {
                 return false;
             }
             state->waiter = std::move(waker);
@@ -265,15 +304,76 @@ public:
         std::optional<T> await_resume()
         {
             std::lock_guard lock(state->mutex);
-            if (state->values.empty()) {
-                return std::nullopt;
-            }
-            T value = std::move(state->values.front());
-            state->values.pop_front();
-            return value;
+            return state->take();
         }
     };
+    // The next value, or none once the channel is closed.
     Recv recv() { return Recv{state_.get()}; }
+
+    // As `recv`, blocking the calling thread; never for a task, which would block its executor.
+    std::optional<T> blocking_recv()
+    {
+        std::unique_lock lock(state_->mutex);
+        state_->blocked = true;
+        state_->changed.wait(lock, [&] { return state_->readable(); });
+        state_->blocked = false;
+        return state_->take();
+    }
+
+    // As `blocking_recv`, giving up after `timeout` (none then, with a sender still there).
+    std::optional<T> blocking_recv_for(Duration timeout)
+    {
+        std::unique_lock lock(state_->mutex);
+        state_->blocked = true;
+        state_->changed.wait_for(lock, timeout, [&] { return state_->readable(); });
+        state_->blocked = false;
+        return state_->take();
+    }
+
+    // A value is waiting, or the channel is closed.
+    bool ready() const
+    {
+        std::lock_guard lock(state_->mutex);
+        return state_->readable();
+    }
+
+    // Empty with every sender gone: nothing more will come.
+    bool closed() const
+    {
+        std::lock_guard lock(state_->mutex);
+        return state_->values.empty() && state_->senders == 0;
+    }
+
+    // Called on the sending thread, outside the channel's lock, after each value sent and when the
+    // last sender goes. Replacing it with an empty function stops the calls.
+    void on_ready(std::function<void()> callback)
+    {
+        std::shared_ptr<std::function<void()> const> ready;
+        if (callback) {
+            ready = std::make_shared<std::function<void()> const>(std::move(callback));
+        }
+        std::lock_guard lock(state_->mutex);
+        std::swap(state_->ready, ready);
+    }
+
+    // Lets the receiver go before its end: later sends are refused, and what was queued is dropped.
+    void close()
+    {
+        auto state = std::move(state_);
+        if (!state) {
+            return;
+        }
+        std::deque<T> dropped;
+        std::shared_ptr<std::function<void()> const> ready;
+        Waker waiter;
+        std::lock_guard lock(state->mutex);
+        state->receiver_gone = true;
+        dropped.swap(state->values);
+        ready.swap(state->ready);
+        waiter = std::move(state->waiter);
+        // The lock goes first: the values, the callback and the waiter may own senders of this
+        // very channel.
+    }
 
 private:
     template <typename U>
@@ -290,4 +390,4 @@ std::pair<Sender<T>, Receiver<T>> unbounded()
     return {Sender<T>(state), Receiver<T>(state)};
 }
 
-}  // namespace vorn
+}  // namespace runtime

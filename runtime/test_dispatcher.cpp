@@ -1,14 +1,14 @@
-#include "vorn/platform/test_dispatcher.h"
+#include "runtime/test_dispatcher.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
 
+#include "runtime/profiler.h"
 #include "util/fatal.h"
-#include "vorn/app/profiler.h"
 
-namespace vorn {
+namespace runtime {
 
 std::uint64_t TestDispatcher::seed_from_environment()
 {
@@ -195,4 +195,4 @@ std::size_t TestDispatcher::pending_timers() const
     return timers_.size();
 }
 
-}  // namespace vorn
+}  // namespace runtime

@@ -4,9 +4,9 @@
 #include <memory>
 #include <source_location>
 
-#include "vorn/app/instant.h"
+#include "runtime/instant.h"
 
-namespace vorn {
+namespace runtime {
 
 namespace detail {
 
@@ -73,4 +73,4 @@ private:
     std::shared_ptr<detail::Schedulable> target_;
 };
 
-}  // namespace vorn
+}  // namespace runtime

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/channel.h"
+#include "runtime/executor.h"
+#include "runtime/test_dispatcher.h"
 #include "util/log.h"
-#include "vorn/app/channel.h"
-#include "vorn/app/executor.h"
-#include "vorn/platform/test_dispatcher.h"
 
 using namespace std::chrono_literals;
 
-namespace vorn {
+namespace runtime {
 namespace {
 
 struct Executors {
@@ -376,4 +376,4 @@ TEST(TaskTest, DetachAndLogErrLogsTheErrorChain)
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace runtime

@@ -1,10 +1,10 @@
-#include "vorn/app/task.h"
+#include "runtime/task.h"
 
 #include <exception>
 
 #include <fmt/format.h>
 
-namespace vorn {
+namespace runtime {
 
 namespace detail {
 
@@ -32,7 +32,7 @@ Waker suspend_current(std::coroutine_handle<> h)
 
 void log_task_error(std::source_location const& location, std::string const& message)
 {
-    util::log::error("vorn::task", "{}:{}: {}", location.file_name(), location.line(), message);
+    util::log::error("runtime::task", "{}:{}: {}", location.file_name(), location.line(), message);
 }
 
 void PromiseBase::unhandled_exception() noexcept
@@ -273,4 +273,4 @@ void Waker::stop() const
     }
 }
 
-}  // namespace vorn
+}  // namespace runtime

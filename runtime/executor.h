@@ -10,12 +10,12 @@
 #include <source_location>
 #include <vector>
 
-#include "vorn/app/channel.h"
-#include "vorn/app/instant.h"
-#include "vorn/app/task.h"
-#include "vorn/platform/dispatcher.h"
+#include "runtime/channel.h"
+#include "runtime/dispatcher.h"
+#include "runtime/instant.h"
+#include "runtime/task.h"
 
-namespace vorn {
+namespace runtime {
 
 class TestDispatcher;
 
@@ -202,4 +202,4 @@ private:
     std::shared_ptr<PlatformDispatcher> dispatcher_;
 };
 
-}  // namespace vorn
+}  // namespace runtime

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace vorn {
+namespace runtime {
 
 template <typename Signature>
 class FunctionRef;
@@ -32,4 +32,4 @@ private:
     R (*call_)(void*, Args...);
 };
 
-}  // namespace vorn
+}  // namespace runtime

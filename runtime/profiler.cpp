@@ -1,4 +1,4 @@
-#include "vorn/app/profiler.h"
+#include "runtime/profiler.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
-namespace vorn::profiler {
+namespace runtime::profiler {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::size_t registered_threads()
     return global_thread_timings().size();
 }
 
-}  // namespace vorn::profiler
+}  // namespace runtime::profiler

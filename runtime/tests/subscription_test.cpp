@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "vorn/app/subscription.h"
+#include "runtime/subscription.h"
 
-namespace vorn {
+namespace runtime {
 namespace {
 
 // A set of named callbacks over one key; each callback records its call and runs an optional
@@ -147,4 +147,4 @@ TEST(SubscriberSetTest, DetachedSubscriptionsStayRegistered)
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace runtime

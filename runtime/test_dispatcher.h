@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "vorn/platform/dispatcher.h"
+#include "runtime/dispatcher.h"
 
-namespace vorn {
+namespace runtime {
 
-// The dispatcher of every UI test: single-threaded and deterministic. Main-thread and background
-// runnables wait in queues until the test runs them; which one runs next is drawn from a seeded
-// generator, so one seed always gives one order. The clock stands still until `advance_clock`.
+// The dispatcher of every UI test and task test: single-threaded and deterministic. Main-thread
+// and background runnables wait in queues until the test runs them; which one runs next is drawn
+// from a seeded generator, so one seed always gives one order. The clock stands still until
+// `advance_clock`.
 class TestDispatcher final : public PlatformDispatcher {
 public:
     // The seed of ORLITH_TEST_SEED when it is set, else 0.
@@ -61,4 +62,4 @@ private:
     std::uint64_t next_timer_ = 0;
 };
 
-}  // namespace vorn
+}  // namespace runtime
