@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vorn/app/services.h"
+#include "vorn/scene/asset_source.h"
 
 namespace vorn {
 

@@ -16,7 +16,7 @@
 #include "vorn/platform/callback_slot.h"
 #include "vorn/platform/overlay_input.h"
 #include "vorn/platform/platform_window.h"
-#include "vorn/window/window_bounds.h"
+#include "vorn/platform/window_bounds.h"
 #include "vorn_linux/window/key_routing.h"
 #include "vorn_linux/window/mouse_routing.h"
 #include "vorn_linux/window/window_reports.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vorn/elements/text_layout.h"
-#include "vorn/text/scene_paint_target.h"
+#include "vorn/window/scene_paint_target.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 

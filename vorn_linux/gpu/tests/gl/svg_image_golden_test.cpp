@@ -1,4 +1,4 @@
-#include "vorn/app/services.h"
+#include "vorn/scene/asset_source.h"
 #include "vorn/scene/image.h"
 #include "vorn/scene/svg_renderer.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
