@@ -56,12 +56,12 @@ std::vector<std::string> const& manuscript()
 std::shared_ptr<TextSystem> const& text_system()
 {
     static std::shared_ptr<TextSystem> const system = [] {
-        auto fonts = FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF);
+        auto fonts = vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF);
         if (!fonts) {
             std::abort();
         }
-        auto platform = std::make_shared<LinuxTextSystem>(std::move(*fonts));
-        if (!platform->add_fonts(carried_font_data())) {
+        auto platform = std::make_shared<vorn_linux::LinuxTextSystem>(std::move(*fonts));
+        if (!platform->add_fonts(vorn_linux::carried_font_data())) {
             std::abort();
         }
         return TextSystem::create(platform);

@@ -90,7 +90,7 @@ std::vector<AtlasTile> fake_glyphs()
 void BM_SceneBatchAndEncode(benchmark::State& state)
 {
     Content content = make_content(fake_glyphs());
-    auto pool = std::make_shared<InstanceBufferPool>(make_memory_instance_buffer);
+    auto pool = std::make_shared<vorn_linux::InstanceBufferPool>(vorn_linux::make_memory_instance_buffer);
     Scene scene;
     std::size_t batches = 0;
     for (auto _ : state) {
@@ -101,7 +101,7 @@ void BM_SceneBatchAndEncode(benchmark::State& state)
         while (it.next()) {
             ++batches;
         }
-        InstanceBufferWriter writer(pool);
+        vorn_linux::InstanceBufferWriter writer(pool);
         benchmark::DoNotOptimize(writer.write(std::as_bytes(std::span(scene.quads()))));
         benchmark::DoNotOptimize(writer.write(std::as_bytes(std::span(scene.monochrome_sprites()))));
         std::vector<PathRasterizationVertex> vertices;
@@ -120,13 +120,13 @@ BENCHMARK(BM_SceneBatchAndEncode)->Unit(benchmark::kMillisecond);
 
 void BM_OffscreenFrame(benchmark::State& state)
 {
-    auto context = EglContext::create_offscreen();
+    auto context = vorn_linux::EglContext::create_offscreen();
     if (!context) {
         state.SkipWithError(context.error().chain_text().c_str());
         return;
     }
     {
-        GlRenderer renderer(make_gl_instance_buffer_pool(), false);
+        vorn_linux::GlRenderer renderer(vorn_linux::make_gl_instance_buffer_pool(), false);
         std::vector<AtlasTile> glyphs;
         for (std::uint64_t i = 0; i < 96; ++i) {
             AtlasKey key{SvgAtlasKey{util::SharedString(fmt::format("glyph-{}", i)), {DevicePixels(7), DevicePixels(10)}}};
@@ -139,7 +139,7 @@ void BM_OffscreenFrame(benchmark::State& state)
         Content content = make_content(glyphs);
         Scene scene;
         fill(scene, content);
-        OffscreenTarget target({DevicePixels(width), DevicePixels(height)});
+        vorn_linux::OffscreenTarget target({DevicePixels(width), DevicePixels(height)});
         renderer.update_drawable_size(target.size());
         for (auto _ : state) {
             auto result = renderer.render_frame(scene, target.framebuffer());

@@ -160,7 +160,7 @@ int main(int argc, char** argv)
         if (!app.text_system()) {
             util::fatal("no fonts, so the example cannot draw its text");
         }
-        if (auto added = app.text_system()->add_fonts(carried_font_data()); !added) {
+        if (auto added = app.text_system()->add_fonts(vorn_linux::carried_font_data()); !added) {
             util::log::error("window_example", "the carried faces did not load: {}", added.error().chain_text());
         }
         // No title bar options: the window draws its own title bar.

@@ -131,7 +131,8 @@ int main(int argc, char** argv)
     }
     std::free(image);
     xcb_disconnect(c);
-    if (auto written = vorn::write_png(out, {vorn::DevicePixels(width), vorn::DevicePixels(height)}, rgba); !written) {
+    if (auto written = vorn_linux::write_png(out, {vorn::DevicePixels(width), vorn::DevicePixels(height)}, rgba);
+        !written) {
         std::fprintf(stderr, "x11_screenshot: %s\n", written.error().chain_text().c_str());
         return 1;
     }

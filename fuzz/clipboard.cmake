@@ -4,7 +4,7 @@ pkg_check_modules(FUZZ_CLIPBOARD_DEPS REQUIRED IMPORTED_TARGET icu-uc)
 orlith_fuzzer(fuzz_clipboard
   SOURCES clipboard_fuzz.cpp
           ${CMAKE_SOURCE_DIR}/vorn/clipboard/clipboard_format.cpp
-          ${CMAKE_SOURCE_DIR}/vorn/clipboard/seahash.cpp
+          ${CMAKE_SOURCE_DIR}/util/seahash.cpp
           ${CMAKE_SOURCE_DIR}/vorn/clipboard/uri_list.cpp
           ${CMAKE_SOURCE_DIR}/vorn/input/utf8.cpp
           ${CMAKE_SOURCE_DIR}/vorn/platform/clipboard.cpp

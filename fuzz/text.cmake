@@ -3,7 +3,7 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FUZZ_VORN_TEXT_DEPS REQUIRED IMPORTED_TARGET freetype2 harfbuzz fontconfig)
 file(GLOB fuzz_vorn_text_sources ${CMAKE_SOURCE_DIR}/vorn/text/*.cpp ${CMAKE_SOURCE_DIR}/vorn_linux/text/*.cpp)
-list(FILTER fuzz_vorn_text_sources EXCLUDE REGEX "scene_paint_target|carried_fonts")
+list(FILTER fuzz_vorn_text_sources EXCLUDE REGEX "carried_fonts")
 orlith_fuzzer(fuzz_vorn_text
   SOURCES vorn_text_fuzz.cpp ${fuzz_vorn_text_sources}
           ${CMAKE_SOURCE_DIR}/vorn/scene/scene.cpp ${CMAKE_SOURCE_DIR}/vorn/scene/primitives.cpp

@@ -3,8 +3,8 @@
 #include <memory>
 #include <span>
 
-#include "vorn/app/services.h"
 #include "vorn/assets/image_bytes.h"
+#include "vorn/scene/asset_source.h"
 #include "vorn/scene/svg_renderer.h"
 
 // Image bytes come from remote addresses, files and embedded assets. Whatever they hold, the loader

@@ -3,7 +3,7 @@
 #include <memory>
 #include <span>
 
-#include "vorn/app/services.h"
+#include "vorn/scene/asset_source.h"
 #include "vorn/scene/svg_renderer.h"
 
 // SVG pictures come from outside; a parse or render failure must be an error, never a crash, and a

@@ -18,12 +18,12 @@ using namespace vorn;
 std::shared_ptr<TextSystem> const& text_system()
 {
     static std::shared_ptr<TextSystem> const system = [] {
-        auto fonts = FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF);
+        auto fonts = vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF);
         if (!fonts) {
             std::abort();
         }
         // The test configuration sees the carried faces' files, which the aliases name.
-        return TextSystem::create(std::make_shared<LinuxTextSystem>(std::move(*fonts)));
+        return TextSystem::create(std::make_shared<vorn_linux::LinuxTextSystem>(std::move(*fonts)));
     }();
     return system;
 }

@@ -104,7 +104,7 @@ LinuxPlatform::LinuxPlatform()
       dispatcher_(std::make_shared<LinuxDispatcher>()),
       background_(dispatcher_),
       foreground_(dispatcher_),
-      credentials_(std::make_shared<vorn::SecretServiceCredentials>()),
+      credentials_(std::make_shared<SecretServiceCredentials>()),
       notifications_(std::make_unique<SystemNotifications>())
 {
     loop_.add(dispatcher_->main_queue_fd(), [this] { dispatcher_->run_main_queue(); });

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "vorn/element/a11y.h"
+#include "vorn/a11y/a11y_node.h"
 
 namespace vorn {
 

@@ -1,13 +1,16 @@
 #include "vorn/app/application.h"
 
+#include "vorn/elements/fallback_prompt.h"
 #include "vorn/platform/platform.h"
 
 namespace vorn {
 
 Application Application::with_platform(std::shared_ptr<Platform> platform)
 {
-    return Application(
-        App::new_app(std::move(platform), std::make_shared<EmptyAssetSource>(), std::make_shared<NullHttpClient>()));
+    std::shared_ptr<AppCell> cell =
+        App::new_app(std::move(platform), std::make_shared<EmptyAssetSource>(), std::make_shared<NullHttpClient>());
+    set_fallback_prompt_builder(*cell->borrow_mut(), fallback_prompt_renderer);
+    return Application(std::move(cell));
 }
 
 Application& Application::with_asset_source(std::shared_ptr<AssetSource> source)

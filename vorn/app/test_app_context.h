@@ -52,6 +52,8 @@ public:
     void release_app() { cell_.reset(); }
 
 private:
+    void build_app();
+
     std::shared_ptr<runtime::TestDispatcher> dispatcher_;
     std::shared_ptr<TestPlatform> platform_;
     std::shared_ptr<AppCell> cell_;

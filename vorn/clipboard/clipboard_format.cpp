@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vorn/clipboard/seahash.h"
+#include "util/seahash.h"
 #include "vorn/clipboard/uri_list.h"
 #include "vorn/input/utf8.h"
 
@@ -152,7 +152,7 @@ std::array<std::uint8_t, 8> clipboard_text_hash(std::string_view text)
 {
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     bytes.push_back(0xFF);
-    std::uint64_t const hash = seahash(bytes);
+    std::uint64_t const hash = util::seahash(bytes);
     std::array<std::uint8_t, 8> out;
     for (int i = 0; i < 8; ++i) {
         out[std::size_t(i)] = std::uint8_t(hash >> (56 - 8 * i));

@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "vorn/a11y/a11y_node.h"
 #include "vorn/app/runtime.h"
-#include "vorn/element/a11y.h"
 #include "vorn/element/arena.h"
 #include "vorn/element/element_id.h"
 #include "vorn/geometry/geometry.h"

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "util/shared_string.h"
+#include "vorn/a11y/a11y_node.h"
 #include "vorn/app/callback.h"
+#include "vorn/a11y/a11y_node.h"
 #include "vorn/app/runtime.h"
-#include "vorn/element/a11y.h"
 #include "vorn/element/element_id.h"
 #include "vorn/element/view.h"
 #include "vorn/elements/image_cache.h"

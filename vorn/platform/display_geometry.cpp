@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "vorn/clipboard/seahash.h"
+#include "util/seahash.h"
 
 namespace vorn {
 
@@ -106,7 +106,7 @@ DisplayUuid display_uuid_from_edid(std::span<std::uint8_t const> edid, std::stri
     // Two SeaHashes of the identity, told apart by a last byte, fill the 128 bits.
     for (std::uint8_t half = 0; half < 2; ++half) {
         identity.push_back(half);
-        std::uint64_t h = seahash(identity);
+        std::uint64_t h = util::seahash(identity);
         identity.pop_back();
         for (int i = 0; i < 8; ++i) {
             uuid[half * 8 + i] = std::uint8_t(h >> (56 - 8 * i));

@@ -18,7 +18,7 @@
 #include "vorn/platform/appearance.h"
 #include "vorn/platform/display.h"
 #include "vorn/platform/prompt.h"
-#include "vorn/window/window_bounds.h"
+#include "vorn/platform/window_bounds.h"
 
 namespace vorn {
 

@@ -13,7 +13,7 @@
 #include <librsvg/rsvg.h>
 
 #include "util/log.h"
-#include "vorn/app/services.h"
+#include "vorn/scene/asset_source.h"
 #include "vorn/scene/image.h"
 
 namespace vorn {

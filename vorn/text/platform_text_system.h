@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "util/error.h"
-#include "vorn/app/services.h"
+#include "vorn/scene/asset_source.h"
 #include "vorn/text/font.h"
 #include "vorn/text/line_layout.h"
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vorn/a11y/a11y_node.h"
 #include "vorn/a11y/a11y_tree.h"
-#include "vorn/element/a11y.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/input/focus.h"
 

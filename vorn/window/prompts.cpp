@@ -9,6 +9,11 @@ void set_prompt_builder(App& app, PromptBuilder builder) { app.default_global<Pr
 
 void reset_prompt_builder(App& app) { app.default_global<PromptBuilderSlot>().custom.reset(); }
 
+void set_fallback_prompt_builder(App& app, PromptBuilder builder)
+{
+    app.default_global<PromptBuilderSlot>().fallback = std::move(builder);
+}
+
 PromptHandle::Answer::Answer(OneshotSender<std::size_t> sender, EntityId view, Window& window, App& app)
     : sender_(std::move(sender)),
       view_(view),

@@ -35,8 +35,11 @@ concept PromptView = Render<V> && requires(V const& view) {
 // Installs the application's own builder of in-window prompts; windows then use it instead of
 // the platform's prompt.
 void set_prompt_builder(App& app, PromptBuilder builder);
-// Back to the platform's prompt, with the framework's own where the platform has none.
+// Back to the platform's prompt, with the fallback where the platform has none.
 void reset_prompt_builder(App& app);
+// Installs the in-window prompt drawn where the platform has none: the application's start-up
+// gives the framework's own (`fallback_prompt_renderer`).
+void set_fallback_prompt_builder(App& app, PromptBuilder builder);
 
 // What a builder reports the answer through: the sending side of the answer's channel.
 class PromptHandle {

@@ -10,9 +10,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "vorn/a11y/a11y_node.h"
 #include "vorn/app/runtime.h"
 #include "vorn/app/window_base.h"
-#include "vorn/element/a11y.h"
 #include "vorn/element/arena.h"
 #include "vorn/element/element_id.h"
 #include "vorn/geometry/geometry.h"

@@ -154,11 +154,10 @@ void Window::register_platform_callbacks(App& app, std::optional<Duration> idle_
         });
     });
     platform.on_input([in_window](PlatformInput input) {
-        // A window that cannot be reached neither handled the event nor let it through.
-        return in_window.answer(DispatchEventResult{false, false}, [&](Window& w, App& app) {
-            WindowInput* in = w.input();
-            return in ? in->dispatch_event(input, app) : DispatchEventResult{false, false};
-        });
+        // A window that cannot be reached neither handled the event nor let it through. The input
+        // goes through the window, which counts what makes it dirty toward the input rate.
+        return in_window.answer(DispatchEventResult{false, false},
+                                [&](Window& w, App& app) { return w.dispatch_event(input, app); });
     });
     platform.on_hit_test_window_control([in_window] {
         return in_window.answer(std::optional<WindowControlArea>(),

@@ -9,7 +9,7 @@
 #include "vorn/geometry/geometry.h"
 #include "vorn/platform/display.h"
 #include "vorn/platform/platform_window.h"
-#include "vorn/window/window_bounds.h"
+#include "vorn/platform/window_bounds.h"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 #include "util/fatal.h"
+#include "util/log.h"
 #include "vorn/element/element.h"
-#include "vorn/window/fallback_prompt.h"
 #include "vorn/window/prompt_builder_slot.h"
 #include "vorn/window/prompts.h"
 #include "vorn/window/window.h"
@@ -17,6 +17,7 @@ PromptReceiver Window::prompt(PromptLevel level, util::SharedString const& messa
     }
     slot.opening = true;
     std::optional<PromptBuilder> builder = std::exchange(slot.custom, std::nullopt);
+    PromptBuilder const fallback = slot.fallback;
 
     std::vector<PromptButton> buttons;
     buttons.reserve(answers.size());
@@ -30,8 +31,13 @@ PromptReceiver Window::prompt(PromptLevel level, util::SharedString const& messa
         if (platform_window_) {
             receiver = platform_window_->prompt(level, message, detail, buttons);
         }
+        if (!receiver && fallback) {
+            receiver = build_custom_prompt(fallback, level, message, detail, buttons, app);
+        }
         if (!receiver) {
-            receiver = build_custom_prompt(fallback_prompt_renderer, level, message, detail, buttons, app);
+            // Nothing can show the question: it fails as a prompt dropped unanswered does.
+            util::log::error("vorn::window", "a prompt went unshown: the application installed no fallback prompt");
+            receiver = oneshot<std::size_t>().second;
         }
     }
 

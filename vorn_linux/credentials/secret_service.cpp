@@ -4,7 +4,12 @@
 
 #include "util/log.h"
 
-namespace vorn {
+namespace vorn_linux {
+
+using vorn::Credential;
+using vorn::KeychainError;
+using vorn::KeychainOperation;
+using vorn::KeychainResult;
 
 namespace {
 
@@ -168,4 +173,4 @@ KeychainResult<void> SecretServiceCredentials::remove(std::string_view server)
     return {};
 }
 
-}  // namespace vorn
+}  // namespace vorn_linux

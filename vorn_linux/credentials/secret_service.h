@@ -9,17 +9,17 @@
 // The credential store of the Linux desktop: the Secret Service (GNOME Keyring, KWallet) through
 // libsecret. When no Secret Service answers, items are kept in memory for this run only and a
 // warning says so once; nothing is ever written to a file of ours.
-namespace vorn {
+namespace vorn_linux {
 
-class SecretServiceCredentials final : public CredentialStore {
+class SecretServiceCredentials final : public vorn::CredentialStore {
 public:
     SecretServiceCredentials();
     ~SecretServiceCredentials() override;
 
-    KeychainResult<std::optional<Credential>> read(std::string_view server) override;
-    KeychainResult<void> write(std::string_view server, std::string_view account,
-                               std::span<std::uint8_t const> secret) override;
-    KeychainResult<void> remove(std::string_view server) override;
+    vorn::KeychainResult<std::optional<vorn::Credential>> read(std::string_view server) override;
+    vorn::KeychainResult<void> write(std::string_view server, std::string_view account,
+                                     std::span<std::uint8_t const> secret) override;
+    vorn::KeychainResult<void> remove(std::string_view server) override;
 
     // True once a Secret Service answered; false when the items live in memory. Decided at the
     // first operation.
@@ -34,7 +34,7 @@ private:
     std::mutex mutex_;
     bool decided_ = false;
     std::unique_ptr<Service> service_;
-    MemoryCredentials memory_;
+    vorn::MemoryCredentials memory_;
 };
 
-}  // namespace vorn
+}  // namespace vorn_linux

@@ -7,7 +7,7 @@
 
 #include "vorn_linux/gpu/gl.h"
 
-namespace vorn {
+namespace vorn_linux {
 
 struct EglContext::State {
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -266,4 +266,4 @@ std::string EglContext::describe() const
     return fmt::format("{} ({})", text(GL_RENDERER), text(GL_VERSION));
 }
 
-}  // namespace vorn
+}  // namespace vorn_linux

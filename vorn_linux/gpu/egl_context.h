@@ -6,7 +6,7 @@
 
 #include "util/error.h"
 
-namespace vorn {
+namespace vorn_linux {
 
 class EglSurface;
 
@@ -76,4 +76,4 @@ private:
     void* surface_;
 };
 
-}  // namespace vorn
+}  // namespace vorn_linux

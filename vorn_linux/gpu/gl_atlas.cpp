@@ -2,7 +2,15 @@
 
 #include "vorn_linux/gpu/gl.h"
 
-namespace vorn {
+namespace vorn_linux {
+
+using vorn::Atlas;
+using vorn::AtlasGpu;
+using vorn::AtlasGpuTexture;
+using vorn::AtlasTextureKind;
+using vorn::Bounds;
+using vorn::DevicePixels;
+using vorn::Size;
 
 namespace {
 
@@ -57,4 +65,4 @@ GlTextureHandle const* gl_texture_of(AtlasGpuTexture const* texture)
     return static_cast<GlAtlasTexture const*>(texture);
 }
 
-}  // namespace vorn
+}  // namespace vorn_linux

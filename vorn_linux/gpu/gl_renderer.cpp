@@ -9,7 +9,20 @@
 #include "vorn_linux/gpu/gl_atlas.h"
 #include "vorn_linux/gpu/shaders.h"
 
-namespace vorn {
+namespace vorn_linux {
+
+using vorn::Bounds;
+using vorn::DevicePixels;
+using vorn::Path;
+using vorn::PathRasterizationVertex;
+using vorn::PathSprite;
+using vorn::Point;
+using vorn::PrimitiveBatch;
+using vorn::PrimitiveKind;
+using vorn::ScaledPixels;
+using vorn::Scene;
+using vorn::Size;
+using vorn::SurfaceBounds;
 
 namespace {
 
@@ -416,4 +429,4 @@ util::Result<void> GlRenderer::draw_paths(Scene const& scene, PrimitiveBatch con
     return {};
 }
 
-}  // namespace vorn
+}  // namespace vorn_linux

@@ -9,7 +9,7 @@
 #include "vorn/scene/scene.h"
 #include "vorn_linux/gpu/instance_buffer_pool.h"
 
-namespace vorn {
+namespace vorn_linux {
 
 // Instance buffers as persistently mapped GL buffers; the renderers of all windows share one pool.
 std::shared_ptr<InstanceBufferPool> make_gl_instance_buffer_pool();
@@ -27,17 +27,17 @@ public:
     GlRenderer(GlRenderer const&) = delete;
     GlRenderer& operator=(GlRenderer const&) = delete;
 
-    std::shared_ptr<Atlas> const& sprite_atlas() const { return sprite_atlas_; }
+    std::shared_ptr<vorn::Atlas> const& sprite_atlas() const { return sprite_atlas_; }
     void set_opaque(bool opaque) { opaque_ = opaque; }
     // Resizes the frame; the intermediate path textures exist only while it is at least 1 by 1.
-    void update_drawable_size(Size<DevicePixels> size);
-    Size<DevicePixels> drawable_size() const { return drawable_size_; }
+    void update_drawable_size(vorn::Size<vorn::DevicePixels> size);
+    vorn::Size<vorn::DevicePixels> drawable_size() const { return drawable_size_; }
 
     // Renders into a framebuffer (0: the window surface). The frame's instance buffer returns to
     // the pool once a fence says the GPU has finished with it.
-    util::Result<void> render_frame(Scene const& scene, std::uint32_t framebuffer);
+    util::Result<void> render_frame(vorn::Scene const& scene, std::uint32_t framebuffer);
     // Renders into the window surface and logs why when it cannot.
-    void draw(Scene const& scene);
+    void draw(vorn::Scene const& scene);
 
     // Blocks until the GPU has finished every frame drawn so far.
     void wait_until_complete() { reclaim_finished_frames(true); }
@@ -47,18 +47,18 @@ public:
     struct Programs;
 
 private:
-    util::Result<void> encode(Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer);
-    util::Result<void> draw_paths(Scene const& scene, PrimitiveBatch const& batch, InstanceBufferWriter& writer,
-                                  std::uint32_t framebuffer);
-    void draw_instances(int program, InstanceBinding const& binding, PrimitiveBatch const& batch);
+    util::Result<void> encode(vorn::Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer);
+    util::Result<void> draw_paths(vorn::Scene const& scene, vorn::PrimitiveBatch const& batch,
+                                  InstanceBufferWriter& writer, std::uint32_t framebuffer);
+    void draw_instances(int program, InstanceBinding const& binding, vorn::PrimitiveBatch const& batch);
     void release_intermediate_textures();
     void reclaim_finished_frames(bool wait);
 
     std::shared_ptr<InstanceBufferPool> pool_;
-    std::shared_ptr<Atlas> sprite_atlas_;
+    std::shared_ptr<vorn::Atlas> sprite_atlas_;
     std::unique_ptr<Programs> programs_;
     bool opaque_;
-    Size<DevicePixels> drawable_size_{};
+    vorn::Size<vorn::DevicePixels> drawable_size_{};
     std::uint32_t vertex_array_ = 0;
     std::uint32_t intermediate_texture_ = 0;
     std::uint32_t intermediate_framebuffer_ = 0;
@@ -73,4 +73,4 @@ private:
     std::vector<InFlight> in_flight_;
 };
 
-}  // namespace vorn
+}  // namespace vorn_linux

@@ -5,7 +5,7 @@
 
 #include "util/log.h"
 
-namespace vorn {
+namespace vorn_linux {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::unique_ptr<InstanceBuffer> InstanceBufferWriter::finish()
     return std::move(current_);
 }
 
-}  // namespace vorn
+}  // namespace vorn_linux

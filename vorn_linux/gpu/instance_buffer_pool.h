@@ -10,7 +10,7 @@
 
 #include "util/error.h"
 
-namespace vorn {
+namespace vorn_linux {
 
 // A GPU buffer the CPU writes instance records into.
 class InstanceBuffer {
@@ -93,4 +93,4 @@ private:
 // Buffers in plain memory (tests and CPU-only measuring).
 std::unique_ptr<InstanceBuffer> make_memory_instance_buffer(std::size_t size);
 
-}  // namespace vorn
+}  // namespace vorn_linux

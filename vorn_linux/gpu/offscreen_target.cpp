@@ -10,7 +10,10 @@
 
 #include <stb/stb_image.h>
 
-namespace vorn {
+namespace vorn_linux {
+
+using vorn::DevicePixels;
+using vorn::Size;
 
 OffscreenTarget::OffscreenTarget(Size<DevicePixels> size) : size_(size)
 {
@@ -68,4 +71,4 @@ util::Result<std::vector<std::uint8_t>> read_png(std::string const& path, Size<D
     return out;
 }
 
-}  // namespace vorn
+}  // namespace vorn_linux

@@ -10,7 +10,16 @@
 
 #include "vorn/scene/primitives.h"
 
-namespace vorn::glsl {
+namespace vorn_linux::glsl {
+
+using vorn::Background;
+using vorn::MonochromeSprite;
+using vorn::PathRasterizationVertex;
+using vorn::PathSprite;
+using vorn::PolychromeSprite;
+using vorn::Quad;
+using vorn::Shadow;
+using vorn::Underline;
 
 struct Field {
     std::string_view type;
@@ -138,4 +147,4 @@ static_assert(layout_matches(path_sprite_fields, sizeof(PathSprite)));
 // The GLSL struct declarations of every record, building blocks first.
 std::string record_declarations();
 
-}  // namespace vorn::glsl
+}  // namespace vorn_linux::glsl

@@ -4,7 +4,7 @@
 
 #include "vorn_linux/gpu/shader_records.h"
 
-namespace vorn {
+namespace vorn_linux {
 
 namespace glsl {
 
@@ -741,4 +741,4 @@ std::string shader_source(std::string_view kind_define, bool vertex)
                        kind_define, glsl::record_declarations(), shader_body);
 }
 
-}  // namespace vorn
+}  // namespace vorn_linux

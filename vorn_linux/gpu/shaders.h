@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-namespace vorn {
+namespace vorn_linux {
 
 // The GLSL text of one stage of one pipeline: the record declarations generated from the C++
 // layouts, then the shared functions and the section chosen by `kind_define` (for example
 // "KIND_QUADS").
 std::string shader_source(std::string_view kind_define, bool vertex);
 
-}  // namespace vorn
+}  // namespace vorn_linux

@@ -1,6 +1,8 @@
 #include "vorn_linux/text/carried_fonts.h"
 
-namespace vorn {
+namespace vorn_linux {
+
+using vorn::AssetData;
 
 std::vector<AssetData> carried_font_data()
 {
@@ -21,4 +23,4 @@ std::optional<std::span<std::uint8_t const>> carried_font(std::string_view asset
     return std::nullopt;
 }
 
-}  // namespace vorn
+}  // namespace vorn_linux

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "vorn/app/services.h"
+#include "vorn/scene/asset_source.h"
 
-namespace vorn {
+namespace vorn_linux {
 
 struct CarriedFont {
     // The path the asset source serves it under.
@@ -23,8 +23,8 @@ struct CarriedFont {
 std::span<CarriedFont const> carried_fonts();
 
 // The carried faces as font data for `add_fonts`, borrowed: they live as long as the program.
-std::vector<AssetData> carried_font_data();
+std::vector<vorn::AssetData> carried_font_data();
 
 std::optional<std::span<std::uint8_t const>> carried_font(std::string_view asset_path);
 
-}  // namespace vorn
+}  // namespace vorn_linux

@@ -9,7 +9,13 @@
 
 #include <fmt/format.h>
 
-namespace vorn {
+namespace vorn_linux {
+
+using vorn::FontFallbacks;
+using vorn::FontFeatures;
+using vorn::FontStyle;
+using vorn::font_weight_bold;
+using vorn::font_weight_normal;
 
 namespace {
 
@@ -116,4 +122,4 @@ void FontFace::set_font_settings(FontFeatures const& features, std::optional<Fon
     fallbacks_ = std::move(fallbacks);
 }
 
-}  // namespace vorn
+}  // namespace vorn_linux

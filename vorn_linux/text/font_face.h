@@ -20,7 +20,7 @@ typedef struct FT_FaceRec_* FT_Face;
 typedef struct hb_font_t hb_font_t;
 typedef struct hb_feature_t hb_feature_t;
 
-namespace vorn {
+namespace vorn_linux {
 
 // The bytes of a font file with the owner that keeps them alive (none for embedded bytes), and
 // which face of the file is meant.
@@ -45,8 +45,8 @@ public:
     std::mutex& mutex() const { return mutex_; }
 
     FaceHandle const& handle() const { return handle_; }
-    FontMetrics const& metrics() const { return metrics_; }
-    FaceProperties const& properties() const { return properties_; }
+    vorn::FontMetrics const& metrics() const { return metrics_; }
+    vorn::FaceProperties const& properties() const { return properties_; }
     std::string const& family() const { return family_; }
     std::string const& postscript_name() const { return postscript_name_; }
     std::string const& full_name() const { return full_name_; }
@@ -56,8 +56,8 @@ public:
 
     // The OpenType features of the font this face was loaded for, and its fallback families.
     std::vector<hb_feature_t> const& features() const { return *features_; }
-    std::optional<FontFallbacks> const& fallbacks() const { return fallbacks_; }
-    void set_font_settings(FontFeatures const& features, std::optional<FontFallbacks> fallbacks);
+    std::optional<vorn::FontFallbacks> const& fallbacks() const { return fallbacks_; }
+    void set_font_settings(vorn::FontFeatures const& features, std::optional<vorn::FontFallbacks> fallbacks);
 
 private:
     FontFace() = default;
@@ -66,14 +66,14 @@ private:
     FT_Face ft_ = nullptr;
     hb_font_t* hb_ = nullptr;
     mutable std::mutex mutex_;
-    FontMetrics metrics_;
-    FaceProperties properties_;
+    vorn::FontMetrics metrics_;
+    vorn::FaceProperties properties_;
     std::string family_;
     std::string postscript_name_;
     std::string full_name_;
     bool is_color_ = false;
     std::shared_ptr<std::vector<hb_feature_t>> features_;
-    std::optional<FontFallbacks> fallbacks_;
+    std::optional<vorn::FontFallbacks> fallbacks_;
 };
 
-}  // namespace vorn
+}  // namespace vorn_linux

@@ -6,7 +6,10 @@
 
 #include <fontconfig/fontconfig.h>
 
-namespace vorn {
+namespace vorn_linux {
+
+using vorn::FontStyle;
+using vorn::FontWeight;
 
 namespace {
 
@@ -142,4 +145,4 @@ std::optional<FontFile> FontconfigFonts::file_for_char(char32_t c, std::string_v
     return found;
 }
 
-}  // namespace vorn
+}  // namespace vorn_linux

@@ -13,7 +13,7 @@
 
 typedef struct _FcConfig FcConfig;
 
-namespace vorn {
+namespace vorn_linux {
 
 struct FontFile {
     std::string path;
@@ -37,12 +37,12 @@ public:
     std::vector<FontFile> family_files(std::string_view family) const;
     // The best file that has `c`, near the requested family, weight and style; `color` asks for
     // a colour (emoji) face first.
-    std::optional<FontFile> file_for_char(char32_t c, std::string_view family, FontWeight weight, FontStyle style,
-                                          bool color) const;
+    std::optional<FontFile> file_for_char(char32_t c, std::string_view family, vorn::FontWeight weight,
+                                          vorn::FontStyle style, bool color) const;
 
 private:
     explicit FontconfigFonts(FcConfig* config) : config_(config) {}
     FcConfig* config_ = nullptr;
 };
 
-}  // namespace vorn
+}  // namespace vorn_linux

@@ -13,7 +13,12 @@
 #include "vorn_linux/text/glyph_raster.h"
 #include "vorn_linux/text/linux_text_state.h"
 
-namespace vorn {
+namespace vorn_linux {
+
+using vorn::Bounds;
+using vorn::DevicePixels;
+using vorn::RasterizedGlyph;
+using vorn::RenderGlyphParams;
 
 namespace {
 
@@ -210,4 +215,4 @@ util::Result<RasterizedGlyph> LinuxTextSystem::rasterize_glyph(RenderGlyphParams
     return RasterizedGlyph{{DevicePixels(width), DevicePixels(height)}, std::move(pixels)};
 }
 
-}  // namespace vorn
+}  // namespace vorn_linux

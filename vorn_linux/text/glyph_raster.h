@@ -2,11 +2,11 @@
 
 #include "vorn/geometry/geometry.h"
 
-namespace vorn {
+namespace vorn_linux {
 
 // The device-pixel bitmap bounds of a glyph box given in pixels with y growing upwards: flipped to
 // y down, the corners rounded outwards, and one pixel of room on every side for anti-aliasing and
 // sub-pixel shifts.
-Bounds<DevicePixels> padded_raster_bounds(Bounds<float> y_up_box);
+vorn::Bounds<vorn::DevicePixels> padded_raster_bounds(vorn::Bounds<float> y_up_box);
 
-}  // namespace vorn
+}  // namespace vorn_linux

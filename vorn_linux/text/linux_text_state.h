@@ -20,7 +20,7 @@
 #include "vorn_linux/text/fontconfig_fonts.h"
 #include "vorn_linux/text/linux_text_system.h"
 
-namespace vorn {
+namespace vorn_linux {
 
 inline constexpr std::string_view log_target = "vorn_linux::text_system";
 
@@ -44,9 +44,9 @@ struct LinuxTextSystem::State {
         FT_Done_FreeType(library);
     }
 
-    FontId register_face(std::unique_ptr<FontFace> face)
+    vorn::FontId register_face(std::unique_ptr<FontFace> face)
     {
-        FontId id{fonts.size()};
+        vorn::FontId id{fonts.size()};
         font_ids_by_postscript_name[face->postscript_name()] = id;
         postscript_names_by_font_id[id.value] = face->postscript_name();
         fonts.push_back(std::move(face));
@@ -61,17 +61,17 @@ struct LinuxTextSystem::State {
     // Faces added in memory, by family, in the order they were added.
     std::vector<std::pair<std::string, FaceHandle>> memory_source;
     std::vector<std::unique_ptr<FontFace>> fonts;
-    std::unordered_map<Font, FontId, FontHash> font_selections;
-    std::unordered_map<FontKey, std::vector<FontId>, FontKeyHash> font_ids_by_font_key;
-    std::unordered_map<std::string, FontId> font_ids_by_postscript_name;
+    std::unordered_map<vorn::Font, vorn::FontId, vorn::FontHash> font_selections;
+    std::unordered_map<vorn::FontKey, std::vector<vorn::FontId>, vorn::FontKeyHash> font_ids_by_font_key;
+    std::unordered_map<std::string, vorn::FontId> font_ids_by_postscript_name;
     std::unordered_map<std::size_t, std::string> postscript_names_by_font_id;
     // Per font and character (and whether colour was asked for): the face that draws it instead.
-    std::map<std::tuple<std::size_t, char32_t, bool>, std::optional<FontId>> fallbacks;
+    std::map<std::tuple<std::size_t, char32_t, bool>, std::optional<vorn::FontId>> fallbacks;
     // Fallback faces found through fontconfig, by file and face index.
-    std::map<std::pair<std::string, int>, FontId> fallback_faces;
+    std::map<std::pair<std::string, int>, vorn::FontId> fallback_faces;
     std::map<std::string, std::shared_ptr<std::vector<std::uint8_t> const>> files;
-    std::shared_ptr<MissingGlyphSink> missing_glyph_sink;
+    std::shared_ptr<vorn::MissingGlyphSink> missing_glyph_sink;
     hb_buffer_t* buffer = nullptr;
 };
 
-}  // namespace vorn
+}  // namespace vorn_linux

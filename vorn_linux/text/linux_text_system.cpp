@@ -16,7 +16,19 @@
 #include "vorn_linux/text/font_face.h"
 #include "vorn_linux/text/linux_text_state.h"
 
-namespace vorn {
+namespace vorn_linux {
+
+using vorn::AssetData;
+using vorn::Bounds;
+using vorn::FaceProperties;
+using vorn::Font;
+using vorn::FontId;
+using vorn::FontKey;
+using vorn::FontMetrics;
+using vorn::GlyphId;
+using vorn::MissingGlyphSink;
+using vorn::Size;
+using vorn::match_face;
 
 namespace {
 
@@ -102,10 +114,10 @@ void LinuxTextSystem::set_missing_glyph_sink(std::shared_ptr<MissingGlyphSink> s
     state_->missing_glyph_sink = std::move(sink);
 }
 
-std::vector<SharedString> LinuxTextSystem::all_font_names()
+std::vector<util::SharedString> LinuxTextSystem::all_font_names()
 {
     std::shared_lock lock(mutex_);
-    std::vector<SharedString> names;
+    std::vector<util::SharedString> names;
     for (auto const& family : state_->installed.families()) {
         names.emplace_back(family);
     }
@@ -257,4 +269,4 @@ std::string LinuxTextSystem::family_name(FontId font_id)
     return face(font_id).family();
 }
 
-}  // namespace vorn
+}  // namespace vorn_linux

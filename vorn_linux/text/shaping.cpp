@@ -7,10 +7,21 @@
 #include <fmt/format.h>
 
 #include "util/fatal.h"
+#include "util/log.h"
 #include "vorn/text/utf8.h"
 #include "vorn_linux/text/linux_text_state.h"
 
-namespace vorn {
+namespace vorn_linux {
+
+using vorn::Font;
+using vorn::FontId;
+using vorn::FontRun;
+using vorn::GlyphId;
+using vorn::LineLayout;
+using vorn::Pixels;
+using vorn::decode_utf8;
+using vorn::decode_utf8_at;
+using vorn::is_char_boundary;
 
 namespace {
 
@@ -63,7 +74,8 @@ std::optional<FontId> LinuxTextSystem::fallback_face(FontId primary_id, char32_t
     }
     FontFace const& primary = face(primary_id);
     auto draws = [&](FontId id) { return face(id).glyph_for_char(c) && (!color || face(id).is_color()); };
-    Font like{SharedString(primary.family()), {}, std::nullopt, primary.properties().weight, primary.properties().style};
+    Font like{util::SharedString(primary.family()), {}, std::nullopt, primary.properties().weight,
+              primary.properties().style};
 
     std::optional<FontId> found;
     // The font's own fallback families, then the faces added in memory, then the installed fonts.
@@ -79,7 +91,7 @@ std::optional<FontId> LinuxTextSystem::fallback_face(FontId primary_id, char32_t
         }
     }
     for (auto const& family : families) {
-        like.family = SharedString(family);
+        like.family = util::SharedString(family);
         if (auto id = select(like); id && draws(*id)) {
             found = *id;
             break;
@@ -136,7 +148,7 @@ FontId LinuxTextSystem::face_for_char(FontId primary, char32_t c, char32_t next,
         }
     }
     if (state_->missing_glyph_sink) {
-        state_->missing_glyph_sink->report({c, SharedString(primary_face.family())});
+        state_->missing_glyph_sink->report({c, util::SharedString(primary_face.family())});
     }
     return primary;
 }
@@ -242,4 +254,4 @@ LineLayout LinuxTextSystem::layout_line(std::string_view text, Pixels font_size,
     return layout;
 }
 
-}  // namespace vorn
+}  // namespace vorn_linux

@@ -40,8 +40,8 @@ foreach(entry IN LISTS carried_fonts)
   string(APPEND table "    {\"${asset}\", {${name}, ${name}_end}},\n")
   math(EXPR i "${i} + 1")
 endforeach()
-string(APPEND source "\nnamespace vorn {\n\nstd::span<CarriedFont const> carried_fonts()\n{\n"
-                     "    static CarriedFont const fonts[] = {\n${table}    };\n    return fonts;\n}\n\n}  // namespace vorn\n")
+string(APPEND source "\nnamespace vorn_linux {\n\nstd::span<CarriedFont const> carried_fonts()\n{\n"
+                     "    static CarriedFont const fonts[] = {\n${table}    };\n    return fonts;\n}\n\n}  // namespace vorn_linux\n")
 set(generated ${CMAKE_CURRENT_BINARY_DIR}/carried_fonts_data.cpp)
 file(CONFIGURE OUTPUT ${generated} CONTENT "${source}" @ONLY)
 set_source_files_properties(${generated} PROPERTIES OBJECT_DEPENDS "${font_files}")

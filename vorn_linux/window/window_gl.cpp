@@ -37,18 +37,18 @@ util::Result<std::unique_ptr<WindowGl>> WindowGl::create(xcb_connection_t* conne
     std::unique_ptr<WindowGl> gl(new WindowGl);
     gl->visual_ = screen->root_visual;
     gl->depth_ = screen->root_depth;
-    auto const drawable = vorn::EglContext::window_visuals(EGL_PLATFORM_XCB_EXT, connection);
+    auto const drawable = EglContext::window_visuals(EGL_PLATFORM_XCB_EXT, connection);
     if (auto visual = argb_visual(screen);
         visual && std::find(drawable.begin(), drawable.end(), int(*visual)) != drawable.end()) {
         gl->visual_ = *visual;
         gl->depth_ = 32;
     }
-    auto context = vorn::EglContext::create_for_windows(EGL_PLATFORM_XCB_EXT, connection, int(gl->visual_));
+    auto context = EglContext::create_for_windows(EGL_PLATFORM_XCB_EXT, connection, int(gl->visual_));
     if (!context) {
         return std::unexpected(std::move(context.error()).context("windows have no GL context"));
     }
     gl->context_ = std::move(*context);
-    gl->instance_buffers_ = vorn::make_gl_instance_buffer_pool();
+    gl->instance_buffers_ = make_gl_instance_buffer_pool();
     return gl;
 }
 
@@ -60,7 +60,7 @@ WindowGl::~WindowGl()
     }
 }
 
-util::Result<std::unique_ptr<vorn::EglSurface>> WindowGl::surface_for(xcb_window_t* window)
+util::Result<std::unique_ptr<EglSurface>> WindowGl::surface_for(xcb_window_t* window)
 {
     return context_->create_window_surface(window);
 }

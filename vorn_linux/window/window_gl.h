@@ -7,13 +7,11 @@
 
 #include "util/error.h"
 
-namespace vorn {
+namespace vorn_linux {
+
 class EglContext;
 class EglSurface;
 class InstanceBufferPool;
-}  // namespace vorn
-
-namespace vorn_linux {
 
 // What the windows of one X connection draw with: one GL context, which each window draws into
 // through an EGL surface of its own, and one pool of instance buffers that every window's renderer
@@ -34,8 +32,8 @@ public:
     bool has_alpha() const { return depth_ == 32; }
 
     // A window of the visual above; `window` must live as long as the surface does.
-    util::Result<std::unique_ptr<vorn::EglSurface>> surface_for(xcb_window_t* window);
-    std::shared_ptr<vorn::InstanceBufferPool> const& instance_buffers() const { return instance_buffers_; }
+    util::Result<std::unique_ptr<EglSurface>> surface_for(xcb_window_t* window);
+    std::shared_ptr<InstanceBufferPool> const& instance_buffers() const { return instance_buffers_; }
     // Current without a window's surface (to release GL objects when no window is left).
     util::Result<void> make_current();
 
@@ -44,8 +42,8 @@ private:
 
     xcb_visualid_t visual_ = 0;
     std::uint8_t depth_ = 0;
-    std::unique_ptr<vorn::EglContext> context_;
-    std::shared_ptr<vorn::InstanceBufferPool> instance_buffers_;
+    std::unique_ptr<EglContext> context_;
+    std::shared_ptr<InstanceBufferPool> instance_buffers_;
 };
 
 }  // namespace vorn_linux

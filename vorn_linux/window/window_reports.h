@@ -6,7 +6,7 @@
 
 #include "vorn/app/runtime.h"
 #include "vorn/platform/platform_window.h"
-#include "vorn/window/window_bounds.h"
+#include "vorn/platform/window_bounds.h"
 
 namespace vorn_linux {
 

@@ -162,7 +162,7 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
     if (auto current = surface_->make_current(); !current) {
         return std::unexpected(std::move(current.error()));
     }
-    renderer_ = std::make_unique<vorn::GlRenderer>(window_gl.instance_buffers(), false);
+    renderer_ = std::make_unique<GlRenderer>(window_gl.instance_buffers(), false);
     renderer_->update_drawable_size({vorn::DevicePixels(width), vorn::DevicePixels(height)});
     a11y_ = platform_.a11y_bridge();
     if (KeyboardState* keyboard = platform_.keyboard()) {

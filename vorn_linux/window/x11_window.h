@@ -16,7 +16,7 @@
 #include "vorn/platform/callback_slot.h"
 #include "vorn/platform/overlay_input.h"
 #include "vorn/platform/platform_window.h"
-#include "vorn/window/window_bounds.h"
+#include "vorn/platform/window_bounds.h"
 #include "vorn_linux/window/key_routing.h"
 #include "vorn_linux/window/mouse_routing.h"
 #include "vorn_linux/window/window_reports.h"
@@ -25,13 +25,10 @@
 #include "vorn_linux/window/x11_window_params.h"
 #include "vorn_linux/x11_simple_fullscreen.h"
 
-namespace vorn {
-class EglSurface;
-class GlRenderer;
-}  // namespace vorn
-
 namespace vorn_linux {
 
+class EglSurface;
+class GlRenderer;
 class LinuxPlatform;
 class LinuxDisplay;
 class WindowInputMethod;
@@ -68,7 +65,7 @@ public:
     // The desktop's colour scheme changed.
     void appearance_changed() { appearance_changed_.call_keeping_running(); }
     // The renderer and its context, for reading a frame back.
-    vorn::GlRenderer& renderer() { return *renderer_; }
+    GlRenderer& renderer() { return *renderer_; }
     util::Result<void> make_current();
 
     // ---- PlatformWindowInput ----
@@ -251,8 +248,8 @@ private:
     std::shared_ptr<std::atomic<bool>> closed_ = std::make_shared<std::atomic<bool>>(false);
     DeferredWindowOps deferred_;
 
-    std::unique_ptr<vorn::EglSurface> surface_;
-    std::unique_ptr<vorn::GlRenderer> renderer_;
+    std::unique_ptr<EglSurface> surface_;
+    std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<vorn::A11yBridge> a11y_;
 
     std::string title_;

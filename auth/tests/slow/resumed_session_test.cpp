@@ -28,7 +28,7 @@ util::Result<std::optional<std::vector<std::uint8_t>>> read_item(vorn::Credentia
 class ResumedSession : public testing_support::Identity {
 protected:
     // Made before the stand-in and the clients, so the process's D-Bus is the private one.
-    vorn::testing_support::PrivateKeyring keyring{true};
+    vorn_linux::testing_support::PrivateKeyring keyring{true};
 };
 
 TEST_F(ResumedSession, ASessionKeptInGnomeKeyringResumesAfterARestart)
@@ -36,14 +36,14 @@ TEST_F(ResumedSession, ASessionKeptInGnomeKeyringResumesAfterARestart)
     std::string const server = service->https_base();
     {
         // First run: sign in and keep the stored form.
-        vorn::SecretServiceCredentials store;
+        vorn_linux::SecretServiceCredentials store;
         ASSERT_TRUE(store.connected());
         auto const session = wait(firebase->sign_in_with_password("writer@example.com", "correct horse 1")).value();
         ASSERT_TRUE(store.write(server, session.user_id, vorn::bytes_of(session.stored().to_bytes())));
     }
 
     // Next run: a new client of the keyring reads the item back and the first token refreshes.
-    vorn::SecretServiceCredentials store;
+    vorn_linux::SecretServiceCredentials store;
     auto kept = load_kept_session(read_item(store, server));
     ASSERT_TRUE(kept) << fmt::format("{:#}", kept.error());
     ASSERT_TRUE(*kept);

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "util/seahash.h"
 #include "vorn/clipboard/clipboard_format.h"
 #include "vorn/clipboard/memory_clipboard.h"
-#include "vorn/clipboard/seahash.h"
 #include "vorn/clipboard/uri_list.h"
 
 namespace vorn {
@@ -58,13 +58,10 @@ std::vector<std::string> types_of(std::vector<ClipboardFlavor> const& flavors)
 
 TEST(ClipboardTextHash, IsSeaHashOfTheTextAndOneFFByteMostSignificantFirst)
 {
-    // The published test vector of the hash itself.
-    EXPECT_EQ(seahash(bytes("to be or not to be")), 1988685042348123509ULL);
-
     auto const hash = clipboard_text_hash("to be or not to be");
     Bytes with_terminator = bytes("to be or not to be");
     with_terminator.push_back(0xFF);
-    std::uint64_t const expected = seahash(with_terminator);
+    std::uint64_t const expected = util::seahash(with_terminator);
     std::uint64_t read = 0;
     for (auto byte : hash) {
         read = (read << 8) | byte;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vorn/app/services.h"
+#include "vorn/scene/asset_source.h"
 #include "vorn/scene/svg_renderer.h"
 #include "vorn/scene/tests/image_fixtures.h"
 

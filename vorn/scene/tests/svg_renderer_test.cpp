@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vorn/app/services.h"
+#include "vorn/scene/asset_source.h"
 #include "vorn/scene/image.h"
 #include "vorn/scene/tests/image_fixtures.h"
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "vorn/window/tests/platform_window_fixture.h"
 #include "vorn/window/tests/window_fixture.h"
 
 namespace vorn {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::PaintBox;
 using testing::paint_box;
+using testing::PlatformWindowFixture;
 using testing::WindowFixture;
 
 // A box whose mouse-move listener refreshes the window when `refreshes` is set.
@@ -44,6 +47,45 @@ TEST(WindowInputRate, OnlyInputThatMakesTheWindowDirtyCountsTowardTheRate)
             return window.input_rate_tracker().is_sustained(app.background_executor().now());
         });
         EXPECT_EQ(high_rate, refreshes);
+    }
+}
+
+// Input as the platform delivers it, through the window's input callback: a fast burst lifts the
+// idle throttling of an inactive window for a second, a slower one does not.
+TEST(WindowInputRate, FastPlatformInputLiftsTheIdleThrottleOfAnInactiveWindowForASecond)
+{
+    for (int moves : {5, 6}) {
+        SCOPED_TRACE(::testing::Message() << moves << " moves");
+        PlatformWindowFixture f(100ms);
+        Entity<Pad> pad = f.cx.new_entity<Pad>([](Context<Pad>&) { return Pad{true}; });
+        f.window([&](Window& w, App&) { w.set_root(AnyView(pad)); });
+        f.platform->simulate_active_status_change(false);
+        f.platform->simulate_request_frame();
+        int const draws = f.platform->draws;
+        ASSERT_EQ(draws, 1);
+
+        for (int i = 0; i < moves; ++i) {
+            f.cx.advance_clock(1ms);
+            f.platform->simulate_input(MouseMoveEvent{{px(10), px(10.0f + static_cast<float>(i))}, std::nullopt, {}});
+        }
+        f.cx.advance_clock(10ms);
+        f.platform->simulate_request_frame({.force_render = true});
+        bool const drawn = f.platform->draws > draws;
+        EXPECT_EQ(drawn, moves >= 6) << "a forced frame soon after the last one";
+        if (!drawn) {
+            continue;
+        }
+        // Recent input presents even a frame with nothing to draw.
+        f.platform->simulate_request_frame();
+        EXPECT_EQ(f.platform->draws, draws + 2);
+
+        // A second after the burst the window idles again.
+        f.cx.advance_clock(1s);
+        f.platform->simulate_request_frame({.force_render = true});
+        int const after = f.platform->draws;
+        f.cx.advance_clock(10ms);
+        f.platform->simulate_request_frame({.force_render = true});
+        EXPECT_EQ(f.platform->draws, after);
     }
 }
 

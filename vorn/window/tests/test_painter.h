@@ -5,7 +5,7 @@
 
 #include "vorn/text/tests/fake_text_platform.h"
 #include "vorn/text/text_system.h"
-#include "vorn/text/scene_paint_target.h"
+#include "vorn/window/scene_paint_target.h"
 
 namespace vorn::testing {
 

@@ -23,7 +23,7 @@
 
 extern char** environ;
 
-namespace vorn::testing_support {
+namespace vorn_linux::testing_support {
 
 class PrivateKeyring {
 public:
@@ -154,4 +154,4 @@ private:
     pid_t keyring_ = -1;
 };
 
-}  // namespace vorn::testing_support
+}  // namespace vorn_linux::testing_support

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorn {
+namespace vorn_linux {
 namespace {
 
 struct Counting {
@@ -87,4 +87,4 @@ TEST(InstanceBufferPool, TheTwoLimits)
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn_linux

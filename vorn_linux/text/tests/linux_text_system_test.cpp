@@ -7,7 +7,25 @@
 #include "vorn_linux/text/glyph_raster.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
-namespace vorn::testing {
+namespace vorn_linux::testing {
+
+using vorn::AssetData;
+using vorn::Bounds;
+using vorn::DevicePixels;
+using vorn::Font;
+using vorn::FontFallbacks;
+using vorn::FontFeatures;
+using vorn::FontId;
+using vorn::FontRun;
+using vorn::FontStyle;
+using vorn::FontWeight;
+using vorn::LineLayout;
+using vorn::RenderGlyphParams;
+using vorn::TextRun;
+using vorn::TextSystem;
+using vorn::WindowTextSystem;
+using vorn::px;
+
 namespace {
 
 class LinuxText : public ::testing::Test {
@@ -125,7 +143,7 @@ TEST_F(LinuxText, EmojiSequencesStayWithTheirFace)
     EXPECT_EQ(family(heart, heart.runs.size() - 1), "Noto Color Emoji");
 
     Font with_fallbacks = font("Orlith Mono");
-    with_fallbacks.fallbacks = FontFallbacks({SharedString("WenQuanYi Micro Hei Mono")});
+    with_fallbacks.fallbacks = FontFallbacks({util::SharedString("WenQuanYi Micro Hei Mono")});
     auto cjk = shape("a世", with_fallbacks);
     ASSERT_EQ(cjk.runs.size(), 2u);
     EXPECT_EQ(family(cjk, 1), "WenQuanYi Micro Hei Mono");
@@ -153,7 +171,7 @@ TEST_F(LinuxText, LigaturesFormUnlessSpacedOrTurnedOff)
     // The mono face joins "->" into an arrow through its contextual alternates.
     auto joined = shape("a->b", font("Orlith Mono"));
     Font plain = font("Orlith Mono");
-    plain.features = FontFeatures({{SharedString("calt"), 0}});
+    plain.features = FontFeatures({{util::SharedString("calt"), 0}});
     auto separate = shape("a->b", plain);
     EXPECT_NE(glyph_ids(joined), glyph_ids(separate));
     EXPECT_EQ(joined.width, separate.width);  // a monospace face keeps its cells
@@ -309,4 +327,4 @@ TEST_F(LinuxText, UnknownFamiliesResolveToTheFirstFallbackThatLoads)
 }
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn_linux::testing

@@ -12,7 +12,7 @@
 #include "vorn_linux/text/carried_fonts.h"
 #include "vorn_linux/text/linux_text_system.h"
 
-namespace vorn::testing {
+namespace vorn_linux::testing {
 
 inline constexpr char const* test_fonts_conf = "text/tests/fonts/fonts.conf";
 
@@ -29,9 +29,10 @@ inline std::shared_ptr<LinuxTextSystem> make_test_platform()
     return platform;
 }
 
-inline Font font(std::string_view family, FontWeight weight = font_weight_normal, FontStyle style = FontStyle::Normal)
+inline vorn::Font font(std::string_view family, vorn::FontWeight weight = vorn::font_weight_normal,
+                       vorn::FontStyle style = vorn::FontStyle::Normal)
 {
-    return Font{SharedString(family), {}, std::nullopt, weight, style};
+    return vorn::Font{util::SharedString(family), {}, std::nullopt, weight, style};
 }
 
-}  // namespace vorn::testing
+}  // namespace vorn_linux::testing

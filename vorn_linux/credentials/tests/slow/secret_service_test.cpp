@@ -7,7 +7,12 @@
 #include "vorn_linux/credentials/secret_service.h"
 #include "vorn_linux/credentials/tests/private_keyring.h"
 
-namespace vorn {
+namespace vorn_linux {
+
+using vorn::Credential;
+using vorn::KeychainOperation;
+using vorn::bytes_of;
+
 namespace {
 
 std::string contents_of_every_file(std::filesystem::path const& folder)
@@ -70,4 +75,4 @@ TEST(SecretService, KeepsCredentialsInMemoryWhenNoServiceAnswers)
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn_linux

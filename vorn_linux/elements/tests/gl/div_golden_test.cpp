@@ -6,6 +6,9 @@
 namespace vorn::testing {
 namespace {
 
+using vorn_linux::testing::GlTest;
+using vorn_linux::testing::Rendered;
+
 class DivGolden : public GlTest {
 protected:
     DivGolden() { golden_dir_ = "elements/tests/gl/golden"; }

@@ -8,6 +8,8 @@
 namespace vorn::testing {
 namespace {
 
+using vorn_linux::testing::GlTest;
+
 // A picture twice as wide as high: a blue left half and an orange right half with a white dot in
 // each, so that any stretch or shift shows.
 std::shared_ptr<RenderImage const> two_halves()

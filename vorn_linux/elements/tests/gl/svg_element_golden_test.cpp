@@ -11,6 +11,8 @@
 namespace vorn::testing {
 namespace {
 
+using vorn_linux::testing::GlTest;
+
 class SvgGolden : public GlTest {
 protected:
     SvgGolden() { golden_dir_ = "elements/tests/gl/golden"; }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vorn/elements/text_layout.h"
-#include "vorn/text/scene_paint_target.h"
+#include "vorn/window/scene_paint_target.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
@@ -9,6 +9,9 @@ namespace vorn::testing {
 namespace {
 
 using layout::AvailableSpace;
+using vorn_linux::testing::font;
+using vorn_linux::testing::GlTest;
+using vorn_linux::testing::make_test_platform;
 
 // A paragraph wrapped to its room, and a one-line label cut at the end, the start and the middle,
 // measured as a text element is and painted through the renderer.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vorn::testing::reference {
+namespace vorn_linux::testing::reference {
 
 inline float saturate(float x) { return std::clamp(x, 0.0f, 1.0f); }
 
@@ -74,4 +74,4 @@ inline float wavy_alpha(float px, float py, float x, float y, float h, float thi
 
 inline float fade(float x, float end, float width) { return width <= 0 ? 1.0f : saturate((end - x) / width); }
 
-}  // namespace vorn::testing::reference
+}  // namespace vorn_linux::testing::reference

@@ -13,17 +13,17 @@
 #include "vorn_linux/gpu/gl_renderer.h"
 #include "vorn_linux/gpu/offscreen_target.h"
 
-namespace vorn::testing {
+namespace vorn_linux::testing {
 
-inline Bounds<ScaledPixels> rect(float x, float y, float w, float h)
+inline vorn::Bounds<vorn::ScaledPixels> rect(float x, float y, float w, float h)
 {
-    return {{ScaledPixels(x), ScaledPixels(y)}, {ScaledPixels(w), ScaledPixels(h)}};
+    return {{vorn::ScaledPixels(x), vorn::ScaledPixels(y)}, {vorn::ScaledPixels(w), vorn::ScaledPixels(h)}};
 }
 
-inline ContentMask<ScaledPixels> everywhere() { return {rect(0, 0, 4096, 4096)}; }
+inline vorn::ContentMask<vorn::ScaledPixels> everywhere() { return {rect(0, 0, 4096, 4096)}; }
 
 struct Rendered {
-    Size<DevicePixels> size;
+    vorn::Size<vorn::DevicePixels> size;
     std::vector<std::uint8_t> rgba;
 
     std::array<int, 4> at(int x, int y) const
@@ -56,10 +56,10 @@ protected:
     }
     void TearDown() override { renderer_.reset(); }
 
-    Rendered render(Scene& scene, int width, int height)
+    Rendered render(vorn::Scene& scene, int width, int height)
     {
         scene.finish();
-        Size<DevicePixels> size{DevicePixels(width), DevicePixels(height)};
+        vorn::Size<vorn::DevicePixels> size{vorn::DevicePixels(width), vorn::DevicePixels(height)};
         OffscreenTarget target(size);
         renderer_->update_drawable_size(size);
         auto result = renderer_->render_frame(scene, target.framebuffer());
@@ -76,7 +76,7 @@ protected:
             ASSERT_TRUE(write_png(path.string(), image.size, image.rgba));
             return;
         }
-        Size<DevicePixels> golden_size;
+        vorn::Size<vorn::DevicePixels> golden_size;
         auto golden = read_png(path.string(), golden_size);
         ASSERT_TRUE(golden) << golden.error().chain_text() << " (ORLITH_UPDATE_GOLDEN=1 writes it)";
         ASSERT_EQ(golden_size, image.size);
@@ -107,4 +107,4 @@ protected:
 
 inline EglContext* GlTest::context_ = nullptr;
 
-}  // namespace vorn::testing
+}  // namespace vorn_linux::testing

@@ -5,7 +5,41 @@
 #include "vorn_linux/gpu/tests/gl/cpu_reference.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 
-namespace vorn::testing {
+namespace vorn_linux::testing {
+
+using vorn::AtlasContent;
+using vorn::AtlasKey;
+using vorn::Background;
+using vorn::BorderStyle;
+using vorn::Bounds;
+using vorn::ColorSpace;
+using vorn::Corners;
+using vorn::DevicePixels;
+using vorn::Edges;
+using vorn::Hsla;
+using vorn::ImageAtlasKey;
+using vorn::MonochromeSprite;
+using vorn::Path;
+using vorn::PathBuilder;
+using vorn::Pixels;
+using vorn::Point;
+using vorn::PolychromeSprite;
+using vorn::Quad;
+using vorn::ScaledPixels;
+using vorn::Scene;
+using vorn::Shadow;
+using vorn::SvgAtlasKey;
+using vorn::TransformationMatrix;
+using vorn::Underline;
+using vorn::checkerboard;
+using vorn::linear_color_stop;
+using vorn::linear_gradient;
+using vorn::pattern_slash;
+using vorn::px;
+using vorn::rgb;
+using vorn::rgba;
+using vorn::solid_background;
+
 namespace {
 
 namespace ref = reference;
@@ -336,4 +370,4 @@ TEST(EglContext, WithoutAUsableDisplayItSaysSo)
 }
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn_linux::testing

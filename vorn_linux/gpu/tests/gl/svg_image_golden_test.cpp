@@ -1,9 +1,27 @@
-#include "vorn/app/services.h"
+#include "vorn/scene/asset_source.h"
 #include "vorn/scene/image.h"
 #include "vorn/scene/svg_renderer.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 
-namespace vorn::testing {
+namespace vorn_linux::testing {
+
+using vorn::AtlasContent;
+using vorn::AtlasKey;
+using vorn::AtlasTile;
+using vorn::Corners;
+using vorn::DevicePixels;
+using vorn::EmptyAssetSource;
+using vorn::ImageAtlasKey;
+using vorn::ImageFrame;
+using vorn::MonochromeSprite;
+using vorn::PolychromeSprite;
+using vorn::RenderImage;
+using vorn::ScaledPixels;
+using vorn::Scene;
+using vorn::SvgAtlasKey;
+using vorn::SvgRenderer;
+using vorn::rgb;
+
 namespace {
 
 constexpr char const* icon = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">
@@ -30,7 +48,7 @@ TEST_F(GlTest, SvgIconAndSvgAndDecodedPictures)
     ASSERT_TRUE(mask_tile && *mask_tile) << (mask_tile ? "" : mask_tile.error().chain_text());
 
     std::string_view picture_text(picture);
-    auto svg_image = platform::Image::from_bytes(platform::ImageFormat::Svg, {picture_text.begin(), picture_text.end()})->to_image_data(svg);
+    auto svg_image = vorn::platform::Image::from_bytes(vorn::platform::ImageFormat::Svg, {picture_text.begin(), picture_text.end()})->to_image_data(svg);
     ASSERT_TRUE(svg_image);
     // A decoded bitmap (blue-green-red-alpha): a 2×2 checker of red and green, scaled up by the sprite.
     ImageFrame checker{2, 2, {0, 0, 255, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255}};
@@ -74,4 +92,4 @@ TEST_F(GlTest, SvgIconAndSvgAndDecodedPictures)
 }
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn_linux::testing

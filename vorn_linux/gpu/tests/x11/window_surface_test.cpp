@@ -15,7 +15,15 @@
 #include "vorn_linux/gpu/egl_context.h"
 #include "vorn_linux/gpu/gl_renderer.h"
 
-namespace vorn {
+namespace vorn_linux {
+
+using vorn::DevicePixels;
+using vorn::Quad;
+using vorn::ScaledPixels;
+using vorn::Scene;
+using vorn::rgb;
+using vorn::solid_background;
+
 namespace {
 
 using vorn_linux::testing::PrivateXServer;
@@ -61,4 +69,4 @@ TEST(WindowSurface, RendersIntoAnX11Window)
 }
 
 }  // namespace
-}  // namespace vorn
+}  // namespace vorn_linux

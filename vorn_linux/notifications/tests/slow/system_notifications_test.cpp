@@ -42,7 +42,7 @@ bool process_until(SystemNotifications& notifications, Done done)
 
 TEST(SystemNotifications, ShownWithActionsAndCategoriesAndDismissed)
 {
-    vorn::testing_support::PrivateKeyring bus(false);
+    testing_support::PrivateKeyring bus(false);
     RecordingNotificationService service;
     SystemNotifications notifications;
 
@@ -75,7 +75,7 @@ TEST(SystemNotifications, ShownWithActionsAndCategoriesAndDismissed)
 
 TEST(SystemNotifications, ClicksReachTheNewestCallbackAndOnlyOnce)
 {
-    vorn::testing_support::PrivateKeyring bus(false);
+    testing_support::PrivateKeyring bus(false);
     RecordingNotificationService service;
     SystemNotifications notifications;
     notifications.show({"first", "One", "", {{"reply", "Reply"}}});
@@ -112,7 +112,7 @@ TEST(SystemNotifications, ClicksReachTheNewestCallbackAndOnlyOnce)
 
 TEST(SystemNotifications, OffWhenNoServiceAnswers)
 {
-    vorn::testing_support::PrivateKeyring bus(false);
+    testing_support::PrivateKeyring bus(false);
     SystemNotifications notifications;
     bool called = false;
     notifications.on_response([&](SystemNotificationResponse) { called = true; });
@@ -125,7 +125,7 @@ TEST(SystemNotifications, OffWhenNoServiceAnswers)
 
 TEST(SystemNotifications, ThePlatformsLoopDeliversClicksOnTheMainThread)
 {
-    vorn::testing_support::PrivateKeyring bus(false);
+    testing_support::PrivateKeyring bus(false);
     RecordingNotificationService service;
     unsetenv("DISPLAY");
     LinuxPlatform platform;

@@ -1,11 +1,26 @@
 #include <gtest/gtest.h>
 
-#include "vorn/text/scene_paint_target.h"
 #include "vorn/text/window_text_system.h"
+#include "vorn/window/scene_paint_target.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
-namespace vorn::testing {
+namespace vorn_linux::testing {
+
+using vorn::FontStyle;
+using vorn::Scene;
+using vorn::ScenePaintTarget;
+using vorn::StrikethroughStyle;
+using vorn::TextAlign;
+using vorn::TextRun;
+using vorn::TextSystem;
+using vorn::UnderlineStyle;
+using vorn::WindowTextSystem;
+using vorn::font_weight_bold;
+using vorn::px;
+using vorn::rgb;
+using vorn::white;
+
 namespace {
 
 TEST_F(GlTest, ShapedTextWithDecorationsAndEmoji)
@@ -35,7 +50,7 @@ TEST_F(GlTest, ShapedTextWithDecorationsAndEmoji)
     for (std::size_t i = 0; i < runs.size(); ++i) {
         runs[i].len = bounds[i + 1] - bounds[i];
     }
-    auto line = window.shape_line(SharedString(text), px(24), runs);
+    auto line = window.shape_line(util::SharedString(text), px(24), runs);
 
     Scene scene;
     ScenePaintTarget target(scene, *renderer_->sprite_atlas(), *text_system, 1.0f, {px(340), px(48)});
@@ -66,4 +81,4 @@ TEST_F(GlTest, ShapedTextWithDecorationsAndEmoji)
 }
 
 }  // namespace
-}  // namespace vorn::testing
+}  // namespace vorn_linux::testing

@@ -250,9 +250,9 @@ TEST_F(WindowTest, ADrawnFrameReadsBackAsTheRendererDrewItOffscreen)
     std::vector<std::uint8_t> drawn;
     {
         ASSERT_TRUE(window->make_current());
-        vorn::GlRenderer renderer(vorn::make_gl_instance_buffer_pool(), false);
+        GlRenderer renderer(make_gl_instance_buffer_pool(), false);
         renderer.update_drawable_size({vorn::DevicePixels(96), vorn::DevicePixels(64)});
-        vorn::OffscreenTarget target({vorn::DevicePixels(96), vorn::DevicePixels(64)});
+        OffscreenTarget target({vorn::DevicePixels(96), vorn::DevicePixels(64)});
         ASSERT_TRUE(renderer.render_frame(scene, target.framebuffer()));
         drawn = target.read_rgba();
         renderer.wait_until_complete();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "runtime/test_dispatcher.h"
-#include "storage/background.h"
-#include "storage/local_store.h"
 #include "storage/tests/store_fixture.h"
+#include "workspace/local/background.h"
+#include "workspace/local/local_store.h"
 
 namespace workspace::local {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "storage/local_store.h"
 #include "storage/tests/records.h"
 #include "storage/tests/store_fixture.h"
+#include "workspace/local/local_store.h"
 
 namespace workspace::local {
 namespace {

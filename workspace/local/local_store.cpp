@@ -1,4 +1,4 @@
-#include "storage/local_store.h"
+#include "workspace/local/local_store.h"
 
 namespace workspace::local {
 

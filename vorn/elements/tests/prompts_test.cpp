@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vorn/window/fallback_prompt.h"
+#include "vorn/elements/fallback_prompt.h"
 #include "vorn/text/tests/fake_text_platform.h"
 #include "vorn/window/tests/platform_window_fixture.h"
 

@@ -1,8 +1,8 @@
-#include "vorn/clipboard/seahash.h"
+#include "util/seahash.h"
 
 #include <algorithm>
 
-namespace vorn {
+namespace util {
 namespace {
 
 std::uint64_t diffuse(std::uint64_t x)
@@ -43,4 +43,4 @@ std::uint64_t seahash(std::span<std::uint8_t const> bytes)
     return diffuse(lanes[0] ^ lanes[1] ^ lanes[2] ^ lanes[3] ^ std::uint64_t(bytes.size()));
 }
 
-}  // namespace vorn
+}  // namespace util

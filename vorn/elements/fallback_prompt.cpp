@@ -1,4 +1,4 @@
-#include "vorn/window/fallback_prompt.h"
+#include "vorn/elements/fallback_prompt.h"
 
 #include <algorithm>
 

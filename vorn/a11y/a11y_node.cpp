@@ -1,4 +1,4 @@
-#include "vorn/element/a11y.h"
+#include "vorn/a11y/a11y_node.h"
 
 namespace vorn {
 

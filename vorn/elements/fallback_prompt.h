@@ -45,7 +45,8 @@ private:
     FocusHandle focus_;
 };
 
-// The default builder of in-window prompts.
+// The default builder of in-window prompts, which the application's start-up installs as the
+// windows' fallback (`set_fallback_prompt_builder`).
 PromptViewHandle fallback_prompt_renderer(PromptLevel level, util::SharedString const& message,
                                           std::optional<util::SharedString> const& detail,
                                           std::span<PromptButton const> answers, PromptHandle handle, Window& window,
