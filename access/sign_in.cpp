@@ -67,9 +67,9 @@ void append_pair(std::string& query, std::string_view name, std::string_view val
     if (!query.empty()) {
         query += '&';
     }
-    api::append_form_encoded(query, name);
+    util::url::append_form_encoded(query, name);
     query += '=';
-    api::append_form_encoded(query, value);
+    util::url::append_form_encoded(query, value);
 }
 
 }  // namespace

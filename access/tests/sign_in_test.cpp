@@ -65,7 +65,7 @@ TEST_F(SignInTest, BuildsTheBrowserLinkAndTheTransferAddress)
     EXPECT_EQ(sign_in.link().text().substr(0, origin.size() + 19), origin + "/cdn-cgi/access/cli");
     std::string return_address = origin + "/?token=" + escaped_key + "&aud=aud-standin-0001";
     std::string encoded_return;
-    api::append_form_encoded(encoded_return, return_address);
+    util::url::append_form_encoded(encoded_return, return_address);
     EXPECT_EQ(query_pairs(sign_in.link()), (std::vector<std::pair<std::string, std::string>>{
                                                {"token", escaped_key},
                                                {"aud", "aud-standin-0001"},
