@@ -235,13 +235,7 @@ private:
                 copy_authority_from_base();
                 url_.path = base_->path;
                 url_.query = base_->query;
-                if (c_ == '?') {
-                    url_.query = "";
-                    state_ = State::query;
-                } else if (c_ == '#') {
-                    url_.fragment = "";
-                    state_ = State::fragment;
-                } else if (c_ != eof) {
+                if (!query_or_fragment_starts() && c_ != eof) {
                     url_.query.reset();
                     shorten_path(url_);
                     state_ = State::path;
@@ -305,13 +299,7 @@ private:
                 if (c_ != '/' && c_ != '\\') {
                     --pointer_;
                 }
-            } else if (c_ == '?') {
-                url_.query = "";
-                state_ = State::query;
-            } else if (c_ == '#') {
-                url_.fragment = "";
-                state_ = State::fragment;
-            } else if (c_ != eof) {
+            } else if (!query_or_fragment_starts() && c_ != eof) {
                 state_ = State::path;
                 if (c_ != '/') {
                     --pointer_;
@@ -322,13 +310,7 @@ private:
             path();
             return {};
         case State::opaque_path:
-            if (c_ == '?') {
-                url_.query = "";
-                state_ = State::query;
-            } else if (c_ == '#') {
-                url_.fragment = "";
-                state_ = State::fragment;
-            } else if (c_ != eof) {
+            if (!query_or_fragment_starts() && c_ != eof) {
                 percent_encode(url_.path[0], std::string_view(&input_[pointer_], 1), [](unsigned char) { return false; });
             }
             return {};
@@ -351,6 +333,22 @@ private:
             return {};
         }
         return {};
+    }
+
+    // "?" starts the query and "#" the fragment; true when the character was one of them.
+    bool query_or_fragment_starts()
+    {
+        if (c_ == '?') {
+            url_.query = "";
+            state_ = State::query;
+            return true;
+        }
+        if (c_ == '#') {
+            url_.fragment = "";
+            state_ = State::fragment;
+            return true;
+        }
+        return false;
     }
 
     void copy_authority_from_base()
@@ -468,13 +466,7 @@ private:
             url_.host = base_->host;
             url_.path = base_->path;
             url_.query = base_->query;
-            if (c_ == '?') {
-                url_.query = "";
-                state_ = State::query;
-            } else if (c_ == '#') {
-                url_.fragment = "";
-                state_ = State::fragment;
-            } else if (c_ != eof) {
+            if (!query_or_fragment_starts() && c_ != eof) {
                 url_.query.reset();
                 if (!starts_with_drive_letter(remaining_from_here())) {
                     shorten_path(url_);
@@ -535,13 +527,7 @@ private:
                 url_.path.push_back(buffer_);
             }
             buffer_.clear();
-            if (c_ == '?') {
-                url_.query = "";
-                state_ = State::query;
-            } else if (c_ == '#') {
-                url_.fragment = "";
-                state_ = State::fragment;
-            }
+            query_or_fragment_starts();
         } else {
             percent_encode(buffer_, std::string_view(&input_[pointer_], 1), in_path_set);
         }
