@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "access/base64.h"
 #include "api/json/reader.h"
+#include "util/base64.h"
 
 namespace access_proxy::pass {
 
@@ -86,9 +86,9 @@ std::expected<Pass, PassError> Pass::create(std::string token)
     }
     auto const second = token.find('.', first + 1);
     std::string_view const piece = std::string_view(token).substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-    auto decoded = base64_decode(piece, Base64::UrlSafeNoPadding);
+    auto decoded = util::base64::decode(piece, util::base64::Form::UrlSafeNoPadding);
     if (!decoded) {
-        return std::unexpected(PassError{PassError::Kind::Encoding, std::move(decoded.error())});
+        return std::unexpected(PassError{PassError::Kind::Encoding, decoded.error().message()});
     }
     auto claims = read_claims(std::string_view(reinterpret_cast<char const*>(decoded->data()), decoded->size()));
     if (!claims) {

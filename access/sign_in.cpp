@@ -2,10 +2,10 @@
 
 #include <sodium.h>
 
-#include "access/base64.h"
 #include "access/gate.h"
 #include "access/time_limit.h"
 #include "api/json/reader.h"
+#include "util/base64.h"
 #include "util/fatal.h"
 
 namespace access_proxy::sign_in {
@@ -67,9 +67,9 @@ void append_pair(std::string& query, std::string_view name, std::string_view val
     if (!query.empty()) {
         query += '&';
     }
-    api::append_form_encoded(query, name);
+    util::url::append_form_encoded(query, name);
     query += '=';
-    api::append_form_encoded(query, value);
+    util::url::append_form_encoded(query, value);
 }
 
 }  // namespace
@@ -136,9 +136,9 @@ std::expected<Application, SignInError> read_metadata(std::optional<std::string>
     }
     auto const second = header->find('.', first + 1);
     std::string_view const piece = std::string_view(*header).substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-    auto decoded = base64_decode(piece, Base64::UrlSafeNoPadding);
+    auto decoded = util::base64::decode(piece, util::base64::Form::UrlSafeNoPadding);
     if (!decoded) {
-        return std::unexpected(error(Kind::Encoding, {}, util::Error(decoded.error())));
+        return std::unexpected(error(Kind::Encoding, {}, util::Error(decoded.error().message())));
     }
     return read_json<Application>(std::string_view(reinterpret_cast<char const*>(decoded->data()), decoded->size()));
 }
@@ -203,7 +203,7 @@ api::Call<std::expected<SignIn, SignInError>> SignIn::start(api::Url const& depl
             }
             std::vector<std::uint8_t> public_key(crypto_scalarmult_BYTES);
             crypto_scalarmult_base(public_key.data(), secret.data());
-            std::string const key_text = base64_encode(public_key, Base64::UrlSafe);
+            std::string const key_text = util::base64::encode(public_key, util::base64::Form::UrlSafe);
 
             std::string return_query;
             append_pair(return_query, "token", key_text);
@@ -280,16 +280,16 @@ std::optional<Collected> read_transfer_reply(SignIn const& sign_in, api::Respons
     if (!key_text || !visible_ascii(*key_text)) {
         return Collected(std::unexpected(error(Kind::NoServiceKey)));
     }
-    auto key = base64_decode(*key_text, Base64::UrlSafe);
+    auto key = util::base64::decode(*key_text, util::base64::Form::UrlSafe);
     if (!key) {
-        return Collected(std::unexpected(error(Kind::Encoding, {}, util::Error(key.error()))));
+        return Collected(std::unexpected(error(Kind::Encoding, {}, util::Error(key.error().message()))));
     }
     if (key->size() != 32) {
         return Collected(std::unexpected(error(Kind::ServiceKeyLength, fmt::format("{}", key->size()))));
     }
-    auto sealed = base64_decode(reply.body, Base64::Standard);
+    auto sealed = util::base64::decode(reply.body, util::base64::Form::Standard);
     if (!sealed) {
-        return Collected(std::unexpected(error(Kind::Encoding, {}, util::Error(sealed.error()))));
+        return Collected(std::unexpected(error(Kind::Encoding, {}, util::Error(sealed.error().message()))));
     }
     return sign_in.open(*sealed, std::span<std::uint8_t const, 32>(key->data(), 32));
 }

@@ -25,7 +25,7 @@ Url Client::endpoint(std::span<std::string_view const> segments) const
         if (path != "/") {
             path += '/';
         }
-        append_path_segment(path, segment);
+        util::url::append_path_segment(path, segment);
     }
     return base_.with_path(path);
 }

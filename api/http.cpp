@@ -64,9 +64,9 @@ Request& Request::query(std::string_view name, std::string_view value)
     if (!query.empty()) {
         query += '&';
     }
-    append_form_encoded(query, name);
+    util::url::append_form_encoded(query, name);
     query += '=';
-    append_form_encoded(query, value);
+    util::url::append_form_encoded(query, value);
     url_ = url_.with_query(query);
     return *this;
 }

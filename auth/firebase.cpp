@@ -258,7 +258,7 @@ api::Url Firebase::identity_endpoint(std::string_view method) const
 {
     std::string path = trimmed_path(identity_base_);
     path += '/';
-    api::append_path_segment(path, method);
+    util::url::append_path_segment(path, method);
     return identity_base_.with_path(path);
 }
 
@@ -267,7 +267,7 @@ api::Url Firebase::identity_v2_endpoint(std::string_view resource) const
     std::string path = trimmed_path(identity_base_);
     path.erase(path.rfind('/'));  // the version
     path += "/v2/";
-    api::append_path_segment(path, resource);
+    util::url::append_path_segment(path, resource);
     return identity_base_.with_path(path);
 }
 
@@ -374,7 +374,7 @@ AuthCall<Session> Firebase::resume(StoredSession const& stored) const
 {
     api::Request request(api::Method::Post, token_endpoint_);
     std::string body = "grant_type=refresh_token&refresh_token=";
-    api::append_form_encoded(body, stored.refresh_token);
+    util::url::append_form_encoded(body, stored.refresh_token);
     request.header("Content-Type", "application/x-www-form-urlencoded");
     request.body(std::move(body));
     return send(std::move(request)).map([email = stored.email](AuthResult<std::string> body) -> AuthResult<Session> {

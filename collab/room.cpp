@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
-#include "collab/base64.h"
 #include "collab/stateless.h"
 #include "collab/yjs/json.h"
 #include "collab/yjs/update.h"
 #include "document/json.h"
+#include "util/base64.h"
 #include "util/log.h"
 
 namespace collab::room {
@@ -392,13 +392,13 @@ Bytes Room::convert(document::Document const& document, std::uint64_t source_rev
     separate.doc().transact([&](yjs::Transaction& transaction) {
         page::insert_nodes(transaction, separate.fragment(), 0, nodes_json(nodes, 0, nodes.size()));
     });
-    auto const state = base64_encode(separate.doc().encode_state_as_update());
+    auto const state = util::base64::encode(separate.doc().encode_state_as_update());
     return wire::stateless(name_, convert_message(state, source_revision));
 }
 
 std::optional<yjs::Snapshot> decode_snapshot(std::string_view text)
 {
-    auto bytes = base64_decode(text);
+    auto bytes = util::base64::decode(text);
     if (!bytes) {
         util::log::warn(target, "a checkpoint's snapshot was not base64: {}", bytes.error().message());
         return std::nullopt;

@@ -5,8 +5,9 @@
 
 #include "document/document.h"
 #include "document/html.h"
-#include "document/json_dom.h"
 #include "document/slice.h"
+#include "util/json.h"
+#include "util/utf8.h"
 
 namespace document {
 
@@ -70,9 +71,62 @@ namespace json::read {
 
 namespace {
 
+using util::json::Value;
 using Type = Value::Type;
 
 DocumentError invalid_json(std::string why) { return {DocumentError::Kind::InvalidJson, std::move(why)}; }
+
+// The reader's account of a text that is not JSON, in this reader's words.
+DocumentError syntax_error(util::json::Error const& error)
+{
+    using Kind = util::json::Error::Kind;
+    std::size_t offset = error.offset;
+    std::string_view what;
+    switch (error.kind) {
+    case Kind::EndOfInput:
+    case Kind::ShortHexEscape: what = "unexpected end of input"; break;
+    case Kind::ExpectedValue: what = "expected value"; break;
+    case Kind::MinusWithoutDigits:
+        // Where the number began.
+        what = "expected value";
+        --offset;
+        break;
+    case Kind::ExpectedDigit: what = "expected a digit"; break;
+    case Kind::NumberOutOfRange: what = "number out of range"; break;
+    case Kind::ExpectedKey: what = "expected a key"; break;
+    case Kind::ExpectedColon: what = "expected ':'"; break;
+    case Kind::ExpectedCommaOrBrace: what = "expected ',' or '}'"; break;
+    case Kind::ExpectedCommaOrBracket: what = "expected ',' or ']'"; break;
+    case Kind::UnterminatedString:
+    case Kind::UnterminatedEscape: what = "unterminated string"; break;
+    case Kind::ControlCharacter: what = "control character in string"; break;
+    case Kind::InvalidEscape:
+    case Kind::InvalidHexDigit: what = "invalid escape"; break;
+    case Kind::LoneTrailingSurrogate: what = "lone trailing surrogate"; break;
+    case Kind::MissingLowSurrogate:
+    case Kind::InvalidLowSurrogate: what = "lone leading surrogate"; break;
+    case Kind::InvalidUtf8: what = "the text is not well-formed UTF-8"; break;
+    case Kind::TrailingText: what = "trailing characters"; break;
+    case Kind::TooDeep: what = "recursion limit exceeded"; break;
+    }
+    return invalid_json(fmt::format("{} at offset {}", what, offset));
+}
+
+// The whole text as one JSON value. The text is checked as UTF-8 at once, which is cheaper than
+// string by string.
+std::expected<util::json::Document, DocumentError> parse_json(std::string_view text)
+{
+    if (!util::utf8::is_valid(text)) {
+        return std::unexpected(invalid_json("the text is not well-formed UTF-8"));
+    }
+    util::json::Options options;
+    options.check_string_utf8 = false;
+    auto document = util::json::parse(text, options);
+    if (!document) {
+        return std::unexpected(syntax_error(document.error()));
+    }
+    return std::move(*document);
+}
 
 DocumentError no_root() { return {DocumentError::Kind::NoDocumentRoot}; }
 
@@ -123,18 +177,18 @@ Shape fields_of(Value const& value, std::span<std::string_view const> keys, std:
     if (!value.is(Type::Object)) {
         return shape_error("expected an object");
     }
-    for (auto const& [key, member] : value.members) {
+    for (auto const& member : value.members) {
         std::size_t i = 0;
-        while (i < keys.size() && keys[i] != key) {
+        while (i < keys.size() && keys[i] != member.key) {
             ++i;
         }
         if (i == keys.size()) {
-            return shape_error(fmt::format("unknown field `{}`", key));
+            return shape_error(fmt::format("unknown field `{}`", member.key));
         }
         if (out[i] != nullptr) {
-            return shape_error(fmt::format("duplicate field `{}`", key));
+            return shape_error(fmt::format("duplicate field `{}`", member.key));
         }
-        out[i] = &member;
+        out[i] = &member.value;
     }
     return {};
 }
@@ -151,7 +205,7 @@ Shape to_stored_mark(Value const& value, StoredMark& mark)
     if (fields[0] == nullptr || !fields[0]->is(Type::String)) {
         return shape_error("a mark needs a string type");
     }
-    mark.type = fields[0]->string;
+    mark.type = fields[0]->text;
     mark.attrs = present(fields[1]) ? fields[1] : nullptr;
     return {};
 }
@@ -168,7 +222,7 @@ Shape to_stored_node(Value const& value, StoredNode& node)
     if (fields[0] == nullptr || !fields[0]->is(Type::String)) {
         return shape_error("a node needs a string type");
     }
-    node.type = fields[0]->string;
+    node.type = fields[0]->text;
     node.attrs = present(fields[1]) ? fields[1] : nullptr;
     if (present(fields[2])) {
         node.content.emplace();
@@ -191,7 +245,7 @@ Shape to_stored_node(Value const& value, StoredNode& node)
         if (!fields[4]->is(Type::String)) {
             return shape_error("text must be a string");
         }
-        node.text = fields[4]->string;
+        node.text = fields[4]->text;
     }
     return {};
 }
@@ -415,7 +469,7 @@ private:
             }
             TextAlign text_align = TextAlign::Left;
             if (!align.absent()) {
-                auto const parsed = align.null() ? std::nullopt : parse_text_align(align.value->string);
+                auto const parsed = align.null() ? std::nullopt : parse_text_align(align.value->text);
                 if (!parsed) {
                     return unsupported("textAlign");
                 }
@@ -440,7 +494,7 @@ private:
             }
             std::optional<std::string> list_type;
             if ((*attrs)[1].value != nullptr) {
-                list_type = std::string((*attrs)[1].value->string);
+                list_type = std::string((*attrs)[1].value->text);
             }
             return NodeKind::ordered_list(start, std::move(list_type));
         }
@@ -453,7 +507,7 @@ private:
             }
             std::optional<std::string> language;
             if ((*attrs)[0].value != nullptr) {
-                language = std::string((*attrs)[0].value->string);
+                language = std::string((*attrs)[0].value->text);
             }
             return NodeKind::code_block(std::move(language));
         }
@@ -539,7 +593,7 @@ private:
                     }
                     text = fmt::format("{}", *n);
                 } else {
-                    text = std::string(size->string);
+                    text = std::string(size->text);
                 }
                 style.font_size = parse_font_size(text);
                 if (!style.font_size) {
@@ -547,7 +601,7 @@ private:
                 }
             }
             if (Value const* font_class = (*attrs)[1].value) {
-                style.font_class = parse_font_class(font_class->string);
+                style.font_class = parse_font_class(font_class->text);
                 if (!style.font_class) {
                     return unsupported("fontClass");
                 }
@@ -564,7 +618,7 @@ private:
             }
             auto text_of = [&](std::size_t i) -> std::optional<std::string> {
                 if (Value const* value = (*attrs)[i].value) {
-                    return std::string(value->string);
+                    return std::string(value->text);
                 }
                 return std::nullopt;
             };
@@ -599,7 +653,7 @@ std::expected<Node, DocumentError> read_document(Value const& value)
     Reader reader;
     switch (value.type) {
     case Type::String:
-        return html_document(value.string);
+        return html_document(value.text);
     case Type::Array: {
         std::vector<StoredNode> nodes;
         if (auto shape = to_stored_nodes(value, nodes); !shape) {
@@ -623,9 +677,9 @@ std::expected<Node, DocumentError> read_document(Value const& value)
 
 std::expected<Node, DocumentError> parse(std::string_view text)
 {
-    auto dom = json::parse(text);
+    auto dom = parse_json(text);
     if (!dom) {
-        return std::unexpected(invalid_json(dom.error()));
+        return std::unexpected(dom.error());
     }
     return read_document(dom->root());
 }
@@ -640,21 +694,21 @@ std::expected<Document, DocumentError> from_page_content(std::string_view text)
         }
         return Document(std::move(*root));
     }
-    auto dom = json::parse(text);
+    auto dom = parse_json(text);
     if (!dom) {
-        return std::unexpected(invalid_json(dom.error()));
+        return std::unexpected(dom.error());
     }
     Value const* type = nullptr;
     Value const* content = nullptr;
-    for (auto const& [key, member] : dom->root().members) {
-        Value const** slot = key == "type" ? &type : key == "content" ? &content : nullptr;
+    for (auto const& member : dom->root().members) {
+        Value const** slot = member.key == "type" ? &type : member.key == "content" ? &content : nullptr;
         if (slot == nullptr) {
             continue;
         }
         if (*slot != nullptr) {
-            return std::unexpected(invalid_json(fmt::format("duplicate field `{}`", key)));
+            return std::unexpected(invalid_json(fmt::format("duplicate field `{}`", member.key)));
         }
-        *slot = &member;
+        *slot = &member.value;
     }
     Value const& document = !present(type) && present(content) ? *content : dom->root();
     auto root = read_document(document);
@@ -666,9 +720,9 @@ std::expected<Document, DocumentError> from_page_content(std::string_view text)
 
 std::expected<Slice, DocumentError> slice_from_json(std::string_view text)
 {
-    auto dom = json::parse(text);
+    auto dom = parse_json(text);
     if (!dom) {
-        return std::unexpected(invalid_json(dom.error()));
+        return std::unexpected(dom.error());
     }
     static constexpr std::string_view keys[] = {"content", "openStart", "openEnd"};
     std::vector<Value const*> fields;

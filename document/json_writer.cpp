@@ -2,48 +2,9 @@
 
 #include <fmt/format.h>
 
-namespace document::json {
+#include "util/json.h"
 
-void append_quoted(std::string& out, std::string_view value)
-{
-    out.push_back('"');
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        auto const c = static_cast<unsigned char>(value[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') {
-            continue;
-        }
-        out.append(value.substr(run, i - run));
-        run = i + 1;
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            fmt::format_to(std::back_inserter(out), "\\u{:04x}", c);
-        }
-    }
-    out.append(value.substr(run));
-    out.push_back('"');
-}
+namespace document::json {
 
 void Writer::newline()
 {
@@ -72,7 +33,7 @@ void Writer::before_value()
 void Writer::key(std::string_view name)
 {
     before_value();
-    append_quoted(out_, name);
+    util::json::write_string(out_, name);
     out_ += pretty_ ? ": " : ":";
     after_key_ = true;
 }
@@ -107,7 +68,7 @@ void Writer::end_array() { close(']'); }
 void Writer::string(std::string_view value)
 {
     before_value();
-    append_quoted(out_, value);
+    util::json::write_string(out_, value);
 }
 
 void Writer::null()

@@ -53,8 +53,4 @@ private:
     std::string out_;
 };
 
-// Appends `value` as a JSON string literal: quotation mark, reverse solidus and control characters
-// escaped, every other character written as its UTF-8 bytes.
-void append_quoted(std::string& out, std::string_view value);
-
 }  // namespace document::json

@@ -240,7 +240,7 @@ std::uint16_t taller(std::uint16_t tallest)
 Node NodeData::make_text(std::string text, MarkSet marks)
 {
     auto* data = new NodeData(NodeKind::text(), std::move(marks));
-    data->size_ = utf16::len(text);
+    data->size_ = util::utf8::utf16_length(text);
     data->text_ = std::move(text);
     return Node(data);
 }

@@ -111,7 +111,7 @@ std::optional<Position> position_at(Read const& read, std::size_t probe, std::si
                 return std::nullopt;
             }
             std::string_view const piece = std::string_view(read.text).substr(stretch.start, at - stretch.start);
-            return stretch.position + utf16::len(piece);
+            return stretch.position + util::utf8::utf16_length(piece);
         }
     }
     return std::nullopt;

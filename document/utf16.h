@@ -13,9 +13,6 @@
 // input); text nodes hold UTF-8. These helpers convert between the two.
 namespace document::utf16 {
 
-// The number of UTF-16 code units of a UTF-8 string: one per character below U+10000, two above.
-std::size_t len(std::string_view s);
-
 // The byte offset of a code-unit offset; absent past the end or between the two units of a pair.
 std::optional<std::size_t> to_utf8(std::string_view s, std::size_t units);
 

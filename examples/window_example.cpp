@@ -9,6 +9,7 @@
 
 #include "util/fatal.h"
 #include "util/log.h"
+#include "util/utf8.h"
 #include "vorn/app/application.h"
 #include "vorn/app/runtime.h"
 #include "vorn/elements/canvas.h"
@@ -38,7 +39,7 @@ public:
 
     std::optional<Utf16Selection> selected_text_range(bool, Window&, App& app) override
     {
-        std::size_t const end = utf16_length(app.read_entity(field_).text);
+        std::size_t const end = util::utf8::utf16_length(app.read_entity(field_).text);
         return Utf16Selection{{end, end}, false};
     }
     std::optional<Utf16Range> marked_text_range(Window&, App&) override { return std::nullopt; }
@@ -63,14 +64,6 @@ public:
     std::optional<std::size_t> character_index_for_point(Point<Pixels>, Window&, App&) override { return std::nullopt; }
 
 private:
-    static std::size_t utf16_length(std::string_view text)
-    {
-        std::size_t units = 0;
-        for (unsigned char c : text) {
-            units += (c & 0xc0) != 0x80 ? ((c >= 0xf0) ? 2 : 1) : 0;
-        }
-        return units;
-    }
     Entity<Field> field_;
 };
 

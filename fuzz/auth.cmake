@@ -15,7 +15,6 @@ target_include_directories(fuzz_auth PRIVATE ${CMAKE_SOURCE_DIR})
 
 orlith_fuzzer(fuzz_access_pass
   SOURCES auth_access_pass_fuzz.cpp
-          ${CMAKE_SOURCE_DIR}/access/base64.cpp
           ${CMAKE_SOURCE_DIR}/access/pass.cpp
           ${CMAKE_SOURCE_DIR}/access/sign_in.cpp
           ${CMAKE_SOURCE_DIR}/access/time_limit.cpp

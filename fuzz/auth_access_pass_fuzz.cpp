@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "access/base64.h"
 #include "access/pass.h"
 #include "access/sign_in.h"
+#include "util/base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
@@ -23,9 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             std::abort();
         }
     }
-    for (auto form : {access_proxy::Base64::Standard, access_proxy::Base64::UrlSafe, access_proxy::Base64::UrlSafeNoPadding}) {
-        if (auto bytes = access_proxy::base64_decode(text, form)) {
-            if (access_proxy::base64_encode(*bytes, form) != text) {
+    using util::base64::Form;
+    for (auto form : {Form::Standard, Form::UrlSafe, Form::UrlSafeNoPadding}) {
+        if (auto bytes = util::base64::decode(text, form)) {
+            if (util::base64::encode(*bytes, form) != text) {
                 std::abort();
             }
         }

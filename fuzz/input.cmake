@@ -6,6 +6,5 @@ orlith_fuzzer(fuzz_input_keymap_texts
   SOURCES input_keymap_texts_fuzz.cpp
           ${CMAKE_SOURCE_DIR}/vorn/input/keystroke.cpp
           ${CMAKE_SOURCE_DIR}/vorn/input/key_context.cpp
-          ${CMAKE_SOURCE_DIR}/vorn/input/utf8.cpp
   DEPENDS util fmt::fmt PkgConfig::FUZZ_INPUT_DEPS)
 target_include_directories(fuzz_input_keymap_texts PRIVATE ${CMAKE_SOURCE_DIR})

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "links/links.h"
-#include "links/utf8.h"
+#include "util/utf8.h"
 
 // Link detection reads whatever the writer types or pastes. The spans must cover the text in
 // order, each starting on a character boundary, with UTF-16 offsets that agree with their bytes.
@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::size_t units = 0;
     for (std::size_t at = 0; at < size;) {
         units_at[at] = units;
-        auto const [character, length] = links::utf8::decode(text, at);
-        units += links::utf8::utf16_length(character);
+        auto const [character, length] = util::utf8::decode_lossy(text, at);
+        units += util::utf8::utf16_units(character);
         at += length;
     }
     units_at[size] = units;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "orlith/deep_link.h"
-#include "orlith/url/url.h"
+#include "util/url.h"
 
 // A link reaches the reader from the command line, the desktop and other processes.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         }
     }
     // The normalised form of a URL reads back as itself.
-    if (auto const url = orlith::url::parse(text)) {
-        auto const again = orlith::url::parse(url->text());
+    if (auto const url = util::url::Url::parse(text)) {
+        auto const again = util::url::Url::parse(url->text());
         if (!again || again->text() != url->text()) {
             std::abort();
         }

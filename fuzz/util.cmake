@@ -1,1 +1,2 @@
 orlith_fuzzer(fuzz_log_filter SOURCES log_filter_fuzz.cpp DEPENDS util)
+orlith_fuzzer(fuzz_util_json SOURCES util_json_fuzz.cpp DEPENDS util)

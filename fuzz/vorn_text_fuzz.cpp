@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "util/utf8.h"
 #include "vorn/text/line_wrapper.h"
-#include "vorn/text/utf8.h"
 #include "vorn/text/window_text_system.h"
 #include "vorn_linux/text/linux_text_system.h"
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::size_t step = std::max<std::size_t>(1, split_byte % 17);
     for (std::size_t i = 0; start < text.size(); ++i) {
         std::size_t end = std::min(text.size(), start + step);
-        while (!is_char_boundary(text, end)) {
+        while (!util::utf8::is_char_boundary(text, end)) {
             ++end;
         }
         TextRun run;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "links/utf8.h"
+#include "util/utf8.h"
 
 namespace links {
 
@@ -46,13 +46,7 @@ std::vector<Span> tokenize(std::string_view text)
     if (text.size() >= UINT32_MAX) {
         // Token offsets are 32-bit to keep the pass fast; no editor block comes near this size, so
         // such a text is left as plain text rather than scanned.
-        std::size_t units = 0;
-        for (std::size_t at = 0; at < text.size();) {
-            auto const [character, length] = utf8::decode(text, at);
-            units += utf8::utf16_length(character);
-            at += length;
-        }
-        return {Span{text, 0, units, Kind::Text, false}};
+        return {Span{text, 0, util::utf8::utf16_length(text), Kind::Text, false}};
     }
     Machines const& m = machines();
     std::vector<Scanned> const tokens = scanner::scan(m.characters, text);

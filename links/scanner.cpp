@@ -6,7 +6,7 @@
 #include <unicode/uchar.h>
 
 #include "links/tlds.h"
-#include "links/utf8.h"
+#include "util/utf8.h"
 
 namespace links::scanner {
 
@@ -159,23 +159,23 @@ std::vector<Scanned> scan(CharMachine const& machine, std::string_view text)
     while (at < text.size()) {
         // The fallback: the first character alone, as a symbol. Kept in locals rather than a record
         // so that the walk below updates registers, not memory.
-        auto const first = utf8::decode(text, at);
-        std::size_t end = at + first.length;
-        std::size_t end_utf16 = utf16 + utf8::utf16_length(first.character);
+        auto const first = util::utf8::decode_lossy(text, at);
+        std::size_t end = at + first.len;
+        std::size_t end_utf16 = utf16 + util::utf8::utf16_units(first.c);
         Token token = Token::Symbol;
 
         Index state = 0;
         std::size_t byte = at;
         std::size_t unit = utf16;
         while (byte < text.size()) {
-            auto [character, length] = utf8::decode(text, byte);
+            auto [character, length] = util::utf8::decode_lossy(text, byte);
             char32_t const lowered = character >= U'A' && character <= U'Z' ? character + 0x20 : character;
             state = machine.next(state, lowered);
             if (state == none) {
                 break;
             }
             byte += length;
-            unit += utf8::utf16_length(character);
+            unit += util::utf8::utf16_units(character);
             if (auto const output = machine.output(state)) {
                 end = byte;
                 end_utf16 = unit;

@@ -1,6 +1,6 @@
 #include "links/tlds.h"
 
-#include "links/utf8.h"
+#include "util/utf8.h"
 
 namespace links::tlds {
 
@@ -21,7 +21,7 @@ std::vector<std::u32string> decode(std::string_view encoded)
             stack.resize(count >= stack.size() ? 0 : stack.size() - count);
             continue;
         }
-        auto const [character, length] = utf8::decode(encoded, at);
+        auto const [character, length] = util::utf8::decode_lossy(encoded, at);
         stack.push_back(character);
         at += length;
     }

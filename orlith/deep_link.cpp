@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "orlith/unicode.h"
-#include "orlith/url/url.h"
+#include "util/url.h"
 
 namespace orlith::deep_link {
 
@@ -28,17 +28,17 @@ std::optional<Protocol> protocol_named(std::string_view text)
 
 std::optional<std::string> parse(std::string_view link, Protocol protocol)
 {
-    auto const url = url::parse(link);
-    if (!url || url->scheme != scheme(protocol)) {
+    auto const url = util::url::Url::parse(link);
+    if (!url || url->scheme() != scheme(protocol)) {
         return std::nullopt;
     }
-    if (url->host != "auth" || url->opaque_path || url->path_text() != "/callback") {
+    if (url->host() != "auth" || url->opaque_path() || url->path() != "/callback") {
         return std::nullopt;
     }
-    if (!url->username.empty() || !url->password.empty() || url->port || url->fragment) {
+    if (!url->username().empty() || !url->password().empty() || url->port() || url->fragment()) {
         return std::nullopt;
     }
-    auto const pairs = url::form_pairs(url->query.value_or(""));
+    auto const pairs = util::url::form_pairs(url->query().value_or(""));
     auto const is_ticket = [](auto const& pair) { return pair.first == "ticket"; };
     auto const first = std::ranges::find_if(pairs, is_ticket);
     if (first == pairs.end() || std::ranges::count_if(pairs, is_ticket) != 1) {

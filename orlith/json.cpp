@@ -1,15 +1,15 @@
 #include "orlith/json.h"
 
+#include <charconv>
+
 #include <fmt/format.h>
-
-#include "util/utf8.h"
-
 
 namespace orlith::json {
 
 namespace {
 
-constexpr int end_of_input = -1;
+using util::json::Value;
+using Type = Value::Type;
 
 std::string expected_fields(std::span<std::string_view const> fields)
 {
@@ -29,90 +29,118 @@ std::string expected_fields(std::span<std::string_view const> fields)
     return out;
 }
 
-}  // namespace
+bool white_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-int Reader::peek() { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : end_of_input; }
-
-void Reader::skip_white_space()
+// Where a member's key ends: only white space and the colon stand between it and its value.
+std::size_t key_end(std::string_view text, util::json::Member const& member)
 {
-    while (peek() == ' ' || peek() == '\n' || peek() == '\r' || peek() == '\t') {
-        ++pos_;
+    std::size_t at = member.value.begin;
+    while (at > 0 && white_space(text[at - 1])) {
+        --at;
     }
+    --at;  // the colon
+    while (at > 0 && white_space(text[at - 1])) {
+        --at;
+    }
+    return at;
 }
 
-util::Error Reader::error(std::string_view message) const
+// The magnitude of an integer token when it fits 64 bits; a larger one reads as floating point.
+std::optional<std::uint64_t> integer_magnitude(Value const& value)
 {
-    std::size_t line = 1;
-    std::size_t column = 0;
-    for (std::size_t i = 0; i < pos_ && i < text_.size(); ++i) {
-        if (text_[i] == '\n') {
-            ++line;
-            column = 0;
-        } else {
-            ++column;
+    if (!value.is_integer_token()) {
+        return std::nullopt;
+    }
+    std::string_view digits = value.text;
+    if (digits.starts_with('-')) {
+        digits.remove_prefix(1);
+    }
+    std::uint64_t magnitude = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), magnitude).ec != std::errc()) {
+        return std::nullopt;
+    }
+    return magnitude;
+}
+
+}  // namespace
+
+Reader::Reader(std::string_view text) : text_(text) {}
+
+util::Error Reader::error_at(std::size_t offset, std::string_view message) const
+{
+    auto const at = util::json::line_column(text_, offset);
+    return util::Error(fmt::format("{} at line {} column {}", message, at.line, at.column));
+}
+
+util::Error Reader::error(std::string_view message) const { return error_at(pos_, message); }
+
+util::Result<Value const*> Reader::next()
+{
+    if (!document_) {
+        // The records are small and flat; deeper nesting than this is no record of ours.
+        util::json::Options options;
+        options.max_depth = 128;
+        options.keep_numbers_out_of_range = true;
+        options.allow_trailing_text = true;
+        document_ = util::json::parse(text_, options);
+        if (*document_) {
+            next_ = &(*document_)->root();
         }
     }
-    return util::Error(fmt::format("{} at line {} column {}", message, line, column));
+    if (!*document_) {
+        return std::unexpected(util::Error(util::json::message(document_->error(), text_)));
+    }
+    return next_;
+}
+
+util::Error Reader::invalid_type(Value const& value, std::string_view expected) const
+{
+    std::string what;
+    switch (value.type) {
+    case Type::Null: what = "null"; break;
+    case Type::Bool: what = fmt::format("boolean `{}`", value.boolean); break;
+    case Type::Number:
+        what = fmt::format("{} `{}`", integer_magnitude(value) ? "integer" : "floating point", value.text);
+        break;
+    case Type::String: what = fmt::format("string \"{}\"", value.text); break;
+    case Type::Array: what = "sequence"; break;
+    case Type::Object: what = "map"; break;
+    }
+    return error_at(value.begin, fmt::format("invalid type: {}, expected {}", what, expected));
 }
 
 util::Result<void> Reader::object(std::string_view record, std::span<std::string_view const> fields,
                                   bool all_required,
                                   std::function<util::Result<void>(std::size_t)> const& read_field)
 {
-    skip_white_space();
-    if (peek() != '{') {
-        return std::unexpected(unexpected(record));
+    auto value = next();
+    if (!value) {
+        return std::unexpected(value.error());
     }
-    ++pos_;
+    Value const& object = **value;
+    if (!object.is(Type::Object)) {
+        return std::unexpected(invalid_type(object, record));
+    }
     std::vector<bool> seen(fields.size(), false);
-    skip_white_space();
-    if (peek() == '}') {
-        ++pos_;
-    } else {
-        for (;;) {
-            skip_white_space();
-            if (peek() == end_of_input) {
-                return std::unexpected(error("EOF while parsing an object"));
-            }
-            if (peek() != '"') {
-                return std::unexpected(error("key must be a string"));
-            }
-            auto key = raw_string();
-            if (!key) {
-                return std::unexpected(key.error());
-            }
-            std::size_t index = 0;
-            while (index < fields.size() && fields[index] != *key) {
-                ++index;
-            }
-            if (index == fields.size()) {
-                return std::unexpected(error(fmt::format("unknown field `{}`, {}", *key, expected_fields(fields))));
-            }
-            if (seen[index]) {
-                return std::unexpected(error(fmt::format("duplicate field `{}`", *key)));
-            }
-            seen[index] = true;
-            skip_white_space();
-            if (peek() != ':') {
-                return std::unexpected(error(peek() == end_of_input ? "EOF while parsing an object" : "expected `:`"));
-            }
-            ++pos_;
-            if (auto read = read_field(index); !read) {
-                return read;
-            }
-            skip_white_space();
-            if (peek() == ',') {
-                ++pos_;
-                continue;
-            }
-            if (peek() == '}') {
-                ++pos_;
-                break;
-            }
+    for (auto const& member : object.members) {
+        std::size_t index = 0;
+        while (index < fields.size() && fields[index] != member.key) {
+            ++index;
+        }
+        if (index == fields.size()) {
             return std::unexpected(
-                error(peek() == end_of_input ? "EOF while parsing an object" : "expected `,` or `}`"));
+                error_at(key_end(text_, member), fmt::format("unknown field `{}`, {}", member.key, expected_fields(fields))));
+        }
+        if (seen[index]) {
+            return std::unexpected(error_at(key_end(text_, member), fmt::format("duplicate field `{}`", member.key)));
+        }
+        seen[index] = true;
+        next_ = &member.value;
+        if (auto read = read_field(index); !read) {
+            return read;
         }
     }
+    pos_ = object.end;
     if (all_required) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (!seen[i]) {
@@ -123,301 +151,91 @@ util::Result<void> Reader::object(std::string_view record, std::span<std::string
     return {};
 }
 
-util::Result<std::string> Reader::raw_string()
-{
-    ++pos_;  // the opening quote
-    std::string out;
-    auto const hex4 = [&]() -> std::optional<char32_t> {
-        if (pos_ + 4 > text_.size()) {
-            return std::nullopt;
-        }
-        char32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            char const c = text_[pos_++];
-            value <<= 4;
-            if (c >= '0' && c <= '9') value |= c - '0';
-            else if (c >= 'a' && c <= 'f') value |= c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') value |= c - 'A' + 10;
-            else return std::nullopt;
-        }
-        return value;
-    };
-    std::size_t const start = pos_;
-    for (;;) {
-        int const c = peek();
-        if (c == end_of_input) {
-            return std::unexpected(error("EOF while parsing a string"));
-        }
-        if (c == '"') {
-            ++pos_;
-            break;
-        }
-        if (c < 0x20) {
-            return std::unexpected(error("control character (\\u0000-\\u001F) found while parsing a string"));
-        }
-        if (c != '\\') {
-            out += static_cast<char>(c);
-            ++pos_;
-            continue;
-        }
-        ++pos_;
-        int const escape = peek();
-        ++pos_;
-        switch (escape) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'u': {
-            auto code = hex4();
-            if (!code) {
-                return std::unexpected(error("invalid escape"));
-            }
-            if (*code >= 0xDC00 && *code <= 0xDFFF) {
-                return std::unexpected(error("lone leading surrogate in hex escape"));
-            }
-            if (*code >= 0xD800 && *code <= 0xDBFF) {
-                if (pos_ + 2 > text_.size() || text_[pos_] != '\\' || text_[pos_ + 1] != 'u') {
-                    return std::unexpected(error("unexpected end of hex escape"));
-                }
-                pos_ += 2;
-                auto const low = hex4();
-                if (!low || *low < 0xDC00 || *low > 0xDFFF) {
-                    return std::unexpected(error("lone leading surrogate in hex escape"));
-                }
-                *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
-            }
-            util::utf8::append(out, *code);
-            break;
-        }
-        default:
-            return std::unexpected(error("invalid escape"));
-        }
-    }
-    if (!util::utf8::is_valid(text_.substr(start, pos_ - start))) {
-        return std::unexpected(error("invalid unicode code point"));
-    }
-    return out;
-}
-
-util::Result<Reader::Number> Reader::number()
-{
-    std::size_t const start = pos_;
-    Number number;
-    auto const digits = [&] {
-        std::size_t const from = pos_;
-        while (peek() >= '0' && peek() <= '9') {
-            ++pos_;
-        }
-        return pos_ - from;
-    };
-    if (peek() == '-') {
-        number.negative = true;
-        ++pos_;
-    }
-    if (peek() == '0') {
-        ++pos_;
-    } else if (digits() == 0) {
-        return std::unexpected(error("invalid number"));
-    }
-    std::size_t const integer_end = pos_;
-    if (peek() == '.') {
-        ++pos_;
-        number.fraction = true;
-        if (digits() == 0) {
-            return std::unexpected(error("invalid number"));
-        }
-    }
-    if (peek() == 'e' || peek() == 'E') {
-        ++pos_;
-        number.fraction = true;
-        if (peek() == '+' || peek() == '-') {
-            ++pos_;
-        }
-        if (digits() == 0) {
-            return std::unexpected(error("invalid number"));
-        }
-    }
-    number.text = text_.substr(start, pos_ - start);
-    if (!number.fraction) {
-        std::uint64_t value = 0;
-        bool fits = true;
-        for (std::size_t i = start + (number.negative ? 1 : 0); i < integer_end; ++i) {
-            auto const digit = static_cast<std::uint64_t>(text_[i] - '0');
-            if (value > (UINT64_MAX - digit) / 10) {
-                fits = false;
-                break;
-            }
-            value = value * 10 + digit;
-        }
-        if (fits) {
-            number.value = value;
-        } else {
-            number.fraction = true;  // read as a floating-point number, as a larger integer cannot be held
-        }
-    }
-    return number;
-}
-
-util::Error Reader::unexpected(std::string_view expected)
-{
-    skip_white_space();
-    std::size_t const at = pos_;
-    auto const invalid = [&](std::string const& what) {
-        pos_ = at;
-        return error(fmt::format("invalid type: {}, expected {}", what, expected));
-    };
-    int const c = peek();
-    if (c == end_of_input) {
-        return error("EOF while parsing a value");
-    }
-    if (c == '"') {
-        auto text = raw_string();
-        if (!text) {
-            return text.error();
-        }
-        return invalid(fmt::format("string \"{}\"", *text));
-    }
-    if (c == '-' || (c >= '0' && c <= '9')) {
-        auto n = number();
-        if (!n) {
-            return n.error();
-        }
-        return invalid(fmt::format("{} `{}`", n->fraction ? "floating point" : "integer", n->text));
-    }
-    if (text_.substr(pos_).starts_with("null")) {
-        return invalid("null");
-    }
-    if (text_.substr(pos_).starts_with("true") || text_.substr(pos_).starts_with("false")) {
-        return invalid(fmt::format("boolean `{}`", c == 't'));
-    }
-    if (c == '[') {
-        return invalid("sequence");
-    }
-    if (c == '{') {
-        return invalid("map");
-    }
-    return error("expected value");
-}
-
 util::Result<std::string> Reader::string()
 {
-    skip_white_space();
-    if (peek() != '"') {
-        return std::unexpected(unexpected("a string"));
+    auto value = next();
+    if (!value) {
+        return std::unexpected(value.error());
     }
-    return raw_string();
+    if (!(*value)->is(Type::String)) {
+        return std::unexpected(invalid_type(**value, "a string"));
+    }
+    pos_ = (*value)->end;
+    return std::string((*value)->text);
 }
 
 util::Result<std::optional<std::string>> Reader::optional_string()
 {
-    skip_white_space();
-    if (text_.substr(pos_).starts_with("null")) {
-        pos_ += 4;
+    auto value = next();
+    if (!value) {
+        return std::unexpected(value.error());
+    }
+    if ((*value)->is(Type::Null)) {
+        pos_ = (*value)->end;
         return std::optional<std::string>();
     }
-    if (peek() != '"') {
-        return std::unexpected(unexpected("a string or null"));
+    if (!(*value)->is(Type::String)) {
+        return std::unexpected(invalid_type(**value, "a string or null"));
     }
-    auto text = raw_string();
-    if (!text) {
-        return std::unexpected(text.error());
-    }
-    return std::optional(std::move(*text));
+    pos_ = (*value)->end;
+    return std::optional(std::string((*value)->text));
 }
 
 util::Result<std::uint64_t> Reader::unsigned_integer(std::string_view type, std::uint64_t max)
 {
-    skip_white_space();
-    std::size_t const at = pos_;
-    if (peek() != '-' && !(peek() >= '0' && peek() <= '9')) {
-        return std::unexpected(unexpected(type));
+    auto value = next();
+    if (!value) {
+        return std::unexpected(value.error());
     }
-    auto n = number();
-    if (!n) {
-        return std::unexpected(n.error());
+    Value const& number = **value;
+    auto const magnitude = number.is(Type::Number) ? integer_magnitude(number) : std::nullopt;
+    if (!magnitude) {
+        return std::unexpected(invalid_type(number, type));
     }
-    if (n->fraction) {
-        pos_ = at;
-        return std::unexpected(unexpected(type));
+    // "-0" is zero, as a reader of integers takes it.
+    if ((number.text.starts_with('-') && *magnitude != 0) || *magnitude > max) {
+        return std::unexpected(
+            error_at(number.begin, fmt::format("invalid value: integer `{}`, expected {}", number.text, type)));
     }
-    if ((n->negative && *n->value != 0) || *n->value > max) {
-        pos_ = at;
-        return std::unexpected(error(fmt::format("invalid value: integer `{}`, expected {}", n->text, type)));
-    }
-    return *n->value;
+    pos_ = number.end;
+    return *magnitude;
 }
 
 util::Result<std::vector<std::uint8_t>> Reader::bytes()
 {
-    skip_white_space();
-    if (peek() != '[') {
-        return std::unexpected(unexpected("a sequence"));
+    auto value = next();
+    if (!value) {
+        return std::unexpected(value.error());
     }
-    ++pos_;
+    Value const& array = **value;
+    if (!array.is(Type::Array)) {
+        return std::unexpected(invalid_type(array, "a sequence"));
+    }
     std::vector<std::uint8_t> out;
-    skip_white_space();
-    if (peek() == ']') {
-        ++pos_;
-        return out;
-    }
-    for (;;) {
+    for (auto const& item : array.items) {
+        next_ = &item;
         auto byte = unsigned_integer("u8", 255);
         if (!byte) {
             return std::unexpected(byte.error());
         }
         out.push_back(static_cast<std::uint8_t>(*byte));
-        skip_white_space();
-        if (peek() == ',') {
-            ++pos_;
-        } else if (peek() == ']') {
-            ++pos_;
-            return out;
-        } else {
-            return std::unexpected(
-                error(peek() == end_of_input ? "EOF while parsing a list" : "expected `,` or `]`"));
-        }
     }
+    pos_ = array.end;
+    return out;
 }
 
 util::Result<void> Reader::finish()
 {
-    skip_white_space();
-    if (pos_ != text_.size()) {
-        return std::unexpected(error("trailing characters"));
+    auto value = next();
+    if (!value) {
+        return std::unexpected(value.error());
+    }
+    std::size_t const end = (*document_)->root().end;
+    std::size_t const rest = text_.find_first_not_of(" \t\n\r", end);
+    if (rest != std::string_view::npos) {
+        return std::unexpected(error_at(rest, "trailing characters"));
     }
     return {};
-}
-
-void write_string(std::string& out, std::string_view text)
-{
-    static constexpr char digits[] = "0123456789abcdef";
-    out += '"';
-    for (char const ch : text) {
-        auto const c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += digits[c >> 4];
-                out += digits[c & 0xF];
-            } else {
-                out += ch;
-            }
-        }
-    }
-    out += '"';
 }
 
 }  // namespace orlith::json

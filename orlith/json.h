@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <span>
@@ -9,16 +10,19 @@
 #include <vector>
 
 #include "util/error.h"
+#include "util/json.h"
 
-// The strict JSON of the files and frames start-up reads from outside (the deployment settings,
+// The strict records of the files and frames start-up reads from outside (the deployment settings,
 // the endpoint file, the handoff frames): records with exactly their fields, no duplicate, no
 // trailing data, numbers of the right kind. Errors name what was wrong and where
 // ("unknown field `x`, expected `a` or `b` at line 1 column 9").
 namespace orlith::json {
 
+// Reads one record value by value: each read takes the value that stands next, the whole text
+// first and then, inside `object`, each field's value.
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    explicit Reader(std::string_view text);
 
     // Reads an object of the record `record` ("struct Sidecar") whose fields are `fields`. For each
     // field `read_field(index)` reads its value. An unknown or repeated field is an error; so is a
@@ -37,29 +41,20 @@ public:
     // Only white space may follow the value.
     util::Result<void> finish();
 
-    // `message` with the place where the reader stands.
+    // `message` with the place where the reader stands: past the value it read last.
     util::Error error(std::string_view message) const;
 
 private:
-    int peek();
-    void skip_white_space();
-    util::Result<std::string> raw_string();
-    struct Number {
-        std::string_view text;
-        bool negative = false;
-        bool fraction = false;
-        std::optional<std::uint64_t> value;  // for an integer that fits 64 bits
-    };
-    util::Result<Number> number();
-    // The "invalid type: ..., expected ..." error for the value that starts here.
-    util::Error unexpected(std::string_view expected);
+    // The value the next read takes, or the text's own error.
+    util::Result<util::json::Value const*> next();
+    util::Error error_at(std::size_t offset, std::string_view message) const;
+    // The "invalid type: ..., expected ..." error for `value`.
+    util::Error invalid_type(util::json::Value const& value, std::string_view expected) const;
 
     std::string_view text_;
+    std::optional<std::expected<util::json::Document, util::json::Error>> document_;
+    util::json::Value const* next_ = nullptr;
     std::size_t pos_ = 0;
 };
-
-// Appends `text` as a JSON string: quotes, backslashes and control characters escaped, all else
-// (non-ASCII included) as it is.
-void write_string(std::string& out, std::string_view text);
 
 }  // namespace orlith::json

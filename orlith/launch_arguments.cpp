@@ -1,6 +1,6 @@
 #include "orlith/launch_arguments.h"
 
-#include "orlith/url/url.h"
+#include "util/url.h"
 #include "util/utf8.h"
 
 namespace orlith {
@@ -14,8 +14,8 @@ std::vector<instance::Activation> read_launch_arguments(std::span<std::string co
         if (!util::utf8::is_valid(argument)) {
             continue;
         }
-        auto const url = url::parse(argument);
-        if (!url || !deep_link::protocol_named(url->scheme)) {
+        auto const url = util::url::Url::parse(argument);
+        if (!url || !deep_link::protocol_named(url->scheme())) {
             continue;
         }
         // A link of either deployment counts as given, so that a launch by another deployment's

@@ -33,7 +33,7 @@ std::expected<Endpoint, InvalidSocketUrl> Endpoint::create(api::Client client, a
     }
     for (std::string_view segment : {"vael", "speech-turn"}) {
         path += '/';
-        api::append_path_segment(path, segment);
+        util::url::append_path_segment(path, segment);
     }
     auto speech_turn = socket->with_path(path);
     return Endpoint{

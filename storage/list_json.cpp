@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <simdjson.h>
 
+#include "util/json.h"
 #include "util/utf8.h"
 
 namespace storage::list_json {
@@ -38,25 +39,7 @@ public:
             fail(fmt::format("`{}` is not UTF-8 text", member));
             return;
         }
-        text += '"';
-        for (char const c : value) {
-            switch (c) {
-            case '"': text += "\\\""; break;
-            case '\\': text += "\\\\"; break;
-            case '\b': text += "\\b"; break;
-            case '\f': text += "\\f"; break;
-            case '\n': text += "\\n"; break;
-            case '\r': text += "\\r"; break;
-            case '\t': text += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    text += fmt::format("\\u{:04x}", static_cast<unsigned>(c));
-                } else {
-                    text += c;
-                }
-            }
-        }
-        text += '"';
+        util::json::write_string(text, value);
     }
 
     void optional_string(std::optional<std::string> const& value, std::string_view member)

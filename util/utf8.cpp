@@ -60,25 +60,9 @@ char32_t code_point(std::string_view s, std::size_t i, std::size_t len)
     return c;
 }
 
-// The length of the run of ASCII at the start of `s`, looked at eight bytes at a time: most text
-// is ASCII, and checking it a word at a time keeps validation of long pages cheap.
-std::size_t ascii_prefix(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i + 8 <= s.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, s.data() + i, 8);
-        if ((word & 0x8080808080808080u) != 0) {
-            break;
-        }
-        i += 8;
-    }
-    return i;
-}
-
 }  // namespace
 
-std::optional<DecodedChar> decode(std::string_view text, std::size_t i)
+std::optional<DecodedChar> detail::decode_non_ascii(std::string_view text, std::size_t i)
 {
     auto const sequence = sequence_at(text, i);
     if (!sequence.valid) {
@@ -87,9 +71,53 @@ std::optional<DecodedChar> decode(std::string_view text, std::size_t i)
     return DecodedChar{code_point(text, i, sequence.len), sequence.len};
 }
 
-DecodedChar decode_lossy(std::string_view text, std::size_t i)
+std::optional<char32_t> single_code_point(std::string_view text)
 {
-    return decode(text, i).value_or(DecodedChar{U'\uFFFD', 1});
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    auto const decoded = decode_lossy(text, 0);
+    if (decoded.len != text.size()) {
+        return std::nullopt;
+    }
+    return decoded.c;
+}
+
+// Checking eight bytes at a time keeps validating and measuring long pages cheap.
+std::size_t ascii_prefix(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i + 8 <= text.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & 0x8080808080808080u) != 0) {
+            break;
+        }
+        i += 8;
+    }
+    return i;
+}
+
+std::size_t utf16_length(std::string_view text)
+{
+    std::size_t i = ascii_prefix(text);
+    std::size_t units = i;
+    while (i < text.size()) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++units;
+            ++i;
+            continue;
+        }
+        auto const sequence = sequence_at(text, i);
+        if (!sequence.valid) {
+            ++units;
+            ++i;
+            continue;
+        }
+        units += sequence.len == 4 ? 2 : 1;
+        i += sequence.len;
+    }
+    return units;
 }
 
 bool is_valid(std::string_view text)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "access/base64.h"
 #include "access/gate.h"
+#include "util/base64.h"
 
 namespace access_proxy {
 namespace {
@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 pass::Pass make_pass(std::int64_t exp, std::string_view signature = "sig")
 {
     std::string const claims = fmt::format(R"({{"exp":{}}})", exp);
-    return pass::Pass::create("e30." + base64_encode({claims.begin(), claims.end()}, Base64::UrlSafeNoPadding) + "." +
+    return pass::Pass::create("e30." + util::base64::encode(claims, util::base64::Form::UrlSafeNoPadding) + "." +
                               std::string(signature))
         .value();
 }

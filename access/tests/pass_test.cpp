@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "access/base64.h"
 #include "access/pass.h"
+#include "util/base64.h"
 
 namespace access_proxy::pass {
 namespace {
 
 std::string piece(std::string_view text)
 {
-    return base64_encode(std::vector<std::uint8_t>(text.begin(), text.end()), Base64::UrlSafeNoPadding);
+    return util::base64::encode(text, util::base64::Form::UrlSafeNoPadding);
 }
 
 std::string token(std::string_view claims, std::string_view signature = "c2ln")
@@ -75,33 +75,3 @@ TEST(Pass, LetsThroughOnlyBeforeItsLapseSecond)
 
 }  // namespace
 }  // namespace access_proxy::pass
-
-namespace access_proxy {
-namespace {
-
-TEST(Base64, RefusesWhatIsNotInTheFormsAlphabet)
-{
-    struct Case {
-        std::string_view text;
-        Base64 form;
-        bool reads;
-    };
-    Case const cases[] = {
-        {"e30", Base64::UrlSafeNoPadding, true},
-        {"e3\xb0jFg", Base64::UrlSafeNoPadding, false},  // a byte above 0x7F between letters
-        {"e30=", Base64::UrlSafeNoPadding, false},
-        {"e30=", Base64::UrlSafe, true},
-        {"e30", Base64::UrlSafe, false},
-        {"-_8=", Base64::UrlSafe, true},
-        {"-_8=", Base64::Standard, false},
-        {"+/8=", Base64::Standard, true},
-        {"e30=\n", Base64::Standard, false},
-        {"e31=", Base64::Standard, false},  // unused bits set
-    };
-    for (auto const& c : cases) {
-        EXPECT_EQ(base64_decode(c.text, c.form).has_value(), c.reads) << c.text;
-    }
-}
-
-}  // namespace
-}  // namespace access_proxy

@@ -2,9 +2,9 @@
 
 #include <sodium.h>
 
-#include "access/base64.h"
 #include "access/sign_in.h"
 #include "access/tests/support.h"
+#include "util/base64.h"
 
 namespace access_proxy::sign_in {
 namespace {
@@ -65,7 +65,7 @@ TEST_F(SignInTest, BuildsTheBrowserLinkAndTheTransferAddress)
     EXPECT_EQ(sign_in.link().text().substr(0, origin.size() + 19), origin + "/cdn-cgi/access/cli");
     std::string return_address = origin + "/?token=" + escaped_key + "&aud=aud-standin-0001";
     std::string encoded_return;
-    api::append_form_encoded(encoded_return, return_address);
+    util::url::append_form_encoded(encoded_return, return_address);
     EXPECT_EQ(query_pairs(sign_in.link()), (std::vector<std::pair<std::string, std::string>>{
                                                {"token", escaped_key},
                                                {"aud", "aud-standin-0001"},
@@ -88,7 +88,7 @@ TEST_F(SignInTest, RefusesDeploymentsThatDoNotNameTheirApplication)
         return failure_of_start();
     };
     auto const claims = [](std::string_view json) {
-        return "e30." + base64_encode({json.begin(), json.end()}, Base64::UrlSafeNoPadding) + ".sig";
+        return "e30." + util::base64::encode(json, util::base64::Form::UrlSafeNoPadding) + ".sig";
     };
     EXPECT_EQ(metadata(std::nullopt), "the deployment does not say which Access application guards it");
     EXPECT_EQ(metadata("onlyonepiece"), "the deployment does not say which Access application guards it");
@@ -149,10 +149,13 @@ TEST_F(SignInTest, TransferRepliesThatEndTheCollection)
     EXPECT_EQ(reply_to_poll(standin::Reply::empty(503)), "the transfer service refused (HTTP 503 Service Unavailable)");
     EXPECT_EQ(reply_to_poll(standin::Reply{200, "AAAA", {}}), "the transfer service named no key of its own");
     std::vector<std::uint8_t> const short_key(31, 7);
-    EXPECT_EQ(reply_to_poll(standin::Reply{200, "AAAA", {{"service-public-key", base64_encode(short_key, Base64::UrlSafe)}}}),
+    auto const key_header = [](std::vector<std::uint8_t> const& key) {
+        return standin::Headers{{"service-public-key", util::base64::encode(key, util::base64::Form::UrlSafe)}};
+    };
+    EXPECT_EQ(reply_to_poll(standin::Reply{200, "AAAA", key_header(short_key)}),
               "the transfer service's key is 31 bytes, not 32");
     std::vector<std::uint8_t> const key(32, 7);
-    EXPECT_EQ(reply_to_poll(standin::Reply{200, "not base64!", {{"service-public-key", base64_encode(key, Base64::UrlSafe)}}}),
+    EXPECT_EQ(reply_to_poll(standin::Reply{200, "not base64!", key_header(key)}),
               "Cloudflare's answer is not base64");
 }
 
@@ -161,7 +164,7 @@ TEST_F(SignInTest, OpensOnlyAnIntactBox)
     auto sign_in = started();
     ASSERT_EQ(sodium_init() >= 0, true);
     // The transfer service's side, sealing for this sign-in's public key.
-    auto const client_key = base64_decode(sign_in.public_key_text(), Base64::UrlSafe).value();
+    auto const client_key = util::base64::decode(sign_in.public_key_text(), util::base64::Form::UrlSafe).value();
     std::array<std::uint8_t, 32> service_public{};
     std::array<std::uint8_t, 32> service_secret{};
     crypto_box_keypair(service_public.data(), service_secret.data());

@@ -1,132 +1,94 @@
 #include "api/json/reader.h"
 
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <unordered_set>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "util/json.h"
+
 namespace api::json {
 
 namespace {
 
-// Builds the value while refusing doubled members and nesting past the limit. nlohmann's own
-// parser would keep the last of two equal members and has no depth limit.
-class StrictBuilder : public nlohmann::json_sax<Value> {
-public:
-    bool null() override { return put(Value(nullptr)); }
-    bool boolean(bool value) override { return put(Value(value)); }
-    bool number_integer(number_integer_t value) override { return put(Value(value)); }
-    bool number_unsigned(number_unsigned_t value) override { return put(Value(value)); }
-    bool number_float(number_float_t value, string_t const&) override { return put(Value(value)); }
-    bool string(string_t& value) override { return put(Value(std::move(value))); }
-    bool binary(binary_t&) override { return fail("binary values are not JSON"); }
-
-    bool start_object(std::size_t) override { return open(Value::object()); }
-    bool end_object() override { return close(); }
-    bool start_array(std::size_t) override { return open(Value::array()); }
-    bool end_array() override { return close(); }
-
-    bool key(string_t& key) override
-    {
-        if (!stack_.back().keys.insert(key).second) {
-            return fail(fmt::format("duplicate field `{}`", key));
-        }
-        key_ = std::move(key);
-        return true;
-    }
-
-    bool parse_error(std::size_t, std::string const&, nlohmann::detail::exception const& error) override
-    {
-        if (!error_) {
-            error_ = clean(error.what());
-        }
-        return false;
-    }
-
-    std::optional<std::string> error_;
-    Value root_;
-
-private:
-    static std::string clean(std::string_view what)
-    {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." loses its tag.
-        if (auto end = what.find("] "); what.starts_with("[json.exception") && end != std::string_view::npos) {
-            what.remove_prefix(end + 2);
-        }
-        return std::string(what);
-    }
-
-    bool fail(std::string message)
-    {
-        error_ = std::move(message);
-        return false;
-    }
-
-    bool put(Value value)
-    {
-        if (stack_.empty()) {
-            root_ = std::move(value);
-            return true;
-        }
-        Value& parent = *stack_.back().value;
-        if (parent.is_object()) {
-            parent.emplace(std::move(key_), std::move(value));
-        } else {
-            parent.push_back(std::move(value));
-        }
-        return true;
-    }
-
-    bool open(Value container)
-    {
-        if (static_cast<int>(stack_.size()) >= max_depth) {
-            return fail("recursion limit exceeded");
-        }
-        Value* placed = nullptr;
-        if (stack_.empty()) {
-            root_ = std::move(container);
-            placed = &root_;
-        } else {
-            Value& parent = *stack_.back().value;
-            if (parent.is_object()) {
-                placed = &parent.emplace(std::move(key_), std::move(container)).first.value();
-            } else {
-                parent.push_back(std::move(container));
-                placed = &parent.back();
+// The reader's tree as the records' value, refusing a member named twice: the tree keeps both,
+// and nlohmann's object would keep one.
+std::expected<Value, DecodeError> value_of(util::json::Value const& read, std::string_view text)
+{
+    using Type = util::json::Value::Type;
+    switch (read.type) {
+    case Type::Null: return Value(nullptr);
+    case Type::Bool: return Value(read.boolean);
+    case Type::String: return Value(std::string(read.text));
+    case Type::Number: {
+        // Whole numbers keep their kind (`2` is no `2.0`); those past 64 bits read as doubles.
+        std::string_view const token = read.text;
+        if (read.is_integer_token()) {
+            if (token.starts_with('-')) {
+                std::int64_t integer = 0;
+                if (std::from_chars(token.data(), token.data() + token.size(), integer).ec == std::errc()) {
+                    return Value(integer);
+                }
+            } else if (auto const whole = read.as_unsigned()) {
+                return Value(*whole);
             }
         }
-        stack_.push_back(Open{placed, {}});
-        return true;
+        // A double too small is zero, one too large no number at all.
+        if (std::isinf(read.number)) {
+            util::json::Error const overflow{util::json::Error::Kind::NumberOutOfRange, read.end};
+            return std::unexpected(DecodeError{util::json::message(overflow, text)});
+        }
+        return Value(read.number);
     }
-
-    bool close()
-    {
-        stack_.pop_back();
-        return true;
+    case Type::Array: {
+        Value array = Value::array();
+        for (auto const& item : read.items) {
+            auto element = value_of(item, text);
+            if (!element) {
+                return element;
+            }
+            array.push_back(std::move(*element));
+        }
+        return array;
     }
-
-    // The containers still open, innermost last, each with the member names it has seen (the
-    // object's own lookup is linear, too slow for a reply with many members).
-    struct Open {
-        Value* value;
-        std::unordered_set<std::string> keys;
-    };
-    std::vector<Open> stack_;
-    string_t key_;
-};
+    case Type::Object: {
+        Value object = Value::object();
+        // The object's own lookup is linear, too slow for a reply with many members.
+        std::unordered_set<std::string_view> keys;
+        for (auto const& member : read.members) {
+            if (!keys.insert(member.key).second) {
+                return std::unexpected(DecodeError{fmt::format("duplicate field `{}`", member.key)});
+            }
+            auto element = value_of(member.value, text);
+            if (!element) {
+                return element;
+            }
+            object.emplace(std::string(member.key), std::move(*element));
+        }
+        return object;
+    }
+    }
+    return Value(nullptr);
+}
 
 }  // namespace
 
 std::expected<Value, DecodeError> parse(std::string_view text)
 {
-    StrictBuilder builder;
-    bool const ok = Value::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
-                                     /*strict=*/true, /*ignore_comments=*/false);
-    if (!ok || builder.error_) {
-        return std::unexpected(DecodeError{builder.error_.value_or("the reply is not JSON")});
+    util::json::Options options;
+    options.max_depth = max_depth;
+    options.keep_numbers_out_of_range = true;
+    auto const read = util::json::parse(text, options);
+    if (!read) {
+        if (read.error().kind == util::json::Error::Kind::TooDeep) {
+            return std::unexpected(DecodeError{"recursion limit exceeded"});
+        }
+        return std::unexpected(DecodeError{util::json::message(read.error(), text)});
     }
-    return std::move(builder.root_);
+    return value_of(read->root(), text);
 }
 
 std::expected<std::string, std::string> write(Value const& value)

@@ -1,4 +1,5 @@
 #include "collab/page/shared_page.h"
+#include "util/utf8.h"
 
 namespace collab::page {
 namespace {
@@ -48,7 +49,7 @@ void insert_runs(Transaction& transaction, Text text, Runs const& runs)
     for (Run const& run : runs) {
         // Exactly the run's formats, never those of the text before it.
         text.insert(transaction, clamp_index(offset), run.text, attributes_of(run.marks));
-        offset += yjs::utf16_length(run.text);
+        offset += util::utf8::utf16_length(run.text);
     }
 }
 

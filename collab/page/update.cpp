@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "collab/page/shared_page.h"
+#include "util/utf8.h"
 
 // The difference is taken by common prefix and common suffix at each level (an element's
 // attributes and child groups, a text's characters), so that only the changed middle is deleted
@@ -188,7 +189,7 @@ void update_text(Transaction& transaction, Text text, Runs const& old_runs, Runs
                     attributes.emplace_back(name, Any::null());  // a format no longer wanted
                 }
             }
-            std::uint64_t const length = yjs::utf16_length(piece.text);
+            std::uint64_t const length = util::utf8::utf16_length(piece.text);
             text.format(transaction, clamp_index(offset), clamp_index(length), attributes);
             offset += length;
         }
@@ -200,7 +201,7 @@ void update_text(Transaction& transaction, Text text, Runs const& old_runs, Runs
     }
     for (Piece const& piece : pieces(added)) {
         text.insert(transaction, clamp_index(offset), piece.text, attributes_of(piece.marks));
-        offset += yjs::utf16_length(piece.text);
+        offset += util::utf8::utf16_length(piece.text);
     }
 }
 

@@ -4,10 +4,10 @@
 #include <thread>
 
 #include "api/websocket.h"
-#include "collab/base64.h"
 #include "collab/tests/session_support.h"
 #include "testing/service/collab_room.h"
 #include "testing/service/service.h"
+#include "util/base64.h"
 
 // Live pages end to end: the real socket against the stand-in's collaboration room, the live
 // connection task on a clock the test moves, and a small writer that does what the writing view
@@ -175,7 +175,7 @@ protected:
     static Bytes state_of_convert(std::string const& text)
     {
         auto const start = text.find(R"("state":")") + 9;
-        return *base64_decode(text.substr(start, text.find('"', start) - start));
+        return *util::base64::decode(text.substr(start, text.find('"', start) - start));
     }
 
     std::unique_ptr<standin::Service> service;

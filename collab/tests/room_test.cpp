@@ -3,12 +3,12 @@
 #include <array>
 #include <random>
 
-#include "collab/base64.h"
 #include "collab/room.h"
 #include "collab/stateless.h"
 #include "collab/yjs/json.h"
 #include "collab/yjs/update.h"
 #include "document/json.h"
+#include "util/base64.h"
 
 namespace collab::room {
 namespace {
@@ -161,7 +161,7 @@ TEST(Room, SaveStates)
     ASSERT_TRUE(room.write(doc(paragraphs({"one"})), doc(paragraphs({"one!"}))));
     EXPECT_EQ(room.save_state(), SaveState::Unsaved);
 
-    auto const snapshot = base64_encode(yjs::encode_snapshot(room.page().doc().snapshot()));
+    auto const snapshot = util::base64::encode(yjs::encode_snapshot(room.page().doc().snapshot()));
     EXPECT_EQ(room.receive(wire::Stateless{fmt::format(R"({{"type":"saved","snapshot":"{}"}})", snapshot)}), (Reactions{SaveStatus{}}));
     EXPECT_EQ(room.save_state(), SaveState::Saved);
 
@@ -232,7 +232,7 @@ TEST(Room, ConvertFillsAnEmptyRoom)
     auto message = std::get<wire::Stateless>(message_of(frame));
     EXPECT_TRUE(message.text.starts_with(R"({"type":"convert","state":")"));
     EXPECT_TRUE(message.text.ends_with(R"(","sourceRevision":42})"));
-    auto const state = base64_decode(message.text.substr(27, message.text.size() - 27 - 22));
+    auto const state = util::base64::decode(message.text.substr(27, message.text.size() - 27 - 22));
     ASSERT_TRUE(state);
     Room other("page-1");
     other.receive(wire::SyncStep2{*state});

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "util/json.h"
+
 namespace collab::yjs {
 namespace {
 
@@ -84,29 +86,6 @@ std::string js_number(double value)
     return out;
 }
 
-void json_string(std::string& out, std::string_view text)
-{
-    out.push_back('"');
-    for (unsigned char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                out += fmt::format("\\u{:04x}", c);
-            } else {
-                out.push_back(static_cast<char>(c));
-            }
-        }
-    }
-    out.push_back('"');
-}
-
 void write_json(std::string& out, Any const& any)
 {
     std::visit(
@@ -123,7 +102,7 @@ void write_json(std::string& out, Any const& any)
             } else if constexpr (std::is_same_v<T, Any::BigInt>) {
                 out += std::to_string(v.value);
             } else if constexpr (std::is_same_v<T, std::string>) {
-                json_string(out, v);
+                util::json::write_string(out, v);
             } else if constexpr (std::is_same_v<T, Bytes>) {
                 out += "{}";
             } else if constexpr (std::is_same_v<T, Any::Array>) {
@@ -151,7 +130,7 @@ void write_json(std::string& out, Any const& any)
                         out.push_back(',');
                     }
                     first = false;
-                    json_string(out, key);
+                    util::json::write_string(out, key);
                     out.push_back(':');
                     write_json(out, item);
                 }

@@ -1,6 +1,7 @@
 #include "collab/yjs/content.h"
 
 #include "collab/yjs/item.h"
+#include "util/utf8.h"
 
 namespace collab::yjs {
 namespace {
@@ -27,7 +28,7 @@ std::uint64_t content_length(Content const& content)
     return std::visit(Overloaded{
                           [](ContentDeleted const& c) { return c.length; },
                           [](ContentJson const& c) { return static_cast<std::uint64_t>(c.values.size()); },
-                          [](ContentString const& c) { return utf16_length(c.text); },
+                          [](ContentString const& c) { return util::utf8::utf16_length(c.text); },
                           [](ContentAny const& c) { return static_cast<std::uint64_t>(c.values.size()); },
                           [](auto const&) { return std::uint64_t{1}; },
                       },

@@ -217,17 +217,6 @@ util::Result<std::int64_t> Decoder::read_big_int64()
     return static_cast<std::int64_t>(bits);
 }
 
-std::uint64_t utf16_length(std::string_view utf8)
-{
-    std::uint64_t units = 0;
-    for (unsigned char byte : utf8) {
-        if ((byte & 0xC0) != 0x80) {
-            units += (byte >= 0xF0) ? 2 : 1;
-        }
-    }
-    return units;
-}
-
 std::size_t utf8_offset_of(std::string_view utf8, std::uint64_t units, bool* inside_pair)
 {
     if (inside_pair) {

@@ -70,8 +70,6 @@ private:
     std::size_t position_ = 0;
 };
 
-// UTF-8 helpers for text that Yjs counts in UTF-16 code units.
-std::uint64_t utf16_length(std::string_view utf8);
 // The byte offset in `utf8` of UTF-16 offset `units`. An offset that falls inside a surrogate pair
 // returns the start of that character and sets `inside_pair`.
 std::size_t utf8_offset_of(std::string_view utf8, std::uint64_t units, bool* inside_pair = nullptr);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "document/json_dom.h"
 #include "document/json_read.h"
 #include "document/tests/builders.h"
 
@@ -265,8 +264,42 @@ TEST(JsonRead, NestingLimitAndTheWriterAgree)
         nested += "{\"type\":\"blockquote\",\"content\":[";
     }
     EXPECT_EQ(read(nested), invalid_json);
-    EXPECT_TRUE(json::parse(std::string(127, '[') + std::string(127, ']')));
-    EXPECT_FALSE(json::parse(std::string(128, '[') + std::string(128, ']')));
+    auto const syntax = [](std::string const& text) { return json::read::parse(text).error().json_error; };
+    EXPECT_EQ(syntax(std::string(127, '[') + std::string(127, ']')), "a node needs a string type");
+    EXPECT_EQ(syntax(std::string(128, '[') + std::string(128, ']')), "recursion limit exceeded at offset 127");
+}
+
+TEST(JsonRead, SaysWhyATextIsNotJson)
+{
+    struct Case {
+        std::string text;
+        std::string why;
+    };
+    Case const cases[] = {
+        {"", "unexpected end of input at offset 0"},
+        {"[1,]", "expected value at offset 3"},
+        {"[-x]", "expected value at offset 1"},
+        {"[1.]", "expected a digit at offset 3"},
+        {"[1e400]", "number out of range at offset 6"},
+        {"{1:2}", "expected a key at offset 1"},
+        {"{\"a\" 1}", "expected ':' at offset 5"},
+        {"[1 2]", "expected ',' or ']' at offset 3"},
+        {"{\"a\":1 2}", "expected ',' or '}' at offset 7"},
+        {"\"a\nb\"", "control character in string at offset 2"},
+        {"\"\\q\"", "invalid escape at offset 3"},
+        {"\"\\u12", "unexpected end of input at offset 3"},
+        {"\"\\udc00\"", "lone trailing surrogate at offset 7"},
+        {"\"\\ud800x\"", "lone leading surrogate at offset 7"},
+        {"\"a\\", "unterminated string at offset 3"},
+        {"[] x", "trailing characters at offset 3"},
+        {"\"\xff\"", "the text is not well-formed UTF-8"},
+    };
+    for (auto const& c : cases) {
+        auto const read = json::read::parse(c.text);
+        ASSERT_FALSE(read) << c.text;
+        EXPECT_EQ(read.error().kind, DocumentError::Kind::InvalidJson) << c.text;
+        EXPECT_EQ(read.error().json_error, c.why) << c.text;
+    }
 }
 
 TEST(SliceRead, ReadsAndChecksOpenDepths)

@@ -74,8 +74,6 @@ TEST(Position, MarksTakenByTypedText)
 TEST(Utf16, ConvertsBetweenCodeUnitsAndBytes)
 {
     std::string const s = "a😀";
-    EXPECT_EQ(utf16::len(s), 3u);
-    EXPECT_EQ(utf16::len(""), 0u);
     EXPECT_EQ(utf16::to_utf8(s, 0), 0u);
     EXPECT_EQ(utf16::to_utf8(s, 1), 1u);
     EXPECT_FALSE(utf16::to_utf8(s, 2));

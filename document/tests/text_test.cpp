@@ -34,7 +34,7 @@ TEST(InputText, GivesOneCodeUnitPerPosition)
     Document const mixed = doc(p("a😀", br()), hr(), quote(p("z")));
     std::string const all = mixed.input_text(0, mixed.content_size()).value();
     EXPECT_EQ(all, "\na😀\n\n\uFFFC\n\nz\n\n");
-    EXPECT_EQ(utf16::len(all), mixed.content_size());
+    EXPECT_EQ(util::utf8::utf16_length(all), mixed.content_size());
     EXPECT_EQ(mixed.input_text(4, 8).value(), "\n\n\uFFFC\n");
 }
 

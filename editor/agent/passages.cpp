@@ -240,8 +240,8 @@ std::vector<PassageMatch> find_passage(document::Document const& doc, std::strin
         Entry const& first = *entries[w];
         Entry const& last = *entries[w + k - 1];
         out.push_back(PassageMatch{std::string(first_chars(pieces[0], 160)),
-                                   first.start + document::utf16::len(first.text) - document::utf16::len(pieces[0]),
-                                   last.start + document::utf16::len(pieces[k - 1]), next_ordinal(out.size())});
+                                   first.start + util::utf8::utf16_length(first.text) - util::utf8::utf16_length(pieces[0]),
+                                   last.start + util::utf8::utf16_length(pieces[k - 1]), next_ordinal(out.size())});
     }
     return out;
 }

@@ -48,9 +48,9 @@ util::Result<SettingsFile> read_settings_file(std::filesystem::path const& path)
     return SettingsFile{std::move(*sidecar)};
 }
 
-bool names_protocol(url::Url const& url, std::string_view value)
+bool names_protocol(util::url::Url const& url, std::string_view value)
 {
-    for (auto const& [name, v] : url::form_pairs(url.query.value_or(""))) {
+    for (auto const& [name, v] : util::url::form_pairs(url.query().value_or(""))) {
         if (name == "protocol" && v == value) {
             return true;
         }
@@ -58,9 +58,9 @@ bool names_protocol(url::Url const& url, std::string_view value)
     return false;
 }
 
-bool names_other_protocol(url::Url const& url, std::string_view scheme)
+bool names_other_protocol(util::url::Url const& url, std::string_view scheme)
 {
-    for (auto const& [name, v] : url::form_pairs(url.query.value_or(""))) {
+    for (auto const& [name, v] : util::url::form_pairs(url.query().value_or(""))) {
         if (name == "protocol" && v != scheme) {
             return true;
         }
@@ -110,9 +110,9 @@ util::Result<std::optional<std::string>> process_environment(std::string_view na
     return std::optional<std::string>(value);
 }
 
-util::Result<url::Url> url(std::optional<std::string> const& value, std::string_view fallback, std::string_view name)
+util::Result<util::url::Url> url(std::optional<std::string> const& value, std::string_view fallback, std::string_view name)
 {
-    auto parsed = url::parse(value ? std::string_view(*value) : fallback);
+    auto parsed = util::url::Url::parse(value ? std::string_view(*value) : fallback);
     if (!parsed) {
         return std::unexpected(std::move(parsed.error()).context(fmt::format("{} is not a URL", name)));
     }
@@ -205,7 +205,7 @@ util::Result<Configuration> Configuration::load_at(std::filesystem::path const& 
     for (auto const& [variable, path, target] :
          {std::tuple{realtime_url, "/realtime/v1", &configuration.realtime_url},
           std::tuple{collab_url, "/collab/v1", &configuration.collab_url}}) {
-        auto const fallback = url::parse(path, &configuration.api_url);
+        auto const fallback = util::url::Url::parse(path, &configuration.api_url);
         if (!fallback) {
             return std::unexpected(fallback.error());
         }

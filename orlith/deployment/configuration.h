@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "orlith/deep_link.h"
-#include "orlith/url/url.h"
 #include "util/error.h"
+#include "util/url.h"
 
 // The deployment settings of a run: read once at start-up from "orlith-environment.json" beside
 // the executable and from nine environment variables that override it.
@@ -64,10 +64,10 @@ using VariableSource = std::function<util::Result<std::optional<std::string>>(st
 util::Result<std::optional<std::string>> process_environment(std::string_view name);
 
 struct Configuration {
-    url::Url api_url;
-    url::Url realtime_url;
-    url::Url collab_url;
-    url::Url sign_in_url;
+    util::url::Url api_url;
+    util::url::Url realtime_url;
+    util::url::Url collab_url;
+    util::url::Url sign_in_url;
     std::string firebase_api_key;
     bool cloudflare_access = false;
     bool vael_enabled = false;
@@ -83,7 +83,7 @@ struct Configuration {
 };
 
 // `value` (or `fallback` when there is none) as an absolute URL; "{name} is not a URL" otherwise.
-util::Result<url::Url> url(std::optional<std::string> const& value, std::string_view fallback, std::string_view name);
+util::Result<util::url::Url> url(std::optional<std::string> const& value, std::string_view fallback, std::string_view name);
 // "true" or "false" exactly; none is false; "{name} must be true or false" otherwise.
 util::Result<bool> flag(std::optional<std::string> const& value, std::string_view name);
 

@@ -11,7 +11,7 @@ std::string Activation::to_json() const
         return R"({"type":"activate"})";
     }
     std::string out = R"({"type":"open_url","url":)";
-    json::write_string(out, url);
+    util::json::write_string(out, url);
     out += '}';
     return out;
 }

@@ -38,14 +38,14 @@ util::Result<void> assign(util::Result<T> value, T& target)
 std::string Endpoint::to_json() const
 {
     std::string out = fmt::format(R"({{"port":{},"secret":)", port);
-    json::write_string(out, secret);
+    util::json::write_string(out, secret);
     return out + "}";
 }
 
 std::string Hello::to_json() const
 {
     std::string out = R"({"nonce":)";
-    json::write_string(out, nonce);
+    util::json::write_string(out, nonce);
     return out + "}";
 }
 

@@ -83,11 +83,4 @@ TEST(JsonReader, RefusesWhatIsNotExactlyTheRecord)
     }
 }
 
-TEST(JsonWriter, EscapesOnlyWhatJsonRequires)
-{
-    std::string out;
-    orlith::json::write_string(out, "a\"b\\c/d\n\x01 caf\u00e9");
-    EXPECT_EQ(out, R"("a\"b\\c/d\n\u0001 café")");
-}
-
 }  // namespace

@@ -16,37 +16,6 @@ Reply refused(std::uint16_t status, std::string_view code)
     return Reply::json(status, body.dump());
 }
 
-std::string form_decode(std::string_view raw)
-{
-    std::string decoded;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '+') {
-            decoded += ' ';
-        } else if (raw[i] == '%' && i + 2 < raw.size()) {
-            decoded += static_cast<char>(std::stoi(std::string(raw.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            decoded += raw[i];
-        }
-    }
-    return decoded;
-}
-
-// The value of `name` in a form-encoded text (a query or a form body).
-std::optional<std::string> form_value(std::string_view form, std::string_view name)
-{
-    while (!form.empty()) {
-        auto const end = form.find('&');
-        std::string_view const pair = form.substr(0, end);
-        auto const equals = pair.find('=');
-        if (equals != std::string_view::npos && form_decode(pair.substr(0, equals)) == name) {
-            return form_decode(pair.substr(equals + 1));
-        }
-        form = end == std::string_view::npos ? std::string_view() : form.substr(end + 1);
-    }
-    return std::nullopt;
-}
-
 std::optional<std::string> text(Json const& body, char const* name)
 {
     auto found = body.find(name);

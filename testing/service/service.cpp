@@ -24,6 +24,7 @@
 #include "testing/service/areas.h"
 #include "testing/service/authority.h"
 #include "testing/service/websocket.h"
+#include "util/url.h"
 
 namespace standin {
 
@@ -54,24 +55,6 @@ std::vector<std::string_view> split_path(std::string_view path)
         start = end + 1;
     }
     return segments;
-}
-
-// Decodes %XX escapes; with `form`, a plus sign is a blank as in form-encoded pairs.
-std::string percent_decode(std::string_view text, bool form = false)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (form && text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 std::uint16_t read_u16(unsigned char const* bytes) { return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]); }
@@ -141,19 +124,19 @@ std::optional<std::string> Exchange::bearer() const
     return value->substr(7);
 }
 
-std::optional<std::string> Exchange::query_value(std::string_view name) const
+std::optional<std::string> form_value(std::string_view form, std::string_view name)
 {
-    std::string_view query = request.query ? std::string_view(*request.query) : std::string_view();
-    while (!query.empty()) {
-        auto const end = query.find('&');
-        std::string_view const pair = query.substr(0, end);
-        auto const equals = pair.find('=');
-        if (equals != std::string_view::npos && percent_decode(pair.substr(0, equals), true) == name) {
-            return percent_decode(pair.substr(equals + 1), true);
+    for (auto& [key, value] : util::url::form_pairs(form)) {
+        if (key == name) {
+            return std::move(value);
         }
-        query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> Exchange::query_value(std::string_view name) const
+{
+    return form_value(request.query.value_or(""), name);
 }
 
 struct Route {
@@ -298,7 +281,7 @@ struct Service::Impl {
             bool matches = true;
             for (std::size_t i = 0; i < segments.size() && matches; ++i) {
                 if (route.pattern[i] == "{}") {
-                    params.push_back(percent_decode(segments[i]));
+                    params.push_back(util::url::percent_decode(segments[i]));
                 } else {
                     matches = route.pattern[i] == segments[i];
                 }

@@ -82,6 +82,10 @@ struct Exchange {
     std::optional<std::string> query_value(std::string_view name) const;
 };
 
+// The form-decoded value of the first pair named `name` in a form-encoded text (a query or a form
+// body).
+std::optional<std::string> form_value(std::string_view form, std::string_view name);
+
 using Handler = std::function<Reply(Exchange const&)>;
 
 class Service;

@@ -88,4 +88,49 @@ TEST(Utf8, PreviousCharStartStepsOverWholeCharacters)
     EXPECT_EQ(util::utf8::previous_char_start("\x80\x80\x80\x80\x80\x80", 6), 2u);
 }
 
+TEST(Utf8, Utf16LengthCountsAMalformedByteAsItsReplacement)
+{
+    struct Case {
+        std::string_view bytes;
+        std::size_t units;
+    };
+    Case const cases[] = {
+        {""sv, 0},
+        {"a\xF0\x9F\x98\x80"sv, 3},                        // two units beyond the basic plane
+        {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"sv, 5},
+        {"thirty-one bytes of plain ascii\xC3\xA9"sv, 32},    // the word-wise run, then the rest
+        {"\xFF"sv, 1},
+        {"\xF0"sv, 1},                                       // a lone four-byte lead is one U+FFFD
+        {"a\xE2\x82z"sv, 4},                                // each byte of a cut-short character
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(util::utf8::utf16_length(c.bytes), c.units) << testing::PrintToString(std::string(c.bytes));
+        std::size_t walked = 0;
+        for (std::size_t i = 0; i < c.bytes.size();) {
+            auto const decoded = util::utf8::decode_lossy(c.bytes, i);
+            walked += util::utf8::utf16_units(decoded.c);
+            i += decoded.len;
+        }
+        EXPECT_EQ(walked, c.units) << "the length agrees with a character walk";
+    }
+}
+
+TEST(Utf8, SingleCodePointAndBoundaries)
+{
+    EXPECT_EQ(util::utf8::single_code_point("\xE2\x82\xAC"), U'\u20AC');
+    EXPECT_EQ(util::utf8::single_code_point("a"), U'a');
+    EXPECT_FALSE(util::utf8::single_code_point(""));
+    EXPECT_FALSE(util::utf8::single_code_point("ab"));
+    EXPECT_EQ(util::utf8::single_code_point("\xFF"), U'\uFFFD') << "a malformed byte reads as its replacement";
+
+    std::string_view const text = "a\xC3\xA9";
+    EXPECT_TRUE(util::utf8::is_char_boundary(text, 1));
+    EXPECT_FALSE(util::utf8::is_char_boundary(text, 2));
+    EXPECT_TRUE(util::utf8::is_char_boundary(text, 3)) << "the end counts";
+    EXPECT_FALSE(util::utf8::is_char_boundary(text, 4)) << "past the end does not";
+
+    EXPECT_EQ(util::utf8::ascii_prefix("0123456789abcdef\xC3\xA9"), 16u);
+    EXPECT_EQ(util::utf8::ascii_prefix("0123456\xC3\xA9"), 0u) << "only whole words";
+}
+
 }  // namespace

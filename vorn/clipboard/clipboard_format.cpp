@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "util/seahash.h"
+#include "util/utf8.h"
 #include "vorn/clipboard/uri_list.h"
-#include "vorn/input/utf8.h"
 
 namespace vorn {
 namespace {
@@ -24,13 +24,13 @@ std::string lossy_utf8(std::vector<std::uint8_t> const& bytes)
     std::string text;
     text.reserve(bytes.size());
     while (!rest.empty()) {
-        auto const decoded = decode_utf8(rest);
-        if (decoded.code_point == 0xFFFD && decoded.length == 1) {
+        auto const decoded = util::utf8::decode_lossy(rest, 0);
+        if (decoded.c == 0xFFFD && decoded.len == 1) {
             text += "\xEF\xBF\xBD";
         } else {
-            text.append(rest.substr(0, decoded.length));
+            text.append(rest.substr(0, decoded.len));
         }
-        rest.remove_prefix(decoded.length);
+        rest.remove_prefix(decoded.len);
     }
     return text;
 }
@@ -39,11 +39,11 @@ bool is_valid_utf8(std::vector<std::uint8_t> const& bytes)
 {
     std::string_view rest(reinterpret_cast<char const*>(bytes.data()), bytes.size());
     while (!rest.empty()) {
-        auto const decoded = decode_utf8(rest);
-        if (decoded.code_point == 0xFFFD && decoded.length == 1) {
+        auto const decoded = util::utf8::decode_lossy(rest, 0);
+        if (decoded.c == 0xFFFD && decoded.len == 1) {
             return false;
         }
-        rest.remove_prefix(decoded.length);
+        rest.remove_prefix(decoded.len);
     }
     return true;
 }

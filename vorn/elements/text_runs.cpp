@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "util/utf8.h"
 #include "vorn/elements/text_layout.h"
-#include "vorn/text/utf8.h"
 
 namespace vorn {
 
@@ -40,7 +40,7 @@ bool runs_cover(std::string_view text, std::span<TextRun const> runs)
             return false;
         }
         end += run.len;
-        if (!is_char_boundary(text, end)) {
+        if (!util::utf8::is_char_boundary(text, end)) {
             return false;
         }
     }
@@ -52,8 +52,8 @@ bool highlights_fit(std::string_view text, std::span<Highlight const> highlights
     std::size_t position = 0;
     for (auto const& [range, style] : highlights) {
         std::size_t const end = std::max(range.start, range.end);
-        if (range.start < position || end > text.size() || !is_char_boundary(text, range.start) ||
-            !is_char_boundary(text, range.end)) {
+        if (range.start < position || end > text.size() || !util::utf8::is_char_boundary(text, range.start) ||
+            !util::utf8::is_char_boundary(text, range.end)) {
             return false;
         }
         position = end;

@@ -3,12 +3,24 @@
 #include <algorithm>
 
 #include <fmt/format.h>
+#include <unicode/uchar.h>
 
-#include "vorn/input/utf8.h"
+#include "util/utf8.h"
 
 namespace vorn {
 
 namespace {
+
+// Unicode letters and digits, as identifiers of other scripts than Latin need them.
+bool is_alphanumeric(char32_t c)
+{
+    if (c < 0x80) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
+    auto const category = u_charType(static_cast<UChar32>(c));
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) || category == U_DECIMAL_DIGIT_NUMBER ||
+           category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;
+}
 
 bool is_identifier_char(char32_t c) { return c == '_' || c == '-' || is_alphanumeric(c); }
 
@@ -17,11 +29,11 @@ bool is_predicate_operator_char(char32_t c) { return c == '"' || c == '<' || c =
 std::string_view skip_white_space(std::string_view text)
 {
     while (!text.empty()) {
-        auto const decoded = decode_utf8(text);
-        if (!is_white_space(decoded.code_point)) {
+        auto const decoded = util::utf8::decode_lossy(text, 0);
+        if (!util::utf8::is_white_space(decoded.c)) {
             break;
         }
-        text.remove_prefix(decoded.length);
+        text.remove_prefix(decoded.len);
     }
     return text;
 }
@@ -32,11 +44,11 @@ std::string_view take_while(std::string_view text, Accept accept)
 {
     std::size_t end = 0;
     while (end < text.size()) {
-        auto const decoded = decode_utf8(text.substr(end));
-        if (!accept(decoded.code_point)) {
+        auto const decoded = util::utf8::decode_lossy(text, end);
+        if (!accept(decoded.c)) {
             break;
         }
-        end += decoded.length;
+        end += decoded.len;
     }
     return text.substr(0, end);
 }
@@ -44,8 +56,8 @@ std::string_view take_while(std::string_view text, Accept accept)
 // A character as a quoted character literal: 'x', '\n', '\''.
 std::string quoted_char(std::string_view text)
 {
-    auto const decoded = decode_utf8(text);
-    char32_t const c = decoded.code_point;
+    auto const decoded = util::utf8::decode_lossy(text, 0);
+    char32_t const c = decoded.c;
     switch (c) {
     case '\'': return "'\\''";
     case '\\': return "'\\\\'";
@@ -58,7 +70,7 @@ std::string quoted_char(std::string_view text)
     if (c < 0x20 || c == 0x7f) {
         return fmt::format("'\\u{{{:x}}}'", static_cast<std::uint32_t>(c));
     }
-    return "'" + encode_utf8(c) + "'";
+    return "'" + util::utf8::encode(c) + "'";
 }
 
 util::Error unexpected_character(std::string_view rest)
@@ -83,15 +95,15 @@ Parsed parse_primary(std::string_view source, int nesting)
     if (nesting > max_nesting) {
         return util::fail("expression nested too deeply");
     }
-    auto const first = decode_utf8(source);
-    if (first.code_point == '!') {
+    auto const first = util::utf8::decode_lossy(source, 0);
+    if (first.c == '!') {
         auto operand = parse_expr(skip_white_space(source.substr(1)), 5, nesting + 1);
         if (!operand) {
             return operand;
         }
         return std::pair{KeyBindingContextPredicate::new_not(std::move(operand->first)), operand->second};
     }
-    if (first.code_point == '(') {
+    if (first.c == '(') {
         auto inner = parse_expr(skip_white_space(source.substr(1)), 0, nesting + 1);
         if (!inner) {
             return inner;
@@ -102,13 +114,13 @@ Parsed parse_primary(std::string_view source, int nesting)
         inner->second = skip_white_space(inner->second.substr(1));
         return inner;
     }
-    if (is_identifier_char(first.code_point)) {
+    if (is_identifier_char(first.c)) {
         std::string_view const name =
             take_while(source, [](char32_t c) { return is_identifier_char(c) || is_predicate_operator_char(c); });
         return std::pair{KeyBindingContextPredicate::identifier(util::SharedString(name)),
                          skip_white_space(source.substr(name.size()))};
     }
-    if (is_predicate_operator_char(first.code_point)) {
+    if (is_predicate_operator_char(first.c)) {
         return std::pair{KeyBindingContextPredicate::identifier(util::SharedString(source.substr(0, 1))),
                          skip_white_space(source.substr(1))};
     }
@@ -195,8 +207,8 @@ util::Result<KeyContext> KeyContext::parse(std::string_view source)
     KeyContext context;
     std::string_view rest = skip_white_space(source);
     while (!rest.empty()) {
-        auto const next = decode_utf8(rest);
-        if (!is_identifier_char(next.code_point) && next.code_point != '=') {
+        auto const next = util::utf8::decode_lossy(rest, 0);
+        if (!is_identifier_char(next.c) && next.c != '=') {
             // Such a character would be read again and again as an empty key.
             return util::fail(fmt::format("unexpected character {} in key context \"{}\"", quoted_char(rest), source));
         }

@@ -1,6 +1,6 @@
 #include "vorn/input/keyboard.h"
 
-#include "vorn/input/utf8.h"
+#include "util/utf8.h"
 
 namespace vorn {
 
@@ -9,9 +9,9 @@ KeybindingKeystroke KeyEquivalentMapper::map_key_equivalent(Keystroke keystroke,
     if (!use_key_equivalents || !equivalents_) {
         return KeybindingKeystroke{std::move(keystroke)};
     }
-    if (auto only = single_code_point(keystroke.key)) {
+    if (auto only = util::utf8::single_code_point(keystroke.key)) {
         if (auto it = equivalents_->find(*only); it != equivalents_->end()) {
-            keystroke.key = encode_utf8(it->second);
+            keystroke.key = util::utf8::encode(it->second);
         }
     }
     return KeybindingKeystroke{std::move(keystroke)};

@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "util/fatal.h"
+#include "util/utf8.h"
 #include "vorn/input/no_action.h"
-#include "vorn/input/utf8.h"
 
 namespace vorn {
 
@@ -67,18 +67,18 @@ std::expected<KeyBinding, InvalidKeystrokeError> KeyBinding::load(
     KeyBinding binding;
     std::string_view rest = keystrokes;
     while (!rest.empty()) {
-        auto const decoded = decode_utf8(rest);
-        if (is_white_space(decoded.code_point)) {
-            rest.remove_prefix(decoded.length);
+        auto const decoded = util::utf8::decode_lossy(rest, 0);
+        if (util::utf8::is_white_space(decoded.c)) {
+            rest.remove_prefix(decoded.len);
             continue;
         }
         std::size_t end = 0;
         while (end < rest.size()) {
-            auto const next = decode_utf8(rest.substr(end));
-            if (is_white_space(next.code_point)) {
+            auto const next = util::utf8::decode_lossy(rest, end);
+            if (util::utf8::is_white_space(next.c)) {
                 break;
             }
-            end += next.length;
+            end += next.len;
         }
         auto keystroke = Keystroke::parse(rest.substr(0, end));
         if (!keystroke) {

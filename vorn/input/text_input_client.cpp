@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "util/utf8.h"
 #include "vorn/input/platform_window_input.h"
 
 namespace vorn {
@@ -23,17 +22,6 @@ TextInputRange to_text_input_range(std::optional<Utf16Range> range)
         return TextInputRange::none();
     }
     return {range->start, range->end < range->start ? 0 : range->end - range->start};
-}
-
-std::size_t utf16_length(std::string_view text)
-{
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        auto const c = util::utf8::decode_lossy(text, i);
-        units += c.c > 0xFFFF ? 2 : 1;
-        i += c.len;
-    }
-    return units;
 }
 
 template <typename F>

@@ -30,9 +30,6 @@ std::optional<Utf16Range> to_utf16_range(TextInputRange range);
 // S..E as start S and length E - S (0 when E < S); no range as `not_found`.
 TextInputRange to_text_input_range(std::optional<Utf16Range> range);
 
-// How many UTF-16 code units the UTF-8 text takes (a malformed byte counts as one U+FFFD).
-std::size_t utf16_length(std::string_view text);
-
 // What an input method asks of and does to the focused text element of a window, put to the
 // window's current input handler. The handler is taken from the window for each call and given
 // back after it, since it may reach back into the window; without one every question gets its

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "util/fatal.h"
+#include "util/utf8.h"
 #include "vorn/text/line_wrapper.h"
-#include "vorn/text/utf8.h"
 
 namespace vorn {
 
@@ -113,7 +113,7 @@ std::vector<WrapBoundary> compute_wrap_boundaries(LineLayout const& layout, std:
         auto const& glyphs = layout.runs[run_ix].glyphs;
         for (std::size_t glyph_ix = 0; glyph_ix < glyphs.size(); ++glyph_ix) {
             auto const& glyph = glyphs[glyph_ix];
-            char32_t c = glyph.index < text.size() ? decode_utf8_at(text, glyph.index) : U'\0';
+            char32_t c = glyph.index < text.size() ? util::utf8::decode_lossy(text, glyph.index).c : U'\0';
             if (c == U'\n') {
                 continue;
             }

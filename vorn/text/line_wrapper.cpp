@@ -6,7 +6,6 @@
 
 #include "util/utf8.h"
 #include "vorn/text/text_system.h"
-#include "vorn/text/utf8.h"
 
 namespace vorn {
 
@@ -21,8 +20,8 @@ bool is_ascii_punctuation(char32_t c)
 std::string_view trim_head(std::string_view head)
 {
     while (!head.empty()) {
-        std::size_t start = previous_char_start(head, head.size());
-        char32_t c = decode_utf8_at(head, start);
+        std::size_t start = util::utf8::previous_char_start(head, head.size());
+        char32_t c = util::utf8::decode_lossy(head, start).c;
         if (!util::utf8::is_white_space(c) && !is_ascii_punctuation(c)) {
             break;
         }
@@ -34,7 +33,7 @@ std::string_view trim_head(std::string_view head)
 bool is_blank(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
-        auto d = decode_utf8(text, i);
+        auto d = util::utf8::decode_lossy(text, i);
         if (!util::utf8::is_white_space(d.c)) {
             return false;
         }
@@ -172,7 +171,7 @@ Pixels LineWrapper::text_width(std::string_view text)
 {
     Pixels width{};
     for (std::size_t i = 0; i < text.size();) {
-        auto d = decode_utf8(text, i);
+        auto d = util::utf8::decode_lossy(text, i);
         width += char_width(d.c);
         i += d.len;
     }
@@ -194,7 +193,7 @@ std::optional<std::size_t> LineWrapper::should_truncate_line(std::string_view li
     };
     if (mode == TruncationMode::End) {
         for (std::size_t i = 0; i < line.size();) {
-            auto d = decode_utf8(line, i);
+            auto d = util::utf8::decode_lossy(line, i);
             if (step(i, d.c)) {
                 return cut;
             }
@@ -202,8 +201,8 @@ std::optional<std::size_t> LineWrapper::should_truncate_line(std::string_view li
         }
     } else if (mode == TruncationMode::Start) {
         for (std::size_t end = line.size(); end > 0;) {
-            std::size_t start = previous_char_start(line, end);
-            if (step(start, decode_utf8_at(line, start))) {
+            std::size_t start = util::utf8::previous_char_start(line, end);
+            if (step(start, util::utf8::decode_lossy(line, start).c)) {
                 return cut;
             }
             end = start;
@@ -237,7 +236,7 @@ Truncated LineWrapper::truncate_line(SharedString const& line, Pixels truncation
         }
         // The character at the cut is the one that did not fit.
         std::size_t tail_start = std::min(*cut + 1, text.size());
-        while (!is_char_boundary(text, tail_start)) {
+        while (!util::utf8::is_char_boundary(text, tail_start)) {
             ++tail_start;
         }
         std::string_view tail = text.substr(tail_start);
@@ -262,7 +261,7 @@ Truncated LineWrapper::truncate_line(SharedString const& line, Pixels truncation
     std::size_t head_end = 0;
     Pixels sum{};
     for (std::size_t i = 0; i < text.size();) {
-        auto d = decode_utf8(text, i);
+        auto d = util::utf8::decode_lossy(text, i);
         Pixels w = char_width(d.c);
         if (sum + w > head_budget) {
             break;
@@ -274,8 +273,8 @@ Truncated LineWrapper::truncate_line(SharedString const& line, Pixels truncation
     std::size_t tail_start = text.size();
     sum = Pixels::zero;
     for (std::size_t end = text.size(); end > 0;) {
-        std::size_t start = previous_char_start(text, end);
-        Pixels w = char_width(decode_utf8_at(text, start));
+        std::size_t start = util::utf8::previous_char_start(text, end);
+        Pixels w = char_width(util::utf8::decode_lossy(text, start).c);
         if (sum + w > tail_budget) {
             break;
         }
@@ -328,7 +327,7 @@ Truncated LineWrapper::truncate_wrapped_line(SharedString const& line, Pixels tr
     };
 
     for (std::size_t ix = 0; ix < text.size();) {
-        auto [c, len] = decode_utf8(text, ix);
+        auto [c, len] = util::utf8::decode_lossy(text, ix);
         bool last_line = line_ix + 1 >= max_lines;
         if (c == U'\n') {
             if (last_line && !is_blank(text.substr(ix + 1))) {

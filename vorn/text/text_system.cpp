@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "util/fatal.h"
+#include "util/utf8.h"
 #include "vorn/text/line_wrapper.h"
 #include "vorn/text/text_hash.h"
-#include "vorn/text/utf8.h"
 
 namespace vorn {
 
@@ -134,7 +134,7 @@ util::Result<Size<Pixels>> TextSystem::advance(FontId font_id, Pixels font_size,
     auto glyph = platform_->glyph_for_char(font_id, c);
     if (!glyph) {
         std::string text;
-        append_utf8(text, c);
+        util::utf8::append(text, c);
         return util::fail(fmt::format("glyph not found for character '{}'", text));
     }
     auto advance = platform_->advance(font_id, *glyph);
@@ -148,7 +148,7 @@ util::Result<Size<Pixels>> TextSystem::advance(FontId font_id, Pixels font_size,
 Pixels TextSystem::layout_width(FontId font_id, Pixels font_size, char32_t c)
 {
     std::string text;
-    append_utf8(text, c);
+    util::utf8::append(text, c);
     FontRun run{text.size(), font_id, 0.0f};
     return platform_->layout_line(text, font_size, std::span<FontRun const>(&run, 1)).width;
 }

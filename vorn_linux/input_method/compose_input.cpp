@@ -95,7 +95,7 @@ void ComposeInput::show_pending()
         return;
     }
     // The caret after the accent.
-    std::uint64_t const end = vorn::utf16_length(pending_);
+    std::uint64_t const end = util::utf8::utf16_length(pending_);
     client_.set_marked_text(pending_, {end, 0}, vorn::TextInputRange::none());
 }
 

@@ -8,7 +8,7 @@
 
 #include "util/fatal.h"
 #include "util/log.h"
-#include "vorn/text/utf8.h"
+#include "util/utf8.h"
 #include "vorn_linux/text/linux_text_state.h"
 
 namespace vorn_linux {
@@ -207,7 +207,7 @@ void LinuxTextSystem::shape_segment(LineLayout& layout, FontId font_id, FontFace
             std::size_t cluster_end = next == cluster_starts.end() ? end : *next;
             for (std::size_t at = cluster_start; at < cluster_end;) {
                 pen += spacing;
-                at += decode_utf8(text, at).len;
+                at += util::utf8::decode_lossy(text, at).len;
             }
         }
     }
@@ -223,7 +223,7 @@ LineLayout LinuxTextSystem::layout_line(std::string_view text, Pixels font_size,
     std::size_t offset = 0;
     for (auto const& run : runs) {
         std::size_t end = offset + run.len;
-        if (end > text.size() || !is_char_boundary(text, end)) {
+        if (end > text.size() || !util::utf8::is_char_boundary(text, end)) {
             util::fatal("a font run does not end on a character boundary inside the text");
         }
         FontFace const& primary = face(run.font_id);
@@ -234,9 +234,9 @@ LineLayout LinuxTextSystem::layout_line(std::string_view text, Pixels font_size,
         std::size_t segment_start = offset;
         std::optional<FontId> segment_face;
         for (std::size_t i = offset; i < end;) {
-            auto decoded = decode_utf8(text, i);
+            auto decoded = util::utf8::decode_lossy(text, i);
             std::size_t next_at = i + decoded.len;
-            char32_t next = next_at < end ? decode_utf8_at(text, next_at) : U'\0';
+            char32_t next = next_at < end ? util::utf8::decode_lossy(text, next_at).c : U'\0';
             FontId chosen = face_for_char(run.font_id, decoded.c, next, segment_face);
             if (segment_face && chosen != *segment_face) {
                 shape_segment(layout, *segment_face, primary, text, segment_start, i, font_size, run.letter_spacing, pen);

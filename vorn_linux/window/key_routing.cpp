@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "vorn/input/utf8.h"
+#include "util/utf8.h"
 
 namespace vorn_linux {
 
@@ -25,7 +25,7 @@ bool KeyRouter::is_printable(std::string_view text)
         return false;
     }
     for (std::size_t i = 0; i < text.size();) {
-        auto const [c, length] = vorn::decode_utf8(text.substr(i));
+        auto const [c, length] = util::utf8::decode_lossy(text, i);
         if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) {
             return false;
         }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "collab/base64.h"
+#include "util/base64.h"
 
 namespace collab::yjs::testing {
 namespace {
@@ -161,11 +161,11 @@ nlohmann::json dump(Doc& doc)
     return {{"page", children_json(xml_fragment(doc, "page"))}, {"text", delta_json(text(doc, "t"))}};
 }
 
-std::string b64(Bytes const& bytes) { return base64_encode(bytes); }
+std::string b64(Bytes const& bytes) { return util::base64::encode(bytes); }
 
 Bytes unb64(std::string const& text)
 {
-    auto bytes = base64_decode(text);
+    auto bytes = util::base64::decode(text);
     if (!bytes) {
         throw std::runtime_error("bad base64");
     }

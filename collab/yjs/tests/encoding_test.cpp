@@ -58,8 +58,46 @@ TEST(Lib0, AnyValuesRoundTrip)
     EXPECT_EQ(Any(1e21).to_json(), "1e+21");
     EXPECT_EQ(Any(1e-7).to_json(), "1e-7");
     EXPECT_EQ(Any(123456.789).to_json(), "123456.789");
-    EXPECT_FALSE(parse_json("{\"a\":1} x"));
-    EXPECT_FALSE(parse_json("[1,]"));
+}
+
+// Embeds and formats are read as JSON.parse reads them; what it refuses fails with the reason.
+TEST(EmbeddedJson, ReadsAsJavaScriptDoes)
+{
+    struct Case {
+        std::string text;
+        std::string json;
+    };
+    Case const cases[] = {
+        {R"({"a":1,"a":2})", R"({"a":2})"},
+        {R"([9007199254740993, -0, 1e400, 1e-400])", "[9007199254740992,0,null,0]"},
+        {R"(["\ud800x"])", "[\"\uFFFDx\"]"},
+    };
+    for (auto const& c : cases) {
+        auto const value = parse_json(c.text);
+        ASSERT_TRUE(value) << c.text << ": " << value.error().message();
+        EXPECT_EQ(value->to_json(), c.json) << c.text;
+    }
+    Case const refused[] = {
+        {"", "unexpected end of JSON"},
+        {"{\"a\":1} x", "unexpected text after the JSON value"},
+        {"[1,]", "malformed JSON number"},
+        {"[01]", "malformed JSON number"},
+        {"01", "malformed JSON number"},
+        {"[1 2]", "expected ',' or ']' in a JSON array"},
+        {"{\"a\":1 2}", "expected ',' or '}' in a JSON object"},
+        {"{\"a\" 1}", "expected ':' in a JSON object"},
+        {"{1:2}", "expected a JSON string"},
+        {"\"a", "unterminated JSON string"},
+        {"\"a\nb\"", "control character in a JSON string"},
+        {"\"\\q\"", "malformed JSON escape"},
+        {"\"\xff\"", "a JSON string is not UTF-8"},
+        {std::string(258, '[') + std::string(258, ']'), "JSON nested too deeply"},
+    };
+    for (auto const& c : refused) {
+        auto const value = parse_json(c.text);
+        ASSERT_FALSE(value) << c.text;
+        EXPECT_EQ(value.error().message(), c.json) << c.text;
+    }
 }
 
 // A split inside a surrogate pair loses that character on both sides, so that no peer ever

@@ -24,9 +24,6 @@ TEST(TextInputClientTest, RangesCrossTheBridgeBothWays)
     EXPECT_EQ(to_text_input_range(Utf16Range{2, 5}), (TextInputRange{2, 3}));
     EXPECT_EQ(to_text_input_range(Utf16Range{5, 2}), (TextInputRange{5, 0})) << "an end before the start";
     EXPECT_EQ(to_text_input_range(std::nullopt), (TextInputRange{not_found, 0}));
-
-    EXPECT_EQ(utf16_length("aé€😀"), 5u) << "one unit each, two for the emoji beyond the basic plane";
-    EXPECT_EQ(utf16_length("\xff"), 1u) << "a malformed byte counts as its replacement";
 }
 
 TEST(TextInputClientTest, EditsReachTheElementWithTheirRanges)

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
+#include "util/utf8.h"
 #include "vorn/text/platform_text_system.h"
-#include "vorn/text/utf8.h"
 
 namespace vorn::testing {
 
@@ -95,7 +95,7 @@ public:
                 layout.runs.push_back({run.font_id, {}});
             }
             for (std::size_t i = offset; i < offset + run.len;) {
-                auto d = decode_utf8(text, i);
+                auto d = util::utf8::decode_lossy(text, i);
                 // A mark sits over the character before it, as a shaper places it.
                 float at = is_mark(d.c) ? last_x : x;
                 layout.runs.back().glyphs.push_back({GlyphId{static_cast<std::uint32_t>(d.c)}, {px(at), px(0)}, i, d.c >= 0x1F300});

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "vorn/text/font_matching.h"
-#include "vorn/text/utf8.h"
 
 namespace vorn::testing {
 namespace {
@@ -57,24 +56,6 @@ TEST(FontMatching, StylesAndStretchComeBeforeWeight)
     EXPECT_EQ(*match_face(upright_and_oblique, {FontStyle::Italic, 400, 1}), 1u);
     std::vector<FaceProperties> italic_only{{FontStyle::Italic, 400, 1}};
     EXPECT_EQ(*match_face(italic_only, {FontStyle::Normal, 400, 1}), 0u);
-}
-
-TEST(TextIndices, Utf16IndicesBecomeUtf8Offsets)
-{
-    // "a", "é" (2 bytes, 1 unit), "😀" (4 bytes, 2 units), "b".
-    std::string_view text = "aé😀b";
-    Utf16ToUtf8 to_utf8(text);
-    std::pair<std::size_t, std::size_t> steps[] = {{0, 0}, {1, 1}, {2, 3}, {4, 7}, {5, 8}, {2, 3}, {99, 8}};
-    for (auto [units, bytes] : steps) {
-        EXPECT_EQ(to_utf8(units), bytes) << units;
-    }
-    EXPECT_EQ(decode_utf8(text, 3).c, U'😀');
-    EXPECT_EQ(decode_utf8("\xff", 0).c, U'\uFFFD');
-    EXPECT_EQ(decode_utf8("\xe2\x82", 0).c, U'\uFFFD');
-    EXPECT_EQ(previous_char_start(text, 7), 3u);
-    std::string encoded;
-    append_utf8(encoded, U'😀');
-    EXPECT_EQ(encoded, "😀");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "vorn/text/utf8.h"
 #include "vorn/text/window_text_system.h"
 #include "vorn_linux/text/glyph_raster.h"
 #include "vorn_linux/text/tests/text_fixture.h"

@@ -1,15 +1,29 @@
-#include "orlith/url/url.h"
+#include "util/url.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "orlith/url/host.h"
+#include "util/url_host.h"
 #include "util/utf8.h"
 
-namespace orlith::url {
+namespace util::url {
 
 namespace {
+
+// A URL as the parser builds it, component by component.
+struct Record {
+    std::string scheme;  // lower-case
+    std::string username;
+    std::string password;
+    std::optional<std::string> host;
+    std::optional<std::uint16_t> port;
+    // An opaque path is one element; otherwise the segments between slashes.
+    std::vector<std::string> path;
+    bool opaque_path = false;
+    std::optional<std::string> query;
+    std::optional<std::string> fragment;
+};
 
 struct SpecialScheme {
     std::string_view name;
@@ -80,7 +94,7 @@ bool double_dot(std::string_view s)
     return s.size() == 6 && single_dot(s.substr(0, 3)) && single_dot(s.substr(3));
 }
 
-void shorten_path(Url& url)
+void shorten_path(Record& url)
 {
     if (url.scheme == "file" && url.path.size() == 1 && windows_drive_letter(url.path[0], true)) {
         return;
@@ -111,14 +125,14 @@ constexpr int eof = -1;
 
 class Parser {
 public:
-    Parser(std::string input, Url const* base) : input_(std::move(input)), base_(base) {}
+    Parser(std::string input, Record const* base) : input_(std::move(input)), base_(base) {}
 
-    util::Result<Url> run()
+    Result<Record> run()
     {
         for (;; ++pointer_) {
             c_ = pointer_ < static_cast<long>(input_.size()) ? static_cast<unsigned char>(input_[pointer_]) : eof;
             if (auto failure = step(); !failure.empty()) {
-                return util::fail(std::string(failure));
+                return fail(std::string(failure));
             }
             if (pointer_ >= static_cast<long>(input_.size())) {
                 break;
@@ -221,13 +235,7 @@ private:
                 copy_authority_from_base();
                 url_.path = base_->path;
                 url_.query = base_->query;
-                if (c_ == '?') {
-                    url_.query = "";
-                    state_ = State::query;
-                } else if (c_ == '#') {
-                    url_.fragment = "";
-                    state_ = State::fragment;
-                } else if (c_ != eof) {
+                if (!query_or_fragment_starts() && c_ != eof) {
                     url_.query.reset();
                     shorten_path(url_);
                     state_ = State::path;
@@ -291,13 +299,7 @@ private:
                 if (c_ != '/' && c_ != '\\') {
                     --pointer_;
                 }
-            } else if (c_ == '?') {
-                url_.query = "";
-                state_ = State::query;
-            } else if (c_ == '#') {
-                url_.fragment = "";
-                state_ = State::fragment;
-            } else if (c_ != eof) {
+            } else if (!query_or_fragment_starts() && c_ != eof) {
                 state_ = State::path;
                 if (c_ != '/') {
                     --pointer_;
@@ -308,13 +310,7 @@ private:
             path();
             return {};
         case State::opaque_path:
-            if (c_ == '?') {
-                url_.query = "";
-                state_ = State::query;
-            } else if (c_ == '#') {
-                url_.fragment = "";
-                state_ = State::fragment;
-            } else if (c_ != eof) {
+            if (!query_or_fragment_starts() && c_ != eof) {
                 percent_encode(url_.path[0], std::string_view(&input_[pointer_], 1), [](unsigned char) { return false; });
             }
             return {};
@@ -337,6 +333,22 @@ private:
             return {};
         }
         return {};
+    }
+
+    // "?" starts the query and "#" the fragment; true when the character was one of them.
+    bool query_or_fragment_starts()
+    {
+        if (c_ == '?') {
+            url_.query = "";
+            state_ = State::query;
+            return true;
+        }
+        if (c_ == '#') {
+            url_.fragment = "";
+            state_ = State::fragment;
+            return true;
+        }
+        return false;
     }
 
     void copy_authority_from_base()
@@ -454,13 +466,7 @@ private:
             url_.host = base_->host;
             url_.path = base_->path;
             url_.query = base_->query;
-            if (c_ == '?') {
-                url_.query = "";
-                state_ = State::query;
-            } else if (c_ == '#') {
-                url_.fragment = "";
-                state_ = State::fragment;
-            } else if (c_ != eof) {
+            if (!query_or_fragment_starts() && c_ != eof) {
                 url_.query.reset();
                 if (!starts_with_drive_letter(remaining_from_here())) {
                     shorten_path(url_);
@@ -521,21 +527,15 @@ private:
                 url_.path.push_back(buffer_);
             }
             buffer_.clear();
-            if (c_ == '?') {
-                url_.query = "";
-                state_ = State::query;
-            } else if (c_ == '#') {
-                url_.fragment = "";
-                state_ = State::fragment;
-            }
+            query_or_fragment_starts();
         } else {
             percent_encode(buffer_, std::string_view(&input_[pointer_], 1), in_path_set);
         }
     }
 
     std::string input_;
-    Url const* base_;
-    Url url_;
+    Record const* base_;
+    Record url_;
     State state_ = State::scheme_start;
     std::string buffer_;
     std::string host_failure_;
@@ -546,53 +546,115 @@ private:
     bool password_token_seen_ = false;
 };
 
+// The components of a parsed URL again, for resolving another URL against it.
+Record record_of(Url const& url)
+{
+    Record record;
+    record.scheme = url.scheme();
+    record.username = url.username();
+    record.password = url.password();
+    if (url.has_host()) {
+        record.host = std::string(url.host());
+    }
+    record.port = url.port();
+    record.opaque_path = url.opaque_path();
+    std::string_view const path = url.path();
+    if (record.opaque_path) {
+        record.path.emplace_back(path);
+    } else if (!path.empty()) {
+        // Every segment follows a "/", and no segment holds one.
+        std::size_t start = 1;
+        for (;;) {
+            auto const slash = path.find('/', start);
+            record.path.emplace_back(path.substr(start, slash == std::string_view::npos ? slash : slash - start));
+            if (slash == std::string_view::npos) {
+                break;
+            }
+            start = slash + 1;
+        }
+    }
+    if (auto const query = url.query()) {
+        record.query = std::string(*query);
+    }
+    if (auto const fragment = url.fragment()) {
+        record.fragment = std::string(*fragment);
+    }
+    return record;
+}
+
+constexpr char hex_digits[] = "0123456789ABCDEF";
+
+void percent_encode_byte(std::string& out, unsigned char byte)
+{
+    out += '%';
+    out += hex_digits[byte >> 4];
+    out += hex_digits[byte & 0x0F];
+}
+
 }  // namespace
 
-bool Url::special() const { return is_special(scheme); }
-
-std::string Url::path_text() const
-{
-    if (opaque_path) {
-        return path.empty() ? std::string() : path[0];
-    }
-    std::string out;
-    for (auto const& segment : path) {
-        out += '/';
-        out += segment;
-    }
-    return out;
-}
-
-std::string Url::text() const
-{
-    std::string out = scheme + ":";
-    if (host) {
-        out += "//";
-        if (!username.empty() || !password.empty()) {
-            out += username;
-            if (!password.empty()) {
-                out += ":" + password;
+// Writes a record as its normalised text and marks where each component stands in it.
+class Serialiser {
+public:
+    static Url text_of(Record const& record)
+    {
+        Url url;
+        std::string& out = url.text_;
+        out = record.scheme + ":";
+        url.scheme_end_ = record.scheme.size();
+        if (record.host) {
+            out += "//";
+            url.username_begin_ = out.size();
+            out += record.username;
+            url.username_end_ = out.size();
+            if (!record.password.empty()) {
+                out += ':';
             }
-            out += '@';
+            url.password_begin_ = out.size();
+            out += record.password;
+            url.password_end_ = out.size();
+            if (!record.username.empty() || !record.password.empty()) {
+                out += '@';
+            }
+            url.host_begin_ = out.size();
+            out += *record.host;
+            url.host_end_ = out.size();
+            if (record.port) {
+                out += ":" + std::to_string(*record.port);
+            }
+        } else {
+            if (!record.opaque_path && record.path.size() > 1 && record.path[0].empty()) {
+                // A path starting "//" would read back as a host.
+                out += "/.";
+            }
+            url.username_begin_ = url.username_end_ = url.password_begin_ = url.password_end_ = out.size();
+            url.host_begin_ = url.host_end_ = out.size();
         }
-        out += *host;
-        if (port) {
-            out += ":" + std::to_string(*port);
+        url.path_begin_ = out.size();
+        if (record.opaque_path) {
+            out += record.path.empty() ? std::string() : record.path[0];
+        } else {
+            for (auto const& segment : record.path) {
+                out += '/';
+                out += segment;
+            }
         }
-    } else if (!opaque_path && path.size() > 1 && path[0].empty()) {
-        out += "/.";
+        url.path_end_ = out.size();
+        if (record.query) {
+            out += "?" + *record.query;
+        }
+        url.query_end_ = out.size();
+        if (record.fragment) {
+            out += "#" + *record.fragment;
+        }
+        url.port_ = record.port;
+        url.has_host_ = record.host.has_value();
+        url.opaque_path_ = record.opaque_path;
+        return url;
     }
-    out += path_text();
-    if (query) {
-        out += "?" + *query;
-    }
-    if (fragment) {
-        out += "#" + *fragment;
-    }
-    return out;
-}
+};
 
-util::Result<Url> parse(std::string_view input, Url const* base)
+Result<Url> Url::parse(std::string_view input, Url const* base)
 {
     std::string cleaned;
     for (char const c : trim_controls(input)) {
@@ -600,7 +662,96 @@ util::Result<Url> parse(std::string_view input, Url const* base)
             cleaned += c;
         }
     }
-    return Parser(std::move(cleaned), base).run();
+    std::optional<Record> base_record;
+    if (base) {
+        base_record = record_of(*base);
+    }
+    auto record = Parser(std::move(cleaned), base_record ? &*base_record : nullptr).run();
+    if (!record) {
+        return std::unexpected(std::move(record.error()));
+    }
+    return Serialiser::text_of(*record);
+}
+
+bool Url::special() const { return is_special(scheme()); }
+
+std::optional<std::uint16_t> Url::port_or_default() const
+{
+    if (port_) {
+        return port_;
+    }
+    return default_port(scheme());
+}
+
+std::optional<std::string_view> Url::query() const
+{
+    if (query_end_ == path_end_) {
+        return std::nullopt;
+    }
+    return slice(path_end_ + 1, query_end_);
+}
+
+std::optional<std::string_view> Url::fragment() const
+{
+    if (query_end_ == text_.size()) {
+        return std::nullopt;
+    }
+    return slice(query_end_ + 1, text_.size());
+}
+
+Url Url::with_path(std::string_view path) const
+{
+    Url url = *this;
+    url.text_ = text_.substr(0, path_begin_) + std::string(path) + text_.substr(path_end_);
+    url.path_end_ = path_begin_ + path.size();
+    url.query_end_ = query_end_ - path_end_ + url.path_end_;
+    return url;
+}
+
+Url Url::with_query(std::optional<std::string_view> query) const
+{
+    Url url = *this;
+    std::string const replacement = query ? "?" + std::string(*query) : std::string();
+    url.text_ = text_.substr(0, path_end_) + replacement + text_.substr(query_end_);
+    url.query_end_ = path_end_ + replacement.size();
+    return url;
+}
+
+std::optional<Url> Url::with_scheme(std::string_view scheme) const
+{
+    if (!special() || !is_special(scheme) || scheme == "file") {
+        return std::nullopt;
+    }
+    auto url = parse(std::string(scheme) + text_.substr(scheme_end_));
+    if (!url) {
+        return std::nullopt;
+    }
+    return std::move(*url);
+}
+
+void append_path_segment(std::string& out, std::string_view text)
+{
+    for (char const c : text) {
+        auto const byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E || in_path_set(byte) || c == '/' || c == '%' || c == '\\') {
+            percent_encode_byte(out, byte);
+        } else {
+            out += c;
+        }
+    }
+}
+
+void append_form_encoded(std::string& out, std::string_view text)
+{
+    for (char const c : text) {
+        if (alpha(c) || digit(c) || c == '*' || c == '-' || c == '.' || c == '_') {
+            out += c;
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            percent_encode_byte(out, static_cast<unsigned char>(c));
+        }
+    }
 }
 
 std::string percent_decode(std::string_view text)
@@ -630,7 +781,7 @@ std::vector<std::pair<std::string, std::string>> form_pairs(std::string_view que
     auto const decode = [](std::string_view part) {
         std::string plus(part);
         std::ranges::replace(plus, '+', ' ');
-        return util::utf8::lossy(percent_decode(plus));
+        return utf8::lossy(percent_decode(plus));
     };
     std::size_t start = 0;
     while (start <= query.size()) {
@@ -652,4 +803,4 @@ std::vector<std::pair<std::string, std::string>> form_pairs(std::string_view que
     return pairs;
 }
 
-}  // namespace orlith::url
+}  // namespace util::url

@@ -5,11 +5,11 @@
 
 #include "util/error.h"
 
-namespace orlith::url {
+namespace util::url {
 
 // The host of a URL in its serialised form. Special schemes get a domain (IDNA, lower-case), an
 // IPv4 or an IPv6 address; other schemes keep an opaque host as written, percent-encoded.
-util::Result<std::string> parse_host(std::string_view input, bool opaque);
+Result<std::string> parse_host(std::string_view input, bool opaque);
 
 // Percent-encodes the bytes that `in_set` names, and every byte outside ASCII.
 template <typename InSet>
@@ -28,4 +28,4 @@ void percent_encode(std::string& out, std::string_view bytes, InSet in_set)
     }
 }
 
-}  // namespace orlith::url
+}  // namespace util::url

@@ -1,4 +1,4 @@
-#include "orlith/url/host.h"
+#include "util/url_host.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,10 @@
 #include <fmt/format.h>
 #include <idn2.h>
 
-#include "orlith/url/url.h"
+#include "util/url.h"
 #include "util/utf8.h"
 
-namespace orlith::url {
+namespace util::url {
 
 namespace {
 
@@ -94,30 +94,30 @@ bool ends_in_number(std::string_view domain)
     return ipv4_number(last).has_value();
 }
 
-util::Result<std::string> parse_ipv4(std::string_view domain)
+Result<std::string> parse_ipv4(std::string_view domain)
 {
     auto parts = split_dots(domain);
     if (parts.back().empty() && parts.size() > 1) {
         parts.pop_back();
     }
     if (parts.size() > 4) {
-        return util::fail("invalid IPv4 address");
+        return fail("invalid IPv4 address");
     }
     std::vector<std::uint64_t> numbers;
     for (auto const part : parts) {
         auto const number = ipv4_number(part);
         if (!number) {
-            return util::fail("invalid IPv4 address");
+            return fail("invalid IPv4 address");
         }
         numbers.push_back(*number);
     }
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
         if (numbers[i] > 255) {
-            return util::fail("invalid IPv4 address");
+            return fail("invalid IPv4 address");
         }
     }
     if (numbers.back() >= (std::uint64_t{1} << (8 * (5 - numbers.size())))) {
-        return util::fail("invalid IPv4 address");
+        return fail("invalid IPv4 address");
     }
     std::uint64_t address = numbers.back();
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
@@ -135,9 +135,9 @@ int hex_value(char c)
     return -1;
 }
 
-util::Result<std::string> parse_ipv6(std::string_view input)
+Result<std::string> parse_ipv6(std::string_view input)
 {
-    auto const invalid = [] { return util::fail("invalid IPv6 address"); };
+    auto const invalid = [] { return fail("invalid IPv6 address"); };
     std::array<std::uint16_t, 8> address{};
     std::size_t piece = 0;
     std::optional<std::size_t> compress;
@@ -281,7 +281,7 @@ bool needs_idna(std::string_view domain)
     return false;
 }
 
-util::Result<std::string> domain_to_ascii(std::string const& domain)
+Result<std::string> domain_to_ascii(std::string const& domain)
 {
     std::string ascii;
     if (!needs_idna(domain)) {
@@ -293,39 +293,39 @@ util::Result<std::string> domain_to_ascii(std::string const& domain)
                                           reinterpret_cast<std::uint8_t**>(&converted),
                                           IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT);
         if (status != IDN2_OK) {
-            return std::unexpected(util::Error(idn2_strerror(status)).context("invalid international domain name"));
+            return std::unexpected(Error(idn2_strerror(status)).context("invalid international domain name"));
         }
         ascii = converted;
         idn2_free(converted);
     }
     if (ascii.empty()) {
-        return util::fail("empty host");
+        return fail("empty host");
     }
     if (std::ranges::any_of(ascii, [](char c) { return forbidden_domain(static_cast<unsigned char>(c)); })) {
-        return util::fail("invalid domain character");
+        return fail("invalid domain character");
     }
     return ascii;
 }
 
 }  // namespace
 
-util::Result<std::string> parse_host(std::string_view input, bool opaque)
+Result<std::string> parse_host(std::string_view input, bool opaque)
 {
     if (input.starts_with('[')) {
         if (!input.ends_with(']') || input.size() < 2) {
-            return util::fail("invalid IPv6 address");
+            return fail("invalid IPv6 address");
         }
         return parse_ipv6(input.substr(1, input.size() - 2));
     }
     if (opaque) {
         if (std::ranges::any_of(input, [](char c) { return forbidden_host(static_cast<unsigned char>(c)); })) {
-            return util::fail("invalid domain character");
+            return fail("invalid domain character");
         }
         std::string out;
         percent_encode(out, input, [](unsigned char) { return false; });
         return out;
     }
-    auto const ascii = domain_to_ascii(util::utf8::lossy(percent_decode(input)));
+    auto const ascii = domain_to_ascii(utf8::lossy(percent_decode(input)));
     if (!ascii) {
         return ascii;
     }
@@ -335,4 +335,4 @@ util::Result<std::string> parse_host(std::string_view input, bool opaque)
     return ascii;
 }
 
-}  // namespace orlith::url
+}  // namespace util::url

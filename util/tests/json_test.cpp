@@ -1,0 +1,156 @@
+#include "util/json.h"
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using util::json::Error;
+using util::json::Options;
+using util::json::Value;
+using Kind = Error::Kind;
+using Type = Value::Type;
+
+TEST(JsonReader, KeepsWhatStrictRecordsNeed)
+{
+    std::string const text = R"( {"a": 2, "b": [2.0, -0, "x\u00e9\ud83d\ude00"], "a": null} )";
+    auto const document = util::json::parse(text);
+    ASSERT_TRUE(document);
+    Value const& root = document->root();
+    ASSERT_TRUE(root.is(Type::Object));
+    ASSERT_EQ(root.members.size(), 3u) << "a repeated key is kept, in order";
+    EXPECT_EQ(root.members[0].key, "a");
+    EXPECT_EQ(root.members[2].key, "a");
+    EXPECT_TRUE(root.members[2].value.is(Type::Null));
+    EXPECT_EQ(text.substr(root.begin, root.end - root.begin), text.substr(1, text.size() - 2));
+
+    Value const& two = root.members[0].value;
+    EXPECT_EQ(two.text, "2");
+    EXPECT_TRUE(two.is_integer_token());
+    EXPECT_EQ(two.as_unsigned(), 2u);
+    EXPECT_EQ(text.substr(two.begin, two.end - two.begin), "2");
+
+    Value const& list = root.members[1].value;
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_FALSE(list.items[0].is_integer_token()) << "2.0 is no integer";
+    EXPECT_EQ(list.items[0].number, 2.0);
+    EXPECT_TRUE(list.items[1].is_integer_token());
+    EXPECT_EQ(list.items[1].as_unsigned(), std::nullopt) << "a minus sign is no unsigned integer";
+    EXPECT_EQ(list.items[2].text, "x\u00e9\U0001F600");
+}
+
+TEST(JsonReader, SaysWhatIsWrongAndWhere)
+{
+    struct Case {
+        std::string text;
+        Kind kind;
+        std::size_t offset;
+    };
+    Case const cases[] = {
+        {"", Kind::EndOfInput, 0},
+        {"[1,", Kind::EndOfInput, 3},
+        {"[1,]", Kind::ExpectedValue, 3},
+        {"tru", Kind::ExpectedValue, 0},
+        {"-x", Kind::MinusWithoutDigits, 1},
+        {"1.", Kind::ExpectedDigit, 2},
+        {"1e+", Kind::ExpectedDigit, 3},
+        {"1e400", Kind::NumberOutOfRange, 5},
+        {"{1:2}", Kind::ExpectedKey, 1},
+        {"{\"a\" 1}", Kind::ExpectedColon, 5},
+        {"{\"a\":1", Kind::ExpectedCommaOrBrace, 6},
+        {"[1 2]", Kind::ExpectedCommaOrBracket, 3},
+        {"\"abc", Kind::UnterminatedString, 4},
+        {"\"ab\\", Kind::UnterminatedEscape, 4},
+        {"\"a\nb\"", Kind::ControlCharacter, 2},
+        {"\"\\q\"", Kind::InvalidEscape, 3},
+        {"\"\\u12x4\"", Kind::InvalidHexDigit, 6},
+        {"\"\\u12", Kind::ShortHexEscape, 3},
+        {"\"\\udc00\"", Kind::LoneTrailingSurrogate, 7},
+        {"\"\\ud800x\"", Kind::MissingLowSurrogate, 7},
+        {"\"\\ud800\\u0041\"", Kind::InvalidLowSurrogate, 13},
+        {"\"\xff\"", Kind::InvalidUtf8, 3},
+        {"{} x", Kind::TrailingText, 3},
+        {"01", Kind::TrailingText, 1},
+        {std::string(128, '['), Kind::TooDeep, 127},
+    };
+    for (auto const& c : cases) {
+        auto const document = util::json::parse(c.text);
+        ASSERT_FALSE(document) << c.text;
+        EXPECT_EQ(document.error().kind, c.kind) << c.text;
+        EXPECT_EQ(document.error().offset, c.offset) << c.text;
+    }
+    auto const low = util::json::parse("\"\\ud800\\u00x1\"");
+    ASSERT_FALSE(low);
+    EXPECT_EQ(low.error().kind, Kind::InvalidHexDigit);
+    EXPECT_TRUE(low.error().in_low_surrogate);
+    EXPECT_TRUE(util::json::parse(std::string(127, '[') + std::string(127, ']')));
+}
+
+TEST(JsonReader, OptionsLeaveToTheCallerWhatReadersDifferOn)
+{
+    Options lenient;
+    lenient.max_depth = 2;
+    lenient.replace_lone_surrogates = true;
+    lenient.keep_numbers_out_of_range = true;
+    lenient.allow_trailing_text = true;
+    lenient.check_string_utf8 = false;
+
+    auto const document = util::json::parse("[[\"\\udc00|\\ud800|\\ud800\\u0041\", 1e400, -1e400, 1e-400, \"\xff\"]] x", lenient);
+    ASSERT_TRUE(document);
+    auto const& items = document->root().items[0].items;
+    EXPECT_EQ(items[0].text, "\uFFFD|\uFFFD|\uFFFDA") << "a lone surrogate reads as U+FFFD, what follows as itself";
+    EXPECT_EQ(items[1].number, HUGE_VAL);
+    EXPECT_EQ(items[2].number, -HUGE_VAL);
+    EXPECT_EQ(items[3].number, 0.0) << "too small is zero, not infinite";
+    EXPECT_EQ(items[4].text, "\xff");
+    EXPECT_EQ(document->root().end, 60u) << "where the text after the value starts";
+
+    auto const deep = util::json::parse("[[[]]]", lenient);
+    ASSERT_FALSE(deep);
+    EXPECT_EQ(deep.error().kind, Kind::TooDeep);
+    EXPECT_EQ(deep.error().offset, 2u);
+}
+
+TEST(JsonReader, WordsErrorsAsSerdeJsonDid)
+{
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    Case const cases[] = {
+        {"", "EOF while parsing a value at line 1 column 0"},
+        {"{\n\"a\" 1}", "expected `:` at line 2 column 4"},
+        {"{\"a\":1", "EOF while parsing an object at line 1 column 6"},
+        {"[1", "EOF while parsing a list at line 1 column 2"},
+        {"\"\\ud800\"", "unexpected end of hex escape at line 1 column 7"},
+        {"\"\\ud800\\u00x1\"", "lone leading surrogate in hex escape at line 1 column 12"},
+        {"\"ab\\", "invalid escape at line 1 column 4"},
+    };
+    for (auto const& c : cases) {
+        auto const document = util::json::parse(c.text);
+        ASSERT_FALSE(document) << c.text;
+        EXPECT_EQ(util::json::message(document.error(), c.text), c.message) << c.text;
+    }
+}
+
+TEST(JsonWriter, EscapesOnlyWhatJsonRequires)
+{
+    struct Case {
+        std::string_view text;
+        std::string_view written;
+    };
+    Case const cases[] = {
+        {"a\"b\\c/d\n\x01 caf\u00e9", R"("a\"b\\c/d\n\u0001 café")"},
+        {"\b\f\r\t\x1f\x7f", "\"\\b\\f\\r\\t\\u001f\x7f\""},
+        {"", "\"\""},
+    };
+    for (auto const& c : cases) {
+        std::string out = "x";
+        util::json::write_string(out, c.text);
+        EXPECT_EQ(out, "x" + std::string(c.written));
+    }
+}
+
+}  // namespace
