@@ -7,6 +7,7 @@
 #include "api/json/reader.h"
 #include "util/base64.h"
 #include "util/fatal.h"
+#include "util/try.h"
 
 namespace access_proxy::sign_in {
 
@@ -195,9 +196,7 @@ api::Call<std::expected<SignIn, SignInError>> SignIn::start(api::Url const& depl
                 return std::unexpected(error(Kind::Unreachable, {}, util::Error(reply.error().message)));
             }
             auto application = read_metadata(reply->header_value("cf-access-metadata"));
-            if (!application) {
-                return std::unexpected(std::move(application.error()));
-            }
+            ORLITH_TRY(application);
             if (application->hostname != deployment.host()) {
                 return std::unexpected(error(Kind::OtherHost, application->hostname));
             }
@@ -251,9 +250,7 @@ std::expected<pass::Pass, SignInError> SignIn::open(std::span<std::uint8_t const
     }
     auto handed = read_handed(plaintext);
     sodium_memzero(plaintext.data(), plaintext.size());
-    if (!handed) {
-        return std::unexpected(std::move(handed.error()));
-    }
+    ORLITH_TRY(handed);
     auto made = pass::Pass::create(std::move(handed->app_token));
     if (!made) {
         return std::unexpected(error(Kind::Pass, {}, made.error().to_error()));

@@ -1,6 +1,7 @@
 #include "api/account.h"
 
 #include "api/decode_impl.h"
+#include "util/try.h"
 
 namespace api::json {
 
@@ -37,9 +38,7 @@ ApiCall<std::optional<account::Profile>> Client::profile(std::string_view token)
 {
     return send<account::ProfileReply>(Request(Method::Get, endpoint({"me", "profile"})), token)
         .map([](ApiResult<account::ProfileReply> reply) -> ApiResult<std::optional<account::Profile>> {
-            if (!reply) {
-                return std::unexpected(std::move(reply.error()));
-            }
+            ORLITH_TRY(reply);
             return std::move(reply->profile);
         });
 }
@@ -57,9 +56,7 @@ ApiCall<account::Profile> Client::update_profile(std::string_view token, account
     with_json(request, body);
     return send<account::ProfileReply>(std::move(request), token)
         .map([](ApiResult<account::ProfileReply> reply) -> ApiResult<account::Profile> {
-            if (!reply) {
-                return std::unexpected(std::move(reply.error()));
-            }
+            ORLITH_TRY(reply);
             if (!reply->profile) {
                 return std::unexpected(ApiError::decode(DecodeError{"the reply holds no profile"}));
             }

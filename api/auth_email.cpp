@@ -1,6 +1,7 @@
 #include "api/auth_email.h"
 
 #include "api/decode_impl.h"
+#include "util/try.h"
 
 namespace api::json {
 
@@ -92,9 +93,7 @@ ApiCall<auth_email::CodeRequest> Client::send_email_code(std::string_view email)
     email_body(request, email);
     return send_without_token<auth_email::CodeReply>(std::move(request))
         .map([](ApiResult<auth_email::CodeReply> reply) -> ApiResult<auth_email::CodeRequest> {
-            if (!reply) {
-                return std::unexpected(std::move(reply.error()));
-            }
+            ORLITH_TRY(reply);
             // Seconds beyond what a duration holds are clamped rather than wrapped.
             auto const seconds = std::min<std::uint64_t>(reply->cooldown_seconds, INT64_MAX);
             return auth_email::CodeRequest{reply->sent, std::chrono::seconds(static_cast<std::int64_t>(seconds))};
@@ -107,9 +106,7 @@ ApiCall<std::optional<auth_email::EmailAccount>> Client::look_up_email(std::stri
     email_body(request, email);
     return send_without_token<auth_email::LookupReply>(std::move(request))
         .map([](ApiResult<auth_email::LookupReply> reply) -> ApiResult<std::optional<auth_email::EmailAccount>> {
-            if (!reply) {
-                return std::unexpected(std::move(reply.error()));
-            }
+            ORLITH_TRY(reply);
             if (!reply->exists) {
                 return std::optional<auth_email::EmailAccount>();
             }

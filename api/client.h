@@ -21,6 +21,7 @@
 #include "api/small_replies.h"
 #include "api/url.h"
 #include "api/voice.h"
+#include "util/try.h"
 
 // The typed REST client of the service: its base URL and the shared HTTP client. Every operation is
 // one asynchronous exchange (the preferences write may be two) whose outcome is the reply record or
@@ -69,9 +70,7 @@ public:
     ApiCall<T> send_without_token(Request request) const
     {
         return exchange(std::move(request)).map([](ApiResult<Response> reply) -> ApiResult<T> {
-            if (!reply) {
-                return std::unexpected(std::move(reply.error()));
-            }
+            ORLITH_TRY(reply);
             return decode<T>(reply->status, reply->body);
         });
     }
@@ -81,16 +80,12 @@ public:
     ApiCall<std::optional<T>> send_unless_empty(Request request, std::string_view token) const
     {
         return exchange(std::move(request.bearer(token))).map([](ApiResult<Response> reply) -> ApiResult<std::optional<T>> {
-            if (!reply) {
-                return std::unexpected(std::move(reply.error()));
-            }
+            ORLITH_TRY(reply);
             if (reply->status == 204) {
                 return std::optional<T>();
             }
             auto record = decode<T>(reply->status, reply->body);
-            if (!record) {
-                return std::unexpected(std::move(record.error()));
-            }
+            ORLITH_TRY(record);
             return std::optional<T>(std::move(*record));
         });
     }
@@ -165,17 +160,13 @@ private:
     ApiCall<void> send_expecting_nothing(Request request) const
     {
         return exchange(std::move(request)).map([](ApiResult<Response> reply) -> ApiResult<void> {
-            if (!reply) {
-                return std::unexpected(std::move(reply.error()));
-            }
+            ORLITH_TRY(reply);
             bool const success = static_cast<std::uint16_t>(reply->status - 200) < 100;
             if (success && reply->body.empty()) {
                 return {};
             }
             auto record = decode<T>(reply->status, reply->body);
-            if (!record) {
-                return std::unexpected(std::move(record.error()));
-            }
+            ORLITH_TRY(record);
             return {};
         });
     }

@@ -4,6 +4,7 @@
 
 #include "api/decode_impl.h"
 #include "util/fatal.h"
+#include "util/try.h"
 
 namespace api::preferences {
 
@@ -83,9 +84,7 @@ using preferences::PreferencesReply;
 
 ApiResult<Preferences> require_document(ApiResult<PreferencesReply> reply)
 {
-    if (!reply) {
-        return std::unexpected(std::move(reply.error()));
-    }
+    ORLITH_TRY(reply);
     if (!reply->preferences) {
         return std::unexpected(ApiError::decode(DecodeError{"the reply holds no preferences"}));
     }
@@ -113,9 +112,7 @@ ApiCall<std::optional<Preferences>> Client::preferences(std::string_view token) 
 {
     return send<PreferencesReply>(Request(Method::Get, endpoint({"me", "preferences"})), token)
         .map([](ApiResult<PreferencesReply> reply) -> ApiResult<std::optional<Preferences>> {
-            if (!reply) {
-                return std::unexpected(std::move(reply.error()));
-            }
+            ORLITH_TRY(reply);
             return std::move(reply->preferences);
         });
 }

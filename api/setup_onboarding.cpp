@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "api/decode_impl.h"
+#include "util/try.h"
 
 namespace api::setup_onboarding {
 
@@ -216,9 +217,7 @@ ApiCall<std::optional<setup_onboarding::SetupOnboarding>> Client::setup_onboardi
     using Reply = setup_onboarding::SetupOnboardingReply;
     return send<Reply>(Request(Method::Get, endpoint({"me", "setup-onboarding"})), token)
         .map([](ApiResult<Reply> reply) -> ApiResult<std::optional<setup_onboarding::SetupOnboarding>> {
-            if (!reply) {
-                return std::unexpected(std::move(reply.error()));
-            }
+            ORLITH_TRY(reply);
             return std::move(reply->onboarding);
         });
 }
@@ -230,9 +229,7 @@ ApiCall<setup_onboarding::SetupOnboarding> Client::update_setup_onboarding(
     Request request(Method::Patch, endpoint({"me", "setup-onboarding"}));
     with_json(request, update_body(update));
     return send<Reply>(std::move(request), token).map([](ApiResult<Reply> reply) -> ApiResult<setup_onboarding::SetupOnboarding> {
-        if (!reply) {
-            return std::unexpected(std::move(reply.error()));
-        }
+        ORLITH_TRY(reply);
         if (!reply->onboarding) {
             return std::unexpected(ApiError::decode(DecodeError{"the reply holds no setup onboarding"}));
         }

@@ -2,6 +2,7 @@
 
 #include "api/decode_impl.h"
 #include "api/rejection.h"
+#include "util/try.h"
 
 namespace api::json {
 
@@ -65,9 +66,7 @@ namespace {
 
 ApiResult<newsletter::NewsletterPreferences> subscriptions_of(ApiResult<newsletter::PreferencesReply> reply)
 {
-    if (!reply) {
-        return std::unexpected(std::move(reply.error()));
-    }
+    ORLITH_TRY(reply);
     return reply->preferences;
 }
 

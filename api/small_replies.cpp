@@ -3,6 +3,7 @@
 #include <array>
 
 #include "api/decode_impl.h"
+#include "util/try.h"
 
 namespace api::collaboration_grants {
 namespace {
@@ -125,9 +126,7 @@ ApiCall<std::string> Client::verify_email_change(std::string_view token, std::st
     auto request = post(*this, {"auth", "email-change", "verify"}, json::Value{{"code", code}});
     return send<email_change::VerifyReply>(std::move(request), token)
         .map([](ApiResult<email_change::VerifyReply> reply) -> ApiResult<std::string> {
-            if (!reply) {
-                return std::unexpected(std::move(reply.error()));
-            }
+            ORLITH_TRY(reply);
             return std::move(reply->email);
         });
 }
@@ -166,9 +165,7 @@ ApiCall<std::string> Client::issue_realtime_grant(std::string_view token, std::s
     auto request = post(*this, {"realtime", "tickets"}, json::Value{{"client_id", client_id}});
     return send<realtime_tickets::TicketReply>(std::move(request), token)
         .map([](ApiResult<realtime_tickets::TicketReply> reply) -> ApiResult<std::string> {
-            if (!reply) {
-                return std::unexpected(std::move(reply.error()));
-            }
+            ORLITH_TRY(reply);
             return std::move(reply->grant);
         });
 }

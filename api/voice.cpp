@@ -3,6 +3,7 @@
 #include <array>
 
 #include "api/decode_impl.h"
+#include "util/try.h"
 
 namespace api {
 namespace {
@@ -135,17 +136,13 @@ namespace {
 
 ApiResult<voice_seed::VoiceSeed> seed_of(ApiResult<voice_seed::VoiceSeedReply> reply)
 {
-    if (!reply) {
-        return std::unexpected(std::move(reply.error()));
-    }
+    ORLITH_TRY(reply);
     return std::move(reply->voice_seed);
 }
 
 ApiResult<project_voice::ProjectVoice> voice_of(ApiResult<project_voice::ProjectVoiceReply> reply)
 {
-    if (!reply) {
-        return std::unexpected(std::move(reply.error()));
-    }
+    ORLITH_TRY(reply);
     return std::move(reply->voice_instructions);
 }
 

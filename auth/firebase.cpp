@@ -5,6 +5,7 @@
 #include "auth/reads.h"
 #include "auth/text.h"
 #include "util/fatal.h"
+#include "util/try.h"
 
 namespace auth {
 
@@ -185,9 +186,7 @@ std::string trimmed_path(api::Url const& base)
 template <typename T>
 AuthResult<T> read_reply(AuthResult<std::string> body)
 {
-    if (!body) {
-        return std::unexpected(std::move(body.error()));
-    }
+    ORLITH_TRY(body);
     auto record = read_body<T>(*body);
     if (!record) {
         return std::unexpected(AuthError::decode(std::move(record.error())));
@@ -291,9 +290,7 @@ AuthCall<Account> Firebase::account(std::string_view id_token) const
     body["idToken"] = id_token;
     return send(json_post(identity_endpoint("accounts:lookup"), body)).map([](AuthResult<std::string> reply) -> AuthResult<Account> {
         auto users = read_reply<Users>(std::move(reply));
-        if (!users) {
-            return std::unexpected(std::move(users.error()));
-        }
+        ORLITH_TRY(users);
         if (users->users.empty()) {
             return std::unexpected(AuthError::rejected("USER_NOT_FOUND"));
         }
@@ -315,9 +312,7 @@ AuthCall<Session> Firebase::sign_in_with_password(std::string_view email, std::s
             }
             auto lookup = self.account(reply->id_token);
             return std::move(lookup).map([reply = std::move(*reply)](AuthResult<Account> account) mutable -> AuthResult<Session> {
-                if (!account) {
-                    return std::unexpected(std::move(account.error()));
-                }
+                ORLITH_TRY(account);
                 if (!account->email_verified) {
                     return std::unexpected(AuthError::Kind::EmailNotVerified);
                 }
@@ -335,9 +330,7 @@ AuthCall<void> Firebase::sign_up(std::string_view email, std::string_view passwo
     body["returnSecureToken"] = true;
     return send(json_post(identity_endpoint("accounts:signUp"), body)).map([](AuthResult<std::string> reply) -> AuthResult<void> {
         auto any = read_reply<api::json::Value>(std::move(reply));
-        if (!any) {
-            return std::unexpected(std::move(any.error()));
-        }
+        ORLITH_TRY(any);
         return {};
     });
 }
@@ -361,9 +354,7 @@ AuthCall<Session> Firebase::sign_in_with_custom_token(std::string_view token) co
             }
             auto lookup = self.account(reply->id_token);
             return std::move(lookup).map([reply = std::move(*reply)](AuthResult<Account> account) mutable -> AuthResult<Session> {
-                if (!account) {
-                    return std::unexpected(std::move(account.error()));
-                }
+                ORLITH_TRY(account);
                 return form_session(std::move(account->local_id), std::move(account->email), std::move(reply.id_token),
                                     std::move(reply.refresh_token), reply.expires_in);
             });
@@ -379,9 +370,7 @@ AuthCall<Session> Firebase::resume(StoredSession const& stored) const
     request.body(std::move(body));
     return send(std::move(request)).map([email = stored.email](AuthResult<std::string> body) -> AuthResult<Session> {
         auto reply = read_reply<RefreshReply>(std::move(body));
-        if (!reply) {
-            return std::unexpected(std::move(reply.error()));
-        }
+        ORLITH_TRY(reply);
         return form_session(std::move(reply->user_id), email, std::move(reply->id_token), std::move(reply->refresh_token),
                             reply->expires_in);
     });

@@ -5,6 +5,7 @@
 
 #include "api/json/reader.h"
 #include "auth/session.h"
+#include "util/try.h"
 
 namespace auth {
 
@@ -16,9 +17,7 @@ template <typename T>
 std::expected<T, api::DecodeError> read_body(std::string_view body)
 {
     auto value = api::json::parse(body);
-    if (!value) {
-        return std::unexpected(std::move(value.error()));
-    }
+    ORLITH_TRY(value);
     return api::json::read<T>(*value);
 }
 

@@ -1,4 +1,5 @@
 #include "auth/signed_in.h"
+#include "util/try.h"
 
 #include <deque>
 #include <mutex>
@@ -200,9 +201,7 @@ AuthCall<ProviderProfile> SignedIn::provider_profile() const
             return AuthCall<ProviderProfile>::ready(std::unexpected(std::move(token.error())));
         }
         return firebase.account(*token).map([](AuthResult<Account> account) -> AuthResult<ProviderProfile> {
-            if (!account) {
-                return std::unexpected(std::move(account.error()));
-            }
+            ORLITH_TRY(account);
             return ProviderProfile::of(*account);
         });
     });

@@ -19,6 +19,12 @@ endif()
 
 # Warnings apply to our own targets only (see orlith_warnings), not to third-party headers.
 set(ORLITH_WARNING_FLAGS -Wall -Wextra -Wno-missing-field-initializers)
+# The dev preset (what the tests and CI build) turns our own warnings into errors, so a dropped
+# result or a read of an unset value stops the build instead of scrolling past.
+option(ORLITH_WERROR "Treat warnings in our own targets as errors" OFF)
+if(ORLITH_WERROR)
+  list(APPEND ORLITH_WARNING_FLAGS -Werror)
+endif()
 
 if(ORLITH_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -1,4 +1,5 @@
 #include "collab/stateless.h"
+#include "util/try.h"
 
 #include <map>
 
@@ -151,16 +152,12 @@ std::expected<Stateless, std::string> read_stateless(std::string_view text)
     std::string const& kind = type->second.text;
     if (kind == "live") {
         auto epoch = epoch_of(fields);
-        if (!epoch) {
-            return std::unexpected(epoch.error());
-        }
+        ORLITH_TRY(epoch);
         return Live{*epoch};
     }
     if (kind == "epoch") {
         auto epoch = epoch_of(fields);
-        if (!epoch) {
-            return std::unexpected(epoch.error());
-        }
+        ORLITH_TRY(epoch);
         auto snapshot = fields.find("snapshot");
         if (snapshot == fields.end() || snapshot->second.kind == Field::Kind::null) {
             return Epoch{*epoch, std::nullopt};

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "collab/yjs/encoding.h"
+#include "util/try.h"
 #include "util/utf8.h"
 
 namespace collab::wire {
@@ -17,18 +18,14 @@ std::unexpected<WireError> failure(util::Error const& error) { return std::unexp
 util::Result<std::span<std::uint8_t const>> read_bytes(Decoder& decoder)
 {
     auto length = decoder.read_var_uint32();
-    if (!length) {
-        return std::unexpected(length.error());
-    }
+    ORLITH_TRY(length);
     return decoder.read_raw(*length);
 }
 
 util::Result<std::string> read_string(Decoder& decoder)
 {
     auto bytes = read_bytes(decoder);
-    if (!bytes) {
-        return std::unexpected(bytes.error());
-    }
+    ORLITH_TRY(bytes);
     std::string text(reinterpret_cast<char const*>(bytes->data()), bytes->size());
     if (!util::utf8::is_valid(text)) {
         return util::fail("a string is not UTF-8");
@@ -150,9 +147,7 @@ std::expected<Received, WireError> read(std::span<std::uint8_t const> message)
         return failure(message_type.error());
     }
     auto body = read_body(decoder, *message_type);
-    if (!body) {
-        return std::unexpected(body.error());
-    }
+    ORLITH_TRY(body);
     return RoomMessage{std::move(*room), std::move(*body)};
 }
 

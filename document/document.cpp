@@ -2,6 +2,7 @@
 
 #include "util/fatal.h"
 #include "document/step.h"
+#include "util/try.h"
 
 namespace document {
 
@@ -34,9 +35,7 @@ std::expected<Document, ReplaceError> Document::apply(Step const& step) const
         return std::unexpected(ReplaceError::of(to.error()));
     }
     auto root = replace::replace(*from, *to, step.slice);
-    if (!root) {
-        return std::unexpected(root.error());
-    }
+    ORLITH_TRY(root);
     return Document(std::move(*root));
 }
 

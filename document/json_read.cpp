@@ -7,6 +7,7 @@
 #include "document/html.h"
 #include "document/slice.h"
 #include "util/json.h"
+#include "util/try.h"
 #include "util/utf8.h"
 
 namespace document {
@@ -334,9 +335,7 @@ public:
             std::size_t const start = i == 0 ? open_start : 0;
             std::size_t const end = i + 1 == stored.size() ? open_end : 0;
             auto node = read_node(stored[i], parent.child(i), start, end);
-            if (!node) {
-                return std::unexpected(node.error());
-            }
+            ORLITH_TRY(node);
             push_merging_text(nodes, std::move(*node));
         }
         return nodes;
@@ -369,9 +368,7 @@ public:
             children.push_back(Node::empty_paragraph());
         } else if (content != nullptr) {
             auto read = read_children(*content, NodePath());
-            if (!read) {
-                return std::unexpected(read.error());
-            }
+            ORLITH_TRY(read);
             children = std::move(*read);
         }
         auto root = Node::element(NodeKind::doc(), std::move(children));
@@ -388,9 +385,7 @@ private:
         MarkSet marks;
         if (stored.marks) {
             auto read = read_marks(*stored.marks, path);
-            if (!read) {
-                return std::unexpected(read.error());
-            }
+            ORLITH_TRY(read);
             marks = std::move(*read);
         }
         if (stored.type == "text") {
@@ -407,9 +402,7 @@ private:
             return std::move(*text);
         }
         auto kind = read_kind(stored, path);
-        if (!kind) {
-            return std::unexpected(kind.error());
-        }
+        ORLITH_TRY(kind);
         if (stored.text) {
             return std::unexpected(invalid(problem(Problem::Kind::TextOnElement, kind->name()), path));
         }
@@ -417,9 +410,7 @@ private:
         if (stored.content) {
             auto read = read_children(*stored.content, path, open_start > 0 ? open_start - 1 : 0,
                                       open_end > 0 ? open_end - 1 : 0);
-            if (!read) {
-                return std::unexpected(read.error());
-            }
+            ORLITH_TRY(read);
             children = std::move(*read);
         }
         bool const open = open_start > 0 || open_end > 0;
@@ -543,9 +534,7 @@ private:
         marks.reserve(stored.size());
         for (StoredMark const& entry : stored) {
             auto mark = read_mark(entry, path);
-            if (!mark) {
-                return std::unexpected(mark.error());
-            }
+            ORLITH_TRY(mark);
             marks.push_back(std::move(*mark));
         }
         auto set = MarkSet::from_marks(marks);
@@ -678,9 +667,7 @@ std::expected<Node, DocumentError> read_document(Value const& value)
 std::expected<Node, DocumentError> parse(std::string_view text)
 {
     auto dom = parse_json(text);
-    if (!dom) {
-        return std::unexpected(dom.error());
-    }
+    ORLITH_TRY(dom);
     return read_document(dom->root());
 }
 
@@ -689,15 +676,11 @@ std::expected<Document, DocumentError> from_page_content(std::string_view text)
     std::size_t const first = text.find_first_not_of(" \t\n\r");
     if (first == std::string_view::npos || text[first] != '{') {
         auto root = parse(text);
-        if (!root) {
-            return std::unexpected(root.error());
-        }
+        ORLITH_TRY(root);
         return Document(std::move(*root));
     }
     auto dom = parse_json(text);
-    if (!dom) {
-        return std::unexpected(dom.error());
-    }
+    ORLITH_TRY(dom);
     Value const* type = nullptr;
     Value const* content = nullptr;
     for (auto const& member : dom->root().members) {
@@ -712,18 +695,14 @@ std::expected<Document, DocumentError> from_page_content(std::string_view text)
     }
     Value const& document = !present(type) && present(content) ? *content : dom->root();
     auto root = read_document(document);
-    if (!root) {
-        return std::unexpected(root.error());
-    }
+    ORLITH_TRY(root);
     return Document(std::move(*root));
 }
 
 std::expected<Slice, DocumentError> slice_from_json(std::string_view text)
 {
     auto dom = parse_json(text);
-    if (!dom) {
-        return std::unexpected(dom.error());
-    }
+    ORLITH_TRY(dom);
     static constexpr std::string_view keys[] = {"content", "openStart", "openEnd"};
     std::vector<Value const*> fields;
     if (auto shape = fields_of(dom->root(), keys, fields); !shape) {
@@ -747,9 +726,7 @@ std::expected<Slice, DocumentError> slice_from_json(std::string_view text)
     }
     Reader reader;
     auto content = reader.read_children(stored, NodePath(), open[0], open[1]);
-    if (!content) {
-        return std::unexpected(content.error());
-    }
+    ORLITH_TRY(content);
     Slice slice(std::move(*content), open[0], open[1]);
     if (!slice.open_depths_fit()) {
         return std::unexpected(invalid(problem(Problem::Kind::InvalidContent, "slice"), NodePath()));

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "util/fatal.h"
+#include "util/try.h"
 
 namespace document {
 
@@ -35,13 +36,9 @@ std::expected<Slice, PositionError> slice(Node const& root, Position from, Posit
         return std::unexpected(PositionError::reversed(from, to));
     }
     auto const rfrom = position::resolve(root, from);
-    if (!rfrom) {
-        return std::unexpected(rfrom.error());
-    }
+    ORLITH_TRY(rfrom);
     auto const rto = position::resolve(root, to);
-    if (!rto) {
-        return std::unexpected(rto.error());
-    }
+    ORLITH_TRY(rto);
     // An empty range holds nothing; cutting it would yield an empty text node, which no document
     // may hold.
     if (from == to) {
@@ -122,17 +119,13 @@ List replace_two_way(ResolvedPosition const& from, ResolvedPosition const& to, s
     add_range(nullptr, &from, d, content);
     if (from.depth() > d) {
         auto node = joinable(from, to, d + 1);
-        if (!node) {
-            return std::unexpected(node.error());
-        }
+        ORLITH_TRY(node);
         auto inner = replace_two_way(from, to, d + 1);
         if (!inner) {
             return inner;
         }
         auto closed = close(*node, std::move(*inner));
-        if (!closed) {
-            return std::unexpected(closed.error());
-        }
+        ORLITH_TRY(closed);
         push_merging_text(content, std::move(*closed));
     }
     add_range(&to, nullptr, d, content);
@@ -146,16 +139,12 @@ List replace_three_way(ResolvedPosition const& from, ResolvedPosition const& sta
     std::optional<Node> open_end;
     if (from.depth() > d) {
         auto node = joinable(from, start, d + 1);
-        if (!node) {
-            return std::unexpected(node.error());
-        }
+        ORLITH_TRY(node);
         open_start = std::move(*node);
     }
     if (to.depth() > d) {
         auto node = joinable(end, to, d + 1);
-        if (!node) {
-            return std::unexpected(node.error());
-        }
+        ORLITH_TRY(node);
         open_end = std::move(*node);
     }
     std::vector<Node> content;
@@ -215,9 +204,7 @@ Result replace_outer(ResolvedPosition const& from, ResolvedPosition const& to, S
     }
     if (slice.content().empty()) {
         auto children = replace_two_way(from, to, d);
-        if (!children) {
-            return std::unexpected(children.error());
-        }
+        ORLITH_TRY(children);
         return close(node, std::move(*children));
     }
     if (slice.open_start() == 0 && slice.open_end() == 0 && from.depth() == d && to.depth() == d) {
@@ -258,9 +245,7 @@ Result replace_outer(ResolvedPosition const& from, ResolvedPosition const& to, S
         return std::unexpected(ReplaceError::of(end.error()));
     }
     auto children = replace_three_way(from, *start, *end, to, d);
-    if (!children) {
-        return std::unexpected(children.error());
-    }
+    ORLITH_TRY(children);
     return close(node, std::move(*children));
 }
 

@@ -2,6 +2,7 @@
 
 #include "util/fatal.h"
 #include "document/delete.h"
+#include "util/try.h"
 
 namespace document {
 
@@ -43,9 +44,7 @@ std::expected<Step, ReplaceError> Step::delete_range(Document const& doc, Positi
         util::fatal("resolve accepted `to` as a character boundary");
     }
     auto joined = deletion::join(*left, *right);
-    if (!joined) {
-        return std::unexpected(joined.error());
-    }
+    ORLITH_TRY(joined);
     return Step::replace(rfrom->before(d + 1), rto->after(d + 1), Slice(std::move(*joined), 0, 0));
 }
 
@@ -74,14 +73,10 @@ std::expected<Step, PositionError> Step::restyle(Document const& doc, Position f
                                                  std::function<MarkSet(MarkSet const&)> const& change)
 {
     auto const rfrom = position::resolve(doc, from);
-    if (!rfrom) {
-        return std::unexpected(rfrom.error());
-    }
+    ORLITH_TRY(rfrom);
     std::size_t const d = rfrom->shared_depth(to);
     auto const slice = replace::slice(doc, from, to);
-    if (!slice) {
-        return std::unexpected(slice.error());
-    }
+    ORLITH_TRY(slice);
     bool const inside = rfrom->node(d)->kind().allows_marks();
     auto content = restyle_nodes(slice->content(), inside, change);
     return Step{Kind::Restyle, from, to, Slice(std::move(content), slice->open_start(), slice->open_end())};
@@ -121,9 +116,7 @@ Position Step::map(Position pos, bool after) const
 std::expected<Step, PositionError> Step::invert(Document const& before) const
 {
     auto old = replace::slice(before, from, to);
-    if (!old) {
-        return std::unexpected(old.error());
-    }
+    ORLITH_TRY(old);
     if (kind == Kind::Restyle) {
         return Step{Kind::Restyle, from, to, std::move(*old)};
     }

@@ -1,4 +1,5 @@
 #include "document/transaction.h"
+#include "util/try.h"
 
 #include <algorithm>
 
@@ -11,9 +12,7 @@ std::expected<void, ReplaceError> Transaction::step(Step step)
         return std::unexpected(ReplaceError::of(inverse.error()));
     }
     auto next = doc_.apply(step);
-    if (!next) {
-        return std::unexpected(next.error());
-    }
+    ORLITH_TRY(next);
     doc_ = std::move(*next);
     steps_.push_back(std::move(step));
     inverted_.push_back(std::move(*inverse));

@@ -1,4 +1,5 @@
 #include "orlith/json.h"
+#include "util/try.h"
 
 #include <charconv>
 
@@ -114,9 +115,7 @@ util::Result<void> Reader::object(std::string_view record, std::span<std::string
                                   std::function<util::Result<void>(std::size_t)> const& read_field)
 {
     auto value = next();
-    if (!value) {
-        return std::unexpected(value.error());
-    }
+    ORLITH_TRY(value);
     Value const& object = **value;
     if (!object.is(Type::Object)) {
         return std::unexpected(invalid_type(object, record));
@@ -154,9 +153,7 @@ util::Result<void> Reader::object(std::string_view record, std::span<std::string
 util::Result<std::string> Reader::string()
 {
     auto value = next();
-    if (!value) {
-        return std::unexpected(value.error());
-    }
+    ORLITH_TRY(value);
     if (!(*value)->is(Type::String)) {
         return std::unexpected(invalid_type(**value, "a string"));
     }
@@ -167,9 +164,7 @@ util::Result<std::string> Reader::string()
 util::Result<std::optional<std::string>> Reader::optional_string()
 {
     auto value = next();
-    if (!value) {
-        return std::unexpected(value.error());
-    }
+    ORLITH_TRY(value);
     if ((*value)->is(Type::Null)) {
         pos_ = (*value)->end;
         return std::optional<std::string>();
@@ -184,9 +179,7 @@ util::Result<std::optional<std::string>> Reader::optional_string()
 util::Result<std::uint64_t> Reader::unsigned_integer(std::string_view type, std::uint64_t max)
 {
     auto value = next();
-    if (!value) {
-        return std::unexpected(value.error());
-    }
+    ORLITH_TRY(value);
     Value const& number = **value;
     auto const magnitude = number.is(Type::Number) ? integer_magnitude(number) : std::nullopt;
     if (!magnitude) {
@@ -204,9 +197,7 @@ util::Result<std::uint64_t> Reader::unsigned_integer(std::string_view type, std:
 util::Result<std::vector<std::uint8_t>> Reader::bytes()
 {
     auto value = next();
-    if (!value) {
-        return std::unexpected(value.error());
-    }
+    ORLITH_TRY(value);
     Value const& array = **value;
     if (!array.is(Type::Array)) {
         return std::unexpected(invalid_type(array, "a sequence"));
@@ -215,9 +206,7 @@ util::Result<std::vector<std::uint8_t>> Reader::bytes()
     for (auto const& item : array.items) {
         next_ = &item;
         auto byte = unsigned_integer("u8", 255);
-        if (!byte) {
-            return std::unexpected(byte.error());
-        }
+        ORLITH_TRY(byte);
         out.push_back(static_cast<std::uint8_t>(*byte));
     }
     pos_ = array.end;
@@ -227,9 +216,7 @@ util::Result<std::vector<std::uint8_t>> Reader::bytes()
 util::Result<void> Reader::finish()
 {
     auto value = next();
-    if (!value) {
-        return std::unexpected(value.error());
-    }
+    ORLITH_TRY(value);
     std::size_t const end = (*document_)->root().end;
     std::size_t const rest = text_.find_first_not_of(" \t\n\r", end);
     if (rest != std::string_view::npos) {

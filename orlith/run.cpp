@@ -3,6 +3,7 @@
 #include "orlith/instance/instance.h"
 #include "orlith/launch_arguments.h"
 #include "util/log.h"
+#include "util/try.h"
 
 namespace orlith {
 
@@ -10,9 +11,7 @@ util::Result<void> run(LocalOffset offset, std::vector<std::string> const& argum
 {
     using deployment::configuration::Configuration;
     auto configuration = Configuration::load();
-    if (!configuration) {
-        return std::unexpected(configuration.error());
-    }
+    ORLITH_TRY(configuration);
     auto [sender, receiver] = instance::activation_queue();
     auto activations = read_launch_arguments(arguments, configuration->protocol);
     if (activations.empty()) {
@@ -21,9 +20,7 @@ util::Result<void> run(LocalOffset offset, std::vector<std::string> const& argum
     auto const folder =
         instance::instance_folder(configuration->data_dir, configuration->identifier, configuration->api_url.text());
     auto launched = instance::launch(folder, configuration->protocol, sender, std::move(activations));
-    if (!launched) {
-        return std::unexpected(launched.error());
-    }
+    ORLITH_TRY(launched);
     if (std::holds_alternative<instance::HandedOff>(*launched)) {
         return {};
     }

@@ -1,6 +1,7 @@
 #include "storage/list_json.h"
 #include "storage/query.h"
 #include "storage/store.h"
+#include "util/try.h"
 
 namespace storage {
 
@@ -17,9 +18,7 @@ std::int64_t now_unix_seconds()
 StorageResult<void> keep_list(Store const& store, std::string_view sql, std::initializer_list<std::string_view> texts)
 {
     auto connection = Store::connect(store.path());
-    if (!connection) {
-        return std::unexpected(std::move(connection.error()));
-    }
+    ORLITH_TRY(connection);
     auto statement = query::prepare(*connection, sql, texts);
     if (!statement) {
         return failed(statement);
@@ -38,9 +37,7 @@ StorageResult<std::optional<std::string>> kept_text(Store const& store, std::str
                                                     std::initializer_list<std::string_view> texts)
 {
     auto connection = Store::connect(store.path());
-    if (!connection) {
-        return std::unexpected(std::move(connection.error()));
-    }
+    ORLITH_TRY(connection);
     auto statement = query::prepare(*connection, sql, texts);
     if (!statement) {
         return failed(statement);
@@ -64,9 +61,7 @@ StorageResult<std::optional<std::vector<Record>>> read_kept(
     StorageResult<std::optional<std::string>> kept,
     std::expected<std::vector<Record>, std::string> (*read)(std::string_view))
 {
-    if (!kept) {
-        return std::unexpected(std::move(kept.error()));
-    }
+    ORLITH_TRY(kept);
     if (!*kept) {
         return std::nullopt;
     }
@@ -124,9 +119,7 @@ StorageResult<std::optional<std::vector<Page>>> Store::pages(std::string_view us
 StorageResult<void> Store::forget_project(std::string_view user_id, std::string_view project_id) const
 {
     auto connection = connect();
-    if (!connection) {
-        return std::unexpected(std::move(connection.error()));
-    }
+    ORLITH_TRY(connection);
     auto transaction = sqlite::Transaction::begin(*connection);
     if (!transaction) {
         return failed(transaction);

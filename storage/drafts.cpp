@@ -4,6 +4,7 @@
 
 #include "storage/query.h"
 #include "storage/store.h"
+#include "util/try.h"
 
 namespace storage {
 
@@ -66,9 +67,7 @@ StorageResult<drafts::DraftWrite> Store::keep_draft(std::string_view user_id, dr
         return std::unexpected(StorageError::revision_too_large(draft.base_revision));
     }
     auto connection = connect();
-    if (!connection) {
-        return std::unexpected(std::move(connection.error()));
-    }
+    ORLITH_TRY(connection);
     auto const written_at = std::chrono::floor<std::chrono::seconds>(draft.written_at).time_since_epoch().count();
     auto statement = query::prepare(*connection,
                                   "INSERT INTO drafts (user_id, page_id, project_id, base_revision, content, "
@@ -111,9 +110,7 @@ StorageResult<void> Store::confirm_draft(std::string_view user_id, std::string_v
                                          drafts::DraftWrite write) const
 {
     auto connection = connect();
-    if (!connection) {
-        return std::unexpected(std::move(connection.error()));
-    }
+    ORLITH_TRY(connection);
     auto statement =
         query::prepare(*connection, "DELETE FROM drafts WHERE user_id = ?1 AND page_id = ?2 AND write = ?3",
                      {user_id, page_id});
@@ -132,18 +129,14 @@ StorageResult<void> Store::confirm_draft(std::string_view user_id, std::string_v
 StorageResult<void> Store::discard_draft(std::string_view user_id, std::string_view page_id) const
 {
     auto connection = connect();
-    if (!connection) {
-        return std::unexpected(std::move(connection.error()));
-    }
+    ORLITH_TRY(connection);
     return query::run(*connection, "DELETE FROM drafts WHERE user_id = ?1 AND page_id = ?2", {user_id, page_id});
 }
 
 StorageResult<std::optional<drafts::Draft>> Store::draft(std::string_view user_id, std::string_view page_id) const
 {
     auto connection = connect();
-    if (!connection) {
-        return std::unexpected(std::move(connection.error()));
-    }
+    ORLITH_TRY(connection);
     auto statement = query::prepare(
         *connection, fmt::format("SELECT {} FROM drafts WHERE user_id = ?1 AND page_id = ?2", DRAFT_COLUMNS),
         {user_id, page_id});
@@ -158,9 +151,7 @@ StorageResult<std::optional<drafts::Draft>> Store::draft(std::string_view user_i
         return std::nullopt;
     }
     auto read = drafts::DraftRow::read(*statement);
-    if (!read) {
-        return std::unexpected(std::move(read.error()));
-    }
+    ORLITH_TRY(read);
     return std::move(*read).into_draft();
 }
 
@@ -168,9 +159,7 @@ StorageResult<std::vector<drafts::Draft>> Store::project_drafts(std::string_view
                                                                 std::string_view project_id) const
 {
     auto connection = connect();
-    if (!connection) {
-        return std::unexpected(std::move(connection.error()));
-    }
+    ORLITH_TRY(connection);
     auto statement = query::prepare(*connection,
                                   fmt::format("SELECT {} FROM drafts WHERE user_id = ?1 AND project_id = ?2 "
                                               "ORDER BY written_at ASC, page_id ASC",
@@ -189,13 +178,9 @@ StorageResult<std::vector<drafts::Draft>> Store::project_drafts(std::string_view
             return out;
         }
         auto read = drafts::DraftRow::read(*statement);
-        if (!read) {
-            return std::unexpected(std::move(read.error()));
-        }
+        ORLITH_TRY(read);
         auto draft = std::move(*read).into_draft();
-        if (!draft) {
-            return std::unexpected(std::move(draft.error()));
-        }
+        ORLITH_TRY(draft);
         out.push_back(std::move(*draft));
     }
 }

@@ -8,6 +8,7 @@
 #include <simdjson.h>
 
 #include "util/json.h"
+#include "util/try.h"
 #include "util/utf8.h"
 
 namespace storage::list_json {
@@ -318,9 +319,7 @@ std::expected<std::vector<Record>, std::string> read_list(std::string_view text,
     std::size_t index = 0;
     for (element value : array) {
         auto record = read_record(value, members, index++);
-        if (!record) {
-            return std::unexpected(std::move(record.error()));
-        }
+        ORLITH_TRY(record);
         records.push_back(std::move(*record));
     }
     return records;

@@ -2,6 +2,7 @@
 
 #include "storage/query.h"
 #include "storage/store.h"
+#include "util/try.h"
 
 namespace storage {
 
@@ -40,9 +41,7 @@ std::optional<WindowMode> window_mode_from_word(std::string_view word)
 StorageResult<Settings> Store::settings() const
 {
     auto connection = connect();
-    if (!connection) {
-        return std::unexpected(std::move(connection.error()));
-    }
+    ORLITH_TRY(connection);
     auto statement = connection->prepare("SELECT key, value FROM settings");
     if (!statement) {
         return failed(statement);
@@ -77,9 +76,7 @@ StorageResult<Settings> Store::settings() const
 StorageResult<void> Store::keep_settings(SettingPairs const& pairs) const
 {
     auto connection = connect();
-    if (!connection) {
-        return std::unexpected(std::move(connection.error()));
-    }
+    ORLITH_TRY(connection);
     auto transaction = sqlite::Transaction::begin(*connection);
     if (!transaction) {
         return failed(transaction);
@@ -102,18 +99,14 @@ StorageResult<void> Store::keep_settings(SettingPairs const& pairs) const
 StorageResult<void> Store::forget_setting(std::string_view key) const
 {
     auto connection = connect();
-    if (!connection) {
-        return std::unexpected(std::move(connection.error()));
-    }
+    ORLITH_TRY(connection);
     return query::run(*connection, "DELETE FROM settings WHERE key = ?1", {key});
 }
 
 StorageResult<std::optional<WindowPlacement>> Store::window_placement() const
 {
     auto connection = connect();
-    if (!connection) {
-        return std::unexpected(std::move(connection.error()));
-    }
+    ORLITH_TRY(connection);
     auto statement = connection->prepare("SELECT display, mode, x, y, width, height FROM window_placement WHERE id = 1");
     if (!statement) {
         return failed(statement);
@@ -151,9 +144,7 @@ StorageResult<std::optional<WindowPlacement>> Store::window_placement() const
 StorageResult<void> Store::keep_window_placement(WindowPlacement const& placement) const
 {
     auto connection = connect();
-    if (!connection) {
-        return std::unexpected(std::move(connection.error()));
-    }
+    ORLITH_TRY(connection);
     auto statement = query::prepare(*connection,
                                     "INSERT INTO window_placement (id, display, mode, x, y, width, height) "
                                     "VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6) "

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "util/try.h"
 #include "util/utf8.h"
 
 namespace storage::sqlite {
@@ -159,9 +160,7 @@ Result<void> Statement::run()
 {
     while (true) {
         auto row = step();
-        if (!row) {
-            return std::unexpected(std::move(row.error()));
-        }
+        ORLITH_TRY(row);
         if (!*row) {
             return {};
         }

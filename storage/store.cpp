@@ -4,6 +4,7 @@
 
 #include "storage/migrations.h"
 #include "storage/sqlite.h"
+#include "util/try.h"
 
 namespace storage {
 
@@ -15,9 +16,7 @@ constexpr int BUSY_TIMEOUT_MS = 5000;
 sqlite::Result<void> migrate(sqlite::Connection& connection, std::int64_t version)
 {
     auto transaction = sqlite::Transaction::begin(connection);
-    if (!transaction) {
-        return std::unexpected(std::move(transaction.error()));
-    }
+    ORLITH_TRY(transaction);
     for (Migration const& migration : MIGRATIONS) {
         if (migration.number <= version) {
             continue;
@@ -37,13 +36,9 @@ sqlite::Result<void> migrate(sqlite::Connection& connection, std::int64_t versio
 sqlite::Result<std::int64_t> user_version(sqlite::Connection& connection)
 {
     auto statement = connection.prepare("PRAGMA user_version");
-    if (!statement) {
-        return std::unexpected(std::move(statement.error()));
-    }
+    ORLITH_TRY(statement);
     auto row = statement->step();
-    if (!row) {
-        return std::unexpected(std::move(row.error()));
-    }
+    ORLITH_TRY(row);
     if (!*row) {
         return std::unexpected(sqlite::no_row_returned());
     }
@@ -81,9 +76,7 @@ StorageResult<Store> Store::open(std::filesystem::path path)
         }
     }
     auto connection = connect(path);
-    if (!connection) {
-        return std::unexpected(std::move(connection.error()));
-    }
+    ORLITH_TRY(connection);
     // WAL is a property of the file: later connections find it without setting it again.
     if (auto wal = connection->execute("PRAGMA journal_mode = WAL"); !wal) {
         return sqlite_failure(std::move(wal.error()));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -37,8 +38,15 @@ private:
     std::shared_ptr<Error const> cause_;
 };
 
+// The result of work that can fail with a general error. It is `std::expected` in every way but
+// one: dropping it unread is a compile warning, so a failure cannot go unnoticed.
 template <typename T>
-using Result = std::expected<T, Error>;
+class [[nodiscard]] Result : public std::expected<T, Error> {
+public:
+    using std::expected<T, Error>::expected;
+    Result(std::expected<T, Error> const& other) : std::expected<T, Error>(other) {}
+    Result(std::expected<T, Error>&& other) : std::expected<T, Error>(std::move(other)) {}
+};
 
 // Wraps the error of a failed result with context; passes a success through.
 template <typename T>

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "util/try.h"
 #include "util/utf8.h"
 
 namespace util::json {
@@ -458,9 +459,7 @@ std::expected<Document, Error> parse(std::string_view text, Options const& optio
     Document document;
     Parser parser(text, options, document.strings_);
     auto root = parser.document();
-    if (!root) {
-        return std::unexpected(root.error());
-    }
+    ORLITH_TRY(root);
     document.root_ = std::move(*root);
     return document;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "util/try.h"
 #include "util/url_host.h"
 #include "util/utf8.h"
 
@@ -667,9 +668,7 @@ Result<Url> Url::parse(std::string_view input, Url const* base)
         base_record = record_of(*base);
     }
     auto record = Parser(std::move(cleaned), base_record ? &*base_record : nullptr).run();
-    if (!record) {
-        return std::unexpected(std::move(record.error()));
-    }
+    ORLITH_TRY(record);
     return Serialiser::text_of(*record);
 }
 

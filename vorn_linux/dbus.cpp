@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "util/log.h"
+#include "util/try.h"
 #include "vorn/clipboard/uri_list.h"
 
 namespace vorn_linux {
@@ -104,9 +105,7 @@ void LoginObserver::process()
 util::Result<void> show_in_file_manager(std::filesystem::path const& path)
 {
     auto bus = open_session_bus();
-    if (!bus) {
-        return std::unexpected(bus.error());
-    }
+    ORLITH_TRY(bus);
     sd_bus_error error = SD_BUS_ERROR_NULL;
     std::string uri = vorn::file_uri(path);
     int r = sd_bus_call_method(bus->get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
@@ -138,9 +137,7 @@ struct PortalRequest {
 util::Result<std::unique_ptr<PortalRequest>> start_request()
 {
     auto bus = open_session_bus();
-    if (!bus) {
-        return std::unexpected(bus.error());
-    }
+    ORLITH_TRY(bus);
     auto request = std::make_unique<PortalRequest>();
     request->bus = std::move(*bus);
     char const* unique = nullptr;
@@ -244,13 +241,9 @@ std::vector<std::filesystem::path> paths_of(std::vector<std::string> const& uris
 util::Result<std::optional<std::vector<std::filesystem::path>>> portal_open_file(PortalOpenOptions const& options)
 {
     auto request = start_request();
-    if (!request) {
-        return std::unexpected(request.error());
-    }
+    ORLITH_TRY(request);
     auto call = new_chooser_call(**request, "OpenFile", options.title);
-    if (!call) {
-        return std::unexpected(call.error());
-    }
+    ORLITH_TRY(call);
     sd_bus_message* m = call->get();
     sd_bus_message_append(m, "{sv}", "multiple", "b", int(options.multiple));
     sd_bus_message_append(m, "{sv}", "directory", "b", int(options.directories));
@@ -272,13 +265,9 @@ util::Result<std::optional<std::filesystem::path>> portal_save_file(std::string 
                                                                      std::optional<std::string> const& name)
 {
     auto request = start_request();
-    if (!request) {
-        return std::unexpected(request.error());
-    }
+    ORLITH_TRY(request);
     auto call = new_chooser_call(**request, "SaveFile", title);
-    if (!call) {
-        return std::unexpected(call.error());
-    }
+    ORLITH_TRY(call);
     sd_bus_message* m = call->get();
     if (name) {
         sd_bus_message_append(m, "{sv}", "current_name", "s", name->c_str());

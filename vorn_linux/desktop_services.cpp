@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "util/log.h"
+#include "util/try.h"
 #include "vorn/platform/url_policy.h"
 #include "vorn_linux/dbus.h"
 #include "vorn_linux/process.h"
@@ -31,9 +32,7 @@ std::string absolute_argument(std::filesystem::path const& path)
 util::Result<void> run_xdg_open(std::string_view url)
 {
     auto pid = spawn_program({"xdg-open", std::string(url)});
-    if (!pid) {
-        return std::unexpected(pid.error());
-    }
+    ORLITH_TRY(pid);
     reap_later(*pid);
     return {};
 }

@@ -14,6 +14,7 @@
 
 #include "util/fatal.h"
 #include "util/log.h"
+#include "util/try.h"
 #include "vorn/app/runtime.h"
 #include "vorn/platform/url_policy.h"
 #include "vorn_linux/clipboard/x11_clipboard.h"
@@ -498,9 +499,7 @@ util::Result<WindowGl*> LinuxPlatform::window_gl()
             return util::fail("no X server to open windows on");
         }
         auto gl = WindowGl::create(connection_);
-        if (!gl) {
-            return std::unexpected(std::move(gl.error()));
-        }
+        ORLITH_TRY(gl);
         window_gl_ = std::move(*gl);
     }
     return window_gl_.get();

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "util/log.h"
+#include "util/try.h"
 #include "vorn/input/touch_gestures.h"
 #include "vorn/platform/app_paths.h"
 #include "vorn_linux/desktop_requests.h"
@@ -31,9 +32,7 @@ util::Result<std::filesystem::path> LinuxPlatform::app_path()
 util::Result<std::filesystem::path> LinuxPlatform::path_for_auxiliary_executable(std::string_view name)
 {
     auto program = app_path();
-    if (!program) {
-        return std::unexpected(program.error());
-    }
+    ORLITH_TRY(program);
     return vorn::auxiliary_executable_path(program->parent_path(), name);
 }
 

@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include "util/log.h"
+#include "util/try.h"
 #include "vorn_linux/desktop_appearance.h"
 #include "vorn_linux/desktop_requests.h"
 #include "vorn_linux/idle_inhibitor.h"
@@ -89,9 +90,7 @@ void LinuxPlatform::set_initial_windowing(bool windowed)
 util::Result<void> LinuxPlatform::request_windowing(bool windowed)
 {
     auto policy = activation_.windowing_switch(windowed);
-    if (!policy) {
-        return std::unexpected(policy.error());
-    }
+    ORLITH_TRY(policy);
     set_activation_policy(*policy);
     return {};
 }

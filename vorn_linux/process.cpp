@@ -1,4 +1,5 @@
 #include "vorn_linux/process.h"
+#include "util/try.h"
 
 #include <cerrno>
 #include <cstring>
@@ -83,9 +84,7 @@ util::Result<ProgramOutput> run_program(std::vector<std::string> const& argv)
     }
     close(pipe_fds[0]);
     auto status = wait_program(*pid);
-    if (!status) {
-        return std::unexpected(status.error());
-    }
+    ORLITH_TRY(status);
     result.status = *status;
     return result;
 }

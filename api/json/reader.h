@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/error.h"
+#include "util/try.h"
 
 namespace api::json {
 
@@ -78,9 +79,7 @@ struct Read<std::optional<T>> {
             return std::optional<T>();
         }
         auto inner = json::read<T>(value);
-        if (!inner) {
-            return std::unexpected(std::move(inner.error()));
-        }
+        ORLITH_TRY(inner);
         return std::optional<T>(std::move(*inner));
     }
 };
@@ -97,9 +96,7 @@ struct Read<std::vector<T>> {
         elements.reserve(value.size());
         for (auto const& element : value) {
             auto read = json::read<T>(element);
-            if (!read) {
-                return std::unexpected(std::move(read.error()));
-            }
+            ORLITH_TRY(read);
             elements.push_back(std::move(*read));
         }
         return elements;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "util/json.h"
+#include "util/try.h"
 
 namespace collab::yjs {
 namespace {
@@ -272,17 +273,13 @@ util::Result<Any> Any::read(Decoder& decoder, int depth)
         return util::fail("values nested too deeply");
     }
     auto tag = decoder.read_u8();
-    if (!tag) {
-        return std::unexpected(tag.error());
-    }
+    ORLITH_TRY(tag);
     switch (*tag) {
     case 127: return Any();
     case 126: return Any::null();
     case 125: {
         auto v = decoder.read_var_int();
-        if (!v) {
-            return std::unexpected(v.error());
-        }
+        ORLITH_TRY(v);
         if (v->negative_zero) {
             return Any(-0.0);
         }
@@ -290,73 +287,53 @@ util::Result<Any> Any::read(Decoder& decoder, int depth)
     }
     case 124: {
         auto v = decoder.read_float32();
-        if (!v) {
-            return std::unexpected(v.error());
-        }
+        ORLITH_TRY(v);
         return Any(static_cast<double>(*v));
     }
     case 123: {
         auto v = decoder.read_float64();
-        if (!v) {
-            return std::unexpected(v.error());
-        }
+        ORLITH_TRY(v);
         return Any(*v);
     }
     case 122: {
         auto v = decoder.read_big_int64();
-        if (!v) {
-            return std::unexpected(v.error());
-        }
+        ORLITH_TRY(v);
         return Any(BigInt{*v});
     }
     case 121: return Any(false);
     case 120: return Any(true);
     case 119: {
         auto v = decoder.read_var_string();
-        if (!v) {
-            return std::unexpected(v.error());
-        }
+        ORLITH_TRY(v);
         return Any(std::move(*v));
     }
     case 118: {
         auto count = decoder.read_var_uint();
-        if (!count) {
-            return std::unexpected(count.error());
-        }
+        ORLITH_TRY(count);
         AnyMap map;
         for (std::uint64_t i = 0; i < *count; ++i) {
             auto key = decoder.read_var_string();
-            if (!key) {
-                return std::unexpected(key.error());
-            }
+            ORLITH_TRY(key);
             auto value = read(decoder, depth + 1);
-            if (!value) {
-                return std::unexpected(value.error());
-            }
+            ORLITH_TRY(value);
             map.emplace_back(std::move(*key), std::move(*value));
         }
         return Any(std::move(map));
     }
     case 117: {
         auto count = decoder.read_var_uint();
-        if (!count) {
-            return std::unexpected(count.error());
-        }
+        ORLITH_TRY(count);
         AnyArray array;
         for (std::uint64_t i = 0; i < *count; ++i) {
             auto value = read(decoder, depth + 1);
-            if (!value) {
-                return std::unexpected(value.error());
-            }
+            ORLITH_TRY(value);
             array.push_back(std::move(*value));
         }
         return Any(std::move(array));
     }
     case 116: {
         auto bytes = decoder.read_var_bytes();
-        if (!bytes) {
-            return std::unexpected(bytes.error());
-        }
+        ORLITH_TRY(bytes);
         return Any(Bytes(bytes->begin(), bytes->end()));
     }
     default: return util::fail(fmt::format("unknown value tag {}", *tag));

@@ -4,6 +4,7 @@
 #include "collab/yjs/doc.h"
 #include "collab/yjs/integrate.h"
 #include "collab/yjs/update.h"
+#include "util/try.h"
 
 // Applying updates: structs are placed client by client, following each struct's dependencies on
 // other clients first; what still depends on structs this document lacks waits as pending.
@@ -202,16 +203,12 @@ Bytes deletes_as_update(DeleteSet const& deletes)
 util::Result<Bytes> Doc::apply_update(std::span<std::uint8_t const> update)
 {
     auto decoded = decode_update(update);
-    if (!decoded) {
-        return std::unexpected(decoded.error());
-    }
+    ORLITH_TRY(decoded);
     Transaction transaction = begin(false);
     auto applied = apply(*decoded, transaction);
     Bytes tidy;
     commit(transaction, false, &tidy);
-    if (!applied) {
-        return std::unexpected(applied.error());
-    }
+    ORLITH_TRY(applied);
     return tidy;
 }
 
@@ -250,9 +247,7 @@ util::Result<void> Doc::apply(DecodedUpdate& decoded, Transaction& transaction)
     if (retry) {
         auto again = decode_update(pending_structs_->update);
         pending_structs_.reset();
-        if (!again) {
-            return std::unexpected(again.error());
-        }
+        ORLITH_TRY(again);
         return apply(*again, transaction);
     }
     return {};

@@ -1,4 +1,5 @@
 #include "collab/yjs/delete_set.h"
+#include "util/try.h"
 
 #include <algorithm>
 
@@ -17,19 +18,13 @@ void write_state_vector(Encoder& encoder, StateVector const& state)
 util::Result<StateVector> read_state_vector(Decoder& decoder)
 {
     auto count = decoder.read_var_uint();
-    if (!count) {
-        return std::unexpected(count.error());
-    }
+    ORLITH_TRY(count);
     StateVector state;
     for (std::uint64_t i = 0; i < *count; ++i) {
         auto client = decoder.read_var_uint();
-        if (!client) {
-            return std::unexpected(client.error());
-        }
+        ORLITH_TRY(client);
         auto clock = decoder.read_var_uint();
-        if (!clock) {
-            return std::unexpected(clock.error());
-        }
+        ORLITH_TRY(clock);
         state[*client] = *clock;
     }
     return state;
@@ -105,28 +100,18 @@ util::Result<DeleteSet> DeleteSet::read(Decoder& decoder)
 {
     DeleteSet set;
     auto count = decoder.read_var_uint();
-    if (!count) {
-        return std::unexpected(count.error());
-    }
+    ORLITH_TRY(count);
     for (std::uint64_t i = 0; i < *count; ++i) {
         auto client = decoder.read_var_uint();
-        if (!client) {
-            return std::unexpected(client.error());
-        }
+        ORLITH_TRY(client);
         auto ranges = decoder.read_var_uint();
-        if (!ranges) {
-            return std::unexpected(ranges.error());
-        }
+        ORLITH_TRY(ranges);
         auto& list = set.clients_[*client];
         for (std::uint64_t r = 0; r < *ranges; ++r) {
             auto clock = decoder.read_var_uint();
-            if (!clock) {
-                return std::unexpected(clock.error());
-            }
+            ORLITH_TRY(clock);
             auto length = decoder.read_var_uint();
-            if (!length) {
-                return std::unexpected(length.error());
-            }
+            ORLITH_TRY(length);
             list.push_back({*clock, *length});
         }
         if (list.empty()) {
@@ -161,13 +146,9 @@ util::Result<Snapshot> decode_snapshot(std::span<std::uint8_t const> bytes)
 {
     Decoder decoder(bytes);
     auto deleted = DeleteSet::read(decoder);
-    if (!deleted) {
-        return std::unexpected(deleted.error());
-    }
+    ORLITH_TRY(deleted);
     auto state = read_state_vector(decoder);
-    if (!state) {
-        return std::unexpected(state.error());
-    }
+    ORLITH_TRY(state);
     return Snapshot{std::move(*deleted), std::move(*state)};
 }
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "util/try.h"
 #include "util/utf8.h"
 
 namespace collab::yjs {
@@ -132,9 +133,7 @@ util::Result<std::uint32_t> Decoder::read_var_uint32()
 util::Result<Decoder::VarInt> Decoder::read_var_int()
 {
     auto first = read_u8();
-    if (!first) {
-        return std::unexpected(first.error());
-    }
+    ORLITH_TRY(first);
     std::uint64_t magnitude = *first & 0x3F;
     bool const negative = (*first & 0x40) != 0;
     if (*first & 0x80) {
@@ -159,9 +158,7 @@ util::Result<Decoder::VarInt> Decoder::read_var_int()
 util::Result<std::string> Decoder::read_var_string()
 {
     auto bytes = read_var_bytes();
-    if (!bytes) {
-        return std::unexpected(bytes.error());
-    }
+    ORLITH_TRY(bytes);
     std::string text(reinterpret_cast<char const*>(bytes->data()), bytes->size());
     if (!util::utf8::is_valid(text)) {
         return util::fail("a string is not UTF-8");
@@ -172,18 +169,14 @@ util::Result<std::string> Decoder::read_var_string()
 util::Result<std::span<std::uint8_t const>> Decoder::read_var_bytes()
 {
     auto length = read_var_uint();
-    if (!length) {
-        return std::unexpected(length.error());
-    }
+    ORLITH_TRY(length);
     return take(*length);
 }
 
 util::Result<float> Decoder::read_float32()
 {
     auto bytes = take(4);
-    if (!bytes) {
-        return std::unexpected(bytes.error());
-    }
+    ORLITH_TRY(bytes);
     std::uint32_t bits = 0;
     for (auto byte : *bytes) {
         bits = (bits << 8) | byte;
@@ -194,9 +187,7 @@ util::Result<float> Decoder::read_float32()
 util::Result<double> Decoder::read_float64()
 {
     auto bytes = take(8);
-    if (!bytes) {
-        return std::unexpected(bytes.error());
-    }
+    ORLITH_TRY(bytes);
     std::uint64_t bits = 0;
     for (auto byte : *bytes) {
         bits = (bits << 8) | byte;
@@ -207,9 +198,7 @@ util::Result<double> Decoder::read_float64()
 util::Result<std::int64_t> Decoder::read_big_int64()
 {
     auto bytes = take(8);
-    if (!bytes) {
-        return std::unexpected(bytes.error());
-    }
+    ORLITH_TRY(bytes);
     std::uint64_t bits = 0;
     for (auto byte : *bytes) {
         bits = (bits << 8) | byte;

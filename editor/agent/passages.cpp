@@ -8,6 +8,7 @@
 #include "document/node.h"
 #include "document/utf16.h"
 #include "editor/graphemes.h"
+#include "util/try.h"
 #include "util/utf8.h"
 
 namespace editor::agent::passages {
@@ -283,9 +284,7 @@ std::expected<PassageMatch, AgentError> placed(document::Document const& doc, st
         return *it;
     }
     auto chosen = select(std::move(matches), passage, OccurrenceChoice::unique());
-    if (!chosen) {
-        return std::unexpected(chosen.error());
-    }
+    ORLITH_TRY(chosen);
     return chosen->front();
 }
 

@@ -6,6 +6,7 @@
 #include "document/utf16.h"
 #include "editor/commands/clipboard.h"
 #include "editor/commands/text.h"
+#include "util/try.h"
 #include "util/utf8.h"
 
 namespace editor::commands {
@@ -179,26 +180,20 @@ std::expected<std::optional<Edit>, ReplaceError> apply_text(document::Document c
         }
         bool const spaced = before && is_space(last_char(*before)) && after && *after == " ";
         auto deleted = delete_range(doc, from, spaced ? to + 1 : to);
-        if (!deleted) {
-            return std::unexpected(deleted.error());
-        }
+        ORLITH_TRY(deleted);
         return std::optional<Edit>(standalone(std::move(*deleted)));
     }
     if (current->find('\n') != std::string::npos) {
         std::vector<Node> blocks;
         for (std::string_view const piece : split(result, "\n\n")) {
             auto paragraph = paragraph_of(piece, {}, false);
-            if (!paragraph) {
-                return std::unexpected(paragraph.error());
-            }
+            ORLITH_TRY(paragraph);
             blocks.push_back(std::move(*paragraph));
         }
         return clipboard::paste_blocks(doc, from, to, blocks);
     }
     auto inserted = insert_text(doc, from, to, result, {});
-    if (!inserted) {
-        return std::unexpected(inserted.error());
-    }
+    ORLITH_TRY(inserted);
     return std::optional<Edit>(standalone(std::move(*inserted)));
 }
 
@@ -207,17 +202,13 @@ std::expected<Edit, ReplaceError> apply_proposed_text(document::Document const& 
 {
     if (text.find('\n') == std::string_view::npos) {
         auto inserted = insert_text(doc, from, to, text, {});
-        if (!inserted) {
-            return std::unexpected(inserted.error());
-        }
+        ORLITH_TRY(inserted);
         return standalone(std::move(*inserted));
     }
     std::vector<Node> blocks;
     for (std::string_view const piece : split(text, "\n\n")) {
         auto paragraph = paragraph_of(piece, {}, true);
-        if (!paragraph) {
-            return std::unexpected(paragraph.error());
-        }
+        ORLITH_TRY(paragraph);
         blocks.push_back(std::move(*paragraph));
     }
     document::Slice slice = blocks.size() == 1 ? document::Slice(blocks.front()->children().to_vector(), 0, 0)
@@ -250,9 +241,7 @@ std::expected<std::vector<Node>, ReplaceError> paragraphs(std::string_view text,
     std::vector<Node> out;
     for (std::string_view const piece : pieces) {
         auto paragraph = paragraph_of(piece, marks, false);
-        if (!paragraph) {
-            return std::unexpected(paragraph.error());
-        }
+        ORLITH_TRY(paragraph);
         if ((*paragraph)->child_count() > 0) {
             out.push_back(std::move(*paragraph));
         }
@@ -306,15 +295,11 @@ std::expected<std::optional<Edit>, ReplaceError> replace_range(document::Documen
     MarkSet const marks = text_style_around(doc, from, to);
     if (current->find("\n\n") == std::string::npos && text.find("\n\n") == std::string_view::npos) {
         auto inserted = insert_text(doc, from, to, text, marks);
-        if (!inserted) {
-            return std::unexpected(inserted.error());
-        }
+        ORLITH_TRY(inserted);
         return std::optional<Edit>(standalone(std::move(*inserted)));
     }
     auto blocks = paragraphs(text, marks);
-    if (!blocks) {
-        return std::unexpected(blocks.error());
-    }
+    ORLITH_TRY(blocks);
     auto start = document::position::resolve(doc, from);
     auto end = document::position::resolve(doc, to);
     if (!start || !end) {
@@ -325,17 +310,13 @@ std::expected<std::optional<Edit>, ReplaceError> replace_range(document::Documen
     document::Transaction transaction(doc);
     if (from < to) {
         auto deletion = document::Step::delete_range(doc, from, to);
-        if (!deletion) {
-            return std::unexpected(deletion.error());
-        }
+        ORLITH_TRY(deletion);
         if (auto applied = transaction.step(std::move(*deletion)); !applied) {
             return std::unexpected(applied.error());
         }
     }
     auto inserted = transaction.step(document::Step::replace(from, from, document::Slice(std::move(*blocks), open_start, open_end)));
-    if (!inserted) {
-        return std::unexpected(inserted.error());
-    }
+    ORLITH_TRY(inserted);
     Position const caret = transaction.map(to, true);
     return std::optional<Edit>(Edit{std::move(transaction), std::nullopt, caret, caret, HistoryKind::Standalone});
 }
@@ -349,9 +330,7 @@ std::expected<Edit, ReplaceError> insert_after_block(document::Document const& d
     }
     Position const where = resolved->depth() == 0 ? at : resolved->after(resolved->depth());
     auto blocks = paragraphs(text, marks);
-    if (!blocks) {
-        return std::unexpected(blocks.error());
-    }
+    ORLITH_TRY(blocks);
     std::size_t total = 0;
     for (Node const& block : *blocks) {
         total += block->size();

@@ -4,6 +4,7 @@
 
 #include "document/node.h"
 #include "document/step.h"
+#include "util/try.h"
 
 namespace editor::commands::block_range {
 
@@ -93,9 +94,7 @@ std::expected<Edit, document::ReplaceError> rebuild(document::Document const& do
     document::Transaction transaction(doc);
     std::vector<Node> content(new_nodes.begin(), new_nodes.end());
     auto applied = transaction.step(document::Step::replace(from, from + old_size, document::Slice(std::move(content), 0, 0)));
-    if (!applied) {
-        return std::unexpected(applied.error());
-    }
+    ORLITH_TRY(applied);
     return Edit{std::move(transaction), std::nullopt, map(anchor), map(head), HistoryKind::Standalone};
 }
 
@@ -105,9 +104,7 @@ std::expected<std::optional<Node>, document::InvalidContent> with_children(Node 
         return std::optional<Node>();
     }
     auto built = Node::element(node->kind(), std::move(children), node->marks());
-    if (!built) {
-        return std::unexpected(built.error());
-    }
+    ORLITH_TRY(built);
     return std::optional<Node>(std::move(*built));
 }
 
@@ -117,13 +114,9 @@ std::expected<std::optional<BlockRange>, document::PositionError> BlockRange::ar
     Position const low = std::min(anchor, head);
     Position const high = std::max(anchor, head);
     auto small = document::position::resolve(doc, low);
-    if (!small) {
-        return std::unexpected(small.error());
-    }
+    ORLITH_TRY(small);
     auto large = document::position::resolve(doc, high);
-    if (!large) {
-        return std::unexpected(large.error());
-    }
+    ORLITH_TRY(large);
     // The walk starts at the parent of the smaller end's innermost node: a textblock never counts.
     for (std::size_t d = small->depth(); d-- > 0;) {
         Node const& node = small->node(d);

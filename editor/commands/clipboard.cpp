@@ -5,6 +5,7 @@
 #include "document/node.h"
 #include "document/step.h"
 #include "editor/commands/text.h"
+#include "util/try.h"
 
 namespace editor::commands::clipboard {
 
@@ -98,9 +99,7 @@ std::expected<std::optional<Position>, ReplaceError> insert_slice(document::Tran
         return std::optional<Position>();
     }
     auto caret = insert_blocks(transaction, at, blocks);
-    if (!caret) {
-        return std::unexpected(caret.error());
-    }
+    ORLITH_TRY(caret);
     return std::optional<Position>(*caret);
 }
 
@@ -108,9 +107,7 @@ std::expected<std::optional<Edit>, ReplaceError> paste_blocks(document::Document
                                                               Position head, std::span<Node const> blocks)
 {
     auto transaction = delete_selection(doc, anchor, head);
-    if (!transaction) {
-        return std::unexpected(transaction.error());
-    }
+    ORLITH_TRY(transaction);
     Position const at = std::min(anchor, head);
     auto resolved = document::position::resolve(transaction->doc(), at);
     if (!resolved) {
@@ -120,9 +117,7 @@ std::expected<std::optional<Edit>, ReplaceError> paste_blocks(document::Document
         return std::optional<Edit>();
     }
     auto caret = insert_blocks(*transaction, at, blocks);
-    if (!caret) {
-        return std::unexpected(caret.error());
-    }
+    ORLITH_TRY(caret);
     return std::optional<Edit>(Edit{std::move(*transaction), std::nullopt, *caret, *caret, HistoryKind::Standalone});
 }
 

@@ -1,4 +1,5 @@
 #include "editor/commands/container.h"
+#include "util/try.h"
 
 namespace editor::commands {
 
@@ -6,13 +7,9 @@ std::expected<Ends, document::PositionError> Ends::resolve(document::Document co
                                                            document::Position head)
 {
     auto low = document::position::resolve(doc, std::min(anchor, head));
-    if (!low) {
-        return std::unexpected(low.error());
-    }
+    ORLITH_TRY(low);
     auto high = document::position::resolve(doc, std::max(anchor, head));
-    if (!high) {
-        return std::unexpected(high.error());
-    }
+    ORLITH_TRY(high);
     return Ends{std::move(*low), std::move(*high)};
 }
 

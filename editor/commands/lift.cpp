@@ -2,6 +2,7 @@
 
 #include "document/node.h"
 #include "editor/commands/block_range.h"
+#include "util/try.h"
 
 namespace editor::commands::lift {
 
@@ -19,9 +20,7 @@ std::expected<ChildrenCut, document::InvalidContent> cut_children(std::span<Node
         Node const& sibling = siblings[i];
         if (block_range::overlaps(s, sibling->size(), x, y)) {
             auto part = cut_node(sibling, s, x, y, retype);
-            if (!part) {
-                return std::unexpected(part.error());
-            }
+            ORLITH_TRY(part);
             if (!found) {
                 cut.first = i;
                 cut.before = std::move(part->before);
@@ -45,9 +44,7 @@ std::expected<NodeCut, document::InvalidContent> cut_node(Node const& node, Posi
 {
     if (node->is_textblock()) {
         auto lifted = retype(node);
-        if (!lifted) {
-            return std::unexpected(lifted.error());
-        }
+        ORLITH_TRY(lifted);
         return NodeCut{{std::move(*lifted)}, std::nullopt, std::nullopt};
     }
     if (node->is_leaf()) {
@@ -55,9 +52,7 @@ std::expected<NodeCut, document::InvalidContent> cut_node(Node const& node, Posi
     }
     std::span<Node const> const children(node->children().begin(), node->children().end());
     auto cut = cut_children(children, pos + 1, x, y, retype);
-    if (!cut) {
-        return std::unexpected(cut.error());
-    }
+    ORLITH_TRY(cut);
     std::vector<Node> left(children.begin(), children.begin() + static_cast<std::ptrdiff_t>(cut->first));
     if (cut->before) {
         left.push_back(*cut->before);
@@ -76,13 +71,9 @@ std::expected<NodeCut, document::InvalidContent> cut_node(Node const& node, Posi
         right.clear();
     }
     auto before = block_range::with_children(node, std::move(left));
-    if (!before) {
-        return std::unexpected(before.error());
-    }
+    ORLITH_TRY(before);
     auto after = block_range::with_children(node, std::move(right));
-    if (!after) {
-        return std::unexpected(after.error());
-    }
+    ORLITH_TRY(after);
     result.before = std::move(*before);
     result.after = std::move(*after);
     return result;

@@ -5,6 +5,7 @@
 #include "editor/commands/container.h"
 #include "editor/commands/join.h"
 #include "editor/commands/lift.h"
+#include "util/try.h"
 
 namespace editor::commands::lists {
 
@@ -48,9 +49,7 @@ std::expected<std::vector<Node>, ReplaceError> items(std::span<Node const> nodes
     std::vector<Node> out;
     for (auto& group : groups) {
         auto item = make(NodeKind::list_item(), std::move(group));
-        if (!item) {
-            return std::unexpected(item.error());
-        }
+        ORLITH_TRY(item);
         out.push_back(std::move(*item));
     }
     return out;
@@ -71,9 +70,7 @@ std::expected<void, ReplaceError> join_lists(std::vector<Node>& nodes, std::size
         children.push_back(item);
     }
     auto merged = make(first->kind(), std::move(children), first->marks());
-    if (!merged) {
-        return std::unexpected(merged.error());
-    }
+    ORLITH_TRY(merged);
     nodes[index] = std::move(*merged);
     nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(index) + 1);
     return {};
@@ -127,9 +124,7 @@ Result lift_list_items(document::Document const& doc, Position anchor, Position 
             return std::optional<Node>();
         }
         auto built = make(list->kind(), slice_of(list, begin, end), list->marks());
-        if (!built) {
-            return std::unexpected(built.error());
-        }
+        ORLITH_TRY(built);
         return std::optional<Node>(std::move(*built));
     };
     auto before_list = remaining(0, s);

@@ -4,6 +4,7 @@
 
 #include "document/node.h"
 #include "document/step.h"
+#include "util/try.h"
 
 namespace editor::commands {
 
@@ -62,9 +63,7 @@ std::expected<document::Transaction, ReplaceError> delete_selection(Document con
         return transaction;
     }
     auto step = document::Step::delete_range(doc, std::min(anchor, head), std::max(anchor, head));
-    if (!step) {
-        return std::unexpected(step.error());
-    }
+    ORLITH_TRY(step);
     if (auto applied = transaction.step(std::move(*step)); !applied) {
         return std::unexpected(applied.error());
     }
@@ -75,9 +74,7 @@ std::expected<Edit, ReplaceError> insert_text(Document const& doc, Position anch
                                               std::string_view text, document::MarkSet const& marks)
 {
     auto transaction = delete_selection(doc, anchor, head);
-    if (!transaction) {
-        return std::unexpected(transaction.error());
-    }
+    ORLITH_TRY(transaction);
     Position const at = std::min(anchor, head);
     auto resolved = document::position::resolve(transaction->doc(), at);
     if (!resolved) {
@@ -92,9 +89,7 @@ std::expected<Edit, ReplaceError> insert_text(Document const& doc, Position anch
         }
     } else {
         auto typed = typed_nodes(text, marks);
-        if (!typed) {
-            return std::unexpected(typed.error());
-        }
+        ORLITH_TRY(typed);
         nodes = std::move(*typed);
     }
 
@@ -104,9 +99,7 @@ std::expected<Edit, ReplaceError> insert_text(Document const& doc, Position anch
     }
     if (inserted > 0) {
         auto applied = transaction->step(document::Step::replace(at, at, document::Slice(std::move(nodes), 0, 0)));
-        if (!applied) {
-            return std::unexpected(applied.error());
-        }
+        ORLITH_TRY(applied);
     }
     Position const caret = at + inserted;
     return Edit{std::move(*transaction), std::nullopt, caret, caret, HistoryKind::Typing};
@@ -115,9 +108,7 @@ std::expected<Edit, ReplaceError> insert_text(Document const& doc, Position anch
 std::expected<Edit, ReplaceError> delete_range(Document const& doc, Position from, Position to)
 {
     auto transaction = delete_selection(doc, from, to);
-    if (!transaction) {
-        return std::unexpected(transaction.error());
-    }
+    ORLITH_TRY(transaction);
     return Edit{std::move(*transaction), std::nullopt, from, from, HistoryKind::Deleting};
 }
 

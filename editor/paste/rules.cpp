@@ -8,6 +8,7 @@
 #include "editor/commands/block_range.h"
 #include "editor/input_rules.h"
 #include "links/links.h"
+#include "util/try.h"
 
 namespace editor::paste::rules {
 
@@ -230,9 +231,7 @@ std::expected<Applied, ReplaceError> apply_match(document::Transaction& copy, st
         return Applied::Abandoned;
     }
     auto step = [&](std::expected<document::Step, ReplaceError> made) -> std::expected<void, ReplaceError> {
-        if (!made) {
-            return std::unexpected(made.error());
-        }
+        ORLITH_TRY(made);
         return copy.step(std::move(*made));
     };
     if (content_end < end) {
@@ -294,9 +293,7 @@ std::expected<void, ReplaceError> apply(commands::Edit& edit, Position from)
             std::string const text = input_rules::textblock_text(block.node, clip_start, clip_end, U'\uFFFC');
             for (Found const& match : matches(rule, text)) {
                 auto done = apply_match(copy, first_step, base + clip_start, match, rule.refused_over_code);
-                if (!done) {
-                    return std::unexpected(done.error());
-                }
+                ORLITH_TRY(done);
                 if (*done == Applied::Abandoned) {
                     abandoned = true;
                     break;

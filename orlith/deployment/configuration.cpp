@@ -7,6 +7,7 @@
 
 #include "orlith/small_file.h"
 #include "orlith/system_error.h"
+#include "util/try.h"
 #include "util/utf8.h"
 
 namespace orlith::deployment::configuration {
@@ -35,9 +36,7 @@ util::Result<SettingsFile> read_settings_file(std::filesystem::path const& path)
         return std::unexpected(last_system_error().context("the packaged deployment settings could not be opened"));
     }
     auto file = read_small_file(fd, settings_size_limit);
-    if (!file) {
-        return std::unexpected(std::move(file.error()));
-    }
+    ORLITH_TRY(file);
     if (file->too_large) {
         return util::fail("the packaged deployment settings are too large");
     }
@@ -73,16 +72,12 @@ bool names_other_protocol(util::url::Url const& url, std::string_view scheme)
 util::Result<std::filesystem::path> default_data_dir(VariableSource const& source)
 {
     auto xdg = source("XDG_DATA_HOME");
-    if (!xdg) {
-        return std::unexpected(xdg.error());
-    }
+    ORLITH_TRY(xdg);
     if (*xdg && std::filesystem::path(**xdg).is_absolute()) {
         return std::filesystem::path(**xdg) / "orlith";
     }
     auto home = source("HOME");
-    if (!home) {
-        return std::unexpected(home.error());
-    }
+    ORLITH_TRY(home);
     if (!*home || (*home)->empty()) {
         return util::fail("this computer has no data folder");
     }
@@ -146,18 +141,14 @@ util::Result<std::filesystem::path> executable_path()
 util::Result<Configuration> Configuration::load()
 {
     auto executable = executable_path();
-    if (!executable) {
-        return std::unexpected(executable.error());
-    }
+    ORLITH_TRY(executable);
     return load_at(*executable, process_environment);
 }
 
 util::Result<Configuration> Configuration::load_at(std::filesystem::path const& executable, VariableSource const& source)
 {
     auto file = read_settings_file(executable.parent_path() / settings_file_name);
-    if (!file) {
-        return std::unexpected(file.error());
-    }
+    ORLITH_TRY(file);
     Variables variables;
     if (file->sidecar) {
         if (file->sidecar->schema_version != 1) {
@@ -170,9 +161,7 @@ util::Result<Configuration> Configuration::load_at(std::filesystem::path const& 
     }
     for (std::size_t i = 0; i < variable_count; ++i) {
         auto value = source(variable_names[i]);
-        if (!value) {
-            return std::unexpected(value.error());
-        }
+        ORLITH_TRY(value);
         if (*value) {
             variables.values[i] = std::move(*value);
         }
@@ -181,14 +170,10 @@ util::Result<Configuration> Configuration::load_at(std::filesystem::path const& 
     Configuration configuration;
     using enum Variable;
     auto api = url(variables[api_url], default_api_url, variable_names[size_t(api_url)]);
-    if (!api) {
-        return std::unexpected(api.error());
-    }
+    ORLITH_TRY(api);
     configuration.api_url = std::move(*api);
     auto sign_in = url(variables[sign_in_url], default_sign_in_url, variable_names[size_t(sign_in_url)]);
-    if (!sign_in) {
-        return std::unexpected(sign_in.error());
-    }
+    ORLITH_TRY(sign_in);
     configuration.sign_in_url = std::move(*sign_in);
 
     if (file->sidecar) {
@@ -206,13 +191,9 @@ util::Result<Configuration> Configuration::load_at(std::filesystem::path const& 
          {std::tuple{realtime_url, "/realtime/v1", &configuration.realtime_url},
           std::tuple{collab_url, "/collab/v1", &configuration.collab_url}}) {
         auto const fallback = util::url::Url::parse(path, &configuration.api_url);
-        if (!fallback) {
-            return std::unexpected(fallback.error());
-        }
+        ORLITH_TRY(fallback);
         auto parsed = url(variables[variable], fallback->text(), variable_names[size_t(variable)]);
-        if (!parsed) {
-            return std::unexpected(parsed.error());
-        }
+        ORLITH_TRY(parsed);
         *target = std::move(*parsed);
     }
 
@@ -223,9 +204,7 @@ util::Result<Configuration> Configuration::load_at(std::filesystem::path const& 
           std::pair{vael_enabled, &configuration.vael_enabled},
           std::pair{workspace_search_enabled, &configuration.workspace_search_enabled}}) {
         auto value = flag(variables[variable], variable_names[size_t(variable)]);
-        if (!value) {
-            return std::unexpected(value.error());
-        }
+        ORLITH_TRY(value);
         *target = *value;
     }
 
@@ -233,9 +212,7 @@ util::Result<Configuration> Configuration::load_at(std::filesystem::path const& 
         configuration.data_dir = *variables[data_dir];
     } else {
         auto folder = default_data_dir(source);
-        if (!folder) {
-            return std::unexpected(folder.error());
-        }
+        ORLITH_TRY(folder);
         configuration.data_dir = std::move(*folder);
     }
     return configuration;

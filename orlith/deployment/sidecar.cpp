@@ -2,6 +2,7 @@
 
 #include "orlith/deployment/configuration.h"
 #include "orlith/json.h"
+#include "util/try.h"
 
 namespace orlith::deployment::configuration {
 
@@ -12,9 +13,7 @@ constexpr std::array<std::string_view, 4> sidecar_fields{"schema_version", "iden
 util::Result<deep_link::Protocol> read_protocol(json::Reader& reader)
 {
     auto text = reader.string();
-    if (!text) {
-        return std::unexpected(text.error());
-    }
+    ORLITH_TRY(text);
     if (auto const protocol = deep_link::protocol_named(*text)) {
         return *protocol;
     }
@@ -33,42 +32,32 @@ util::Result<Sidecar> read_sidecar(std::string_view text)
         switch (field) {
         case 0: {
             auto version = reader.unsigned_integer("u32", UINT32_MAX);
-            if (!version) {
-                return std::unexpected(version.error());
-            }
+            ORLITH_TRY(version);
             sidecar.schema_version = static_cast<std::uint32_t>(*version);
             return {};
         }
         case 1: {
             auto identifier = reader.string();
-            if (!identifier) {
-                return std::unexpected(identifier.error());
-            }
+            ORLITH_TRY(identifier);
             sidecar.identifier = std::move(*identifier);
             return {};
         }
         case 2: {
             auto protocol = read_protocol(reader);
-            if (!protocol) {
-                return std::unexpected(protocol.error());
-            }
+            ORLITH_TRY(protocol);
             sidecar.protocol = *protocol;
             return {};
         }
         default:
             return reader.object("struct Variables", variable_names, false, [&](std::size_t index) -> util::Result<void> {
                 auto value = reader.optional_string();
-                if (!value) {
-                    return std::unexpected(value.error());
-                }
+                ORLITH_TRY(value);
                 sidecar.variables.values[index] = std::move(*value);
                 return {};
             });
         }
     });
-    if (!read) {
-        return std::unexpected(read.error());
-    }
+    ORLITH_TRY(read);
     if (auto end = reader.finish(); !end) {
         return std::unexpected(end.error());
     }

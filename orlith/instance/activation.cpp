@@ -1,4 +1,5 @@
 #include "orlith/instance/activation.h"
+#include "util/try.h"
 
 #include <array>
 #include <optional>
@@ -23,15 +24,11 @@ util::Result<Activation> read_activation(json::Reader& reader)
     std::optional<std::string> url;
     auto read = reader.object("internally tagged enum Activation", fields, false, [&](std::size_t field) -> util::Result<void> {
         auto text = reader.string();
-        if (!text) {
-            return std::unexpected(text.error());
-        }
+        ORLITH_TRY(text);
         (field == 0 ? type : url) = std::move(*text);
         return {};
     });
-    if (!read) {
-        return std::unexpected(read.error());
-    }
+    ORLITH_TRY(read);
     if (!type) {
         return std::unexpected(reader.error("missing field `type`"));
     }

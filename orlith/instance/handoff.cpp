@@ -12,6 +12,7 @@
 #include "orlith/instance/uuid.h"
 #include "orlith/small_file.h"
 #include "orlith/system_error.h"
+#include "util/try.h"
 
 namespace orlith::instance {
 
@@ -30,9 +31,7 @@ util::Result<Endpoint> read_endpoint_file(std::filesystem::path const& folder)
         return std::unexpected(last_system_error());
     }
     auto file = read_small_file(fd, endpoint_size_limit);
-    if (!file) {
-        return std::unexpected(std::move(file.error()));
-    }
+    ORLITH_TRY(file);
     if (file->too_large) {
         return util::fail("invalid application endpoint");
     }
@@ -60,14 +59,10 @@ util::Result<void> hand_one(Endpoint const& endpoint, Activation const& activati
 {
     auto const deadline = Clock::now() + exchange_window;
     auto fd = transport::connect_loopback(endpoint.port, deadline);
-    if (!fd) {
-        return std::unexpected(fd.error());
-    }
+    ORLITH_TRY(fd);
     Connection const connection(*fd);
     auto nonce = random_uuid();
-    if (!nonce) {
-        return std::unexpected(nonce.error());
-    }
+    ORLITH_TRY(nonce);
     if (auto sent = transport::write_frame(connection.fd(), Hello{*nonce}.to_json(), deadline); !sent) {
         return sent;
     }
@@ -98,9 +93,7 @@ util::Result<void> hand_one(Endpoint const& endpoint, Activation const& activati
 util::Result<void> hand_off(std::filesystem::path const& folder, std::span<Activation const> activations)
 {
     auto const endpoint = read_endpoint_file(folder);
-    if (!endpoint) {
-        return std::unexpected(endpoint.error());
-    }
+    ORLITH_TRY(endpoint);
     for (auto const& activation : activations) {
         if (auto handed = hand_one(*endpoint, activation); !handed) {
             return handed;
@@ -114,9 +107,7 @@ util::Result<void> accept(int socket, std::string_view secret, ActivationSender 
 {
     auto const deadline = Clock::now() + exchange_window;
     auto const frame = transport::read_frame(socket, deadline);
-    if (!frame) {
-        return std::unexpected(frame.error());
-    }
+    ORLITH_TRY(frame);
     auto const hello = read_hello(*frame);
     if (!hello) {
         return std::unexpected(hello.error().context("invalid application handoff"));
@@ -129,9 +120,7 @@ util::Result<void> accept(int socket, std::string_view secret, ActivationSender 
         return sent;
     }
     auto const second = transport::read_frame(socket, deadline);
-    if (!second) {
-        return std::unexpected(second.error());
-    }
+    ORLITH_TRY(second);
     auto request = read_request(*second);
     if (!request) {
         return std::unexpected(request.error().context("invalid application handoff"));

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "orlith/json.h"
+#include "util/try.h"
 
 namespace orlith::instance {
 
@@ -26,9 +27,7 @@ util::Result<Record> read_whole(std::string_view text, Read read)
 template <typename T>
 util::Result<void> assign(util::Result<T> value, T& target)
 {
-    if (!value) {
-        return std::unexpected(value.error());
-    }
+    ORLITH_TRY(value);
     target = std::move(*value);
     return {};
 }
@@ -65,9 +64,7 @@ util::Result<Endpoint> read_endpoint(std::string_view text)
         return reader.object("struct Endpoint", fields, true, [&](std::size_t field) -> util::Result<void> {
             if (field == 0) {
                 auto port = reader.unsigned_integer("u16", UINT16_MAX);
-                if (!port) {
-                    return std::unexpected(port.error());
-                }
+                ORLITH_TRY(port);
                 endpoint.port = static_cast<std::uint16_t>(*port);
                 return {};
             }

@@ -21,6 +21,7 @@
 #include "orlith/instance/uuid.h"
 #include "orlith/system_error.h"
 #include "util/log.h"
+#include "util/try.h"
 
 namespace orlith::instance {
 
@@ -129,9 +130,7 @@ util::Result<std::uint16_t> bound_port(int fd)
 util::Result<void> write_endpoint(std::filesystem::path const& folder, Endpoint const& endpoint)
 {
     auto const name = random_uuid();
-    if (!name) {
-        return std::unexpected(name.error());
-    }
+    ORLITH_TRY(name);
     auto const temporary = folder / fmt::format("endpoint.{}.tmp", *name);
     int const fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -185,9 +184,7 @@ util::Result<Instance> become_owner(std::filesystem::path const& folder, int loc
                                     ActivationSender sender, std::vector<Activation> activations)
 {
     auto socket = bind_listener();
-    if (!socket) {
-        return std::unexpected(socket.error());
-    }
+    ORLITH_TRY(socket);
     auto const close_socket = [fd = *socket](util::Error error) -> util::Result<Instance> {
         ::close(fd);
         return std::unexpected(std::move(error));

@@ -1,4 +1,5 @@
 #include "orlith/json.h"
+#include "util/try.h"
 
 #include <array>
 
@@ -19,22 +20,16 @@ util::Result<Pair> read_pair(std::string_view text)
     auto read = reader.object("struct Pair", fields, true, [&](std::size_t field) -> util::Result<void> {
         if (field == 0) {
             auto name = reader.optional_string();
-            if (!name) {
-                return std::unexpected(name.error());
-            }
+            ORLITH_TRY(name);
             pair.name = *name;
             return {};
         }
         auto count = reader.unsigned_integer("u16", 65535);
-        if (!count) {
-            return std::unexpected(count.error());
-        }
+        ORLITH_TRY(count);
         pair.count = *count;
         return {};
     });
-    if (!read) {
-        return std::unexpected(read.error());
-    }
+    ORLITH_TRY(read);
     if (auto end = reader.finish(); !end) {
         return std::unexpected(end.error());
     }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/json/reader.h"
+#include "util/try.h"
 
 namespace realtime::link {
 
@@ -149,9 +150,7 @@ std::expected<Envelope, api::DecodeError> read_envelope(std::string_view text)
 std::expected<ServiceError, api::DecodeError> read_service_error(std::string_view text)
 {
     auto value = api::json::parse(text);
-    if (!value) {
-        return std::unexpected(std::move(value.error()));
-    }
+    ORLITH_TRY(value);
     if (!value->is_object()) {
         return std::unexpected(api::json::invalid_type(*value, "struct ServiceError"));
     }

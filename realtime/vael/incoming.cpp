@@ -3,6 +3,7 @@
 #include <array>
 
 #include "api/json/reader.h"
+#include "util/try.h"
 
 namespace realtime::vael {
 
@@ -108,9 +109,7 @@ std::uint32_t protocol_version(Incoming const& incoming)
 std::expected<Incoming, DecodeError> read_incoming(std::string_view text)
 {
     auto value = api::json::parse(text);
-    if (!value) {
-        return std::unexpected(std::move(value.error()));
-    }
+    ORLITH_TRY(value);
     if (!value->is_object()) {
         return std::unexpected(api::json::invalid_type(*value, "internally tagged enum Incoming"));
     }
@@ -121,9 +120,7 @@ std::expected<Incoming, DecodeError> read_incoming(std::string_view text)
     static constexpr std::array<std::string_view, 4> types{"vael2_accepted", "vael2_events", "vael2_cancel_requested",
                                                            "vael2_error"};
     auto type = api::json::read<std::string>(*tag);
-    if (!type) {
-        return std::unexpected(std::move(type.error()));
-    }
+    ORLITH_TRY(type);
     Fields fields(*value, "struct Incoming");
     auto const version = fields.required<std::uint32_t>("vael_protocol_version");
     if (*type == types[0]) {

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "util/error.h"
+#include "util/try.h"
 #include "vorn/app/runtime.h"
 
 namespace vorn {
@@ -79,9 +80,7 @@ public:
         -> util::Result<std::invoke_result_t<F&, W&, App&>>
     {
         auto result = update([&](App& app) { return app.update_window_id<W>(window.window_id(), f); });
-        if (!result) {
-            return std::unexpected(std::move(result.error()));
-        }
+        ORLITH_TRY(result);
         return std::move(*result);
     }
 

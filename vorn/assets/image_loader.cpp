@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "util/try.h"
 #include "vorn/app/app.h"
 #include "vorn/assets/asset_cache.h"
 #include "vorn/scene/svg_renderer.h"
@@ -69,9 +70,7 @@ Task<ImageLoadResult> load_resource(Resource resource, std::shared_ptr<HttpClien
     case Resource::Kind::Path: bytes = read_file(std::string(resource.text().view())); break;
     case Resource::Kind::Embedded: bytes = read_asset(resource.text(), *assets); break;
     }
-    if (!bytes) {
-        co_return std::unexpected(std::move(bytes.error()));
-    }
+    ORLITH_CO_TRY(bytes);
     co_return decode_image_bytes(*bytes, resource.debug(), svg_renderer);
 }
 

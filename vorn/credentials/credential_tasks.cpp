@@ -4,7 +4,7 @@ namespace vorn {
 namespace {
 
 // Coroutines take their arguments by value: they live in the task's frame until it ends.
-Task<util::Result<std::optional<Credential>>> read_item(std::shared_ptr<CredentialStore> store, std::string url)
+runtime::Task<util::Result<std::optional<Credential>>> read_item(std::shared_ptr<CredentialStore> store, std::string url)
 {
     auto read = store->read(url);
     if (!read) {
@@ -13,7 +13,7 @@ Task<util::Result<std::optional<Credential>>> read_item(std::shared_ptr<Credenti
     co_return std::move(*read);
 }
 
-Task<util::Result<void>> write_item(std::shared_ptr<CredentialStore> store, std::string url, std::string account,
+runtime::Task<util::Result<void>> write_item(std::shared_ptr<CredentialStore> store, std::string url, std::string account,
                                     std::vector<std::uint8_t> secret)
 {
     auto written = store->write(url, account, secret);
@@ -23,7 +23,7 @@ Task<util::Result<void>> write_item(std::shared_ptr<CredentialStore> store, std:
     co_return util::Result<void>();
 }
 
-Task<util::Result<void>> delete_item(std::shared_ptr<CredentialStore> store, std::string url)
+runtime::Task<util::Result<void>> delete_item(std::shared_ptr<CredentialStore> store, std::string url)
 {
     auto removed = store->remove(url);
     if (!removed) {
@@ -34,21 +34,21 @@ Task<util::Result<void>> delete_item(std::shared_ptr<CredentialStore> store, std
 
 }  // namespace
 
-Task<util::Result<std::optional<Credential>>> spawn_read_credentials(BackgroundExecutor const& background,
+runtime::Task<util::Result<std::optional<Credential>>> spawn_read_credentials(runtime::BackgroundExecutor const& background,
                                                                       std::shared_ptr<CredentialStore> store,
                                                                       std::string url)
 {
     return background.spawn(read_item(std::move(store), std::move(url)));
 }
 
-Task<util::Result<void>> spawn_write_credentials(BackgroundExecutor const& background,
+runtime::Task<util::Result<void>> spawn_write_credentials(runtime::BackgroundExecutor const& background,
                                                  std::shared_ptr<CredentialStore> store, std::string url,
                                                  std::string account, std::vector<std::uint8_t> secret)
 {
     return background.spawn(write_item(std::move(store), std::move(url), std::move(account), std::move(secret)));
 }
 
-Task<util::Result<void>> spawn_delete_credentials(BackgroundExecutor const& background,
+runtime::Task<util::Result<void>> spawn_delete_credentials(runtime::BackgroundExecutor const& background,
                                                   std::shared_ptr<CredentialStore> store, std::string url)
 {
     return background.spawn(delete_item(std::move(store), std::move(url)));

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/executor.h"
+#include "runtime/task.h"
 #include "util/error.h"
-#include "vorn/app/runtime.h"
 #include "vorn/credentials/credentials.h"
 
 // The platform's credential operations: each a task on the background executor at medium
@@ -15,13 +16,13 @@
 // main thread.
 namespace vorn {
 
-Task<util::Result<std::optional<Credential>>> spawn_read_credentials(BackgroundExecutor const& background,
+runtime::Task<util::Result<std::optional<Credential>>> spawn_read_credentials(runtime::BackgroundExecutor const& background,
                                                                       std::shared_ptr<CredentialStore> store,
                                                                       std::string url);
-Task<util::Result<void>> spawn_write_credentials(BackgroundExecutor const& background,
+runtime::Task<util::Result<void>> spawn_write_credentials(runtime::BackgroundExecutor const& background,
                                                  std::shared_ptr<CredentialStore> store, std::string url,
                                                  std::string account, std::vector<std::uint8_t> secret);
-Task<util::Result<void>> spawn_delete_credentials(BackgroundExecutor const& background,
+runtime::Task<util::Result<void>> spawn_delete_credentials(runtime::BackgroundExecutor const& background,
                                                   std::shared_ptr<CredentialStore> store, std::string url);
 
 }  // namespace vorn

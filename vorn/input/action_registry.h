@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "util/error.h"
+#include "util/try.h"
 #include "vorn/input/action.h"
 
 namespace vorn {
@@ -50,9 +51,7 @@ util::Result<std::unique_ptr<Action>> build_action(nlohmann::json const& data)
 {
     if constexpr (requires { A::from_json(data); }) {
         auto built = A::from_json(data);
-        if (!built) {
-            return std::unexpected(std::move(built.error()));
-        }
+        ORLITH_TRY(built);
         return std::make_unique<A>(std::move(*built));
     } else if constexpr (requires { A::json_buildable; }) {
         static_assert(!A::json_buildable, "an action buildable from JSON defines from_json");

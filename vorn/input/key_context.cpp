@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <unicode/uchar.h>
 
+#include "util/try.h"
 #include "util/utf8.h"
 
 namespace vorn {
@@ -179,9 +180,7 @@ Parsed parse_expr(std::string_view source, int min_precedence, int nesting)
             return right;
         }
         auto combined = combine(found->kind, std::move(expression), std::move(right->first));
-        if (!combined) {
-            return std::unexpected(std::move(combined.error()));
-        }
+        ORLITH_TRY(combined);
         if ((*combined)->depth() > max_nesting) {
             // Evaluating and releasing a predicate recurse through it as well.
             return util::fail("expression nested too deeply");
@@ -274,9 +273,7 @@ std::optional<util::SharedString> KeyContext::get(std::string_view key) const
 util::Result<Owned> KeyBindingContextPredicate::parse(std::string_view source)
 {
     auto parsed = parse_expr(skip_white_space(source), 0, 0);
-    if (!parsed) {
-        return std::unexpected(std::move(parsed.error()));
-    }
+    ORLITH_TRY(parsed);
     if (!parsed->second.empty()) {
         return std::unexpected(unexpected_character(parsed->second));
     }

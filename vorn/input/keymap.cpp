@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "util/fatal.h"
+#include "util/try.h"
 #include "util/utf8.h"
 #include "vorn/input/no_action.h"
 
@@ -81,9 +82,7 @@ std::expected<KeyBinding, InvalidKeystrokeError> KeyBinding::load(
             end += next.len;
         }
         auto keystroke = Keystroke::parse(rest.substr(0, end));
-        if (!keystroke) {
-            return std::unexpected(std::move(keystroke.error()));
-        }
+        ORLITH_TRY(keystroke);
         binding.keystrokes_.push_back(mapper.map_key_equivalent(std::move(*keystroke), use_key_equivalents));
         rest.remove_prefix(end);
     }

@@ -275,7 +275,7 @@ void Computer::hide(NodeIndex node)
 }
 
 void Computer::layout_absolute_children(NodeIndex node, Size<float> node_size,
-                                        FunctionRef<Point<float>(NodeIndex, Size<float>)> static_position)
+                                        runtime::FunctionRef<Point<float>(NodeIndex, Size<float>)> static_position)
 {
     Edges<float> border = resolve_edges(tree_.style(node).border, std::nullopt);
     Bounds<float> padding_box{{border.left, border.top},
@@ -291,7 +291,7 @@ void Computer::layout_absolute_children(NodeIndex node, Size<float> node_size,
 }
 
 void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
-                               FunctionRef<Point<float>(Size<float>)> static_position)
+                               runtime::FunctionRef<Point<float>(Size<float>)> static_position)
 {
     LayoutStyle const& style = tree_.style(child);
     Size<float> block = containing_block.size;

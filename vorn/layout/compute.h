@@ -166,11 +166,11 @@ public:
     // Places the absolutely positioned children of a node of the given border-box size.
     // `static_position` answers where a child with automatic insets goes.
     void layout_absolute_children(NodeIndex node, Size<float> node_size,
-                                  FunctionRef<Point<float>(NodeIndex child, Size<float> child_size)> static_position);
+                                  runtime::FunctionRef<Point<float>(NodeIndex child, Size<float> child_size)> static_position);
     // Places one absolutely positioned child in its containing block (relative to the parent's
     // border box); `static_position` answers where it goes along an axis whose insets are auto.
     void layout_absolute(NodeIndex child, Bounds<float> containing_block,
-                         FunctionRef<Point<float>(Size<float> child_size)> static_position);
+                         runtime::FunctionRef<Point<float>(Size<float> child_size)> static_position);
 
     // The node's size when its content decides it: the fill-available rule for a definite width,
     // the content otherwise; clamped by the box's min and max in InherentSize mode.

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "vorn/app/runtime.h"
+#include "runtime/function_ref.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/layout/layout_style.h"
 
@@ -116,7 +116,7 @@ private:
 
 // The content size of a measured leaf for its known content size and the room it has (both
 // content box, device pixels).
-using MeasureLeaf = FunctionRef<Size<float>(NodeIndex, KnownSize known, Size<Space> available)>;
+using MeasureLeaf = runtime::FunctionRef<Size<float>(NodeIndex, KnownSize known, Size<Space> available)>;
 
 // Lays out the subtree under `root` for the available space: every node's location and size.
 void compute_root_layout(LayoutTree& tree, NodeIndex root, Size<Space> available, MeasureLeaf measure);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "util/log.h"
+#include "util/try.h"
 #include "vorn/credentials/credential_tasks.h"
 #include "vorn/input/key_equivalent_table.h"
 #include "vorn/input/touch_gestures.h"
@@ -243,9 +244,7 @@ void TestPlatform::set_initial_windowing(bool windowed)
 util::Result<void> TestPlatform::request_windowing(bool windowed)
 {
     auto policy = activation_.windowing_switch(windowed);
-    if (!policy) {
-        return std::unexpected(policy.error());
-    }
+    ORLITH_TRY(policy);
     set_activation_policy(*policy);
     return {};
 }
@@ -302,9 +301,7 @@ util::Result<std::filesystem::path> TestPlatform::app_path()
 util::Result<std::filesystem::path> TestPlatform::path_for_auxiliary_executable(std::string_view name)
 {
     auto program = app_path();
-    if (!program) {
-        return std::unexpected(program.error());
-    }
+    ORLITH_TRY(program);
     return auxiliary_executable_path(program->parent_path(), name);
 }
 

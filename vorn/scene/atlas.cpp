@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "util/fatal.h"
+#include "util/try.h"
 
 namespace vorn {
 
@@ -172,17 +173,13 @@ util::Result<std::optional<AtlasTile>> Atlas::get_or_insert_with(AtlasKey key, A
         return it->second;
     }
     auto content = build();
-    if (!content) {
-        return std::unexpected(std::move(content.error()));
-    }
+    ORLITH_TRY(content);
     if (!*content) {
         return std::optional<AtlasTile>{};
     }
     auto& [size, bytes] = **content;
     auto tile = textures_.insert(key.texture_kind(), size, bytes_of(bytes));
-    if (!tile) {
-        return std::unexpected(std::move(tile.error()));
-    }
+    ORLITH_TRY(tile);
     tiles_by_key_.emplace(std::move(key), *tile);
     return std::optional<AtlasTile>(*tile);
 }

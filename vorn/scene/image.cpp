@@ -9,6 +9,7 @@
 #include <webp/demux.h>
 
 #include "util/log.h"
+#include "util/try.h"
 #include "vorn/scene/decoders/dds_decoder.h"
 #include "vorn/scene/decoders/farbfeld_decoder.h"
 #include "vorn/scene/decoders/frame_limits.h"
@@ -227,9 +228,7 @@ util::Result<ImageFrame> decode_with_stb(std::span<std::uint8_t const> bytes, in
     // A 16-bit picture decodes to twice the bytes before it comes down to 8 bits.
     int depth = stbi_is_16_bit_from_memory(bytes.data(), int(bytes.size())) ? 2 : 1;
     auto size = checked_rgba_size(std::uint64_t(w), std::uint64_t(h), creating_decoder, depth);
-    if (!size) {
-        return std::unexpected(size.error());
-    }
+    ORLITH_TRY(size);
     // The pixels come in their own channels and are widened here: stb's own widening has read
     // past its buffer for 16-bit pictures.
     stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 0);
@@ -389,9 +388,7 @@ util::Result<ImageFrame> decode_static_image(std::span<std::uint8_t const> bytes
     case DecoderFormat::Farbfeld: return decode_farbfeld(bytes);
     case DecoderFormat::Webp: {
         auto frames = decode_webp_frames(bytes);
-        if (!frames) {
-            return std::unexpected(frames.error());
-        }
+        ORLITH_TRY(frames);
         return std::move(frames->front());
     }
     case DecoderFormat::Ico: {
@@ -534,9 +531,7 @@ util::Result<std::shared_ptr<RenderImage const>> Image::to_image_data(SvgRendere
     switch (format_) {
     case ImageFormat::Gif: {
         auto frames = decode_gif_frames(bytes_);
-        if (!frames) {
-            return std::unexpected(frames.error());
-        }
+        ORLITH_TRY(frames);
         return std::make_shared<RenderImage const>(std::move(*frames));
     }
     case ImageFormat::Svg: return svg_renderer.render_single_frame(bytes_, 1.0f);
@@ -549,9 +544,7 @@ util::Result<std::shared_ptr<RenderImage const>> Image::to_image_data(SvgRendere
     case ImageFormat::Pnm: still = DecoderFormat::Pnm; break;
     }
     auto frame = decode_static_image(bytes_, still);
-    if (!frame) {
-        return std::unexpected(frame.error());
-    }
+    ORLITH_TRY(frame);
     std::vector<ImageFrame> frames;
     frames.push_back(std::move(*frame));
     return std::make_shared<RenderImage const>(std::move(frames));

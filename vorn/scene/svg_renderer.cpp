@@ -13,6 +13,7 @@
 #include <librsvg/rsvg.h>
 
 #include "util/log.h"
+#include "util/try.h"
 #include "vorn/scene/asset_source.h"
 #include "vorn/scene/image.h"
 
@@ -204,9 +205,7 @@ util::Result<std::optional<SvgRenderer::AlphaMask>> SvgRenderer::render_alpha_ma
     std::optional<AssetData> owned;
     if (!bytes) {
         auto loaded = asset_source_ ? asset_source_->load(path) : util::Result<std::optional<AssetData>>(std::nullopt);
-        if (!loaded) {
-            return std::unexpected(loaded.error());
-        }
+        ORLITH_TRY(loaded);
         if (!*loaded) {
             return std::nullopt;
         }
@@ -215,13 +214,9 @@ util::Result<std::optional<SvgRenderer::AlphaMask>> SvgRenderer::render_alpha_ma
     }
     load_bundled_fonts_once(*bytes);
     auto tree = SvgTree::parse(*bytes);
-    if (!tree) {
-        return std::unexpected(tree.error());
-    }
+    ORLITH_TRY(tree);
     auto pixmap = rasterize_tree(*tree, RasterSize::fit_width(size.width.value, size.height.value));
-    if (!pixmap) {
-        return std::unexpected(pixmap.error());
-    }
+    ORLITH_TRY(pixmap);
     AlphaMask mask{{DevicePixels(std::int32_t(pixmap->width)), DevicePixels(std::int32_t(pixmap->height))}, {}};
     mask.alpha.reserve(std::size_t(pixmap->width) * pixmap->height);
     for (std::size_t i = 3; i < pixmap->rgba.size(); i += 4) {
@@ -235,13 +230,9 @@ util::Result<std::shared_ptr<RenderImage const>> SvgRenderer::render_single_fram
 {
     load_bundled_fonts_once(bytes);
     auto tree = SvgTree::parse(bytes);
-    if (!tree) {
-        return std::unexpected(tree.error());
-    }
+    ORLITH_TRY(tree);
     auto pixmap = rasterize_tree(*tree, RasterSize::scale(scale * 2.0f));
-    if (!pixmap) {
-        return std::unexpected(pixmap.error());
-    }
+    ORLITH_TRY(pixmap);
     auto& px = pixmap->rgba;
     for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
         std::swap(px[i], px[i + 2]);

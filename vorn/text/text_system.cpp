@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "util/fatal.h"
+#include "util/try.h"
 #include "util/utf8.h"
 #include "vorn/text/line_wrapper.h"
 #include "vorn/text/text_hash.h"
@@ -138,9 +139,7 @@ util::Result<Size<Pixels>> TextSystem::advance(FontId font_id, Pixels font_size,
         return util::fail(fmt::format("glyph not found for character '{}'", text));
     }
     auto advance = platform_->advance(font_id, *glyph);
-    if (!advance) {
-        return std::unexpected(advance.error());
-    }
+    ORLITH_TRY(advance);
     float k = font_size.value / static_cast<float>(units_per_em(font_id));
     return Size<Pixels>{Pixels(advance->width * k), Pixels(advance->height * k)};
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "util/fatal.h"
+#include "util/try.h"
 #include "vorn/scene/image.h"
 #include "vorn/window/paint_primitives.h"
 
@@ -50,9 +51,7 @@ util::Result<void> PaintPrimitives::paint_image(Bounds<Pixels> visible_bounds, B
         AtlasKey{ImageAtlasKey{image->id(), frame_index}}, [&]() -> util::Result<std::optional<AtlasContent>> {
             return AtlasContent{image->size(frame_index), image->as_bytes(frame_index)};
         });
-    if (!tile) {
-        return std::unexpected(tile.error());
-    }
+    ORLITH_TRY(tile);
     if (!*tile) {
         util::fatal("Callback above only returns Some");
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "util/fatal.h"
+#include "util/try.h"
 #include "vorn/app/app.h"
 #include "vorn/scene/svg_renderer.h"
 #include "vorn/text/text_system.h"
@@ -248,22 +249,16 @@ util::Result<std::optional<std::pair<AtlasTile, Bounds<DevicePixels>>>> PaintPri
 {
     TextSystem& text = text_system();
     auto raster_bounds = text.raster_bounds(params);
-    if (!raster_bounds) {
-        return std::unexpected(raster_bounds.error());
-    }
+    ORLITH_TRY(raster_bounds);
     if (raster_bounds->size.width.value <= 0 || raster_bounds->size.height.value <= 0) {
         return std::nullopt;
     }
     auto tile = sprite_atlas().get_or_insert_with(AtlasKey{params}, [&]() -> util::Result<std::optional<AtlasContent>> {
         auto glyph = text.rasterize_glyph(params, *raster_bounds);
-        if (!glyph) {
-            return std::unexpected(glyph.error());
-        }
+        ORLITH_TRY(glyph);
         return AtlasContent{glyph->first, std::move(glyph->second)};
     });
-    if (!tile) {
-        return std::unexpected(tile.error());
-    }
+    ORLITH_TRY(tile);
     if (!*tile) {
         util::fatal("Callback above only errors or returns Some");
     }
@@ -300,9 +295,7 @@ util::Result<void> PaintPrimitives::paint_glyph(Point<Pixels> origin, FontId fon
     params.subpixel_rendering = subpixel_glyphs(font_id, font_size);
     params.dilation = text_system().platform()->glyph_dilation_for_color(color);
     auto tile = glyph_tile(params);
-    if (!tile) {
-        return std::unexpected(tile.error());
-    }
+    ORLITH_TRY(tile);
     if (!*tile) {
         return {};
     }
@@ -334,9 +327,7 @@ util::Result<void> PaintPrimitives::paint_emoji(Point<Pixels> origin, FontId fon
     params.scale_factor = s;
     params.is_emoji = true;
     auto tile = glyph_tile(params);
-    if (!tile) {
-        return std::unexpected(tile.error());
-    }
+    ORLITH_TRY(tile);
     if (!*tile) {
         return {};
     }
@@ -374,17 +365,13 @@ util::Result<void> PaintPrimitives::paint_svg(Bounds<Pixels> bounds, util::Share
                 return util::fail("can't render at a zero size");
             }
             auto mask = svg_renderer(app).render_alpha_mask(path.view(), raster, bytes);
-            if (!mask) {
-                return std::unexpected(mask.error());
-            }
+            ORLITH_TRY(mask);
             if (!*mask) {
                 return std::nullopt;
             }
             return AtlasContent{(*mask)->size, std::move((*mask)->alpha)};
         });
-    if (!tile) {
-        return std::unexpected(tile.error());
-    }
+    ORLITH_TRY(tile);
     if (!*tile) {
         return {};
     }

@@ -1,3 +1,4 @@
+#include "util/try.h"
 #include "vorn/app/app.h"
 #include "vorn/app/system_window_tabs.h"
 #include "vorn/platform/platform.h"
@@ -38,9 +39,7 @@ util::Result<std::unique_ptr<Window>> Window::open(AnyWindowHandle handle, Windo
     }
 
     util::Result<std::shared_ptr<PlatformWindow>> opened = app.platform().open_window(handle, options);
-    if (!opened) {
-        return std::unexpected(std::move(opened.error()));
-    }
+    ORLITH_TRY(opened);
     std::shared_ptr<PlatformWindow> platform_window = std::move(*opened);
 
     if (SystemWindowTabController const* tabs = app.try_global<SystemWindowTabController>(); tabs && !tabs->tab_bar_visible) {

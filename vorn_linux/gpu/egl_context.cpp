@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "util/try.h"
 #include "vorn_linux/gpu/gl.h"
 
 namespace vorn_linux {
@@ -79,9 +80,7 @@ EglContext::~EglContext()
 util::Result<std::unique_ptr<EglContext>> EglContext::create_offscreen()
 {
     auto display = open_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
-    if (!display) {
-        return std::unexpected(display.error());
-    }
+    ORLITH_TRY(display);
     auto state = std::make_unique<State>();
     state->display = *display;
     EGLint const config_attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
@@ -145,9 +144,7 @@ util::Result<std::unique_ptr<EglContext::State>> window_context(unsigned platfor
                                                                 std::optional<int> native_visual)
 {
     auto display = open_display(platform, native_display);
-    if (!display) {
-        return std::unexpected(display.error());
-    }
+    ORLITH_TRY(display);
     auto state = std::make_unique<EglContext::State>();
     state->display = *display;
     for (EGLConfig candidate : window_configs(*display)) {
@@ -183,9 +180,7 @@ util::Result<std::unique_ptr<EglContext>> EglContext::create_for_window(unsigned
                                                                          std::optional<int> native_visual)
 {
     auto state = window_context(platform, native_display, native_visual);
-    if (!state) {
-        return std::unexpected(state.error());
-    }
+    ORLITH_TRY(state);
     (*state)->surface = window_surface(**state, native_window);
     // Owned from here, so a failure below releases the context.
     auto context = std::unique_ptr<EglContext>(new EglContext(std::move(*state)));
@@ -202,9 +197,7 @@ util::Result<std::unique_ptr<EglContext>> EglContext::create_for_windows(unsigne
                                                                           std::optional<int> native_visual)
 {
     auto state = window_context(platform, native_display, native_visual);
-    if (!state) {
-        return std::unexpected(state.error());
-    }
+    ORLITH_TRY(state);
     auto context = std::unique_ptr<EglContext>(new EglContext(std::move(*state)));
     if (auto current = context->make_current(); !current) {
         return std::unexpected(current.error());

@@ -5,6 +5,7 @@
 
 #include "util/fatal.h"
 #include "util/log.h"
+#include "util/try.h"
 #include "vorn_linux/gpu/gl.h"
 #include "vorn_linux/gpu/gl_atlas.h"
 #include "vorn_linux/gpu/shaders.h"
@@ -378,9 +379,7 @@ util::Result<void> GlRenderer::draw_paths(Scene const& scene, PrimitiveBatch con
         }
     }
     auto vertex_binding = writer.write(bytes_of(vertices));
-    if (!vertex_binding) {
-        return std::unexpected(std::move(vertex_binding.error()));
-    }
+    ORLITH_TRY(vertex_binding);
 
     // Rasterise into the multisampled texture, then resolve into the intermediate one.
     BuiltProgram const& raster = programs_->programs[PathRasterization];
@@ -415,9 +414,7 @@ util::Result<void> GlRenderer::draw_paths(Scene const& scene, PrimitiveBatch con
         sprites.push_back({all});
     }
     auto sprite_binding = writer.write(bytes_of(sprites));
-    if (!sprite_binding) {
-        return std::unexpected(std::move(sprite_binding.error()));
-    }
+    ORLITH_TRY(sprite_binding);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, w, h);
     BuiltProgram const& composite = programs_->programs[PathSprites];

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "vorn_linux/text/glyph_raster.h"
+#include "util/try.h"
 #include "vorn_linux/text/linux_text_state.h"
 
 namespace vorn_linux {
@@ -145,9 +146,7 @@ util::Result<Bounds<DevicePixels>> LinuxTextSystem::glyph_raster_bounds(RenderGl
     FT_Face ft = f.ft();
     if (f.is_color()) {
         auto g = load_strike_glyph(ft, params);
-        if (!g) {
-            return std::unexpected(g.error());
-        }
+        ORLITH_TRY(g);
         if (g->width == 0 || g->rows == 0) {
             return Bounds<DevicePixels>{};
         }
@@ -181,9 +180,7 @@ util::Result<RasterizedGlyph> LinuxTextSystem::rasterize_glyph(RenderGlyphParams
     FT_Face ft = f.ft();
     if (params.is_emoji && f.is_color()) {
         auto g = load_strike_glyph(ft, params);
-        if (!g) {
-            return std::unexpected(g.error());
-        }
+        ORLITH_TRY(g);
         return RasterizedGlyph{bounds.size, resample(*g, bounds)};
     }
 

@@ -13,6 +13,7 @@
 
 #include "util/fatal.h"
 #include "util/log.h"
+#include "util/try.h"
 #include "vorn_linux/text/font_face.h"
 #include "vorn_linux/text/linux_text_state.h"
 
@@ -62,9 +63,7 @@ LinuxTextSystem::~LinuxTextSystem() = default;
 util::Result<std::shared_ptr<LinuxTextSystem>> make_linux_text_system()
 {
     auto installed = FontconfigFonts::system();
-    if (!installed) {
-        return std::unexpected(installed.error());
-    }
+    ORLITH_TRY(installed);
     return std::make_shared<LinuxTextSystem>(std::move(*installed));
 }
 
@@ -139,9 +138,7 @@ util::Result<std::vector<FontId>> LinuxTextSystem::load_family(FontKey const& ke
     if (handles.empty()) {
         for (auto const& file : state_->installed.family_files(family)) {
             auto bytes = state_->file_bytes(file.path);
-            if (!bytes) {
-                return std::unexpected(bytes.error());
-            }
+            ORLITH_TRY(bytes);
             handles.push_back({*bytes, {(*bytes)->data(), (*bytes)->size()}, file.index, file.path});
         }
     }
@@ -152,9 +149,7 @@ util::Result<std::vector<FontId>> LinuxTextSystem::load_family(FontKey const& ke
     std::vector<std::unique_ptr<FontFace>> loaded;
     for (auto& handle : handles) {
         auto face = FontFace::load(state_->library, std::move(handle));
-        if (!face) {
-            return std::unexpected(face.error());
-        }
+        ORLITH_TRY(face);
         loaded.push_back(std::move(*face));
     }
     std::vector<FontId> ids;
@@ -185,9 +180,7 @@ util::Result<FontId> LinuxTextSystem::select(Font const& font)
     auto ids = state_->font_ids_by_font_key.find(key);
     if (ids == state_->font_ids_by_font_key.end()) {
         auto loaded = load_family(key);
-        if (!loaded) {
-            return std::unexpected(loaded.error());
-        }
+        ORLITH_TRY(loaded);
         ids = state_->font_ids_by_font_key.emplace(key, std::move(*loaded)).first;
     }
     std::vector<FaceProperties> candidates;

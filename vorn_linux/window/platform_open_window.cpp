@@ -1,3 +1,4 @@
+#include "util/try.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/window/x11_window.h"
 #include "vorn_linux/window/x11_window_options.h"
@@ -8,9 +9,7 @@ util::Result<std::shared_ptr<vorn::PlatformWindow>> LinuxPlatform::open_window(v
                                                                                vorn::WindowOptions const& options)
 {
     auto window = X11Window::open(*this, handle, x11_window_params(options));
-    if (!window) {
-        return std::unexpected(std::move(window.error()));
-    }
+    ORLITH_TRY(window);
     return std::shared_ptr<vorn::PlatformWindow>(std::move(*window));
 }
 

@@ -1,4 +1,5 @@
 #include "workspace/local/local_store.h"
+#include "util/try.h"
 
 namespace workspace::local {
 
@@ -52,9 +53,7 @@ LocalResult<std::optional<std::string>> LocalStore::setting(std::string_view key
 {
     return with_store(*this, [&](storage::Store const& store) -> storage::StorageResult<std::optional<std::string>> {
         auto settings = store.settings();
-        if (!settings) {
-            return std::unexpected(std::move(settings.error()));
-        }
+        ORLITH_TRY(settings);
         auto found = settings->find(std::string(key));
         if (found == settings->end()) {
             return std::nullopt;

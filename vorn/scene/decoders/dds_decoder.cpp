@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "util/try.h"
 #include "vorn/scene/decoders/block_compression.h"
 #include "vorn/scene/decoders/frame_limits.h"
 #include "vorn/scene/decoders/samples.h"
@@ -126,9 +127,7 @@ util::Result<Surface> read_header(std::span<std::uint8_t const> bytes)
         }
     } else if (flags & (rgb | luminance | alpha_only)) {
         auto format = mask_format(pf, flags);
-        if (!format) {
-            return std::unexpected(std::move(format.error()));
-        }
+        ORLITH_TRY(format);
         surface.format = *format;
     } else {
         return std::unexpected(header_error("the DDS pixel format is not supported"));
@@ -217,9 +216,7 @@ bool data_fills(std::span<std::uint8_t const> data, Surface const& surface)
 util::Result<ImageFrame> decode_dds(std::span<std::uint8_t const> bytes)
 {
     auto surface = read_header(bytes);
-    if (!surface) {
-        return std::unexpected(std::move(surface.error()));
-    }
+    ORLITH_TRY(surface);
     if (auto size = checked_rgba_size(surface->width, surface->height, creating_decoder); !size) {
         return std::unexpected(std::move(size.error()));
     }
@@ -228,9 +225,7 @@ util::Result<ImageFrame> decode_dds(std::span<std::uint8_t const> bytes)
         return std::unexpected(header_error("the DDS data is too short for its size"));
     }
     auto frame = new_frame(surface->width, surface->height);
-    if (!frame) {
-        return std::unexpected(std::move(frame.error()));
-    }
+    ORLITH_TRY(frame);
     if (auto const* blocks = std::get_if<BlockSurface>(&surface->format)) {
         read_blocks(data, *blocks, *frame);
     } else {

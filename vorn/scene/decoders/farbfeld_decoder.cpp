@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "util/try.h"
 #include "vorn/scene/decoders/frame_limits.h"
 #include "vorn/scene/decoders/samples.h"
 
@@ -30,9 +31,7 @@ util::Result<ImageFrame> decode_farbfeld(std::span<std::uint8_t const> bytes)
         return std::unexpected(decoder_error("the Farbfeld data is too short for its size", creating_decoder));
     }
     auto frame = new_frame(width, height);
-    if (!frame) {
-        return std::unexpected(std::move(frame.error()));
-    }
+    ORLITH_TRY(frame);
     std::uint8_t const* in = bytes.data() + header_size;
     std::uint8_t* out = frame->pixels.data();
     for (std::size_t i = 0, n = std::size_t(width) * std::size_t(height); i < n; ++i, in += pixel_size, out += 4) {

@@ -1,4 +1,5 @@
 #include "vorn/scene/decoders/frame_limits.h"
+#include "util/try.h"
 
 #include <limits>
 
@@ -36,9 +37,7 @@ util::Result<std::size_t> checked_rgba_size(std::uint64_t width, std::uint64_t h
 util::Result<ImageFrame> new_frame(std::uint64_t width, std::uint64_t height)
 {
     auto bytes = checked_rgba_size(width, height, creating_decoder);
-    if (!bytes) {
-        return std::unexpected(std::move(bytes.error()));
-    }
+    ORLITH_TRY(bytes);
     ImageFrame frame;
     frame.width = std::uint32_t(width);
     frame.height = std::uint32_t(height);

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <openexr.h>
 
+#include "util/try.h"
 #include "vorn/scene/decoders/frame_limits.h"
 #include "vorn/scene/decoders/samples.h"
 
@@ -301,21 +302,15 @@ util::Result<ImageFrame> decode_openexr(std::span<std::uint8_t const> bytes)
         return std::unexpected(context.error(context.started(), creating_decoder));
     }
     auto picture = read_picture(context);
-    if (!picture) {
-        return std::unexpected(std::move(picture.error()));
-    }
+    ORLITH_TRY(picture);
     exr_storage_t storage{};
     exr_get_storage(context.get(), 0, &storage);
     // Every chunk is found in the file before the frame is allocated, so a header that claims more
     // than the file holds allocates nothing.
     auto chunks = storage == EXR_STORAGE_TILED ? tile_chunks(context, *picture) : scanline_chunks(context, *picture);
-    if (!chunks) {
-        return std::unexpected(std::move(chunks.error()));
-    }
+    ORLITH_TRY(chunks);
     auto frame = new_frame(picture->width, picture->height);
-    if (!frame) {
-        return std::unexpected(std::move(frame.error()));
-    }
+    ORLITH_TRY(frame);
     for (auto const& chunk : *chunks) {
         if (auto decoded = decode_chunk(context, *picture, chunk, *frame); !decoded) {
             return std::unexpected(std::move(decoded.error()));

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "util/try.h"
 #include "vorn/scene/decoders/frame_limits.h"
 #include "vorn/scene/decoders/samples.h"
 
@@ -285,9 +286,7 @@ util::Result<ImageFrame> decode_pnm(std::span<std::uint8_t const> bytes)
     }
     Cursor cursor(bytes, 2);
     auto header = read_header(cursor, char(bytes[1]));
-    if (!header) {
-        return std::unexpected(std::move(header.error()));
-    }
+    ORLITH_TRY(header);
     // The size passes the limits before the raster's length is worked out from it.
     if (auto size = checked_rgba_size(header->width, header->height, creating_decoder); !size) {
         return std::unexpected(std::move(size.error()));
@@ -296,9 +295,7 @@ util::Result<ImageFrame> decode_pnm(std::span<std::uint8_t const> bytes)
         return std::unexpected(header_error("the PNM data is too short for its size"));
     }
     auto frame = new_frame(header->width, header->height);
-    if (!frame) {
-        return std::unexpected(std::move(frame.error()));
-    }
+    ORLITH_TRY(frame);
     if (header->plain) {
         if (auto read = read_plain_raster(cursor, *header, *frame); !read) {
             return std::unexpected(std::move(read.error()));

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "util/try.h"
 #include "vorn/scene/decoders/frame_limits.h"
 #include "vorn/scene/decoders/samples.h"
 
@@ -45,9 +46,7 @@ util::Result<ImageFrame> decode_qoi(std::span<std::uint8_t const> bytes)
         return std::unexpected(decoder_error("the QOI data is too short for its size", creating_decoder));
     }
     auto frame = new_frame(width, height);
-    if (!frame) {
-        return std::unexpected(std::move(frame.error()));
-    }
+    ORLITH_TRY(frame);
 
     std::array<Rgba, 64> seen{};
     seen.fill(Rgba{0, 0, 0, 0});

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/try.h"
 #include "vorn/scene/decoders/frame_limits.h"
 #include "vorn/scene/decoders/samples.h"
 
@@ -201,9 +202,7 @@ util::Result<ImageFrame> decode_radiance(std::span<std::uint8_t const> bytes)
 {
     Reader reader(bytes);
     auto layout = read_header(reader);
-    if (!layout) {
-        return std::unexpected(std::move(layout.error()));
-    }
+    ORLITH_TRY(layout);
     if (auto size = checked_rgba_size(layout->width, layout->height, creating_decoder); !size) {
         return std::unexpected(std::move(size.error()));
     }
@@ -212,9 +211,7 @@ util::Result<ImageFrame> decode_radiance(std::span<std::uint8_t const> bytes)
         return std::unexpected(header_error("the Radiance data is too short for its size"));
     }
     auto frame = new_frame(layout->width, layout->height);
-    if (!frame) {
-        return std::unexpected(std::move(frame.error()));
-    }
+    ORLITH_TRY(frame);
     std::vector<Rgbe> line(layout->width);
     for (std::size_t row = 0; row < layout->height; ++row) {
         if (auto read = read_scanline(reader, line); !read) {

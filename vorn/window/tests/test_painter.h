@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "util/try.h"
 #include "vorn/text/tests/fake_text_platform.h"
 #include "vorn/text/text_system.h"
 #include "vorn/window/scene_paint_target.h"
@@ -19,9 +20,7 @@ public:
         }
         ++builds;
         auto content = build();
-        if (!content) {
-            return std::unexpected(content.error());
-        }
+        ORLITH_TRY(content);
         if (!*content) {
             return std::nullopt;
         }

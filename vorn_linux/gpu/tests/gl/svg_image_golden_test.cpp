@@ -1,3 +1,4 @@
+#include "util/try.h"
 #include "vorn/scene/asset_source.h"
 #include "vorn/scene/image.h"
 #include "vorn/scene/svg_renderer.h"
@@ -40,9 +41,7 @@ TEST_F(GlTest, SvgIconAndSvgAndDecodedPictures)
         AtlasKey{SvgAtlasKey{util::SharedString(std::string_view("icon")), {DevicePixels(48), DevicePixels(48)}}},
         [&]() -> util::Result<std::optional<AtlasContent>> {
             auto mask = svg.render_alpha_mask("icon", {DevicePixels(48), DevicePixels(48)}, icon_bytes);
-            if (!mask) {
-                return std::unexpected(mask.error());
-            }
+            ORLITH_TRY(mask);
             return AtlasContent{(*mask)->size, std::move((*mask)->alpha)};
         });
     ASSERT_TRUE(mask_tile && *mask_tile) << (mask_tile ? "" : mask_tile.error().chain_text());
