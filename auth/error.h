@@ -13,6 +13,11 @@
 // sentence for the writer.
 namespace auth {
 
+// GCC 12 warns, once the move of an `expected<void, AuthError>` holding success is inlined, that the
+// error's kind may be read unset; the move reads the error only when there is one. The warning is
+// silenced for this class's implicit members alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 class AuthError {
 public:
     enum class Kind {
@@ -58,6 +63,7 @@ private:
     std::string detail_;  // the code, or the inner error's message
     std::optional<api::HttpError::Kind> transport_kind_;
 };
+#pragma GCC diagnostic pop
 
 // Reads a refusal of the identity service (the body of a reply whose status is not a success) into
 // the error it means. Never fails: a body that is not the service's error envelope is `Decode`.

@@ -244,6 +244,8 @@ template <typename T>
 struct is_expected : std::false_type {};
 template <typename V, typename E>
 struct is_expected<std::expected<V, E>> : std::true_type {};
+template <typename V>
+struct is_expected<util::Result<V>> : std::true_type {};
 
 void log_task_error(std::source_location const& location, std::string const& message);
 

@@ -68,6 +68,10 @@ public:
         }
     }
 
+    // GCC 12 cannot always follow which member of the union the form selects once this is inlined,
+    // and warns of a read of an unset inline size; only the selected member is read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     std::string_view view() const noexcept
     {
         switch (form_) {
@@ -77,6 +81,7 @@ public:
         }
         return {};
     }
+#pragma GCC diagnostic pop
     operator std::string_view() const noexcept { return view(); }
     std::string str() const { return std::string(view()); }
     char const* data() const noexcept { return view().data(); }

@@ -171,8 +171,9 @@ TEST_F(SignInTest, OpensOnlyAnIntactBox)
     auto const seal = [&](std::string_view plaintext) {
         std::vector<std::uint8_t> sealed(24 + 16 + plaintext.size());
         randombytes_buf(sealed.data(), 24);
-        crypto_box_easy(sealed.data() + 24, reinterpret_cast<std::uint8_t const*>(plaintext.data()), plaintext.size(),
-                        sealed.data(), client_key.data(), service_secret.data());
+        EXPECT_EQ(crypto_box_easy(sealed.data() + 24, reinterpret_cast<std::uint8_t const*>(plaintext.data()),
+                                  plaintext.size(), sealed.data(), client_key.data(), service_secret.data()),
+                  0);
         return sealed;
     };
     auto const open = [&](std::vector<std::uint8_t> const& sealed) {

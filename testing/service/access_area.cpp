@@ -94,8 +94,10 @@ void AccessArea::install(Service& service)
         std::string sealed(crypto_box_NONCEBYTES + crypto_box_MACBYTES + plaintext.size(), '\0');
         auto* out = reinterpret_cast<unsigned char*>(sealed.data());
         randombytes_buf(out, crypto_box_NONCEBYTES);
-        crypto_box_easy(out + crypto_box_NONCEBYTES, reinterpret_cast<unsigned char const*>(plaintext.data()), plaintext.size(), out,
-                        client_key.data(), service_secret);
+        if (crypto_box_easy(out + crypto_box_NONCEBYTES, reinterpret_cast<unsigned char const*>(plaintext.data()), plaintext.size(),
+                            out, client_key.data(), service_secret) != 0) {
+            return Reply::empty(500);
+        }
         handed.reset();
         Reply reply{200, encode(sealed, sodium_base64_VARIANT_ORIGINAL), {}};
         reply.headers.emplace_back("Content-Type", "text/plain");

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,13 @@ std::vector<std::string> logged(std::filesystem::path const& log)
 {
     std::vector<std::string> lines;
     std::istringstream text(read_file(log));
-    std::regex const record(R"(^\[[^\]]* (\w+) orlith\] (.*)$)");
+    // A record reads "[time LEVEL orlith] message"; the first "]" closes the bracket.
+    std::string_view const target = " orlith] ";
     for (std::string line; std::getline(text, line);) {
-        std::smatch match;
-        if (std::regex_match(line, match, record)) {
-            lines.push_back(match[2]);
+        auto const close = line.find(']');
+        if (line.starts_with('[') && close != std::string::npos && close + 2 >= target.size() &&
+            line.compare(close + 2 - target.size(), target.size(), target) == 0) {
+            lines.push_back(line.substr(close + 2));
         }
     }
     return lines;
