@@ -28,7 +28,7 @@ xcb_atom_t DesktopRequests::atom(std::string_view name)
         xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, std::uint16_t(name.size()), name.data()),
                               nullptr),
         &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 std::vector<std::uint32_t> DesktopRequests::window_list(std::string_view property)
@@ -73,7 +73,7 @@ bool DesktopRequests::hideable(xcb_window_t window)
 std::uint32_t DesktopRequests::active_window()
 {
     auto active = window_list("_NET_ACTIVE_WINDOW");
-    return active.empty() ? XCB_WINDOW_NONE : active.front();
+    return active.empty() ? xcb_window_t{XCB_WINDOW_NONE} : active.front();
 }
 
 std::string DesktopRequests::window_manager_name()

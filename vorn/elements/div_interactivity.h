@@ -12,7 +12,6 @@
 #include "util/shared_string.h"
 #include "vorn/a11y/a11y_node.h"
 #include "vorn/app/callback.h"
-#include "vorn/a11y/a11y_node.h"
 #include "vorn/app/runtime.h"
 #include "vorn/element/element_id.h"
 #include "vorn/element/view.h"

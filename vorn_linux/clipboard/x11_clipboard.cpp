@@ -76,7 +76,7 @@ std::uint32_t X11Clipboard::atom(std::string_view name)
     auto cookie = xcb_intern_atom(connection_, 0, std::uint16_t(name.size()), name.data());
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(connection_, cookie, nullptr), &std::free);
-    std::uint32_t const value = reply ? reply->atom : XCB_ATOM_NONE;
+    std::uint32_t const value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     atoms_.emplace(std::string(name), value);
     return value;
 }

@@ -229,7 +229,7 @@ TEST(BoundsTree, UnusualRectanglesBuildTheDescribedTreeToo)
     float const nan = std::numeric_limits<float>::quiet_NaN();
     std::vector<Bounds<ScaledPixels>> unusual{rect(-0.0f, 0, 0, 10), rect(0, 0, 0, 0),     rect(5, 5, -3, 4),
                                               rect(-inf, 0, inf, 1), rect(nan, 2, 3, 4),   rect(1, 1, nan, 1),
-                                              rect(-3e38f, -3e38f, 6e38f, 6e38f), rect(0, -0.0f, 1, 0)};
+                                              rect(-3e38f, -3e38f, inf, inf), rect(0, -0.0f, 1, 0)};
     std::mt19937 rng(9);
     std::vector<Bounds<ScaledPixels>> rects = nested_cards(20);
     for (int i = 0; i < 400; ++i) {
