@@ -30,7 +30,7 @@ Reply<T> reply(T* r)
 xcb_atom_t intern(xcb_connection_t* c, char const* name)
 {
     auto r = reply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, std::uint16_t(std::strlen(name)), name), nullptr));
-    return r ? r->atom : XCB_ATOM_NONE;
+    return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 std::string atom_name(xcb_connection_t* c, xcb_atom_t atom)

@@ -19,9 +19,6 @@ using vorn::FontRun;
 using vorn::GlyphId;
 using vorn::LineLayout;
 using vorn::Pixels;
-using vorn::decode_utf8;
-using vorn::decode_utf8_at;
-using vorn::is_char_boundary;
 
 namespace {
 
