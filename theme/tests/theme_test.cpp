@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "theme/actions.h"
+#include "util/log.h"
 #include "vorn/app/test_app_context.h"
 #include "vorn/input/action_registry.h"
 #include "vorn/window/tests/platform_window_fixture.h"
@@ -64,6 +65,33 @@ TEST(Theme, WithoutTheCarriedFacesTheStacksEndAtWhatTheMachineHas)
         EXPECT_EQ(theme.faces.serif.family.view(), ".SystemUIFont");
         EXPECT_FALSE(theme.is_dark);
     });
+}
+
+// An asset source whose font folder cannot be read.
+struct UnreadableAssets final : vorn::AssetSource {
+    util::Result<std::optional<vorn::AssetData>> load(std::string_view) override { return std::nullopt; }
+    util::Result<std::vector<util::SharedString>> list(std::string_view) override
+    {
+        return util::fail("the asset archive is damaged");
+    }
+};
+
+TEST(Theme, FacesThatCannotBeLoadedAreLoggedAndTheStacksResolveToWhatIsThere)
+{
+    TestAppContext cx(vorn_linux::testing::make_test_platform(fonts_conf));
+    util::log::init(util::log::Filter::parse("warn"), util::log::Style::never);
+    ::testing::internal::CaptureStderr();
+    cx.update([](App& app) {
+        app.set_asset_source(std::make_shared<UnreadableAssets>());
+        init(ThemePreference::System, app);
+    });
+    util::log::flush();
+    std::string const logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("the application's faces could not be loaded: the asset archive is damaged"), std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("theme::faces"), std::string::npos) << logged;
+    // The test platform's faces came in through its own set-up; the theme still resolves them.
+    cx.update([](App& app) { EXPECT_EQ(ActiveTheme::theme(app).faces.serif.family.view(), "Orlith Serif"); });
 }
 
 TEST(Theme, ReadingItBeforeInitStopsTheProgram)
