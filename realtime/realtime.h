@@ -8,7 +8,7 @@
 
 #include "realtime/connection/command.h"
 #include "realtime/endpoint.h"
-#include "realtime/link/socket.h"
+#include "realtime/link/opener.h"
 #include "realtime/operation/operation.h"
 #include "realtime/signed_in.h"
 #include "realtime/vael/outgoing.h"

@@ -18,6 +18,8 @@
 // them at any time.
 namespace collab::session {
 
+using wire::Bytes;
+
 namespace event {
 // The socket has just opened (or the room joined while it was open): authenticate now.
 struct Connected {

@@ -28,9 +28,10 @@ struct Live : ::testing::Test {
         clock->run();
     }
 
-    // The service's side: a room message or the ping arriving on the open socket.
-    void arrive(Bytes data) { gateway->socket().deliver(socket_event::Binary{std::move(data)}); }
-    void arrive(SocketEvent event) { gateway->socket().deliver(std::move(event)); }
+    // The service's side: a room message or the ping arriving on the open socket, or anything else
+    // the socket reports.
+    void arrive(Bytes data) { arrive(api::SocketEvent::Kind::Binary, std::string(data.begin(), data.end())); }
+    void arrive(api::SocketEvent::Kind kind, std::string data = {}) { gateway->socket().deliver({kind, std::move(data)}); }
 };
 
 TEST_F(Live, JoiningOpensOnceAndAuthenticationReusesTheGrant)
@@ -77,7 +78,7 @@ TEST_F(Live, AuthenticationAfterTwentySecondsAsksForANewGrant)
 {
     auto [link, events] = session->join("page:a");
     clock->advance(15s);
-    arrive(socket_event::Heard{});
+    arrive(api::SocketEvent::Kind::Pong);
     link.authenticate(room::Held::empty());
     clock->run();
     EXPECT_EQ(gateway->grant_requests, 1);
@@ -98,7 +99,7 @@ TEST_F(Live, AGrantThatTakesTooLongLosesTheSocket)
     clock->run();
     drain(events);
     clock->advance(25s);
-    arrive(socket_event::Heard{});
+    arrive(api::SocketEvent::Kind::Pong);
     gateway->grant_answer.reset();
     link.authenticate(room::Held::empty(), Bytes{1});
     // A Send queued after the authentication waits for it.
@@ -135,7 +136,7 @@ TEST_F(Live, LossesWaitLongerEachTimeUntilAnOpeningSucceeds)
     EXPECT_EQ(got.back(), RoomEvent(event::Connected{}));
 
     // After a success the sequence starts again at 0.5 s.
-    arrive(socket_event::Closed{});
+    arrive(api::SocketEvent::Kind::Close);
     clock->run();
     int const before = gateway->handshakes;
     clock->advance(500ms);
@@ -148,7 +149,7 @@ TEST_F(Live, SilenceLosesTheSocketAndAnyMessageKeepsItAlive)
     clock->run();
     drain(events);
     clock->advance(40s);
-    arrive(socket_event::Heard{});  // a text message counts as life
+    arrive(api::SocketEvent::Kind::Text, "{}");  // a text message counts as life
     clock->advance(44s);
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{});
     clock->advance(1s);
@@ -160,15 +161,16 @@ TEST_F(Live, SilenceLosesTheSocketAndAnyMessageKeepsItAlive)
 
 TEST_F(Live, FailuresOfTheSocketLoseIt)
 {
-    std::vector<SocketEvent> const failures{socket_event::Closed{}, socket_event::Failed{"reset by peer"},
-                                            socket_event::SendFailed{"broken pipe"}};
+    using Kind = api::SocketEvent::Kind;
+    std::vector<api::SocketEvent> const failures{
+        {Kind::Close, {}}, {Kind::Ended, {}}, {Kind::ReadFailed, "reset by peer"}, {Kind::SendFailed, "broken pipe"}};
     auto [link, events] = session->join("page:a");
     clock->run();
     for (auto const& failure : failures) {
         drain(events);
-        arrive(failure);
+        arrive(failure.kind, failure.data);
         clock->run();
-        EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Disconnected{}}) << failure.index();
+        EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Disconnected{}}) << static_cast<int>(failure.kind);
         clock->advance(10s);
     }
 }
@@ -244,7 +246,7 @@ TEST_F(Live, LeavingAndJoiningAgain)
 
     // An Authenticate while the socket is not open sends nothing, not even its frame.
     auto [room, events] = session->join("page:c");
-    arrive(socket_event::Closed{});
+    arrive(api::SocketEvent::Kind::Close);
     clock->run();
     room.authenticate(room::Held::empty(), Bytes{7});
     clock->run();

@@ -103,7 +103,7 @@ TEST(RequestGrant, AgainstTheStandIn)
 }  // namespace collab::session
 
 #include "api/websocket.h"
-#include "collab/session/websocket_link.h"
+#include "collab/session/upgrade.h"
 
 namespace collab::session {
 namespace {

@@ -82,11 +82,11 @@ private:
     std::multimap<runtime::Instant, std::move_only_function<void()>> timers_;
 };
 
-class FakeSocket : public Socket {
+class FakeSocket : public api::SocketLink {
 public:
     struct Record {
         std::vector<Bytes> sent;
-        std::function<void(SocketEvent)> deliver;
+        std::move_only_function<void(api::SocketEvent)> deliver;
         bool closed_cleanly = false;
         bool dropped = false;
     };
@@ -94,8 +94,14 @@ public:
     explicit FakeSocket(std::shared_ptr<Record> record) : record_(std::move(record)) {}
     ~FakeSocket() override { record_->dropped = !record_->closed_cleanly; }
 
-    void start(std::function<void(SocketEvent)> deliver) override { record_->deliver = std::move(deliver); }
-    void send(Bytes message) override { record_->sent.push_back(std::move(message)); }
+    void start(std::move_only_function<void(api::SocketEvent)> deliver) override { record_->deliver = std::move(deliver); }
+    void send(api::WebSocketMessage message) override
+    {
+        // The service reads binary messages only: one of another kind is recorded empty, so that it
+        // matches no frame a test expects.
+        record_->sent.push_back(message.kind == api::WebSocketMessage::Kind::Binary ? Bytes(message.data.begin(), message.data.end())
+                                                                                    : Bytes{});
+    }
     void close(std::move_only_function<void(std::optional<std::string>)> done) override
     {
         record_->closed_cleanly = true;
@@ -142,7 +148,7 @@ public:
         return api::Call<Handshake>::ready(open_socket());
     }
 
-    std::unique_ptr<Socket> open_socket()
+    std::unique_ptr<api::SocketLink> open_socket()
     {
         sockets.push_back(std::make_shared<FakeSocket::Record>());
         return std::make_unique<FakeSocket>(sockets.back());

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "realtime/endpoint.h"
-#include "realtime/link/socket.h"
+#include "realtime/link/opener.h"
 #include "realtime/signed_in.h"
 #include "runtime/clock.h"
 

@@ -7,7 +7,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using link::OpenError;
-using link::SocketEvent;
+using api::SocketEvent;
 using operation::Kind;
 using operation::Next;
 using testing_support::ChannelTest;
