@@ -108,7 +108,7 @@ private:
 // the queue.
 class Session {
 public:
-    static std::pair<Session, ConnectionTask> create(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::string project);
+    static std::pair<Session, ConnectionTask> create(Endpoint endpoint, std::shared_ptr<api::TokenSource> signed_in, std::string project);
     // The same over any gateway (tests script one).
     static std::pair<Session, ConnectionTask> create(std::shared_ptr<Gateway> gateway, std::string project);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "api/tests/fixed_token.h"
 #include "api/websocket.h"
 #include "collab/tests/session_support.h"
 #include "testing/service/collab_room.h"
@@ -15,6 +16,7 @@
 namespace collab::session {
 namespace {
 
+using api::testing_support::FixedToken;
 using namespace std::chrono_literals;
 
 document::Document doc(std::string_view content)
@@ -31,14 +33,6 @@ std::string paragraphs(std::initializer_list<std::string_view> texts)
     return list + "]";
 }
 
-class FixedToken : public SignedIn {
-public:
-    api::Call<std::expected<std::string, TokenError>> id_token() override
-    {
-        return api::Call<std::expected<std::string, TokenError>>::ready(std::string("id-token"));
-    }
-};
-
 // One writer with a live page: its session, connection task, room and what it has seen.
 struct Writer {
     std::shared_ptr<fake::FakeClock> clock = std::make_shared<fake::FakeClock>();
@@ -53,7 +47,7 @@ struct Writer {
 
     Writer(Endpoint const& endpoint, std::string_view page_id) : room(page_id)
     {
-        auto [made, task] = Session::create(endpoint, std::make_shared<FixedToken>(), "project-1");
+        auto [made, task] = Session::create(endpoint, std::make_shared<FixedToken>(std::string("id-token")), "project-1");
         session.emplace(std::move(made));
         std::move(task).start(clock);
         auto [joined, receiver] = session->join(room.name());

@@ -73,8 +73,8 @@ RealtimeError failure_for(link::OpenError const& error)
     using Kind = link::OpenError::Kind;
     switch (error.kind()) {
     case Kind::NoIdToken:
-        return RealtimeError(error.auth_error()->session_ended() ? RealtimeError::Kind::SessionEnded
-                                                                 : RealtimeError::Kind::Unreachable);
+        return RealtimeError(error.token_error()->session_ended() ? RealtimeError::Kind::SessionEnded
+                                                                  : RealtimeError::Kind::Unreachable);
     case Kind::NoGrant:
         if (auto const* rejection = error.api_error()->rejection()) {
             if (rejection->reason() == api::rejection::Reason::AuthenticationFailed) {
