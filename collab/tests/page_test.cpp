@@ -2,6 +2,8 @@
 
 #include "collab/page/shared_page.h"
 #include "collab/yjs/json.h"
+#include "document/document.h"
+#include "document/text.h"
 
 namespace collab::page {
 namespace {
@@ -182,6 +184,59 @@ TEST(SharedPage, UpdateElementWritesOnlyChangedAttributes)
     });
     EXPECT_EQ(page.read(), R"([{"type":"heading","attrs":{"level":1,"id":"h"}}])");
     EXPECT_EQ(page.page.doc().state_vector().at(1), before + 1);  // one new attribute item, nothing rewritten
+}
+
+TEST(SharedPage, NestingDeeperThanAPageMayIsReadFlattenedWithItsText)
+{
+    // Written by a peer that knows no limit: each level opens a container holding a paragraph with
+    // a word. The deepest quote or list with room holds the words of those nested deeper.
+    struct Case {
+        char const* name;
+        char const* open;   // `%` stands for the level's paragraph
+        char const* close;
+        std::size_t levels;
+        document::NodeKind::Type type;
+        std::size_t kept;
+    };
+    using Type = document::NodeKind::Type;
+    std::vector<Case> const cases{
+        {"lists that just fit", R"({"type":"bulletList","content":[{"type":"listItem","content":[%)", "]}]}", 28,
+         Type::BulletList, 28},
+        {"lists nested deeper", R"({"type":"orderedList","content":[{"type":"listItem","content":[%)", "]}]}", 60,
+         Type::OrderedList, 28},
+        {"quotes that just fit", R"({"type":"blockquote","content":[%)", "]}", 57, Type::Blockquote, 57},
+        {"quotes nested deeper", R"({"type":"blockquote","content":[%)", "]}", 100, Type::Blockquote, 57},
+    };
+    for (Case const& c : cases) {
+        std::string stored = "[";
+        std::string words;
+        for (std::size_t i = 0; i < c.levels; ++i) {
+            std::string const word = "w" + std::to_string(i);
+            std::string const paragraph = R"({"type":"paragraph","content":[{"type":"text","text":")" + word + "\"}]}";
+            std::string open = c.open;
+            open.replace(open.find('%'), 1, paragraph + (i + 1 < c.levels ? "," : ""));
+            stored += open;
+            words += word;
+        }
+        for (std::size_t i = 0; i < c.levels; ++i) {
+            stored += c.close;
+        }
+        stored += "]";
+
+        Page const page(stored);
+        std::string const text = R"({"type":"doc","content":)" + page.read() + "}";
+        auto const root = document::json::read::parse(text);
+        ASSERT_TRUE(root) << c.name << ": " << root.error().message();
+        document::Document const read(*root);
+        EXPECT_LE(read.root()->height(), document::max_node_depth) << c.name;
+        EXPECT_EQ(document::text::text_between(read, 0, read.content_size(), "", ""), words) << c.name;
+        std::size_t kept = 0;
+        for (document::Node node = read.root(); node->child_count() > 0; node = node->child(node->child_count() - 1)) {
+            kept += node->is(c.type) ? 1 : 0;
+        }
+        EXPECT_EQ(kept, c.kept) << c.name;
+        EXPECT_EQ(document::Document::from_page_content(read.to_json()).value(), read) << c.name;
+    }
 }
 
 }  // namespace
