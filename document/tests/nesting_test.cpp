@@ -1,3 +1,6 @@
+#include <array>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "document/document.h"
@@ -112,6 +115,34 @@ TEST(Nesting, PagesFoundByFuzzingReadBack)
         EXPECT_EQ(texts(*page), c.text) << c.stored;
         expect_reads_back(*page, c.stored);
     }
+}
+
+TEST(Nesting, RandomDeepMarkupReadsBack)
+{
+    // Lists, quotes and layout opened far more often than anything is closed, with formatting,
+    // breaks and code between: whatever the reader makes of it is a page that saves and opens again.
+    static constexpr std::array<std::string_view, 5> opening{"<ul><li>", "<ol><li>", "<blockquote>", "<div>", "<li>"};
+    static constexpr std::array<std::string_view, 9> other{"<p>", "</li>", "</ul>", "</blockquote>", "<br>",
+                                                           "<pre>", "<h2>", "<b>", "</p>"};
+    std::mt19937 generator(56);
+    auto const pick = [&](auto const& list) {
+        return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(generator)];
+    };
+    std::size_t tallest = 0;
+    for (int round = 0; round < 120; ++round) {
+        std::string html;
+        std::size_t const length = std::uniform_int_distribution<std::size_t>(1, 300)(generator);
+        for (std::size_t i = 0; i < length; ++i) {
+            html += std::bernoulli_distribution(0.85)(generator) ? pick(opening) : pick(other);
+            html += "w" + std::to_string(i);
+        }
+        auto const page = Document::from_page_content(stored_html(html));
+        ASSERT_TRUE(page) << html << ": " << page.error().message();
+        expect_reads_back(*page, html);
+        tallest = std::max<std::size_t>(tallest, page->root()->height());
+    }
+    // The markup reaches the limit, or the property says little.
+    EXPECT_EQ(tallest, max_node_depth);
 }
 
 }  // namespace
