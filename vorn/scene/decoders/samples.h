@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -33,6 +34,17 @@ inline std::uint8_t unorm8(float value)
         return 0;
     }
     return value >= 1.0f ? 255 : std::uint8_t(std::lround(value * 255.0f));
+}
+
+// A channel under its bit mask in a stored pixel, scaled from the mask's width to 8 bits; `absent`
+// when there is no mask.
+inline std::uint8_t masked(std::uint32_t pixel, std::uint32_t mask, std::uint8_t absent)
+{
+    if (mask == 0) {
+        return absent;
+    }
+    int shift = std::countr_zero(mask);
+    return unorm8((pixel & mask) >> shift, mask >> shift);
 }
 
 }  // namespace vorn::samples
