@@ -287,6 +287,20 @@ Bytes webp_of_largest_canvas()
     return webp;
 }
 
+// An uncompressed TIFF whose size tags claim a picture of 8,000 × 8,000 pixels in one strip.
+Bytes tiff_claiming_more()
+{
+    Bytes tiff = fixtures::tiff(4, 2, sample_rgba());
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int b = 0; b < 4; ++b) tiff[at + std::size_t(b)] = std::uint8_t(v >> (8 * b));
+    };
+    std::size_t const width_value = 18, height_value = 30, rows_per_strip_value = 114;  // tags 256, 257 and 278
+    put(width_value, 8000);
+    put(height_value, 8000);
+    put(rows_per_strip_value, 8000);
+    return tiff;
+}
+
 // Headers claiming far more than their bytes hold, with the two inputs fuzzing found: a JPEG of 11
 // bytes whose Huffman table once overran its arrays, and a PNG of one pixel whose image data claims
 // 2 GiB. Each is refused having allocated next to nothing.
@@ -309,6 +323,8 @@ TEST(ImageDecoding, ClaimsBeyondTheDataAreRefusedBeforeAnythingLargeIsAllocated)
          with_jpeg_size(fixtures::jpeg(4, 2, sample_rgba()), 16000, 8000), "creating image decoder: the JPEG data is too short for its size"},
         {"gif canvas of 4,000 × 4,000 pixels", platform::ImageFormat::Gif, fixtures::gif(4000, 4000, {{0, 0, 1, 1, {1}, 0, 0}}),
          "creating image decoder: the GIF data is too short for its canvas"},
+        {"tiff claiming 8,000 × 8,000 pixels", platform::ImageFormat::Tiff, tiff_claiming_more(),
+         "creating image decoder: the TIFF data is too short for its size"},
         {"webp canvas of 16,384 × 16,384 pixels", platform::ImageFormat::Webp, webp_of_largest_canvas(),
          "creating image decoder: Memory limit exceeded"},
     };
