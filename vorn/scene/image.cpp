@@ -2,12 +2,10 @@
 
 #include <atomic>
 #include <cstring>
-#include <limits>
 
 #include <webp/decode.h>
 #include <webp/demux.h>
 
-#include "util/log.h"
 #include "util/try.h"
 #include "vorn/scene/decoders/bmp_decoder.h"
 #include "vorn/scene/decoders/dds_decoder.h"
@@ -52,10 +50,7 @@ char const* format_name(DecoderFormat format)
     return "image";
 }
 
-bool starts_with(std::span<std::uint8_t const> bytes, std::string_view magic)
-{
-    return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
-}
+using samples::starts_with;
 
 bool has_signature(std::span<std::uint8_t const> bytes, DecoderFormat format)
 {

@@ -14,6 +14,7 @@
 #include "util/log.h"
 #include "util/try.h"
 #include "vorn/scene/decoders/frame_limits.h"
+#include "vorn/scene/decoders/samples.h"
 
 namespace vorn {
 
@@ -213,7 +214,7 @@ void log_skipped(std::string const& why) { util::log::debug("vorn::platform", "S
 
 util::Result<std::vector<ImageFrame>> decode_gif_frames(std::span<std::uint8_t const> bytes)
 {
-    if (bytes.size() < 6 || (std::memcmp(bytes.data(), "GIF87a", 6) != 0 && std::memcmp(bytes.data(), "GIF89a", 6) != 0)) {
+    if (!samples::starts_with(bytes, "GIF87a") && !samples::starts_with(bytes, "GIF89a")) {
         return util::fail("the bytes are not a GIF image");
     }
     Reader reader{bytes};

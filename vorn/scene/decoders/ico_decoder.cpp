@@ -1,6 +1,5 @@
 #include "vorn/scene/decoders/ico_decoder.h"
 
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -51,7 +50,7 @@ util::Result<ImageFrame> decode_ico(std::span<std::uint8_t const> bytes)
         return std::unexpected(header_error("ICO picture lies outside the file"));
     }
     auto picture = bytes.subspan(offset, size);
-    if (picture.size() >= 8 && std::memcmp(picture.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
+    if (samples::starts_with(picture, "\x89PNG\r\n\x1a\n")) {
         return decode_png(picture);
     }
     return decode_icon_bitmap(picture);

@@ -2,13 +2,13 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 #include <jpeglib.h>
 
 #include "util/try.h"
 #include "vorn/scene/decoders/frame_limits.h"
+#include "vorn/scene/decoders/samples.h"
 
 namespace vorn {
 
@@ -99,11 +99,6 @@ bool run(Decompressor& d, void (*step)(Decompressor&))
     return true;
 }
 
-bool starts_with(std::span<std::uint8_t const> bytes, std::string_view magic)
-{
-    return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
-}
-
 // The EXIF block of the APP1 segment, if there is one before the picture data.
 std::span<std::uint8_t const> exif_block(std::span<std::uint8_t const> bytes)
 {
@@ -118,7 +113,7 @@ std::span<std::uint8_t const> exif_block(std::span<std::uint8_t const> bytes)
             break;
         }
         auto segment = bytes.subspan(i + 4, length - 2);
-        if (marker == 0xe1 && starts_with(segment, std::string_view("Exif\0\0", 6))) {
+        if (marker == 0xe1 && samples::starts_with(segment, std::string_view("Exif\0\0", 6))) {
             return segment.subspan(6);
         }
         i += 2 + length;

@@ -3,9 +3,17 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
 
 // Reading stored integers and bringing samples of any depth to the frames' 8 bits.
 namespace vorn::samples {
+
+inline bool starts_with(std::span<std::uint8_t const> bytes, std::string_view magic)
+{
+    return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
+}
 
 inline std::uint16_t le16(std::uint8_t const* p) { return std::uint16_t(p[0] | p[1] << 8); }
 inline std::uint16_t be16(std::uint8_t const* p) { return std::uint16_t(p[1] | p[0] << 8); }
