@@ -278,6 +278,14 @@ TEST(FormatDecoders, MalformedFilesAreRefusedWithTheirStage)
     put_le32(odd_dds, 88, 12);  // 12 bits a pixel
     Bytes hdr = fx::radiance(9, 1, Bytes(36, 7), true);
     Bytes exr = fx::openexr(4, 3, rgba, {.compression = fx::ExrCompression::Zips});
+    // Red at a third of the rows: the last entry of the channel list (A, B, G, R) ends in its
+    // vertical sampling.
+    Bytes subsampled_exr = fx::openexr(4, 3, rgba);
+    {
+        std::string_view whole(reinterpret_cast<char const*>(subsampled_exr.data()), subsampled_exr.size());
+        std::size_t red = whole.find(std::string_view("R\0", 2), whole.find("chlist"));
+        put_le32(subsampled_exr, red + 14, 3);
+    }
     Bytes bmp = fx::bmp(fx::BmpKind::Rgb24, 4, 3, rgba);
     auto with_bmp_field = [&](std::size_t at, std::uint32_t value) {
         Bytes b = bmp;
@@ -335,6 +343,7 @@ TEST(FormatDecoders, MalformedFilesAreRefusedWithTheirStage)
         {"exr chunk cut", F::OpenExr, cut(exr, 3), "decoding image: "},
         {"exr claiming more than its data", F::OpenExr, with_exr_window(exr, 7999, 7999), "decoding image: "},
         {"exr past the largest side", F::OpenExr, with_exr_window(exr, 19999, 0), "creating image decoder: "},
+        {"exr with a subsampled channel", F::OpenExr, subsampled_exr, "creating image decoder: OpenEXR channels sampled below full resolution are not supported"},
         {"exr without colour", F::OpenExr, fx::openexr(4, 3, rgba, {.channels = "A"}), "creating image decoder: the OpenEXR image has no colour channels"},
     };
     for (auto const& c : cases) {
