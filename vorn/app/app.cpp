@@ -7,7 +7,7 @@
 
 #include "util/log.h"
 #include "vorn/app/system_window_tabs.h"
-#include "vorn/element/arena.h"
+#include "vorn/base/arena.h"
 #include "vorn/platform/platform.h"
 #include "vorn/text/text_system.h"
 
@@ -51,6 +51,32 @@ std::string backtrace_text()
 void log_window_not_found(std::source_location const& location)
 {
     util::log::error("vorn::app", "{}:{}: window not found", location.file_name(), location.line());
+}
+
+// The platform's application menu asks and acts through the application, once it is built.
+void init_app_menus(Platform& platform, App& app)
+{
+    std::weak_ptr<AppCell> weak = app.self_handle();
+    platform.on_will_open_app_menu([weak] {
+        if (auto cell = weak.lock()) {
+            auto app = cell->borrow_mut();
+            app->clear_pending_keystrokes();
+        }
+    });
+    platform.on_validate_app_menu_command([weak](Action const& action) {
+        auto cell = weak.lock();
+        if (!cell) {
+            return false;
+        }
+        auto app = cell->borrow_mut();
+        return app->update([&](App& app) { return app.is_action_available(action); });
+    });
+    platform.on_app_menu_action([weak](Action const& action) {
+        if (auto cell = weak.lock()) {
+            auto app = cell->borrow_mut();
+            app->update([&](App& app) { app.dispatch_action(action); });
+        }
+    });
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <memory>
 #include <optional>
 
-#include "vorn/app/callback.h"
-#include "vorn/app/entity_map.h"
-#include "vorn/app/runtime.h"
-#include "vorn/app/window_handle.h"
+#include "vorn/base/callback.h"
+#include "vorn/base/entity_map.h"
+#include "vorn/base/runtime.h"
+#include "vorn/base/window_handle.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/input/external_paths.h"
 #include "vorn/style/cursor_style.h"

@@ -6,9 +6,9 @@
 #include <optional>
 #include <unordered_set>
 
-#include "vorn/app/entity_map.h"
+#include "vorn/base/entity_map.h"
 #include "vorn/input/focus.h"
-#include "vorn/app/window_handle.h"
+#include "vorn/base/window_handle.h"
 
 namespace vorn {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/assets/image_bytes.h"
 #include "vorn/assets/resource.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "vorn/input/hitbox.h"
-#include "vorn/input/window_input.h"
+#include "vorn/window_input/window_input.h"
 #include "vorn/window/window.h"
 
 namespace vorn {

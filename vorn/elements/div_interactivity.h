@@ -11,8 +11,8 @@
 
 #include "util/shared_string.h"
 #include "vorn/a11y/a11y_node.h"
-#include "vorn/app/callback.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/callback.h"
+#include "vorn/base/runtime.h"
 #include "vorn/element/element_id.h"
 #include "vorn/element/view.h"
 #include "vorn/elements/image_cache.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "vorn/app/app.h"
-#include "vorn/app/callback.h"
+#include "vorn/base/callback.h"
 #include "vorn/assets/image_bytes.h"
 #include "vorn/assets/resource.h"
 

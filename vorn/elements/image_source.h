@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "vorn/app/callback.h"
+#include "vorn/base/callback.h"
 #include "vorn/assets/image_bytes.h"
 #include "vorn/assets/resource.h"
 #include "vorn/elements/image_cache.h"

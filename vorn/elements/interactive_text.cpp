@@ -4,7 +4,7 @@
 
 #include "util/fatal.h"
 #include "vorn/app/app.h"
-#include "vorn/input/window_input.h"
+#include "vorn/window_input/window_input.h"
 #include "vorn/window/window.h"
 
 namespace vorn {

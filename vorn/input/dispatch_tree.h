@@ -8,8 +8,8 @@
 
 #include <boost/container/small_vector.hpp>
 
-#include "vorn/app/callback.h"
-#include "vorn/app/entity_map.h"
+#include "vorn/base/callback.h"
+#include "vorn/base/entity_map.h"
 #include "vorn/input/action.h"
 #include "vorn/input/action_registry.h"
 #include "vorn/input/events.h"

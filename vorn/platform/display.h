@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "util/error.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/geometry/geometry.h"
 
 namespace vorn {

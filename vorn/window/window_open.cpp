@@ -3,7 +3,7 @@
 #include "vorn/app/system_window_tabs.h"
 #include "vorn/platform/platform.h"
 #include "vorn/window/window.h"
-#include "vorn/window/window_options.h"
+#include "vorn/platform/window_options.h"
 
 namespace vorn {
 namespace {

@@ -13,7 +13,7 @@
 #include <xcb/xcb.h>
 
 #include "vorn/clipboard/clipboard_format.h"
-#include "vorn/platform/clipboard.h"
+#include "vorn/clipboard/clipboard.h"
 
 
 namespace vorn_linux {

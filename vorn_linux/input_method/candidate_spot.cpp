@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "vorn/input/input_handler.h"
+#include "vorn/window_input/input_handler.h"
 #include "vorn/input/platform_window_input.h"
 
 namespace vorn_linux {

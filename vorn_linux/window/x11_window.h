@@ -11,8 +11,8 @@
 
 #include "util/error.h"
 #include "vorn/a11y/a11y_bridge.h"
-#include "vorn/app/window_handle.h"
-#include "vorn/input/input_handler.h"
+#include "vorn/base/window_handle.h"
+#include "vorn/window_input/input_handler.h"
 #include "vorn/platform/callback_slot.h"
 #include "vorn/platform/overlay_input.h"
 #include "vorn/platform/platform_window.h"
