@@ -15,10 +15,10 @@
 #include "vorn/elements/canvas.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
-#include "vorn/window_input/input_handler.h"
+#include "vorn/platform/window_options.h"
 #include "vorn/text/text_system.h"
 #include "vorn/window/window.h"
-#include "vorn/platform/window_options.h"
+#include "vorn/window_input/input_handler.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/text/carried_fonts.h"
 

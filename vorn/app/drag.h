@@ -8,7 +8,6 @@
 #include "vorn/base/runtime.h"
 #include "vorn/base/window_handle.h"
 #include "vorn/geometry/geometry.h"
-#include "vorn/input/external_paths.h"
 #include "vorn/style/cursor_style.h"
 
 namespace vorn {
@@ -16,6 +15,7 @@ namespace vorn {
 class App;
 class AnyView;
 class Window;
+struct ExternalDragPayload;
 
 // A drag in progress inside the application: the dragged value (shared, with its type) and where
 // the pointer holds it. The input and element layers carry its preview and cursor with it.

@@ -4,11 +4,11 @@
 
 #include "util/log.h"
 #include "util/try.h"
+#include "vorn/application/test_platform_window.h"
 #include "vorn/credentials/credential_tasks.h"
 #include "vorn/input/key_equivalent_table.h"
 #include "vorn/input/touch_gestures.h"
 #include "vorn/platform/app_paths.h"
-#include "vorn/application/test_platform_window.h"
 #include "vorn/platform/window_options.h"
 
 namespace vorn {

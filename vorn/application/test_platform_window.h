@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "vorn/window_input/test_platform_window_input.h"
 #include "vorn/platform/platform_window.h"
 #include "vorn/scene/atlas.h"
+#include "vorn/window_input/test_platform_window_input.h"
 
 namespace vorn {
 

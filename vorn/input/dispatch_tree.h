@@ -10,10 +10,10 @@
 
 #include "vorn/base/callback.h"
 #include "vorn/base/entity_map.h"
+#include "vorn/base/focus.h"
 #include "vorn/input/action.h"
 #include "vorn/input/action_registry.h"
 #include "vorn/input/events.h"
-#include "vorn/input/focus.h"
 #include "vorn/input/key_context.h"
 #include "vorn/input/keymap.h"
 

@@ -14,12 +14,12 @@
 #include "vorn/base/runtime.h"
 
 #include "vorn/base/window_handle.h"
+#include "vorn/clipboard/clipboard.h"
 #include "vorn/credentials/credentials.h"
 #include "vorn/input/keyboard.h"
 #include "vorn/platform/activation.h"
 #include "vorn/platform/app_menu.h"
 #include "vorn/platform/appearance.h"
-#include "vorn/clipboard/clipboard.h"
 #include "vorn/platform/display.h"
 #include "vorn/platform/screen_capture.h"
 #include "vorn/platform/system_notification.h"

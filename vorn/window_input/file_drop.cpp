@@ -1,6 +1,6 @@
 #include "vorn/app/app.h"
-#include "vorn/window_input/window_input.h"
 #include "vorn/platform/platform.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "vorn/window_input/input_handler.h"
 #include "vorn/input/platform_window_input.h"
+#include "vorn/window_input/input_handler.h"
 
 namespace vorn {
 

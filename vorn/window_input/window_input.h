@@ -7,17 +7,17 @@
 
 #include <boost/container/small_vector.hpp>
 
+#include "vorn/app/window_base.h"
 #include "vorn/base/callback.h"
 #include "vorn/base/runtime.h"
-#include "vorn/app/window_base.h"
 #include "vorn/input/dispatch_tree.h"
 #include "vorn/input/events.h"
 #include "vorn/input/hitbox.h"
-#include "vorn/window_input/input_handler.h"
 #include "vorn/input/keystroke_event.h"
 #include "vorn/input/platform_window_input.h"
 #include "vorn/input/tab_stop.h"
 #include "vorn/input/touch_gestures.h"
+#include "vorn/window_input/input_handler.h"
 
 namespace vorn {
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "vorn/application/test_app_context.h"
+#include "vorn/application/test_platform_window.h"
 #include "vorn/element/view.h"
 #include "vorn/elements/div.h"
-#include "vorn/application/test_platform_window.h"
 #include "vorn/window/window.h"
 
 namespace vorn::testing {

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "vorn/application/test_app_context.h"
+#include "vorn/window/window.h"
 #include "vorn/window_input/test_platform_window_input.h"
 #include "vorn/window_input/window_input.h"
-#include "vorn/window/window.h"
 
 namespace vorn::input_test {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "vorn/window_input/tests/input_test_window.h"
 #include "vorn/input/no_action.h"
 #include "vorn/input/tests/test_actions.h"
+#include "vorn/window_input/tests/input_test_window.h"
 
 namespace vorn::input_test {
 namespace {

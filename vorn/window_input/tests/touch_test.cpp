@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "vorn/window_input/tests/input_test_window.h"
 #include "vorn/input/touch_gestures.h"
+#include "vorn/window_input/tests/input_test_window.h"
 
 namespace vorn::gestures {
 namespace {

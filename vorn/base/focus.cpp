@@ -1,4 +1,4 @@
-#include "vorn/input/focus.h"
+#include "vorn/base/focus.h"
 
 #include <mutex>
 
