@@ -14,7 +14,7 @@ runtime::Task<util::Result<std::optional<Credential>>> read_item(std::shared_ptr
 }
 
 runtime::Task<util::Result<void>> write_item(std::shared_ptr<CredentialStore> store, std::string url, std::string account,
-                                    std::vector<std::uint8_t> secret)
+                                             std::vector<std::uint8_t> secret)
 {
     auto written = store->write(url, account, secret);
     if (!written) {
