@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "orlith/unicode.h"
 #include "util/url.h"
+#include "util/utf8.h"
 
 namespace orlith::deep_link {
 
@@ -44,7 +44,7 @@ std::optional<std::string> parse(std::string_view link, Protocol protocol)
     if (first == pairs.end() || std::ranges::count_if(pairs, is_ticket) != 1) {
         return std::nullopt;
     }
-    auto const ticket = unicode::trim_white_space(first->second);
+    auto const ticket = util::utf8::trim_white_space(first->second);
     if (ticket.empty()) {
         return std::nullopt;
     }

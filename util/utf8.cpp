@@ -196,4 +196,24 @@ bool is_white_space(char32_t c)
            c == 0x3000;
 }
 
+std::string_view trim_white_space(std::string_view text)
+{
+    while (!text.empty()) {
+        auto const decoded = decode(text, 0);
+        if (!decoded || !is_white_space(decoded->c)) {
+            break;
+        }
+        text.remove_prefix(decoded->len);
+    }
+    while (!text.empty()) {
+        std::size_t const start = previous_char_start(text, text.size());
+        auto const decoded = decode(text, start);
+        if (!decoded || !is_white_space(decoded->c)) {
+            break;
+        }
+        text.remove_suffix(text.size() - start);
+    }
+    return text;
+}
+
 }  // namespace util::utf8

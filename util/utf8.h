@@ -93,4 +93,7 @@ std::size_t previous_char_start(std::string_view text, std::size_t end);
 // The Unicode White_Space property.
 bool is_white_space(char32_t c);
 
+// `text` (valid UTF-8) without White_Space characters at either end.
+std::string_view trim_white_space(std::string_view text);
+
 }  // namespace util::utf8

@@ -133,4 +133,22 @@ TEST(Utf8, SingleCodePointAndBoundaries)
     EXPECT_EQ(util::utf8::ascii_prefix("0123456\xC3\xA9"), 0u) << "only whole words";
 }
 
+TEST(Utf8, TrimmingTakesUnicodeWhiteSpaceFromBothEndsOnly)
+{
+    struct Case {
+        std::string_view text;
+        std::string_view trimmed;
+    };
+    Case const cases[] = {
+        {""sv, ""sv},
+        {" \t\n "sv, ""sv},
+        {"\u00A0\u3000dark\u2028"sv, "dark"sv},  // no-break, ideographic and line separator spaces
+        {" two words "sv, "two words"sv},
+        {"\u200Bzero\u200B"sv, "\u200Bzero\u200B"sv},  // a zero-width space is not white space
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(util::utf8::trim_white_space(c.text), c.trimmed) << testing::PrintToString(std::string(c.text));
+    }
+}
+
 }  // namespace

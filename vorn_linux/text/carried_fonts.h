@@ -1,8 +1,8 @@
 #pragma once
 
-// The faces the application carries, embedded in the program at build time from the installed
-// font packages: "Orlith Sans" (Inter, every weight upright and italic), "Orlith Serif"
-// (Liberation Serif) and the mono face (JetBrains Mono).
+// The faces the application carries, embedded in the program at build time: "Orlith Sans" (Inter,
+// every weight upright and italic), "Orlith Serif" (Libre Baskerville, with Liberation Serif for
+// the characters it lacks) and the mono face (JetBrains Mono).
 
 #include <cstdint>
 #include <optional>
@@ -26,5 +26,14 @@ std::span<CarriedFont const> carried_fonts();
 std::vector<vorn::AssetData> carried_font_data();
 
 std::optional<std::span<std::uint8_t const>> carried_font(std::string_view asset_path);
+
+// The carried faces as an asset source: each under its asset path, all of them in the folder
+// "fonts", where the theme finds and registers them.
+class CarriedFontAssets final : public vorn::AssetSource {
+public:
+    util::Result<std::optional<vorn::AssetData>> load(std::string_view path) override;
+    // Every asset path inside the folder `path`, however deep.
+    util::Result<std::vector<util::SharedString>> list(std::string_view path) override;
+};
 
 }  // namespace vorn_linux

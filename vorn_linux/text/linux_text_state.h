@@ -24,10 +24,15 @@ namespace vorn_linux {
 
 inline constexpr std::string_view log_target = "vorn_linux::text_system";
 
-// The families of the faces the application carries.
+// The families of the faces the application carries, and the names the application knows them by.
 inline constexpr std::string_view carried_sans_family = "Inter";
 inline constexpr std::string_view carried_mono_family = "JetBrains Mono";
-inline constexpr std::string_view carried_serif_family = "Liberation Serif";
+inline constexpr std::string_view carried_serif_family = "Libre Baskerville";
+// Libre Baskerville sets Latin text only: the serif face it carries beside it draws the rest, before
+// any other face is tried, so that a Greek or Cyrillic word in the manuscript stays a serif.
+inline constexpr std::string_view carried_serif_fallback_family = "Liberation Serif";
+inline constexpr std::pair<std::string_view, std::string_view> carried_family_names[] = {
+    {carried_sans_family, "Orlith Sans"}, {carried_serif_family, "Orlith Serif"}, {carried_mono_family, "Orlith Mono"}};
 
 struct LinuxTextSystem::State {
     explicit State(FontconfigFonts fonts) : installed(std::move(fonts))

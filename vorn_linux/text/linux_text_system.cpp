@@ -123,6 +123,13 @@ std::vector<util::SharedString> LinuxTextSystem::all_font_names()
     for (auto const& [family, handle] : state_->memory_source) {
         names.emplace_back(family);
     }
+    // The carried faces are also known by the names the application gives them, as the font
+    // stacks name them.
+    for (auto const& [family, name] : carried_family_names) {
+        if (std::ranges::any_of(state_->memory_source, [&](auto const& source) { return source.first == family; })) {
+            names.emplace_back(name);
+        }
+    }
     return names;
 }
 

@@ -75,12 +75,16 @@ std::optional<FontId> LinuxTextSystem::fallback_face(FontId primary_id, char32_t
               primary.properties().style};
 
     std::optional<FontId> found;
-    // The font's own fallback families, then the faces added in memory, then the installed fonts.
+    // The font's own fallback families, the carried serif's own fallback, then the faces added in
+    // memory, then the installed fonts.
     std::vector<std::string> families;
     if (primary.fallbacks()) {
         for (auto const& family : primary.fallbacks()->families()) {
             families.emplace_back(family.view());
         }
+    }
+    if (primary.family() == carried_serif_family) {
+        families.emplace_back(carried_serif_fallback_family);
     }
     for (auto const& [family, handle] : state_->memory_source) {
         if (family != primary.family() && std::find(families.begin(), families.end(), family) == families.end()) {

@@ -1,5 +1,6 @@
 # The text system of vorn_linux: FreeType, HarfBuzz and fontconfig, and the carried faces embedded
-# from the installed font packages (scripts/packages.txt installs them).
+# from the installed font packages (scripts/packages.txt installs them) and, for Libre Baskerville,
+# which Debian does not package, from the files committed in text/fonts.
 pkg_check_modules(VORN_LINUX_TEXT_DEPS REQUIRED IMPORTED_TARGET freetype2 harfbuzz fontconfig)
 target_link_libraries(vorn_linux PRIVATE PkgConfig::VORN_LINUX_TEXT_DEPS)
 
@@ -11,8 +12,11 @@ foreach(style Thin ThinItalic ExtraLight ExtraLightItalic Light LightItalic Regu
               SemiBold SemiBoldItalic Bold BoldItalic ExtraBold ExtraBoldItalic Black BlackItalic)
   list(APPEND carried_fonts "fonts/orlith-sans/OrlithSans-${style}.ttf=${inter}/Inter-${style}.otf")
 endforeach()
+set(baskerville ${CMAKE_CURRENT_SOURCE_DIR}/text/fonts/libre-baskerville)
 foreach(style Regular Italic Bold BoldItalic)
-  list(APPEND carried_fonts "fonts/orlith-serif/OrlithSerif-${style}.ttf=${liberation}/LiberationSerif-${style}.ttf")
+  list(APPEND carried_fonts "fonts/orlith-serif/OrlithSerif-${style}.ttf=${baskerville}/LibreBaskerville-${style}.ttf")
+  # Libre Baskerville sets Latin text only; Liberation Serif draws what it lacks.
+  list(APPEND carried_fonts "fonts/orlith-serif-fallback/LiberationSerif-${style}.ttf=${liberation}/LiberationSerif-${style}.ttf")
   list(APPEND carried_fonts "fonts/orlith-mono/OrlithMono-${style}.ttf=${jetbrains}/JetBrainsMono-${style}.ttf")
 endforeach()
 

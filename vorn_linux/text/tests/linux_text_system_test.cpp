@@ -64,8 +64,8 @@ TEST_F(LinuxText, AliasesNameTheCarriedFaces)
         char const* resolved;
     } cases[] = {
         {".ArdoSans", "Inter"},          {"Orlith Sans", "Inter"},         {".SystemUIFont", "Inter"},
-        {".ArdoMono", "JetBrains Mono"}, {"Ardo Plex Mono", "JetBrains Mono"}, {"Orlith Serif", "Liberation Serif"},
-        {"WenQuanYi Micro Hei", "WenQuanYi Micro Hei"},
+        {".ArdoMono", "JetBrains Mono"}, {"Ardo Plex Mono", "JetBrains Mono"}, {"Orlith Serif", "Libre Baskerville"},
+        {"Liberation Serif", "Liberation Serif"}, {"WenQuanYi Micro Hei", "WenQuanYi Micro Hei"},
     };
     for (auto const& c : cases) {
         EXPECT_EQ(platform_->family_name(id(font(c.family))), c.resolved) << c.family;
@@ -286,6 +286,24 @@ TEST_F(LinuxText, ColourEmojiRasteriseAsStraightAlphaColour)
     EXPECT_GT(bitmap->second[middle + 2], 200);
 }
 
+TEST_F(LinuxText, TheCarriedSerifShapesLatinAndLeavesTheRestToLiberationSerif)
+{
+    // "ﬁ" is the ligature the face forms of "f" and "i"; the Greek and Cyrillic words are beyond it.
+    auto layout = shape("fine λόγος слово", font("Orlith Serif"));
+    std::vector<std::string> families;
+    for (auto const& run : layout.runs) {
+        families.push_back(platform_->family_name(run.font_id));
+    }
+    // The space between the two words is the carried face's own.
+    EXPECT_EQ(families, (std::vector<std::string>{"Libre Baskerville", "Liberation Serif", "Libre Baskerville",
+                                                  "Liberation Serif"}));
+    ASSERT_FALSE(layout.runs.empty());
+    EXPECT_EQ(platform_->postscript_name(layout.runs[0].font_id), "LibreBaskerville-Regular");
+    EXPECT_EQ(layout.runs[0].glyphs.size(), 4u) << "f and i make one ligature glyph";
+    EXPECT_EQ(platform_->postscript_name(id(font("Orlith Serif", vorn::font_weight_bold, FontStyle::Italic))),
+              "LibreBaskerville-BoldItalic");
+}
+
 TEST_F(LinuxText, BadFontBytesChangeNothing)
 {
     auto before = platform_->all_font_names().size();
@@ -305,7 +323,10 @@ TEST_F(LinuxText, TextSystemListsEachFamilyOnceAndMeasuresCharacters)
     for (auto const& n : names) {
         got.emplace_back(n.view());
     }
-    std::vector<std::string> expected{"Inter", "JetBrains Mono", "Liberation Serif", "Noto Color Emoji",
+    // The carried faces are listed by their own families and by the names the application gives them.
+    std::vector<std::string> expected{"Inter",           "JetBrains Mono",      "Liberation Mono",
+                                      "Liberation Serif", "Libre Baskerville",  "Noto Color Emoji",
+                                      "Orlith Mono",      "Orlith Sans",        "Orlith Serif",
                                       "WenQuanYi Micro Hei", "WenQuanYi Micro Hei Mono"};
     EXPECT_EQ(got, expected);
 

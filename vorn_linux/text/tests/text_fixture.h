@@ -14,11 +14,12 @@
 
 namespace vorn_linux::testing {
 
+// Relative to vorn_linux/, where its tests run; tests of other folders give the path from theirs.
 inline constexpr char const* test_fonts_conf = "text/tests/fonts/fonts.conf";
 
-inline std::shared_ptr<LinuxTextSystem> make_test_platform()
+inline std::shared_ptr<LinuxTextSystem> make_test_platform(char const* fonts_conf = test_fonts_conf)
 {
-    auto fonts = FontconfigFonts::from_file(test_fonts_conf);
+    auto fonts = FontconfigFonts::from_file(fonts_conf);
     if (!fonts) {
         ADD_FAILURE() << fonts.error().chain_text();
         return nullptr;

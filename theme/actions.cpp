@@ -1,0 +1,9 @@
+#include "theme/actions.h"
+
+#include "vorn/input/action_registry.h"
+
+namespace theme {
+
+void register_actions() { vorn::register_actions<SetTheme, SetTranslucentSidebar>(); }
+
+}  // namespace theme
