@@ -9,7 +9,7 @@
 
 namespace realtime {
 
-Realtime::Started Realtime::create(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::shared_ptr<runtime::Clock> clock)
+Realtime::Started Realtime::create(Endpoint endpoint, std::shared_ptr<api::TokenSource> signed_in, std::shared_ptr<runtime::Clock> clock)
 {
     auto opener = link::opener(std::move(endpoint), std::move(signed_in), clock);
     return create(std::move(opener), std::move(clock), std::random_device{}());

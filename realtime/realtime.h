@@ -8,9 +8,9 @@
 
 #include "realtime/connection/command.h"
 #include "realtime/endpoint.h"
-#include "realtime/link/socket.h"
+#include "realtime/link/opener.h"
 #include "realtime/operation/operation.h"
-#include "realtime/signed_in.h"
+#include "api/token_source.h"
 #include "realtime/vael/outgoing.h"
 #include "realtime/vael/run.h"
 #include "runtime/clock.h"
@@ -26,7 +26,7 @@ public:
     // The handle and the connection task, not yet started; the caller spawns the task.
     struct Started;
 
-    static Started create(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::shared_ptr<runtime::Clock> clock);
+    static Started create(Endpoint endpoint, std::shared_ptr<api::TokenSource> signed_in, std::shared_ptr<runtime::Clock> clock);
     // Over any opener of the socket (tests give a scripted one); `seed` drives the task's fair
     // choice among ready branches.
     static Started create(std::shared_ptr<link::Opener> opener, std::shared_ptr<runtime::Clock> clock, std::uint64_t seed);

@@ -1,42 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "api/tests/echo_endpoint.h"
 #include "api/tests/standin_fixture.h"
 #include "api/websocket.h"
-#include "testing/service/websocket.h"
 
 namespace {
 
 using api::WebSocketError;
 using api::WebSocketMessage;
+using api::testing_support::Echo;
 using api::testing_support::StandIn;
 using api::testing_support::wait;
 using namespace std::chrono_literals;
-
-// Echoes every message, and acts on a few words: "close" closes with 4000 "bye", "ping" pings the
-// client, "drop" cuts the connection.
-class Echo : public standin::WebSocketEndpoint {
-public:
-    std::optional<std::string> subprotocol(standin::RecordedRequest const&) override { return "orlith-test-v1"; }
-
-    boost::asio::awaitable<void> serve(standin::WebSocketPeer& peer) override
-    {
-        while (auto message = co_await peer.read()) {
-            if (message->data == "close") {
-                co_await peer.close(4000, "bye");
-                co_return;
-            }
-            if (message->data == "ping") {
-                co_await peer.ping("are you there");
-                continue;
-            }
-            if (message->data == "drop") {
-                peer.drop();
-                co_return;
-            }
-            co_await peer.send(*message);
-        }
-    }
-};
 
 class WebSockets : public StandIn, public ::testing::WithParamInterface<bool> {
 protected:

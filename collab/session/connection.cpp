@@ -145,9 +145,9 @@ void Connection::link_event(LinkEvent event)
                        grant_ = success.grant;
                        attempts_ = 0;
                        util::log::info(target, "the live connection opened");
-                       Socket& socket = *success.socket;
+                       api::SocketLink& socket = *success.socket;
                        set_link(link::Open{std::move(success.socket), clock_->now()});
-                       socket.start([weak = weak_from_this(), clock = clock_, generation = generation_](SocketEvent event) {
+                       socket.start([weak = weak_from_this(), clock = clock_, generation = generation_](api::SocketEvent event) {
                            clock->post([weak, generation, event = std::move(event)]() mutable {
                                auto self = weak.lock();
                                if (self && self->generation_ == generation && !self->ended_) {
@@ -159,31 +159,37 @@ void Connection::link_event(LinkEvent event)
                        broadcast(event::Connected{});
                    },
                    [&](AttemptFailed& failure) { not_granted(failure.reason); },
-                   [&](SocketEvent& socket_event) {
-                       auto& open = std::get<link::Open>(link_);
-                       std::visit(Overloaded{
-                                      [&](socket_event::Binary& binary) {
-                                          open.heard = clock_->now();
-                                          received(binary.data);
-                                      },
-                                      [&](socket_event::Heard&) { open.heard = clock_->now(); },
-                                      [&](socket_event::Closed&) {
-                                          util::log::info(target, "the live connection closed");
-                                          lose();
-                                      },
-                                      [&](socket_event::Failed& failed) {
-                                          util::log::info(target, "the live connection failed: {}", failed.text);
-                                          lose();
-                                      },
-                                      [&](socket_event::SendFailed& failed) {
-                                          util::log::info(target, "the live connection failed to send: {}", failed.text);
-                                          lose();
-                                      },
-                                  },
-                                  socket_event);
-                   },
+                   [&](api::SocketEvent& socket_event) { this->socket_event(std::move(socket_event)); },
                },
                event);
+}
+
+void Connection::socket_event(api::SocketEvent event)
+{
+    using Kind = api::SocketEvent::Kind;
+    auto& open = std::get<link::Open>(link_);
+    switch (event.kind) {
+    case Kind::Binary:
+        open.heard = clock_->now();
+        received(Bytes(event.data.begin(), event.data.end()));
+        return;
+    case Kind::Text:
+    case Kind::Ping:
+    case Kind::Pong: open.heard = clock_->now(); return;
+    case Kind::Close:
+    case Kind::Ended:
+        util::log::info(target, "the live connection closed");
+        lose();
+        return;
+    case Kind::ReadFailed:
+        util::log::info(target, "the live connection failed: {}", event.data);
+        lose();
+        return;
+    case Kind::SendFailed:
+        util::log::info(target, "the live connection failed to send: {}", event.data);
+        lose();
+        return;
+    }
 }
 
 void Connection::deadline_passed()
@@ -204,15 +210,12 @@ void Connection::end()
     commands_.on_ready({});
     rooms_.clear();
     if (auto* open = std::get_if<link::Open>(&link_)) {
-        // The socket goes with the close's completion, once the close frame is out.
-        std::shared_ptr<Socket> socket = std::move(open->socket);
-        set_link(link::Closed{});
-        socket->close([socket](std::optional<std::string> error) {
+        // The close runs to its end on its own after the socket is dropped here.
+        open->socket->close([](std::optional<std::string> error) {
             if (error) {
                 util::log::debug(target, "the live connection did not close cleanly: {}", *error);
             }
         });
-        return;
     }
     set_link(link::Closed{});
 }
@@ -364,7 +367,7 @@ void Connection::authenticate_with(command::Authenticate const& authenticate, Gr
 void Connection::send(Bytes frame)
 {
     if (auto* open = std::get_if<link::Open>(&link_)) {
-        open->socket->send(std::move(frame));
+        open->socket->send(api::WebSocketMessage::binary(std::string(frame.begin(), frame.end())));
     }
 }
 

@@ -37,7 +37,7 @@ struct Opening {
     bool settled = false;  // its outcome is queued; late answers are ignored
 };
 struct Open {
-    std::unique_ptr<Socket> socket;
+    std::unique_ptr<api::SocketLink> socket;
     runtime::Instant heard;
 };
 }  // namespace link
@@ -52,13 +52,13 @@ public:
 
 private:
     struct AttemptSucceeded {
-        std::unique_ptr<Socket> socket;
+        std::unique_ptr<api::SocketLink> socket;
         Grant grant;
     };
     struct AttemptFailed {
         NotGranted reason;
     };
-    using LinkEvent = std::variant<AttemptSucceeded, AttemptFailed, SocketEvent>;
+    using LinkEvent = std::variant<AttemptSucceeded, AttemptFailed, api::SocketEvent>;
 
     void wake();
     std::optional<runtime::Instant> deadline() const;
@@ -66,6 +66,7 @@ private:
 
     void command(Command command);
     void link_event(LinkEvent event);
+    void socket_event(api::SocketEvent event);
     void deadline_passed();
     void end();
 

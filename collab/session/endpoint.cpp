@@ -1,7 +1,5 @@
 #include "collab/session/endpoint.h"
 
-#include "collab/session/websocket_link.h"
-
 namespace collab::session {
 
 std::expected<Endpoint, InvalidSocketUrl> Endpoint::create(api::Client api, api::WebSocketClient upgrades, api::Url url)

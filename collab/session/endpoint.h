@@ -6,7 +6,7 @@
 
 #include "api/client.h"
 #include "api/websocket.h"
-#include "collab/session/link.h"
+#include "collab/session/upgrade.h"
 
 namespace collab::session {
 

@@ -18,9 +18,9 @@ NotGranted grant_error(api::ApiError const& error)
     return not_granted::Failed{"no live grant: " + error.message()};
 }
 
-api::Call<GrantResult> request_grant(api::Client const& api, std::shared_ptr<SignedIn> signed_in, std::string project)
+api::Call<GrantResult> request_grant(api::Client const& api, std::shared_ptr<api::TokenSource> signed_in, std::string project)
 {
-    return signed_in->id_token().then([api, project = std::move(project)](std::expected<std::string, TokenError> token) {
+    return signed_in->id_token().then([api, project = std::move(project)](api::TokenResult token) {
         if (!token) {
             if (token.error().session_ended()) {
                 return api::Call<GrantResult>::ready(std::unexpected(NotGranted(not_granted::SessionEnded{})));
@@ -41,7 +41,7 @@ namespace {
 
 class EndpointGateway : public Gateway {
 public:
-    EndpointGateway(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::string project)
+    EndpointGateway(Endpoint endpoint, std::shared_ptr<api::TokenSource> signed_in, std::string project)
         : endpoint_(std::move(endpoint)), signed_in_(std::move(signed_in)), project_(std::move(project))
     {
     }
@@ -51,13 +51,13 @@ public:
 
 private:
     Endpoint endpoint_;
-    std::shared_ptr<SignedIn> signed_in_;
+    std::shared_ptr<api::TokenSource> signed_in_;
     std::string project_;
 };
 
 }  // namespace
 
-std::shared_ptr<Gateway> endpoint_gateway(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::string project)
+std::shared_ptr<Gateway> endpoint_gateway(Endpoint endpoint, std::shared_ptr<api::TokenSource> signed_in, std::string project)
 {
     return std::make_shared<EndpointGateway>(std::move(endpoint), std::move(signed_in), std::move(project));
 }

@@ -6,8 +6,8 @@
 #include <variant>
 
 #include "api/client.h"
+#include "api/token_source.h"
 #include "collab/session/endpoint.h"
-#include "collab/session/signed_in.h"
 #include "runtime/instant.h"
 
 // The collaboration grant: the writer's role in a project's live pages, carried by every room's
@@ -47,7 +47,7 @@ using GrantResult = std::expected<GrantReply, NotGranted>;
 NotGranted grant_error(api::ApiError const& error);
 
 // POST projects/<project>/collaboration-grants with a fresh identity token.
-api::Call<GrantResult> request_grant(api::Client const& api, std::shared_ptr<SignedIn> signed_in, std::string project);
+api::Call<GrantResult> request_grant(api::Client const& api, std::shared_ptr<api::TokenSource> signed_in, std::string project);
 
 // What the live connection task asks of the service: a grant and an open socket. The session's
 // gateway does it over the endpoint; tests script it.
@@ -58,6 +58,6 @@ public:
     virtual api::Call<Handshake> handshake() = 0;
 };
 
-std::shared_ptr<Gateway> endpoint_gateway(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::string project);
+std::shared_ptr<Gateway> endpoint_gateway(Endpoint endpoint, std::shared_ptr<api::TokenSource> signed_in, std::string project);
 
 }  // namespace collab::session

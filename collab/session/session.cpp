@@ -5,7 +5,7 @@
 
 namespace collab::session {
 
-std::pair<Session, ConnectionTask> Session::create(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::string project)
+std::pair<Session, ConnectionTask> Session::create(Endpoint endpoint, std::shared_ptr<api::TokenSource> signed_in, std::string project)
 {
     auto gateway = endpoint_gateway(std::move(endpoint), std::move(signed_in), project);
     return create(std::move(gateway), std::move(project));

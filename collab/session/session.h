@@ -18,6 +18,8 @@
 // them at any time.
 namespace collab::session {
 
+using wire::Bytes;
+
 namespace event {
 // The socket has just opened (or the room joined while it was open): authenticate now.
 struct Connected {
@@ -106,7 +108,7 @@ private:
 // the queue.
 class Session {
 public:
-    static std::pair<Session, ConnectionTask> create(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::string project);
+    static std::pair<Session, ConnectionTask> create(Endpoint endpoint, std::shared_ptr<api::TokenSource> signed_in, std::string project);
     // The same over any gateway (tests script one).
     static std::pair<Session, ConnectionTask> create(std::shared_ptr<Gateway> gateway, std::string project);
 

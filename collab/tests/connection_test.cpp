@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 using fake::drain;
 
 struct Live : ::testing::Test {
-    std::shared_ptr<fake::FakeClock> clock = std::make_shared<fake::FakeClock>();
+    std::shared_ptr<runtime::TestDispatcher> dispatcher = std::make_shared<runtime::TestDispatcher>();
     std::shared_ptr<fake::FakeGateway> gateway = std::make_shared<fake::FakeGateway>();
     std::optional<Session> session;
 
@@ -18,19 +18,20 @@ struct Live : ::testing::Test {
     {
         auto [made, task] = Session::create(gateway, "project-1");
         session.emplace(std::move(made));
-        std::move(task).start(clock);
-        clock->run();
+        std::move(task).start(runtime::dispatcher_clock(dispatcher));
+        dispatcher->run_until_parked();
     }
     ~Live() override
     {
         // The task ends once the session and every link are gone.
         session.reset();
-        clock->run();
+        dispatcher->run_until_parked();
     }
 
-    // The service's side: a room message or the ping arriving on the open socket.
-    void arrive(Bytes data) { gateway->socket().deliver(socket_event::Binary{std::move(data)}); }
-    void arrive(SocketEvent event) { gateway->socket().deliver(std::move(event)); }
+    // The service's side: a room message or the ping arriving on the open socket, or anything else
+    // the socket reports.
+    void arrive(Bytes data) { arrive(api::SocketEvent::Kind::Binary, std::string(data.begin(), data.end())); }
+    void arrive(api::SocketEvent::Kind kind, std::string data = {}) { gateway->socket().deliver({kind, std::move(data)}); }
 };
 
 TEST_F(Live, JoiningOpensOnceAndAuthenticationReusesTheGrant)
@@ -39,7 +40,7 @@ TEST_F(Live, JoiningOpensOnceAndAuthenticationReusesTheGrant)
     EXPECT_EQ(gateway->handshakes, 0);
 
     auto [link, events] = session->join("page:a");
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_EQ(gateway->grant_requests, 1);
     EXPECT_EQ(gateway->handshakes, 1);
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Connected{}});
@@ -47,25 +48,25 @@ TEST_F(Live, JoiningOpensOnceAndAuthenticationReusesTheGrant)
     // The room answers Connected: its authentication and its first frame go out, in that order,
     // with the grant of the opening (younger than 20 s).
     link.authenticate(room::Held::known(7), Bytes{1, 2, 3});
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_EQ(gateway->grant_requests, 1);
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Granted{CollaborationRole::Editor}});
     EXPECT_EQ(gateway->socket().sent, (std::vector<Bytes>{wire::auth("page:a", "grant-1 7"), Bytes{1, 2, 3}}));
 
     // A second room joins the open socket: Connected at once, no new opening.
     auto [other, other_events] = session->join("page:b");
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_EQ(drain(other_events), std::vector<RoomEvent>{event::Connected{}});
     EXPECT_EQ(gateway->handshakes, 1);
 
     // Sends go out in order; messages reach the room they name; the ping is answered.
     link.command(command::Send{Bytes{9, 9}});
-    clock->run();
+    dispatcher->run_until_parked();
     arrive(wire::sync("page:a", wire::step::update, Bytes{0, 0}));
     arrive(wire::sync("page:nobody", wire::step::update, Bytes{0, 0}));
     arrive(Bytes{wire::ping});
     arrive(Bytes{4});  // unreadable: logged and dropped
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_EQ(drain(events), (std::vector<RoomEvent>{event::Received{wire::Update{Bytes{0, 0}}}}));
     EXPECT_EQ(drain(other_events), std::vector<RoomEvent>{});
     auto const& sent = gateway->socket().sent;
@@ -76,16 +77,16 @@ TEST_F(Live, JoiningOpensOnceAndAuthenticationReusesTheGrant)
 TEST_F(Live, AuthenticationAfterTwentySecondsAsksForANewGrant)
 {
     auto [link, events] = session->join("page:a");
-    clock->advance(15s);
-    arrive(socket_event::Heard{});
+    dispatcher->advance_clock(15s);
+    arrive(api::SocketEvent::Kind::Pong);
     link.authenticate(room::Held::empty());
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_EQ(gateway->grant_requests, 1);
 
-    clock->advance(10s);
+    dispatcher->advance_clock(10s);
     gateway->grant_answer = GrantReply{"grant-2", CollaborationRole::Viewer};
     link.authenticate(room::Held::unknown());
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_EQ(gateway->grant_requests, 2);
     auto got = drain(events);
     EXPECT_EQ(got.back(), RoomEvent(event::Granted{CollaborationRole::Viewer}));
@@ -95,17 +96,17 @@ TEST_F(Live, AuthenticationAfterTwentySecondsAsksForANewGrant)
 TEST_F(Live, AGrantThatTakesTooLongLosesTheSocket)
 {
     auto [link, events] = session->join("page:a");
-    clock->run();
+    dispatcher->run_until_parked();
     drain(events);
-    clock->advance(25s);
-    arrive(socket_event::Heard{});
+    dispatcher->advance_clock(25s);
+    arrive(api::SocketEvent::Kind::Pong);
     gateway->grant_answer.reset();
     link.authenticate(room::Held::empty(), Bytes{1});
     // A Send queued after the authentication waits for it.
     link.command(command::Send{Bytes{2}});
-    clock->advance(9s);
+    dispatcher->advance_clock(9s);
     EXPECT_TRUE(gateway->socket().sent.empty());
-    clock->advance(1s);
+    dispatcher->advance_clock(1s);
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Disconnected{}});
     EXPECT_TRUE(gateway->sockets.back()->dropped);
     EXPECT_TRUE(gateway->sockets.back()->sent.empty());
@@ -115,61 +116,62 @@ TEST_F(Live, LossesWaitLongerEachTimeUntilAnOpeningSucceeds)
 {
     gateway->handshake_failure = "the handshake was refused (HTTP 200 OK)";
     auto [link, events] = session->join("page:a");
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_EQ(gateway->handshakes, 1);
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Disconnected{}});
 
     for (auto delay : {500ms, 2000ms, 5000ms, 10000ms, 10000ms}) {
         int const before = gateway->handshakes;
-        clock->advance(delay - 1ms);
+        dispatcher->advance_clock(delay - 1ms);
         EXPECT_EQ(gateway->handshakes, before) << delay.count();
-        clock->advance(1ms);
+        dispatcher->advance_clock(1ms);
         EXPECT_EQ(gateway->handshakes, before + 1) << delay.count();
     }
     // A grant is kept only from an attempt that opened the socket.
     EXPECT_EQ(gateway->grant_requests, gateway->handshakes);
 
     gateway->handshake_failure.reset();
-    clock->advance(10s);
+    dispatcher->advance_clock(10s);
     auto got = drain(events);
     EXPECT_EQ(got.back(), RoomEvent(event::Connected{}));
 
     // After a success the sequence starts again at 0.5 s.
-    arrive(socket_event::Closed{});
-    clock->run();
+    arrive(api::SocketEvent::Kind::Close);
+    dispatcher->run_until_parked();
     int const before = gateway->handshakes;
-    clock->advance(500ms);
+    dispatcher->advance_clock(500ms);
     EXPECT_EQ(gateway->handshakes, before + 1);
 }
 
 TEST_F(Live, SilenceLosesTheSocketAndAnyMessageKeepsItAlive)
 {
     auto [link, events] = session->join("page:a");
-    clock->run();
+    dispatcher->run_until_parked();
     drain(events);
-    clock->advance(40s);
-    arrive(socket_event::Heard{});  // a text message counts as life
-    clock->advance(44s);
+    dispatcher->advance_clock(40s);
+    arrive(api::SocketEvent::Kind::Text, "{}");  // a text message counts as life
+    dispatcher->advance_clock(44s);
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{});
-    clock->advance(1s);
+    dispatcher->advance_clock(1s);
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Disconnected{}});
-    clock->advance(500ms);
+    dispatcher->advance_clock(500ms);
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Connected{}});
     EXPECT_EQ(gateway->handshakes, 2);
 }
 
 TEST_F(Live, FailuresOfTheSocketLoseIt)
 {
-    std::vector<SocketEvent> const failures{socket_event::Closed{}, socket_event::Failed{"reset by peer"},
-                                            socket_event::SendFailed{"broken pipe"}};
+    using Kind = api::SocketEvent::Kind;
+    std::vector<api::SocketEvent> const failures{
+        {Kind::Close, {}}, {Kind::Ended, {}}, {Kind::ReadFailed, "reset by peer"}, {Kind::SendFailed, "broken pipe"}};
     auto [link, events] = session->join("page:a");
-    clock->run();
+    dispatcher->run_until_parked();
     for (auto const& failure : failures) {
         drain(events);
-        arrive(failure);
-        clock->run();
-        EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Disconnected{}}) << failure.index();
-        clock->advance(10s);
+        arrive(failure.kind, failure.data);
+        dispatcher->run_until_parked();
+        EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Disconnected{}}) << static_cast<int>(failure.kind);
+        dispatcher->advance_clock(10s);
     }
 }
 
@@ -177,11 +179,11 @@ TEST_F(Live, HandshakeTimeLimit)
 {
     gateway->answer_handshakes = false;
     auto [link, events] = session->join("page:a");
-    clock->advance(10s);
+    dispatcher->advance_clock(10s);
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Disconnected{}});
     // The late answer is ignored.
     gateway->held_handshakes.front().complete(gateway->open_socket());
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{});
 }
 
@@ -189,13 +191,13 @@ TEST_F(Live, AnOpeningWhoseGrantTakesTooLongNeverStartsItsHandshake)
 {
     gateway->grant_answer.reset();
     auto [link, events] = session->join("page:a");
-    clock->advance(10s);
+    dispatcher->advance_clock(10s);
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Disconnected{}});
     EXPECT_EQ(gateway->handshakes, 0);
     // The late reply is ignored; the next attempt asks again.
     gateway->held_grants.front().complete(GrantReply{"late", CollaborationRole::Owner});
     gateway->grant_answer = GrantReply{"grant-2", CollaborationRole::Owner};
-    clock->advance(500ms);
+    dispatcher->advance_clock(500ms);
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Connected{}});
     EXPECT_EQ(gateway->grant_requests, 2);
 }
@@ -204,10 +206,10 @@ TEST_F(Live, RefusalsEndLivePagesOrTheSession)
 {
     gateway->grant_answer = std::unexpected(NotGranted(not_granted::NotOpen{}));
     auto [link, events] = session->join("page:a");
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::NotOpen{}});
     auto [later, later_events] = session->join("page:b");
-    clock->advance(60s);
+    dispatcher->advance_clock(60s);
     EXPECT_EQ(drain(later_events), std::vector<RoomEvent>{event::NotOpen{}});
     EXPECT_EQ(gateway->grant_requests, 1);
 }
@@ -216,46 +218,46 @@ TEST_F(Live, AnEndedSignInClosesUntilTheNextJoin)
 {
     gateway->grant_answer = std::unexpected(NotGranted(not_granted::SessionEnded{}));
     auto [link, events] = session->join("page:a");
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::SessionEnded{}});
-    clock->advance(60s);
+    dispatcher->advance_clock(60s);
     EXPECT_EQ(gateway->grant_requests, 1);
     gateway->grant_answer = GrantReply{"grant-2", CollaborationRole::Owner};
     auto [later, later_events] = session->join("page:b");
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_EQ(drain(later_events), std::vector<RoomEvent>{event::Connected{}});
 }
 
 TEST_F(Live, LeavingAndJoiningAgain)
 {
     auto [first, first_events] = session->join("page:a");
-    clock->run();
+    dispatcher->run_until_parked();
     drain(first_events);
     {
         // The same name joined again replaces the first registration.
         auto [second, second_events] = session->join("page:a");
-        clock->run();
+        dispatcher->run_until_parked();
         EXPECT_TRUE(first_events.closed());
         EXPECT_EQ(drain(second_events), std::vector<RoomEvent>{event::Connected{}});
     }
     // Dropping a link leaves the room: the close message goes out once.
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_EQ(gateway->socket().sent, std::vector<Bytes>{wire::frame("page:a", wire::type::close)});
 
     // An Authenticate while the socket is not open sends nothing, not even its frame.
     auto [room, events] = session->join("page:c");
-    arrive(socket_event::Closed{});
-    clock->run();
+    arrive(api::SocketEvent::Kind::Close);
+    dispatcher->run_until_parked();
     room.authenticate(room::Held::empty(), Bytes{7});
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_EQ(gateway->sockets.back()->sent.size(), 1u);
 
     // The last room leaving while the link waits: the deadline closes it instead of opening.
     { auto moved = std::move(room); }
-    clock->advance(10s);
+    dispatcher->advance_clock(10s);
     EXPECT_EQ(gateway->handshakes, 1);
     auto [again, again_events] = session->join("page:d");
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_EQ(gateway->handshakes, 2);
     EXPECT_EQ(drain(again_events), std::vector<RoomEvent>{event::Connected{}});
 }
@@ -263,12 +265,12 @@ TEST_F(Live, LeavingAndJoiningAgain)
 TEST_F(Live, TheTaskEndsWithItsLastSender)
 {
     auto [link, events] = session->join("page:a");
-    clock->run();
+    dispatcher->run_until_parked();
     session.reset();
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_FALSE(events.closed());
     { auto gone = std::move(link); }
-    clock->run();
+    dispatcher->run_until_parked();
     EXPECT_TRUE(gateway->socket().closed_cleanly);
     drain(events);
     EXPECT_TRUE(events.closed());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "api/tests/fixed_token.h"
 #include "api/tests/support.h"
 #include "collab/session/grant.h"
 #include "testing/service/service.h"
@@ -7,19 +8,9 @@
 namespace collab::session {
 namespace {
 
+using api::TokenError;
+using api::testing_support::FixedToken;
 using api::testing_support::wait;
-
-class FixedToken : public SignedIn {
-public:
-    explicit FixedToken(std::expected<std::string, TokenError> token) : token_(std::move(token)) {}
-    api::Call<std::expected<std::string, TokenError>> id_token() override
-    {
-        return api::Call<std::expected<std::string, TokenError>>::ready(token_);
-    }
-
-private:
-    std::expected<std::string, TokenError> token_;
-};
 
 TEST(Endpoint, TakesTheHttpFormOfTheAddress)
 {
@@ -97,13 +88,17 @@ TEST(RequestGrant, AgainstTheStandIn)
     auto offline = std::make_shared<FixedToken>(std::unexpected(TokenError{TokenError::Kind::Other, "The sign-in service could not be reached."}));
     EXPECT_EQ(wait(request_grant(client, offline, "project-1")).error(),
               NotGranted(not_granted::Failed{"no ID token for a live grant: The sign-in service could not be reached."}));
+    // Only the kind tells that the session ended: a refusal in the same words is a failure.
+    auto worded = std::make_shared<FixedToken>(std::unexpected(TokenError{TokenError::Kind::Other, "Your session has ended. Sign in again."}));
+    EXPECT_EQ(wait(request_grant(client, worded, "project-1")).error(),
+              NotGranted(not_granted::Failed{"no ID token for a live grant: Your session has ended. Sign in again."}));
 }
 
 }  // namespace
 }  // namespace collab::session
 
 #include "api/websocket.h"
-#include "collab/session/websocket_link.h"
+#include "collab/session/upgrade.h"
 
 namespace collab::session {
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "api/tests/fixed_token.h"
 #include "api/websocket.h"
 #include "collab/tests/session_support.h"
 #include "testing/service/collab_room.h"
@@ -15,6 +16,7 @@
 namespace collab::session {
 namespace {
 
+using api::testing_support::FixedToken;
 using namespace std::chrono_literals;
 
 document::Document doc(std::string_view content)
@@ -31,17 +33,9 @@ std::string paragraphs(std::initializer_list<std::string_view> texts)
     return list + "]";
 }
 
-class FixedToken : public SignedIn {
-public:
-    api::Call<std::expected<std::string, TokenError>> id_token() override
-    {
-        return api::Call<std::expected<std::string, TokenError>>::ready(std::string("id-token"));
-    }
-};
-
 // One writer with a live page: its session, connection task, room and what it has seen.
 struct Writer {
-    std::shared_ptr<fake::FakeClock> clock = std::make_shared<fake::FakeClock>();
+    std::shared_ptr<runtime::TestDispatcher> dispatcher = std::make_shared<runtime::TestDispatcher>();
     std::optional<Session> session;
     room::Room room;
     std::optional<RoomLink> link;
@@ -53,9 +47,9 @@ struct Writer {
 
     Writer(Endpoint const& endpoint, std::string_view page_id) : room(page_id)
     {
-        auto [made, task] = Session::create(endpoint, std::make_shared<FixedToken>(), "project-1");
+        auto [made, task] = Session::create(endpoint, std::make_shared<FixedToken>(std::string("id-token")), "project-1");
         session.emplace(std::move(made));
-        std::move(task).start(clock);
+        std::move(task).start(runtime::dispatcher_clock(dispatcher));
         auto [joined, receiver] = session->join(room.name());
         link.emplace(std::move(joined));
         events.emplace(std::move(receiver));
@@ -64,13 +58,13 @@ struct Writer {
     {
         link.reset();
         session.reset();
-        clock->run();
+        dispatcher->run_until_parked();
     }
 
     // Acts on every event the live connection has sent, as the writing view would.
     void pump()
     {
-        clock->run();
+        dispatcher->run_until_parked();
         while (auto event = events->try_recv()) {
             heard.push_back(*event);
             if (std::holds_alternative<event::Connected>(*event)) {
@@ -80,7 +74,7 @@ struct Writer {
             } else if (auto const* received = std::get_if<event::Received>(&*event)) {
                 react(room.receive(received->message));
             }
-            clock->run();
+            dispatcher->run_until_parked();
         }
     }
 
@@ -110,7 +104,7 @@ struct Writer {
             link->command(command::Send{*frame});
         }
         page = next;
-        clock->run();
+        dispatcher->run_until_parked();
     }
 
     bool heard_last(RoomEvent const& event) const { return !heard.empty() && heard.back() == event; }
@@ -214,11 +208,11 @@ TEST_F(LivePages, AnOfflineWriterReturnsItsEditsOnReconnect)
     }));
     // A writes while offline; B comes back first and writes in the same paragraph.
     a.edit(doc(paragraphs({"A offline: shared"})));
-    b.clock->advance(500ms);
+    b.dispatcher->advance_clock(500ms);
     ASSERT_TRUE(until({&b}, [&] { return b.back(); }));
     b.edit(doc(paragraphs({"shared, B online"})));
     // A returns a while later: both edits are kept.
-    a.clock->advance(500ms);
+    a.dispatcher->advance_clock(500ms);
     auto const merged = doc(paragraphs({"A offline: shared, B online"}));
     ASSERT_TRUE(until({&a, &b}, [&] { return a.page == merged && b.page == merged; }));
 }
@@ -273,10 +267,10 @@ TEST_F(LivePages, SilenceAndDropsReconnectWithBackOff)
     rooms().send_raw({0x01, 0x61, 0x04});
     rooms().ping();
     rooms().set_silent(true);
-    writer.clock->advance(44s);
+    writer.dispatcher->advance_clock(44s);
     writer.pump();
     EXPECT_FALSE(writer.heard_last(event::Disconnected{}));
-    writer.clock->advance(1s);
+    writer.dispatcher->advance_clock(1s);
     writer.pump();
     EXPECT_TRUE(writer.heard_last(event::Disconnected{}));
     rooms().set_silent(false);
@@ -290,24 +284,24 @@ TEST_F(LivePages, SilenceAndDropsReconnectWithBackOff)
     std::size_t attempt = 0;
     for (auto delay : {500ms, 2000ms, 5000ms}) {
         auto const losses = writer.losses();
-        writer.clock->advance(delay - 1ms);
+        writer.dispatcher->advance_clock(delay - 1ms);
         writer.pump();
         EXPECT_EQ(upgrades(), before + attempt) << delay.count();
-        writer.clock->advance(1ms);
+        writer.dispatcher->advance_clock(1ms);
         ASSERT_TRUE(until({&writer}, [&] { return writer.losses() == losses + 1; })) << delay.count();
         EXPECT_EQ(upgrades(), before + ++attempt);
     }
-    writer.clock->advance(10s);
+    writer.dispatcher->advance_clock(10s);
     ASSERT_TRUE(until({&writer}, [&] { return writer.back(); }));
 
     // A dropped socket: lost, and open again after 0.5 s since the last opening succeeded.
     auto const opened = upgrades();
     rooms().drop_all();
     ASSERT_TRUE(until({&writer}, [&] { return writer.heard_last(event::Disconnected{}); }));
-    writer.clock->advance(499ms);
+    writer.dispatcher->advance_clock(499ms);
     writer.pump();
     EXPECT_EQ(upgrades(), opened);
-    writer.clock->advance(1ms);
+    writer.dispatcher->advance_clock(1ms);
     ASSERT_TRUE(until({&writer}, [&] { return upgrades() == opened + 1 && rooms().sockets() == 1; }));
 }
 

@@ -1,92 +1,24 @@
 #pragma once
 
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "collab/session/session.h"
+#include "runtime/test_dispatcher.h"
 
-// A clock moved by hand, a gateway whose grants and upgrades the test answers, and sockets that
-// record what was written: the live connection task's timing rules run here in no time.
+// A gateway whose grants and upgrades the test answers, and sockets that record what was written.
+// With the test dispatcher's clock, moved by hand, the live connection task's timing rules run
+// here in no time; what the I/O runtime's workers post runs only on the test's thread.
 namespace collab::session::fake {
 
-// Jobs may be posted from any thread (the I/O runtime's workers deliver socket events and replies
-// here); they run only on the test's thread, inside `run` and `advance`.
-class FakeClock : public runtime::Clock {
-public:
-    runtime::Instant now() const override
-    {
-        std::lock_guard lock(mutex_);
-        return now_;
-    }
-    void post(std::move_only_function<void()> job) override
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
-    void post_at(runtime::Instant when, std::move_only_function<void()> job) override
-    {
-        std::lock_guard lock(mutex_);
-        timers_.emplace(when, std::move(job));
-    }
-
-    // Runs every job that is due.
-    void run()
-    {
-        while (auto job = next_job()) {
-            (*job)();
-        }
-    }
-    // Moves the clock forward, firing the timers on the way at their instants.
-    void advance(runtime::Duration by)
-    {
-        runtime::Instant const until = now() + by;
-        run();
-        while (auto timer = next_timer(until)) {
-            (*timer)();
-            run();
-        }
-        std::lock_guard lock(mutex_);
-        now_ = until;
-    }
-private:
-    std::optional<std::move_only_function<void()>> next_job()
-    {
-        std::lock_guard lock(mutex_);
-        if (jobs_.empty()) {
-            return std::nullopt;
-        }
-        auto job = std::move(jobs_.front());
-        jobs_.pop_front();
-        return job;
-    }
-    std::optional<std::move_only_function<void()>> next_timer(runtime::Instant until)
-    {
-        std::lock_guard lock(mutex_);
-        if (timers_.empty() || timers_.begin()->first > until) {
-            return std::nullopt;
-        }
-        auto timer = timers_.extract(timers_.begin());
-        now_ = std::max(now_, timer.key());
-        return std::move(timer.mapped());
-    }
-
-    mutable std::mutex mutex_;
-    runtime::Instant now_{std::chrono::hours(1)};
-    std::deque<std::move_only_function<void()>> jobs_;
-    std::multimap<runtime::Instant, std::move_only_function<void()>> timers_;
-};
-
-class FakeSocket : public Socket {
+class FakeSocket : public api::SocketLink {
 public:
     struct Record {
         std::vector<Bytes> sent;
-        std::function<void(SocketEvent)> deliver;
+        std::move_only_function<void(api::SocketEvent)> deliver;
         bool closed_cleanly = false;
         bool dropped = false;
     };
@@ -94,8 +26,14 @@ public:
     explicit FakeSocket(std::shared_ptr<Record> record) : record_(std::move(record)) {}
     ~FakeSocket() override { record_->dropped = !record_->closed_cleanly; }
 
-    void start(std::function<void(SocketEvent)> deliver) override { record_->deliver = std::move(deliver); }
-    void send(Bytes message) override { record_->sent.push_back(std::move(message)); }
+    void start(std::move_only_function<void(api::SocketEvent)> deliver) override { record_->deliver = std::move(deliver); }
+    void send(api::WebSocketMessage message) override
+    {
+        // The service reads binary messages only: one of another kind is recorded empty, so that it
+        // matches no frame a test expects.
+        record_->sent.push_back(message.kind == api::WebSocketMessage::Kind::Binary ? Bytes(message.data.begin(), message.data.end())
+                                                                                    : Bytes{});
+    }
     void close(std::move_only_function<void(std::optional<std::string>)> done) override
     {
         record_->closed_cleanly = true;
@@ -142,7 +80,7 @@ public:
         return api::Call<Handshake>::ready(open_socket());
     }
 
-    std::unique_ptr<Socket> open_socket()
+    std::unique_ptr<api::SocketLink> open_socket()
     {
         sockets.push_back(std::make_shared<FakeSocket::Record>());
         return std::make_unique<FakeSocket>(sockets.back());

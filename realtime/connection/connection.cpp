@@ -73,8 +73,8 @@ RealtimeError failure_for(link::OpenError const& error)
     using Kind = link::OpenError::Kind;
     switch (error.kind()) {
     case Kind::NoIdToken:
-        return RealtimeError(error.auth_error()->session_ended() ? RealtimeError::Kind::SessionEnded
-                                                                 : RealtimeError::Kind::Unreachable);
+        return RealtimeError(error.token_error()->session_ended() ? RealtimeError::Kind::SessionEnded
+                                                                  : RealtimeError::Kind::Unreachable);
     case Kind::NoGrant:
         if (auto const* rejection = error.api_error()->rejection()) {
             if (rejection->reason() == api::rejection::Reason::AuthenticationFailed) {
@@ -222,7 +222,7 @@ void Connection::send_unsent()
 void Connection::send(std::string text)
 {
     if (auto* open = open_link()) {
-        open->socket->send(std::move(text));
+        open->socket->send(api::WebSocketMessage::text(std::move(text)));
     }
 }
 
@@ -336,10 +336,10 @@ void Connection::open()
     link_ = state::Opening{std::move(opening)};
 }
 
-void Connection::opened(std::unique_ptr<link::Socket> socket)
+void Connection::opened(std::unique_ptr<api::SocketLink> socket)
 {
     auto const generation = ++generation_;
-    socket->start([inbox = std::weak_ptr<Inbox>(inbox_), generation](link::SocketEvent event) {
+    socket->start([inbox = std::weak_ptr<Inbox>(inbox_), generation](api::SocketEvent event) {
         if (auto alive = inbox.lock()) {
             alive->post_link(LinkEvent{generation, std::move(event)});
         }
@@ -432,13 +432,13 @@ void Connection::link_event(LinkEvent event)
         return;
     }
     if (is_open()) {
-        received(std::move(std::get<link::SocketEvent>(event.event)));
+        received(std::move(std::get<api::SocketEvent>(event.event)));
     }
 }
 
-void Connection::received(link::SocketEvent event)
+void Connection::received(api::SocketEvent event)
 {
-    using Kind = link::SocketEvent::Kind;
+    using Kind = api::SocketEvent::Kind;
     switch (event.kind) {
     case Kind::Ended:
         util::log::info(target, "the realtime socket closed");
@@ -527,7 +527,12 @@ std::optional<std::string> Connection::route(std::string const& text)
 void Connection::close()
 {
     if (auto* open = open_link()) {
-        open->socket->close();
+        // The close runs to its end on its own after the socket is dropped here.
+        open->socket->close([](std::optional<std::string> error) {
+            if (error) {
+                util::log::debug(target, "the realtime socket did not close cleanly: {}", *error);
+            }
+        });
     }
     link_ = state::Idle{};
     routes_.clear();

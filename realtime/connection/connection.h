@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "realtime/connection/inbox.h"
-#include "realtime/link/socket.h"
+#include "realtime/link/opener.h"
 #include "runtime/clock.h"
 #include "runtime/task.h"
 
@@ -46,7 +46,7 @@ struct Opening {
     api::Call<link::Opened> opening;
 };
 struct Open {
-    std::unique_ptr<link::Socket> socket;
+    std::unique_ptr<api::SocketLink> socket;
     runtime::Instant last_received;
     std::optional<runtime::Instant> ping_sent;
 };
@@ -89,9 +89,9 @@ public:
     std::size_t followed() const { return routes_.size() + vael_routes_.size(); }
 
 private:
-    void received(link::SocketEvent event);
+    void received(api::SocketEvent event);
     std::optional<std::string> route(std::string const& text);
-    void opened(std::unique_ptr<link::Socket> socket);
+    void opened(std::unique_ptr<api::SocketLink> socket);
     void recover();
     void open();
     void failed_to_open(link::OpenError const& error);

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "realtime/connection/command.h"
-#include "realtime/link/socket.h"
+#include "realtime/link/opener.h"
 #include "runtime/task.h"
 
 namespace realtime::connection {
@@ -18,7 +18,7 @@ namespace realtime::connection {
 // generation tells which opening or socket it came from; the task ignores those it has dropped.
 struct LinkEvent {
     std::uint64_t generation = 0;
-    std::variant<link::Opened, link::SocketEvent> event;
+    std::variant<link::Opened, api::SocketEvent> event;
 };
 
 // The command queue has closed and is drained.

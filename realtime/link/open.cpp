@@ -11,7 +11,7 @@ namespace {
 
 class LinkOpener final : public Opener {
 public:
-    LinkOpener(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::shared_ptr<runtime::Clock> clock)
+    LinkOpener(Endpoint endpoint, std::shared_ptr<api::TokenSource> signed_in, std::shared_ptr<runtime::Clock> clock)
         : endpoint_(std::move(endpoint)), signed_in_(std::move(signed_in)), clock_(std::move(clock))
     {
     }
@@ -46,13 +46,13 @@ public:
 
 private:
     Endpoint endpoint_;
-    std::shared_ptr<SignedIn> signed_in_;
+    std::shared_ptr<api::TokenSource> signed_in_;
     std::shared_ptr<runtime::Clock> clock_;
 };
 
 }  // namespace
 
-std::shared_ptr<Opener> opener(Endpoint endpoint, std::shared_ptr<SignedIn> signed_in, std::shared_ptr<runtime::Clock> clock)
+std::shared_ptr<Opener> opener(Endpoint endpoint, std::shared_ptr<api::TokenSource> signed_in, std::shared_ptr<runtime::Clock> clock)
 {
     return std::make_shared<LinkOpener>(std::move(endpoint), std::move(signed_in), std::move(clock));
 }
@@ -64,9 +64,9 @@ std::string new_client_id()
     return "conn_" + uuid;
 }
 
-api::Call<Opened> handshake(Endpoint const& endpoint, SignedIn& signed_in)
+api::Call<Opened> handshake(Endpoint const& endpoint, api::TokenSource& signed_in)
 {
-    return signed_in.id_token().then([endpoint](TokenResult token) -> api::Call<Opened> {
+    return signed_in.id_token().then([endpoint](api::TokenResult token) -> api::Call<Opened> {
         if (!token) {
             return api::Call<Opened>::ready(std::unexpected(OpenError::no_id_token(std::move(token.error()))));
         }

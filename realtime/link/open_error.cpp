@@ -45,8 +45,8 @@ std::string OpenError::text() const
 util::Error OpenError::to_error() const
 {
     util::Error top(text());
-    if (auto const* auth = auth_error()) {
-        return util::Error::wrap(util::Error(auth->text), text());
+    if (auto const* token = token_error()) {
+        return util::Error::wrap(util::Error(token->text), text());
     }
     if (auto const* api = api_error()) {
         return util::Error::wrap(api->to_error(), text());

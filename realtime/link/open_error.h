@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "api/error.h"
-#include "realtime/signed_in.h"
+#include "api/token_source.h"
 #include "util/error.h"
 
 namespace realtime::link {
@@ -17,7 +17,7 @@ class OpenError {
 public:
     enum class Kind { NoIdToken, NoGrant, Unanswered, Declined, Incomplete, SocketFailed, Unacknowledged, TimedOut };
 
-    static OpenError no_id_token(AuthError error) { return OpenError(Kind::NoIdToken, std::move(error)); }
+    static OpenError no_id_token(api::TokenError error) { return OpenError(Kind::NoIdToken, std::move(error)); }
     static OpenError no_grant(api::ApiError error) { return OpenError(Kind::NoGrant, std::move(error)); }
     // The HTTP client's error.
     static OpenError unanswered(std::string error) { return OpenError(Kind::Unanswered, std::move(error)); }
@@ -30,7 +30,7 @@ public:
     static OpenError timed_out() { return OpenError(Kind::TimedOut, std::monostate{}); }
 
     Kind kind() const { return kind_; }
-    AuthError const* auth_error() const { return std::get_if<AuthError>(&cause_); }
+    api::TokenError const* token_error() const { return std::get_if<api::TokenError>(&cause_); }
     api::ApiError const* api_error() const { return std::get_if<api::ApiError>(&cause_); }
     std::optional<std::uint16_t> status() const;
 
@@ -42,7 +42,7 @@ private:
     struct Phrase {
         std::string what;
     };
-    using Cause = std::variant<std::monostate, AuthError, api::ApiError, std::string, std::uint16_t, Phrase>;
+    using Cause = std::variant<std::monostate, api::TokenError, api::ApiError, std::string, std::uint16_t, Phrase>;
 
     OpenError(Kind kind, Cause cause) : kind_(kind), cause_(std::move(cause)) {}
 

@@ -7,7 +7,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using link::OpenError;
-using link::SocketEvent;
+using api::SocketEvent;
 using operation::Kind;
 using operation::Next;
 using testing_support::ChannelTest;
@@ -271,6 +271,11 @@ TEST_P(FailedOpening, FailsTheWaitingRequestsWithItsFailure)
     EXPECT_EQ(next_now(chat), failed(GetParam().failure));
 }
 
+using TokenKind = api::TokenError::Kind;
+constexpr std::string_view ended_sentence = "Your session has ended. Sign in again.";
+
+api::TokenError no_token(TokenKind kind, std::string_view text) { return api::TokenError{kind, std::string(text)}; }
+
 api::ApiError refused(std::uint16_t status, std::string_view code)
 {
     return api::ApiError::rejected(api::Rejection{.status = status, .code = std::string(code), .message = {}, .request_id = {}});
@@ -279,9 +284,14 @@ api::ApiError refused(std::uint16_t status, std::string_view code)
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailedOpening,
     ::testing::Values(
-        OpenFailure{"EndedSession", [] { return OpenError::no_id_token(AuthError{std::string(session_ended_text)}); },
+        OpenFailure{"EndedSession", [] { return OpenError::no_id_token(no_token(TokenKind::SessionEnded, ended_sentence)); },
                     RealtimeError::Kind::SessionEnded},
-        OpenFailure{"OtherTokenFailure", [] { return OpenError::no_id_token(AuthError{"Orlith could not be reached."}); },
+        OpenFailure{"OtherTokenFailure",
+                    [] { return OpenError::no_id_token(no_token(TokenKind::Other, "Orlith could not be reached.")); },
+                    RealtimeError::Kind::Unreachable},
+        // Only the kind tells that the session ended: a refusal in the same words is not the end.
+        OpenFailure{"RefusalInTheWordsOfAnEndedSession",
+                    [] { return OpenError::no_id_token(no_token(TokenKind::Other, ended_sentence)); },
                     RealtimeError::Kind::Unreachable},
         OpenFailure{"TicketAuthenticationFailed", [] { return OpenError::no_grant(refused(403, "authentication_failed")); },
                     RealtimeError::Kind::SessionEnded},

@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EndToEnd, AnEndedSessionFailsTheWaitingRequest)
 {
-    start_channel(std::make_shared<FixedToken>(std::unexpected(AuthError{std::string(session_ended_text)})));
+    start_channel(std::make_shared<FixedToken>(
+        std::unexpected(api::TokenError{api::TokenError::Kind::SessionEnded, "Your session has ended. Sign in again."})));
     auto chat = start(*realtime, Kind::Chat, "chat_1");
     OperationReader frames(background, chat);
     ASSERT_TRUE(dispatcher->pump_until([&] { return !frames.items().empty(); }));

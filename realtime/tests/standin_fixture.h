@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "api/client.h"
+#include "api/tests/fixed_token.h"
 #include "realtime/realtime.h"
 #include "runtime/executor.h"
 #include "runtime/test_dispatcher.h"
@@ -15,6 +16,8 @@
 #include "testing/service/service.h"
 
 namespace realtime::testing_support {
+
+using api::testing_support::FixedToken;
 
 // The test dispatcher, telling the test thread whenever work arrives from another thread (a reply
 // off the network), so the test waits for events instead of sleeping.
@@ -83,16 +86,6 @@ private:
     std::uint64_t arrivals_ = 0;
 };
 
-// A signed-in account whose token is fixed, or whose token request fails.
-class FixedToken final : public SignedIn {
-public:
-    explicit FixedToken(TokenResult result) : result_(std::move(result)) {}
-    api::Call<TokenResult> id_token() override { return api::Call<TokenResult>::ready(result_); }
-
-private:
-    TokenResult result_;
-};
-
 // Reads every delivery of an operation or run into a list, on the test dispatcher.
 template <typename Handle, typename Item>
 class Reader {
@@ -144,7 +137,7 @@ protected:
         dispatcher->pump_until([] { return true; });
     }
 
-    void start_channel(std::shared_ptr<SignedIn> signed_in = std::make_shared<FixedToken>(std::string("token-1")))
+    void start_channel(std::shared_ptr<api::TokenSource> signed_in = std::make_shared<FixedToken>(std::string("token-1")))
     {
         auto started = Realtime::create(*endpoint, std::move(signed_in), clock);
         realtime.emplace(std::move(started.realtime));

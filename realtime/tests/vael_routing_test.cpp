@@ -5,7 +5,7 @@
 namespace realtime {
 namespace {
 
-using link::SocketEvent;
+using api::SocketEvent;
 using testing_support::ChannelTest;
 using testing_support::FakeSocketState;
 

@@ -2,7 +2,7 @@
 
 #include "auth/tests/support.h"
 #include "testing/service/account_area.h"
-#include "workspace/connection/collab_tokens.h"
+#include "workspace/connection/session_tokens.h"
 #include "workspace/connection/connection.h"
 
 namespace workspace::connection {
@@ -125,7 +125,7 @@ TEST_F(ConnectionTest, RenewsAndReadsTheProviderProfile)
 TEST_F(ConnectionTest, HandsCollaborationTokensFromTheSameSession)
 {
     auto const connection = connect(0s);
-    CollabTokens tokens(connection.signed_in());
+    SessionTokens tokens(connection.signed_in());
     auto const token = wait(tokens.id_token());
     ASSERT_TRUE(token);
     EXPECT_EQ(wait(connection.signed_in().id_token()), *token);
@@ -134,7 +134,7 @@ TEST_F(ConnectionTest, HandsCollaborationTokensFromTheSameSession)
         area().refresh_tokens.clear();
         EXPECT_EQ(area().refreshes, 1);
     }
-    CollabTokens ended(auth::SignedIn::kept(*firebase, {"user_1", std::nullopt, "revoked"}));
+    SessionTokens ended(auth::SignedIn::kept(*firebase, {"user_1", std::nullopt, "revoked"}));
     auto const refused = wait(ended.id_token());
     ASSERT_FALSE(refused);
     EXPECT_TRUE(refused.error().session_ended());
