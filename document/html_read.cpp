@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "document/html.h"
+#include "document/nesting.h"
 #include "document/utf16.h"
 #include "util/utf8.h"
 
@@ -115,9 +116,43 @@ std::vector<Node> inline_content(Element const& element)
     return trim_inline(std::move(nodes));
 }
 
-void read_block(Element const& element, std::vector<Node>& out)
+// A quote or list with no room at `depth` gives its blocks to `out` in its place; a list's items are
+// unwrapped with it.
+void unwrap(Element const& element, std::vector<Node>& out, std::size_t depth)
+{
+    if (element.name != "ul" && element.name != "ol") {
+        read_blocks(element.children, out, depth);
+        return;
+    }
+    for (Item const& child : element.children) {
+        if (!child.is_text() && child.element->name == "li") {
+            read_blocks(child.element->children, out, depth);
+        }
+    }
+}
+
+// The kind of the container a block tag makes ("li" outside a list makes a list).
+std::optional<NodeKind::Type> container_of(std::string_view name)
+{
+    if (name == "ul" || name == "li") {
+        return NodeKind::Type::BulletList;
+    }
+    if (name == "ol") {
+        return NodeKind::Type::OrderedList;
+    }
+    if (name == "blockquote") {
+        return NodeKind::Type::Blockquote;
+    }
+    return std::nullopt;
+}
+
+void read_block(Element const& element, std::vector<Node>& out, std::size_t depth)
 {
     std::string_view const name = element.name;
+    if (auto const container = container_of(name); container && !nesting::fits(*container, depth)) {
+        unwrap(element, out, depth);
+        return;
+    }
     if (name == "p") {
         out.push_back(checked(NodeKind::paragraph(alignment(element)), inline_content(element)));
     } else if (is_heading(name)) {
@@ -127,7 +162,7 @@ void read_block(Element const& element, std::vector<Node>& out)
         std::vector<Node> items;
         for (Item const& child : element.children) {
             if (!child.is_text() && child.element->name == "li") {
-                items.push_back(read_list_item(*child.element));
+                items.push_back(read_list_item(*child.element, depth + 1));
             }
         }
         if (items.empty()) {
@@ -136,7 +171,7 @@ void read_block(Element const& element, std::vector<Node>& out)
         NodeKind kind = name == "ul" ? NodeKind::bullet_list() : NodeKind::ordered_list(list_start(element));
         out.push_back(checked(std::move(kind), std::move(items)));
     } else if (name == "li") {
-        out.push_back(checked(NodeKind::bullet_list(), {read_list_item(element)}));
+        out.push_back(checked(NodeKind::bullet_list(), {read_list_item(element, depth + 1)}));
     } else if (name == "hr") {
         out.push_back(checked(NodeKind::horizontal_rule(), {}));
     } else if (name == "pre") {
@@ -152,7 +187,7 @@ void read_block(Element const& element, std::vector<Node>& out)
         out.push_back(checked(NodeKind::code_block(), std::move(children)));
     } else if (name == "blockquote") {
         std::vector<Node> blocks;
-        read_blocks(element.children, blocks);
+        read_blocks(element.children, blocks, depth + 1);
         if (blocks.empty()) {
             blocks.push_back(Node::empty_paragraph());
         }
@@ -255,7 +290,7 @@ void close_paragraph(std::vector<Node>& pending, std::vector<Node>& out)
     }
 }
 
-void read_blocks(std::vector<Item> const& items, std::vector<Node>& out)
+void read_blocks(std::vector<Item> const& items, std::vector<Node>& out, std::size_t depth)
 {
     std::vector<Node> pending;
     for (Item const& item : items) {
@@ -266,10 +301,10 @@ void read_blocks(std::vector<Item> const& items, std::vector<Node>& out)
         Element const& element = *item.element;
         if (is_container(element.name)) {
             close_paragraph(pending, out);
-            read_blocks(element.children, out);
+            read_blocks(element.children, out, depth);
         } else if (is_block_tag(element.name)) {
             close_paragraph(pending, out);
-            read_block(element, out);
+            read_block(element, out, depth);
         } else if (!is_skipped(element.name)) {
             read_inline(item, MarkSet(), pending);
         }
@@ -339,10 +374,10 @@ std::vector<Node> trim_inline(std::vector<Node> nodes)
     return joined;
 }
 
-Node read_list_item(Element const& li)
+Node read_list_item(Element const& li, std::size_t depth)
 {
     std::vector<Node> blocks;
-    read_blocks(li.children, blocks);
+    read_blocks(li.children, blocks, depth + 1);
     if (blocks.empty() || !blocks.front()->is(NodeKind::Type::Paragraph)) {
         blocks.insert(blocks.begin(), Node::empty_paragraph());
     }
@@ -354,7 +389,7 @@ std::vector<Node> read(std::string_view html)
 {
     tree::Element const root = tree::build(html);
     std::vector<Node> blocks;
-    read_blocks(root.children, blocks);
+    read_blocks(root.children, blocks, 1);
     return blocks;
 }
 

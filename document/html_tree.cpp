@@ -184,11 +184,12 @@ public:
         static constexpr std::array<std::string_view, 10> voids{"br",   "hr",   "img",  "wbr",   "col",
                                                                 "meta", "link", "area", "input", "source"};
         bool const is_void = std::find(voids.begin(), voids.end(), element->name) != voids.end();
-        if (self_closing || is_void || stack_.size() >= max_open_elements) {
-            if (self_closing || is_void) {
-                stack_.back()->children.push_back(Item{{}, std::move(element)});
-            }
+        if (self_closing || is_void) {
+            stack_.back()->children.push_back(Item{{}, std::move(element)});
             return;
+        }
+        if (stack_.size() >= max_open_elements) {
+            pop();
         }
         stack_.push_back(std::move(element));
     }

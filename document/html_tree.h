@@ -32,8 +32,9 @@ struct Element {
     std::string const* attr(std::string_view name) const;
 };
 
-// How many elements may be open at once. Markup nested deeper is read as if the extra tags were
-// not there, so that outside input cannot make the readers recurse without bound.
+// How many elements may be open at once, so that outside input cannot make the readers recurse
+// without bound. An element opened deeper stands beside the deepest open one instead of inside it,
+// as browsers place it: its text stays in the element it was written in, and so is not lost.
 inline constexpr std::size_t max_open_elements = 200;
 
 // The root element holding the whole text's items.

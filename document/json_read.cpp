@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "document/html.h"
 #include "document/slice.h"
+#include "util/fatal.h"
 #include "util/json.h"
 #include "util/try.h"
 #include "util/utf8.h"
@@ -74,6 +75,11 @@ namespace {
 
 using util::json::Value;
 using Type = Value::Type;
+
+// The deepest tree the schema allows must read back from its stored form: each level of nodes
+// nests the node's object and its "content" array, the deepest text nests its marks and their
+// attributes below that, and a page payload wraps the whole once more.
+static_assert(2 * max_node_depth + 3 <= util::json::Options{}.max_depth);
 
 DocumentError invalid_json(std::string why) { return {DocumentError::Kind::InvalidJson, std::move(why)}; }
 
@@ -662,13 +668,30 @@ std::expected<Node, DocumentError> read_document(Value const& value)
     }
 }
 
+// A page the readers accept must be the page its stored form reads back as; otherwise it opens once
+// and is lost at the next save. The schema's depth, the clamped list starts and the checked links
+// keep that true; debug builds, where the tests and fuzz targets run, check it for every page read.
+std::expected<Node, DocumentError> reads_back(std::expected<Node, DocumentError> read)
+{
+#ifndef NDEBUG
+    if (read) {
+        std::string const stored = Document(*read).to_json();
+        auto const dom = parse_json(stored);
+        if (!dom || read_document(dom->root()) != read) {
+            util::fatal("a page the readers accept reads back from its stored form");
+        }
+    }
+#endif
+    return read;
+}
+
 }  // namespace
 
 std::expected<Node, DocumentError> parse(std::string_view text)
 {
     auto dom = parse_json(text);
     ORLITH_TRY(dom);
-    return read_document(dom->root());
+    return reads_back(read_document(dom->root()));
 }
 
 std::expected<Document, DocumentError> from_page_content(std::string_view text)
@@ -694,7 +717,7 @@ std::expected<Document, DocumentError> from_page_content(std::string_view text)
         *slot = &member.value;
     }
     Value const& document = !present(type) && present(content) ? *content : dom->root();
-    auto root = read_document(document);
+    auto root = reads_back(read_document(document));
     ORLITH_TRY(root);
     return Document(std::move(*root));
 }

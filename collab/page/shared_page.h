@@ -99,7 +99,8 @@ void insert_runs(Transaction& transaction, Text text, Runs const& runs);
 // Reading back into document JSON.
 Any read_element(XmlElement element);
 std::vector<Any> read_text(Text text);
-// The fragment's content as the "content" list of a "doc" node.
+// The fragment's content as the "content" list of a "doc" node. Quotes and lists nested deeper than a
+// page may be give their content to the deepest container that has room, with a warning logged.
 std::vector<Any> read_fragment(XmlFragment fragment);
 
 // Editing what changed between the node (or runs) the shared type holds now and the one it must

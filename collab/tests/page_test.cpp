@@ -1,7 +1,12 @@
+#include <array>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "collab/page/shared_page.h"
 #include "collab/yjs/json.h"
+#include "document/document.h"
+#include "document/text.h"
 
 namespace collab::page {
 namespace {
@@ -182,6 +187,98 @@ TEST(SharedPage, UpdateElementWritesOnlyChangedAttributes)
     });
     EXPECT_EQ(page.read(), R"([{"type":"heading","attrs":{"level":1,"id":"h"}}])");
     EXPECT_EQ(page.page.doc().state_vector().at(1), before + 1);  // one new attribute item, nothing rewritten
+}
+
+// Containers nested one in another as a peer that knows no limit writes them: each level opens its
+// container holding a paragraph with a word ("w0", "w1", ...).
+struct Nesting {
+    char const* open;  // `%` stands for the level's paragraph
+    char const* close;
+};
+constexpr Nesting quote{R"({"type":"blockquote","content":[%)", "]}"};
+constexpr Nesting bullets{R"({"type":"bulletList","content":[{"type":"listItem","content":[%)", "]}]}"};
+constexpr Nesting numbers{R"({"type":"orderedList","content":[{"type":"listItem","content":[%)", "]}]}"};
+
+struct Nested {
+    std::string stored;
+    std::string words;
+};
+
+Nested nested(std::vector<Nesting> const& levels)
+{
+    Nested out{"[", ""};
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        std::string const word = "w" + std::to_string(i);
+        std::string const paragraph = R"({"type":"paragraph","content":[{"type":"text","text":")" + word + "\"}]}";
+        std::string open = levels[i].open;
+        open.replace(open.find('%'), 1, paragraph + (i + 1 < levels.size() ? "," : ""));
+        out.stored += open;
+        out.words += word;
+    }
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        out.stored += level->close;
+    }
+    out.stored += "]";
+    return out;
+}
+
+// The page a room opens from the shared content, which must keep every word and save as a page that
+// opens again.
+std::optional<document::Document> opened(Nested const& content)
+{
+    Page const page(content.stored);
+    auto const root = document::json::read::parse(R"({"type":"doc","content":)" + page.read() + "}");
+    EXPECT_TRUE(root) << content.stored << ": " << root.error().message();
+    if (!root) {
+        return std::nullopt;
+    }
+    document::Document const read(*root);
+    EXPECT_LE(read.root()->height(), document::max_node_depth);
+    EXPECT_EQ(document::text::text_between(read, 0, read.content_size(), "", ""), content.words);
+    EXPECT_EQ(document::Document::from_page_content(read.to_json()).value(), read);
+    return read;
+}
+
+TEST(SharedPage, NestingDeeperThanAPageMayIsReadFlattenedWithItsText)
+{
+    // The deepest quote or list with room holds the words of those nested deeper.
+    using Type = document::NodeKind::Type;
+    struct Case {
+        char const* name;
+        Nesting nesting;
+        std::size_t levels;
+        Type type;
+        std::size_t kept;
+    };
+    std::vector<Case> const cases{
+        {"lists that just fit", bullets, 28, Type::BulletList, 28},
+        {"lists nested deeper", numbers, 60, Type::OrderedList, 28},
+        {"quotes that just fit", quote, 57, Type::Blockquote, 57},
+        {"quotes nested deeper", quote, 100, Type::Blockquote, 57},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const read = opened(nested(std::vector<Nesting>(c.levels, c.nesting)));
+        ASSERT_TRUE(read);
+        std::size_t kept = 0;
+        for (document::Node node = read->root(); node->child_count() > 0; node = node->child(node->child_count() - 1)) {
+            kept += node->is(c.type) ? 1 : 0;
+        }
+        EXPECT_EQ(kept, c.kept);
+    }
+}
+
+TEST(SharedPage, RandomNestingOpensWithItsText)
+{
+    std::mt19937 generator(56);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<Nesting> levels(std::uniform_int_distribution<std::size_t>(1, 60)(generator));
+        for (Nesting& level : levels) {
+            level = std::array{quote, bullets, numbers}[std::uniform_int_distribution<std::size_t>(0, 2)(generator)];
+        }
+        SCOPED_TRACE(round);
+        opened(nested(levels));
+    }
 }
 
 }  // namespace

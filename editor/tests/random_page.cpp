@@ -113,6 +113,24 @@ Node block(Source const& next, int depth)
     }
 }
 
+// A block nested in quotes and list items to within a few levels of the deepest a page may hold, so
+// that commands meet the limit: nesting further must be refused, never build a page that could not
+// be opened again.
+Node deep(Source const& next)
+{
+    std::size_t const height = document::max_node_depth - 1 - next(4);
+    Node node = textblock(next);
+    while (std::size_t{node->height()} + 2 <= height) {
+        if (next(2) == 0) {
+            node = Node::element_node(NodeKind::blockquote(), {node});
+        } else {
+            Node const item = Node::element_node(NodeKind::list_item(), {paragraph(next), node});
+            node = Node::element_node(next(2) ? NodeKind::bullet_list() : NodeKind::ordered_list(1), {item});
+        }
+    }
+    return node;
+}
+
 Position position(document::Document const& doc, Source const& next)
 {
     return next(static_cast<std::uint32_t>(doc.content_size() + 1));
@@ -125,7 +143,7 @@ document::Document page(Source const& next)
     std::vector<Node> blocks;
     std::uint32_t const n = 1 + next(4);
     for (std::uint32_t i = 0; i < n; ++i) {
-        blocks.push_back(block(next, 0));
+        blocks.push_back(next(16) == 0 ? deep(next) : block(next, 0));
     }
     return document::Document(Node::element_node(NodeKind::doc(), std::move(blocks)));
 }
