@@ -2,18 +2,19 @@
 
 #include <atomic>
 #include <cstring>
-#include <limits>
 
-#include <stb/stb_image.h>
 #include <webp/decode.h>
 #include <webp/demux.h>
 
-#include "util/log.h"
 #include "util/try.h"
+#include "vorn/scene/decoders/bmp_decoder.h"
 #include "vorn/scene/decoders/dds_decoder.h"
 #include "vorn/scene/decoders/farbfeld_decoder.h"
 #include "vorn/scene/decoders/frame_limits.h"
+#include "vorn/scene/decoders/ico_decoder.h"
+#include "vorn/scene/decoders/jpeg_decoder.h"
 #include "vorn/scene/decoders/openexr_decoder.h"
+#include "vorn/scene/decoders/png_decoder.h"
 #include "vorn/scene/decoders/pnm_decoder.h"
 #include "vorn/scene/decoders/qoi_decoder.h"
 #include "vorn/scene/decoders/radiance_decoder.h"
@@ -49,10 +50,7 @@ char const* format_name(DecoderFormat format)
     return "image";
 }
 
-bool starts_with(std::span<std::uint8_t const> bytes, std::string_view magic)
-{
-    return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
-}
+using samples::starts_with;
 
 bool has_signature(std::span<std::uint8_t const> bytes, DecoderFormat format)
 {
@@ -74,188 +72,8 @@ bool has_signature(std::span<std::uint8_t const> bytes, DecoderFormat format)
     return false;
 }
 
-void rgba_to_bgra(std::vector<std::uint8_t>& pixels)
-{
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        std::swap(pixels[i], pixels[i + 2]);
-    }
-}
-
 std::uint32_t read_u32(std::uint8_t const* p, bool little) { return little ? samples::le32(p) : samples::be32(p); }
 std::uint16_t read_u16(std::uint8_t const* p, bool little) { return little ? samples::le16(p) : samples::be16(p); }
-
-// The EXIF block of a JPEG's APP1 segment, if it has one.
-std::span<std::uint8_t const> jpeg_exif(std::span<std::uint8_t const> bytes)
-{
-    std::size_t i = 2;
-    while (i + 4 <= bytes.size() && bytes[i] == 0xff) {
-        std::uint8_t marker = bytes[i + 1];
-        if (marker == 0xda || marker == 0xd9) {
-            break;  // image data starts: no more metadata
-        }
-        std::size_t length = std::size_t(bytes[i + 2]) << 8 | bytes[i + 3];
-        if (length < 2 || i + 2 + length > bytes.size()) {
-            break;
-        }
-        auto segment = bytes.subspan(i + 4, length - 2);
-        if (marker == 0xe1 && starts_with(segment, std::string_view("Exif\0\0", 6))) {
-            return segment.subspan(6);
-        }
-        i += 2 + length;
-    }
-    return {};
-}
-
-// The largest picture of an icon file, as bytes stb can decode: a PNG as is, a bitmap with a file
-// header put in front and the doubled height (colour plus mask) halved.
-util::Result<std::vector<std::uint8_t>> ico_best_entry(std::span<std::uint8_t const> bytes)
-{
-    if (bytes.size() < 6) {
-        return util::fail("ICO directory is truncated");
-    }
-    std::size_t count = read_u16(bytes.data() + 4, true);
-    std::optional<std::pair<std::size_t, std::size_t>> best;  // (area, entry offset)
-    for (std::size_t k = 0; k < count; ++k) {
-        std::size_t e = 6 + k * 16;
-        if (e + 16 > bytes.size()) {
-            return util::fail("ICO directory is truncated");
-        }
-        std::size_t w = bytes[e] ? bytes[e] : 256;
-        std::size_t h = bytes[e + 1] ? bytes[e + 1] : 256;
-        if (!best || w * h > best->first) {
-            best = {{w * h, e}};
-        }
-    }
-    if (!best) {
-        return util::fail("ICO holds no pictures");
-    }
-    std::size_t e = best->second;
-    std::size_t size = read_u32(bytes.data() + e + 8, true);
-    std::size_t offset = read_u32(bytes.data() + e + 12, true);
-    if (offset > bytes.size() || size > bytes.size() - offset) {
-        return util::fail("ICO picture lies outside the file");
-    }
-    auto picture = bytes.subspan(offset, size);
-    if (starts_with(picture, "\x89PNG")) {
-        return std::vector<std::uint8_t>(picture.begin(), picture.end());
-    }
-    if (picture.size() < 40) {
-        return util::fail("ICO bitmap header is truncated");
-    }
-    std::vector<std::uint8_t> dib(picture.begin(), picture.end());
-    std::uint32_t header_size = read_u32(dib.data(), true);
-    std::int32_t height = static_cast<std::int32_t>(read_u32(dib.data() + 8, true)) / 2;
-    std::memcpy(dib.data() + 8, &height, 4);
-    std::uint16_t bpp = read_u16(dib.data() + 14, true);
-    std::uint32_t colours = read_u32(dib.data() + 32, true);
-    if (bpp <= 8 && colours == 0) {
-        colours = 1u << bpp;
-    }
-    std::uint64_t pixel_offset = 14ull + header_size + std::uint64_t(colours) * 4;
-    if (header_size < 40 || pixel_offset > dib.size() + 14) {
-        return util::fail("ICO bitmap header is malformed");
-    }
-    std::vector<std::uint8_t> file{'B', 'M'};
-    auto put32 = [&](std::uint32_t v) {
-        for (int b = 0; b < 4; ++b) file.push_back(std::uint8_t(v >> (8 * b)));
-    };
-    put32(static_cast<std::uint32_t>(14 + dib.size()));
-    put32(0);
-    put32(static_cast<std::uint32_t>(pixel_offset));
-    file.insert(file.end(), dib.begin(), dib.end());
-    return file;
-}
-
-// Whether every row of an uncompressed bitmap is in the file. stb reads rows that are missing as
-// black, so a header of a few dozen bytes could otherwise claim a picture of a hundred megabytes.
-// Run-length and embedded encodings are left to stb, which knows where their data ends.
-bool bitmap_rows_present(std::span<std::uint8_t const> bytes)
-{
-    if (bytes.size() < 26) {
-        return true;  // too short to say; stb refuses it
-    }
-    std::uint32_t header_size = read_u32(bytes.data() + 14, true);
-    std::uint64_t width, height, bits;
-    if (header_size == 12) {
-        width = read_u16(bytes.data() + 18, true);
-        height = read_u16(bytes.data() + 20, true);
-        bits = read_u16(bytes.data() + 24, true);
-    } else {
-        if (bytes.size() < 34) {
-            return true;
-        }
-        std::uint32_t compression = read_u32(bytes.data() + 30, true);
-        if (compression != 0 && compression != 3 && compression != 6) {
-            return true;
-        }
-        width = read_u32(bytes.data() + 18, true);
-        auto signed_height = static_cast<std::int32_t>(read_u32(bytes.data() + 22, true));
-        height = signed_height < 0 ? 0 - std::uint64_t(std::int64_t(signed_height)) : std::uint64_t(signed_height);
-        bits = read_u16(bytes.data() + 28, true);
-    }
-    if (width > image_max_dimension || height > image_max_dimension || bits > 64) {
-        return true;  // the size checks refuse these with their own message
-    }
-    std::uint64_t row = (width * bits + 31) / 32 * 4;
-    std::uint64_t offset = read_u32(bytes.data() + 10, true);
-    return offset <= bytes.size() && row * height <= bytes.size() - offset;
-}
-
-// Grey, grey-alpha, RGB or RGBA samples as RGBA.
-std::vector<std::uint8_t> widen_to_rgba(std::uint8_t const* samples, std::size_t pixels, int channels)
-{
-    std::vector<std::uint8_t> rgba(pixels * 4);
-    for (std::size_t i = 0; i < pixels; ++i) {
-        std::uint8_t const* p = samples + i * std::size_t(channels);
-        std::uint8_t* out = rgba.data() + i * 4;
-        bool grey = channels <= 2;
-        out[0] = p[0];
-        out[1] = grey ? p[0] : p[1];
-        out[2] = grey ? p[0] : p[2];
-        out[3] = channels == 2 ? p[1] : channels == 4 ? p[3] : 255;
-    }
-    return rgba;
-}
-
-util::Result<ImageFrame> decode_with_stb(std::span<std::uint8_t const> bytes, int orientation)
-{
-    int w = 0, h = 0, channels = 0;
-    if (bytes.size() > std::size_t(std::numeric_limits<int>::max()) ||
-        !stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) {
-        return std::unexpected(decoder_error(stbi_failure_reason() ? stbi_failure_reason() : "unknown format",
-                                             creating_decoder));
-    }
-    // A 16-bit picture decodes to twice the bytes before it comes down to 8 bits.
-    int depth = stbi_is_16_bit_from_memory(bytes.data(), int(bytes.size())) ? 2 : 1;
-    auto size = checked_rgba_size(std::uint64_t(w), std::uint64_t(h), creating_decoder, depth);
-    ORLITH_TRY(size);
-    // The pixels come in their own channels and are widened here: stb's own widening has read
-    // past its buffer for 16-bit pictures.
-    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 0);
-    if (!data) {
-        return std::unexpected(decoder_error(stbi_failure_reason(), decoding_image));
-    }
-    if (channels < 1 || channels > 4) {
-        stbi_image_free(data);
-        return std::unexpected(decoder_error(fmt::format("{} channels", channels), decoding_image));
-    }
-    ImageFrame frame;
-    frame.width = std::uint32_t(w);
-    frame.height = std::uint32_t(h);
-    frame.pixels = widen_to_rgba(data, std::size_t(w) * std::size_t(h), channels);
-    stbi_image_free(data);
-    apply_orientation(frame, orientation);
-    rgba_to_bgra(frame.pixels);
-    return frame;
-}
-
-util::Result<ImageFrame> decode_bitmap(std::span<std::uint8_t const> bytes)
-{
-    if (!bitmap_rows_present(bytes)) {
-        return std::unexpected(decoder_error("the BMP pixel data is too short for its size", creating_decoder));
-    }
-    return decode_with_stb(bytes, 1);
-}
 
 class WebpDemux {
 public:
@@ -269,7 +87,7 @@ public:
     WebpDemux& operator=(WebpDemux const&) = delete;
 
     bool valid() const { return demux_ != nullptr; }
-    std::uint32_t flags() const { return WebPDemuxGetI(demux_, WEBP_FF_FORMAT_FLAGS); }
+    std::uint32_t feature(WebPFormatFeature feature) const { return WebPDemuxGetI(demux_, feature); }
     int orientation() const
     {
         WebPChunkIterator chunk;
@@ -391,66 +209,18 @@ util::Result<ImageFrame> decode_static_image(std::span<std::uint8_t const> bytes
         ORLITH_TRY(frames);
         return std::move(frames->front());
     }
-    case DecoderFormat::Ico: {
-        auto entry = ico_best_entry(bytes);
-        if (!entry) {
-            return std::unexpected(std::move(entry.error()).context(creating_decoder));
-        }
-        return starts_with(*entry, "BM") ? decode_bitmap(*entry) : decode_with_stb(*entry, 1);
+    case DecoderFormat::Ico: return decode_ico(bytes);
+    case DecoderFormat::Bmp: return decode_bmp(bytes);
+    case DecoderFormat::Jpeg: return decode_jpeg(bytes);
+    case DecoderFormat::Png: return decode_png(bytes);
     }
-    case DecoderFormat::Bmp: return decode_bitmap(bytes);
-    case DecoderFormat::Jpeg: return decode_with_stb(bytes, exif_orientation(jpeg_exif(bytes)));
-    case DecoderFormat::Png: break;
-    }
-    return decode_with_stb(bytes, 1);
-}
-
-util::Result<std::vector<ImageFrame>> decode_gif_frames(std::span<std::uint8_t const> bytes)
-{
-    int w = 0, h = 0, channels = 0;
-    if (!(starts_with(bytes, "GIF87a") || starts_with(bytes, "GIF89a")) || bytes.size() > std::size_t(std::numeric_limits<int>::max()) ||
-        !stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) {
-        return util::fail("the bytes are not a GIF image");
-    }
-    // Composing needs the canvas, its background, a byte of history a pixel and the first frame out:
-    // four canvases' worth counts against the budget, so a small file cannot claim gigabytes.
-    if (auto size = checked_rgba_size(std::uint64_t(w), std::uint64_t(h), creating_decoder, 4); !size) {
-        return std::unexpected(size.error());
-    }
-    int* delays = nullptr;
-    int z = 0;
-    // stb composes every frame onto the canvas with its disposal, and stops at the first frame it
-    // cannot decode: the frames before it survive.
-    stbi_uc* data = stbi_load_gif_from_memory(bytes.data(), int(bytes.size()), &delays, &w, &h, &z, &channels, 4);
-    if (!data || z <= 0) {
-        if (data) {
-            stbi_image_free(data);
-        }
-        std::free(delays);
-        util::log::debug("vorn::platform", "Skipping GIF frame due to decode error: {}",
-                         stbi_failure_reason() ? stbi_failure_reason() : "unknown");
-        return util::fail("GIF could not be decoded: all frames failed");
-    }
-    std::size_t frame_bytes = std::size_t(w) * std::size_t(h) * 4;
-    std::vector<ImageFrame> frames;
-    for (int i = 0; i < z; ++i) {
-        ImageFrame frame;
-        frame.width = std::uint32_t(w);
-        frame.height = std::uint32_t(h);
-        frame.pixels.assign(data + frame_bytes * std::size_t(i), data + frame_bytes * std::size_t(i + 1));
-        rgba_to_bgra(frame.pixels);
-        frame.delay = {delays ? std::uint32_t(std::max(delays[i], 0)) : 0u, 1u};
-        frames.push_back(std::move(frame));
-    }
-    stbi_image_free(data);
-    std::free(delays);
-    return frames;
+    return std::unexpected(decoder_error("unknown format", creating_decoder));
 }
 
 bool is_animated_webp(std::span<std::uint8_t const> bytes)
 {
     WebpDemux demux(bytes);
-    return demux.valid() && (demux.flags() & ANIMATION_FLAG);
+    return demux.valid() && (demux.feature(WEBP_FF_FORMAT_FLAGS) & ANIMATION_FLAG);
 }
 
 util::Result<std::vector<ImageFrame>> decode_webp_frames(std::span<std::uint8_t const> bytes)
@@ -459,6 +229,11 @@ util::Result<std::vector<ImageFrame>> decode_webp_frames(std::span<std::uint8_t 
     if (!demux.valid()) {
         return std::unexpected(decoder_error("the bytes are not a WebP image", creating_decoder));
     }
+    // The animation decoder keeps two canvases of its own beside the frames it hands over: all are
+    // counted before it allocates any.
+    auto fits = check_animation_size(demux.feature(WEBP_FF_CANVAS_WIDTH), demux.feature(WEBP_FF_CANVAS_HEIGHT),
+                                     demux.feature(WEBP_FF_FRAME_COUNT), 2, creating_decoder);
+    ORLITH_TRY(fits);
     int orientation = demux.orientation();
     WebPAnimDecoderOptions options;
     WebPAnimDecoderOptionsInit(&options);

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <tiffio.h>
@@ -58,6 +59,27 @@ int on_error(TIFF*, void* user_data, char const*, char const* format, va_list ar
 
 int on_warning(TIFF*, void*, char const*, char const*, va_list) { return 1; }
 
+// How many bits of samples one stored byte can give under a compression that has a bound; the
+// others (LZMA, Zstandard and the like) are held by the memory budget alone.
+std::optional<std::uint64_t> bits_per_stored_byte(std::uint16_t compression, TIFFRGBAImage const& picture)
+{
+    switch (compression) {
+    case COMPRESSION_NONE: return 8;
+    case COMPRESSION_PACKBITS: return 8 * 64;             // two bytes repeat one 128 times
+    case COMPRESSION_LZW: return 8 * (4096 * 8 / 12 + 1);  // a 12-bit code stands for 4,096 bytes at most
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE: return 8 * 1032;
+    // At least one bit a block of 8 × 8 samples, in blocks of up to 4 × 4 of them.
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG: return 8 * 1024 * std::uint64_t(picture.samplesperpixel) * picture.bitspersample;
+    // At least one bit a row.
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: return 8 * std::uint64_t(picture.width) * picture.samplesperpixel * picture.bitspersample;
+    default: return std::nullopt;
+    }
+}
+
 util::Error tiff_error(MemoryFile const& file, char const* fallback, char const* context)
 {
     return util::Error(file.error.empty() ? std::string(fallback) : file.error).context(context);
@@ -92,6 +114,14 @@ util::Result<ImageFrame> decode_tiff(std::span<std::uint8_t const> bytes)
         TIFFClose(tiff);
         return std::unexpected(util::Error(fmt::format("Memory limit exceeded: {}×{} pixels", width, height))
                                    .context("creating image decoder"));
+    }
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    std::uint64_t sample_bits = width * height * picture.samplesperpixel * picture.bitspersample;
+    if (auto ratio = bits_per_stored_byte(compression, picture); ratio && sample_bits / *ratio > bytes.size()) {
+        TIFFRGBAImageEnd(&picture);
+        TIFFClose(tiff);
+        return std::unexpected(util::Error("the TIFF data is too short for its size").context("creating image decoder"));
     }
     // Asking for the stored orientation keeps the rows as stored; the turn is ours, as for EXIF.
     int orientation = picture.orientation;

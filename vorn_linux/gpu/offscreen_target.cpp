@@ -1,14 +1,15 @@
 #include "vorn_linux/gpu/offscreen_target.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
+#include "vorn/scene/image.h"
 #include "vorn_linux/gpu/gl.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
-
-#include <stb/stb_image.h>
 
 namespace vorn_linux {
 
@@ -60,15 +61,21 @@ util::Result<void> write_png(std::string const& path, Size<DevicePixels> size, s
 
 util::Result<std::vector<std::uint8_t>> read_png(std::string const& path, Size<DevicePixels>& size)
 {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        return util::fail(fmt::format("could not read {}: {}", path, stbi_failure_reason()));
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return util::fail(fmt::format("could not read {}", path));
     }
-    std::vector<std::uint8_t> out(data, data + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(data);
-    size = {DevicePixels(w), DevicePixels(h)};
-    return out;
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    // The framework's own PNG decoder, so that a golden reads as an image the application shows.
+    auto frame = vorn::decode_static_image(bytes, vorn::DecoderFormat::Png);
+    if (!frame) {
+        return util::fail(fmt::format("could not read {}: {}", path, frame.error().chain_text()));
+    }
+    for (std::size_t i = 0; i + 3 < frame->pixels.size(); i += 4) {
+        std::swap(frame->pixels[i], frame->pixels[i + 2]);
+    }
+    size = {DevicePixels(std::int32_t(frame->width)), DevicePixels(std::int32_t(frame->height))};
+    return std::move(frame->pixels);
 }
 
 }  // namespace vorn_linux

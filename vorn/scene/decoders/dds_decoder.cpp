@@ -135,17 +135,6 @@ util::Result<Surface> read_header(std::span<std::uint8_t const> bytes)
     return surface;
 }
 
-// A channel under its mask, scaled from the mask's width to 8 bits; `absent` when no mask.
-std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask, std::uint8_t absent)
-{
-    if (mask == 0) {
-        return absent;
-    }
-    int shift = std::countr_zero(mask);
-    std::uint32_t max = mask >> shift;
-    return samples::unorm8((pixel & mask) >> shift, max);
-}
-
 void read_masked(std::span<std::uint8_t const> data, MaskFormat const& format, ImageFrame& frame)
 {
     std::size_t pixel_bytes = format.bits / 8;
@@ -154,11 +143,11 @@ void read_masked(std::span<std::uint8_t const> data, MaskFormat const& format, I
     for (std::size_t i = 0; i < pixels; ++i, out += 4) {
         std::uint32_t pixel = 0;
         for (std::size_t b = 0; b < pixel_bytes; ++b) pixel |= std::uint32_t(data[i * pixel_bytes + b]) << (8 * b);
-        std::uint8_t red = channel(pixel, format.red, 0);
-        out[0] = format.grey ? red : channel(pixel, format.blue, 0);
-        out[1] = format.grey ? red : channel(pixel, format.green, 0);
+        std::uint8_t red = samples::masked(pixel, format.red, 0);
+        out[0] = format.grey ? red : samples::masked(pixel, format.blue, 0);
+        out[1] = format.grey ? red : samples::masked(pixel, format.green, 0);
         out[2] = red;
-        out[3] = channel(pixel, format.alpha, 255);
+        out[3] = samples::masked(pixel, format.alpha, 255);
     }
 }
 

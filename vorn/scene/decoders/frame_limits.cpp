@@ -2,6 +2,7 @@
 #include "util/try.h"
 
 #include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -34,6 +35,19 @@ util::Result<std::size_t> checked_rgba_size(std::uint64_t width, std::uint64_t h
     return bytes;
 }
 
+util::Result<void> check_animation_size(std::uint64_t width, std::uint64_t height, std::uint64_t frames,
+                                        std::uint64_t working, char const* context)
+{
+    auto canvas = checked_rgba_size(width, height, context);
+    ORLITH_TRY(canvas);
+    if (frames + working > image_memory_limit / *canvas) {
+        return std::unexpected(decoder_error(fmt::format("Memory limit exceeded: {} frames of {}×{} pixels need more than {} bytes",
+                                                         frames, width, height, image_memory_limit),
+                                             context));
+    }
+    return {};
+}
+
 util::Result<ImageFrame> new_frame(std::uint64_t width, std::uint64_t height)
 {
     auto bytes = checked_rgba_size(width, height, creating_decoder);
@@ -43,6 +57,18 @@ util::Result<ImageFrame> new_frame(std::uint64_t width, std::uint64_t height)
     frame.height = std::uint32_t(height);
     frame.pixels.resize(*bytes);
     return frame;
+}
+
+bool data_can_fill(std::uint64_t pixels, std::uint64_t data_bytes, std::uint64_t pixels_per_byte)
+{
+    return pixels / pixels_per_byte + (pixels % pixels_per_byte != 0) <= data_bytes;
+}
+
+void rgba_to_bgra(std::vector<std::uint8_t>& pixels)
+{
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        std::swap(pixels[i], pixels[i + 2]);
+    }
 }
 
 }  // namespace vorn

@@ -154,10 +154,16 @@ util::Result<Picture> read_picture(Context const& context)
     bool colour = false, grey = false;
     for (int i = 0; i < channels->num_channels; ++i) {
         auto const& channel = channels->entries[i];
+        // The library's unpacking of a channel with fewer samples than pixels has read past its
+        // buffers (found by fuzzing), even into a plane that is dropped; such channels are rare
+        // outside luminance-chroma files.
+        if (channel.x_sampling != 1 || channel.y_sampling != 1) {
+            return std::unexpected(
+                decoder_error("OpenEXR channels sampled below full resolution are not supported", creating_decoder));
+        }
         std::string_view name(channel.name.str, std::size_t(channel.name.length));
-        bool full = channel.x_sampling == 1 && channel.y_sampling == 1;
-        colour |= full && (name == "R" || name == "G" || name == "B");
-        grey |= full && name == "Y";
+        colour |= name == "R" || name == "G" || name == "B";
+        grey |= name == "Y";
     }
     if (!colour && !grey) {
         return std::unexpected(decoder_error("the OpenEXR image has no colour channels", creating_decoder));
@@ -212,8 +218,7 @@ util::Result<void> decode_chunk(Context const& context, Picture const& picture, 
             auto& channel = pipeline.channels[c];
             std::string_view name = channel.channel_name ? channel.channel_name : "";
             int slot = slot_of(name);
-            bool shown = slot != no_slot && channel.x_samples == 1 && channel.y_samples == 1 &&
-                         (name != "Y" || picture.luminance);
+            bool shown = slot != no_slot && (name != "Y" || picture.luminance);
             std::size_t plane = shown ? std::size_t(slot) : dropped;
             channel.decode_to_ptr = reinterpret_cast<std::uint8_t*>(planes.data() + plane * pixels);
             channel.user_pixel_stride = sizeof(float);

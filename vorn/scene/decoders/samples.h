@@ -1,10 +1,19 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
 
 // Reading stored integers and bringing samples of any depth to the frames' 8 bits.
 namespace vorn::samples {
+
+inline bool starts_with(std::span<std::uint8_t const> bytes, std::string_view magic)
+{
+    return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
+}
 
 inline std::uint16_t le16(std::uint8_t const* p) { return std::uint16_t(p[0] | p[1] << 8); }
 inline std::uint16_t be16(std::uint8_t const* p) { return std::uint16_t(p[1] | p[0] << 8); }
@@ -33,6 +42,17 @@ inline std::uint8_t unorm8(float value)
         return 0;
     }
     return value >= 1.0f ? 255 : std::uint8_t(std::lround(value * 255.0f));
+}
+
+// A channel under its bit mask in a stored pixel, scaled from the mask's width to 8 bits; `absent`
+// when there is no mask.
+inline std::uint8_t masked(std::uint32_t pixel, std::uint32_t mask, std::uint8_t absent)
+{
+    if (mask == 0) {
+        return absent;
+    }
+    int shift = std::countr_zero(mask);
+    return unorm8((pixel & mask) >> shift, mask >> shift);
 }
 
 }  // namespace vorn::samples

@@ -7,6 +7,7 @@
 #include "vorn/scene/decoders/block_compression.h"
 #include "vorn/scene/image.h"
 #include "vorn/scene/tests/format_fixtures.h"
+#include "vorn/scene/tests/image_fixtures.h"
 
 namespace vorn {
 namespace {
@@ -59,7 +60,20 @@ TEST(FormatDecoders, KnownPixelsComeBackAsBgra)
         F format;
         Bytes bytes;
         Kept kept;
+        int tolerance = 0;
     } const cases[] = {
+        {"bmp of one bit", F::Bmp, fx::bmp(fx::BmpKind::Palette1, 4, 3, rgba), Kept::Bits},
+        {"bmp of a palette", F::Bmp, fx::bmp(fx::BmpKind::Palette8, 4, 3, rgba), Kept::Opaque},
+        {"bmp of 5-5-5", F::Bmp, fx::bmp(fx::BmpKind::Rgb555, 4, 3, rgba), Kept::Opaque, 8},
+        {"bmp of 24 bits", F::Bmp, fx::bmp(fx::BmpKind::Rgb24, 4, 3, rgba), Kept::Opaque},
+        {"bmp top down", F::Bmp, fx::bmp(fx::BmpKind::Rgb24TopDown, 4, 3, rgba), Kept::Opaque},
+        {"bmp of the old header", F::Bmp, fx::bmp(fx::BmpKind::Core24, 4, 3, rgba), Kept::Opaque},
+        {"bmp of 32 bits with alpha", F::Bmp, fx::bmp(fx::BmpKind::Rgba32, 4, 3, rgba), Kept::Rgba},
+        // A fourth byte left zero throughout is no alpha: the picture shows opaque.
+        {"bmp of 32 bits without alpha", F::Bmp, fx::bmp(fx::BmpKind::Rgbx32, 4, 3, rgba), Kept::Opaque},
+        {"ico of a bitmap", F::Ico, fx::ico_with(fx::icon_bitmap(4, 3, rgba), 4, 3), Kept::Rgba},
+        {"progressive jpeg", F::Jpeg, fx::jpeg_of(fx::JpegKind::Progressive, 4, 3, rgba), Kept::Opaque, 40},
+        {"cmyk jpeg", F::Jpeg, fx::jpeg_of(fx::JpegKind::InvertedCmyk, 4, 3, rgba), Kept::Opaque, 40},
         {"qoi", F::Qoi, fx::qoi(4, 3, rgba), Kept::Rgba},
         {"qoi of three channels", F::Qoi, fx::qoi(4, 3, rgba, 3), Kept::Opaque},
         {"farbfeld", F::Farbfeld, fx::farbfeld(4, 3, rgba), Kept::Rgba},
@@ -87,7 +101,7 @@ TEST(FormatDecoders, KnownPixelsComeBackAsBgra)
         SCOPED_TRACE(c.name);
         auto frame = decode_static_image(c.bytes, c.format);
         ASSERT_TRUE(frame) << frame.error().chain_text();
-        expect_pixels(*frame, 4, 3, rgba, c.kept);
+        expect_pixels(*frame, 4, 3, rgba, c.kept, c.tolerance);
         EXPECT_EQ(frame->delay, (std::pair<std::uint32_t, std::uint32_t>{0, 1}));
     }
 }
@@ -264,6 +278,22 @@ TEST(FormatDecoders, MalformedFilesAreRefusedWithTheirStage)
     put_le32(odd_dds, 88, 12);  // 12 bits a pixel
     Bytes hdr = fx::radiance(9, 1, Bytes(36, 7), true);
     Bytes exr = fx::openexr(4, 3, rgba, {.compression = fx::ExrCompression::Zips});
+    // Red at a third of the rows: the last entry of the channel list (A, B, G, R) ends in its
+    // vertical sampling.
+    Bytes subsampled_exr = fx::openexr(4, 3, rgba);
+    {
+        std::string_view whole(reinterpret_cast<char const*>(subsampled_exr.data()), subsampled_exr.size());
+        std::size_t red = whole.find(std::string_view("R\0", 2), whole.find("chlist"));
+        put_le32(subsampled_exr, red + 14, 3);
+    }
+    Bytes bmp = fx::bmp(fx::BmpKind::Rgb24, 4, 3, rgba);
+    auto with_bmp_field = [&](std::size_t at, std::uint32_t value) {
+        Bytes b = bmp;
+        put_le32(b, at, value);  // the 16-bit depth at 28 is followed by the compression's zero high half
+        return b;
+    };
+    Bytes png = fx::png(4, 3, rgba);
+    Bytes jpeg = fx::jpeg_of(fx::JpegKind::Progressive, 4, 3, rgba);
 
     struct Case {
         char const* name;
@@ -301,10 +331,19 @@ TEST(FormatDecoders, MalformedFilesAreRefusedWithTheirStage)
         {"hdr run past its scanline", F::Hdr, [&] { auto b = hdr; b[b.size() - 2] = 128 + 10; return b; }(), "decoding image: a Radiance run passes the end of its scanline"},
         {"hdr repeat with nothing before", F::Hdr, text("#?RADIANCE\n\n-Y 1 +X 2\n\x01\x01\x01\x02"), "decoding image: a Radiance run repeats nothing"},
         {"hdr claiming more than its data", F::Hdr, text("#?RADIANCE\n\n-Y 8000 +X 8000\n\x02\x02\x3e\x80"), "creating image decoder: the Radiance data is too short"},
+        {"bmp of two bits", F::Bmp, with_bmp_field(28, 2), "creating image decoder: a BMP of 2 bits a pixel is not supported"},
+        {"bmp run-length encoded", F::Bmp, with_bmp_field(30, 1), "creating image decoder: run-length encoded BMP is not supported"},
+        {"bmp of an unknown header", F::Bmp, with_bmp_field(14, 20), "creating image decoder: a BMP header of 20 bytes is not supported"},
+        {"bmp rows cut", F::Bmp, cut(bmp, 1), "creating image decoder: the BMP pixel data is too short for its size"},
+        {"ico bitmap cut", F::Ico, fx::ico_with(cut(fx::icon_bitmap(4, 3, rgba), 60), 4, 3), "creating image decoder: the BMP pixel data is too short"},
+        {"png data cut", F::Png, cut(png, 20), "decoding image: "},
+        {"png of an unknown colour type", F::Png, [&] { auto b = png; b[25] = 5; return b; }(), "creating image decoder: "},
+        {"jpeg cut in its header", F::Jpeg, Bytes(jpeg.begin(), jpeg.begin() + 40), "creating image decoder: "},
         {"exr header cut", F::OpenExr, Bytes(exr.begin(), exr.begin() + 40), "creating image decoder: "},
         {"exr chunk cut", F::OpenExr, cut(exr, 3), "decoding image: "},
         {"exr claiming more than its data", F::OpenExr, with_exr_window(exr, 7999, 7999), "decoding image: "},
         {"exr past the largest side", F::OpenExr, with_exr_window(exr, 19999, 0), "creating image decoder: "},
+        {"exr with a subsampled channel", F::OpenExr, subsampled_exr, "creating image decoder: OpenEXR channels sampled below full resolution are not supported"},
         {"exr without colour", F::OpenExr, fx::openexr(4, 3, rgba, {.channels = "A"}), "creating image decoder: the OpenEXR image has no colour channels"},
     };
     for (auto const& c : cases) {

@@ -47,6 +47,108 @@ int scale(int value, int maxval) { return (value * maxval + 127) / 255; }
 
 }  // namespace
 
+namespace {
+
+Bytes bitmap_info(int width, int height, int bits, std::size_t palette_size, std::size_t pixel_bytes)
+{
+    Bytes out;
+    put_le32(out, 40);
+    put_le32(out, std::uint32_t(width));
+    put_le32(out, std::uint32_t(height));
+    put_le16(out, 1);
+    put_le16(out, std::uint16_t(bits));
+    put_le32(out, 0);  // uncompressed
+    put_le32(out, std::uint32_t(pixel_bytes));
+    put_le32(out, 2835);
+    put_le32(out, 2835);
+    put_le32(out, std::uint32_t(palette_size));
+    put_le32(out, 0);
+    return out;
+}
+
+}  // namespace
+
+Bytes bmp(BmpKind kind, int width, int height, Bytes const& rgba)
+{
+    int bits = kind == BmpKind::Palette1 ? 1 : kind == BmpKind::Palette8 ? 8 : kind == BmpKind::Rgb555 ? 16
+             : kind == BmpKind::Rgba32 || kind == BmpKind::Rgbx32 ? 32 : 24;
+    bool top_down = kind == BmpKind::Rgb24TopDown;
+    std::vector<std::array<std::uint8_t, 3>> palette;  // red, green, blue
+    if (kind == BmpKind::Palette1) {
+        palette = {{0, 0, 0}, {255, 255, 255}};
+    }
+    auto index_of = [&](Pixel const& px) -> std::uint32_t {
+        if (kind == BmpKind::Palette1) {
+            return px[0] < 128 ? 0 : 1;
+        }
+        std::array<std::uint8_t, 3> colour{px[0], px[1], px[2]};
+        auto found = std::find(palette.begin(), palette.end(), colour);
+        if (found == palette.end()) {
+            palette.push_back(colour);
+            return std::uint32_t(palette.size() - 1);
+        }
+        return std::uint32_t(found - palette.begin());
+    };
+    std::size_t stride = (std::size_t(width) * std::size_t(bits) + 31) / 32 * 4;
+    Bytes pixels(stride * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = pixels.data() + stride * std::size_t(top_down ? y : height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            Pixel px = pixel_at(rgba, width, x, y);
+            std::size_t at = std::size_t(x);
+            switch (bits) {
+            case 1: row[at / 8] |= std::uint8_t(index_of(px) << (7 - at % 8)); break;
+            case 8: row[at] = std::uint8_t(index_of(px)); break;
+            case 16: {
+                auto v = std::uint16_t((px[0] >> 3) << 10 | (px[1] >> 3) << 5 | px[2] >> 3);
+                row[at * 2] = std::uint8_t(v);
+                row[at * 2 + 1] = std::uint8_t(v >> 8);
+                break;
+            }
+            case 24: std::memcpy(row + at * 3, Pixel{px[2], px[1], px[0], 0}.data(), 3); break;
+            default:
+                std::memcpy(row + at * 4, Pixel{px[2], px[1], px[0], kind == BmpKind::Rgba32 ? px[3] : std::uint8_t(0)}.data(), 4);
+            }
+        }
+    }
+    Bytes info;
+    if (kind == BmpKind::Core24) {
+        put_le32(info, 12);
+        put_le16(info, std::uint16_t(width));
+        put_le16(info, std::uint16_t(height));
+        put_le16(info, 1);
+        put_le16(info, 24);
+    } else {
+        info = bitmap_info(width, top_down ? -height : height, bits, palette.size(), pixels.size());
+    }
+    for (auto const& [r, g, b] : palette) {
+        info.insert(info.end(), {b, g, r, 0});
+    }
+    Bytes out{'B', 'M'};
+    std::size_t offset = 14 + info.size();
+    put_le32(out, std::uint32_t(offset + pixels.size()));
+    put_le32(out, 0);
+    put_le32(out, std::uint32_t(offset));
+    out.insert(out.end(), info.begin(), info.end());
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+Bytes icon_bitmap(int width, int height, Bytes const& rgba)
+{
+    std::size_t mask_stride = (std::size_t(width) + 31) / 32 * 4;
+    std::size_t pixel_bytes = std::size_t(width) * std::size_t(height) * 4 + mask_stride * std::size_t(height);
+    Bytes out = bitmap_info(width, height * 2, 32, 0, pixel_bytes);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            Pixel px = pixel_at(rgba, width, x, y);
+            out.insert(out.end(), {px[2], px[1], px[0], px[3]});
+        }
+    }
+    out.resize(out.size() + mask_stride * std::size_t(height), 0);
+    return out;
+}
+
 Bytes qoi(int width, int height, Bytes const& rgba, int channels)
 {
     Bytes out;

@@ -20,6 +20,14 @@ Bytes farbfeld(int width, int height, Bytes const& rgba);
 // a pixel's red is below 128; P7 keeps alpha when `alpha` is set.
 Bytes pnm(std::string const& kind, int width, int height, Bytes const& rgba, int maxval = 255, bool alpha = true);
 
+enum class BmpKind { Palette1, Palette8, Rgb555, Rgb24, Rgb24TopDown, Core24, Rgba32, Rgbx32 };
+// A Windows bitmap: one- and eight-bit kinds with a palette (a pixel of red below 128 is black in
+// the first), 16 bits as 5-5-5, 24 bits bottom up or top down or under the old 12-byte header, and
+// 32 bits with alpha in the fourth byte or that byte left zero.
+Bytes bmp(BmpKind kind, int width, int height, Bytes const& rgba);
+// The bitmap of an icon entry: 32 bits, no file header, twice as high with a clear mask after.
+Bytes icon_bitmap(int width, int height, Bytes const& rgba);
+
 enum class DdsKind { Bgra8, Rgb565, Bc1, Bc2, Bc3, Dxt2, Dx10Rgba8 };
 // A DDS of one surface. The block kinds compress each 4×4 block with its colours' extremes as end
 // points, so flat blocks and blocks of two colours come back exactly.

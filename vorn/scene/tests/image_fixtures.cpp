@@ -1,6 +1,10 @@
 #include "vorn/scene/tests/image_fixtures.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <jpeglib.h>
 
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -154,6 +158,50 @@ Bytes jpeg(int width, int height, Bytes const& rgba, int orientation)
         segment.insert(segment.end(), exif.begin(), exif.end());
         out.insert(out.begin() + 2, segment.begin(), segment.end());
     }
+    return out;
+}
+
+Bytes jpeg_of(JpegKind kind, int width, int height, Bytes const& rgba)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);  // a fixture's own mistake stops the test program
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = kind == JpegKind::InvertedCmyk ? 4 : 3;
+    info.in_color_space = kind == JpegKind::InvertedCmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    for (int c = 0; c < info.num_components; ++c) {
+        info.comp_info[c].h_samp_factor = 1;
+        info.comp_info[c].v_samp_factor = 1;
+    }
+    if (kind == JpegKind::Progressive) {
+        jpeg_simple_progression(&info);
+    }
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row(std::size_t(width) * std::size_t(info.input_components));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t const* px = rgba.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+            std::uint8_t* out = row.data() + std::size_t(x) * std::size_t(info.input_components);
+            // Inverted ink is the colour itself; black ink of none is stored as 255.
+            out[0] = px[0], out[1] = px[1], out[2] = px[2];
+            if (kind == JpegKind::InvertedCmyk) {
+                out[3] = 255;
+            }
+        }
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes out(buffer, buffer + size);
+    std::free(buffer);
     return out;
 }
 

@@ -17,6 +17,10 @@ Bytes png16(int width, int height, std::uint16_t r, std::uint16_t g, std::uint16
 // Only a PNG signature and header: claims a size without pixels.
 Bytes png_header_only(std::uint32_t width, std::uint32_t height);
 Bytes jpeg(int width, int height, Bytes const& rgba, int orientation = 0);
+enum class JpegKind { Progressive, InvertedCmyk };
+// A JPEG written by libjpeg at full chroma resolution: progressive scans, or CMYK stored inverted
+// behind an Adobe marker (ink from the colours, no black).
+Bytes jpeg_of(JpegKind kind, int width, int height, Bytes const& rgba);
 Bytes bmp(int width, int height, Bytes const& rgba);
 Bytes ppm(int width, int height, Bytes const& rgba);
 // Uncompressed RGBA with straight alpha and an orientation tag (1 to 8).

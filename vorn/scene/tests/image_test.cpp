@@ -4,6 +4,7 @@
 
 #include "vorn/scene/asset_source.h"
 #include "vorn/scene/svg_renderer.h"
+#include "vorn/scene/tests/allocation_count.h"
 #include "vorn/scene/tests/image_fixtures.h"
 
 namespace vorn {
@@ -163,6 +164,32 @@ TEST(ImageDecoding, AnimatedGifComposesFramesWithDisposal)
     EXPECT_EQ(none.error().message(), "GIF could not be decoded: all frames failed");
 }
 
+TEST(ImageDecoding, ABrokenGifFrameIsSkippedAndTheOthersKeepTheirDelays)
+{
+    using fixtures::GifFrame;
+    auto fill = [](std::uint8_t index, int delay) { return GifFrame{0, 0, 2, 2, std::vector<std::uint8_t>(4, index), delay, 1}; };
+    struct Case {
+        char const* name;
+        GifFrame broken;
+    } const cases[] = {
+        {"data ending before its pixels", {0, 0, 2, 2, {3, 3}, 30, 1}},
+        {"lying outside the canvas", {1, 1, 2, 2, {3, 3, 3, 3}, 30, 1}},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = fixtures::gif(2, 2, {fill(1, 10), fill(2, 20), c.broken, fill(1, 40), fill(2, 50)});
+        auto image = platform::Image::from_bytes(platform::ImageFormat::Gif, bytes)->to_image_data(renderer());
+        ASSERT_TRUE(image) << image.error().chain_text();
+        ASSERT_EQ((*image)->frame_count(), 4u);
+        std::array<std::uint32_t, 4> const delays{100, 200, 400, 500};
+        std::array<std::array<int, 4>, 4> const colours{{{0, 0, 255, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ((*image)->delay(i).first, delays[i]) << i;
+            EXPECT_EQ(pixel((*image)->frame(i), 1, 1), colours[i]) << i;  // never the broken frame's blue
+        }
+    }
+}
+
 TEST(ImageDecoding, AnimatedWebpHasEveryFrame)
 {
     Bytes red(4 * 4 * 4), blue(4 * 4 * 4);
@@ -211,16 +238,21 @@ TEST(ImageDecoding, BadInputSaysWhyAndNothingElse)
     EXPECT_FALSE(decode_static_image(Bytes{0, 0, 1, 0, 1, 0}, DecoderFormat::Ico));
 
     // An uncompressed bitmap whose last row is cut short, and 50 bytes claiming 2,563 × 11,073
-    // pixels, are refused rather than shown with black rows.
+    // pixels (cut inside its header, and again with the header whole), are refused rather than
+    // shown with black rows.
     Bytes cut_bmp = fixtures::bmp(4, 2, sample_rgba());
     cut_bmp.pop_back();
     Bytes claiming{'B', 'M', 0x3a, 0, 0, 0, 0, 4, 0, 0, 0x32, 0, 0, 0, 0x28, 0, 0, 0, 0x03, 0x0a, 0, 0, 0x41, 0x2b, 0, 0,
                    1, 0, 32, 0, 0, 0, 0, 0};
     claiming.resize(50, 0);
-    for (auto const& bmp : {cut_bmp, claiming}) {
+    Bytes claiming_whole = claiming;
+    claiming_whole.resize(60, 0);  // the header complete, the rows still missing
+    for (auto const& [bmp, why] : {std::pair{cut_bmp, "the BMP pixel data is too short for its size"},
+                                   std::pair{claiming, "the BMP header is truncated"},
+                                   std::pair{claiming_whole, "the BMP pixel data is too short for its size"}}) {
         auto refused = decode_static_image(bmp, DecoderFormat::Bmp);
         ASSERT_FALSE(refused);
-        EXPECT_EQ(refused.error().chain_text(), "creating image decoder: the BMP pixel data is too short for its size");
+        EXPECT_EQ(refused.error().chain_text(), std::string("creating image decoder: ") + why);
     }
 
     // 41 bytes of GIF claiming a canvas of 13,392 × 8,302: one frame fits the budget, but composing
@@ -230,6 +262,83 @@ TEST(ImageDecoding, BadInputSaysWhyAndNothingElse)
     auto canvas = decode_gif_frames(gif);
     ASSERT_FALSE(canvas);
     EXPECT_NE(canvas.error().chain_text().find("Memory limit exceeded"), std::string::npos) << canvas.error().chain_text();
+}
+
+Bytes with_jpeg_size(Bytes jpeg, std::uint16_t width, std::uint16_t height)
+{
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc0) {
+            jpeg[i + 5] = std::uint8_t(height >> 8), jpeg[i + 6] = std::uint8_t(height);
+            jpeg[i + 7] = std::uint8_t(width >> 8), jpeg[i + 8] = std::uint8_t(width);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+// A lossless WebP whose header claims the largest canvas it can say, 16,384 pixels a side.
+Bytes webp_of_largest_canvas()
+{
+    Bytes webp = fixtures::webp(2, 2, Bytes(16, 255));
+    std::uint32_t bits = std::uint32_t(webp[21]) | std::uint32_t(webp[22]) << 8 | std::uint32_t(webp[23]) << 16 |
+                         std::uint32_t(webp[24]) << 24;
+    bits = (bits & ~0x0fffffffu) | 16383u | 16383u << 14;
+    for (int b = 0; b < 4; ++b) webp[std::size_t(21 + b)] = std::uint8_t(bits >> (8 * b));
+    return webp;
+}
+
+// An uncompressed TIFF whose size tags claim a picture of 8,000 × 8,000 pixels in one strip.
+Bytes tiff_claiming_more()
+{
+    Bytes tiff = fixtures::tiff(4, 2, sample_rgba());
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int b = 0; b < 4; ++b) tiff[at + std::size_t(b)] = std::uint8_t(v >> (8 * b));
+    };
+    std::size_t const width_value = 18, height_value = 30, rows_per_strip_value = 114;  // tags 256, 257 and 278
+    put(width_value, 8000);
+    put(height_value, 8000);
+    put(rows_per_strip_value, 8000);
+    return tiff;
+}
+
+// Headers claiming far more than their bytes hold, with the two inputs fuzzing found: a JPEG of 11
+// bytes whose Huffman table once overran its arrays, and a PNG of one pixel whose image data claims
+// 2 GiB. Each is refused having allocated next to nothing.
+TEST(ImageDecoding, ClaimsBeyondTheDataAreRefusedBeforeAnythingLargeIsAllocated)
+{
+    Bytes claiming_png = fixtures::png_header_only(1, 1);
+    claiming_png.insert(claiming_png.end(), {0x7f, 0xff, 0xff, 0xff, 'I', 'D', 'A', 'T', 0x78, 0x01, 0x00, 0x00});
+    struct Case {
+        char const* name;
+        platform::ImageFormat format;
+        Bytes bytes;
+        char const* chain;  // the start of the error chain
+    } const cases[] = {
+        {"jpeg of 12 bytes", platform::ImageFormat::Jpeg, {0xff, 0xd8, 0xff, 0xc4, 0xc0, 0x00, 0x00, 0xc4, 0xbb, 0x00, 0x7f},
+         "creating image decoder: "},
+        {"png whose image data claims 2 GiB", platform::ImageFormat::Png, claiming_png, "decoding image: "},
+        {"png header of 16,000 × 8,000 pixels", platform::ImageFormat::Png, fixtures::png_header_only(16000, 8000),
+         "decoding image: the PNG data is too short for its size"},
+        {"jpeg claiming 16,000 × 8,000 pixels", platform::ImageFormat::Jpeg,
+         with_jpeg_size(fixtures::jpeg(4, 2, sample_rgba()), 16000, 8000), "creating image decoder: the JPEG data is too short for its size"},
+        {"gif canvas of 4,000 × 4,000 pixels", platform::ImageFormat::Gif, fixtures::gif(4000, 4000, {{0, 0, 1, 1, {1}, 0, 0}}),
+         "creating image decoder: the GIF data is too short for its canvas"},
+        {"tiff claiming 8,000 × 8,000 pixels", platform::ImageFormat::Tiff, tiff_claiming_more(),
+         "creating image decoder: the TIFF data is too short for its size"},
+        {"webp canvas of 16,384 × 16,384 pixels", platform::ImageFormat::Webp, webp_of_largest_canvas(),
+         "creating image decoder: Memory limit exceeded"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = platform::Image::from_bytes(c.format, c.bytes);
+        testing::AllocationCount allocated;
+        ASSERT_TRUE(allocated.available()) << "counting allocations needs AddressSanitizer (the dev preset)";
+        auto decoded = image->to_image_data(renderer());
+        std::size_t total = allocated.total();
+        ASSERT_FALSE(decoded);
+        EXPECT_TRUE(decoded.error().chain_text().starts_with(c.chain)) << decoded.error().chain_text();
+        EXPECT_LT(total, std::size_t(1) << 20);
+    }
 }
 
 TEST(ImageDecoding, IdsFollowBytesAndDecodedIdsIncrease)
