@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include "vorn/input/tests/input_test_window.h"
+#include "vorn/window_input/tests/input_test_window.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 #include "vorn/element/parent_element.h"
 #include "vorn/element/view.h"
-#include "vorn/input/test_platform_window_input.h"
 #include "vorn/style/styled.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/test_platform_window_input.h"
 
 namespace {
 

@@ -4,6 +4,6 @@ orlith_fuzzer(fuzz_clipboard
           ${CMAKE_SOURCE_DIR}/vorn/clipboard/clipboard_format.cpp
           ${CMAKE_SOURCE_DIR}/util/seahash.cpp
           ${CMAKE_SOURCE_DIR}/vorn/clipboard/uri_list.cpp
-          ${CMAKE_SOURCE_DIR}/vorn/platform/clipboard.cpp
+          ${CMAKE_SOURCE_DIR}/vorn/clipboard/clipboard.cpp
   DEPENDS util)
 target_include_directories(fuzz_clipboard PRIVATE ${CMAKE_SOURCE_DIR})

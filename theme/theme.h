@@ -7,7 +7,7 @@
 #include "theme/palette.h"
 #include "theme/preference.h"
 #include "theme/type_scale.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 
 namespace vorn {
 class App;

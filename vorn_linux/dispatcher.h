@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 
 namespace vorn_linux {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/platform/frame_registry.h"
 #include "vorn_linux/event_loop.h"
 

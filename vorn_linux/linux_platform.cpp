@@ -15,7 +15,7 @@
 #include "util/fatal.h"
 #include "util/log.h"
 #include "util/try.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/platform/url_policy.h"
 #include "vorn_linux/clipboard/x11_clipboard.h"
 #include "vorn_linux/credentials/secret_service.h"

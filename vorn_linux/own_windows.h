@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "vorn/app/window_handle.h"
+#include "vorn/base/window_handle.h"
 
 namespace vorn_linux {
 

@@ -12,7 +12,7 @@
 #include "api/call.h"
 #include "api/runtime.h"
 #include "vorn/app/app.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 
 // How network work comes back to the main thread: an operation under way on the I/O runtime (an
 // `api::Call`) becomes something a task awaits. The task resumes on its own executor with the

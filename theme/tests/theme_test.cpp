@@ -5,7 +5,7 @@
 
 #include "theme/actions.h"
 #include "util/log.h"
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 #include "vorn/input/action_registry.h"
 #include "vorn/window/tests/platform_window_fixture.h"
 #include "vorn_linux/text/carried_fonts.h"

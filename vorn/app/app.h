@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <deque>
-#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <source_location>
@@ -15,137 +15,46 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "util/error.h"
 #include "util/fatal.h"
-#include "vorn/app/callback.h"
+#include "vorn/app/display_event.h"
 #include "vorn/app/drag.h"
 #include "vorn/app/effect.h"
-#include "vorn/app/entity_map.h"
-#include "vorn/app/runtime.h"
+#include "vorn/app/global_lease.h"
 #include "vorn/app/services.h"
+#include "vorn/app/update_helpers.h"
 #include "vorn/app/window_base.h"
-#include "vorn/app/window_handle.h"
-#include "vorn/input/action.h"
-#include "vorn/input/action_registry.h"
-#include "vorn/input/focus.h"
-#include "vorn/input/keymap.h"
-#include "vorn/input/keystroke_event.h"
-#include "vorn/platform/display.h"
+#include "vorn/base/callback.h"
+#include "vorn/base/display_id.h"
+#include "vorn/base/entity_map.h"
+#include "vorn/base/focus.h"
+#include "vorn/base/runtime.h"
+#include "vorn/base/window_handle.h"
 
 namespace vorn {
 
+class Action;
+class ActionRegistry;
 class App;
 class AppCell;
 class AsyncApp;
+class KeyBinding;
+class KeymapCell;
 class Platform;
+class PlatformDisplay;
+class PlatformKeyboardLayout;
+class PlatformKeyboardMapper;
 class TextSystem;
 class Window;  // the window layer's window; it derives from WindowBase
+struct KeystrokeEvent;
 template <typename T>
 class Context;
-
-namespace detail {
-
-// Holds what a callback returned across a type-erased call.
-template <typename R>
-struct Returned {
-    std::optional<R> value;
-    template <typename G>
-    void fill(G&& g)
-    {
-        value.emplace(std::forward<G>(g)());
-    }
-    R take() { return std::move(*value); }
-};
-template <typename R>
-struct Returned<R&> {
-    R* value = nullptr;
-    template <typename G>
-    void fill(G&& g)
-    {
-        value = &std::forward<G>(g)();
-    }
-    R& take() { return *value; }
-};
-template <>
-struct Returned<void> {
-    template <typename G>
-    void fill(G&& g)
-    {
-        std::forward<G>(g)();
-    }
-    void take() {}
-};
-
-// An exception that escapes an update would leave an entity leased out or a window taken out of
-// the application; it is a program stop instead.
-[[noreturn]] void exception_left_update(std::string_view what, std::string_view type_name);
-
-// `what` and `type_name` name the update in the stop message ("an update of ui::Editor").
-template <typename F>
-decltype(auto) without_exceptions(std::string_view what, std::string_view type_name, F&& f)
-{
-    try {
-        return std::forward<F>(f)();
-    } catch (...) {
-        exception_left_update(what, type_name);
-    }
-}
-
-// The argument types of a callable with one call operator, for deducing an event type.
-template <typename F>
-struct callable_args : callable_args<decltype(&F::operator())> {};
-template <typename C, typename R, typename... A>
-struct callable_args<R (C::*)(A...) const> {
-    template <std::size_t N>
-    using arg = std::tuple_element_t<N, std::tuple<A...>>;
-};
-template <typename C, typename R, typename... A>
-struct callable_args<R (C::*)(A...)> : callable_args<R (C::*)(A...) const> {};
-
-}  // namespace detail
-
-// A global value taken out of the application for an update.
-template <typename G>
-class GlobalLease {
-public:
-    explicit GlobalLease(AnyBox value) : value_(std::move(value)) {}
-    G& operator*() const { return value_.as<G>(); }
-    G* operator->() const { return &value_.as<G>(); }
-    AnyBox take() && { return std::move(value_); }
-
-private:
-    AnyBox value_;
-};
-
-// The record of one display, kept to tell what changed.
-struct DisplayState {
-    Bounds<Pixels> bounds;
-    std::optional<Duration> refresh_interval;
-    friend bool operator==(DisplayState const&, DisplayState const&) = default;
-};
-
-namespace display_event {
-struct Added {
-    DisplayId id;
-    friend bool operator==(Added const&, Added const&) = default;
-};
-struct Removed {
-    DisplayId id;
-    friend bool operator==(Removed const&, Removed const&) = default;
-};
-struct Changed {
-    DisplayId id;
-    bool bounds_changed = false;
-    bool refresh_interval_changed = false;
-    friend bool operator==(Changed const&, Changed const&) = default;
-};
-}  // namespace display_event
-using DisplayEvent = std::variant<display_event::Added, display_event::Removed, display_event::Changed>;
+// Input's dispatch phase, named here only as the type listeners are called with.
+enum class DispatchPhase;
 
 // How the pointer hides while the writer types.
 enum class CursorHiding : std::uint8_t { Never, WhenTyping, WhenTypingOrActing };
@@ -349,7 +258,7 @@ public:
     {
         app_action_listeners_[TypeId::of<A>()].push_back(
             [f = std::move(f)](Action const& action, DispatchPhase phase, App& app) mutable {
-                if (phase == DispatchPhase::Bubble) {
+                if (in_bubble_phase(phase)) {
                     f(static_cast<A const&>(action), app);
                 }
             });
@@ -480,6 +389,8 @@ private:
     App(std::shared_ptr<Platform> platform, std::shared_ptr<AssetSource> asset_source,
         std::shared_ptr<HttpClient> http_client);
 
+    static bool in_bubble_phase(DispatchPhase phase);
+    static void log_window_not_found(std::source_location const& location);
     void register_platform_callbacks();
     void read_keyboard_layout();
     static bool deliver_quit(std::weak_ptr<AppCell> const& weak);

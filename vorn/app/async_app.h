@@ -10,7 +10,7 @@
 
 #include "util/error.h"
 #include "util/try.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 
 namespace vorn {
 

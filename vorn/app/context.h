@@ -1,11 +1,23 @@
 #pragma once
 
-// Included by app.h: the context of one entity's update, and the typed entity operations of the
-// application built on it.
+// The context of one entity's update, and the typed entity operations of the application built on
+// it. app.h includes this at its end, so that every user of the application has them; it includes
+// app.h in turn, so that it also stands alone.
 
 #include <source_location>
 #include <type_traits>
 #include <utility>
+
+#include "util/error.h"
+#include "util/fatal.h"
+#include "vorn/app/app.h"
+#include "vorn/app/async_app.h"
+#include "vorn/app/effect.h"
+#include "vorn/app/update_helpers.h"
+#include "vorn/base/entity_map.h"
+#include "vorn/base/focus.h"
+#include "vorn/base/runtime.h"
+#include "vorn/base/window_handle.h"
 
 namespace vorn {
 

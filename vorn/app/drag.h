@@ -3,12 +3,11 @@
 #include <memory>
 #include <optional>
 
-#include "vorn/app/callback.h"
-#include "vorn/app/entity_map.h"
-#include "vorn/app/runtime.h"
-#include "vorn/app/window_handle.h"
+#include "vorn/base/callback.h"
+#include "vorn/base/entity_map.h"
+#include "vorn/base/runtime.h"
+#include "vorn/base/window_handle.h"
 #include "vorn/geometry/geometry.h"
-#include "vorn/input/external_paths.h"
 #include "vorn/style/cursor_style.h"
 
 namespace vorn {
@@ -16,6 +15,7 @@ namespace vorn {
 class App;
 class AnyView;
 class Window;
+struct ExternalDragPayload;
 
 // A drag in progress inside the application: the dragged value (shared, with its type) and where
 // the pointer holds it. The input and element layers carry its preview and cursor with it.

@@ -4,10 +4,10 @@
 #include <optional>
 #include <variant>
 
-#include "vorn/app/callback.h"
-#include "vorn/app/entity_map.h"
-#include "vorn/app/runtime.h"
-#include "vorn/app/window_handle.h"
+#include "vorn/base/callback.h"
+#include "vorn/base/entity_map.h"
+#include "vorn/base/runtime.h"
+#include "vorn/base/window_handle.h"
 
 namespace vorn {
 

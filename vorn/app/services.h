@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "util/error.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/scene/asset_source.h"
 
 namespace vorn {

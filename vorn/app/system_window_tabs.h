@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "util/shared_string.h"
-#include "vorn/app/runtime.h"
-#include "vorn/app/window_handle.h"
+#include "vorn/base/runtime.h"
+#include "vorn/base/window_handle.h"
 
 namespace vorn {
 

@@ -6,9 +6,10 @@
 #include <optional>
 #include <unordered_set>
 
-#include "vorn/app/entity_map.h"
-#include "vorn/input/focus.h"
-#include "vorn/app/window_handle.h"
+#include "vorn/base/display_id.h"
+#include "vorn/base/entity_map.h"
+#include "vorn/base/focus.h"
+#include "vorn/base/window_handle.h"
 
 namespace vorn {
 
@@ -111,7 +112,7 @@ public:
     virtual void dispatch_action(std::unique_ptr<Action>, App&) {}
     virtual bool is_action_available(Action const&, App&) { return false; }
 
-    virtual std::optional<std::uint64_t> display_id() const { return std::nullopt; }
+    virtual std::optional<DisplayId> display_id() const { return std::nullopt; }
     virtual void notify_display_observers(App&) {}
     // Asks the platform to make this the active window.
     virtual void activate() {}

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "vorn/app/runtime.h"
 #include "vorn/assets/image_bytes.h"
 #include "vorn/assets/resource.h"
+#include "vorn/base/runtime.h"
 
 namespace vorn {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vorn/platform/clipboard.h"
+#include "vorn/clipboard/clipboard.h"
 
 namespace vorn {
 

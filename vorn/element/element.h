@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "vorn/a11y/a11y_node.h"
-#include "vorn/app/runtime.h"
-#include "vorn/element/arena.h"
+#include "vorn/base/arena.h"
+#include "vorn/base/runtime.h"
 #include "vorn/element/element_id.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/layout/layout_id.h"

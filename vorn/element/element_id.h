@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "util/shared_string.h"
-#include "vorn/app/entity_map.h"
+#include "vorn/base/entity_map.h"
 
 namespace vorn {
 

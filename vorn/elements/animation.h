@@ -11,7 +11,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include "util/fatal.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/element/into_element.h"
 
 namespace vorn {

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "util/fatal.h"
-#include "vorn/app/callback.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/callback.h"
+#include "vorn/base/runtime.h"
 #include "vorn/element/element.h"
 #include "vorn/style/styled.h"
 

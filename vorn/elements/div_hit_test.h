@@ -1,8 +1,8 @@
 #pragma once
 
 #include "vorn/input/hitbox.h"
-#include "vorn/input/window_input.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

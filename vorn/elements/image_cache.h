@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "vorn/app/app.h"
-#include "vorn/app/callback.h"
 #include "vorn/assets/image_bytes.h"
 #include "vorn/assets/resource.h"
+#include "vorn/base/callback.h"
 
 namespace vorn {
 

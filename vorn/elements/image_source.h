@@ -5,9 +5,9 @@
 #include <string_view>
 #include <variant>
 
-#include "vorn/app/callback.h"
 #include "vorn/assets/image_bytes.h"
 #include "vorn/assets/resource.h"
+#include "vorn/base/callback.h"
 #include "vorn/elements/image_cache.h"
 
 namespace vorn {

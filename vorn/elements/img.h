@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "vorn/app/callback.h"
+#include "vorn/base/callback.h"
 #include "vorn/element/element.h"
 #include "vorn/elements/image_source.h"
 #include "vorn/elements/img_state.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/style/style.h"
 

@@ -4,8 +4,8 @@
 
 #include "util/fatal.h"
 #include "vorn/app/app.h"
-#include "vorn/input/window_input.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

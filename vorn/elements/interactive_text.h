@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "vorn/app/callback.h"
+#include "vorn/base/callback.h"
 #include "vorn/element/view.h"
 #include "vorn/elements/styled_text.h"
 #include "vorn/elements/tooltip.h"

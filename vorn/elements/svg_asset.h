@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "util/shared_string.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 
 namespace vorn {
 

@@ -1,7 +1,6 @@
 #include "vorn/elements/tooltip.h"
 
 #include "vorn/app/app.h"
-#include "vorn/app/async_app.h"
 #include "vorn/elements/div_hit_test.h"
 #include "vorn/window/window.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <variant>
 
-#include "vorn/app/callback.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/callback.h"
+#include "vorn/base/runtime.h"
 #include "vorn/element/view.h"
 #include "vorn/window/tooltip_request.h"
 

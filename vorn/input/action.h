@@ -8,7 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "util/error.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/input/dispatch_phase.h"
 
 namespace vorn {

@@ -8,12 +8,12 @@
 
 #include <boost/container/small_vector.hpp>
 
-#include "vorn/app/callback.h"
-#include "vorn/app/entity_map.h"
+#include "vorn/base/callback.h"
+#include "vorn/base/entity_map.h"
+#include "vorn/base/focus.h"
 #include "vorn/input/action.h"
 #include "vorn/input/action_registry.h"
 #include "vorn/input/events.h"
-#include "vorn/input/focus.h"
 #include "vorn/input/key_context.h"
 #include "vorn/input/keymap.h"
 

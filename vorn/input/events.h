@@ -4,7 +4,7 @@
 #include <optional>
 #include <variant>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/input/dispatch_phase.h"
 #include "vorn/input/external_paths.h"

@@ -6,7 +6,7 @@
 
 // ExternalPaths, the paths of files dragged into a window (the value of the drag they become), is
 // the clipboard's record of files.
-#include "vorn/platform/clipboard.h"
+#include "vorn/clipboard/clipboard.h"
 
 namespace vorn {
 

@@ -10,7 +10,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include "util/shared_string.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/input/action.h"
 #include "vorn/input/key_context.h"
 #include "vorn/input/keyboard.h"

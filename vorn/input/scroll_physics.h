@@ -4,7 +4,7 @@
 #include <deque>
 #include <optional>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/input/events.h"
 

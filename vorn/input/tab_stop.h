@@ -10,7 +10,7 @@
 
 #include <boost/container/small_vector.hpp>
 
-#include "vorn/input/focus.h"
+#include "vorn/base/focus.h"
 
 namespace vorn {
 

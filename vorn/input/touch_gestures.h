@@ -6,7 +6,7 @@
 
 #include <boost/container/small_vector.hpp>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/input/events.h"
 #include "vorn/input/scroll_physics.h"
 

@@ -1,8 +1,5 @@
 #include "vorn/platform/app_menu.h"
 
-#include "vorn/app/app.h"
-#include "vorn/platform/platform.h"
-
 namespace vorn {
 
 OsMenu OsMenu::owned() const { return OsMenu{util::SharedString(name.view()), kind}; }
@@ -68,30 +65,5 @@ OwnedMenuItem& OwnedMenuItem::operator=(OwnedMenuItem const& other)
 }
 
 OwnedMenuItem::~OwnedMenuItem() = default;
-
-void init_app_menus(Platform& platform, App& app)
-{
-    std::weak_ptr<AppCell> weak = app.self_handle();
-    platform.on_will_open_app_menu([weak] {
-        if (auto cell = weak.lock()) {
-            auto app = cell->borrow_mut();
-            app->clear_pending_keystrokes();
-        }
-    });
-    platform.on_validate_app_menu_command([weak](Action const& action) {
-        auto cell = weak.lock();
-        if (!cell) {
-            return false;
-        }
-        auto app = cell->borrow_mut();
-        return app->update([&](App& app) { return app.is_action_available(action); });
-    });
-    platform.on_app_menu_action([weak](Action const& action) {
-        if (auto cell = weak.lock()) {
-            auto app = cell->borrow_mut();
-            app->update([&](App& app) { app.dispatch_action(action); });
-        }
-    });
-}
 
 }  // namespace vorn

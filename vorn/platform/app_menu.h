@@ -11,9 +11,6 @@
 
 namespace vorn {
 
-class App;
-class Platform;
-
 // The standard edit commands a native menu item can be wired to instead of the framework's menu
 // handler.
 enum class StandardEdit : std::uint8_t { Cut, Copy, Paste, SelectAll, Undo, Redo };
@@ -115,8 +112,5 @@ struct OwnedMenu {
     std::vector<OwnedMenuItem> items;
     bool disabled = false;
 };
-
-// Registers the platform's menu callbacks for the application (once, at its construction).
-void init_app_menus(Platform& platform, App& app);
 
 }  // namespace vorn

@@ -6,13 +6,12 @@
 #include <optional>
 
 #include "util/error.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/display_id.h"
+#include "vorn/base/runtime.h"
 #include "vorn/geometry/geometry.h"
 
 namespace vorn {
 
-// The operating system's number of a display.
-using DisplayId = std::uint64_t;
 // A display's UUID, byte 0 first.
 using DisplayUuid = std::array<std::uint8_t, 16>;
 

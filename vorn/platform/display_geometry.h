@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/platform/display.h"
 

@@ -11,15 +11,15 @@
 
 #include "util/error.h"
 #include "util/shared_string.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 
-#include "vorn/app/window_handle.h"
+#include "vorn/base/window_handle.h"
+#include "vorn/clipboard/clipboard.h"
 #include "vorn/credentials/credentials.h"
 #include "vorn/input/keyboard.h"
 #include "vorn/platform/activation.h"
 #include "vorn/platform/app_menu.h"
 #include "vorn/platform/appearance.h"
-#include "vorn/platform/clipboard.h"
 #include "vorn/platform/display.h"
 #include "vorn/platform/screen_capture.h"
 #include "vorn/platform/system_notification.h"

@@ -11,7 +11,7 @@
 #include "util/error.h"
 #include "util/shared_string.h"
 #include "vorn/a11y/a11y_adapter.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/input/events.h"
 #include "vorn/input/platform_window_input.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "util/shared_string.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 
 namespace vorn {
 

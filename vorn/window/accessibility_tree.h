@@ -10,8 +10,8 @@
 
 #include "vorn/a11y/a11y_node.h"
 #include "vorn/a11y/a11y_tree.h"
+#include "vorn/base/focus.h"
 #include "vorn/geometry/geometry.h"
-#include "vorn/input/focus.h"
 
 namespace vorn {
 

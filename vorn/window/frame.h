@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vorn/app/entity_map.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/entity_map.h"
+#include "vorn/base/runtime.h"
 #include "vorn/element/element.h"
 #include "vorn/element/element_id.h"
 #include "vorn/geometry/geometry.h"

@@ -1,7 +1,7 @@
 #include "vorn/window/frame_requests.h"
 
 #include "util/log.h"
-#include "vorn/element/arena.h"
+#include "vorn/base/arena.h"
 #include "vorn/window/window.h"
 
 namespace vorn {

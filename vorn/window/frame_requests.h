@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "vorn/app/app.h"
-#include "vorn/app/runtime.h"
-#include "vorn/app/window_handle.h"
+#include "vorn/base/runtime.h"
+#include "vorn/base/window_handle.h"
 #include "vorn/platform/platform.h"
 #include "vorn/platform/platform_window.h"
 

@@ -9,7 +9,7 @@
 
 #include "util/error.h"
 #include "vorn/app/app.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 
 namespace vorn {
 

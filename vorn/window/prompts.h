@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "vorn/app/app.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/focus.h"
+#include "vorn/base/runtime.h"
 #include "vorn/element/view.h"
-#include "vorn/input/focus.h"
 #include "vorn/window/prompt_builder.h"
 
 namespace vorn {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "vorn/app/callback.h"
+#include "vorn/base/callback.h"
 #include "vorn/element/view.h"
 #include "vorn/geometry/geometry.h"
 

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "vorn/a11y/a11y_node.h"
-#include "vorn/app/runtime.h"
 #include "vorn/app/window_base.h"
-#include "vorn/element/arena.h"
+#include "vorn/base/arena.h"
+#include "vorn/base/runtime.h"
 #include "vorn/element/element_id.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/input/dispatch_tree.h"
-#include "vorn/input/window_input.h"
 #include "vorn/layout/layout_engine.h"
 #include "vorn/platform/platform_window.h"
+#include "vorn/platform/window_options.h"
 #include "vorn/style/style.h"
 #include "vorn/text/window_text_system.h"
 #include "vorn/window/accessibility_tree.h"
@@ -27,7 +27,7 @@
 #include "vorn/window/input_rate_tracker.h"
 #include "vorn/window/paint_primitives.h"
 #include "vorn/window/prompt_builder.h"
-#include "vorn/window/window_options.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

@@ -2,7 +2,7 @@
 
 #include "util/log.h"
 #include "vorn/app/app.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/window/platform_update.h"
 #include "vorn/window/window.h"
 

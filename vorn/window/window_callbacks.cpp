@@ -1,5 +1,4 @@
 #include "vorn/app/app.h"
-#include "vorn/app/async_app.h"
 #include "vorn/app/system_window_tabs.h"
 #include "vorn/window/frame_requests.h"
 #include "vorn/window/platform_update.h"

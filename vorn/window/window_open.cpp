@@ -2,8 +2,8 @@
 #include "vorn/app/app.h"
 #include "vorn/app/system_window_tabs.h"
 #include "vorn/platform/platform.h"
+#include "vorn/platform/window_options.h"
 #include "vorn/window/window.h"
-#include "vorn/window/window_options.h"
 
 namespace vorn {
 namespace {

@@ -12,8 +12,8 @@
 
 #include <xcb/xcb.h>
 
+#include "vorn/clipboard/clipboard.h"
 #include "vorn/clipboard/clipboard_format.h"
-#include "vorn/platform/clipboard.h"
 
 
 namespace vorn_linux {

@@ -9,7 +9,7 @@
 #include <xcb/xinput.h>
 
 #include "util/log.h"
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn_linux/dnd/xdnd_atoms.h"
 #include "vorn_linux/x11_client_message.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "vorn/input/input_handler.h"
 #include "vorn/input/platform_window_input.h"
+#include "vorn/window_input/input_handler.h"
 
 namespace vorn_linux {
 namespace {

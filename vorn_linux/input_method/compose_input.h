@@ -3,7 +3,7 @@
 #include <string>
 
 #include "vorn/input/events.h"
-#include "vorn/input/text_input_client.h"
+#include "vorn/window_input/text_input_client.h"
 #include "vorn_linux/keyboard/xkb_handles.h"
 
 struct xcb_key_press_event_t;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "vorn/input/text_input_client.h"
+#include "vorn/window_input/text_input_client.h"
 #include "vorn_linux/input_method/preedit_text.h"
 
 namespace vorn_linux {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "vorn/input/input_handler.h"
+#include "vorn/window_input/input_handler.h"
 
 namespace vorn_linux {
 

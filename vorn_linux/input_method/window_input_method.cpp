@@ -1,6 +1,6 @@
 #include "vorn_linux/input_method/window_input_method.h"
 
-#include "vorn/input/text_input_client.h"
+#include "vorn/window_input/text_input_client.h"
 #include "vorn_linux/input_method/xim_input_method.h"
 
 namespace vorn_linux {

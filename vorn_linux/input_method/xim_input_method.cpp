@@ -10,7 +10,7 @@
 
 #include "util/log.h"
 #include "vorn/input/platform_window_input.h"
-#include "vorn/input/text_input_client.h"
+#include "vorn/window_input/text_input_client.h"
 
 namespace vorn_linux {
 

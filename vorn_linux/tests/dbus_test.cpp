@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn_linux/desktop_services.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/process.h"

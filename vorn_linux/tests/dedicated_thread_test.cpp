@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn_linux/dispatcher.h"
 
 using namespace std::chrono_literals;

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn_linux/linux_platform.h"
 
 namespace vorn_linux {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn_linux/dispatcher.h"
 
 using namespace std::chrono_literals;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/input/events.h"
 
 namespace vorn_linux {

@@ -1,6 +1,6 @@
 #include "vorn_linux/window/window_reports.h"
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 
 namespace vorn_linux {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn/platform/platform_window.h"
 #include "vorn/platform/window_bounds.h"
 

@@ -11,8 +11,8 @@
 #include <xcb/xinput.h>
 
 #include "util/log.h"
-#include "vorn/app/runtime.h"
-#include "vorn/input/input_handler.h"
+#include "vorn/base/runtime.h"
+#include "vorn/window_input/input_handler.h"
 #include "vorn_linux/desktop_requests.h"
 #include "vorn_linux/dnd/xdnd_source.h"
 #include "vorn_linux/dnd/xdnd_target.h"

@@ -6,7 +6,7 @@
 #include <xcb/xinput.h>
 
 #include "util/log.h"
-#include "vorn/input/input_handler.h"
+#include "vorn/window_input/input_handler.h"
 #include "vorn_linux/dnd/xdnd_source.h"
 #include "vorn_linux/dnd/xdnd_target.h"
 #include "vorn_linux/gpu/gl_renderer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vorn/window/window_options.h"
+#include "vorn/platform/window_options.h"
 #include "vorn_linux/window/x11_window_params.h"
 
 namespace vorn_linux {

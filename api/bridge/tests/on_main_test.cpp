@@ -8,7 +8,7 @@
 
 #include "api/bridge/on_main.h"
 #include "api/tests/standin_fixture.h"
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "theme/theme.h"
-#include "vorn/app/application.h"
+#include "vorn/application/application.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
-#include "vorn/window/window_options.h"
+#include "vorn/platform/window_options.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/tests/private_bus.h"
 #include "vorn_linux/tests/x11/private_x_server.h"

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "util/log.h"
-#include "vorn/app/application.h"
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/application.h"
+#include "vorn/application/test_app_context.h"
 
 using namespace std::chrono_literals;
 

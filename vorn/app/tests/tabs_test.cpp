@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "vorn/app/system_window_tabs.h"
-#include "vorn/app/test_app_context.h"
-#include "vorn/platform/clipboard.h"
+#include "vorn/application/test_app_context.h"
+#include "vorn/clipboard/clipboard.h"
 
 namespace vorn {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 
 namespace vorn {
 namespace {

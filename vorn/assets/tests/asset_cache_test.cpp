@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 #include "vorn/assets/asset_cache.h"
 #include "vorn/window/window.h"
 

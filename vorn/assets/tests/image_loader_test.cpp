@@ -6,7 +6,7 @@
 #include <map>
 
 #include "util/log.h"
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 #include "vorn/assets/asset_cache.h"
 #include "vorn/assets/image_loader.h"
 #include "vorn/scene/tests/format_fixtures.h"

@@ -1,6 +1,6 @@
-#include "vorn/element/arena.h"
+#include "vorn/base/arena.h"
 
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 
 #include <gtest/gtest.h>
 

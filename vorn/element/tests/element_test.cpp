@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 #include "vorn/element/tests/test_elements.h"
 
 namespace vorn {

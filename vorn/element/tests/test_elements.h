@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "vorn/app/test_app_context.h"
-#include "vorn/element/arena.h"
+#include "vorn/application/test_app_context.h"
+#include "vorn/base/arena.h"
 #include "vorn/element/element.h"
 #include "vorn/element/parent_element.h"
 #include "vorn/style/styled.h"

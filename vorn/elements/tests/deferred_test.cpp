@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 #include "vorn/element/tests/test_elements.h"
 #include "vorn/element/view.h"
-#include "vorn/input/test_platform_window_input.h"
 #include "vorn/elements/deferred.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/test_platform_window_input.h"
 
 namespace vorn::testing {
 namespace {

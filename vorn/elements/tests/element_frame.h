@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 #include "vorn/element/tests/test_elements.h"
 #include "vorn/window/tests/test_painter.h"
 #include "vorn/window/window.h"

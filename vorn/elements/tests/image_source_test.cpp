@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 #include "vorn/assets/asset_cache.h"
 #include "vorn/elements/image_source.h"
 #include "vorn/scene/image.h"

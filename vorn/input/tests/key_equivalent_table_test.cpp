@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
+#include "vorn/application/test_platform.h"
 #include "vorn/input/key_equivalent_table.h"
+#include "vorn/input/keymap.h"
 #include "vorn/input/tests/test_actions.h"
-#include "vorn/platform/test_platform.h"
 
 namespace vorn {
 namespace {

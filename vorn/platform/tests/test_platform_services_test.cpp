@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vorn/platform/test_platform.h"
+#include "vorn/application/test_platform.h"
 
 namespace vorn {
 namespace {

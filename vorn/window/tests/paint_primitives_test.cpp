@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 #include "vorn/window/tests/test_painter.h"
 
 namespace vorn {

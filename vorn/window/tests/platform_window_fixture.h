@@ -3,10 +3,10 @@
 #include <memory>
 #include <optional>
 
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
+#include "vorn/application/test_platform_window.h"
 #include "vorn/element/tests/test_elements.h"
 #include "vorn/element/view.h"
-#include "vorn/platform/test_platform_window.h"
 #include "vorn/window/window.h"
 
 namespace vorn::testing {

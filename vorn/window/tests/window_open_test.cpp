@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "vorn/app/test_app_context.h"
-#include "vorn/platform/test_platform_window.h"
+#include "vorn/application/test_app_context.h"
+#include "vorn/application/test_platform_window.h"
 #include "vorn/text/tests/fake_text_platform.h"
 #include "vorn/window/window.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "vorn/platform/test_platform.h"
-#include "vorn/window/window_options.h"
+#include "vorn/application/test_platform.h"
+#include "vorn/platform/window_options.h"
 
 namespace vorn {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vorn/input/tests/scripted_input.h"
+#include "vorn/window_input/tests/scripted_input.h"
 #include "vorn_linux/input_method/candidate_spot.h"
 
 namespace vorn_linux {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vorn/input/tests/scripted_input.h"
+#include "vorn/window_input/tests/scripted_input.h"
 #include "vorn_linux/input_method/compose_input.h"
 #include "vorn_linux/input_method/input_method_edits.h"
 #include "vorn_linux/input_method/xim_input_method.h"

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "vorn/app/application.h"
-#include "vorn/app/runtime.h"
+#include "vorn/application/application.h"
+#include "vorn/base/runtime.h"
 #include "vorn/text/platform_text_system.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/process.h"

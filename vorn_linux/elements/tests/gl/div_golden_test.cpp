@@ -1,4 +1,4 @@
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"

@@ -1,4 +1,4 @@
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/img.h"
 #include "vorn/scene/image.h"

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "vorn/app/test_app_context.h"
+#include "vorn/application/test_app_context.h"
 #include "vorn/element/tests/test_elements.h"
 #include "vorn/elements/svg.h"
 #include "vorn/window/window.h"

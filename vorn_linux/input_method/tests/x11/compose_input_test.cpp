@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "vorn/input/tests/scripted_input.h"
+#include "vorn/window_input/tests/scripted_input.h"
 #include "vorn_linux/input_method/compose_input.h"
 #include "vorn_linux/keyboard/tests/x11/keyboard_fixture.h"
 

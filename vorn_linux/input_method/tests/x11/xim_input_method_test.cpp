@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-#include "vorn/input/tests/scripted_input.h"
+#include "vorn/window_input/tests/scripted_input.h"
 #include "vorn_linux/input_method/xim_input_method.h"
 #include "vorn_linux/keyboard/tests/x11/keyboard_fixture.h"
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vorn/app/runtime.h"
+#include "vorn/base/runtime.h"
 #include "vorn_linux/credentials/tests/private_keyring.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/notifications/system_notifications.h"

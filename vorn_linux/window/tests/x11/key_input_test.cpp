@@ -8,7 +8,7 @@
 
 #include <xcb/xtest.h>
 
-#include "vorn/input/tests/scripted_input.h"
+#include "vorn/window_input/tests/scripted_input.h"
 #include "vorn_linux/keyboard/tests/x11/keyboard_fixture.h"
 #include "vorn_linux/window/tests/x11/window_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "vorn/window/window_options.h"
+#include "vorn/platform/window_options.h"
 #include "vorn_linux/window/tests/x11/window_fixture.h"
 
 namespace vorn_linux::testing {

@@ -1,0 +1,394 @@
+#include "vorn/window_input/window_input.h"
+
+#include <algorithm>
+
+#include "util/log.h"
+#include "vorn/app/app.h"
+
+namespace vorn {
+
+void InputFrame::clear()
+{
+    dispatch_tree.clear();
+    tab_stops = TabStopMap();
+    hitboxes.clear();
+    mouse_listeners.clear();
+    cursor_requests.clear();
+    focus.reset();
+    window_active = false;
+    input_handler.reset();
+}
+
+bool Hitbox::under_pointer(WindowInput const& window) const { return window.is_hovered(id); }
+
+WindowInput::WindowInput(Window& window, WindowBase& base, App& app,
+                         std::shared_ptr<PlatformWindowInput> platform_window, Hooks hooks)
+    : window_(&window),
+      base_(&base),
+      platform_window_(std::move(platform_window)),
+      hooks_(std::move(hooks)),
+      rendered_frame_(std::make_unique<InputFrame>(app.keymap(), app.action_registry())),
+      next_frame_(std::make_unique<InputFrame>(app.keymap(), app.action_registry())),
+      modifiers_(platform_window_->modifiers()),
+      capslock_(platform_window_->capslock()),
+      touch_(platform_window_->gesture_config().value_or(gestures::TouchGestureConfig{}))
+{
+}
+
+void WindowInput::refresh() { base_->refresh(); }
+
+// ---- frames --------------------------------------------------------------------------------
+
+void WindowInput::finish_frame(App& app)
+{
+    auto path_of = [](InputFrame const& frame) {
+        return frame.focus ? frame.dispatch_tree.focus_path(*frame.focus) : FocusPath{};
+    };
+    FocusPath const previous_path = path_of(*rendered_frame_);
+    bool const previously_active = rendered_frame_->window_active;
+
+    next_frame_->focus = focus_;
+    next_frame_->window_active = hooks_.is_active ? hooks_.is_active() : true;
+    bool const text_input = next_frame_->input_handler != nullptr;
+    (void)platform_window_->take_input_handler();
+    platform_window_->set_input_handler(std::move(next_frame_->input_handler));
+    if (text_input) {
+        platform_window_->update_ime_position();
+    }
+    std::swap(rendered_frame_, next_frame_);
+    next_frame_->clear();
+
+    FocusPath const current_path = path_of(*rendered_frame_);
+    bool const active = rendered_frame_->window_active;
+    if (previous_path != current_path || previously_active != active) {
+        if (!previous_path.empty() && current_path.empty()) {
+            auto listeners = focus_lost_listeners_;
+            listeners.retain(NoKey{}, [&](auto& listener) { return listener(*window_, app); });
+        }
+        WindowFocusEvent const event{previously_active ? previous_path : FocusPath{}, active ? current_path : FocusPath{}};
+        auto listeners = focus_listeners_;
+        listeners.retain(NoKey{}, [&](FocusListener& listener) { return listener(event, *window_, app); });
+    }
+
+    // The new frame's requests decide the cursor even over the same hitbox (a link within a text
+    // asks for the hand only where it lies); while keys hide hover, it waits for the pointer.
+    HitTest hit = hit_test(mouse_position_);
+    bool const hit_changed = hit != pointer_hit_test_;
+    pointer_hit_test_ = std::move(hit);
+    if (hit_changed || input_modality_ != InputModality::Keyboard) {
+        reset_cursor_style();
+    }
+    if (input_region_) {
+        // The platform reshapes the native window on every call, so only a changed region is sent.
+        std::vector<Bounds<Pixels>> region = blocking_regions(rendered_frame_->hitboxes);
+        if (region != *input_region_) {
+            input_region_ = std::move(region);
+            platform_window_->set_input_region(input_region_);
+        }
+    }
+}
+
+void WindowInput::on_next_frame(Callback<void(Window&, App&)> callback)
+{
+    next_frame_callbacks_.push_back(std::move(callback));
+}
+
+void WindowInput::run_next_frame_callbacks(App& app)
+{
+    auto callbacks = std::exchange(next_frame_callbacks_, {});
+    for (auto& callback : callbacks) {
+        callback(*window_, app);
+    }
+}
+
+void WindowInput::start_input_region()
+{
+    input_region_.emplace();
+}
+
+// ---- registration --------------------------------------------------------------------------
+
+Hitbox WindowInput::insert_hitbox(Bounds<Pixels> bounds, Bounds<Pixels> content_mask, HitboxBehaviour behaviour)
+{
+    Hitbox const hitbox{next_hitbox_id_++, bounds, content_mask, behaviour};
+    next_frame_->hitboxes.push_back(hitbox);
+    return hitbox;
+}
+
+void WindowInput::set_cursor_style(CursorStyle style, std::optional<HitboxId> hitbox)
+{
+    next_frame_->cursor_requests.push_back(CursorRequest{hitbox, style});
+}
+
+void WindowInput::handle_input(FocusHandle const& focus_handle, std::unique_ptr<InputHandler> handler, App& app)
+{
+    if (is_focused(focus_handle)) {
+        next_frame_->input_handler =
+            std::make_unique<PlatformInputHandler>(AsyncWindowContext(app.to_async(), handle()), std::move(handler));
+    }
+}
+
+// ---- the entry of all input ----------------------------------------------------------------
+
+DispatchEventResult WindowInput::dispatch_event(PlatformInput const& input, App& app)
+{
+    InputModality const previous_modality = input_modality_;
+    if (std::holds_alternative<KeyDownEvent>(input)) {
+        input_modality_ = InputModality::Keyboard;
+    } else if (std::holds_alternative<MouseDownEvent>(input) || std::holds_alternative<MouseMoveEvent>(input)) {
+        input_modality_ = InputModality::Mouse;
+    } else if (std::holds_alternative<TouchEvent>(input)) {
+        input_modality_ = InputModality::Touch;
+    }
+    if (input_modality_ != previous_modality) {
+        refresh();  // hover styling follows the kind of input
+    }
+    app.propagate();
+    default_prevented_ = false;
+
+    std::visit(
+        [&](auto const& event) {
+            using E = std::decay_t<decltype(event)>;
+            if constexpr (std::is_same_v<E, KeyDownEvent> || std::is_same_v<E, KeyUpEvent>) {
+                dispatch_key_event(EventRef(event), app);
+            } else if constexpr (std::is_same_v<E, ModifiersChangedEvent>) {
+                modifiers_ = event.modifiers;
+                capslock_ = event.capslock;
+                dispatch_key_event(EventRef(event), app);
+            } else if constexpr (std::is_same_v<E, MouseDownEvent> || std::is_same_v<E, MouseUpEvent> ||
+                                 std::is_same_v<E, MouseMoveEvent> || std::is_same_v<E, ScrollWheelEvent> ||
+                                 std::is_same_v<E, PinchEvent>) {
+                mouse_position_ = event.position;
+                modifiers_ = event.modifiers;
+                dispatch_mouse_event(EventRef(event), app);
+                if constexpr (std::is_same_v<E, MouseMoveEvent>) {
+                    hand_out_drag_if_outside(event, app);
+                }
+            } else if constexpr (std::is_same_v<E, MouseExitEvent>) {
+                modifiers_ = event.modifiers;
+                dispatch_mouse_event(EventRef(event), app);
+            } else if constexpr (std::is_same_v<E, MousePressureEvent>) {
+                dispatch_mouse_event(EventRef(event), app);
+            } else if constexpr (std::is_same_v<E, LongPressEvent>) {
+                mouse_position_ = event.phase == TouchPhase::Started ? event.origin : event.position;
+                dispatch_mouse_event(EventRef(event), app);
+            } else if constexpr (std::is_same_v<E, TouchDragEvent>) {
+                mouse_position_ = event.origin;
+                dispatch_mouse_event(EventRef(event), app);
+            } else if constexpr (std::is_same_v<E, FileDropEvent>) {
+                dispatch_file_drop(event, app);
+            } else if constexpr (std::is_same_v<E, TouchEvent>) {
+                dispatch_touch(event, app);
+            }
+        },
+        input);
+
+    return DispatchEventResult{app.propagating(), default_prevented_};
+}
+
+HitTest WindowInput::hit_test(Point<Pixels> position) const
+{
+    return vorn::hit_test(rendered_frame_->hitboxes, position, input_region_.has_value());
+}
+
+void WindowInput::hit_test_next_frame()
+{
+    pointer_hit_test_ = vorn::hit_test(next_frame_->hitboxes, mouse_position_, input_region_.has_value());
+}
+
+bool WindowInput::is_hovered(HitboxId id) const
+{
+    if (pointer_capture_ == id) {
+        return true;
+    }
+    if (input_modality_ == InputModality::Keyboard) {
+        return false;  // keyboard navigation hides hover effects
+    }
+    return pointer_hit_test_.hovers(id);
+}
+
+void WindowInput::reset_cursor_style()
+{
+    if (hooks_.is_active && !hooks_.is_active()) {
+        return;
+    }
+    auto const& requests = rendered_frame_->cursor_requests;
+    for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+        if (!it->hitbox || is_hovered(*it->hitbox)) {
+            platform_window_->set_cursor_style(it->style);
+            return;
+        }
+    }
+    platform_window_->set_cursor_style(CursorStyle::Arrow);
+}
+
+void WindowInput::dispatch_mouse_event(EventRef event, App& app)
+{
+    HitTest hit = hit_test(mouse_position_);
+    if (hit != pointer_hit_test_) {
+        pointer_hit_test_ = std::move(hit);
+        reset_cursor_style();
+    }
+
+    // Taken out for the walk: a nested dispatch into this window finds no listener to run twice.
+    InputFrame* const frame = rendered_frame_.get();
+    auto listeners = std::exchange(frame->mouse_listeners, {});
+    for (auto& listener : listeners) {
+        if (listener) {
+            listener(event, DispatchPhase::Capture, *window_, app);
+        }
+        if (!app.propagating()) {
+            break;
+        }
+    }
+    if (app.propagating()) {
+        for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
+            if (*it) {
+                (*it)(event, DispatchPhase::Bubble, *window_, app);
+            }
+            if (!app.propagating()) {
+                break;
+            }
+        }
+    }
+    frame->mouse_listeners = std::move(listeners);
+
+    if (app.active_drag) {
+        if (event.as<MouseMoveEvent>()) {
+            refresh();  // the drag preview follows the pointer
+        } else if (event.as<MouseUpEvent>()) {
+            app.active_drag.reset();
+            refresh();
+        }
+    }
+    if (event.as<MouseUpEvent>()) {
+        pointer_capture_.reset();
+    }
+}
+
+// ---- focus ---------------------------------------------------------------------------------
+
+void WindowInput::focus(FocusHandle const& handle, App& app)
+{
+    if (!focus_allowed_ || focus_ == handle.id()) {
+        return;
+    }
+    move_focus(handle.id(), app);
+}
+
+void WindowInput::move_focus(FocusId id, App& app)
+{
+    focus_ = id;
+    ++focus_generation_;
+    clear_pending_keystrokes(app);
+    refresh();
+}
+
+void WindowInput::release_focus(FocusId id, App& app)
+{
+    if (focus_ != id) {
+        return;
+    }
+    clear_pending_keystrokes(app);
+    if (focus_allowed_) {
+        ++focus_generation_;
+        focus_.reset();
+        refresh();
+    }
+}
+
+std::optional<FocusHandle> WindowInput::focused(App& app) const
+{
+    if (!focus_) {
+        return std::nullopt;
+    }
+    return FocusHandle::for_id(*focus_, app.focus_map());
+}
+
+std::optional<FocusId> WindowInput::alive_focus(App& app) const
+{
+    if (auto handle = focused(app)) {
+        return handle->id();
+    }
+    return std::nullopt;
+}
+
+bool WindowInput::contains_focused(FocusId id, App& app) const
+{
+    auto const focused_id = alive_focus(app);
+    return focused_id && rendered_frame_->dispatch_tree.focus_contains(id, *focused_id);
+}
+
+bool WindowInput::within_focused(FocusId id, App& app) const
+{
+    auto const focused_id = alive_focus(app);
+    return focused_id && rendered_frame_->dispatch_tree.focus_contains(*focused_id, id);
+}
+
+void WindowInput::focus_next(App& app)
+{
+    if (!focus_allowed_) {
+        return;
+    }
+    if (auto next = rendered_frame_->tab_stops.next(focus_); next && next->id() != focus_) {
+        move_focus(next->id(), app);
+    }
+}
+
+void WindowInput::focus_prev(App& app)
+{
+    if (!focus_allowed_) {
+        return;
+    }
+    if (auto prev = rendered_frame_->tab_stops.prev(focus_); prev && prev->id() != focus_) {
+        move_focus(prev->id(), app);
+    }
+}
+
+std::pair<Subscription, std::move_only_function<void()>> WindowInput::new_focus_listener(FocusListener listener)
+{
+    return focus_listeners_.insert(NoKey{}, std::move(listener));
+}
+
+Subscription WindowInput::on_focus_lost(Callback<bool(Window&, App&)> listener)
+{
+    return focus_lost_listeners_.insert_active(NoKey{}, std::move(listener));
+}
+
+bool focus_changed(WindowFocusEvent const& event, FocusId id, FocusChange change)
+{
+    auto ends_with = [&](FocusPath const& path) { return !path.empty() && path.back() == id; };
+    auto holds = [&](FocusPath const& path) { return std::find(path.begin(), path.end(), id) != path.end(); };
+    switch (change) {
+    case FocusChange::Focused: return ends_with(event.current_path) && !ends_with(event.previous_path);
+    case FocusChange::Blurred: return ends_with(event.previous_path) && !ends_with(event.current_path);
+    case FocusChange::FocusOut: return holds(event.previous_path) && !holds(event.current_path);
+    }
+    return false;
+}
+
+Subscription WindowInput::on_focus_change(FocusId id, FocusChange change, Callback<void(Window&, App&)> callback,
+                                          App& app)
+{
+    auto [subscription, activate] = new_focus_listener(
+        [id, change, callback = std::move(callback)](WindowFocusEvent const& event, Window& window, App& app) {
+            if (focus_changed(event, id, change)) {
+                callback(window, app);
+            }
+            return true;
+        });
+    app.defer([activate = std::move(activate)](App&) mutable { activate(); });
+    return std::move(subscription);
+}
+
+DispatchNodeId WindowInput::focus_target(std::optional<FocusId> focus) const
+{
+    if (focus) {
+        if (auto node = rendered_frame_->dispatch_tree.focusable_node_id(*focus)) {
+            return *node;
+        }
+    }
+    return 0;
+}
+
+}  // namespace vorn

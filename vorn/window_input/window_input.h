@@ -1,0 +1,291 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <boost/container/small_vector.hpp>
+
+#include "vorn/app/window_base.h"
+#include "vorn/base/callback.h"
+#include "vorn/base/runtime.h"
+#include "vorn/input/dispatch_tree.h"
+#include "vorn/input/events.h"
+#include "vorn/input/hitbox.h"
+#include "vorn/input/keystroke_event.h"
+#include "vorn/input/platform_window_input.h"
+#include "vorn/input/tab_stop.h"
+#include "vorn/input/touch_gestures.h"
+#include "vorn/window_input/input_handler.h"
+
+namespace vorn {
+
+class App;
+class Window;
+
+using MouseListener = Callback<void(EventRef, DispatchPhase, Window&, App&)>;
+
+// A cursor shape asked for over a hitbox (or the whole window).
+struct CursorRequest {
+    std::optional<HitboxId> hitbox;
+    CursorStyle style = CursorStyle::Arrow;
+};
+
+// What input reads of one frame: its dispatch tree, tab order, hitboxes and mouse listeners, the
+// cursor requests, its focus and whether the window was active. The frame being built is filled
+// while elements prepaint and paint; the frame on screen is read by dispatch until it is replaced.
+struct InputFrame {
+    InputFrame(std::shared_ptr<KeymapCell> keymap, std::shared_ptr<ActionRegistry const> actions)
+        : dispatch_tree(std::move(keymap), std::move(actions))
+    {
+    }
+
+    DispatchTree dispatch_tree;
+    TabStopMap tab_stops;
+    std::vector<Hitbox> hitboxes;
+    std::vector<MouseListener> mouse_listeners;
+    std::vector<CursorRequest> cursor_requests;
+    std::optional<FocusId> focus;
+    bool window_active = false;
+    // The text input handler registered for this frame by the focused text element.
+    std::unique_ptr<PlatformInputHandler> input_handler;
+
+    void clear();
+};
+
+// The focus paths before and after a frame; a side is empty when nothing was focused or the
+// window was inactive then.
+struct WindowFocusEvent {
+    FocusPath previous_path;
+    FocusPath current_path;
+};
+
+// How an element's focus changed in a frame, as entity views ask for it.
+enum class FocusChange : std::uint8_t {
+    Focused,   // the current path ends with it, the previous one did not
+    Blurred,   // the previous path ended with it, the current one does not
+    FocusOut,  // the previous path held it, the current one does not
+};
+bool focus_changed(WindowFocusEvent const& event, FocusId id, FocusChange change);
+
+// A multi-keystroke sequence typed so far, with the focus it was typed in.
+struct PendingInput {
+    TypedKeystrokes keystrokes;
+    std::optional<FocusId> focus;
+    std::optional<Task<void>> timer;  // the running one-second timeout
+};
+
+// The input half of a window: the input parts of its two frames, its focus, the pending keystroke
+// sequence, the pointer's state and the touch recognizer, and every dispatch over them. The window
+// layer's `Window` holds one, draws through the hook it gives, and calls `finish_frame` when it
+// swaps frames.
+class WindowInput {
+public:
+    struct Hooks {
+        // Draws the window now (a dirty window is drawn before keys are dispatched).
+        Callback<void(App&)> draw;
+        // Whether the platform window is the active one.
+        Callback<bool()> is_active;
+    };
+
+    WindowInput(Window& window, WindowBase& base, App& app, std::shared_ptr<PlatformWindowInput> platform_window,
+                Hooks hooks);
+    WindowInput(WindowInput const&) = delete;
+    WindowInput& operator=(WindowInput const&) = delete;
+
+    Window& window() const { return *window_; }
+    AnyWindowHandle const& handle() const { return base_->handle(); }
+    PlatformWindowInput& platform_window() const { return *platform_window_; }
+
+    // ---- frames ----
+    InputFrame& rendered_frame() { return *rendered_frame_; }
+    InputFrame& next_frame() { return *next_frame_; }
+    // Swaps the frames after a draw: reports focus changes, recomputes the hovered hitboxes and
+    // hands the platform the new frame's text input handler and input region.
+    void finish_frame(App& app);
+    // One-shot callbacks for the next frame (the fling momentum tick).
+    void on_next_frame(Callback<void(Window&, App&)> callback);
+    void run_next_frame_callbacks(App& app);
+    bool has_next_frame_callbacks() const { return !next_frame_callbacks_.empty(); }
+
+    // ---- registration while the next frame is painted ----
+    template <typename E, typename F>
+    void on_mouse_event(F handler)
+    {
+        next_frame_->mouse_listeners.emplace_back(
+            [handler = std::move(handler)](EventRef event, DispatchPhase phase, Window& window, App& app) mutable {
+                if (auto const* typed = event.as<E>()) {
+                    handler(*typed, phase, window, app);
+                }
+            });
+    }
+    template <typename E, typename F>
+    void on_key_event(F handler)
+    {
+        next_frame_->dispatch_tree.on_key_event(std::make_shared<Callback<void(EventRef, DispatchPhase, Window&, App&)> const>(
+            [handler = std::move(handler)](EventRef event, DispatchPhase phase, Window& window, App& app) mutable {
+                if (auto const* typed = event.as<E>()) {
+                    handler(*typed, phase, window, app);
+                }
+            }));
+    }
+    template <typename F>
+    void on_modifiers_changed(F handler)
+    {
+        next_frame_->dispatch_tree.on_modifiers_changed(
+            std::make_shared<Callback<void(ModifiersChangedEvent const&, Window&, App&)> const>(std::move(handler)));
+    }
+    // An action listener on the active node, called in both phases.
+    template <typename A, typename F>
+    void on_action(F handler)
+    {
+        next_frame_->dispatch_tree.on_action(
+            TypeId::of<A>(), std::make_shared<Callback<void(Action const&, DispatchPhase, Window&, App&)> const>(
+                                 [handler = std::move(handler)](Action const& action, DispatchPhase phase, Window& window,
+                                                                App& app) mutable {
+                                     handler(static_cast<A const&>(action), phase, window, app);
+                                 }));
+    }
+    Hitbox insert_hitbox(Bounds<Pixels> bounds, Bounds<Pixels> content_mask, HitboxBehaviour behaviour);
+    void set_cursor_style(CursorStyle style, std::optional<HitboxId> hitbox);
+    // Registers the text input handler of a text element for the next frame, when it is focused.
+    void handle_input(FocusHandle const& focus_handle, std::unique_ptr<InputHandler> handler, App& app);
+
+    // ---- the entry of all input ----
+    DispatchEventResult dispatch_event(PlatformInput const& input, App& app);
+    void dispatch_mouse_event(EventRef event, App& app);
+    HitTest hit_test(Point<Pixels> position) const;
+    // Hit-tests the pointer against the frame being built, once it is prepainted, so that its
+    // paint styles and listeners see what the pointer is over in that frame.
+    void hit_test_next_frame();
+    void dispatch_recognized_touch_gesture(gestures::RecognizedTouchGesture const& gesture, App& app);
+
+    // ---- actions ----
+    // Dispatches after the current update, from the node focused now.
+    void dispatch_action(std::unique_ptr<Action> action, App& app);
+    void dispatch_action_on_node(DispatchNodeId node, Action const& action, App& app);
+    bool is_action_available(Action const& action, App& app) const;
+    std::vector<KeyContext> context_stack() const;
+
+    // ---- focus ----
+    std::optional<FocusId> focus() const { return focus_; }
+    std::uint64_t focus_generation() const { return focus_generation_; }
+    bool focus_allowed() const { return focus_allowed_; }
+    void set_focus_allowed(bool allowed) { focus_allowed_ = allowed; }
+    void focus(FocusHandle const& handle, App& app);
+    // A handle of the focused id while one lives.
+    std::optional<FocusHandle> focused(App& app) const;
+    bool is_focused(FocusHandle const& handle) const { return focus_ == handle.id(); }
+    // Whether the focused element is `id` or lies inside it.
+    bool contains_focused(FocusId id, App& app) const;
+    // Whether `id` is the focused element or lies inside it.
+    bool within_focused(FocusId id, App& app) const;
+    void focus_next(App& app);
+    void focus_prev(App& app);
+    // Clears the focus after its last handle was released.
+    void release_focus(FocusId id, App& app);
+    // Clears the focus without refreshing (the application's sweep of released handles refreshes).
+    void clear_focus()
+    {
+        focus_.reset();
+        ++focus_generation_;
+    }
+    using FocusListener = Callback<bool(WindowFocusEvent const&, Window&, App&)>;
+    std::pair<Subscription, std::move_only_function<void()>> new_focus_listener(FocusListener listener);
+    Subscription on_focus_lost(Callback<bool(Window&, App&)> listener);
+    // Calls `callback` at the end of each frame in which `id`'s focus changed so; the listener is
+    // active from the end of the current update on.
+    Subscription on_focus_change(FocusId id, FocusChange change, Callback<void(Window&, App&)> callback, App& app);
+
+    // ---- keys ----
+    void clear_pending_keystrokes(App& app);
+    // Whether a sequence is pending that was typed in the element that has focus now.
+    bool has_pending_keystrokes_for_focus() const;
+    std::optional<PendingInput> const& pending_input() const { return pending_input_; }
+    Subscription observe_pending_input(Callback<bool(Window&, App&)> observer);
+
+    // ---- pointer state ----
+    Point<Pixels> mouse_position() const { return mouse_position_; }
+    Modifiers modifiers() const { return modifiers_; }
+    bool capslock() const { return capslock_; }
+    // What the platform window reports when it becomes active again.
+    void set_modifiers(Modifiers modifiers, bool capslock)
+    {
+        modifiers_ = modifiers;
+        capslock_ = capslock;
+    }
+    InputModality input_modality() const { return input_modality_; }
+    bool default_prevented() const { return default_prevented_; }
+    void prevent_default() { default_prevented_ = true; }
+    HitTest const& pointer_hit_test() const { return pointer_hit_test_; }
+    void capture_pointer(HitboxId id) { pointer_capture_ = id; }
+    std::optional<HitboxId> pointer_capture() const { return pointer_capture_; }
+    // From now on the pointer reaches this window only over its mouse-blocking hitboxes, and each
+    // frame that changes them sends the platform window the new region. It starts empty and unsent.
+    void start_input_region();
+    bool has_input_region() const { return input_region_.has_value(); }
+    bool is_hovered(HitboxId id) const;
+    gestures::TouchGestureRecognizer const& touch_recognizer() const { return touch_; }
+
+private:
+    void refresh();
+    DispatchNodeId focus_target(std::optional<FocusId> focus) const;
+    std::optional<FocusId> alive_focus(App& app) const;
+    void move_focus(FocusId id, App& app);
+
+    void dispatch_key_event(EventRef event, App& app);
+    void finish_dispatch_key_event(EventRef event, DispatchPath const& path, std::optional<Keystroke> const& keystroke,
+                                   bool binding_eligible, std::vector<KeyContext> contexts, App& app);
+    void dispatch_key_down_up_event(EventRef event, DispatchPath const& path, App& app);
+    void dispatch_keystroke_observers(Keystroke const& keystroke, bool binding_eligible, Action const* action,
+                                      std::vector<KeyContext> const& contexts, App& app);
+    void replay_pending_input(ReplayList replays, App& app);
+    Task<void> start_pending_input_timeout(App& app);
+    void pending_input_changed(App& app);
+    void defer_pending_input_changed(App& app);
+    bool text_input_accepts(App& app);
+
+    void dispatch_file_drop(FileDropEvent const& event, App& app);
+    void hand_out_drag_if_outside(MouseMoveEvent const& event, App& app);
+    void dispatch_touch(TouchEvent const& event, App& app);
+    void schedule_long_press_timer(App& app);
+    void schedule_touch_momentum_tick(App& app);
+    void reset_cursor_style();
+
+    Window* window_;
+    WindowBase* base_;
+    std::shared_ptr<PlatformWindowInput> platform_window_;
+    Hooks hooks_;
+    std::unique_ptr<InputFrame> rendered_frame_;
+    std::unique_ptr<InputFrame> next_frame_;
+    std::vector<Callback<void(Window&, App&)>> next_frame_callbacks_;
+    HitboxId next_hitbox_id_ = 1;
+
+    std::optional<FocusId> focus_;
+    std::uint64_t focus_generation_ = 0;
+    bool focus_allowed_ = true;
+    SubscriberSet<NoKey, FocusListener, NoKeyHash> focus_listeners_;
+    SubscriberSet<NoKey, Callback<bool(Window&, App&)>, NoKeyHash> focus_lost_listeners_;
+
+    std::optional<PendingInput> pending_input_;
+    struct LoneModifier {
+        Modifiers modifiers;
+        bool other_key_seen = false;
+    } lone_modifier_;
+    SubscriberSet<NoKey, Callback<bool(Window&, App&)>, NoKeyHash> pending_input_observers_;
+
+    Point<Pixels> mouse_position_;
+    Modifiers modifiers_;
+    bool capslock_ = false;
+    InputModality input_modality_ = InputModality::Mouse;
+    bool default_prevented_ = true;
+    HitTest pointer_hit_test_;
+    std::optional<HitboxId> pointer_capture_;
+    std::optional<std::vector<Bounds<Pixels>>> input_region_;
+
+    gestures::TouchGestureRecognizer touch_;
+    std::optional<Task<void>> long_press_timer_;
+};
+
+}  // namespace vorn
