@@ -74,8 +74,8 @@ public:
             pa_threaded_mainloop_wait(loop_);
         }
 
-        pa_sample_spec const spec{PA_SAMPLE_S16LE, sample_rate, 1};
-        stream_ = pa_stream_new(context_, "dictation", &spec, nullptr);
+        pa_sample_spec const format{PA_SAMPLE_S16LE, sample_rate, 1};
+        stream_ = pa_stream_new(context_, "dictation", &format, nullptr);
         pa_stream_set_state_callback(stream_, &Stream::signal, loop_);
         pa_stream_set_read_callback(stream_, &Stream::on_sound, this);
         pa_buffer_attr attributes{};

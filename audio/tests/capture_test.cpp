@@ -22,9 +22,9 @@ class Tone {
 public:
     Tone()
     {
-        pa_sample_spec const spec{PA_SAMPLE_S16LE, 48000, 1};
+        pa_sample_spec const format{PA_SAMPLE_S16LE, 48000, 1};
         int error = 0;
-        simple_ = pa_simple_new(nullptr, "orlith-test", PA_STREAM_PLAYBACK, nullptr, "tone", &spec, nullptr, nullptr,
+        simple_ = pa_simple_new(nullptr, "orlith-test", PA_STREAM_PLAYBACK, nullptr, "tone", &format, nullptr, nullptr,
                                 &error);
         if (simple_ == nullptr) {
             throw std::runtime_error("the tone could not be played");

@@ -67,13 +67,13 @@ enum Program : int {
     ProgramCount,
 };
 
-struct ProgramSpec {
+struct ProgramRecipe {
     char const* label;
     char const* define;
     bool premultiplied;
 };
 
-constexpr std::array<ProgramSpec, ProgramCount> program_specs{{
+constexpr std::array<ProgramRecipe, ProgramCount> program_recipes{{
     {"paths_rasterization", "KIND_PATH_RASTERIZATION", true},
     {"path_sprites", "KIND_PATH_SPRITES", true},
     {"shadows", "KIND_SHADOWS", false},
@@ -124,9 +124,9 @@ GlRenderer::GlRenderer(std::shared_ptr<InstanceBufferPool> pool, bool transparen
       opaque_(!transparent)
 {
     for (int i = 0; i < ProgramCount; ++i) {
-        ProgramSpec const& spec = program_specs[i];
-        GLuint vs = compile(GL_VERTEX_SHADER, shader_source(spec.define, true), spec.label);
-        GLuint fs = compile(GL_FRAGMENT_SHADER, shader_source(spec.define, false), spec.label);
+        ProgramRecipe const& recipe = program_recipes[i];
+        GLuint vs = compile(GL_VERTEX_SHADER, shader_source(recipe.define, true), recipe.label);
+        GLuint fs = compile(GL_FRAGMENT_SHADER, shader_source(recipe.define, false), recipe.label);
         GLuint program = glCreateProgram();
         glAttachShader(program, vs);
         glAttachShader(program, fs);
@@ -138,9 +138,9 @@ GlRenderer::GlRenderer(std::shared_ptr<InstanceBufferPool> pool, bool transparen
         if (!ok) {
             std::array<char, 4096> log{};
             glGetProgramInfoLog(program, log.size(), nullptr, log.data());
-            util::fatal(fmt::format("could not create render pipeline state \"{}\": {}", spec.label, log.data()));
+            util::fatal(fmt::format("could not create render pipeline state \"{}\": {}", recipe.label, log.data()));
         }
-        glObjectLabel(GL_PROGRAM, program, -1, spec.label);
+        glObjectLabel(GL_PROGRAM, program, -1, recipe.label);
         BuiltProgram& built = programs_->programs[i];
         built.name = program;
         built.viewport = glGetUniformLocation(program, "u_viewport_size");
