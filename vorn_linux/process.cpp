@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +90,26 @@ util::Result<ProgramOutput> run_program(std::vector<std::string> const& argv)
     ORLITH_TRY(status);
     result.status = *status;
     return result;
+}
+
+std::optional<std::filesystem::path> find_on_path(std::string_view name)
+{
+    char const* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "";
+    while (!folders.empty()) {
+        auto const end = folders.find(':');
+        auto folder = folders.substr(0, end);
+        folders.remove_prefix(end == std::string_view::npos ? folders.size() : end + 1);
+        if (folder.empty()) {
+            continue;
+        }
+        auto candidate = std::filesystem::path(folder) / name;
+        struct stat info {};
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace vorn_linux

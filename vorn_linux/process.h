@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "util/error.h"
@@ -22,5 +24,9 @@ util::Result<ProgramOutput> run_program(std::vector<std::string> const& argv);
 
 // Waits for a child started by `spawn_program`; answers its exit status.
 util::Result<int> wait_program(int pid);
+
+// The executable file `name` stands for on PATH, as `spawn_program` would find it; none when no
+// folder of PATH has it.
+std::optional<std::filesystem::path> find_on_path(std::string_view name);
 
 }  // namespace vorn_linux
