@@ -195,8 +195,9 @@ public:
     std::string compositor_name() override;
     // The portal's file chooser picks files or folders, never both in one panel.
     bool can_select_mixed_files_and_dirs() override { return false; }
-    // The desktop entry registers the scheme once (scripts/install-desktop-entry); at run time this
-    // fails, and the desktop keeps no recent documents for us (logged).
+    // The application's desktop entry for the running program becomes the scheme's handler (see
+    // register_scheme_handler); each document goes on the desktop's recent-files list from a
+    // background thread, and a path that is not UTF-8 is ignored.
     vorn::Task<util::Result<void>> register_url_scheme(std::string scheme) override;
     void add_recent_document(std::filesystem::path const& path) override;
     bool is_screen_capture_supported() override { return false; }

@@ -1,21 +1,37 @@
 // The platform's answers about the application itself and the desktop's preferences for it: its
-// program and helpers, its identity on the desktop, the title bar's buttons, scroll bars, and the
-// operations the Linux desktop has no counterpart for.
+// program and helpers, its identity on the desktop, its link schemes and recent documents, the
+// title bar's buttons, scroll bars, and the operations the Linux desktop has no counterpart for.
+
+#include <chrono>
 
 #include <fmt/format.h>
 
 #include "util/log.h"
 #include "util/try.h"
+#include "util/utf8.h"
 #include "vorn/input/touch_gestures.h"
 #include "vorn/platform/app_paths.h"
+#include "vorn_linux/desktop_files/scheme_handler.h"
 #include "vorn_linux/desktop_requests.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/portal_settings.h"
+#include "vorn_linux/recent/recent_files.h"
 
 namespace vorn_linux {
 namespace {
 
 constexpr char const* log_target = "vorn_linux::platform";
+
+// Coroutines take their arguments by value: they live in the task's frame until it ends.
+vorn::Task<util::Result<void>> register_scheme(std::filesystem::path program, std::string scheme)
+{
+    auto entry = register_scheme_handler(program, {scheme});
+    if (!entry) {
+        co_return std::unexpected(std::move(entry.error()).context("registering a URL scheme"));
+    }
+    util::log::info(log_target, "{} opens {}: links", entry->string(), scheme);
+    co_return util::Result<void>();
+}
 
 }  // namespace
 
@@ -78,14 +94,37 @@ std::string LinuxPlatform::compositor_name() { return requests_ ? requests_->win
 
 vorn::Task<util::Result<void>> LinuxPlatform::register_url_scheme(std::string scheme)
 {
-    util::log::info(log_target, "the {}: scheme is registered by the desktop entry, not at run time", scheme);
-    return vorn::Task<util::Result<void>>::ready(
-        util::fail("URL schemes are registered by the application's desktop entry"));
+    auto program = app_path();
+    if (!program) {
+        return vorn::Task<util::Result<void>>::ready(
+            std::unexpected(std::move(program.error()).context("registering a URL scheme")));
+    }
+    return background_.spawn(register_scheme(std::move(*program), std::move(scheme)));
 }
 
 void LinuxPlatform::add_recent_document(std::filesystem::path const& path)
 {
-    util::log::debug(log_target, "the desktop keeps no recent documents for us: {} is not listed", path.string());
+    if (!util::utf8::is_valid(path.native())) {
+        return;
+    }
+    auto program = app_path();
+    if (!program) {
+        util::log::warn(log_target, "{} is not among the recent documents: {}", path.string(), program.error().chain_text());
+        return;
+    }
+    RecentApplication application{app_identity_ && !app_identity_->second.empty() ? app_identity_->second : "Orlith",
+                                  std::move(*program)};
+    // The list is read, locked and flushed to disk: work for a background thread, not the frame.
+    dispatcher_->dispatch(vorn::Runnable::from_fn(
+                              [path, application = std::move(application)] {
+                                  auto added = add_to_recent_files(path, application, std::chrono::system_clock::now());
+                                  if (!added) {
+                                      util::log::warn(log_target, "{} is not among the recent documents: {}",
+                                                      path.string(), added.error().chain_text());
+                                  }
+                              },
+                              dispatcher_->now()),
+                          vorn::Priority::Medium);
 }
 
 vorn::Task<util::Result<std::vector<std::shared_ptr<vorn::ScreenCaptureSource>>>> LinuxPlatform::screen_capture_sources()
