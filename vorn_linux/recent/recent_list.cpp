@@ -379,9 +379,17 @@ private:
         }
     }
 
-    Element const* first(std::vector<std::size_t> const& found) const
+    // The first child of that name whose attribute, when one is given, has the value.
+    std::optional<std::size_t> first_child(std::size_t parent, std::string_view ns, std::string_view local_name,
+                                           std::pair<std::string_view, std::string_view> attribute) const
     {
-        return found.empty() ? nullptr : &document_.element(found.front());
+        for (auto child : document_.children(parent, ns, local_name)) {
+            auto const* found = document_.element(child).attribute(attribute.first);
+            if (attribute.first.empty() || (found && found->value == attribute.second)) {
+                return child;
+            }
+        }
+        return std::nullopt;
     }
 
     // The file's entry: its times, and this application's count, brought up to date; the levels
@@ -390,34 +398,16 @@ private:
     {
         auto const& bookmark = document_.element(index);
         std::vector<std::pair<std::string_view, std::string>> const times{{"modified", stamp_}, {"visited", stamp_}};
-        std::optional<std::size_t> info, metadata, applications, application;
-        for (auto child : document_.children(index, "", "info")) {
-            info = child;
-            break;
-        }
+        std::optional<std::size_t> metadata, applications, application;
+        auto const info = first_child(index, "", "info", {});
         if (info) {
-            for (auto child : document_.children(*info, "", "metadata")) {
-                auto const* owner = document_.element(child).attribute("owner");
-                if (owner && owner->value == metadata_owner) {
-                    metadata = child;
-                    break;
-                }
-            }
+            metadata = first_child(*info, "", "metadata", {"owner", metadata_owner});
         }
         if (metadata) {
-            for (auto child : document_.children(*metadata, bookmark_ns, "applications")) {
-                applications = child;
-                break;
-            }
+            applications = first_child(*metadata, bookmark_ns, "applications", {});
         }
         if (applications) {
-            for (auto child : document_.children(*applications, bookmark_ns, "application")) {
-                auto const* name = document_.element(child).attribute("name");
-                if (name && name->value == use_.app_name) {
-                    application = child;
-                    break;
-                }
-            }
+            application = first_child(*applications, bookmark_ns, "application", {"name", use_.app_name});
         }
 
         if (bookmark.empty_tag) {
