@@ -224,6 +224,8 @@ bool enabled(std::string_view target, Level level)
     return capture::wants(level) || logger().filter.enabled(target, level);
 }
 
+bool shown(std::string_view target, Level level) { return logger().filter.enabled(target, level); }
+
 // Standard error gets what its filter lets through; a running capture gets what it asked for.
 void write(std::string_view target, Level level, std::string_view message)
 {

@@ -11,6 +11,14 @@
 // independent of its filter: the tests keep every record down to trace, so that what a flow logged
 // can be read back (and searched for secrets) whatever ORLITH_LOG says. Re-initialising the logger
 // for standard error leaves the capture as it was.
+namespace util::log {
+
+// With a capture running, `enabled` answers for both destinations; this answers for standard error
+// alone, for a caller that must be seen there whatever the capture does (a program stop).
+bool shown(std::string_view target, Level level);
+
+}  // namespace util::log
+
 namespace util::log::capture {
 
 struct Record {
