@@ -1,5 +1,5 @@
-// The access pass never reaches the log: a kept pass that no longer lets through, the browser
-// sign-in that replaces it, a keychain that refuses to keep it and guarded requests carrying its
+// The access pass never reaches the log: a kept value that is no pass, a kept pass that has
+// lapsed, the browser sign-ins that replace them, a keychain that refuses to keep it and guarded requests carrying its
 // cookie, with every record captured down to trace.
 #include <gtest/gtest.h>
 
@@ -54,11 +54,15 @@ TEST_F(AccessSecretLogTest, KeepingRenewingAndUsingThePassLogNoPass)
         auto lock = service->lock();
         return area().issue_pass(from_now(-1s));
     }();
+    // A kept value that is no pass is logged as such; a lapsed one is replaced without a word.
+    std::string const unreadable = "kept-value-without-claims-9f1e2d";
     auto credentials = std::make_shared<vorn::MemoryCredentials>();
-    auto const pass_keeper = keeper(credentials);
-    ASSERT_TRUE(credentials->write(pass_keeper.keychain_url(), "Cloudflare Access", vorn::bytes_of(lapsed)));
-    auto const admitted = wait(pass_keeper.admit());
-    ASSERT_TRUE(admitted) << fmt::format("{:#}", admitted.error());
+    for (auto const& kept : {unreadable, lapsed}) {
+        auto const pass_keeper = keeper(credentials);
+        ASSERT_TRUE(credentials->write(pass_keeper.keychain_url(), "Cloudflare Access", vorn::bytes_of(kept)));
+        auto const admitted = wait(pass_keeper.admit());
+        ASSERT_TRUE(admitted) << fmt::format("{:#}", admitted.error());
+    }
     auto const guarded = wait(http->execute(api::Request(api::Method::Get, *api::Url::parse(service->https_origin() + "/guarded"))));
     ASSERT_TRUE(guarded);
     EXPECT_EQ(guarded->status, 200);
@@ -70,8 +74,8 @@ TEST_F(AccessSecretLogTest, KeepingRenewingAndUsingThePassLogNoPass)
     EXPECT_GE(std::ranges::count_if(records, [](auto const& r) { return r.message.find("Cloudflare Access pass") != std::string::npos; }), 2);
 
     std::lock_guard lock(mutex);
-    ASSERT_EQ(passes.size(), 2u);
-    EXPECT_TRUE(test_log::no_secret_logged({lapsed, passes[0], passes[1]}));
+    ASSERT_EQ(passes.size(), 3u);
+    EXPECT_TRUE(test_log::no_secret_logged({unreadable, lapsed, passes[0], passes[1], passes[2]}));
 }
 
 }  // namespace
