@@ -15,6 +15,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # libstdc++ 12 hides <expected> unless the compiler announces C++20 concepts in full. Clang 16
   # implements what <expected> needs but still reports the older value, so announce it ourselves.
   add_compile_options(-U__cpp_concepts -D__cpp_concepts=202002L -Wno-builtin-macro-redefined)
+  # Sources quiet GCC-only warnings by name (maybe-uninitialized); clang need not report the names
+  # it does not know.
+  add_compile_options(-Wno-unknown-warning-option)
 endif()
 
 # Warnings apply to our own targets only (see orlith_warnings), not to third-party headers.
@@ -33,6 +36,8 @@ endif()
 
 if(ORLITH_FUZZ)
   # Coverage instrumentation for every library a fuzz target links; the targets add the driver.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour stops the run at its first report, as a crash does, so that no report
+  # scrolls past a fuzzing run that then counts as passed.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

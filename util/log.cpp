@@ -1,5 +1,7 @@
 #include "util/log.h"
 
+#include "util/log_capture.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -215,13 +217,26 @@ void init()
     }
 }
 
-bool enabled(std::string_view target, Level level) { return logger().filter.enabled(target, level); }
+// A record is wanted when standard error's filter or a running capture (which tests keep at trace
+// level) wants it.
+bool enabled(std::string_view target, Level level)
+{
+    return capture::wants(level) || logger().filter.enabled(target, level);
+}
 
+bool shown(std::string_view target, Level level) { return logger().filter.enabled(target, level); }
+
+// Standard error gets what its filter lets through; a running capture gets what it asked for.
 void write(std::string_view target, Level level, std::string_view message)
 {
+    capture::keep(target, level, message);
+    Logger& current = logger();
+    if (!current.filter.enabled(target, level)) {
+        return;
+    }
     spdlog::details::log_msg record(spdlog::string_view_t(target.data(), target.size()), spdlog_level(level),
                                     spdlog::string_view_t(message.data(), message.size()));
-    logger().sink->log(record);
+    current.sink->log(record);
 }
 
 void flush() { logger().sink->flush(); }

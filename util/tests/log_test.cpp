@@ -1,5 +1,7 @@
 #include "util/log.h"
 
+#include "util/log_capture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +77,61 @@ TEST(Log, RecordsCarryLevelTargetAndText)
     EXPECT_NE(output.find("info storage] the store opened at /tmp/x"), std::string::npos) << output;
     EXPECT_EQ(output.find("not written"), std::string::npos) << output;
     EXPECT_NE(output.find("warning api] the reply could not be read: trailing data"), std::string::npos) << output;
+}
+
+// The capture is what lets a test read trace lines that standard error never shows; it must not
+// depend on the filter, nor go away when a test builds the logger again.
+TEST(LogCapture, KeepsWhatTheFilterHidesAndOutlivesANewLogger)
+{
+    namespace capture = util::log::capture;
+    capture::start(Level::trace);
+    capture::clear();
+    util::log::init(Filter::parse("error"), util::log::Style::never);
+    testing::internal::CaptureStderr();
+    util::log::trace("api::client", "sent {} bytes", 12);
+    util::log::init(Filter::parse("warn"), util::log::Style::never);
+    util::log::warn("storage", "the store is read-only");
+    util::log::flush();
+    std::string const output = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(output.find("sent 12 bytes"), std::string::npos) << output;
+    EXPECT_NE(output.find("the store is read-only"), std::string::npos) << output;
+
+    auto const records = capture::records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].target, "api::client");
+    EXPECT_EQ(records[0].level, Level::trace);
+    EXPECT_EQ(records[0].message, "sent 12 bytes");
+    EXPECT_EQ(records[1].level, Level::warn);
+
+    // A capture from debug up keeps no trace; a stopped one keeps nothing and costs no formatting.
+    capture::clear();
+    capture::start(Level::debug);
+    util::log::trace("api::client", "not kept");
+    util::log::debug("api::client", "kept");
+    capture::stop();
+    util::log::debug("api::client", "after the stop");
+    EXPECT_FALSE(util::log::enabled("api::client", Level::debug));
+    ASSERT_EQ(capture::records().size(), 1u);
+    EXPECT_EQ(capture::records()[0].message, "kept");
+
+    capture::start(Level::trace);
+    util::log::init();
+}
+
+TEST(LogCapture, SaysSoWhenItDroppedRecords)
+{
+    namespace capture = util::log::capture;
+    capture::start(Level::trace);
+    capture::clear();
+    std::size_t written = 0;
+    while (!capture::overflowed() && written < 1'000'000) {
+        util::log::trace("bench", "line {}", written++);
+    }
+    EXPECT_TRUE(capture::overflowed());
+    EXPECT_LT(capture::records().size(), written);
+    capture::clear();
+    EXPECT_FALSE(capture::overflowed());
+    EXPECT_TRUE(capture::records().empty());
 }
 
 }  // namespace

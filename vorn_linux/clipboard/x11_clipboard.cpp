@@ -131,13 +131,28 @@ void X11Clipboard::write(vorn::ClipboardItem const& item)
         // Clearing gives up ownership, so readers see an empty clipboard rather than our old item.
         owned_item_.reset();
         xcb_set_selection_owner(connection_, XCB_NONE, clipboard, server_time());
-        xcb_flush(connection_);
+        (void)selection_owner(clipboard);
         return;
     }
     owned_item_ = item;
     owned_since_ = server_time();
     xcb_set_selection_owner(connection_, window_, clipboard, owned_since_);
-    xcb_flush(connection_);
+    if (selection_owner(clipboard) != window_) {
+        // Another program copied at a later moment; its copy is the clipboard, as the last copy is.
+        offered_.clear();
+        owned_item_.reset();
+        util::log::warn("vorn_linux::clipboard", "the copy did not reach the clipboard: another program took it at the same moment");
+    }
+}
+
+// The server answers requests of one connection in order, so the answer comes after it has made
+// the ownership change sent before it. Until then a paste in another program, whose requests the
+// server may take first, would still find the previous owner: a copy is done only once this returns.
+std::uint32_t X11Clipboard::selection_owner(std::uint32_t selection)
+{
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
+        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr), &std::free);
+    return reply ? reply->owner : std::uint32_t(XCB_NONE);
 }
 
 void X11Clipboard::dispatch()

@@ -58,6 +58,8 @@ private:
     std::uint32_t atom(std::string_view name);
     std::string atom_name(std::uint32_t atom);
     std::uint32_t server_time();
+    // Who owns `selection` once the server has handled everything this connection sent before.
+    std::uint32_t selection_owner(std::uint32_t selection);
 
     void handle(xcb_generic_event_t* event);
     void answer_request(xcb_generic_event_t* event);

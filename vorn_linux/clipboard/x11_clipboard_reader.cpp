@@ -51,13 +51,11 @@ std::optional<vorn::ClipboardItem> X11Clipboard::read()
 {
     dispatch();
     std::uint32_t const clipboard = atom("CLIPBOARD");
-    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, clipboard), nullptr),
-        &std::free);
-    if (!owner || owner->owner == XCB_NONE) {
+    std::uint32_t const owner = selection_owner(clipboard);
+    if (owner == XCB_NONE) {
         return std::nullopt;
     }
-    if (owner->owner == window_ && owned_item_) {
+    if (owner == window_ && owned_item_) {
         // Our own copy is read as the clipboard format would read it back from another program.
         vorn::ClipboardOffer offer;
         for (auto const& [type, _] : offered_) {

@@ -11,6 +11,7 @@
 
 #include "storage/store.h"
 #include "storage/tests/temp_folder.h"
+#include "testing/log/test_log.h"
 
 namespace storage {
 namespace {
@@ -227,5 +228,6 @@ int main(int argc, char** argv)
         return storage::hold_lock(argv[2], std::atoi(argv[3]), std::chrono::milliseconds(std::atoi(argv[4])));
     }
     ::testing::InitGoogleTest(&argc, argv);
+    test_log::start();
     return RUN_ALL_TESTS();
 }
