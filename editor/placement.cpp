@@ -417,6 +417,7 @@ std::optional<PlacedBlock> place_block(Page const& page, std::size_t index, Colu
 
     placed.layout = shape_block(page, block, setting, composed);
     if (block.marker) {
+        // No colour is named for list markers: the muted text colour sets them back from the text.
         placed.marker = shape_line(util::SharedString(marker_text(*block.marker)), placed.style,
                                    page.palette.text_muted, page.text_system);
     }
