@@ -316,6 +316,59 @@ std::vector<TextRange> shown_misspellings(Page const& page, Block const& block)
     return ranges;
 }
 
+// Shapes the paragraphs drawn below the block, each a text size below the one before, and puts
+// the draft's typing head where the part that ranks highest is being typed. `bottom` moves down
+// past them.
+void set_below(Page const& page, Column const& column, typography::BlockStyle const& plain, PlacedBlock& placed,
+               Composed const& composed, std::vector<Below> const& below, std::vector<HeadSource> heads, float& bottom)
+{
+    Setting const setting{plain, snapped(plain.line_height, page.scale_factor), column.width, 0};
+    std::vector<frame::ParagraphBelow> drafted;
+    std::vector<frame::ParagraphBelow> proposed;
+    std::vector<std::optional<std::size_t>> drafted_index(below.size());
+    float const content_bottom = bottom;
+    for (std::size_t i = 0; i < below.size(); ++i) {
+        auto shaped = setting.shape(below[i].text, below[i].runs, page.text_system);
+        if (!shaped) {
+            continue;
+        }
+        bottom += column.text_size;
+        frame::ParagraphBelow paragraph{std::make_shared<layout::BlockLayout const>(std::move(*shaped)),
+                                        {vorn::px(column.x), vorn::px(bottom)}};
+        bottom += paragraph.layout->height();
+        if (below[i].from_draft) {
+            drafted_index[i] = drafted.size();
+            drafted.push_back(std::move(paragraph));
+        } else {
+            proposed.push_back(std::move(paragraph));
+        }
+    }
+    if (placed.proposal) {
+        placed.proposal->paragraphs = std::move(proposed);
+    }
+    if (heads.empty()) {
+        return;
+    }
+    auto const best =
+        std::ranges::max_element(heads, {}, [](HeadSource const& h) { return std::pair{h.status, h.paragraph}; });
+    // Nothing typed below yet: the head waits where the first paragraph will start.
+    frame::DraftHead head{placed.text_origin.x.value, content_bottom + column.text_size, setting.line_height,
+                          best->paragraph, best->status};
+    if (best->at == HeadSource::At::Splice && placed.layout) {
+        auto const point = placed.layout->drawn_point(LayoutIndex(composed.splice_at + composed.inserted));
+        head.x = placed.text_origin.x.value + point.x;
+        head.y = placed.text_origin.y.value + point.y;
+        head.height = placed.layout->line_height;
+    } else if (best->at == HeadSource::At::Below && drafted_index[best->below]) {
+        frame::ParagraphBelow const& p = drafted[*drafted_index[best->below]];
+        auto const point = p.layout->drawn_point(LayoutIndex(below[best->below].text.view().size()));
+        head.x = p.origin.x.value + point.x;
+        head.y = p.origin.y.value + point.y;
+        head.height = p.layout->line_height;
+    }
+    placed.draft = frame::DraftDrawing{std::move(drafted), head};
+}
+
 }  // namespace
 
 std::optional<layout::BlockLayout> Setting::shape(util::SharedString const& text, std::span<vorn::TextRun const> runs,
@@ -395,80 +448,38 @@ std::optional<PlacedBlock> place_block(Page const& page, std::size_t index, Colu
     float const box_x = column.x + indent;
     float const box_width = column.x + column.width - box_x;
     float const box_top = top + placed.space_above;
-    if (block.is_scene_break()) {
-        placed.bounds = {{vorn::px(box_x), vorn::px(box_top)}, {vorn::px(box_width), vorn::px(1)}};
-        placed.text_origin = placed.bounds.origin;
-        return placed;
-    }
-    float const margin = block.kind.is(BlockKind::Type::CodeBlock) ? page.rem + 1.0f : 0.0f;
-    Setting const setting{placed.style, snapped(placed.style.line_height, page.scale_factor),
-                          std::max(box_width - 2.0f * margin, 0.0f), align_of(block.kind)};
-    placed.text_origin = {vorn::px(box_x + margin), vorn::px(box_top + margin)};
-
-    auto const tints = block_tints(page, block);
-    Composed composed{block.text,
-                      tinted_runs(mark_runs(block, placed.style, page.fonts, page.palette), tints, marked_bytes(page, block))};
     // Paragraphs below the block are set as plain left-aligned paragraphs.
     auto const plain = typography::BlockStyle::create(BlockKind::paragraph(document::TextAlign::Left), false,
                                                       page.appearance, page.fonts, page.palette, page.rem);
+    Composed composed;
     std::vector<Below> below;
-    auto const heads = compose_draft(page, index, plain, composed, below);
-    compose_proposal(page, index, plain, composed, below, placed.proposal);
-
-    placed.layout = shape_block(page, block, setting, composed);
-    if (block.marker) {
-        // No colour is named for list markers: the muted text colour sets them back from the text.
-        placed.marker = shape_line(util::SharedString(marker_text(*block.marker)), placed.style,
-                                   page.palette.text_muted, page.text_system);
-    }
-    placed.misspellings = shown_misspellings(page, block);
-
-    float const text_height = placed.layout ? placed.layout->height() : 0.0f;
-    float y = box_top + 2.0f * margin + text_height;
-    Setting const below_setting{plain, snapped(plain.line_height, page.scale_factor), column.width, 0};
-    std::vector<frame::ParagraphBelow> drafted;
-    std::vector<frame::ParagraphBelow> proposed;
-    std::vector<std::optional<std::size_t>> drafted_index(below.size());
-    for (std::size_t i = 0; i < below.size(); ++i) {
-        auto shaped = below_setting.shape(below[i].text, below[i].runs, page.text_system);
-        if (!shaped) {
-            continue;
+    // Where the block's own content ends and what is drawn below it begins.
+    float content_bottom = box_top + 1.0f;
+    placed.text_origin = {vorn::px(box_x), vorn::px(box_top)};
+    if (!block.is_scene_break()) {
+        float const margin = block.kind.is(BlockKind::Type::CodeBlock) ? page.rem + 1.0f : 0.0f;
+        Setting const setting{placed.style, snapped(placed.style.line_height, page.scale_factor),
+                              std::max(box_width - 2.0f * margin, 0.0f), align_of(block.kind)};
+        placed.text_origin = {vorn::px(box_x + margin), vorn::px(box_top + margin)};
+        composed = {block.text, tinted_runs(mark_runs(block, placed.style, page.fonts, page.palette),
+                                            block_tints(page, block), marked_bytes(page, block))};
+        auto heads = compose_draft(page, index, plain, composed, below);
+        compose_proposal(page, index, plain, composed, below, placed.proposal);
+        placed.layout = shape_block(page, block, setting, composed);
+        if (block.marker) {
+            // No colour is named for list markers: the muted text colour sets them back from the text.
+            placed.marker = shape_line(util::SharedString(marker_text(*block.marker)), placed.style,
+                                       page.palette.text_muted, page.text_system);
         }
-        y += column.text_size;
-        frame::ParagraphBelow paragraph{std::make_shared<layout::BlockLayout const>(std::move(*shaped)),
-                                        {vorn::px(column.x), vorn::px(y)}};
-        y += paragraph.layout->height();
-        if (below[i].from_draft) {
-            drafted_index[i] = drafted.size();
-            drafted.push_back(std::move(paragraph));
-        } else {
-            proposed.push_back(std::move(paragraph));
-        }
+        placed.misspellings = shown_misspellings(page, block);
+        content_bottom = box_top + 2.0f * margin + (placed.layout ? placed.layout->height() : 0.0f);
+        set_below(page, column, plain, placed, composed, below, std::move(heads), content_bottom);
+    } else {
+        // A draft between blocks may follow a rule too; only text takes one into itself.
+        auto heads = compose_draft(page, index, plain, composed, below);
+        set_below(page, column, plain, placed, composed, below, std::move(heads), content_bottom);
     }
-    placed.bounds = {{vorn::px(box_x), vorn::px(box_top)}, {vorn::px(box_width), vorn::px(y - box_top)}};
-    if (placed.proposal) {
-        placed.proposal->paragraphs = std::move(proposed);
-    }
-
-    if (!heads.empty()) {
-        auto const best = std::ranges::max_element(
-            heads, {}, [](HeadSource const& h) { return std::pair{h.status, h.paragraph}; });
-        frame::DraftHead head{placed.text_origin.x.value, box_top + 2.0f * margin + text_height + column.text_size,
-                              setting.line_height, best->paragraph, best->status};
-        if (best->at == HeadSource::At::Splice && placed.layout) {
-            auto const point = placed.layout->drawn_point(LayoutIndex(composed.splice_at + composed.inserted));
-            head.x = placed.text_origin.x.value + point.x;
-            head.y = placed.text_origin.y.value + point.y;
-            head.height = placed.layout->line_height;
-        } else if (best->at == HeadSource::At::Below && drafted_index[best->below]) {
-            frame::ParagraphBelow const& p = drafted[*drafted_index[best->below]];
-            auto const point = p.layout->drawn_point(LayoutIndex(below[best->below].text.view().size()));
-            head.x = p.origin.x.value + point.x;
-            head.y = p.origin.y.value + point.y;
-            head.height = p.layout->line_height;
-        }
-        placed.draft = frame::DraftDrawing{std::move(drafted), head};
-    }
+    placed.bounds = {{vorn::px(box_x), vorn::px(box_top)}, {vorn::px(box_width), vorn::px(content_bottom - box_top)}};
     return placed;
 }
 

@@ -413,6 +413,18 @@ TEST(Placement, ALiveDraftIsDrawnInInkOverTheText)
     EXPECT_EQ(both.draft->head.paragraph, 0u);
     EXPECT_FLOAT_EQ(both.draft->head.y, both.draft->paragraphs[1].origin.y.value);
 
+    // A part placed right after a rule is drawn below the rule.
+    PageFixture ruled("<p>ab</p><hr><p>cd</p>");
+    ruled.now = f.now;
+    editor::agent::draft::LiveDraft after_rule;
+    after_rule.parts.push_back(draft_part("gh", 5, 5, f.now - 10s, Kind::BetweenBlocks));
+    ruled.overlays.draft = &after_rule;
+    auto const rule = ruled.place(1);
+    ASSERT_TRUE(rule.draft);
+    EXPECT_EQ(rule.draft->paragraphs.size(), 1u);
+    EXPECT_FLOAT_EQ(rule.bounds.bottom().value, rule.draft->paragraphs[0].origin.y.value +
+                                                    rule.draft->paragraphs[0].layout->height());
+
     // Nothing typed yet: the head waits where the text will go.
     draft.parts = {draft_part("cd", 3, 3, f.now, Kind::InText)};
     auto const waiting = f.place(0);
