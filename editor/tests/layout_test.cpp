@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/placement.h"
+#include "editor/proposal_drawing.h"
 #include "editor/tests/page_fixture.h"
 #include "util/log.h"
 #include "vorn/text/window_text_system.h"
@@ -164,6 +165,25 @@ TEST(BlockLayout, ASelectionPastTheBlockShowsTheSelectedLineEnd)
     ASSERT_EQ(continues.size(), 1u);
     EXPECT_FLOAT_EQ(continues[0].width, 8.0f);
     EXPECT_TRUE(layout.bounds_of(LayoutIndex(4), LayoutIndex(4), false).empty());
+}
+
+TEST(BlockLayout, MarksOfRangesAreRowBoxesMovedAndGrown)
+{
+    Shaper s;
+    float const wrap = (s.width_of("ab ") + s.width_of("ab cd")) / 2.0f;
+    BlockLayout const layout = s.shape("ab cd", wrap);
+    editor::proposal::drawing::LayoutRange const ranges[] = {{LayoutIndex(1), LayoutIndex(2)},
+                                                             {LayoutIndex(1), LayoutIndex(4)}};
+    auto const marks = editor::proposal::drawing::marks(ranges, layout, {vorn::px(10), vorn::px(20)}, 2.0f);
+    ASSERT_EQ(marks.size(), 3u);  // the second range crosses the wrap: one box per row
+    float const x1 = layout.glyph_edge(TextIndex(1)).x;
+    float const x2 = layout.glyph_edge(TextIndex(2)).x;
+    EXPECT_FLOAT_EQ(marks[0].x, 10 + x1 - 2);
+    EXPECT_FLOAT_EQ(marks[0].y, 20 - 2);
+    EXPECT_FLOAT_EQ(marks[0].width, x2 - x1 + 4);
+    EXPECT_FLOAT_EQ(marks[0].height, 32 + 4);
+    EXPECT_FLOAT_EQ(marks[2].x, 10 - 2);
+    EXPECT_FLOAT_EQ(marks[2].y, 20 + 32 - 2);
 }
 
 TEST(BlockLayout, RunsThatDoNotCoverTheTextAreNotShaped)
