@@ -6,7 +6,6 @@
 #include "editor/tests/notation.h"
 #include "editor/tests/random_view.h"
 #include "vorn/text/text_system.h"
-#include "vorn_linux/text/carried_fonts.h"
 #include "vorn_linux/text/linux_text_system.h"
 
 namespace {
@@ -18,11 +17,8 @@ std::shared_ptr<vorn::TextSystem> const& text_system()
         if (!fonts) {
             std::abort();
         }
-        auto platform = std::make_shared<vorn_linux::LinuxTextSystem>(std::move(*fonts));
-        if (!platform->add_fonts(vorn_linux::carried_font_data())) {
-            std::abort();
-        }
-        return vorn::TextSystem::create(platform);
+        // The test configuration's faces only: the carried ones are not built into this target.
+        return vorn::TextSystem::create(std::make_shared<vorn_linux::LinuxTextSystem>(std::move(*fonts)));
     }();
     return system;
 }
