@@ -1,19 +1,14 @@
 #include "editor/movement.h"
 
-#include <algorithm>
-
 #include "document/utf16.h"
 #include "editor/graphemes.h"
 
 namespace editor::movement {
 
 using blocks::Block;
-using blocks::BlockKind;
 using document::Position;
 
 namespace {
-
-Position content_end(Block const& block) { return block.start + block.node->content_size(); }
 
 // The block holding `position`, with the byte offset of the position in its text; absent when the
 // caret has nowhere to go from there.
@@ -24,21 +19,15 @@ struct Place {
 
 std::optional<Place> place_of(std::span<Block const> blocks, Position position)
 {
-    if (blocks.empty()) {
+    auto const index = blocks::holding(blocks, position);
+    if (!index) {
         return std::nullopt;
     }
-    auto it = std::upper_bound(blocks.begin(), blocks.end(), position,
-                               [](Position p, Block const& block) { return p < block.start; });
-    std::size_t const index = it == blocks.begin() ? 0 : static_cast<std::size_t>(it - blocks.begin()) - 1;
-    Block const& block = blocks[index];
-    if (block.kind == BlockKind::HorizontalRule || position < block.start || position > content_end(block)) {
-        return std::nullopt;
-    }
-    auto byte = document::utf16::to_utf8(block.text, position - block.start);
+    auto const byte = blocks[*index].index_of(position);
     if (!byte) {
         return std::nullopt;
     }
-    return Place{index, *byte};
+    return Place{*index, byte->value};
 }
 
 }  // namespace
@@ -50,16 +39,16 @@ Position next_character(std::span<Block const> blocks, Position position)
         return position;
     }
     Block const& block = blocks[place->index];
-    if (position == content_end(block)) {
+    if (position == block.text_end()) {
         for (std::size_t i = place->index + 1; i < blocks.size(); ++i) {
-            if (blocks[i].kind != BlockKind::HorizontalRule) {
+            if (!blocks[i].is_scene_break()) {
                 return blocks[i].start;
             }
         }
         return position;
     }
-    std::size_t const end = graphemes::next(block.text, place->byte);
-    auto units = document::utf16::from_utf8(block.text, end);
+    std::size_t const end = graphemes::next(block.text.view(), place->byte);
+    auto units = document::utf16::from_utf8(block.text.view(), end);
     return units ? block.start + *units : position;
 }
 
@@ -72,14 +61,14 @@ Position previous_character(std::span<Block const> blocks, Position position)
     Block const& block = blocks[place->index];
     if (position == block.start) {
         for (std::size_t i = place->index; i-- > 0;) {
-            if (blocks[i].kind != BlockKind::HorizontalRule) {
-                return content_end(blocks[i]);
+            if (!blocks[i].is_scene_break()) {
+                return blocks[i].text_end();
             }
         }
         return position;
     }
-    std::size_t const start = graphemes::previous(block.text, place->byte);
-    auto units = document::utf16::from_utf8(block.text, start);
+    std::size_t const start = graphemes::previous(block.text.view(), place->byte);
+    auto units = document::utf16::from_utf8(block.text.view(), start);
     return units ? block.start + *units : position;
 }
 

@@ -7,29 +7,15 @@
 namespace {
 
 using editor::blocks::Block;
-using editor::blocks::BlockKind;
 using editor::notation::parse;
 using editor::notation::print;
 
-// The editor's laid-out blocks of a page, as its view would build them.
-void collect(document::Node const& node, document::Position content_start, std::vector<Block>& out)
+// The editor's flattened blocks of a page.
+std::vector<Block> blocks_of(document::Document const& doc)
 {
-    document::Position pos = content_start;
-    for (document::Node const& child : node->children()) {
-        if (child->is_textblock()) {
-            std::string text;
-            for (document::Node const& inline_node : child->children()) {
-                text += inline_node->is_text() ? inline_node->text() : std::string("\n");
-            }
-            BlockKind const kind = child->is(document::NodeKind::Type::CodeBlock) ? BlockKind::CodeBlock : BlockKind::Paragraph;
-            out.push_back(Block{child, pos + 1, std::move(text), kind});
-        } else if (child->is(document::NodeKind::Type::HorizontalRule)) {
-            out.push_back(Block{child, pos, "", BlockKind::HorizontalRule});
-        } else {
-            collect(child, pos + 1, out);
-        }
-        pos += child->size();
-    }
+    editor::blocks::Blocks blocks;
+    blocks.update(doc.root());
+    return std::move(blocks.blocks);
 }
 
 TEST(Movement, StepsByWholeCharactersAndPassesOverRules)
@@ -55,8 +41,7 @@ TEST(Movement, StepsByWholeCharactersAndPassesOverRules)
     };
     for (Case const& c : cases) {
         auto page = parse(c.before);
-        std::vector<Block> blocks;
-        collect(page.doc.root(), 0, blocks);
+        std::vector<Block> const blocks = blocks_of(page.doc);
         auto const moved = c.right ? editor::movement::next_character(blocks, page.anchor)
                                    : editor::movement::previous_character(blocks, page.anchor);
         EXPECT_EQ(print(page.doc, moved), c.expected) << c.before;
@@ -66,8 +51,7 @@ TEST(Movement, StepsByWholeCharactersAndPassesOverRules)
 TEST(Movement, APositionInsideASurrogatePairOrOffTheBlocksStays)
 {
     auto page = parse("<p>😀x</p><hr>");
-    std::vector<Block> blocks;
-    collect(page.doc.root(), 0, blocks);
+    std::vector<Block> const blocks = blocks_of(page.doc);
     EXPECT_EQ(editor::movement::next_character(blocks, 2), 2u);  // between the halves of 😀
     EXPECT_EQ(editor::movement::previous_character(blocks, 2), 2u);
     EXPECT_EQ(editor::movement::next_character(blocks, 5), 5u);  // the rule

@@ -1,0 +1,10 @@
+# The layout share of the editor's frames on a 100,000-word page made of real prose (the final text
+# of the editing trace, repeated): its blocks from nothing and after one changed paragraph, and one
+# screenful placed cold, after a keystroke and while scrolling. Shaping uses the tests' fontconfig
+# faces, so the figures do not depend on the fonts of the machine.
+find_package(nlohmann_json REQUIRED)
+find_package(ZLIB REQUIRED)
+orlith_benchmark(editor_bench SOURCES editor_bench.cpp DEPENDS editor vorn_linux nlohmann_json::nlohmann_json ZLIB::ZLIB)
+target_compile_definitions(editor_bench PRIVATE
+  EDITOR_TRACE="${CMAKE_SOURCE_DIR}/testing/data/editing-traces/seph-blog1.json.gz"
+  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

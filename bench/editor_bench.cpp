@@ -1,0 +1,219 @@
+// The layout share of the editor's frame targets on a 100,000-word page: opening a page (its
+// blocks from nothing, one screenful placed with nothing shaped yet) and a keystroke or a scroll
+// (the blocks after one changed paragraph, the screenful placed again from kept layouts).
+// The page is real prose: the final text of a blog post written character by character (the
+// editing trace), its paragraphs repeated until the page holds 100,000 words.
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+
+#include "document/document.h"
+#include "editor/blocks.h"
+#include "editor/layout_cache.h"
+#include "editor/placement.h"
+#include "vorn/text/text_system.h"
+#include "vorn_linux/text/carried_fonts.h"
+#include "vorn_linux/text/linux_text_system.h"
+
+namespace {
+
+using document::Node;
+using document::NodeKind;
+
+constexpr std::size_t page_words = 100'000;
+constexpr float view_width = 1280.0f;
+constexpr float view_height = 800.0f;
+
+std::string trace_text()
+{
+    gzFile file = gzopen(EDITOR_TRACE, "rb");
+    if (!file) {
+        throw std::runtime_error("the editing trace cannot be opened");
+    }
+    std::string bytes;
+    std::array<char, 1 << 16> buffer{};
+    int read = 0;
+    while ((read = gzread(file, buffer.data(), buffer.size())) > 0) {
+        bytes.append(buffer.data(), static_cast<std::size_t>(read));
+    }
+    gzclose(file);
+    return nlohmann::json::parse(bytes)["endContent"].get<std::string>();
+}
+
+// The trace's paragraphs (its text cut at blank lines, line feeds inside one dropped), repeated
+// until they hold the page's words; every twentieth paragraph a heading.
+document::Document const& page()
+{
+    static document::Document const built = [] {
+        std::string const text = trace_text();
+        std::vector<std::string> paragraphs;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find("\n\n", start);
+            end = end == std::string::npos ? text.size() : end;
+            std::string paragraph = text.substr(start, end - start);
+            std::erase(paragraph, '\r');
+            std::ranges::replace(paragraph, '\n', ' ');
+            if (paragraph.find_first_not_of(' ') != std::string::npos) {
+                paragraphs.push_back(std::move(paragraph));
+            }
+            start = end + 2;
+        }
+        std::vector<Node> children;
+        std::size_t words = 0;
+        for (std::size_t i = 0; words < page_words; ++i) {
+            std::string const& paragraph = paragraphs[i % paragraphs.size()];
+            words += editor::blocks::count_words(paragraph, false);
+            NodeKind const kind = i % 20 == 0 ? NodeKind::heading(document::TextAlign::Left, 2) : NodeKind::paragraph();
+            children.push_back(Node::element_node(kind, {Node::text_node(paragraph)}));
+        }
+        return document::Document(Node::element_node(NodeKind::doc(), std::move(children)));
+    }();
+    return built;
+}
+
+// The page with one letter typed into its middle paragraph.
+document::Document const& typed_page()
+{
+    static document::Document const built = [] {
+        Node const root = page().root();
+        std::size_t const middle = root->child_count() / 2;
+        Node const paragraph = root->child(middle);
+        Node const typed = Node::element_node(paragraph->kind(), {Node::text_node(paragraph->child(0)->text() + "s")});
+        return document::Document(*Node::with_child(root, middle, typed));
+    }();
+    return built;
+}
+
+std::shared_ptr<vorn::TextSystem> const& text_system()
+{
+    static std::shared_ptr<vorn::TextSystem> const system = [] {
+        auto fonts = vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF);
+        if (!fonts) {
+            std::abort();
+        }
+        auto platform = std::make_shared<vorn_linux::LinuxTextSystem>(std::move(*fonts));
+        if (!platform->add_fonts(vorn_linux::carried_font_data())) {
+            std::abort();
+        }
+        return vorn::TextSystem::create(platform);
+    }();
+    return system;
+}
+
+// What placement reads, for the default look at a rem of 16.
+struct View {
+    editor::blocks::Blocks blocks;
+    editor::typography::EditorFonts fonts = editor::typography::EditorFonts::resolve(text_system()->all_font_names());
+    theme::Palette palette = theme::Palette::light();
+    vorn::WindowTextSystem text{text_system()};
+    editor::placement::LayoutCache cache;
+    editor::appearance::Appearance look;
+    editor::frame::Column column =
+        editor::frame::Column::create(look, 16.0f, {vorn::px(view_width), vorn::px(view_height)}, 0.0f, view_width);
+
+    View() { blocks.update(page().root()); }
+
+    editor::placement::Page page_view()
+    {
+        return {blocks, look, fonts, palette, 16.0f, 1.0f, 0.0f, vorn::Instant{}, false, {}, text, &cache};
+    }
+
+    // One frame's placement: settle the anchor, place the screenful, end the frame.
+    std::size_t frame(editor::frame::ScrollAnchor& anchor)
+    {
+        auto const view = page_view();
+        anchor = editor::placement::settle_scroll(view, column, anchor, view_height);
+        auto const placed = editor::placement::place(view, column, anchor, 0.0f, view_height);
+        text.finish_frame();
+        return placed.size();
+    }
+};
+
+void blocks_from_nothing(benchmark::State& state)
+{
+    page();
+    for (auto _ : state) {
+        editor::blocks::Blocks blocks;
+        benchmark::DoNotOptimize(blocks.update(page().root()));
+    }
+    editor::blocks::Blocks blocks;
+    blocks.update(page().root());
+    state.counters["blocks"] = static_cast<double>(blocks.size());
+    state.counters["words"] = static_cast<double>(page_words);
+}
+BENCHMARK(blocks_from_nothing)->Unit(benchmark::kMillisecond);
+
+void blocks_after_one_paragraph(benchmark::State& state)
+{
+    editor::blocks::Blocks blocks;
+    blocks.update(page().root());
+    typed_page();
+    bool typed = false;
+    for (auto _ : state) {
+        typed = !typed;
+        benchmark::DoNotOptimize(blocks.update((typed ? typed_page() : page()).root()));
+    }
+}
+BENCHMARK(blocks_after_one_paragraph)->Unit(benchmark::kMicrosecond);
+
+// Opening the page in the middle: nothing shaped yet, in the editor or in the text system.
+void place_screen_cold(benchmark::State& state)
+{
+    View warmup;
+    std::size_t placed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = std::make_unique<View>();
+        state.ResumeTiming();
+        editor::frame::ScrollAnchor anchor{view->blocks.size() / 2, 0.0f};
+        placed = view->frame(anchor);
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    state.counters["placed_blocks"] = static_cast<double>(placed);
+}
+BENCHMARK(place_screen_cold)->Unit(benchmark::kMillisecond);
+
+// A keystroke in the paragraph in view: the blocks updated, the screenful placed again with one
+// block shaped afresh.
+void place_screen_after_keystroke(benchmark::State& state)
+{
+    View view;
+    editor::frame::ScrollAnchor anchor{view.blocks.size() / 2, 0.0f};
+    view.frame(anchor);
+    view.frame(anchor);
+    bool typed = false;
+    for (auto _ : state) {
+        typed = !typed;
+        view.blocks.update((typed ? typed_page() : page()).root());
+        benchmark::DoNotOptimize(view.frame(anchor));
+    }
+}
+BENCHMARK(place_screen_after_keystroke)->Unit(benchmark::kMicrosecond);
+
+// Scrolling by a few pixels a frame through kept layouts.
+void place_screen_scrolling(benchmark::State& state)
+{
+    View view;
+    editor::frame::ScrollAnchor anchor{view.blocks.size() / 2, 0.0f};
+    for (int i = 0; i < 3; ++i) {
+        view.frame(anchor);
+    }
+    float step = 7.0f;
+    for (auto _ : state) {
+        anchor.offset += step;
+        step = -step;
+        benchmark::DoNotOptimize(view.frame(anchor));
+    }
+}
+BENCHMARK(place_screen_scrolling)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "document/node.h"
+
+namespace editor::agent {
+
+// A companion change kept so that the companion can undo it.
+struct AgentChange {
+    // The caller's name for the change, given again to its undo.
+    std::string key;
+    document::Node before;
+    document::Node after;
+};
+
+}  // namespace editor::agent

@@ -1,0 +1,110 @@
+#include "editor/editor.h"
+
+#include <algorithm>
+
+#include "editor/appearance.h"
+
+namespace editor {
+
+Editor::Editor(document::Document document, vorn::FocusHandle focus_handle)
+    : document(std::move(document)), focus_handle(std::move(focus_handle))
+{
+}
+
+Editor Editor::create(document::Document document, vorn::Window&, vorn::Context<Editor>& cx)
+{
+    Editor editor(std::move(document), cx->focus_handle());
+    // The focus and blur subscriptions come from the UI kit's focus listeners (`on_focus`,
+    // `on_blur`), which the window that shows the editor registers.
+    editor.subscriptions.appearance = cx.observe_global<appearance::Appearance>([](Editor& self, vorn::Context<Editor>& cx) {
+        self.follow_alignment(false, cx);
+        // Redrawn whether or not the alignment changed: the column and the text follow the look.
+        cx.notify();
+    });
+    editor.blocks.update(editor.document.root());
+    auto const first_text = std::ranges::find_if(editor.blocks.blocks, [](blocks::Block const& b) { return !b.is_scene_break(); });
+    document::Position const start = first_text == editor.blocks.blocks.end() ? 0 : first_text->start;
+    editor.selection = {start, start};
+    editor.applied_alignment = cx->global<appearance::Appearance>().text_align;
+    editor.follow_alignment(true, cx);
+    editor.check_spelling_soon(cx);
+    return editor;
+}
+
+void Editor::set_document(document::Document next, vorn::Context<Editor>& cx)
+{
+    blocks::Change const change = blocks.update(next.root());
+    // The view stays on the same text: a block before the change keeps its index, one the change
+    // swallowed gives way to the first new block, and one after it moves with the blocks' count.
+    if (scroll_anchor.block >= change.old_end) {
+        scroll_anchor.block = scroll_anchor.block + change.new_count - (change.old_end - change.first);
+    } else if (scroll_anchor.block >= change.first) {
+        scroll_anchor = {change.first, 0.0f};
+    }
+    document = std::move(next);
+    ++revision;
+    find_again();
+    check_spelling_soon(cx);
+}
+
+void Editor::place_caret(document::Position position, vorn::Context<Editor>& cx)
+{
+    if (!document::position::resolve(document, position)) {
+        return;
+    }
+    select(position, position, cx);
+}
+
+void Editor::select(document::Position anchor, document::Position head, vorn::Context<Editor>& cx)
+{
+    selection = {anchor, head};
+    stored_marks.reset();
+    marked_range.reset();
+    input_rule_applied = false;
+    goal_x.reset();
+    reveal_request = head;
+    if (caret.active) {
+        show_caret(cx);
+    }
+    cx.notify();
+}
+
+void Editor::on_focus(vorn::Context<Editor>& cx)
+{
+    caret.active = true;
+    show_caret(cx);
+    cx.notify();
+}
+
+void Editor::on_blur(vorn::Context<Editor>& cx)
+{
+    // Only the caret changes on blur: the selection, the composition, tools and overlays stay.
+    if (caret.active) {
+        caret.blink.reset();
+    }
+    caret.active = false;
+    cx.notify();
+}
+
+void Editor::show_caret(vorn::Context<Editor>&)
+{
+    // The visible phase of the blink; its timing comes with the caret's drawing.
+    caret.visible = true;
+}
+
+void Editor::follow_alignment(bool, vorn::Context<Editor>&)
+{
+    // Writing the page's alignment into the textblocks comes with the editing of the page.
+}
+
+void Editor::check_spelling_soon(vorn::Context<Editor>&)
+{
+    // The spelling check is scheduled by the editor's spelling upkeep.
+}
+
+void Editor::find_again()
+{
+    // Find in page searches the new blocks again when it is active.
+}
+
+}  // namespace editor

@@ -1,0 +1,206 @@
+#pragma once
+
+// The manuscript editor: the entity that shows one page's document as a manuscript and holds every
+// piece of state of that view.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <boost/container/small_vector.hpp>
+
+#include "document/document.h"
+#include "document/mark.h"
+#include "editor/agent/change.h"
+#include "editor/agent/draft.h"
+#include "editor/annotation.h"
+#include "editor/blocks.h"
+#include "editor/context_menu.h"
+#include "editor/find.h"
+#include "editor/frame.h"
+#include "editor/fresh_ink.h"
+#include "editor/history.h"
+#include "editor/layout_cache.h"
+#include "editor/margin_markers.h"
+#include "editor/passage.h"
+#include "editor/placement.h"
+#include "editor/proposal.h"
+#include "editor/scan.h"
+#include "editor/tools.h"
+#include "vorn/app/app.h"
+#include "vorn/element/element.h"
+
+namespace vorn {
+class Window;
+}
+
+namespace editor {
+
+// What the editor tells its subscribers, one byte.
+enum class EditorEvent : std::uint8_t {
+    // The page changed by the writer's hand (an edit, an undo or redo, a new alignment); not for a
+    // document taken in from live editing.
+    Edited = 0,
+    ProposalAccepted = 1,
+    ProposalDismissed = 2,
+    // An edit changed the text under the inline proposal, which was dropped.
+    ProposalWithdrawn = 3,
+    // The review action ran with the caret inside a shown annotation.
+    AnnotationReview = 4,
+};
+
+// Anchor equals head for a caret.
+struct Selection {
+    document::Position anchor = 0;
+    document::Position head = 0;
+    bool empty() const { return anchor == head; }
+    friend bool operator==(Selection, Selection) = default;
+};
+
+// The caret's blink: active while the editor has focus.
+struct Caret {
+    bool active = false;
+    bool visible = false;
+    std::optional<vorn::Task<void>> blink;
+};
+
+// A position kept in view by an animated scroll.
+struct KeepInView {
+    enum class State : std::uint8_t { None, New, Animating };
+    State state = State::None;
+    float last_distance = 0.0f;
+    document::Position position = 0;
+    bool instant = false;
+};
+
+// A pointer selection in progress: the range it started from and by what it grows.
+struct DragSelect {
+    enum class Granularity : std::uint8_t { Character, Word, Paragraph };
+    document::Range origin;
+    Granularity granularity = Granularity::Character;
+};
+
+// A shared builder of an element drawn with the page (the writing view's header and corner).
+using ElementBuilder = std::shared_ptr<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>;
+
+class Editor {
+public:
+    // Builds the editor over `document` inside the creation of its entity: the blocks, the caret at
+    // the start of the first text, the observation of the page's appearance.
+    static Editor create(document::Document document, vorn::Window& window, vorn::Context<Editor>& cx);
+
+    // Replaces the document, keeping the selection, history and overlays as they are (callers map
+    // them first) and the scroll anchor on the same block. Does not notify; callers do.
+    void set_document(document::Document document, vorn::Context<Editor>& cx);
+
+    // Puts a caret at the position and shows it; a position the document cannot resolve changes
+    // nothing.
+    void place_caret(document::Position position, vorn::Context<Editor>& cx);
+
+    // The sequence every move of the selection runs: anchor and head set, what belonged to the
+    // old selection (stored marks, composition, input-rule undo, goal x) cleared, the head revealed
+    // on the next frame, the caret's blink restarted while it is active, and a redraw.
+    void select(document::Position anchor, document::Position head, vorn::Context<Editor>& cx);
+
+    // What the editor does as it gains and loses focus. The window's focus events reach them
+    // through the UI kit's focus listeners, which defer them to the end of the update cycle.
+    void on_focus(vorn::Context<Editor>& cx);
+    void on_blur(vorn::Context<Editor>& cx);
+
+    // ---- placement, for the element's prepaint and for the features that ask where text is ----
+    // The column in the available area of the window.
+    frame::Column column(float left, float available_width, vorn::Window& window, vorn::App const& app) const;
+    std::optional<frame::PlacedBlock> place_block(std::size_t index, frame::Column const& column, float top,
+                                                  vorn::Window& window, vorn::App& app);
+    void settle_scroll(frame::Column const& column, vorn::Bounds<vorn::Pixels> viewport, vorn::Window& window,
+                       vorn::App& app);
+    std::vector<frame::PlacedBlock> place(frame::Column const& column, float top, float height, vorn::Window& window,
+                                          vorn::App& app);
+    std::optional<placement::RowAt> row_at(document::Position position, std::span<frame::PlacedBlock const> placed,
+                                           frame::Column const& column, vorn::Window& window, vorn::App& app);
+
+    // ---- document and layout ----
+    document::Document document;
+    std::uint64_t revision = 0;
+    blocks::Blocks blocks;
+    // The page as the last prepaint laid it out.
+    std::shared_ptr<frame::Frame const> frame;
+    frame::ScrollAnchor scroll_anchor;
+    std::optional<frame::ScrollAnchor> last_scroll;
+    float top_inset = 0.0f;
+    ElementBuilder header;
+    ElementBuilder corner;
+    std::uint8_t applied_alignment = 0;
+
+    // ---- selection, caret and input ----
+    Selection selection;
+    std::optional<document::MarkSet> stored_marks;
+    std::optional<document::Range> marked_range;
+    std::optional<float> goal_x;
+    std::optional<document::Position> reveal_request;
+    KeepInView keep_in_view_request;
+    std::optional<float> scroll_to_fraction;
+    Caret caret;
+    bool input_rule_applied = false;
+    bool touched = false;
+    std::optional<DragSelect> drag_select;
+    std::optional<vorn::Point<vorn::Pixels>> pending_press;
+    std::optional<document::Position> drop_position;
+    std::optional<std::uint32_t> quoting;
+    boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> selection_rects;
+    std::optional<vorn::Bounds<vorn::Pixels>> toolbar_zone;
+
+    // ---- scrollbar, focus, menus and tools ----
+    std::optional<std::pair<vorn::Instant, vorn::Task<void>>> scrollbar_reveal;
+    bool scrollbar_hovered = false;
+    std::optional<float> scrollbar_grab;
+    vorn::FocusHandle focus_handle;
+    context_menu::MenuState context_menu;
+    std::optional<selection_tools::SelectionTools> selection_tools;
+    std::optional<caret_tools::CaretTools> caret_tools;
+    bool framing = false;
+    std::optional<vorn::Task<void>> spell_task;
+    history::History history;
+
+    // ---- overlays and companion state ----
+    std::optional<find::Matches> find;
+    std::vector<annotation::Annotation> annotations;
+    bool annotations_shown = false;
+    std::optional<std::uint64_t> open_annotation;
+    std::optional<annotation::AnnotationCard> annotation_card;
+    std::vector<margin_markers::KeptMarker> margin_markers;
+    std::optional<std::size_t> hovered_marker;
+    std::optional<passage::Passage> passage;
+    std::optional<proposal::Proposal> proposal;
+    std::optional<proposal::PreviewTarget> preview_target;
+    std::optional<scan::Scan> scan;
+    fresh_ink::FreshInk fresh_ink;
+    std::optional<agent::draft::LiveDraft> draft;
+    std::deque<agent::AgentChange> agent_changes;
+
+    // Focus, blur and the page's appearance; dropping the editor ends them.
+    struct Subscriptions {
+        std::optional<vorn::Subscription> focus;
+        std::optional<vorn::Subscription> blur;
+        std::optional<vorn::Subscription> appearance;
+    } subscriptions;
+
+private:
+    explicit Editor(document::Document document, vorn::FocusHandle focus_handle);
+
+    // What placement reads of this editor and of the window and application.
+    placement::Page page(vorn::Window& window, vorn::App& app);
+
+    // Upkeep the editor's caret, alignment, spelling and find hang on these moments; each is
+    // filled in with the behaviour it belongs to.
+    void show_caret(vorn::Context<Editor>& cx);
+    void follow_alignment(bool forced, vorn::Context<Editor>& cx);
+    void check_spelling_soon(vorn::Context<Editor>& cx);
+    void find_again();
+
+    placement::LayoutCache layouts_;
+};
+
+}  // namespace editor

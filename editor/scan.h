@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "document/position.h"
+#include "editor/blocks.h"
+#include "editor/typography.h"
+#include "theme/palette.h"
+#include "vorn/base/runtime.h"
+
+// The tinted scan of the page while the editorial checks read it: the passages being read pulse
+// between the muted and the ordinary text colour, and settle back once the checks answer.
+namespace editor::scan {
+
+struct Scan {
+    // Sorted, non-empty, neither overlapping nor touching.
+    std::vector<document::Range> ranges;
+    vorn::Instant started{};
+    // When the checks answered; none while they still read.
+    std::optional<vorn::Instant> resolved;
+    // Carries the scan from its answer to its end; dropping the scan cancels it.
+    std::optional<vorn::Task<void>> resolving;
+};
+
+inline constexpr vorn::Duration pulse_period = std::chrono::milliseconds(1800);
+// Neighbouring passages pulse this far apart, in threes.
+inline constexpr vorn::Duration pulse_offset = std::chrono::milliseconds(600);
+inline constexpr vorn::Duration settle = std::chrono::milliseconds(180);
+
+// The tints of the scan inside one block, in the order of the scan's ranges. Each passage pulses
+// with its own phase while the checks read; once they answered, the text eases down to 82 % of its
+// alpha.
+std::vector<typography::TintedRange> scan_tints(Scan const& scan, blocks::Block const& block, vorn::Instant now,
+                                                theme::Palette const& palette);
+
+}  // namespace editor::scan

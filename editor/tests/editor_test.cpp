@@ -1,0 +1,245 @@
+#include "editor/editor.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "editor/appearance.h"
+#include "editor/init.h"
+#include "editor/tests/notation.h"
+#include "editor/tests/page_fixture.h"
+#include "theme/theme.h"
+#include "vorn/application/test_app_context.h"
+#include "vorn/input/action_registry.h"
+#include "vorn/window/window.h"
+#include "vorn_linux/text/tests/text_fixture.h"
+
+namespace {
+
+using editor::Editor;
+using editor::appearance::Appearance;
+using editor::notation::doc;
+using vorn::App;
+using vorn::Context;
+using vorn::Entity;
+using vorn::Window;
+
+// An application with the editor's globals installed, a window, and editors made in it.
+struct EditorFixture {
+    vorn::TestAppContext cx{vorn_linux::testing::make_test_platform(editor::testing::fonts_conf)};
+    vorn::AnyWindowHandle window = cx.update([](App& app) {
+        theme::init(theme::ThemePreference::Light, app);
+        editor::init(app);
+        return app.add_window(vorn::TypeId::of<Window>(), [](vorn::AnyWindowHandle h, App& app) {
+            auto window = std::make_unique<Window>(h);
+            window->set_text_system(app.text_system());
+            return window;
+        });
+    });
+
+    Entity<Editor> make(document::Document document)
+    {
+        return cx.update([&](App& app) {
+            return app
+                .update_window_id<Window>(window.window_id(),
+                                          [&](Window& w, App& app) {
+                                              return app.new_entity<Editor>([&](Context<Editor>& c) {
+                                                  return Editor::create(std::move(document), w, c);
+                                              });
+                                          })
+                .value();
+        });
+    }
+
+    template <typename F>
+    decltype(auto) update(Entity<Editor> const& editor, F&& f)
+    {
+        return cx.update_entity(editor, std::forward<F>(f));
+    }
+
+    Editor const& read(Entity<Editor> const& editor)
+    {
+        return cx.read_entity(editor, [](Editor const& e, App&) -> Editor const& { return e; });
+    }
+
+    // Counts the notifications of an editor.
+    int* count_notifies(Entity<Editor> const& editor)
+    {
+        auto count = std::make_shared<int>(0);
+        keep_.push_back(cx.update([&](App& app) {
+            return app.observe(editor, [count](Entity<Editor>, App&) { ++*count; });
+        }));
+        counts_.push_back(count);
+        return count.get();
+    }
+
+private:
+    std::vector<vorn::Subscription> keep_;
+    std::vector<std::shared_ptr<int>> counts_;
+};
+
+TEST(Editor, TheCaretStartsAtTheFirstText)
+{
+    struct Case {
+        std::string_view page;
+        document::Position caret;
+    } const cases[] = {
+        {"<p>ab</p>", 1},
+        {"<hr><p>ab</p>", 2},
+        {"<hr>", 0},
+        {"<blockquote><p>a</p></blockquote>", 2},
+    };
+    EditorFixture f;
+    for (auto const& c : cases) {
+        auto const editor = f.make(doc(c.page));
+        Editor const& e = f.read(editor);
+        EXPECT_EQ(e.selection, (editor::Selection{c.caret, c.caret})) << c.page;
+        EXPECT_EQ(e.revision, 0u);
+        EXPECT_FALSE(e.caret.active);
+        EXPECT_EQ(e.blocks.size(), editor::notation::doc(c.page).root()->child_count());
+    }
+    auto const empty = f.make(document::Document(document::Node::element_node(document::NodeKind::doc(), {})));
+    EXPECT_EQ(f.read(empty).selection, (editor::Selection{0, 0}));
+}
+
+TEST(Editor, TakesThePagesAlignmentAtConstruction)
+{
+    EditorFixture f;
+    f.cx.update([](App& app) { app.dispatch_action(editor::appearance::SetTextAlign(2)); });
+    EXPECT_EQ(f.read(f.make(doc("<p>a</p>"))).applied_alignment, 2);
+}
+
+TEST(Editor, ReplacingTheDocumentKeepsTheViewOnTheSameText)
+{
+    std::string page;
+    for (int i = 0; i < 10; ++i) {
+        page += "<p>paragraph " + std::to_string(i) + "</p>";
+    }
+    // Blocks 3 and 4 of ten become three new blocks: first 3, old end 5, new count 3.
+    struct Case {
+        std::size_t anchor;
+        editor::frame::ScrollAnchor expected;
+    } const cases[] = {
+        {2, {2, 7.0f}},   // before the change: untouched
+        {3, {3, 0.0f}},   // swallowed: the first new block's top
+        {4, {3, 0.0f}},
+        {5, {6, 7.0f}},   // after it: moved by one more block
+        {9, {10, 7.0f}},
+    };
+    EditorFixture f;
+    for (auto const& c : cases) {
+        auto const editor = f.make(doc(page));
+        // Built from the same nodes, so that only the middle differs.
+        document::Node const root = f.read(editor).document.root();
+        std::vector<document::Node> children = root->children().to_vector();
+        children.erase(children.begin() + 3, children.begin() + 5);
+        for (int i = 0; i < 3; ++i) {
+            children.insert(children.begin() + 3 + i, document::Node::element_node(
+                document::NodeKind::paragraph(), {document::Node::text_node("fresh " + std::to_string(i))}));
+        }
+        int* notified = f.count_notifies(editor);
+        f.update(editor, [&](Editor& e, Context<Editor>& cx) {
+            e.scroll_anchor = {c.anchor, 7.0f};
+            e.selection = {5, 5};
+            e.set_document(document::Document(document::Node::element_node(document::NodeKind::doc(), children)), cx);
+        });
+        Editor const& e = f.read(editor);
+        EXPECT_EQ(e.scroll_anchor, c.expected) << c.anchor;
+        EXPECT_EQ(e.revision, 1u);
+        EXPECT_EQ(e.blocks.size(), 11u);
+        EXPECT_EQ(e.selection, (editor::Selection{5, 5}));  // callers map the selection themselves
+        EXPECT_EQ(*notified, 0);                              // and notify
+    }
+}
+
+TEST(Editor, PlacingTheCaretRunsTheSelectionSequence)
+{
+    EditorFixture f;
+    auto const editor = f.make(doc("<p>abc</p><p>def</p>"));
+    int* notified = f.count_notifies(editor);
+    f.update(editor, [](Editor& e, Context<Editor>& cx) {
+        e.stored_marks = document::MarkSet{};
+        e.marked_range = document::Range{1, 2};
+        e.goal_x = 40.0f;
+        e.input_rule_applied = true;
+        e.place_caret(7, cx);
+    });
+    Editor const& placed = f.read(editor);
+    EXPECT_EQ(placed.selection, (editor::Selection{7, 7}));
+    EXPECT_FALSE(placed.stored_marks);
+    EXPECT_FALSE(placed.marked_range);
+    EXPECT_FALSE(placed.goal_x);
+    EXPECT_FALSE(placed.input_rule_applied);
+    EXPECT_EQ(placed.reveal_request, 7u);
+    EXPECT_FALSE(placed.caret.visible);  // the caret is not active: no blink restarts
+    EXPECT_EQ(*notified, 1);
+
+    // A position the document cannot resolve changes nothing and tells no one.
+    f.update(editor, [](Editor& e, Context<Editor>& cx) { e.place_caret(100, cx); });
+    EXPECT_EQ(f.read(editor).selection, (editor::Selection{7, 7}));
+    EXPECT_EQ(*notified, 1);
+
+    // With focus the caret shows at once.
+    f.update(editor, [](Editor& e, Context<Editor>& cx) {
+        e.on_focus(cx);
+        e.caret.visible = false;
+        e.place_caret(2, cx);
+    });
+    EXPECT_TRUE(f.read(editor).caret.visible);
+}
+
+TEST(Editor, BlurOnlyDeactivatesTheCaret)
+{
+    EditorFixture f;
+    auto const editor = f.make(doc("<p>abc</p>"));
+    int* notified = f.count_notifies(editor);
+    f.update(editor, [](Editor& e, Context<Editor>& cx) {
+        e.selection = {1, 3};
+        e.on_blur(cx);
+    });
+    EXPECT_EQ(*notified, 1);
+    EXPECT_FALSE(f.read(editor).caret.active);
+    EXPECT_EQ(f.read(editor).selection, (editor::Selection{1, 3}));
+
+    f.update(editor, [](Editor& e, Context<Editor>& cx) { e.on_focus(cx); });
+    EXPECT_TRUE(f.read(editor).caret.active);
+    f.update(editor, [](Editor& e, Context<Editor>& cx) { e.on_blur(cx); });
+    EXPECT_FALSE(f.read(editor).caret.active);
+    EXPECT_EQ(*notified, 3);
+}
+
+TEST(Editor, AnAppearanceChangeRedrawsEveryEditor)
+{
+    EditorFixture f;
+    auto const editor = f.make(doc("<p>abc</p>"));
+    int* notified = f.count_notifies(editor);
+    f.cx.update([](App& app) { app.dispatch_action(editor::appearance::SetTextSize(2)); });
+    EXPECT_EQ(*notified, 1);
+    // The same choice again changes nothing and tells no one.
+    f.cx.update([](App& app) { app.dispatch_action(editor::appearance::SetTextSize(2)); });
+    EXPECT_EQ(*notified, 1);
+}
+
+TEST(Editor, PlacesItsPageInTheWindow)
+{
+    EditorFixture f;
+    auto const editor = f.make(doc("<h1>Title</h1><p>First paragraph of the page.</p><p>Second.</p>"));
+    f.cx.update([&](App& app) {
+        app.update_window_id<Window>(f.window.window_id(), [&](Window& window, App& app) {
+               app.update_entity(editor, [&](Editor& e, Context<Editor>& cx) {
+                   auto const column = e.column(0, 800, window, cx);
+                   e.scroll_anchor = {2, 500.0f};
+                   e.settle_scroll(column, {{vorn::px(0), vorn::px(0)}, {vorn::px(800), vorn::px(600)}}, window, cx);
+                   EXPECT_EQ(e.scroll_anchor, (editor::frame::ScrollAnchor{0, 0.0f}));
+                   auto const placed = e.place(column, 0, 600, window, cx);
+                   ASSERT_EQ(placed.size(), 3u);
+                   EXPECT_EQ(placed[0].style.font.weight, vorn::font_weight_medium);
+                   EXPECT_EQ(placed[0].style.color, theme::ActiveTheme::theme(app).light.text);
+                   auto const row = e.row_at(e.blocks[1].start, placed, column, window, cx);
+                   ASSERT_TRUE(row);
+                   EXPECT_TRUE(row->found);
+               });
+           }).value();
+    });
+}
+
+}  // namespace

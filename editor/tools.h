@@ -1,0 +1,44 @@
+#pragma once
+
+// The assist features' tools the editor shows at the selection and at the caret.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "vorn/base/focus.h"
+#include "vorn/element/element.h"
+#include "vorn/geometry/geometry.h"
+
+namespace vorn {
+class App;
+class Window;
+}  // namespace vorn
+
+namespace editor::selection_tools {
+
+// Where the toolbar goes: above the selection pointing down, or below it pointing up.
+enum class Placement : std::uint8_t { Above, Below };
+
+struct SelectionTools {
+    std::shared_ptr<std::function<vorn::AnyElement(Placement, vorn::Window&, vorn::App&)>> render;
+    // While focus is inside the toolbar it stays shown, although the editor is not focused.
+    vorn::FocusHandle focus;
+};
+
+}  // namespace editor::selection_tools
+
+namespace editor::caret_tools {
+
+// The caret bar and the editor's bounds this frame, in window coordinates.
+struct CaretSpot {
+    vorn::Bounds<vorn::Pixels> caret;
+    vorn::Bounds<vorn::Pixels> bounds;
+};
+
+struct CaretTools {
+    std::shared_ptr<std::function<vorn::AnyElement(CaretSpot, vorn::Window&, vorn::App&)>> render;
+    vorn::FocusHandle focus;
+};
+
+}  // namespace editor::caret_tools
