@@ -438,8 +438,7 @@ void Fields<V>::fail_missing(std::string_view name)
         return;
     }
     if (is_array(value_)) {
-        error_ = DecodeError{fmt::format("invalid length {}, expected {} with {} element{}", size(value_), record_, index_,
-                                         index_ == 1 ? "" : "s")};
+        short_ = true;
     } else {
         error_ = DecodeError{fmt::format("missing field `{}`", name)};
     }
@@ -448,7 +447,13 @@ void Fields<V>::fail_missing(std::string_view name)
 template <typename V>
 void Fields<V>::check_length()
 {
-    if (!error_ && is_array(value_) && size(value_) > index_) {
+    if (error_ || !is_array(value_)) {
+        return;
+    }
+    if (short_) {
+        error_ = DecodeError{fmt::format("invalid length {}, expected {} with {} element{}", size(value_), record_, index_,
+                                         index_ == 1 ? "" : "s")};
+    } else if (size(value_) > index_) {
         // An array with values to spare has a value where the record ends.
         error_ = DecodeError{"trailing characters"};
     }

@@ -272,18 +272,22 @@ public:
         return take<T>(*member);
     }
 
-    // Absent and null both read as none.
+    // Absent and null both read as none; in the array form the value must be there, null or not.
     template <typename T>
     std::optional<T> optional(std::string_view name)
     {
         V const* member = next(name);
         if (!member) {
+            if (is_array(value_)) {
+                fail_missing(name);
+            }
             return std::nullopt;
         }
         return take<std::optional<T>>(*member);
     }
 
-    // Absent reads as `fallback`; a member that is present, null included, must read as T.
+    // Absent (or past the end of the array form) reads as `fallback`; a member that is present,
+    // null included, must read as T.
     template <typename T>
     T defaulted(std::string_view name, T fallback)
     {
@@ -356,6 +360,8 @@ private:
     V const& value_;
     std::string record_;
     std::size_t index_ = 0;
+    // The array form ran out of values; how many it should have had is known at `finish`.
+    bool short_ = false;
     std::optional<DecodeError> error_;
 };
 

@@ -307,11 +307,15 @@ struct Service::Impl {
     {
         beast::flat_buffer buffer;
         for (;;) {
-            http::request<http::string_body> message;
-            auto [read_error, read] = co_await http::async_read(stream, buffer, message, asio::as_tuple(asio::use_awaitable));
+            // A whole page's content, or a manuscript to import, is well past the parser's default
+            // limit of 1 MB.
+            http::request_parser<http::string_body> parser;
+            parser.body_limit(64 * 1024 * 1024);
+            auto [read_error, read] = co_await http::async_read(stream, buffer, parser, asio::as_tuple(asio::use_awaitable));
             if (read_error) {
                 co_return;
             }
+            http::request<http::string_body> message = parser.release();
             RecordedRequest request;
             request.method = std::string(message.method_string());
             request.target = std::string(message.target());
