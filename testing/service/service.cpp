@@ -238,6 +238,9 @@ struct Service::Impl {
             if (error) {
                 co_return;
             }
+            // Replies go out at once rather than waiting on the client's delayed acknowledgement.
+            boost::system::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
             if (tls) {
                 asio::co_spawn(context, serve_tls(std::move(socket)), asio::detached);
             } else {
@@ -302,6 +305,9 @@ struct Service::Impl {
         return Script::respond(Reply::refusal(404, "not_found", "There is nothing here."));
     }
 
+    // Serves one connection's requests in turn. A connection is never closed for being idle:
+    // clients keep connections to reuse, and a close racing a reuse would fail a request the
+    // client will not send twice.
     template <typename Stream>
     asio::awaitable<void> serve(Stream& stream, bool tls)
     {
