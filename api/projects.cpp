@@ -218,11 +218,11 @@ public:
 private:
     void request_page()
     {
-        Request request(Method::Get, client_.endpoint({"projects"}));
+        Request request(Method::Get, client_->endpoint({"projects"}));
         request.query("limit", std::to_string(projects::page_size))
             .query("offset", std::to_string(gathered_.size()))
             .query("include_archived", "true");
-        auto page = std::make_shared<ApiCall<ProjectList>>(client_.send<ProjectList>(std::move(request), token_));
+        auto page = std::make_shared<ApiCall<ProjectList>>(client_->send<ProjectList>(std::move(request), token_));
         done_.keep(page);
         page->on_done([self = shared_from_this()](ApiResult<ProjectList> reply) { self->take(std::move(reply)); });
     }
@@ -231,7 +231,7 @@ private:
     {
         if (!reply) {
             // Nothing gathered so far is handed back.
-            done_.complete(std::unexpected(std::move(reply.error())));
+            finish(std::unexpected(std::move(reply.error())));
             return;
         }
         ++pages_;
@@ -239,18 +239,27 @@ private:
         gathered_.insert(gathered_.end(), std::make_move_iterator(reply->projects.begin()),
                          std::make_move_iterator(reply->projects.end()));
         if (!full) {
-            done_.complete(std::move(gathered_));
+            finish(std::move(gathered_));
             return;
         }
         if (pages_ == projects::max_listing_pages) {
-            done_.complete(std::unexpected(ApiError::decode(DecodeError{
+            finish(std::unexpected(ApiError::decode(DecodeError{
                 fmt::format("the project list did not end after {} pages", projects::max_listing_pages)})));
             return;
         }
         request_page();
     }
 
-    Client client_;
+    // The listing lets go of the client before its caller hears the outcome: were this runtime
+    // worker to hold the last handle on the client, the HTTP client and the runtime would be taken
+    // down here, behind the caller's back.
+    void finish(ApiResult<std::vector<Project>> outcome)
+    {
+        client_.reset();
+        done_.complete(std::move(outcome));
+    }
+
+    std::optional<Client> client_;
     std::string token_;
     std::vector<Project> gathered_;
     std::size_t pages_ = 0;
