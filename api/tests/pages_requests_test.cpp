@@ -112,6 +112,13 @@ TEST_F(PageRequests, SavesNameTheirRevisionAndConflictsStayRefusals)
         EXPECT_EQ(refused.error().rejection()->reason(), c.reason);
     }
     EXPECT_EQ(wait(client->page_content(token, "page-salt-road-1"))->revision, 3u);
+
+    // A body that cannot be written is never sent.
+    service->clear_records();
+    auto unwritable = wait(client->save_page_content(token, "page-salt-road-1", "project-salt-road", "\xff", 3, std::nullopt));
+    ASSERT_FALSE(unwritable);
+    EXPECT_EQ(unwritable.error().kind(), ApiError::Kind::Transport);
+    EXPECT_TRUE(service->requests().empty());
 }
 
 TEST_F(PageRequests, CreatesRecoversRenamesAndDeletes)
