@@ -12,10 +12,17 @@
 #include "api/account.h"
 #include "api/auth_email.h"
 #include "api/call.h"
+#include "api/canvas.h"
+#include "api/document_transfers.h"
+#include "api/document_transfers/operations.h"
 #include "api/error.h"
 #include "api/http.h"
 #include "api/http_client.h"
+#include "api/pages.h"
 #include "api/preferences.h"
+#include "api/projects.h"
+#include "api/scenes.h"
+#include "api/search.h"
 #include "api/setup_onboarding.h"
 #include "api/sharing.h"
 #include "api/small_replies.h"
@@ -38,6 +45,10 @@ using ApiCall = Call<ApiResult<T>>;
 // Defined in "api/decode_impl.h" and instantiated where each record is read.
 template <typename T>
 ApiResult<T> decode(std::uint16_t status, std::string_view body);
+
+// The empty acknowledgement is read where the project requests are; the page and scene deletions
+// read it too.
+extern template ApiResult<projects::Done> decode<projects::Done>(std::uint16_t, std::string_view);
 
 // The largest image `Client::image` hands on: 8 MiB.
 inline constexpr std::size_t image_limit = 8 * 1024 * 1024;
@@ -150,6 +161,107 @@ public:
     ApiCall<share_links::ShareLink> set_share_password(std::string_view token, std::string_view share_token,
                                                        std::optional<std::string_view> password) const;
     ApiCall<void> delete_share_link(std::string_view token, std::string_view share_token) const;
+
+    // The writer's projects. The listing reads every project, archived ones included, 200 at a
+    // time with one request after the other; a listing whose pages never run short fails as
+    // unreadable after `projects::max_listing_pages` pages. Deletions and the last-page request
+    // take any 2xx without a body as done.
+    ApiCall<std::vector<api::projects::Project>> projects(std::string_view token) const;
+    ApiCall<api::projects::CreatedProject> create_project(std::string_view token, std::string_view title,
+                                                          std::string_view description, std::string_view slug) const;
+    ApiCall<api::projects::Project> rename_project(std::string_view token, api::projects::ProjectId const& project,
+                                                   std::string_view title) const;
+    ApiCall<api::projects::Project> duplicate_project(std::string_view token,
+                                                      api::projects::ProjectId const& project) const;
+    // Whether the project is pinned after the toggle.
+    ApiCall<bool> toggle_pin(std::string_view token, api::projects::ProjectId const& project) const;
+    ApiCall<void> delete_project(std::string_view token, api::projects::ProjectId const& project) const;
+    ApiCall<void> keep_last_page(std::string_view token, api::projects::ProjectId const& project,
+                                 api::pages::PageId const& page) const;
+
+    // Pages and their content.
+    ApiCall<std::vector<api::pages::Page>> pages(std::string_view token, api::projects::ProjectId const& project) const;
+    ApiCall<api::pages::PageContent> page_content(std::string_view token, api::pages::PageId const& page) const;
+    ApiCall<api::pages::CreatedPage> create_page(std::string_view token, api::projects::ProjectId const& project,
+                                                 std::optional<std::string_view> title) const;
+    ApiCall<api::pages::Page> rename_page(std::string_view token, api::pages::PageId const& page,
+                                          std::string_view title) const;
+    ApiCall<void> delete_page(std::string_view token, api::pages::PageId const& page) const;
+    // `content` is the page's content text, sent as one JSON string.
+    ApiCall<api::pages::SavedContent> save_page_content(std::string_view token, api::pages::PageId const& page,
+                                                        api::projects::ProjectId const& project,
+                                                        std::string_view content, api::pages::Revision expected_revision,
+                                                        std::optional<api::pages::ProposalProof> const& proposal) const;
+    // A kept draft recovered as a new page of `project`.
+    ApiCall<api::pages::CreatedPage> recover_draft(std::string_view token, api::projects::ProjectId const& project,
+                                                   std::string_view title, document::Document const& content,
+                                                   api::pages::PageId const& source_page,
+                                                   api::pages::Revision source_revision) const;
+
+    // Scenes of the page outline.
+    ApiCall<std::vector<api::scenes::Scene>> scenes(std::string_view token, api::projects::ProjectId const& project) const;
+    ApiCall<api::scenes::Scene> create_scene(std::string_view token, api::scenes::NewScene const& scene) const;
+    ApiCall<api::scenes::Scene> update_scene(std::string_view token, api::scenes::SceneId const& scene,
+                                             api::scenes::SceneUpdate const& update) const;
+    // One request; the changes go as given, none dropped, merged or reordered.
+    ApiCall<std::vector<api::scenes::Scene>> update_scenes(std::string_view token,
+                                                           std::span<api::scenes::SceneChange const> changes) const;
+    ApiCall<void> delete_scene(std::string_view token, api::scenes::SceneId const& scene) const;
+
+    // A project's canvas. There is no deleting a card or a relation: a card is archived instead.
+    ApiCall<api::canvas::Canvas> ensure_canvas(std::string_view token, api::projects::ProjectId const& project) const;
+    ApiCall<std::vector<api::canvas::Card>> canvas_cards(std::string_view token,
+                                                         api::projects::ProjectId const& project) const;
+    ApiCall<std::vector<api::canvas::Relation>> canvas_relations(std::string_view token,
+                                                                 api::projects::ProjectId const& project) const;
+    ApiCall<api::canvas::Viewport> canvas_viewport(std::string_view token, api::projects::ProjectId const& project) const;
+    // A 2xx without a body is saved; a body must still read as the viewport reply.
+    ApiCall<void> save_canvas_viewport(std::string_view token, api::projects::ProjectId const& project,
+                                       api::canvas::Viewport const& viewport) const;
+    ApiCall<api::canvas::Card> create_card(std::string_view token, api::projects::ProjectId const& project,
+                                           api::canvas::NewCard const& card) const;
+    ApiCall<api::canvas::Card> update_card(std::string_view token, api::projects::ProjectId const& project,
+                                           api::canvas::CardId const& card, api::canvas::CardUpdate const& update) const;
+    // How many cards the service moved.
+    ApiCall<std::uint64_t> move_cards(std::string_view token, api::projects::ProjectId const& project,
+                                      std::span<api::canvas::CardPosition const> positions) const;
+    ApiCall<api::canvas::Relation> create_relation(std::string_view token, api::projects::ProjectId const& project,
+                                                   api::canvas::NewRelation const& relation) const;
+
+    // Search over the writer's projects, pages and chats, or within one project.
+    ApiCall<api::search::SearchResults> search(std::string_view token, std::string_view query,
+                                               std::optional<api::projects::ProjectId> const& project) const;
+
+    // Document transfers. No operation repeats itself: every import is a new upload with a new
+    // idempotency key, and an export carries the caller's key.
+    ApiCall<document_transfers::TransferCapabilities> document_transfer_capabilities(std::string_view token) const;
+    ApiCall<document_transfers::operations::TransferOperation> create_import(
+        std::string_view token, document_transfers::operations::ImportDestination const& destination,
+        document_transfers::operations::UploadFile const& file) const;
+    ApiCall<document_transfers::operations::TransferOperation> start_import(std::string_view token,
+                                                                            std::string_view import_id) const;
+    ApiCall<document_transfers::operations::TransferOperation> cancel_import(std::string_view token,
+                                                                             std::string_view import_id) const;
+    ApiCall<document_transfers::operations::TransferOperation> document_import(std::string_view token,
+                                                                               std::string_view import_id) const;
+    // At most 50, of one project when given.
+    ApiCall<std::vector<document_transfers::operations::TransferOperation>> document_imports(
+        std::string_view token, std::optional<api::projects::ProjectId> const& project) const;
+    ApiCall<document_transfers::operations::TransferOperation> create_export(
+        std::string_view token, api::projects::ProjectId const& project, document_transfers::TransferFormat format,
+        document_transfers::operations::TransferScope scope, std::span<api::pages::PageId const> page_ids,
+        std::string_view idempotency_key) const;
+    ApiCall<document_transfers::operations::TransferOperation> document_export(std::string_view token,
+                                                                               api::projects::ProjectId const& project,
+                                                                               std::string_view export_id) const;
+    ApiCall<document_transfers::operations::TransferOperation> cancel_export(std::string_view token,
+                                                                             api::projects::ProjectId const& project,
+                                                                             std::string_view export_id) const;
+    ApiCall<std::vector<document_transfers::operations::TransferOperation>> document_exports(
+        std::string_view token, api::projects::ProjectId const& project) const;
+    // The exported file's bytes as they came, an empty file included.
+    ApiCall<std::vector<std::uint8_t>> download_export(std::string_view token, api::projects::ProjectId const& project,
+                                                       std::string_view export_id) const;
 
 private:
     Client(HttpClient http, Url base) : http_(std::move(http)), base_(std::move(base)) {}

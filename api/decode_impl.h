@@ -5,6 +5,7 @@
 
 #include "api/client.h"
 #include "api/json/reader.h"
+#include "api/json/writer.h"
 
 namespace api {
 
@@ -15,11 +16,18 @@ ApiResult<T> decode(std::uint16_t status, std::string_view body)
     if (static_cast<std::uint16_t>(status - 200) >= 100) {
         return std::unexpected(ApiError::rejected(Rejection::from_response(status, body)));
     }
-    auto value = json::parse(body);
-    if (!value) {
-        return std::unexpected(ApiError::decode(std::move(value.error())));
-    }
-    auto record = json::read<T>(*value);
+    auto record = [&]() -> std::expected<T, DecodeError> {
+        if constexpr (json::ReadsNode<T>) {
+            // One pass over the body: the tree is the records' input.
+            auto tree = json::parse_tree(body);
+            ORLITH_TRY(tree);
+            return json::read<T>(tree->root());
+        } else {
+            auto value = json::parse(body);
+            ORLITH_TRY(value);
+            return json::read<T>(*value);
+        }
+    }();
     if (!record) {
         return std::unexpected(ApiError::decode(std::move(record.error())));
     }
@@ -35,6 +43,16 @@ inline Request& with_json(Request& request, json::Value const& value)
         return request.fail(fmt::format("the JSON body could not be written: {}", text.error()));
     }
     return request.json_body(std::move(*text));
+}
+
+// Sets the request's JSON body, or marks the request as not buildable when the body could not be
+// written: nothing is sent then.
+inline Request& with_body(Request& request, json::Body body)
+{
+    if (!body) {
+        return request.fail(fmt::format("the JSON body could not be written: {}", body.error()));
+    }
+    return request.json_body(std::move(*body));
 }
 
 // An empty JSON object, for the requests whose body is "{}".

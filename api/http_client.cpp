@@ -41,6 +41,9 @@ struct Transfer {
     Response response;
     bool too_large = false;
     bool refusal_unread = false;
+    // Set when the request goes out, cleared when a reply's status line arrives.
+    bool awaiting_reply = false;
+    bool resend_refused = false;
     char error[CURL_ERROR_SIZE] = {};
 
     ~Transfer()
@@ -84,6 +87,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     }
     if (line.starts_with("HTTP/")) {
         // A new header block: a redirect or an interim reply came before.
+        transfer.awaiting_reply = false;
         transfer.response.headers.clear();
         return bytes;
     }
@@ -95,6 +99,21 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
         transfer.response.headers.push_back(Header{std::string(line.substr(0, colon)), std::string(value)});
     }
     return bytes;
+}
+
+// libcurl sends a request again, on a new connection, when the reused connection it went out on
+// closes without a reply. The service may have acted on it all the same (a project created, a page
+// saved), so the request is never sent a second time: the exchange fails as a transport error and
+// the caller decides. A request after a reply (a redirect followed) goes out as usual.
+int on_request_ready(void* user, char*, char*, int, int)
+{
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (transfer.awaiting_reply) {
+        transfer.resend_refused = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    transfer.awaiting_reply = true;
+    return CURL_PREREQFUNC_OK;
 }
 
 CURLcode on_ssl_context(CURL*, void* ssl_context, void* user)
@@ -235,6 +254,9 @@ struct HttpClient::Impl {
         if (transfer->too_large) {
             result = std::unexpected(HttpError{HttpError::Kind::TooLarge,
                                                fmt::format("the reply's body is longer than {} bytes", *transfer->options.body_limit)});
+        } else if (transfer->resend_refused) {
+            result = std::unexpected(
+                HttpError{HttpError::Kind::Request, "error sending request: the connection closed before a reply came"});
         } else if (code != CURLE_OK && !transfer->refusal_unread) {
             std::string detail = transfer->error[0] != '\0' ? transfer->error : curl_easy_strerror(code);
             result = std::unexpected(HttpError{classify(code), fmt::format("error sending request: {}", detail)});
@@ -298,6 +320,8 @@ Call<HttpResult> HttpClient::execute(Request request, Exchange options) const
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &on_request_ready);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, transfer.get());
 
     bool const offers_h2 = std::ranges::find(impl_->tls.alpn(), "h2") != impl_->tls.alpn().end();
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, offers_h2 ? CURL_HTTP_VERSION_2TLS : CURL_HTTP_VERSION_1_1);
@@ -339,8 +363,8 @@ Call<HttpResult> HttpClient::execute(Request request, Exchange options) const
     }
     // A body of the program's own is never held back waiting for "100 Continue".
     transfer->headers = curl_slist_append(transfer->headers, "Expect:");
-    if (r.body() && !r.header_value("Content-Type")) {
-        // Without this curl would announce a form.
+    if ((r.body() || r.method() == Method::Post) && !r.header_value("Content-Type")) {
+        // Without this curl would announce a form, even for a POST with no body.
         transfer->headers = curl_slist_append(transfer->headers, "Content-Type:");
     }
     if (impl_->cookies) {

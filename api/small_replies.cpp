@@ -17,21 +17,6 @@ constexpr std::array<std::pair<std::string_view, CollaborationRole>, 3> roles{{
 
 namespace api::json {
 
-namespace {
-
-// A record of one required member.
-template <typename Record, typename Type>
-std::expected<Record, DecodeError> read_one(Value const& value, std::string_view record, std::string_view name,
-                                            Type Record::*member)
-{
-    Fields fields(value, record);
-    Record read{};
-    read.*member = fields.required<Type>(name);
-    return fields.finish(std::move(read));
-}
-
-}  // namespace
-
 template <>
 struct Read<email_change::SendReply> {
     static auto read(Value const& value) { return read_one(value, "struct SendReply", "sent", &email_change::SendReply::sent); }

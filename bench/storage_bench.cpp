@@ -59,11 +59,11 @@ BENCHMARK(keep_draft_1mb)->Unit(benchmark::kMillisecond);
 void read_cached_pages_1000(benchmark::State& state)
 {
     TempStore temp;
-    std::vector<storage::Page> pages;
+    std::vector<api::pages::Page> pages;
     for (int i = 0; i < 1000; ++i) {
-        pages.push_back(storage::Page{fmt::format("page-{:04}-7c9e6679-7425-40de-944b", i), "project-1", i,
+        pages.push_back(api::pages::Page{fmt::format("page-{:04}-7c9e6679-7425-40de-944b", i), "project-1", i,
                                       fmt::format("Chapter {}: The Long Road Home", i), 1000u + i,
-                                      storage::DateTime{std::chrono::sys_seconds(std::chrono::seconds(1'704'164'645 + i)),
+                                      util::DateTime{std::chrono::sys_seconds(std::chrono::seconds(1'704'164'645 + i)),
                                                         123'000'000, {}}});
     }
     if (!temp.store().keep_pages("user", "project-1", pages)) {

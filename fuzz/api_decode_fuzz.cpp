@@ -9,8 +9,10 @@
 #include "api/client.h"
 #include "api/rejection.h"
 
-// Replies come from the network. Whatever the bytes, every account record's reader answers the
-// record or an error, and a refused reply's envelope is read whole or not at all.
+// Replies come from the network. Whatever the bytes, every record's reader (the account's and those
+// of the writer's material) answers the record or an error, and a refused reply's envelope is read
+// whole or not at all. A card that reads can be copied and written back, and a project list that
+// reads is kept and read back the same.
 namespace {
 
 template <typename T>
@@ -69,5 +71,45 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     read_as<api::newsletter::PreferencesReply>(body);
     read_as<api::share_links::ShareLink>(body);
     read_as<api::share_links::Done>(body);
+
+    using ProjectReply = api::projects::ProjectReply<api::projects::Project>;
+    using CreationReply = api::projects::ProjectReply<api::projects::ProjectWithPage>;
+    read_as<api::projects::ProjectList>(body);
+    read_as<ProjectReply>(body);
+    read_as<CreationReply>(body);
+    read_as<api::projects::PinToggle>(body);
+    read_as<api::projects::Done>(body);
+    read_as<api::pages::PageList>(body);
+    read_as<api::pages::PageContent>(body);
+    read_as<api::pages::SavedContent>(body);
+    read_as<api::pages::CreatedPage>(body);
+    read_as<api::pages::PageReply>(body);
+    read_as<api::scenes::SceneList>(body);
+    read_as<api::scenes::SceneReply>(body);
+    read_as<api::scenes::UpdatedScenes>(body);
+    read_as<api::canvas::CanvasReply>(body);
+    read_as<api::canvas::RelationList>(body);
+    read_as<api::canvas::RelationReply>(body);
+    read_as<api::canvas::ViewportReply>(body);
+    read_as<api::canvas::CardReply>(body);
+    read_as<api::canvas::MovedCards>(body);
+    read_as<api::search::SearchResults>(body);
+    read_as<api::document_transfers::TransferCapabilities>(body);
+    read_as<api::document_transfers::operations::TransferOperation>(body);
+    read_as<api::document_transfers::operations::Listed>(body);
+
+    if (auto cards = api::decode<api::canvas::CardList>(200, body)) {
+        for (auto const& card : cards->cards) {
+            if (!api::json::to_json(api::canvas::NewCard::copy_of(card, 0, 0))) {
+                std::abort();
+            }
+        }
+    }
+    if (auto projects = api::projects::read_list(body)) {
+        auto kept = api::projects::write_list(*projects);
+        if (kept && api::projects::read_list(*kept) != projects) {
+            std::abort();
+        }
+    }
     return 0;
 }

@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "storage/list_json.h"
+#include "api/pages.h"
+#include "api/projects.h"
 
 // The kept lists are read back from a file that other programs (or a later version) may have
 // written. Whatever the text, the readers answer a list or an error; a list they accept must
@@ -11,15 +12,15 @@
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     std::string_view const text(reinterpret_cast<char const*>(data), size);
-    if (auto pages = storage::list_json::read_pages(text)) {
-        auto written = storage::list_json::write_pages(*pages);
-        if (written && storage::list_json::read_pages(*written) != pages) {
+    if (auto pages = api::pages::read_list(text)) {
+        auto written = api::pages::write_list(*pages);
+        if (written && api::pages::read_list(*written) != pages) {
             std::abort();
         }
     }
-    if (auto projects = storage::list_json::read_projects(text)) {
-        auto written = storage::list_json::write_projects(*projects);
-        if (written && storage::list_json::read_projects(*written) != projects) {
+    if (auto projects = api::projects::read_list(text)) {
+        auto written = api::projects::write_list(*projects);
+        if (written && api::projects::read_list(*written) != projects) {
             std::abort();
         }
     }

@@ -1,4 +1,5 @@
-#include "storage/list_json.h"
+#include "api/pages.h"
+#include "api/projects.h"
 #include "storage/query.h"
 #include "storage/store.h"
 #include "util/try.h"
@@ -74,10 +75,10 @@ StorageResult<std::optional<std::vector<Record>>> read_kept(
 
 }  // namespace
 
-StorageResult<void> Store::keep_projects(std::string_view user_id, std::span<Project const> projects) const
+StorageResult<void> Store::keep_projects(std::string_view user_id, std::span<api::projects::Project const> projects) const
 {
     // Written before the file is opened: a list that cannot be written leaves the file untouched.
-    auto json = list_json::write_projects(projects);
+    auto json = api::projects::write_list(projects);
     if (!json) {
         return std::unexpected(StorageError::unwritable(std::move(json.error())));
     }
@@ -88,16 +89,16 @@ StorageResult<void> Store::keep_projects(std::string_view user_id, std::span<Pro
                      {user_id, *json});
 }
 
-StorageResult<std::optional<std::vector<Project>>> Store::projects(std::string_view user_id) const
+StorageResult<std::optional<std::vector<api::projects::Project>>> Store::projects(std::string_view user_id) const
 {
     return read_kept(kept_text(*this, "SELECT projects FROM cached_projects WHERE user_id = ?1", {user_id}),
-                     list_json::read_projects);
+                     api::projects::read_list);
 }
 
 StorageResult<void> Store::keep_pages(std::string_view user_id, std::string_view project_id,
-                                      std::span<Page const> pages) const
+                                      std::span<api::pages::Page const> pages) const
 {
-    auto json = list_json::write_pages(pages);
+    auto json = api::pages::write_list(pages);
     if (!json) {
         return std::unexpected(StorageError::unwritable(std::move(json.error())));
     }
@@ -108,12 +109,12 @@ StorageResult<void> Store::keep_pages(std::string_view user_id, std::string_view
                      {user_id, project_id, *json});
 }
 
-StorageResult<std::optional<std::vector<Page>>> Store::pages(std::string_view user_id,
+StorageResult<std::optional<std::vector<api::pages::Page>>> Store::pages(std::string_view user_id,
                                                              std::string_view project_id) const
 {
     return read_kept(kept_text(*this, "SELECT pages FROM cached_pages WHERE user_id = ?1 AND project_id = ?2",
                                {user_id, project_id}),
-                     list_json::read_pages);
+                     api::pages::read_list);
 }
 
 StorageResult<void> Store::forget_project(std::string_view user_id, std::string_view project_id) const

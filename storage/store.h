@@ -10,10 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "api/pages.h"
+#include "api/projects.h"
 #include "storage/drafts.h"
 #include "storage/error.h"
 #include "storage/placement.h"
-#include "storage/records.h"
 
 namespace storage {
 
@@ -37,13 +38,14 @@ public:
 
     std::filesystem::path const& path() const { return path_; }
 
-    // Cached lists: the last project and page lists the service gave.
-    StorageResult<void> keep_projects(std::string_view user_id, std::span<Project const> projects) const;
-    StorageResult<std::optional<std::vector<Project>>> projects(std::string_view user_id) const;
+    // Cached lists: the last project and page lists the service gave, kept in the form of its
+    // replies and read back by the same reader.
+    StorageResult<void> keep_projects(std::string_view user_id, std::span<api::projects::Project const> projects) const;
+    StorageResult<std::optional<std::vector<api::projects::Project>>> projects(std::string_view user_id) const;
     StorageResult<void> keep_pages(std::string_view user_id, std::string_view project_id,
-                                   std::span<Page const> pages) const;
-    StorageResult<std::optional<std::vector<Page>>> pages(std::string_view user_id,
-                                                          std::string_view project_id) const;
+                                   std::span<api::pages::Page const> pages) const;
+    StorageResult<std::optional<std::vector<api::pages::Page>>> pages(std::string_view user_id,
+                                                                      std::string_view project_id) const;
     // Removes the project's drafts and its page list together.
     StorageResult<void> forget_project(std::string_view user_id, std::string_view project_id) const;
 

@@ -383,6 +383,21 @@ private:
         }
         std::string decoded(text_.substr(start, at_ - start));
         while (at_ < text_.size()) {
+            // The run up to the next quote, escape or control character goes over in one piece:
+            // a page's content arrives as one long string with an escape every few words.
+            std::size_t run = at_;
+            while (run < text_.size()) {
+                auto const b = static_cast<unsigned char>(text_[run]);
+                if (b == '"' || b == '\\' || b < 0x20) {
+                    break;
+                }
+                ++run;
+            }
+            decoded.append(text_.data() + at_, run - at_);
+            at_ = run;
+            if (at_ >= text_.size()) {
+                break;
+            }
             auto const c = static_cast<unsigned char>(text_[at_]);
             if (c == '"') {
                 ++at_;
@@ -392,11 +407,6 @@ private:
             }
             if (c < 0x20) {
                 return fail(Kind::ControlCharacter);
-            }
-            if (c != '\\') {
-                decoded.push_back(static_cast<char>(c));
-                ++at_;
-                continue;
             }
             ++at_;
             if (at_ >= text_.size()) {

@@ -122,7 +122,9 @@ std::size_t utf16_length(std::string_view text)
 
 bool is_valid(std::string_view text)
 {
-    for (std::size_t i = ascii_prefix(text); i < text.size();) {
+    // A page's text is mostly ASCII with a character from elsewhere now and then: each run of ASCII
+    // after one goes eight bytes at a time again.
+    for (std::size_t i = ascii_prefix(text); i < text.size(); i += ascii_prefix(text.substr(i))) {
         auto const sequence = sequence_at(text, i);
         if (!sequence.valid) {
             return false;

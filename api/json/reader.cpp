@@ -76,18 +76,27 @@ std::expected<Value, DecodeError> value_of(util::json::Value const& read, std::s
 
 }  // namespace
 
-std::expected<Value, DecodeError> parse(std::string_view text)
+std::expected<util::json::Document, DecodeError> parse_tree(std::string_view text)
 {
     util::json::Options options;
     options.max_depth = max_depth;
     options.keep_numbers_out_of_range = true;
-    auto const read = util::json::parse(text, options);
+    auto read = util::json::parse(text, options);
     if (!read) {
         if (read.error().kind == util::json::Error::Kind::TooDeep) {
             return std::unexpected(DecodeError{"recursion limit exceeded"});
         }
         return std::unexpected(DecodeError{util::json::message(read.error(), text)});
     }
+    // Numbers past a double's range are kept: the tree's readers refuse them where a record reads
+    // one, and `value_of` wherever they stand.
+    return std::move(*read);
+}
+
+std::expected<Value, DecodeError> parse(std::string_view text)
+{
+    auto read = parse_tree(text);
+    ORLITH_TRY(read);
     return value_of(read->root(), text);
 }
 
@@ -97,6 +106,46 @@ std::expected<std::string, std::string> write(Value const& value)
         return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
     } catch (nlohmann::json::exception const& error) {
         return std::unexpected(std::string(error.what()));
+    }
+}
+
+void write_compact(std::string& out, Node const& node)
+{
+    switch (node.type) {
+    case Node::Type::Null:
+        out += "null";
+        return;
+    case Node::Type::Bool:
+        out += node.boolean ? "true" : "false";
+        return;
+    case Node::Type::Number:
+        out += node.text;
+        return;
+    case Node::Type::String:
+        util::json::write_string(out, node.text);
+        return;
+    case Node::Type::Array:
+        out += '[';
+        for (std::size_t i = 0; i < node.items.size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            write_compact(out, node.items[i]);
+        }
+        out += ']';
+        return;
+    case Node::Type::Object:
+        out += '{';
+        for (std::size_t i = 0; i < node.members.size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            util::json::write_string(out, node.members[i].key);
+            out += ':';
+            write_compact(out, node.members[i].value);
+        }
+        out += '}';
+        return;
     }
 }
 
@@ -124,9 +173,57 @@ std::string describe(Value const& value)
     }
 }
 
+namespace {
+
+// An integer token that fits 64 bits, signed or not; other numbers are told as floating point.
+bool whole_64(Node const& node)
+{
+    if (!node.is_integer_token()) {
+        return false;
+    }
+    if (node.text.starts_with('-')) {
+        std::int64_t value = 0;
+        auto const [end, error] = std::from_chars(node.text.data(), node.text.data() + node.text.size(), value);
+        return error == std::errc() && end == node.text.data() + node.text.size();
+    }
+    return node.as_unsigned().has_value();
+}
+
+}  // namespace
+
+std::string describe(Node const& node)
+{
+    switch (node.type) {
+    case Node::Type::Null:
+        return "null";
+    case Node::Type::Bool:
+        return fmt::format("boolean `{}`", node.boolean);
+    case Node::Type::Number:
+        if (whole_64(node)) {
+            return fmt::format("integer `{}`", node.text);
+        }
+        return fmt::format("floating point `{}`", node.text);
+    case Node::Type::String: {
+        std::string text = "string ";
+        util::json::write_string(text, node.text);
+        return text;
+    }
+    case Node::Type::Array:
+        return "sequence";
+    case Node::Type::Object:
+        return "map";
+    }
+    return "value";
+}
+
 DecodeError invalid_type(Value const& value, std::string_view expected)
 {
     return DecodeError{fmt::format("invalid type: {}, expected {}", describe(value), expected)};
+}
+
+DecodeError invalid_type(Node const& node, std::string_view expected)
+{
+    return DecodeError{fmt::format("invalid type: {}, expected {}", describe(node), expected)};
 }
 
 DecodeError unknown_variant(std::string_view word, std::span<std::string_view const> words)
@@ -151,12 +248,28 @@ std::expected<std::string, DecodeError> Read<std::string>::read(Value const& val
     return value.get<std::string>();
 }
 
+std::expected<std::string, DecodeError> Read<std::string>::read(Node const& node)
+{
+    if (node.type != Node::Type::String) {
+        return std::unexpected(invalid_type(node, "a string"));
+    }
+    return std::string(node.text);
+}
+
 std::expected<bool, DecodeError> Read<bool>::read(Value const& value)
 {
     if (!value.is_boolean()) {
         return std::unexpected(invalid_type(value, "a boolean"));
     }
     return value.get<bool>();
+}
+
+std::expected<bool, DecodeError> Read<bool>::read(Node const& node)
+{
+    if (node.type != Node::Type::Bool) {
+        return std::unexpected(invalid_type(node, "a boolean"));
+    }
+    return node.boolean;
 }
 
 std::expected<std::uint64_t, DecodeError> Read<std::uint64_t>::read(Value const& value)
@@ -192,44 +305,162 @@ std::expected<std::uint32_t, DecodeError> Read<std::uint32_t>::read(Value const&
     return static_cast<std::uint32_t>(wide);
 }
 
-Fields::Fields(Value const& value, std::string_view record) : value_(value), record_(record)
+namespace {
+
+// A whole number of the tree within [low, high], named `range` in errors ("u32", "i64"). A number
+// written with a fraction or an exponent is refused as a float, and so is an integer past 64 bits,
+// which only a float could hold.
+template <typename I>
+std::expected<I, DecodeError> whole(Node const& node, std::string_view range)
 {
-    if (!value.is_object() && !value.is_array()) {
+    if (node.type != Node::Type::Number || !whole_64(node)) {
+        return std::unexpected(invalid_type(node, range));
+    }
+    auto out_of_range = [&] {
+        return std::unexpected(DecodeError{fmt::format("invalid value: integer `{}`, expected {}", node.text, range)});
+    };
+    if (node.text.starts_with('-')) {
+        std::int64_t value = 0;
+        std::from_chars(node.text.data(), node.text.data() + node.text.size(), value);
+        if (!std::in_range<I>(value)) {
+            return out_of_range();
+        }
+        return static_cast<I>(value);
+    }
+    std::uint64_t const value = *node.as_unsigned();
+    if (!std::in_range<I>(value)) {
+        return out_of_range();
+    }
+    return static_cast<I>(value);
+}
+
+}  // namespace
+
+std::expected<std::uint64_t, DecodeError> Read<std::uint64_t>::read(Node const& node)
+{
+    return whole<std::uint64_t>(node, "u64");
+}
+
+std::expected<std::uint32_t, DecodeError> Read<std::uint32_t>::read(Node const& node)
+{
+    return whole<std::uint32_t>(node, "u32");
+}
+
+std::expected<std::int64_t, DecodeError> Read<std::int64_t>::read(Node const& node)
+{
+    return whole<std::int64_t>(node, "i64");
+}
+
+std::expected<std::int32_t, DecodeError> Read<std::int32_t>::read(Node const& node)
+{
+    return whole<std::int32_t>(node, "i32");
+}
+
+std::expected<double, DecodeError> Read<double>::read(Node const& node)
+{
+    if (node.type != Node::Type::Number) {
+        return std::unexpected(invalid_type(node, "f64"));
+    }
+    if (std::isinf(node.number)) {
+        return std::unexpected(DecodeError{fmt::format("number out of range: `{}`", node.text)});
+    }
+    return node.number;
+}
+
+std::expected<util::DateTime, DecodeError> Read<util::DateTime>::read(Node const& node)
+{
+    if (node.type != Node::Type::String) {
+        return std::unexpected(invalid_type(node, "an RFC 3339 date-time"));
+    }
+    auto time = util::parse_rfc3339(node.text);
+    if (!time) {
+        return std::unexpected(DecodeError{std::move(time.error())});
+    }
+    return *time;
+}
+
+template <typename V>
+Fields<V>::Fields(V const& value, std::string_view record, Shape shape) : value_(value), record_(record)
+{
+    bool const array_allowed = shape == Shape::object_or_array;
+    if (!is_object(value) && !(array_allowed && is_array(value))) {
         error_ = invalid_type(value, record_);
     }
 }
 
-Value const* Fields::next(std::string_view name)
+namespace {
+
+Value const* member_named(Value const& object, std::string_view name, std::optional<DecodeError>&)
+{
+    // nlohmann's objects hold each key once: `parse` refused any repeat.
+    auto found = object.find(name);
+    return found == object.end() ? nullptr : &*found;
+}
+
+Node const* member_named(Node const& object, std::string_view name, std::optional<DecodeError>& error)
+{
+    Node const* found = nullptr;
+    for (auto const& member : object.members) {
+        if (member.key != name) {
+            continue;
+        }
+        if (found) {
+            error = DecodeError{fmt::format("duplicate field `{}`", name)};
+            return nullptr;
+        }
+        found = &member.value;
+    }
+    return found;
+}
+
+Value const& element_at(Value const& array, std::size_t index) { return array[index]; }
+Node const& element_at(Node const& array, std::size_t index) { return array.items[index]; }
+
+}  // namespace
+
+template <typename V>
+V const* Fields<V>::next(std::string_view name)
 {
     std::size_t const position = index_++;
     if (error_) {
         return nullptr;
     }
-    if (value_.is_array()) {
-        return position < value_.size() ? &value_[position] : nullptr;
+    if (is_array(value_)) {
+        return position < size(value_) ? &element_at(value_, position) : nullptr;
     }
-    auto found = value_.find(name);
-    return found == value_.end() ? nullptr : &*found;
+    return member_named(value_, name, error_);
 }
 
-void Fields::fail_missing(std::string_view name)
+template <typename V>
+void Fields<V>::fail_missing(std::string_view name)
 {
     if (error_) {
         return;
     }
-    if (value_.is_array()) {
-        error_ = DecodeError{fmt::format("invalid length {}, expected {} with {} elements", value_.size(), record_, index_)};
+    if (is_array(value_)) {
+        short_ = true;
     } else {
         error_ = DecodeError{fmt::format("missing field `{}`", name)};
     }
 }
 
-void Fields::check_length()
+template <typename V>
+void Fields<V>::check_length()
 {
-    if (!error_ && value_.is_array() && value_.size() > index_) {
-        error_ = DecodeError{fmt::format("invalid length {}, expected {} with {} elements", value_.size(), record_, index_)};
+    if (error_ || !is_array(value_)) {
+        return;
+    }
+    if (short_) {
+        error_ = DecodeError{fmt::format("invalid length {}, expected {} with {} element{}", size(value_), record_, index_,
+                                         index_ == 1 ? "" : "s")};
+    } else if (size(value_) > index_) {
+        // An array with values to spare has a value where the record ends.
+        error_ = DecodeError{"trailing characters"};
     }
 }
+
+template class Fields<Value>;
+template class Fields<Node>;
 
 std::expected<void, DecodeError> read_any_object(Value const& value, std::string_view record)
 {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "storage/list_json.h"
 #include "storage/store.h"
 #include "storage/tests/records.h"
 #include "storage/tests/store_fixture.h"
@@ -9,6 +8,9 @@ namespace storage {
 namespace {
 
 using testing::bare_project;
+using testing::DateTime;
+using testing::Page;
+using testing::Project;
 using testing::full_project;
 using testing::page;
 using testing::utc;
@@ -121,105 +123,12 @@ TEST_F(CachedLists, KeptTextThatCannotBeReadFailsAsAWhole)
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error().kind(), StorageError::Kind::Unreadable);
     EXPECT_EQ(read.error().message(), "a kept list was written in a shape this version cannot read");
-    EXPECT_EQ(read.error().source(), "record 0: the member `id` is not a string");
+    EXPECT_EQ(read.error().source(), "invalid type: integer `1`, expected a string");
 
     sql("UPDATE cached_projects SET projects = CAST(x'5bff5d' AS TEXT)");
     read = store().projects("user");
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error().kind(), StorageError::Kind::Sqlite);
-}
-
-// What the readers accept and refuse, beyond the records the writer makes.
-TEST(ListJson, ReadersAreStrictAboutTheMembersTheyName)
-{
-    std::string const base = R"({"id":"1","project_id":"a","sort_order":-2,"title":"T","word_count":5,)"
-                             R"("updated_at":"2024-01-02T03:04:05Z")";
-    struct Case {
-        std::string text;
-        char const* error;  // null when the text reads
-    };
-    Case const cases[] = {
-        {"[" + base + "}]", nullptr},
-        {"[" + base + R"(,"later_member":{"nested":[1,2,{"x":null}]}}] )" + "\n", nullptr},
-        {"[" + base + R"(,"title":"again"}])", "record 0: the member `title` appears twice"},
-        {R"([{"id":"1"}])", "record 0: the member `project_id` is missing"},
-        {"[" + base + "}, 5]", "record 1 is not an object"},
-        {R"([{"id":"1","project_id":"a","sort_order":1,"title":"T","word_count":5.0,"updated_at":"2024-01-02T03:04:05Z"}])",
-         "record 0: the member `word_count` is not an unsigned integer"},
-        {R"([{"id":"1","project_id":"a","sort_order":1,"title":"T","word_count":-1,"updated_at":"2024-01-02T03:04:05Z"}])",
-         "record 0: the member `word_count` is not an unsigned integer"},
-        {R"([{"id":"1","project_id":"a","sort_order":9223372036854775808,"title":"T","word_count":1,"updated_at":"2024-01-02T03:04:05Z"}])",
-         "record 0: the member `sort_order` is not a signed 64-bit integer"},
-        {R"([{"id":"1","project_id":"a","sort_order":1,"title":null,"word_count":1,"updated_at":"2024-01-02T03:04:05Z"}])",
-         "record 0: the member `title` is not a string"},
-        {R"([{"id":"1","project_id":"a","sort_order":1,"title":"T","word_count":1,"updated_at":"2024-13-02T03:04:05Z"}])",
-         "record 0: the member `updated_at` is not an RFC 3339 date-time"},
-        {"[" + base + "}] x", "any"},
-        {"{}", "the kept text is not a JSON array"},
-        {"", "any"},
-    };
-    for (Case const& c : cases) {
-        SCOPED_TRACE(c.text);
-        auto pages = list_json::read_pages(c.text);
-        if (c.error == nullptr) {
-            ASSERT_TRUE(pages) << pages.error();
-            EXPECT_EQ(pages->at(0).sort_order, -2);
-        } else {
-            ASSERT_FALSE(pages);
-            if (std::string_view(c.error) != "any") {
-                EXPECT_EQ(pages.error(), c.error);
-            }
-        }
-    }
-}
-
-TEST(ListJson, OptionalProjectMembersMayBeMissingOrNull)
-{
-    auto projects = list_json::read_projects(
-        R"([{"id":"p","title":"T","word_count":0,"is_archived":false,"is_pinned":true,"updated_at":"2024-01-02T03:04:05Z","genre":null}])");
-    ASSERT_TRUE(projects) << projects.error();
-    Project expected = bare_project("p", "T");
-    expected.word_count = 0;
-    expected.is_pinned = true;
-    EXPECT_EQ(projects->at(0), expected);
-
-    auto missing = list_json::read_projects(
-        R"([{"id":"p","title":"T","word_count":0,"is_archived":false,"updated_at":"2024-01-02T03:04:05Z"}])");
-    ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error(), "record 0: the member `is_pinned` is missing");
-}
-
-TEST(Rfc3339, WritesAndReadsBack)
-{
-    using std::chrono::hours;
-    using std::chrono::minutes;
-    struct Case {
-        DateTime time;
-        char const* text;
-    };
-    Case const cases[] = {
-        {utc(0), "1970-01-01T00:00:00Z"},
-        {utc(1'704'164'645, 500'000'000), "2024-01-02T03:04:05.500Z"},
-        {utc(1'704'164'645, 123'456'000), "2024-01-02T03:04:05.123456Z"},
-        {utc(1'704'164'645, 1), "2024-01-02T03:04:05.000000001Z"},
-        {DateTime{utc(1'704'164'645).seconds, 0, hours(2)}, "2024-01-02T05:04:05+02:00"},
-        {DateTime{utc(1'704'164'645).seconds, 0, -(hours(5) + minutes(30))}, "2024-01-01T21:34:05-05:30"},
-        {utc(253'402'300'799), "9999-12-31T23:59:59Z"},
-        {utc(-62'167'219'200), "0000-01-01T00:00:00Z"},
-    };
-    for (Case const& c : cases) {
-        EXPECT_EQ(format_rfc3339(c.time).value(), c.text);
-        EXPECT_EQ(parse_rfc3339(c.text).value(), c.time) << c.text;
-    }
-    EXPECT_EQ(parse_rfc3339("2024-01-02t03:04:05z").value(), utc(1'704'164'645));
-    for (char const* bad : {"2024-01-02 03:04:05Z", "2024-01-02T03:04:05", "2024-02-30T00:00:00Z",
-                            "2024-01-02T24:00:00Z", "2024-01-02T03:04:05.Z", "2024-01-02T03:04:05+0200",
-                            "2024-01-02T03:04:05Z ", "24-01-02T03:04:05Z"}) {
-        EXPECT_FALSE(parse_rfc3339(bad)) << bad;
-    }
-    EXPECT_FALSE(format_rfc3339(utc(253'402'300'800)));
-    EXPECT_FALSE(format_rfc3339(utc(-62'167'219'201)));
-    EXPECT_FALSE(format_rfc3339(DateTime{utc(0).seconds, 0, std::chrono::seconds(30)}));
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #pragma once
 
-#include "storage/records.h"
+#include "api/pages.h"
+#include "api/projects.h"
 
 namespace storage::testing {
+
+using api::pages::Page;
+using api::projects::Project;
+using util::DateTime;
 
 inline DateTime utc(std::int64_t unix_seconds, std::uint32_t nanosecond = 0)
 {

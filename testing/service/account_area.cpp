@@ -2,37 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "testing/service/json_replies.h"
+
 namespace standin {
 
 namespace {
 
-using Json = AccountArea::Json;
-
-constexpr char const* base = "/api/v1";
-
-std::string path(std::string_view rest) { return fmt::format("{}/{}", base, rest); }
-
-Reply ok(Json const& body) { return Reply::json(200, body.dump()); }
-
-Reply bad_request(std::string_view message) { return Reply::refusal(400, "invalid_request", message); }
-
-std::optional<Json> body_of(Exchange const& exchange)
-{
-    Json body = Json::parse(exchange.request.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
-        return std::nullopt;
-    }
-    return body;
-}
-
-std::optional<std::string> text_member(Json const& body, char const* name)
-{
-    auto found = body.find(name);
-    if (found == body.end() || !found->is_string()) {
-        return std::nullopt;
-    }
-    return found->get<std::string>();
-}
+std::string path(std::string_view rest) { return api_path(rest); }
 
 std::string random_token(std::string_view prefix, int number) { return fmt::format("{}_{:04}", prefix, number); }
 
@@ -41,21 +17,14 @@ std::string random_token(std::string_view prefix, int number) { return fmt::form
 void AccountArea::install(Service& service)
 {
     // Routes that need the writer's token go through `signed_in`.
-    auto signed_in = [&service](auto handler) {
-        return [&service, handler = std::move(handler)](Exchange const& exchange) -> Reply {
-            if (auto refusal = service.refuse_unauthorised(exchange)) {
-                return *refusal;
-            }
-            return handler(exchange);
-        };
-    };
+    auto signed_in = [&service](Handler handler) { return standin::signed_in(service, std::move(handler)); };
 
     // Profile.
     service.route("GET", path("me/profile"), signed_in([this](Exchange const&) {
         return ok(Json{{"profile", profile ? *profile : Json(nullptr)}});
     }));
     service.route("PATCH", path("me/profile"), signed_in([this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         if (!body) {
             return bad_request("The body is not a JSON object.");
         }
@@ -71,7 +40,7 @@ void AccountArea::install(Service& service)
 
     // E-mail sign-in (no token).
     service.route("POST", path("auth/email-code/send"), [this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         auto email = body ? text_member(*body, "email") : std::nullopt;
         if (!email || email->find('@') == std::string::npos) {
             return Reply::refusal(400, "invalid_email", "That address does not look right.");
@@ -80,7 +49,7 @@ void AccountArea::install(Service& service)
         return ok(Json{{"sent", true}, {"cooldown_seconds", code_cooldown_seconds}});
     });
     service.route("POST", path("auth/email-lookup"), [this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         auto email = body ? text_member(*body, "email") : std::nullopt;
         if (!email) {
             return Reply::refusal(400, "invalid_email", "That address does not look right.");
@@ -92,7 +61,7 @@ void AccountArea::install(Service& service)
         return ok(Json{{"exists", true}, {"provider", found->second}});
     });
     service.route("POST", path("auth/email-code/verify"), [this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         auto email = body ? text_member(*body, "email") : std::nullopt;
         auto code = body ? text_member(*body, "code") : std::nullopt;
         auto expected = email ? email_codes.find(*email) : email_codes.end();
@@ -105,13 +74,13 @@ void AccountArea::install(Service& service)
         return ok(Json{{"custom_token", "custom-token-for-" + *email}, {"is_new_user", is_new}});
     });
     service.route("POST", path("auth/password-reset/send"), [](Exchange const& exchange) {
-        if (!body_of(exchange)) {
+        if (!json_body(exchange)) {
             return bad_request("The body is not a JSON object.");
         }
         return ok(Json::object());
     });
     service.route("POST", path("desktop/auth/exchange"), [this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         auto ticket = body ? text_member(*body, "ticket") : std::nullopt;
         if (!ticket || !desktop_ticket || *ticket != *desktop_ticket) {
             return Reply::refusal(401, "expired_token", "The sign-in link has expired.");
@@ -125,7 +94,7 @@ void AccountArea::install(Service& service)
         return ok(Json{{"onboarding", setup_onboarding ? *setup_onboarding : Json(nullptr)}});
     }));
     service.route("PATCH", path("me/setup-onboarding"), signed_in([this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         if (!body) {
             return bad_request("The body is not a JSON object.");
         }
@@ -145,7 +114,7 @@ void AccountArea::install(Service& service)
 
     // E-mail change, security and feedback.
     service.route("POST", path("auth/email-change/send"), signed_in([this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         auto address = body ? text_member(*body, "email") : std::nullopt;
         if (!address) {
             return Reply::refusal(400, "invalid_email", "That address does not look right.");
@@ -154,7 +123,7 @@ void AccountArea::install(Service& service)
         return ok(Json{{"sent", true}});
     }));
     service.route("POST", path("auth/email-change/verify"), signed_in([this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         auto code = body ? text_member(*body, "code") : std::nullopt;
         if (!code || !email_change || email_change->second != *code) {
             return Reply::refusal(400, "invalid_verification_code", "That code is not right.");
@@ -168,7 +137,7 @@ void AccountArea::install(Service& service)
         return ok(Json{{"status", "revoked"}});
     }));
     service.route("POST", path("me/account-deletion-requests"), signed_in([this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         auto confirmation = body ? text_member(*body, "confirmation") : std::nullopt;
         if (!confirmation) {
             return bad_request("A confirmation is needed.");
@@ -177,7 +146,7 @@ void AccountArea::install(Service& service)
         return ok(Json{{"request_id", random_token("deletion", static_cast<int>(deletion_confirmations.size()))}});
     }));
     service.route("POST", path("feedback"), signed_in([this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         if (!body) {
             return bad_request("The body is not a JSON object.");
         }
@@ -191,7 +160,7 @@ void AccountArea::install(Service& service)
         return ok(Json{{"grant", fmt::format("grant-{}-{}", exchange.params[0], grants_issued)}, {"role", "owner"}});
     }));
     service.route("POST", path("realtime/tickets"), signed_in([this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         auto client = body ? text_member(*body, "client_id") : std::nullopt;
         if (!client) {
             return bad_request("A client id is needed.");
@@ -211,7 +180,7 @@ void AccountArea::install(Service& service)
         return ok(Json{{"preferences", *preferences}});
     }));
     service.route("PATCH", path("me/preferences"), signed_in([this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         auto mutation = body ? text_member(*body, "mutation_id") : std::nullopt;
         if (!mutation || !body->contains("expected_revision")) {
             return bad_request("A mutation id and the expected revision are needed.");
@@ -244,7 +213,7 @@ void AccountArea::install(Service& service)
         return ok(Json{{"voice_seed", seed}});
     }));
     service.route("PUT", path("projects/{}/voice-seed"), signed_in([this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         auto text = body ? text_member(*body, "text") : std::nullopt;
         if (!text) {
             return bad_request("A text is needed.");
@@ -271,7 +240,7 @@ void AccountArea::install(Service& service)
                         found != project_voices.end() ? found->second : Json{{"text", ""}, {"revision", 0}}}});
     }));
     service.route("PUT", path("projects/{}/voice-instructions"), signed_in([this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         auto text = body ? text_member(*body, "text") : std::nullopt;
         if (!text) {
             return bad_request("A text is needed.");
@@ -294,7 +263,7 @@ void AccountArea::install(Service& service)
         return ok(found->second);
     }));
     service.route("PUT", path("ai-result-ratings"), signed_in([this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         auto operation = body ? text_member(*body, "operation_id") : std::nullopt;
         if (!operation || !(*body)["result_version"].is_number_unsigned()) {
             return bad_request("An operation and a version are needed.");
@@ -313,7 +282,7 @@ void AccountArea::install(Service& service)
     // Newsletter.
     service.route("GET", path("me/newsletter"), signed_in([this](Exchange const&) { return ok(Json{{"preferences", newsletter}}); }));
     auto set_topic = [this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         auto topic = body ? text_member(*body, "topic") : std::nullopt;
         if (!topic || (*topic != "changelog" && *topic != "tips-offers") || !(*body)["subscribed"].is_boolean()) {
             return bad_request("A topic and a state are needed.");
@@ -333,7 +302,7 @@ void AccountArea::install(Service& service)
         return ok(found->second);
     }));
     service.route("POST", path("projects/{}/share-links"), signed_in([this](Exchange const& exchange) {
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         if (!body || (*body)["permission"] != "view") {
             return bad_request("Only view links can be made.");
         }
@@ -353,7 +322,7 @@ void AccountArea::install(Service& service)
     };
     service.route("PATCH", path("share-links/{}"), signed_in([this, link_by_token](Exchange const& exchange) {
         Json* link = link_by_token(exchange.params[0]);
-        auto body = body_of(exchange);
+        auto body = json_body(exchange);
         if (!link) {
             return Reply::refusal(404, "not_found", "There is no such link.");
         }

@@ -2,9 +2,15 @@
 
 #include "testing/service/access_area.h"
 #include "testing/service/account_area.h"
+#include "testing/service/canvas_area.h"
 #include "testing/service/collab_room.h"
+#include "testing/service/document_transfers_area.h"
 #include "testing/service/identity_area.h"
+#include "testing/service/pages_area.h"
+#include "testing/service/projects_area.h"
 #include "testing/service/realtime_area.h"
+#include "testing/service/scenes_area.h"
+#include "testing/service/search_area.h"
 
 namespace standin {
 
@@ -16,6 +22,14 @@ std::vector<std::unique_ptr<Area>> make_areas()
     areas.push_back(std::make_unique<RealtimeArea>());
     areas.push_back(std::make_unique<IdentityArea>());
     areas.push_back(std::make_unique<AccessArea>());
+    // The writer's material: one library shared by the areas that serve it.
+    auto library = std::make_shared<Library>(seeded_library());
+    areas.push_back(std::make_unique<ProjectsArea>(library));
+    areas.push_back(std::make_unique<PagesArea>(library));
+    areas.push_back(std::make_unique<ScenesArea>(library));
+    areas.push_back(std::make_unique<CanvasArea>(library));
+    areas.push_back(std::make_unique<SearchArea>(library));
+    areas.push_back(std::make_unique<DocumentTransfersArea>(library));
     return areas;
 }
 

@@ -238,6 +238,9 @@ struct Service::Impl {
             if (error) {
                 co_return;
             }
+            // Replies go out at once rather than waiting on the client's delayed acknowledgement.
+            boost::system::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
             if (tls) {
                 asio::co_spawn(context, serve_tls(std::move(socket)), asio::detached);
             } else {
@@ -302,16 +305,23 @@ struct Service::Impl {
         return Script::respond(Reply::refusal(404, "not_found", "There is nothing here."));
     }
 
+    // Serves one connection's requests in turn. A connection is never closed for being idle:
+    // clients keep connections to reuse, and a close racing a reuse would fail a request the
+    // client will not send twice.
     template <typename Stream>
     asio::awaitable<void> serve(Stream& stream, bool tls)
     {
         beast::flat_buffer buffer;
         for (;;) {
-            http::request<http::string_body> message;
-            auto [read_error, read] = co_await http::async_read(stream, buffer, message, asio::as_tuple(asio::use_awaitable));
+            // A whole page's content, or a manuscript to import, is well past the parser's default
+            // limit of 1 MB.
+            http::request_parser<http::string_body> parser;
+            parser.body_limit(64 * 1024 * 1024);
+            auto [read_error, read] = co_await http::async_read(stream, buffer, parser, asio::as_tuple(asio::use_awaitable));
             if (read_error) {
                 co_return;
             }
+            http::request<http::string_body> message = parser.release();
             RecordedRequest request;
             request.method = std::string(message.method_string());
             request.target = std::string(message.target());

@@ -74,7 +74,7 @@ LocalResult<void> LocalStore::forget_setting(std::string_view key) const
     return with_store(*this, [&](storage::Store const& store) { return store.forget_setting(key); });
 }
 
-LocalResult<std::optional<std::vector<storage::Project>>> LibraryCache::projects() const
+LocalResult<std::optional<std::vector<api::projects::Project>>> LibraryCache::projects() const
 {
     if (store.store() == nullptr) {
         return std::nullopt;  // nothing kept: the library shows the service's list alone
@@ -82,12 +82,12 @@ LocalResult<std::optional<std::vector<storage::Project>>> LibraryCache::projects
     return with_store(store, [&](storage::Store const& s) { return s.projects(user_id); });
 }
 
-LocalResult<void> LibraryCache::keep_projects(std::vector<storage::Project> const& projects) const
+LocalResult<void> LibraryCache::keep_projects(std::vector<api::projects::Project> const& projects) const
 {
     return with_store(store, [&](storage::Store const& s) { return s.keep_projects(user_id, projects); });
 }
 
-LocalResult<std::optional<std::vector<storage::Page>>> LibraryCache::pages(std::string_view project_id) const
+LocalResult<std::optional<std::vector<api::pages::Page>>> LibraryCache::pages(std::string_view project_id) const
 {
     if (store.store() == nullptr) {
         return std::nullopt;
@@ -95,7 +95,7 @@ LocalResult<std::optional<std::vector<storage::Page>>> LibraryCache::pages(std::
     return with_store(store, [&](storage::Store const& s) { return s.pages(user_id, project_id); });
 }
 
-LocalResult<void> LibraryCache::keep_pages(std::string_view project_id, std::vector<storage::Page> const& pages) const
+LocalResult<void> LibraryCache::keep_pages(std::string_view project_id, std::vector<api::pages::Page> const& pages) const
 {
     return with_store(store, [&](storage::Store const& s) { return s.keep_pages(user_id, project_id, pages); });
 }

@@ -70,10 +70,10 @@ struct LibraryCache {
     LocalStore store;
     util::SharedString user_id;
 
-    LocalResult<std::optional<std::vector<storage::Project>>> projects() const;
-    LocalResult<void> keep_projects(std::vector<storage::Project> const& projects) const;
-    LocalResult<std::optional<std::vector<storage::Page>>> pages(std::string_view project_id) const;
-    LocalResult<void> keep_pages(std::string_view project_id, std::vector<storage::Page> const& pages) const;
+    LocalResult<std::optional<std::vector<api::projects::Project>>> projects() const;
+    LocalResult<void> keep_projects(std::vector<api::projects::Project> const& projects) const;
+    LocalResult<std::optional<std::vector<api::pages::Page>>> pages(std::string_view project_id) const;
+    LocalResult<void> keep_pages(std::string_view project_id, std::vector<api::pages::Page> const& pages) const;
     LocalResult<void> forget_project(std::string_view project_id) const;
 };
 

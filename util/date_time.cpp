@@ -1,8 +1,8 @@
-#include "storage/date_time.h"
+#include "util/date_time.h"
 
 #include <fmt/format.h>
 
-namespace storage {
+namespace util {
 
 namespace {
 
@@ -113,4 +113,4 @@ std::expected<DateTime, std::string> parse_rfc3339(std::string_view text)
     return DateTime{local - offset, nanosecond, offset};
 }
 
-}  // namespace storage
+}  // namespace util

@@ -1,0 +1,251 @@
+#include "api/pages.h"
+
+#include "api/decode_impl.h"
+#include "api/projects.h"
+#include "document/document.h"
+#include "document/json.h"
+#include "util/try.h"
+
+namespace api::json {
+
+template <>
+struct Read<pages::Page> {
+    static std::expected<pages::Page, DecodeError> read(Node const& node)
+    {
+        Fields fields(node, "struct Page");
+        pages::Page page;
+        page.id = fields.required<std::string>("id");
+        page.project_id = fields.required<std::string>("project_id");
+        page.sort_order = fields.required<std::int64_t>("sort_order");
+        page.title = fields.required<std::string>("title");
+        page.word_count = fields.required<std::uint64_t>("word_count");
+        page.updated_at = fields.required<util::DateTime>("updated_at");
+        return fields.finish(std::move(page));
+    }
+};
+
+template <>
+struct Read<pages::PageContent> {
+    static std::expected<pages::PageContent, DecodeError> read(Node const& node)
+    {
+        Fields fields(node, "struct PageContent");
+        pages::PageContent content;
+        // A JSON string, never the document as an object: this layer does not look inside.
+        content.content = fields.required<std::string>("content");
+        content.revision = fields.required<std::uint64_t>("revision");
+        content.live = fields.defaulted<bool>("live", false);
+        return fields.finish(std::move(content));
+    }
+};
+
+template <>
+struct Read<pages::SavedContent> {
+    static std::expected<pages::SavedContent, DecodeError> read(Node const& node)
+    {
+        Fields fields(node, "struct SavedContent");
+        pages::SavedContent saved;
+        saved.revision = fields.required<std::uint64_t>("revision");
+        saved.warnings = fields.defaulted<std::vector<std::string>>("warnings", {});
+        saved.proposal_recorded = fields.defaulted<bool>("proposal_recorded", false);
+        return fields.finish(std::move(saved));
+    }
+};
+
+template <>
+struct Read<pages::CreatedPage> {
+    static std::expected<pages::CreatedPage, DecodeError> read(Node const& node)
+    {
+        Fields fields(node, "struct CreatedPage");
+        pages::CreatedPage created;
+        created.page = fields.required<pages::Page>("page");
+        created.warnings = fields.defaulted<std::vector<std::string>>("warnings", {});
+        return fields.finish(std::move(created));
+    }
+};
+
+template <>
+struct Read<pages::PageList> {
+    static auto read(Node const& node) { return read_one(node, "struct PageList", "pages", &pages::PageList::pages); }
+};
+
+template <>
+struct Read<pages::PageReply> {
+    static auto read(Node const& node) { return read_one(node, "struct PageReply", "page", &pages::PageReply::page); }
+};
+
+}  // namespace api::json
+
+namespace api {
+
+template ApiResult<pages::PageList> decode<pages::PageList>(std::uint16_t, std::string_view);
+template ApiResult<pages::PageContent> decode<pages::PageContent>(std::uint16_t, std::string_view);
+template ApiResult<pages::SavedContent> decode<pages::SavedContent>(std::uint16_t, std::string_view);
+template ApiResult<pages::CreatedPage> decode<pages::CreatedPage>(std::uint16_t, std::string_view);
+template ApiResult<pages::PageReply> decode<pages::PageReply>(std::uint16_t, std::string_view);
+
+namespace pages {
+
+bool same_stamps(std::span<PageStamp const> a, std::span<PageStamp const> b)
+{
+    return std::ranges::equal(a, b, [](PageStamp const& x, PageStamp const& y) {
+        return x.id == y.id && util::same_instant(x.updated_at, y.updated_at);
+    });
+}
+
+void write(json::Writer& writer, Page const& page)
+{
+    writer.begin_object();
+    writer.key("id").string(page.id);
+    writer.key("project_id").string(page.project_id);
+    writer.key("sort_order").number(page.sort_order);
+    writer.key("title").string(page.title);
+    writer.key("word_count").number(page.word_count);
+    writer.key("updated_at").date_time(page.updated_at);
+    writer.end_object();
+}
+
+json::Body write_list(std::span<Page const> pages)
+{
+    json::Writer writer;
+    writer.begin_array();
+    for (auto const& page : pages) {
+        write(writer, page);
+    }
+    writer.end_array();
+    return std::move(writer).finish();
+}
+
+std::expected<std::vector<Page>, std::string> read_list(std::string_view text)
+{
+    auto tree = json::parse_tree(text);
+    if (!tree) {
+        return std::unexpected(std::move(tree.error().message));
+    }
+    auto pages = json::read<std::vector<Page>>(tree->root());
+    if (!pages) {
+        return std::unexpected(std::move(pages.error().message));
+    }
+    return std::move(*pages);
+}
+
+json::Body creation_body(ProjectId const& project, std::optional<std::string_view> title)
+{
+    json::Writer writer;
+    writer.begin_object();
+    writer.key("project_id").string(project);
+    if (title) {
+        writer.key("title").string(*title);
+    }
+    writer.end_object();
+    return std::move(writer).finish();
+}
+
+json::Body save_body(ProjectId const& project, std::string_view content, Revision expected_revision,
+                     std::optional<ProposalProof> const& proposal)
+{
+    json::Writer writer;
+    writer.begin_object();
+    writer.key("project_id").string(project);
+    writer.key("content").string(content);
+    writer.key("expected_revision").number(expected_revision);
+    if (proposal) {
+        writer.key("proposal").begin_object();
+        writer.key("proposal_id").string(proposal->proposal_id);
+        writer.key("payload_hash").string(proposal->payload_hash);
+        writer.key("base_revision").number(proposal->base_revision);
+        writer.key("idempotency_key").string(proposal->idempotency_key);
+        writer.end_object();
+    }
+    writer.end_object();
+    return std::move(writer).finish();
+}
+
+json::Body recovery_body(ProjectId const& project, std::string_view title, document::Document const& content,
+                         PageId const& source_page, Revision source_revision)
+{
+    document::json::Writer document_writer;
+    document::json::write_node(document_writer, content.root());
+    json::Writer writer;
+    writer.begin_object();
+    writer.key("project_id").string(project);
+    writer.key("title").string(title);
+    writer.key("content").raw(document_writer.text());
+    writer.key("recovery_source").begin_object();
+    writer.key("page_id").string(source_page);
+    writer.key("revision").number(source_revision);
+    writer.end_object();
+    writer.end_object();
+    return std::move(writer).finish();
+}
+
+}  // namespace pages
+
+namespace {
+
+using pages::Page;
+using pages::PageId;
+using pages::Revision;
+
+}  // namespace
+
+ApiCall<std::vector<Page>> Client::pages(std::string_view token, api::projects::ProjectId const& project) const
+{
+    Request request(Method::Get, endpoint({"pages"}));
+    request.query("project_id", project);
+    return send<api::pages::PageList>(std::move(request), token)
+        .map([](ApiResult<api::pages::PageList> reply) -> ApiResult<std::vector<Page>> {
+            ORLITH_TRY(reply);
+            return std::move(reply->pages);
+        });
+}
+
+ApiCall<api::pages::PageContent> Client::page_content(std::string_view token, PageId const& page) const
+{
+    return send<api::pages::PageContent>(Request(Method::Get, endpoint({"pages", page, "content"})), token);
+}
+
+ApiCall<api::pages::CreatedPage> Client::create_page(std::string_view token, api::projects::ProjectId const& project,
+                                                     std::optional<std::string_view> title) const
+{
+    Request request(Method::Post, endpoint({"pages"}));
+    with_body(request, api::pages::creation_body(project, title));
+    return send<api::pages::CreatedPage>(std::move(request), token);
+}
+
+ApiCall<Page> Client::rename_page(std::string_view token, PageId const& page, std::string_view title) const
+{
+    Request request(Method::Patch, endpoint({"pages", page}));
+    with_body(request, api::projects::rename_body(title));
+    return send<api::pages::PageReply>(std::move(request), token)
+        .map([](ApiResult<api::pages::PageReply> reply) -> ApiResult<Page> {
+            ORLITH_TRY(reply);
+            return std::move(reply->page);
+        });
+}
+
+ApiCall<void> Client::delete_page(std::string_view token, PageId const& page) const
+{
+    Request request(Method::Delete, endpoint({"pages", page}));
+    return send_expecting_nothing<api::projects::Done>(std::move(request.bearer(token)));
+}
+
+ApiCall<api::pages::SavedContent> Client::save_page_content(std::string_view token, PageId const& page,
+                                                            api::projects::ProjectId const& project,
+                                                            std::string_view content, Revision expected_revision,
+                                                            std::optional<api::pages::ProposalProof> const& proposal) const
+{
+    Request request(Method::Put, endpoint({"pages", page, "content"}));
+    with_body(request, api::pages::save_body(project, content, expected_revision, proposal));
+    return send<api::pages::SavedContent>(std::move(request), token);
+}
+
+ApiCall<api::pages::CreatedPage> Client::recover_draft(std::string_view token, api::projects::ProjectId const& project,
+                                                       std::string_view title, document::Document const& content,
+                                                       PageId const& source_page, Revision source_revision) const
+{
+    Request request(Method::Post, endpoint({"pages"}));
+    with_body(request, api::pages::recovery_body(project, title, content, source_page, source_revision));
+    return send<api::pages::CreatedPage>(std::move(request), token);
+}
+
+}  // namespace api

@@ -1,0 +1,337 @@
+#include "api/projects.h"
+
+#include <iterator>
+#include <memory>
+
+#include "api/decode_impl.h"
+#include "util/try.h"
+
+namespace api::json {
+
+namespace {
+
+// The project's members; the creation reply holds them at its own level beside `initial_page`.
+projects::Project project_fields(Fields<Node>& fields)
+{
+    projects::Project project;
+    project.id = fields.required<std::string>("id");
+    project.title = fields.required<std::string>("title");
+    project.word_count = fields.required<std::uint64_t>("word_count");
+    project.is_archived = fields.required<bool>("is_archived");
+    project.is_pinned = fields.required<bool>("is_pinned");
+    project.pinned_at = fields.optional<util::DateTime>("pinned_at");
+    project.folder_id = fields.optional<std::string>("folder_id");
+    project.folder_name = fields.optional<std::string>("folder_name");
+    project.updated_at = fields.required<util::DateTime>("updated_at");
+    project.last_opened_page_id = fields.optional<std::string>("last_opened_page_id");
+    project.description = fields.optional<std::string>("description");
+    project.genre = fields.optional<std::string>("genre");
+    project.cover_url = fields.optional<std::string>("cover_url");
+    project.cover_palette_key = fields.optional<std::string>("cover_palette_key");
+    return project;
+}
+
+}  // namespace
+
+template <>
+struct Read<projects::Project> {
+    static std::expected<projects::Project, DecodeError> read(Node const& node)
+    {
+        Fields fields(node, "struct Project");
+        auto project = project_fields(fields);
+        return fields.finish(std::move(project));
+    }
+};
+
+template <>
+struct Read<projects::ProjectList> {
+    static auto read(Node const& node) { return read_one(node, "struct ProjectList", "projects", &projects::ProjectList::projects); }
+};
+
+template <>
+struct Read<projects::InitialPage> {
+    static std::expected<projects::InitialPage, DecodeError> read(Node const& node)
+    {
+        Fields fields(node, "struct InitialPage");
+        projects::InitialPage page;
+        page.id = fields.required<std::string>("id");
+        page.project_id = fields.required<std::string>("project_id");
+        page.sort_order = fields.required<std::int64_t>("sort_order");
+        page.title = fields.required<std::string>("title");
+        return fields.finish(std::move(page));
+    }
+};
+
+template <>
+struct Read<projects::ProjectWithPage> {
+    static std::expected<projects::ProjectWithPage, DecodeError> read(Node const& node)
+    {
+        Fields fields(node, "struct ProjectWithPage", Shape::object_only);
+        projects::ProjectWithPage created;
+        created.project = project_fields(fields);
+        created.initial_page = fields.required<projects::InitialPage>("initial_page");
+        return fields.finish(std::move(created));
+    }
+};
+
+template <typename R>
+struct Read<projects::ProjectReply<R>> {
+    static std::expected<projects::ProjectReply<R>, DecodeError> read(Node const& node)
+    {
+        return read_one(node, "struct ProjectReply", "project", &projects::ProjectReply<R>::project);
+    }
+};
+
+template <>
+struct Read<projects::PinToggle> {
+    static auto read(Node const& node) { return read_one(node, "struct PinToggle", "pinned", &projects::PinToggle::pinned); }
+};
+
+// Any object, its keys skipped (they may even repeat), or an array of no values.
+template <>
+struct Read<projects::Done> {
+    static std::expected<projects::Done, DecodeError> read(Node const& node)
+    {
+        Fields fields(node, "struct Done");
+        return fields.finish(projects::Done{});
+    }
+};
+
+}  // namespace api::json
+
+namespace api {
+
+template ApiResult<projects::ProjectList> decode<projects::ProjectList>(std::uint16_t, std::string_view);
+template ApiResult<projects::ProjectReply<projects::Project>> decode<projects::ProjectReply<projects::Project>>(
+    std::uint16_t, std::string_view);
+template ApiResult<projects::ProjectReply<projects::ProjectWithPage>>
+decode<projects::ProjectReply<projects::ProjectWithPage>>(std::uint16_t, std::string_view);
+template ApiResult<projects::PinToggle> decode<projects::PinToggle>(std::uint16_t, std::string_view);
+template ApiResult<projects::Done> decode<projects::Done>(std::uint16_t, std::string_view);
+
+namespace projects {
+
+std::string new_project_slug(std::chrono::system_clock::time_point now)
+{
+    auto const milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    std::string digits;
+    auto rest = static_cast<std::uint64_t>(milliseconds > 0 ? milliseconds : 0);
+    do {
+        digits += "0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
+        rest /= 36;
+    } while (rest > 0);
+    return "untitled-project-" + std::string(digits.rbegin(), digits.rend());
+}
+
+void write(json::Writer& writer, Project const& project)
+{
+    writer.begin_object();
+    writer.key("id").string(project.id);
+    writer.key("title").string(project.title);
+    writer.key("word_count").number(project.word_count);
+    writer.key("is_archived").boolean(project.is_archived);
+    writer.key("is_pinned").boolean(project.is_pinned);
+    writer.key("pinned_at").optional_date_time(project.pinned_at);
+    writer.key("folder_id").optional_string(project.folder_id);
+    writer.key("folder_name").optional_string(project.folder_name);
+    writer.key("updated_at").date_time(project.updated_at);
+    writer.key("last_opened_page_id").optional_string(project.last_opened_page_id);
+    writer.key("description").optional_string(project.description);
+    writer.key("genre").optional_string(project.genre);
+    writer.key("cover_url").optional_string(project.cover_url);
+    writer.key("cover_palette_key").optional_string(project.cover_palette_key);
+    writer.end_object();
+}
+
+json::Body write_list(std::span<Project const> projects)
+{
+    json::Writer writer;
+    writer.begin_array();
+    for (auto const& project : projects) {
+        write(writer, project);
+    }
+    writer.end_array();
+    return std::move(writer).finish();
+}
+
+std::expected<std::vector<Project>, std::string> read_list(std::string_view text)
+{
+    auto tree = json::parse_tree(text);
+    if (!tree) {
+        return std::unexpected(std::move(tree.error().message));
+    }
+    auto projects = json::read<std::vector<Project>>(tree->root());
+    if (!projects) {
+        return std::unexpected(std::move(projects.error().message));
+    }
+    return std::move(*projects);
+}
+
+json::Body creation_body(std::string_view title, std::string_view description, std::string_view slug)
+{
+    json::Writer writer;
+    writer.begin_object();
+    writer.key("title").string(title);
+    writer.key("description").string(description);
+    writer.key("slug").string(slug);
+    writer.end_object();
+    return std::move(writer).finish();
+}
+
+json::Body rename_body(std::string_view title)
+{
+    json::Writer writer;
+    writer.begin_object().key("title").string(title).end_object();
+    return std::move(writer).finish();
+}
+
+json::Body last_page_body(PageId const& page)
+{
+    json::Writer writer;
+    writer.begin_object().key("page_id").string(page).end_object();
+    return std::move(writer).finish();
+}
+
+}  // namespace projects
+
+namespace {
+
+using projects::Project;
+using projects::ProjectId;
+using projects::ProjectList;
+using projects::ProjectReply;
+
+// One listing: its pages requested one after the other, each once the one before has been read.
+// The page under way is kept by the listing's call, so dropping that call drops the request.
+class Listing : public std::enable_shared_from_this<Listing> {
+public:
+    Listing(Client client, std::string token) : client_(std::move(client)), token_(std::move(token)) {}
+
+    static ApiCall<std::vector<Project>> start(Client const& client, std::string_view token)
+    {
+        auto listing = std::make_shared<Listing>(client, std::string(token));
+        auto call = listing->done_.call();
+        listing->request_page();
+        return call;
+    }
+
+private:
+    void request_page()
+    {
+        Request request(Method::Get, client_->endpoint({"projects"}));
+        request.query("limit", std::to_string(projects::page_size))
+            .query("offset", std::to_string(gathered_.size()))
+            .query("include_archived", "true");
+        auto page = std::make_shared<ApiCall<ProjectList>>(client_->send<ProjectList>(std::move(request), token_));
+        done_.keep(page);
+        page->on_done([self = shared_from_this()](ApiResult<ProjectList> reply) { self->take(std::move(reply)); });
+    }
+
+    void take(ApiResult<ProjectList> reply)
+    {
+        if (!reply) {
+            // Nothing gathered so far is handed back.
+            finish(std::unexpected(std::move(reply.error())));
+            return;
+        }
+        ++pages_;
+        bool const full = reply->projects.size() >= projects::page_size;
+        gathered_.insert(gathered_.end(), std::make_move_iterator(reply->projects.begin()),
+                         std::make_move_iterator(reply->projects.end()));
+        if (!full) {
+            finish(std::move(gathered_));
+            return;
+        }
+        if (pages_ == projects::max_listing_pages) {
+            finish(std::unexpected(ApiError::decode(DecodeError{
+                fmt::format("the project list did not end after {} pages", projects::max_listing_pages)})));
+            return;
+        }
+        request_page();
+    }
+
+    // The listing lets go of the client before its caller hears the outcome: were this runtime
+    // worker to hold the last handle on the client, the HTTP client and the runtime would be taken
+    // down here, behind the caller's back.
+    void finish(ApiResult<std::vector<Project>> outcome)
+    {
+        client_.reset();
+        done_.complete(std::move(outcome));
+    }
+
+    std::optional<Client> client_;
+    std::string token_;
+    std::vector<Project> gathered_;
+    std::size_t pages_ = 0;
+    Completer<ApiResult<std::vector<Project>>> done_;
+};
+
+template <typename R>
+ApiResult<R> unwrap(ApiResult<ProjectReply<R>> reply)
+{
+    ORLITH_TRY(reply);
+    return std::move(reply->project);
+}
+
+}  // namespace
+
+ApiCall<std::vector<Project>> Client::projects(std::string_view token) const { return Listing::start(*this, token); }
+
+ApiCall<api::projects::CreatedProject> Client::create_project(std::string_view token, std::string_view title,
+                                                         std::string_view description, std::string_view slug) const
+{
+    Request request(Method::Post, endpoint({"projects", "with-page"}));
+    with_body(request, api::projects::creation_body(title, description, slug));
+    return send<ProjectReply<api::projects::ProjectWithPage>>(std::move(request), token)
+        .map([](ApiResult<ProjectReply<api::projects::ProjectWithPage>> reply) -> ApiResult<api::projects::CreatedProject> {
+            ORLITH_TRY(reply);
+            auto& [project, initial] = reply->project;
+            api::pages::Page page{
+                .id = std::move(initial.id),
+                .project_id = std::move(initial.project_id),
+                .sort_order = initial.sort_order,
+                .title = std::move(initial.title),
+                .word_count = 0,
+                .updated_at = project.updated_at,
+            };
+            return api::projects::CreatedProject{std::move(project), std::move(page)};
+        });
+}
+
+ApiCall<Project> Client::rename_project(std::string_view token, ProjectId const& project, std::string_view title) const
+{
+    Request request(Method::Patch, endpoint({"projects", project}));
+    with_body(request, api::projects::rename_body(title));
+    return send<ProjectReply<Project>>(std::move(request), token).map(&unwrap<Project>);
+}
+
+ApiCall<Project> Client::duplicate_project(std::string_view token, ProjectId const& project) const
+{
+    return send<ProjectReply<Project>>(Request(Method::Post, endpoint({"projects", project, "duplicate"})), token)
+        .map(&unwrap<Project>);
+}
+
+ApiCall<bool> Client::toggle_pin(std::string_view token, ProjectId const& project) const
+{
+    return send<api::projects::PinToggle>(Request(Method::Post, endpoint({"me", "pins", project, "toggle"})), token)
+        .map([](ApiResult<api::projects::PinToggle> reply) -> ApiResult<bool> {
+            ORLITH_TRY(reply);
+            return reply->pinned;
+        });
+}
+
+ApiCall<void> Client::delete_project(std::string_view token, ProjectId const& project) const
+{
+    Request request(Method::Delete, endpoint({"projects", project}));
+    return send_expecting_nothing<api::projects::Done>(std::move(request.bearer(token)));
+}
+
+ApiCall<void> Client::keep_last_page(std::string_view token, ProjectId const& project,
+                                     api::projects::PageId const& page) const
+{
+    Request request(Method::Patch, endpoint({"projects", project, "last-page"}));
+    with_body(request, api::projects::last_page_body(page));
+    return send_expecting_nothing<api::projects::Done>(std::move(request.bearer(token)));
+}
+
+}  // namespace api

@@ -1,0 +1,153 @@
+#include "api/scenes.h"
+
+#include "api/decode_impl.h"
+#include "api/projects.h"
+#include "util/try.h"
+
+namespace api::json {
+
+template <>
+struct Read<scenes::Scene> {
+    static std::expected<scenes::Scene, DecodeError> read(Node const& node)
+    {
+        Fields fields(node, "struct Scene");
+        scenes::Scene scene;
+        scene.id = fields.required<std::string>("id");
+        scene.project_id = fields.required<std::string>("project_id");
+        scene.page_id = fields.optional<std::string>("page_id");
+        scene.page_number = fields.optional<std::uint32_t>("page_number");
+        scene.sort_order = fields.required<std::uint32_t>("sort_order");
+        scene.title = fields.optional<std::string>("title");
+        scene.summary = fields.optional<std::string>("summary");
+        scene.updated_at = fields.required<util::DateTime>("updated_at");
+        return fields.finish(std::move(scene));
+    }
+};
+
+template <>
+struct Read<scenes::SceneList> {
+    static auto read(Node const& node) { return read_one(node, "struct SceneList", "scenes", &scenes::SceneList::scenes); }
+};
+
+template <>
+struct Read<scenes::SceneReply> {
+    static auto read(Node const& node) { return read_one(node, "struct SceneReply", "scene", &scenes::SceneReply::scene); }
+};
+
+template <>
+struct Read<scenes::UpdatedScenes> {
+    static auto read(Node const& node) { return read_one(node, "struct UpdatedScenes", "updated", &scenes::UpdatedScenes::updated); }
+};
+
+}  // namespace api::json
+
+namespace api {
+
+template ApiResult<scenes::SceneList> decode<scenes::SceneList>(std::uint16_t, std::string_view);
+template ApiResult<scenes::SceneReply> decode<scenes::SceneReply>(std::uint16_t, std::string_view);
+template ApiResult<scenes::UpdatedScenes> decode<scenes::UpdatedScenes>(std::uint16_t, std::string_view);
+
+namespace scenes {
+
+void write(json::Writer& writer, SceneUpdate const& update)
+{
+    writer.begin_object();
+    if (update.title) {
+        writer.key("title").string(*update.title);
+    }
+    if (update.summary) {
+        writer.key("summary").string(*update.summary);
+    }
+    if (update.sort_order) {
+        writer.key("sort_order").number(*update.sort_order);
+    }
+    writer.end_object();
+}
+
+void write(json::Writer& writer, NewScene const& scene)
+{
+    writer.begin_object();
+    writer.key("project_id").string(scene.project_id);
+    writer.key("page_id").optional_string(scene.page_id);
+    writer.key("page_number").optional_number(scene.page_number);
+    writer.key("sort_order").number(scene.sort_order);
+    writer.key("title").optional_string(scene.title);
+    writer.key("summary").optional_string(scene.summary);
+    writer.end_object();
+}
+
+json::Body batch_body(std::span<SceneChange const> changes)
+{
+    json::Writer writer;
+    writer.begin_object().key("items").begin_array();
+    for (auto const& change : changes) {
+        writer.begin_object();
+        writer.key("id").string(change.id);
+        writer.key("updates");
+        write(writer, change.updates);
+        writer.end_object();
+    }
+    writer.end_array().end_object();
+    return std::move(writer).finish();
+}
+
+}  // namespace scenes
+
+namespace {
+
+using scenes::Scene;
+using scenes::SceneId;
+
+ApiResult<Scene> the_scene(ApiResult<scenes::SceneReply> reply)
+{
+    ORLITH_TRY(reply);
+    return std::move(reply->scene);
+}
+
+}  // namespace
+
+ApiCall<std::vector<Scene>> Client::scenes(std::string_view token, api::projects::ProjectId const& project) const
+{
+    Request request(Method::Get, endpoint({"scenes"}));
+    request.query("project_id", project);
+    return send<api::scenes::SceneList>(std::move(request), token)
+        .map([](ApiResult<api::scenes::SceneList> reply) -> ApiResult<std::vector<Scene>> {
+            ORLITH_TRY(reply);
+            return std::move(reply->scenes);
+        });
+}
+
+ApiCall<Scene> Client::create_scene(std::string_view token, api::scenes::NewScene const& scene) const
+{
+    Request request(Method::Post, endpoint({"scenes"}));
+    with_body(request, json::to_json(scene));
+    return send<api::scenes::SceneReply>(std::move(request), token).map(&the_scene);
+}
+
+ApiCall<Scene> Client::update_scene(std::string_view token, SceneId const& scene,
+                                    api::scenes::SceneUpdate const& update) const
+{
+    Request request(Method::Patch, endpoint({"scenes", scene}));
+    with_body(request, json::to_json(update));
+    return send<api::scenes::SceneReply>(std::move(request), token).map(&the_scene);
+}
+
+ApiCall<std::vector<Scene>> Client::update_scenes(std::string_view token,
+                                                  std::span<api::scenes::SceneChange const> changes) const
+{
+    Request request(Method::Patch, endpoint({"scenes", "batch", "update"}));
+    with_body(request, api::scenes::batch_body(changes));
+    return send<api::scenes::UpdatedScenes>(std::move(request), token)
+        .map([](ApiResult<api::scenes::UpdatedScenes> reply) -> ApiResult<std::vector<Scene>> {
+            ORLITH_TRY(reply);
+            return std::move(reply->updated);
+        });
+}
+
+ApiCall<void> Client::delete_scene(std::string_view token, SceneId const& scene) const
+{
+    Request request(Method::Delete, endpoint({"scenes", scene}));
+    return send_expecting_nothing<api::projects::Done>(std::move(request.bearer(token)));
+}
+
+}  // namespace api

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "api/json/reader.h"
+#include "api/json/writer.h"
+
+// The strict reader over the one-pass tree, and the body writer: the rules every record of the
+// writer's material relies on.
+namespace {
+
+namespace json = api::json;
+
+struct Pair {
+    std::string name;
+    std::optional<std::uint32_t> count;
+    bool flag = false;
+};
+
+}  // namespace
+
+template <>
+struct api::json::Read<Pair> {
+    static std::expected<Pair, DecodeError> read(Node const& node)
+    {
+        Fields fields(node, "struct Pair");
+        Pair pair;
+        pair.name = fields.required<std::string>("name");
+        pair.count = fields.optional<std::uint32_t>("count");
+        pair.flag = fields.defaulted<bool>("flag", false);
+        return fields.finish(std::move(pair));
+    }
+};
+
+namespace {
+
+template <typename T>
+std::expected<T, std::string> read_text(std::string_view text)
+{
+    auto tree = json::parse_tree(text);
+    if (!tree) {
+        return std::unexpected(tree.error().message);
+    }
+    auto read = json::read<T>(tree->root());
+    if (!read) {
+        return std::unexpected(read.error().message);
+    }
+    return std::move(*read);
+}
+
+TEST(JsonTree, ARecordRefusesItsOwnKeyTwiceButNotAKeyItSkips)
+{
+    struct Case {
+        std::string text;
+        std::string error;  // empty: reads
+    };
+    Case const cases[] = {
+        {R"({"name":"a","extra":1,"extra":[2]})", ""},
+        {R"({"name":"a","name":"b"})", "duplicate field `name`"},
+        {R"({"name":"a","count":1,"count":null})", "duplicate field `count`"},
+        {R"({"name":"a","flag":true,"flag":true})", "duplicate field `flag`"},
+        {R"({"count":1})", "missing field `name`"},
+        {R"({"name":"a","count":null})", ""},
+        {R"({"name":"a","flag":null})", "invalid type: null, expected a boolean"},
+        {R"(["a",3,true])", ""},
+        {R"(["a",null])", ""},
+        {R"(["a"])", "invalid length 1, expected struct Pair with 3 elements"},
+        {R"([])", "invalid length 0, expected struct Pair with 3 elements"},
+        {R"(["a",3,true,4])", "trailing characters"},
+        {R"("a")", "invalid type: string \"a\", expected struct Pair"},
+        {R"({"name":"a"} {})", "trailing characters at line 1 column 13"},
+    };
+    for (auto const& c : cases) {
+        auto read = read_text<Pair>(c.text);
+        if (c.error.empty()) {
+            EXPECT_TRUE(read) << c.text << ": " << read.error();
+        } else {
+            ASSERT_FALSE(read) << c.text;
+            EXPECT_EQ(read.error(), c.error) << c.text;
+        }
+    }
+    // The array form holds every value but those with a default.
+    auto const pair = read_text<Pair>(R"(["a",null])").value();
+    EXPECT_EQ(pair.count, std::nullopt);
+    EXPECT_FALSE(pair.flag);
+}
+
+TEST(JsonTree, NumbersAreReadStrictlyByTheirRange)
+{
+    struct Case {
+        std::string number;
+        std::optional<std::string> u32, u64, i32, i64;  // none: refused
+    };
+    Case const cases[] = {
+        {"0", "0", "0", "0", "0"},
+        {"12", "12", "12", "12", "12"},
+        {"-1", {}, {}, "-1", "-1"},
+        {"2.0", {}, {}, {}, {}},
+        {"2e0", {}, {}, {}, {}},
+        {"4294967295", "4294967295", "4294967295", {}, "4294967295"},
+        {"4294967296", {}, "4294967296", {}, "4294967296"},
+        {"2147483647", "2147483647", "2147483647", "2147483647", "2147483647"},
+        {"-2147483648", {}, {}, "-2147483648", "-2147483648"},
+        {"-2147483649", {}, {}, {}, "-2147483649"},
+        {"18446744073709551615", {}, "18446744073709551615", {}, {}},
+        {"18446744073709551616", {}, {}, {}, {}},
+        {"-9223372036854775808", {}, {}, {}, "-9223372036854775808"},
+        {"-9223372036854775809", {}, {}, {}, {}},
+        {"\"5\"", {}, {}, {}, {}},
+    };
+    auto shown = [](auto read) -> std::optional<std::string> {
+        return read ? std::optional(std::to_string(*read)) : std::nullopt;
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(shown(read_text<std::uint64_t>(c.number)), c.u64) << c.number;
+        EXPECT_EQ(shown(read_text<std::int32_t>(c.number)), c.i32) << c.number;
+        EXPECT_EQ(shown(read_text<std::int64_t>(c.number)), c.i64) << c.number;
+        EXPECT_EQ(shown(read_text<std::uint32_t>(c.number)), c.u32) << c.number;
+    }
+    EXPECT_EQ(read_text<std::uint32_t>("-1").error(), "invalid value: integer `-1`, expected u32");
+    EXPECT_EQ(read_text<std::int32_t>("2.0").error(), "invalid type: floating point `2.0`, expected i32");
+    EXPECT_EQ(read_text<std::uint64_t>("18446744073709551616").error(),
+              "invalid type: floating point `18446744073709551616`, expected u64");
+
+    // Doubles take any number; one past a double's range is refused where it is read.
+    EXPECT_EQ(read_text<double>("12").value(), 12.0);
+    EXPECT_EQ(read_text<double>("-0.5e1").value(), -5.0);
+    EXPECT_EQ(read_text<double>("1e-400").value(), 0.0);
+    EXPECT_FALSE(read_text<double>("1e400"));
+    EXPECT_FALSE(read_text<double>("null"));
+    EXPECT_TRUE(read_text<Pair>(R"({"name":"a","skipped":1e400})"));
+}
+
+TEST(JsonTree, DateTimesNeedTheirOffset)
+{
+    EXPECT_EQ(read_text<util::DateTime>(R"("2024-01-02T05:04:05.5+02:00")").value(),
+              (util::DateTime{std::chrono::sys_seconds(std::chrono::seconds(1'704'164'645)), 500'000'000, std::chrono::hours(2)}));
+    for (char const* bad : {R"("2024-01-02T03:04:05")", R"("2024-01-02")", R"("")", "1704164645", "null"}) {
+        EXPECT_FALSE(read_text<util::DateTime>(bad)) << bad;
+    }
+}
+
+enum class Kind { Lore, Plot };
+constexpr std::pair<std::string_view, Kind> kind_words[] = {{"lore", Kind::Lore}, {"plot", Kind::Plot}};
+
+TEST(JsonTree, WordsAsNamesUnitObjectsOrPlaces)
+{
+    auto unit = [](std::string_view text) -> std::expected<Kind, std::string> {
+        auto tree = json::parse_tree(text).value();
+        auto read = json::read_word_or_unit(tree.root(), json::Words<Kind>(kind_words));
+        return read ? std::expected<Kind, std::string>(*read) : std::unexpected(read.error().message);
+    };
+    auto indexed = [](std::string_view text) -> std::expected<Kind, std::string> {
+        auto tree = json::parse_tree(text).value();
+        auto read = json::read_word_or_index(tree.root(), json::Words<Kind>(kind_words));
+        return read ? std::expected<Kind, std::string>(*read) : std::unexpected(read.error().message);
+    };
+    EXPECT_EQ(unit(R"("plot")").value(), Kind::Plot);
+    EXPECT_EQ(unit(R"({"lore":null})").value(), Kind::Lore);
+    EXPECT_EQ(unit(R"("Plot")").error(), "unknown variant `Plot`, expected `lore` or `plot`");
+    EXPECT_EQ(unit(R"("plot ")").error(), "unknown variant `plot `, expected `lore` or `plot`");
+    EXPECT_EQ(unit(R"({"lore":1})").error(), "invalid type: integer `1`, expected unit");
+    EXPECT_EQ(unit(R"({"lore":null,"plot":null})").error(), "invalid length 2, expected map with a single key");
+    EXPECT_EQ(unit(R"({})").error(), "invalid length 0, expected map with a single key");
+    EXPECT_EQ(unit(R"({"myth":null})").error(), "unknown variant `myth`, expected `lore` or `plot`");
+    EXPECT_EQ(unit("1").error(), "invalid type: integer `1`, expected variant identifier");
+
+    EXPECT_EQ(indexed("1").value(), Kind::Plot);
+    EXPECT_EQ(indexed(R"("lore")").value(), Kind::Lore);
+    EXPECT_EQ(indexed("2").error(), "invalid value: integer `2`, expected variant index 0 <= i < 2");
+    EXPECT_FALSE(indexed("-1"));
+    EXPECT_FALSE(indexed("1.0"));
+}
+
+TEST(JsonTree, ACompactCopyKeepsOrderAndTokens)
+{
+    auto tree = json::parse_tree(R"( {"b" : 1, "a":[2.50, -0, "x\"\u00e9"], "c":{"d":null,"e":true}} )").value();
+    std::string out;
+    json::write_compact(out, tree.root());
+    EXPECT_EQ(out, "{\"b\":1,\"a\":[2.50,-0,\"x\\\"\u00e9\"],\"c\":{\"d\":null,\"e\":true}}");
+}
+
+TEST(JsonWriter, WritesCompactBodiesKeyByKey)
+{
+    json::Writer writer;
+    writer.begin_object();
+    writer.key("text").string("say \"hi\"\n\u00e9\x01");
+    writer.key("list").begin_array().number(std::uint32_t{4294967295u}).number(std::int32_t{-5}).null().end_array();
+    writer.key("empty").begin_object().end_object();
+    writer.key("none").begin_array().end_array();
+    writer.key("flag").boolean(false);
+    writer.key("at").date_time(util::DateTime{std::chrono::sys_seconds(std::chrono::seconds(0)), 0, std::chrono::minutes(-90)});
+    writer.key("raw").raw(R"({"type":"doc"})");
+    writer.end_object();
+    EXPECT_EQ(std::move(writer).finish().value(),
+              "{\"text\":\"say \\\"hi\\\"\\n\u00e9\\u0001\",\"list\":[4294967295,-5,null],\"empty\":{},\"none\":[],"
+              "\"flag\":false,\"at\":\"1969-12-31T22:30:00-01:30\",\"raw\":{\"type\":\"doc\"}}");
+}
+
+TEST(JsonWriter, FloatsAreShortestAndNonFiniteOnesNull)
+{
+    struct Case {
+        double value;
+        char const* written;
+    };
+    Case const cases[] = {
+        {12.0, "12"},
+        {0.1, "0.1"},
+        {-0.0, "-0"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {1e21, "1e+21"},
+        {5e-324, "5e-324"},
+        {std::numeric_limits<double>::infinity(), "null"},
+        {-std::numeric_limits<double>::infinity(), "null"},
+        {std::nan(""), "null"},
+    };
+    for (auto const& c : cases) {
+        json::Writer writer;
+        writer.begin_array().number(c.value).end_array();
+        auto const text = std::move(writer).finish().value();
+        EXPECT_EQ(text, std::string("[") + c.written + "]");
+        if (std::isfinite(c.value)) {
+            EXPECT_EQ(read_text<std::vector<double>>(text).value().at(0), c.value) << c.written;
+        }
+    }
+}
+
+TEST(JsonWriter, ABodyThatCannotBeWrittenFailsWhole)
+{
+    json::Writer bytes;
+    bytes.begin_object().key("title").string("\xff").end_object();
+    EXPECT_EQ(std::move(bytes).finish().error(), "a text is not valid UTF-8");
+
+    json::Writer year;
+    year.begin_object().key("at").date_time(util::DateTime{std::chrono::sys_seconds(std::chrono::seconds(253'402'300'800)), 0, {}});
+    EXPECT_FALSE(std::move(year).finish());
+}
+
+}  // namespace

@@ -1,0 +1,430 @@
+#include "testing/service/document_transfers_area.h"
+
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+#include <openssl/evp.h>
+
+namespace standin {
+
+namespace {
+
+constexpr std::uint64_t poll_after_ms = 400;
+
+std::string sha256_hex(std::string_view bytes)
+{
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += fmt::format("{:02x}", digest[i]);
+    }
+    return hex;
+}
+
+struct Upload {
+    std::string filename;
+    std::string bytes;
+};
+
+// The one part named "file" of a multipart/form-data body, or none.
+std::optional<Upload> file_part(std::string_view content_type, std::string_view body)
+{
+    constexpr std::string_view prefix = "multipart/form-data; boundary=";
+    if (!content_type.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    std::string const delimiter = "--" + std::string(content_type.substr(prefix.size()));
+    if (!body.starts_with(delimiter + "\r\n") || !body.ends_with("\r\n" + delimiter + "--\r\n")) {
+        return std::nullopt;
+    }
+    std::string_view part = body.substr(delimiter.size() + 2, body.size() - 2 * delimiter.size() - 8);
+    auto const head_end = part.find("\r\n\r\n");
+    if (head_end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view const head = part.substr(0, head_end);
+    constexpr std::string_view disposition = "Content-Disposition: form-data; name=\"file\"; filename=\"";
+    if (!head.starts_with(disposition)) {
+        return std::nullopt;
+    }
+    auto const name_end = head.find('"', disposition.size());
+    if (name_end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return Upload{std::string(head.substr(disposition.size(), name_end - disposition.size())),
+                  std::string(part.substr(head_end + 4))};
+}
+
+// "md" for "notes.MD" and "notes.markdown", "txt" for "a.txt"; none for what the stand-in cannot read.
+std::optional<std::string> format_of(std::string_view filename)
+{
+    auto const dot = filename.rfind('.');
+    if (dot == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string extension(filename.substr(dot + 1));
+    std::ranges::transform(extension, extension.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "md" || extension == "markdown") {
+        return "md";
+    }
+    if (extension == "txt") {
+        return "txt";
+    }
+    return std::nullopt;
+}
+
+// The blocks of an imported text: Markdown headings as headings, every other line with text as a
+// paragraph.
+Json blocks_of(std::string_view text)
+{
+    Json blocks = Json::array();
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(at, end - at);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        at = end + 1;
+        if (line.find_first_not_of(" \t") == std::string_view::npos) {
+            continue;
+        }
+        int level = 0;
+        while (level < static_cast<int>(line.size()) && level < 6 && line[static_cast<std::size_t>(level)] == '#') {
+            ++level;
+        }
+        if (level > 0 && line.size() > static_cast<std::size_t>(level) && line[static_cast<std::size_t>(level)] == ' ') {
+            blocks.push_back(Json{{"type", "heading"},
+                                  {"attrs", Json{{"textAlign", "left"}, {"level", level}}},
+                                  {"content", Json::array({Json{{"type", "text"}, {"text", line.substr(level + 1)}}})}});
+        } else {
+            blocks.push_back(Json{{"type", "paragraph"}, {"content", Json::array({Json{{"type", "text"}, {"text", line}}})}});
+        }
+    }
+    if (blocks.empty()) {
+        blocks.push_back(Json{{"type", "paragraph"}});
+    }
+    return blocks;
+}
+
+std::string stem(std::string_view filename) { return std::string(filename.substr(0, filename.rfind('.'))); }
+
+Json operation(Library& library, std::string_view kind, std::string_view status, std::string_view stage)
+{
+    std::string const now = library.now();
+    return Json{{"id", library.new_id(kind)},
+                {"kind", kind},
+                {"status", status},
+                {"stage", stage},
+                {"source_filename", nullptr},
+                {"output_filename", nullptr},
+                {"import_result", nullptr},
+                {"export_result", nullptr},
+                {"error", nullptr},
+                {"poll_after_ms", poll_after_ms},
+                {"created_at", now},
+                {"updated_at", now},
+                {"expires_at", "2099-01-01T00:00:00Z"}};
+}
+
+void move_to(Library& library, Transfer& transfer, std::string_view status, std::string_view stage)
+{
+    transfer.operation["status"] = status;
+    transfer.operation["stage"] = stage;
+    transfer.operation["updated_at"] = library.now();
+    bool const finished = status == "succeeded" || status == "cancelled" || status == "failed" || status == "ready";
+    transfer.operation["poll_after_ms"] = finished ? 0 : poll_after_ms;
+}
+
+// The import's pages go into its project (a new one when it had none), one page per file.
+void commit(Library& library, Transfer& transfer)
+{
+    std::string project_id;
+    if (transfer.project_id) {
+        project_id = *transfer.project_id;
+    } else {
+        project_id = library.new_id("project");
+        std::string const title = stem(transfer.operation["source_filename"].get<std::string>());
+        library.projects.insert(library.projects.begin(),
+                                Json{{"id", project_id}, {"title", title}, {"word_count", 0}, {"is_archived", false},
+                                     {"is_pinned", false}, {"pinned_at", nullptr},
+                                     {"folder_id", transfer.folder_id ? Json(*transfer.folder_id) : Json(nullptr)},
+                                     {"folder_name", nullptr}, {"updated_at", library.now()},
+                                     {"last_opened_page_id", nullptr}, {"description", nullptr}, {"genre", nullptr},
+                                     {"cover_url", nullptr}, {"cover_palette_key", nullptr}, {"slug", project_id}});
+    }
+    std::int64_t sort_order = 0;
+    for (Json const* page : library.project_pages(project_id)) {
+        sort_order = std::max(sort_order, (*page)["sort_order"].get<std::int64_t>() + 1);
+    }
+    std::string const content = page_content(blocks_of(transfer.file));
+    std::string const page_id = library.new_id("page");
+    std::string const title = stem(transfer.operation["source_filename"].get<std::string>());
+    library.pages.push_back(Json{{"id", page_id}, {"project_id", project_id}, {"sort_order", sort_order},
+                                 {"title", title}, {"word_count", count_words(Json::parse(content)["content"])},
+                                 {"updated_at", library.now()}});
+    library.contents[page_id] = StoredContent{content, 1};
+    library.recount(project_id);
+    Json const* project = library.project(project_id);
+    transfer.operation["import_result"] =
+        Json{{"project_id", project_id},
+             {"project_slug", project ? (*project).value("slug", project_id) : project_id},
+             {"pages", Json::array({Json{{"id", page_id}, {"page_number", library.project_pages(project_id).size()},
+                                         {"title", title}}})}};
+}
+
+// The export's file: its pages' text under their titles.
+std::string render(Library& library, Transfer const& transfer)
+{
+    std::string file;
+    for (Json* page : library.project_pages(*transfer.project_id)) {
+        std::string const id = (*page)["id"].get<std::string>();
+        if (!transfer.page_ids.empty() && std::ranges::find(transfer.page_ids, id) == transfer.page_ids.end()) {
+            continue;
+        }
+        std::string const& title = (*page)["title"].get_ref<std::string const&>();
+        file += transfer.format == "md" ? "# " + title + "\n\n" : title + "\n\n";
+        if (StoredContent const* content = library.content(id)) {
+            for (auto const& line : document_lines(content->text).value_or(std::vector<std::string>{})) {
+                file += line + "\n\n";
+            }
+        }
+    }
+    return file;
+}
+
+bool terminal(Json const& operation)
+{
+    auto const status = operation["status"].get<std::string>();
+    return status == "succeeded" || status == "cancelled" || status == "failed" || status == "expired";
+}
+
+Transfer* find_in(std::vector<Transfer>& transfers, std::string_view id)
+{
+    auto found = std::ranges::find_if(transfers, [&](Transfer const& t) { return t.operation["id"] == id; });
+    return found == transfers.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+void DocumentTransfersArea::install(Service& service)
+{
+    Library& library = *library_;
+
+    service.route("GET", api_path("document-transfers/capabilities"), signed_in(service, [this](Exchange const&) {
+        return ok(Json{{"import_formats", Json::array({"md", "txt"})},
+                       {"export_formats", Json::array({"md", "txt"})},
+                       {"limits", Json{{"upload_bytes", upload_limit}, {"pages", 500}, {"expiry_hours", 24},
+                                       {"ready_imports", 5}, {"ready_exports", 5}}},
+                       {"maintenance", false}});
+    }));
+
+    auto upload = [this, &library](Exchange const& exchange, std::optional<std::string> project) {
+        auto key = exchange.request.header("Idempotency-Key");
+        auto digest = exchange.request.header("X-File-SHA256");
+        if (!key || key->empty() || !digest) {
+            return bad_request("An upload needs an idempotency key and the file's digest.");
+        }
+        for (auto const& earlier : library.imports) {
+            if (earlier.idempotency_key == *key) {
+                return ok(earlier.operation, 201);
+            }
+        }
+        auto part = file_part(exchange.request.header("Content-Type").value_or(""), exchange.request.body);
+        if (!part) {
+            return bad_request("The body is not a form with one file.");
+        }
+        if (part->bytes.size() > upload_limit) {
+            return Reply::refusal(413, "file_too_large", "The file is larger than an upload may be.");
+        }
+        if (sha256_hex(part->bytes) != *digest) {
+            return Reply::refusal(422, "digest_mismatch", "The file does not match its digest.");
+        }
+        auto format = format_of(part->filename);
+        if (!format) {
+            return Reply::refusal(415, "unsupported_format", "Only Markdown and plain text can be imported here.");
+        }
+        if (project && !library.project(*project)) {
+            return not_found("There is no such project.");
+        }
+        Transfer transfer;
+        transfer.operation = operation(library, "import", "ready", "uploaded");
+        transfer.operation["source_filename"] = part->filename;
+        transfer.operation["poll_after_ms"] = 0;
+        transfer.idempotency_key = *key;
+        transfer.project_id = std::move(project);
+        transfer.folder_id = exchange.query_value("folder_id");
+        transfer.format = *format;
+        transfer.file = std::move(part->bytes);
+        library.imports.push_back(std::move(transfer));
+        return ok(library.imports.back().operation, 201);
+    };
+    service.route("POST", api_path("document-imports"), signed_in(service, [upload](Exchange const& exchange) {
+        return upload(exchange, std::nullopt);
+    }));
+    service.route("POST", api_path("projects/{}/document-imports"), signed_in(service, [upload](Exchange const& exchange) {
+        return upload(exchange, exchange.params[0]);
+    }));
+
+    service.route("POST", api_path("document-imports/{}/start"), signed_in(service, [&library](Exchange const& exchange) {
+        Transfer* transfer = find_in(library.imports, exchange.params[0]);
+        if (!transfer) {
+            return not_found("There is no such import.");
+        }
+        if (transfer->operation["status"] != "ready") {
+            return Reply::refusal(409, "invalid_state", "The import has been started already.");
+        }
+        move_to(library, *transfer, "commit_queued", "queued");
+        return ok(transfer->operation);
+    }));
+
+    // Each read moves a started import one step on.
+    service.route("GET", api_path("document-imports/{}"), signed_in(service, [&library](Exchange const& exchange) {
+        Transfer* transfer = find_in(library.imports, exchange.params[0]);
+        if (!transfer) {
+            return not_found("There is no such import.");
+        }
+        auto const status = transfer->operation["status"].get<std::string>();
+        if (status == "commit_queued") {
+            move_to(library, *transfer, "committing", "adding pages");
+        } else if (status == "committing") {
+            commit(library, *transfer);
+            move_to(library, *transfer, "succeeded", "done");
+        } else if (status == "cancel_requested") {
+            move_to(library, *transfer, "cancelled", "");
+        }
+        return ok(transfer->operation);
+    }));
+
+    service.route("DELETE", api_path("document-imports/{}"), signed_in(service, [&library](Exchange const& exchange) {
+        Transfer* transfer = find_in(library.imports, exchange.params[0]);
+        if (!transfer) {
+            return not_found("There is no such import.");
+        }
+        if (terminal(transfer->operation)) {
+            return Reply::refusal(409, "invalid_state", "The import has finished.");
+        }
+        // Pages being added are finished first; anything earlier stops at once.
+        bool const committing = transfer->operation["status"] == "committing";
+        move_to(library, *transfer, committing ? "cancel_requested" : "cancelled", "");
+        return ok(transfer->operation);
+    }));
+
+    service.route("GET", api_path("document-imports"), signed_in(service, [&library](Exchange const& exchange) {
+        auto const limit = std::stoul("0" + exchange.query_value("limit").value_or("50"));
+        auto const project = exchange.query_value("project_id");
+        bool const existing = exchange.query_value("destination") == "existing_project";
+        Json listed = Json::array();
+        for (auto it = library.imports.rbegin(); it != library.imports.rend() && listed.size() < limit; ++it) {
+            if (existing && it->project_id != project) {
+                continue;
+            }
+            listed.push_back(it->operation);
+        }
+        return ok(Json{{"operations", std::move(listed)}});
+    }));
+
+    service.route("POST", api_path("projects/{}/document-exports"), signed_in(service, [&library](Exchange const& exchange) {
+        auto key = exchange.request.header("Idempotency-Key");
+        if (!key || key->empty()) {
+            return bad_request("An export needs an idempotency key.");
+        }
+        if (!library.project(exchange.params[0])) {
+            return not_found("There is no such project.");
+        }
+        for (auto const& earlier : library.exports) {
+            if (earlier.idempotency_key == *key) {
+                return ok(earlier.operation, 201);
+            }
+        }
+        auto body = json_body(exchange);
+        auto format = body ? text_member(*body, "format") : std::nullopt;
+        auto scope = body ? text_member(*body, "scope") : std::nullopt;
+        if (!format || !scope || !(*body)["page_ids"].is_array() ||
+            (*scope != "all" && *scope != "current_page" && *scope != "selected_pages")) {
+            return bad_request("An export names a format, a scope and its pages.");
+        }
+        if (*format != "md" && *format != "txt") {
+            return Reply::refusal(415, "unsupported_format", "Only Markdown and plain text can be exported here.");
+        }
+        Transfer transfer;
+        transfer.operation = operation(library, "export", "queued", "waiting");
+        transfer.idempotency_key = *key;
+        transfer.project_id = exchange.params[0];
+        transfer.format = *format;
+        for (auto const& id : (*body)["page_ids"]) {
+            if (!id.is_string()) {
+                return bad_request("Page ids are strings.");
+            }
+            transfer.page_ids.push_back(id.get<std::string>());
+        }
+        library.exports.push_back(std::move(transfer));
+        return ok(library.exports.back().operation, 201);
+    }));
+
+    // Each read moves an export one step on, until its file is ready.
+    service.route("GET", api_path("projects/{}/document-exports/{}"), signed_in(service, [&library](Exchange const& exchange) {
+        Transfer* transfer = find_in(library.exports, exchange.params[1]);
+        if (!transfer || transfer->project_id != exchange.params[0]) {
+            return not_found("There is no such export.");
+        }
+        auto const status = transfer->operation["status"].get<std::string>();
+        if (status == "queued") {
+            move_to(library, *transfer, "rendering", "writing the file");
+        } else if (status == "rendering") {
+            transfer->file = render(library, *transfer);
+            Json const* project = library.project(*transfer->project_id);
+            std::string const filename = fmt::format("{}.{}", project ? (*project)["title"].get<std::string>() : "export",
+                                                     transfer->format);
+            transfer->operation["output_filename"] = filename;
+            transfer->operation["export_result"] =
+                Json{{"filename", filename}, {"size_bytes", transfer->file.size()}, {"expires_at", "2099-01-01T00:00:00Z"}};
+            move_to(library, *transfer, "ready", "ready");
+        }
+        return ok(transfer->operation);
+    }));
+
+    service.route("DELETE", api_path("projects/{}/document-exports/{}"), signed_in(service, [&library](Exchange const& exchange) {
+        Transfer* transfer = find_in(library.exports, exchange.params[1]);
+        if (!transfer || transfer->project_id != exchange.params[0]) {
+            return not_found("There is no such export.");
+        }
+        if (terminal(transfer->operation)) {
+            return Reply::refusal(409, "invalid_state", "The export has finished.");
+        }
+        move_to(library, *transfer, "cancelled", "");
+        return ok(transfer->operation);
+    }));
+
+    service.route("GET", api_path("projects/{}/document-exports"), signed_in(service, [&library](Exchange const& exchange) {
+        Json listed = Json::array();
+        for (auto it = library.exports.rbegin(); it != library.exports.rend(); ++it) {
+            if (it->project_id == exchange.params[0]) {
+                listed.push_back(it->operation);
+            }
+        }
+        return ok(Json{{"operations", std::move(listed)}});
+    }));
+
+    service.route("GET", api_path("projects/{}/document-exports/{}/download"), signed_in(service, [&library](Exchange const& exchange) {
+        Transfer* transfer = find_in(library.exports, exchange.params[1]);
+        if (!transfer || transfer->project_id != exchange.params[0]) {
+            return not_found("There is no such export.");
+        }
+        if (transfer->operation["status"] != "ready") {
+            return Reply::refusal(409, "export_not_ready", "The file is not ready yet.");
+        }
+        Reply reply{200, transfer->file, {}};
+        reply.headers.emplace_back("Content-Type", transfer->format == "md" ? "text/markdown; charset=utf-8"
+                                                                            : "text/plain; charset=utf-8");
+        return reply;
+    }));
+}
+
+}  // namespace standin

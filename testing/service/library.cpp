@@ -1,0 +1,181 @@
+#include "testing/service/library.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+namespace standin {
+
+std::string Library::new_id(std::string_view prefix) { return fmt::format("{}-{:04}", prefix, next_id++); }
+
+std::string Library::now()
+{
+    // 2025-03-14T09:00:00Z, then a second per change.
+    std::int64_t const seconds = 1'741'942'800 + clock++;
+    std::int64_t const day = seconds / 86'400;
+    std::int64_t const in_day = seconds % 86'400;
+    // Days since 1970 to a civil date (Howard Hinnant's algorithm).
+    std::int64_t const z = day + 719'468;
+    std::int64_t const era = z / 146'097;
+    std::int64_t const doe = z - era * 146'097;
+    std::int64_t const yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
+    std::int64_t const doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    std::int64_t const mp = (5 * doy + 2) / 153;
+    std::int64_t const d = doy - (153 * mp + 2) / 5 + 1;
+    std::int64_t const m = mp < 10 ? mp + 3 : mp - 9;
+    std::int64_t const y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", y, m, d, in_day / 3600, in_day / 60 % 60, in_day % 60);
+}
+
+Json* Library::project(std::string_view id)
+{
+    auto found = std::ranges::find_if(projects, [&](Json const& project) { return project["id"] == id; });
+    return found == projects.end() ? nullptr : &*found;
+}
+
+Json* Library::page(std::string_view id)
+{
+    auto found = std::ranges::find_if(pages, [&](Json const& page) { return page["id"] == id; });
+    return found == pages.end() ? nullptr : &*found;
+}
+
+StoredContent* Library::content(std::string_view page_id)
+{
+    auto found = contents.find(std::string(page_id));
+    if (found == contents.end()) {
+        return nullptr;
+    }
+    if (found->second.generate) {
+        found->second.text = found->second.generate();
+        found->second.generate = nullptr;
+    }
+    return &found->second;
+}
+
+std::vector<Json*> Library::project_pages(std::string_view project_id)
+{
+    std::vector<Json*> found;
+    for (auto& page : pages) {
+        if (page["project_id"] == project_id) {
+            found.push_back(&page);
+        }
+    }
+    std::ranges::stable_sort(found, {}, [](Json const* page) { return (*page)["sort_order"].get<std::int64_t>(); });
+    return found;
+}
+
+void Library::recount(std::string_view project_id)
+{
+    Json* record = project(project_id);
+    if (!record) {
+        return;
+    }
+    std::uint64_t words = 0;
+    for (Json const* page : project_pages(project_id)) {
+        words += (*page)["word_count"].get<std::uint64_t>();
+    }
+    (*record)["word_count"] = words;
+    (*record)["updated_at"] = now();
+}
+
+std::string page_content(Json blocks)
+{
+    return Json{{"content", Json{{"type", "doc"}, {"content", std::move(blocks)}}}}.dump();
+}
+
+namespace {
+
+// The text of one node and everything in it, appended to `out`.
+void collect_text(Json const& node, std::string& out)
+{
+    if (auto text = node.find("text"); text != node.end() && text->is_string()) {
+        out += text->get_ref<std::string const&>();
+    }
+    if (auto content = node.find("content"); content != node.end() && content->is_array()) {
+        for (auto const& child : *content) {
+            if (child.value("type", "") == "hardBreak") {
+                out += ' ';
+            }
+            collect_text(child, out);
+        }
+    }
+}
+
+bool is_block_container(std::string_view type)
+{
+    return type == "doc" || type == "blockquote" || type == "bulletList" || type == "orderedList" || type == "listItem";
+}
+
+void collect_lines(Json const& node, std::vector<std::string>& lines)
+{
+    std::string const type = node.value("type", "");
+    if (is_block_container(type)) {
+        if (auto content = node.find("content"); content != node.end() && content->is_array()) {
+            for (auto const& child : *content) {
+                collect_lines(child, lines);
+            }
+        }
+        return;
+    }
+    std::string line;
+    collect_text(node, line);
+    lines.push_back(std::move(line));
+}
+
+// The shape of a stored document, as far as the stand-in checks it: a "doc" whose nodes all name
+// their type, with text only in text nodes.
+bool is_document_node(Json const& node, int depth)
+{
+    if (depth > 64 || !node.is_object() || !node.contains("type") || !node["type"].is_string()) {
+        return false;
+    }
+    if (node.contains("text") && (!node["text"].is_string() || node["type"] != "text")) {
+        return false;
+    }
+    if (node.contains("content")) {
+        if (!node["content"].is_array()) {
+            return false;
+        }
+        for (auto const& child : node["content"]) {
+            if (!is_document_node(child, depth + 1)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::uint64_t count_words(Json const& document)
+{
+    std::vector<std::string> lines;
+    collect_lines(document, lines);
+    std::uint64_t words = 0;
+    for (auto const& line : lines) {
+        bool in_word = false;
+        for (char c : line) {
+            bool const blank = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+            words += (!blank && !in_word) ? 1 : 0;
+            in_word = !blank;
+        }
+    }
+    return words;
+}
+
+std::optional<std::vector<std::string>> document_lines(std::string_view content_text)
+{
+    Json const payload = Json::parse(content_text, nullptr, false);
+    if (payload.is_discarded() || !payload.is_object() || !payload.contains("content")) {
+        return std::nullopt;
+    }
+    Json const& document = payload["content"];
+    if (!is_document_node(document, 0) || document["type"] != "doc") {
+        return std::nullopt;
+    }
+    std::vector<std::string> lines;
+    collect_lines(document, lines);
+    return lines;
+}
+
+}  // namespace standin

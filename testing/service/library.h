@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testing/service/json_replies.h"
+
+// The writer's material as the stand-in holds it: projects, pages with their stored content,
+// scenes, each project's canvas, chat messages (for search) and document transfers. Records are
+// kept in the service's JSON form, so that what the routes send is what the real service sends,
+// including the keys the client skips. The areas that serve them share one library.
+namespace standin {
+
+struct StoredContent {
+    // The page-content text: {"content": <document>}.
+    std::string text;
+    std::uint64_t revision = 1;
+    // A live page is edited through its collaboration room; saving its content is refused.
+    bool live = false;
+    // Makes `text` on first read, for a page too long to write out at every start.
+    std::function<std::string()> generate;
+};
+
+struct ProjectCanvas {
+    Json workspace;                // {"id", "project_id", "name"}
+    std::vector<Json> cards;       // with their "project_id" and "is_archived"
+    std::vector<Json> relations;
+    Json viewport;                 // {"x", "y", "zoom"}
+};
+
+struct ChatMessage {
+    std::string chat_id;
+    std::string message_id;
+    std::string project_id;
+    std::string title;  // the chat's title
+    std::string text;
+};
+
+// One import or export and what the stand-in needs to move it on.
+struct Transfer {
+    Json operation;                   // the operation record as read
+    std::string idempotency_key;
+    std::optional<std::string> project_id;  // an export's project, an import's destination
+    std::optional<std::string> folder_id;   // a new project's folder
+    std::string format;                     // "md", "txt", ...
+    std::string file;                       // the uploaded or rendered bytes
+    std::vector<std::string> page_ids;      // the pages an export covers
+};
+
+struct Library {
+    std::vector<Json> projects;
+    std::vector<Json> pages;
+    std::map<std::string, StoredContent> contents;  // by page id
+    std::vector<Json> scenes;
+    std::map<std::string, ProjectCanvas> canvases;  // by project id
+    std::vector<ChatMessage> chats;
+    std::vector<Transfer> imports;
+    std::vector<Transfer> exports;
+
+    // A listing whose every page is full, for the client's bound on listings.
+    bool listing_never_runs_short = false;
+
+    // A new id with the prefix: "page-0001", "card-0002", ...
+    std::string new_id(std::string_view prefix);
+    // The stand-in's clock: each call is one second after the last, from a fixed morning, so that
+    // records change in a known order.
+    std::string now();
+
+    Json* project(std::string_view id);
+    Json* page(std::string_view id);
+    // The page's stored content, its text made if it is still to come; none for a page without.
+    StoredContent* content(std::string_view page_id);
+    // The pages of a project by their place.
+    std::vector<Json*> project_pages(std::string_view project_id);
+    // The project's word count again, after one of its pages changed.
+    void recount(std::string_view project_id);
+
+    int next_id = 1;
+    std::int64_t clock = 0;
+};
+
+// The library a newcomer finds: projects (one archived, one pinned, one in a folder, covers),
+// pages with real documents (one of 100,000 words), scenes, a canvas of every kind of card, chats.
+// Tests and the stand-in executable start from it.
+Library seeded_library();
+
+// The page-content text of a document given as its block nodes.
+std::string page_content(Json blocks);
+
+// The words of a stored document, counted as the service counts them: runs of characters between
+// white space in its text nodes, each block apart.
+std::uint64_t count_words(Json const& document);
+
+// The text of a stored document, one line per block, or none when the text is no document.
+std::optional<std::vector<std::string>> document_lines(std::string_view content_text);
+
+}  // namespace standin
