@@ -54,7 +54,8 @@ struct AnimationState {
 namespace detail {
 
 // Reads the element's animation state (starting it now on first use), answers the eased progress
-// and asks for another frame while the animation runs.
+// and asks for another frame while the animation runs; with the application's reduced motion, the
+// eased end of a one-shot or start of a repeating animation, and no frame.
 float advance_animation(GlobalElementId const& id, Animation const& animation, Window& window, App& app);
 LayoutId request_produced_layout(AnyElement& produced, Window& window, App& app);
 void prepaint_produced(AnyElement& produced, Window& window, App& app);

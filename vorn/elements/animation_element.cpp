@@ -14,6 +14,11 @@ float advance_animation(GlobalElementId const& id, Animation const& animation, W
             AnimationState current = state.value_or(AnimationState{now});
             return std::pair{animation_progress(animation, now - current.start), current};
         });
+    // With reduced motion nothing moves: a one-shot stands at its end, a repeating one at its
+    // start, and no frame is asked for.
+    if (app.reduced_motion) {
+        return (*animation.easing)(animation.repeats ? 0.0f : 1.0f);
+    }
     float const eased = (*animation.easing)(at.progress);
     if (!at.finished) {
         window.request_animation_frame();

@@ -178,6 +178,17 @@ public:
     template <typename S, typename F>
     decltype(auto) with_optional_element_state(GlobalElementId const* id, F&& f);
 
+    // ---- keyed state of components (keyed_state.h) ---------------------------------------------
+    // Components are rebuilt every frame, so what they must remember lives in an entity kept as
+    // element state under the current id path plus `key`: made by `init(Window&, Context<T>&)`
+    // on first use, the same entity while some frame uses the key, dropped with the first frame
+    // that does not. Only a view's rendering may ask, and that view draws again whenever the
+    // entity notifies.
+    template <typename T, typename F>
+    Entity<T> use_keyed_state(ElementId key, App& app, F&& init);
+    // Has the view being rendered draw again whenever `state` notifies, for as long as it lives.
+    void observe_keyed_state(AnyEntity const& state, App& app);
+
     // ---- deferred draws and reuse of the last frame's output --------------------------------------
     // Puts the element off to the end of the frame, drawn above everything of the level that
     // deferred it, at `absolute_offset`; lower priorities draw first.

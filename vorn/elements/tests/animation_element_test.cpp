@@ -80,5 +80,32 @@ TEST(AnimationElement, AZeroLengthAnimationIsAtItsEndOnItsFirstFrame)
     EXPECT_FALSE(f.wants_frame());
 }
 
+TEST(AnimationElement, WithReducedMotionAOneShotStandsAtItsEndAndARepeatingOneAtItsStart)
+{
+    struct Case {
+        bool repeats;
+        float drawn;
+    } const cases[] = {{false, 1.0f}, {true, 0.0f}};
+    for (Case const& c : cases) {
+        auto seen = std::make_shared<std::vector<float>>();
+        auto id = std::make_shared<ElementId>("before");
+        AnimationFixture f(
+            [repeats = c.repeats] {
+                Animation animation = Animation::make(milliseconds(200)).with_easing(easing::ease_in_out);
+                return repeats ? std::move(animation).repeat() : animation;
+            },
+            seen, id);
+        f.cx.update([](App& app) { app.reduced_motion = true; });
+        // One that was already running, then a fresh one.
+        for (char const* name : {"before", "fresh"}) {
+            *id = ElementId(util::SharedString(std::string_view(name)));
+            f.next_frame(milliseconds(50));
+            f.draw();
+            EXPECT_EQ(seen->back(), c.drawn) << name << (c.repeats ? " repeating" : " one-shot");
+            EXPECT_FALSE(f.wants_frame()) << name << (c.repeats ? " repeating" : " one-shot");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vorn::testing
