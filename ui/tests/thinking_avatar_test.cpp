@@ -145,6 +145,22 @@ TEST(ThinkingAvatar, AnArtworkThatCannotBeParsedNamesItselfAndLeavesTheFramesAlo
     EXPECT_EQ(*f.at(Artwork::PersonaCritic, milliseconds(0)), *kept);
 }
 
+TEST(ThinkingAvatar, HalfTransparentPaintKeepsItsColourInTheImage)
+{
+    Avatars f;
+    // Images hold straight alpha: red at half opacity stays full red, not darkened a second time.
+    f.assets->files.emplace("images/persona-plotter.svg",
+                            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)svg"
+                            R"svg(<rect width="100" height="100" fill="#ff0000" fill-opacity="0.5"/></svg>)svg");
+    auto const image = f.at(Artwork::PersonaPlotter, milliseconds(0));
+    ASSERT_TRUE(image) << image.error().chain_text();
+    std::span<std::uint8_t const> const bgra = (*image)->as_bytes(0);
+    EXPECT_EQ(bgra[0], 0);
+    EXPECT_EQ(bgra[1], 0);
+    EXPECT_GE(bgra[2], 254);
+    EXPECT_NEAR(bgra[3], 128, 1);
+}
+
 // The avatar element in a window at scale factor 2.
 struct Thinking : KitFixture {
     Thinking()

@@ -1,0 +1,89 @@
+#include "examples/ui_gallery/gallery.h"
+
+#include "examples/ui_gallery/assets.h"
+#include "examples/ui_gallery/controls.h"
+#include "theme/theme.h"
+#include "ui/type_styled.h"
+#include "vorn/platform/window_options.h"
+#include "vorn/elements/text.h"
+#include "vorn/window/window.h"
+
+namespace gallery {
+
+using vorn::rems;
+
+vorn::Div Gallery::render(vorn::Window&, vorn::Context<Gallery>& cx)
+{
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    theme::Palette const& palette = theme.palette();
+    bool const dark = theme.is_dark;
+    Toggle appearance{"appearance", util::SharedString("Dark"), dark,
+                      [dark](vorn::App& app) {
+                          theme::set_preference(dark ? theme::ThemePreference::Light : theme::ThemePreference::Dark, app);
+                      },
+                      appearance_switch_};
+    vorn::Div column = vorn::div().flex().flex_col().gap(rems(2.0f)).p(rems(1.5f));
+    for (vorn::AnyView const& section : sections_) {
+        column = std::move(column).child(section);
+    }
+    return ui::type_style(vorn::div(), theme::type_scale::body, theme)
+        .size_full()
+        .flex()
+        .flex_col()
+        .bg(palette.app_background)
+        .text_color(palette.text)
+        .child(vorn::div()
+                   .flex()
+                   .flex_none()
+                   .items_center()
+                   .justify_between()
+                   .h(rems(3.0f))
+                   .p_x(rems(1.5f))
+                   .border_b(vorn::px(1))
+                   .border_color(palette.border)
+                   .bg(palette.surface)
+                   .child(ui::type_style(vorn::div(), theme::type_scale::title, theme).child("Orlith UI kit"))
+                   .child(std::move(appearance)))
+        .child(vorn::div().id("gallery-scroll").flex_1().overflow_y_scroll().child(std::move(column)));
+}
+
+void prepare(vorn::App& app)
+{
+    if (app.has_global<theme::Theme>()) {
+        return;
+    }
+    app.set_asset_source(std::make_shared<Assets>());
+    theme::init(theme::ThemePreference::System, app);
+}
+
+Opened show_in(vorn::AnyWindowHandle window, vorn::App& app)
+{
+    prepare(app);
+    vorn::Entity<MotionSection> motion = app.new_entity<MotionSection>();
+    vorn::Entity<Gallery> gallery = app.new_entity<Gallery>(
+        [&](vorn::Context<Gallery>&) { return Gallery(std::vector<vorn::AnyView>{vorn::AnyView(motion)}); });
+    (void)app.update_window_id<vorn::Window>(window.window_id(), [&](vorn::Window& w, vorn::App&) {
+        w.set_title("Orlith UI kit");
+        w.set_root(vorn::AnyView(gallery));
+    });
+    return {window, gallery, motion};
+}
+
+util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds)
+{
+    prepare(app);
+    vorn::WindowOptions options;
+    options.window_bounds = vorn::WindowBounds::windowed(bounds);
+    options.app_id = "orlith";
+    util::Result<vorn::AnyWindowHandle> opened = app.try_add_window(
+        vorn::TypeId::of<vorn::Window>(),
+        [&](vorn::AnyWindowHandle h, vorn::App& app) -> util::Result<std::unique_ptr<vorn::WindowBase>> {
+            return vorn::Window::open(h, options, app);
+        });
+    if (!opened) {
+        return std::unexpected(std::move(opened.error()));
+    }
+    return show_in(*opened, app);
+}
+
+}  // namespace gallery

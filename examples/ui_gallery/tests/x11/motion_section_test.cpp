@@ -1,0 +1,195 @@
+// The gallery's motion section on an X server of the test's own, driven through XTEST as the
+// writer would: the wheel over the scroll-fade list, and a press on the reduced-motion switch.
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <gtest/gtest.h>
+
+#include "examples/ui_gallery/gallery.h"
+#include "vorn/application/application.h"
+#include "vorn/window/window.h"
+#include "vorn_linux/linux_platform.h"
+#include "vorn_linux/tests/x11/private_x_server.h"
+
+namespace gallery {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// What the test saw of the frames on screen, for checking after the application has quit.
+struct Seen {
+    bool laid_out = false;
+    // The top band's opacity in the frame on screen, sampled while it fades in.
+    std::vector<std::pair<Clock::time_point, std::optional<float>>> band;
+    Clock::time_point wheeled;
+    std::uint64_t frames_before_switch = 0;
+    std::uint64_t frames_while_running = 0;
+    bool reduced = false;
+    bool asks_after_switch = true;
+    std::uint64_t frames_after_switch = 0;
+    std::uint64_t frames_later = 0;
+};
+
+std::optional<float> top_band(vorn::Window& window)
+{
+    for (vorn::Quad const& quad : window.rendered_scene().quads()) {
+        if (quad.background.tag == vorn::Background::Tag::LinearGradient &&
+            quad.background.gradient_angle_or_pattern_height == 180.0f) {
+            return quad.background.colors[0].color.a;
+        }
+    }
+    return std::nullopt;
+}
+
+class Pointer {
+public:
+    explicit Pointer(xcb_connection_t* connection)
+        : connection_(connection), root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root)
+    {
+    }
+    void move_to(vorn::Point<vorn::Pixels> at)
+    {
+        fake(XCB_MOTION_NOTIFY, 0, static_cast<std::int16_t>(at.x.value), static_cast<std::int16_t>(at.y.value));
+    }
+    void click(std::uint8_t button)
+    {
+        fake(XCB_BUTTON_PRESS, button);
+        fake(XCB_BUTTON_RELEASE, button);
+    }
+
+private:
+    void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0)
+    {
+        xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root_ : XCB_NONE, x,
+                            y, 0);
+        xcb_flush(connection_);
+    }
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+};
+
+vorn::Point<vorn::Pixels> center(vorn::Bounds<vorn::Pixels> const& b)
+{
+    return {b.origin.x + b.size.width / 2.0f, b.origin.y + b.size.height / 2.0f};
+}
+
+vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, Pointer pointer, Seen& seen)
+{
+    auto with_window = [&](auto f) { return cx.update_window(opened.window, f); };
+    auto section = [&](auto f) {
+        return cx.update([&](vorn::App& app) { return f(app.read_entity(opened.motion)); });
+    };
+    auto frames = [&] {
+        return with_window([](vorn::Window& w, vorn::App&) { return w.rendered_frame_number(); }).value_or(0);
+    };
+
+    // The list and the switch have been drawn once the list knows how far it scrolls.
+    for (auto until = Clock::now() + 20s; Clock::now() < until;) {
+        bool const drawn = section([](MotionSection const& s) {
+                               return s.list().max_offset().height.value > 0.0f &&
+                                      s.reduced_motion_switch()->size.width.value > 0.0f;
+                           }).value_or(false);
+        if (drawn) {
+            seen.laid_out = true;
+            break;
+        }
+        co_await cx.background_executor().timer(20ms);
+    }
+    if (!seen.laid_out) {
+        co_return;
+    }
+    // Let the first frames settle, then wheel down over the list.
+    co_await cx.background_executor().timer(300ms);
+    auto const list = section([](MotionSection const& s) { return s.list().bounds(); });
+    pointer.move_to(center(*list));
+    co_await cx.background_executor().timer(100ms);
+    seen.wheeled = Clock::now();
+    pointer.click(5);
+    // Sampled often enough to see each frame, not so often that the frames starve.
+    for (auto until = Clock::now() + 5s; Clock::now() < until;) {
+        auto const opacity = with_window([](vorn::Window& w, vorn::App&) { return top_band(w); });
+        seen.band.emplace_back(Clock::now(), opacity.value_or(std::nullopt));
+        if (seen.band.back().second == 1.0f) {
+            break;
+        }
+        co_await cx.background_executor().timer(10ms);
+    }
+
+    // Everything else keeps moving: frames keep coming until reduced motion is switched on.
+    seen.frames_before_switch = frames();
+    co_await cx.background_executor().timer(1s);
+    seen.frames_while_running = frames();
+    auto const toggle = section([](MotionSection const& s) { return *s.reduced_motion_switch(); });
+    pointer.move_to(center(*toggle));
+    co_await cx.background_executor().timer(100ms);
+    pointer.click(1);
+    for (auto until = Clock::now() + 5s; Clock::now() < until && !seen.reduced;) {
+        seen.reduced = cx.update([](vorn::App& app) { return app.reduced_motion; }).value_or(false);
+        co_await cx.background_executor().timer(20ms);
+    }
+    // The still personas' pictures load once; then nothing moves.
+    co_await cx.background_executor().timer(1500ms);
+    seen.asks_after_switch =
+        with_window([](vorn::Window& w, vorn::App&) { return w.has_next_frame_callbacks(); }).value_or(true);
+    seen.frames_after_switch = frames();
+    co_await cx.background_executor().timer(1s);
+    seen.frames_later = frames();
+}
+
+TEST(GalleryMotion, TheWheelFadesTheListsTopBandInAndReducedMotionStopsTheFrames)
+{
+    vorn_linux::testing::PrivateXServer server("1100x820x24");
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    auto platform = std::make_shared<vorn_linux::LinuxPlatform>();
+    ASSERT_TRUE(platform->connection());
+    auto dispatcher = platform->dispatcher();
+    // However the drive goes, the test ends. The timer holds no handle on the platform, which
+    // would keep it alive past the test.
+    dispatcher->dispatch_after(60s, vorn::Runnable::from_fn([&platform] { platform->quit(); }, dispatcher->now()));
+
+    Seen seen;
+    bool opened_ok = false;
+    vorn::Application::with_platform(platform).run([&](vorn::App& app) {
+        auto opened = open(app, {{vorn::px(0), vorn::px(0)}, {vorn::px(1000), vorn::px(760)}});
+        ASSERT_TRUE(opened) << opened.error().chain_text();
+        opened_ok = true;
+        app.spawn([&, opened = *opened, pointer = Pointer(server.connection())](vorn::AsyncApp cx) -> vorn::Task<void> {
+               co_await drive(std::move(cx), opened, pointer, seen);
+               platform->quit();
+           })
+            .detach();
+    });
+    ASSERT_TRUE(opened_ok);
+    ASSERT_TRUE(seen.laid_out) << "the gallery's list was never laid out";
+
+    // Before the wheel no top band; then it comes in from nothing, rising, to full.
+    ASSERT_FALSE(seen.band.empty());
+    EXPECT_FALSE(seen.band.front().second) << "the list starts at its top";
+    auto first = std::find_if(seen.band.begin(), seen.band.end(), [](auto const& s) { return s.second.has_value(); });
+    ASSERT_NE(first, seen.band.end()) << "the wheel did not scroll the list";
+    EXPECT_LT(*first->second, 0.01f) << "the band fades in rather than appearing";
+    ASSERT_EQ(seen.band.back().second, 1.0f);
+    float previous = 0.0f;
+    for (auto it = first; it != seen.band.end(); ++it) {
+        EXPECT_GE(*it->second, previous);
+        previous = *it->second;
+    }
+    // The frame that saw the scroll came after the wheel; the full band 180 ms after that frame.
+    EXPECT_GE(seen.band.back().first - seen.wheeled, 180ms);
+
+    EXPECT_GT(seen.frames_while_running, seen.frames_before_switch) << "the running motion draws frames";
+    EXPECT_TRUE(seen.reduced) << "the switch did not turn reduced motion on";
+    EXPECT_FALSE(seen.asks_after_switch);
+    EXPECT_EQ(seen.frames_later, seen.frames_after_switch) << "with reduced motion the window draws no more frames";
+}
+
+}  // namespace
+}  // namespace gallery
