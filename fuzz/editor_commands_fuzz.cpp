@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "editor/tests/notation.h"
 #include "editor/tests/random_page.h"
@@ -10,19 +11,10 @@
 // or hands back an edit that replays, reads back from its stored form and undoes.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    std::size_t at = 0;
-    editor::random_page::Source const next = [&](std::uint32_t bound) -> std::uint32_t {
-        if (bound == 0) {
-            return 0;
-        }
-        std::uint32_t value = 0;
-        for (int i = 0; i < 2 && at < size; ++i) {
-            value = (value << 8) | data[at++];
-        }
-        return value % bound;
-    };
+    editor::random_page::FuzzBytes bytes(data, size);
+    editor::random_page::Source const next = std::ref(bytes);
     document::Document doc = editor::random_page::page(next);
-    for (int step = 0; step < 8 && at < size; ++step) {
+    for (int step = 0; step < 8 && bytes.left(); ++step) {
         std::string const before = editor::notation::print(doc);
         auto const outcome = editor::random_page::run_command(doc, next);
         if (!outcome.broken.empty()) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "editor/tests/notation.h"
 #include "editor/tests/random_view.h"
@@ -35,20 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         editor::typography::EditorFonts::resolve(text_system()->all_font_names());
     static vorn::WindowTextSystem text(text_system());
 
-    std::size_t at = 0;
-    editor::random_page::Source const next = [&](std::uint32_t bound) -> std::uint32_t {
-        if (bound == 0) {
-            return 0;
-        }
-        std::uint32_t value = 0;
-        for (int i = 0; i < 2 && at < size; ++i) {
-            value = (value << 8) | data[at++];
-        }
-        return value % bound;
-    };
+    editor::random_page::FuzzBytes bytes(data, size);
+    editor::random_page::Source const next = std::ref(bytes);
     document::Document doc = editor::random_page::page(next);
     editor::blocks::Blocks blocks;
-    for (int step = 0; step < 4 && at < size; ++step) {
+    for (int step = 0; step < 4 && bytes.left(); ++step) {
         std::string const broken = editor::random_view::check(doc, blocks, next, fonts, text);
         if (!broken.empty()) {
             std::fprintf(stderr, "%s\n%s\n", broken.c_str(), editor::notation::print(doc).c_str());

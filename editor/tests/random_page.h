@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,31 @@ namespace editor::random_page {
 
 // A source of choices: a seeded generator for tests, the fuzzer's bytes for the fuzz target.
 using Source = std::function<std::uint32_t(std::uint32_t bound)>;
+
+// The fuzzer's bytes as choices, two bytes a choice; once they run out every choice is 0.
+class FuzzBytes {
+public:
+    FuzzBytes(std::uint8_t const* data, std::size_t size) : data_(data), size_(size) {}
+
+    std::uint32_t operator()(std::uint32_t bound)
+    {
+        if (bound == 0) {
+            return 0;
+        }
+        std::uint32_t value = 0;
+        for (int i = 0; i < 2 && at_ < size_; ++i) {
+            value = (value << 8) | data_[at_++];
+        }
+        return value % bound;
+    }
+
+    bool left() const { return at_ < size_; }
+
+private:
+    std::uint8_t const* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
 
 document::Document page(Source const& next);
 
