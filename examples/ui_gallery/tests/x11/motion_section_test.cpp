@@ -100,7 +100,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, Pointer pointer, Seen& 
             seen.laid_out = true;
             break;
         }
-        co_await cx.background_executor().timer(20ms);
+        co_await cx.background_executor().timer(40ms);
     }
     if (!seen.laid_out) {
         co_return;
@@ -112,14 +112,16 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, Pointer pointer, Seen& 
     co_await cx.background_executor().timer(100ms);
     seen.wheeled = Clock::now();
     pointer.click(5);
-    // Sampled often enough to see each frame, not so often that the frames starve.
+    // Sampled less often than the display's 60 Hz: each look is an update of the application, after
+    // which a window waiting for a frame registers with the display again, and that starts the
+    // display's timer over; looking more often would starve the frames.
     for (auto until = Clock::now() + 5s; Clock::now() < until;) {
         auto const opacity = with_window([](vorn::Window& w, vorn::App&) { return top_band(w); });
         seen.band.emplace_back(Clock::now(), opacity.value_or(std::nullopt));
         if (seen.band.back().second == 1.0f) {
             break;
         }
-        co_await cx.background_executor().timer(10ms);
+        co_await cx.background_executor().timer(40ms);
     }
 
     // Everything else keeps moving: frames keep coming until reduced motion is switched on.
@@ -132,7 +134,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, Pointer pointer, Seen& 
     pointer.click(1);
     for (auto until = Clock::now() + 5s; Clock::now() < until && !seen.reduced;) {
         seen.reduced = cx.update([](vorn::App& app) { return app.reduced_motion; }).value_or(false);
-        co_await cx.background_executor().timer(20ms);
+        co_await cx.background_executor().timer(40ms);
     }
     // The still personas' pictures load once; then nothing moves.
     co_await cx.background_executor().timer(1500ms);
