@@ -310,16 +310,6 @@ public:
         return keep(reader(*member));
     }
 
-    // Notes a failure of the caller's own; the first failure is the one reported.
-    void fail(DecodeError error)
-    {
-        if (!error_) {
-            error_ = std::move(error);
-        }
-    }
-
-    bool failed() const { return error_.has_value(); }
-
     template <typename R>
     std::expected<R, DecodeError> finish(R record)
     {
