@@ -119,7 +119,7 @@ Reactions Room::receive(wire::Message const& message)
                     auto more = opened();
                     reactions.insert(reactions.end(), more.begin(), more.end());
                     reactions.push_back(reaction::SaveStatus{});
-                } else if (role_ == CollaborationRole::Viewer) {
+                } else if (role() == CollaborationRole::Viewer) {
                     reactions.push_back(reaction::Unavailable{});
                 } else {
                     reactions.push_back(reaction::Convert{});
@@ -138,6 +138,11 @@ Reactions Room::receive(wire::Message const& message)
                 } else {
                     reactions.push_back(reaction::Refused{false});
                 }
+            } else if constexpr (std::is_same_v<M, wire::Authenticated>) {
+                if (m.read_only != read_only_) {
+                    read_only_ = m.read_only;
+                    reactions.push_back(reaction::ReadOnly{read_only_});
+                }
             } else if constexpr (std::is_same_v<M, wire::Stateless>) {
                 reactions = receive_stateless(m.text);
             } else if constexpr (std::is_same_v<M, wire::Close>) {
@@ -149,7 +154,7 @@ Reactions Room::receive(wire::Message const& message)
                     reactions.push_back(reaction::Refused{false});
                 }
             }
-            // Authenticated and Ignored ask nothing of the room.
+            // Ignored asks nothing of the room.
         },
         message);
     return reactions;
@@ -261,9 +266,18 @@ Reactions Room::opened()
     return {reaction::Opened{}};
 }
 
+std::optional<CollaborationRole> Room::role() const
+{
+    if (read_only_) {
+        return CollaborationRole::Viewer;
+    }
+    return role_;
+}
+
 bool Room::can_write() const
 {
-    return state_ == RoomState::Open && role_ && *role_ != CollaborationRole::Viewer;
+    auto const role = this->role();
+    return state_ == RoomState::Open && role && *role != CollaborationRole::Viewer;
 }
 
 std::optional<Bytes> Room::write(document::Document const& old_document, document::Document const& new_document)

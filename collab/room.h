@@ -77,11 +77,19 @@ struct EpochEnded {
 struct Unavailable {
     bool operator==(Unavailable const&) const = default;
 };
+// The service changed what it lets this writer do in the room. While `on`, the room takes no local
+// changes, as a viewer's does: the owner applies the viewer rule and keeps what the writer typed as
+// a local draft, since the room will not hold it.
+struct ReadOnly {
+    bool on;
+    bool operator==(ReadOnly const&) const = default;
+};
 }  // namespace reaction
 
 // What the room's owner must do, in list order.
 using Reaction = std::variant<reaction::Send, reaction::Convert, reaction::Opened, reaction::Changed, reaction::SaveStatus,
-                              reaction::Authenticate, reaction::Refused, reaction::EpochEnded, reaction::Unavailable>;
+                              reaction::Authenticate, reaction::Refused, reaction::EpochEnded, reaction::Unavailable,
+                              reaction::ReadOnly>;
 using Reactions = std::vector<Reaction>;
 
 enum class SaveState { Saved, Unsaved, TooLarge };
@@ -96,8 +104,11 @@ public:
     std::string const& name() const { return name_; }
     RoomState state() const { return state_; }
     std::optional<std::uint64_t> epoch() const { return epoch_; }
-    std::optional<CollaborationRole> role() const { return role_; }
+    // The writer's role here: the grant's, but a viewer's while the service authenticated the room
+    // with a read-only scope, whatever the grant said.
+    std::optional<CollaborationRole> role() const;
     void set_role(CollaborationRole role) { role_ = role; }
+    bool read_only() const { return read_only_; }
     page::SharedPage const& page() const { return page_; }
 
     // Sync step 1 with the shared document's state vector.
@@ -137,6 +148,9 @@ private:
     bool written_ = false;
     RoomState state_ = RoomState::Joining;
     std::optional<CollaborationRole> role_;
+    // The service's scope from the room's last authentication: it refuses every change sent while
+    // this holds, so none is sent.
+    bool read_only_ = false;
     // The shared content as the writer last saw it (through `content` or `write`), under a client
     // id of its own; the writer's changes are made here and merged into `page_`. Changes from the room that the writer has not read yet are missing from it, so a
     // change the writer made meanwhile is taken against what the writer saw and then merged by the

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "api/tests/echo_endpoint.h"
 #include "api/tests/standin_fixture.h"
 #include "api/websocket.h"
@@ -81,6 +83,29 @@ TEST_P(WebSockets, CarriesTextBinaryPingsAndPongs)
     auto echoed = wait(socket.receive());
     ASSERT_TRUE(echoed);
     EXPECT_EQ(echoed->data.size(), large.size());
+}
+
+// A server that pings and closes the socket (4408) when a pong is late, as the collaboration
+// server does every 30 seconds. The socket answers each ping with its payload on its own, also while
+// nobody receives and after the unread pings have piled up.
+TEST_P(WebSockets, AnswersEveryPingEvenWhileNobodyReceives)
+{
+    service->require_pongs(100ms);
+    auto socket = open();
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(wait(socket.send(WebSocketMessage::text("still here"))));
+    int pings = 0;
+    while (true) {
+        auto message = wait(socket.receive());
+        ASSERT_TRUE(message) << message.error().message;
+        if (message->kind == WebSocketMessage::Kind::Ping) {
+            EXPECT_EQ(message->data, std::to_string(++pings));
+            continue;
+        }
+        ASSERT_EQ(*message, WebSocketMessage::text("still here")) << "closed " << message->close_code << " " << message->data;
+        break;
+    }
+    EXPECT_GE(pings, 5);
 }
 
 TEST_P(WebSockets, ClosesWithCodeAndReason)

@@ -1,5 +1,6 @@
 #include "collab/session/connection.h"
 
+#include <algorithm>
 #include <array>
 
 #include "util/log.h"
@@ -91,7 +92,7 @@ std::optional<runtime::Instant> Connection::deadline() const
         return waiting->until;
     }
     if (auto const* open = std::get_if<link::Open>(&link_)) {
-        return open->heard + silence_limit;
+        return std::min(open->heard + silence_limit, open->said + keep_alive_after);
     }
     return std::nullopt;
 }
@@ -146,7 +147,7 @@ void Connection::link_event(LinkEvent event)
                        attempts_ = 0;
                        util::log::info(target, "the live connection opened");
                        api::SocketLink& socket = *success.socket;
-                       set_link(link::Open{std::move(success.socket), clock_->now()});
+                       set_link(link::Open{std::move(success.socket), clock_->now(), clock_->now()});
                        socket.start([weak = weak_from_this(), clock = clock_, generation = generation_](api::SocketEvent event) {
                            clock->post([weak, generation, event = std::move(event)]() mutable {
                                auto self = weak.lock();
@@ -194,7 +195,12 @@ void Connection::socket_event(api::SocketEvent event)
 
 void Connection::deadline_passed()
 {
-    if (std::holds_alternative<link::Open>(link_)) {
+    if (auto* open_link = std::get_if<link::Open>(&link_)) {
+        if (clock_->now() < open_link->heard + silence_limit) {
+            open_link->said = clock_->now();
+            broadcast(event::KeepAlive{});
+            return;
+        }
         util::log::info(target, "the live connection went silent");
         lose();
     } else if (rooms_.empty()) {
@@ -367,6 +373,7 @@ void Connection::authenticate_with(command::Authenticate const& authenticate, Gr
 void Connection::send(Bytes frame)
 {
     if (auto* open = std::get_if<link::Open>(&link_)) {
+        open->said = clock_->now();
         open->socket->send(api::WebSocketMessage::binary(std::string(frame.begin(), frame.end())));
     }
 }

@@ -22,6 +22,9 @@ inline constexpr runtime::Duration grant_time_limit = std::chrono::seconds(10);
 inline constexpr runtime::Duration handshake_time_limit = std::chrono::seconds(10);
 inline constexpr runtime::Duration grant_reuse = std::chrono::seconds(20);
 inline constexpr runtime::Duration silence_limit = std::chrono::seconds(45);
+// The rooms are asked to speak after this long without anything sent: servers of the protocol give
+// up a room they have not heard from in 30 seconds.
+inline constexpr runtime::Duration keep_alive_after = std::chrono::seconds(20);
 // Delay before the next attempt after a loss, by the losses before it.
 runtime::Duration retry_delay(std::uint32_t attempts);
 
@@ -39,6 +42,7 @@ struct Opening {
 struct Open {
     std::unique_ptr<api::SocketLink> socket;
     runtime::Instant heard;
+    runtime::Instant said;  // when something last went out (or the socket opened)
 };
 }  // namespace link
 

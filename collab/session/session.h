@@ -45,11 +45,18 @@ struct NotOpen {
 struct SessionEnded {
     bool operator==(SessionEnded const&) const = default;
 };
+// Nothing has gone out on the socket for a while: send the room's sync step 1 again
+// (`Room::join_frame`). A collaboration server gives up a room it has not heard from within its
+// time-out, and the WebSocket layer's pongs do not count; the answer carries only what the room
+// lacks.
+struct KeepAlive {
+    bool operator==(KeepAlive const&) const = default;
+};
 }  // namespace event
 
 // What the live connection tells one room.
 using RoomEvent = std::variant<event::Connected, event::Granted, event::Received, event::Disconnected, event::NotOpen,
-                               event::SessionEnded>;
+                               event::SessionEnded, event::KeepAlive>;
 
 namespace command {
 struct Join {

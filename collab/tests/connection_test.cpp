@@ -100,6 +100,7 @@ TEST_F(Live, AGrantThatTakesTooLongLosesTheSocket)
     drain(events);
     dispatcher->advance_clock(25s);
     arrive(api::SocketEvent::Kind::Pong);
+    drain(events);  // asked to speak after 20 seconds
     gateway->grant_answer.reset();
     link.authenticate(room::Held::empty(), Bytes{1});
     // A Send queued after the authentication waits for it.
@@ -151,7 +152,8 @@ TEST_F(Live, SilenceLosesTheSocketAndAnyMessageKeepsItAlive)
     dispatcher->advance_clock(40s);
     arrive(api::SocketEvent::Kind::Text, "{}");  // a text message counts as life
     dispatcher->advance_clock(44s);
-    EXPECT_EQ(drain(events), std::vector<RoomEvent>{});
+    // Nothing was sent meanwhile: the rooms were asked to speak every 20 seconds.
+    EXPECT_EQ(drain(events), std::vector<RoomEvent>(4, event::KeepAlive{}));
     dispatcher->advance_clock(1s);
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Disconnected{}});
     dispatcher->advance_clock(500ms);
@@ -200,6 +202,23 @@ TEST_F(Live, AnOpeningWhoseGrantTakesTooLongNeverStartsItsHandshake)
     dispatcher->advance_clock(500ms);
     EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::Connected{}});
     EXPECT_EQ(gateway->grant_requests, 2);
+}
+
+// A server of the protocol gives up a room it has not heard from in 30 seconds, whatever it hears at
+// the WebSocket level; the rooms are asked to speak once nothing went out for 20 seconds.
+TEST_F(Live, RoomsAreAskedToSpeakAfterTwentySecondsWithoutASend)
+{
+    auto [link, events] = session->join("page:a");
+    dispatcher->run_until_parked();
+    drain(events);
+    dispatcher->advance_clock(15s);
+    link.command(command::Send{Bytes{1}});
+    arrive(api::SocketEvent::Kind::Ping);
+    dispatcher->advance_clock(19s);
+    EXPECT_EQ(drain(events), std::vector<RoomEvent>{});
+    dispatcher->advance_clock(1s);
+    EXPECT_EQ(drain(events), std::vector<RoomEvent>{event::KeepAlive{}});
+    EXPECT_EQ(gateway->socket().sent, std::vector<Bytes>{Bytes{1}}) << "the task itself sends nothing";
 }
 
 TEST_F(Live, RefusalsEndLivePagesOrTheSession)

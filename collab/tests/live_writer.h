@@ -44,14 +44,24 @@ struct Writer {
     std::optional<runtime::Receiver<RoomEvent>> events;
     document::Document page = document::Document::empty();
     std::vector<RoomEvent> heard;
-    std::vector<room::Reaction> outcomes;  // Refused, EpochEnded, Unavailable
+    std::vector<room::Reaction> outcomes;  // Refused, EpochEnded, Unavailable, ReadOnly
     document::Document source = document::Document::empty();
 
     Writer(Endpoint const& endpoint, std::string_view page_id, std::string token = "id-token") : room(page_id)
     {
-        auto [made, task] = Session::create(endpoint, std::make_shared<FixedToken>(std::move(token)), "project-1");
-        session.emplace(std::move(made));
-        std::move(task).start(runtime::dispatcher_clock(dispatcher));
+        start(Session::create(endpoint, std::make_shared<FixedToken>(std::move(token)), "project-1"),
+              runtime::dispatcher_clock(dispatcher));
+    }
+    // Over any gateway, with the task on any clock (against a real server, the application's).
+    Writer(std::shared_ptr<Gateway> gateway, std::string_view page_id, std::shared_ptr<runtime::Clock> clock) : room(page_id)
+    {
+        start(Session::create(std::move(gateway), "project-1"), std::move(clock));
+    }
+
+    void start(std::pair<Session, ConnectionTask> made, std::shared_ptr<runtime::Clock> clock)
+    {
+        session.emplace(std::move(made.first));
+        std::move(made.second).start(std::move(clock));
         auto [joined, receiver] = session->join(room.name());
         link.emplace(std::move(joined));
         events.emplace(std::move(receiver));
@@ -71,6 +81,8 @@ struct Writer {
             heard.push_back(*event);
             if (std::holds_alternative<event::Connected>(*event)) {
                 link->authenticate(room.held(), room.join_frame());
+            } else if (std::holds_alternative<event::KeepAlive>(*event)) {
+                link->command(command::Send{room.join_frame()});
             } else if (auto const* granted = std::get_if<event::Granted>(&*event)) {
                 room.set_role(granted->role);
             } else if (auto const* received = std::get_if<event::Received>(&*event)) {
@@ -100,6 +112,8 @@ struct Writer {
         }
     }
 
+    // What the writer typed stays in `page` (the writing view keeps it as the local draft) also
+    // when the room does not take it.
     void edit(document::Document const& next)
     {
         if (auto frame = room.write(page, next)) {

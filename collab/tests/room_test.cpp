@@ -149,8 +149,45 @@ TEST(Room, RefusalsAndClosesByReason)
         EXPECT_EQ(room.receive(c.message), Reactions{c.reaction}) << c.message.index();
     }
     Room room("page-1");
-    EXPECT_EQ(room.receive(wire::Authenticated{true}), Reactions{});
+    EXPECT_EQ(room.receive(wire::Authenticated{false}), Reactions{});
     EXPECT_EQ(room.receive(wire::Ignored{}), Reactions{});
+}
+
+// The service may authenticate an editor's room with a read-only scope and then refuse every change
+// the room sends. The room then acts as a viewer's: it sends nothing more, does not ask to fill an
+// empty room, and a save point from the service never makes the refused change look saved.
+TEST(Room, AReadOnlyScopeKeepsTheWritersChangesLocal)
+{
+    auto const server_state = update_holding(paragraphs({"one"}), 100);
+    page::SharedPage server(7);
+    ASSERT_TRUE(server.doc().apply_update(server_state));
+    auto const saved = util::base64::encode(yjs::encode_snapshot(server.doc().snapshot()));
+
+    Room room = open_room(paragraphs({"one"}), 1);
+    ASSERT_TRUE(room.content());
+    // Typed before the scope was known: it went out, and the service refused it.
+    ASSERT_TRUE(room.write(doc(paragraphs({"one"})), doc(paragraphs({"one!"}))));
+    EXPECT_EQ(room.receive(wire::Authenticated{true}), (Reactions{ReadOnly{true}}));
+    EXPECT_EQ(room.receive(wire::Authenticated{true}), Reactions{});  // told once
+    EXPECT_EQ(room.role(), CollaborationRole::Viewer);
+    EXPECT_EQ(room.write(doc(paragraphs({"one!"})), doc(paragraphs({"one!!"}))), std::nullopt);
+
+    // The service's save point lacks the refused change: the page is not saved, and the writer's
+    // text stays in the room's document.
+    EXPECT_EQ(room.receive(wire::Stateless{fmt::format(R"({{"type":"saved","snapshot":"{}"}})", saved)}), (Reactions{SaveStatus{}}));
+    EXPECT_EQ(room.save_state(), SaveState::Unsaved);
+    EXPECT_EQ(room.content().value(), doc(paragraphs({"one!"})));
+
+    // A later authentication with the full scope gives the grant's role back.
+    EXPECT_EQ(room.receive(wire::Authenticated{false}), (Reactions{ReadOnly{false}}));
+    EXPECT_EQ(room.role(), CollaborationRole::Editor);
+    EXPECT_TRUE(room.write(doc(paragraphs({"one!"})), doc(paragraphs({"one!!"}))));
+
+    // An empty room is not filled from a read-only room.
+    Room empty("page-1");
+    empty.set_role(CollaborationRole::Owner);
+    empty.receive(wire::Authenticated{true});
+    EXPECT_EQ(empty.receive(wire::SyncStep2{Bytes{0, 0}}), (Reactions{Changed{}, Unavailable{}}));
 }
 
 TEST(Room, SaveStates)

@@ -202,6 +202,27 @@ TEST_F(EndToEnd, AMissedPongReopensTheSocketAndRecoversTheRunningOperation)
     EXPECT_EQ(service->requests_to("POST", "/api/v1/realtime/tickets").size(), 2u) << "a new ticket for each opening";
 }
 
+// A server that pings at the WebSocket level and closes the socket when a pong is late: the channel's
+// socket answers every ping, so a stream that waits a long while between frames keeps its socket.
+TEST_F(EndToEnd, TheSocketAnswersTheServersPingsWhileAStreamWaits)
+{
+    service->require_pongs(100ms);
+    start_channel();
+    auto rewrite = start(*realtime, Kind::Rewrite, "rewrite_1");
+    OperationReader frames(background, rewrite);
+    ASSERT_TRUE(dispatcher->pump_until([&] { return socket().received().size() == 1; }));
+    socket().send(frame("stream_start", "rewrite_1"));
+    ASSERT_TRUE(dispatcher->pump_until([&] { return frames.items().size() == 1; }));
+
+    auto const quiet_until = std::chrono::steady_clock::now() + 1500ms;
+    dispatcher->pump_until([&] { return std::chrono::steady_clock::now() >= quiet_until; });
+    socket().send(frame("stream_end", "rewrite_1"));
+    ASSERT_TRUE(dispatcher->pump_until([&] { return frames.ended(); }));
+    EXPECT_EQ(frames.items().size(), 2u);
+    EXPECT_EQ(socket().sockets_opened(), 1u);
+    EXPECT_EQ(socket().received().size(), 1u) << "nothing was sent again after a loss";
+}
+
 TEST_F(EndToEnd, ADroppedSocketMidStreamIsRecoveredAndTheStreamCompletes)
 {
     start_channel();

@@ -237,12 +237,10 @@ public:
             if (!page.doc->apply_update(*payload)) {
                 return;
             }
+            // Every room of the page hears the update, its sender's too, as the real server does: a
+            // client must take its own change back without harm.
             Bytes const update(payload->begin(), payload->end());
-            for_each_room(key, [&](Socket& other, std::string const& name) {
-                if (name != *room) {
-                    send(other, sync_message(name, 2, update));
-                }
-            });
+            for_each_room(key, [&](Socket& other, std::string const& name) { send(other, sync_message(name, 2, update)); });
             return;
         }
         case stateless_type: {

@@ -9,8 +9,8 @@
 #include "testing/service/service.h"
 
 // The collaboration service's rooms: one shared document per page, served over the collaboration
-// socket at `path`. It answers authentications, sync steps 1 and 2 and updates (forwarded to the
-// page's other sockets), the "convert" message, and, when a test says so, "live", "saved" with a
+// socket at `path`. It answers authentications, sync steps 1 and 2 and updates (forwarded to every
+// socket of the page, the sender's included), the "convert" message, and, when a test says so, "live", "saved" with a
 // snapshot, "epoch" and the close reasons; it can go silent, drop its sockets or send bytes that
 // are no message. It speaks the wire format as written down for the service, with the shared
 // document library only for the documents themselves.

@@ -342,6 +342,9 @@ struct Service::Impl {
             if (!script) {
                 auto peer = co_await WebSocketPeer::accept(std::move(stream), std::move(message), std::move(request), *upgrade);
                 if (peer) {
+                    if (auto interval = service.pong_interval()) {
+                        peer->require_pongs(*interval);
+                    }
                     co_await upgrade->serve(*peer);
                 }
                 co_return;
@@ -393,6 +396,7 @@ struct Service::Impl {
     std::vector<RecordedRequest> records;
     std::vector<ClientHello> hellos;
     std::set<std::string> tokens;
+    std::optional<std::chrono::milliseconds> pong_interval;
 };
 
 Service::Service() = default;
@@ -444,6 +448,18 @@ void Service::websocket(std::string path, std::shared_ptr<WebSocketEndpoint> end
 {
     auto guard = lock();
     impl_->websocket_routes.emplace_back(std::move(path), std::move(endpoint));
+}
+
+void Service::require_pongs(std::chrono::milliseconds interval)
+{
+    auto guard = lock();
+    impl_->pong_interval = interval;
+}
+
+std::optional<std::chrono::milliseconds> Service::pong_interval() const
+{
+    auto guard = lock();
+    return impl_->pong_interval;
 }
 
 void Service::script(std::string method, std::string path, Script script)

@@ -123,6 +123,10 @@ public:
 
     // Upgrades of requests to `path` open a WebSocket served by `endpoint`.
     void websocket(std::string path, std::shared_ptr<WebSocketEndpoint> endpoint);
+    // Sockets opened from now on are pinged every `interval` and closed with 4408 when a pong is
+    // late (`WebSocketPeer::require_pongs`).
+    void require_pongs(std::chrono::milliseconds interval);
+    std::optional<std::chrono::milliseconds> pong_interval() const;
 
     // The next request with this method and exact path (before its query) gets `script` instead
     // of its route; scripts for one route are used in the order given.

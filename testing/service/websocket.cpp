@@ -1,6 +1,9 @@
 #include "testing/service/websocket.h"
 
 #include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
 namespace standin {
@@ -78,6 +81,68 @@ asio::awaitable<void> WebSocketPeer::close(std::uint16_t code, std::string reaso
         },
         socket_);
 }
+
+// The pinging beside an endpoint. It outlives the peer: the peer's end marks it dead, and the beat
+// never touches the peer after that.
+struct WebSocketPeer::Pulse {
+    explicit Pulse(asio::any_io_executor executor) : timer(std::move(executor)) {}
+    asio::steady_timer timer;
+    bool alive = true;
+    std::optional<std::string> awaited;  // the payload of the last ping, until its pong comes
+    std::uint64_t sent = 0;
+};
+
+namespace {
+
+asio::awaitable<void> beat(WebSocketPeer* peer, std::shared_ptr<WebSocketPeer::Pulse> pulse, std::chrono::milliseconds interval);
+
+}  // namespace
+
+void WebSocketPeer::require_pongs(std::chrono::milliseconds interval)
+{
+    std::visit(
+        [&](auto& socket) {
+            pulse_ = std::make_shared<Pulse>(socket->get_executor());
+            socket->control_callback([pulse = pulse_](websocket::frame_type kind, beast::string_view payload) {
+                if (kind == websocket::frame_type::pong && pulse->awaited == payload) {
+                    pulse->awaited.reset();
+                }
+            });
+            asio::co_spawn(socket->get_executor(), beat(this, pulse_, interval), asio::detached);
+        },
+        socket_);
+}
+
+WebSocketPeer::~WebSocketPeer()
+{
+    if (pulse_) {
+        pulse_->alive = false;
+        pulse_->timer.cancel();
+    }
+}
+
+namespace {
+
+asio::awaitable<void> beat(WebSocketPeer* peer, std::shared_ptr<WebSocketPeer::Pulse> pulse, std::chrono::milliseconds interval)
+{
+    while (true) {
+        pulse->timer.expires_after(interval);
+        auto [error] = co_await pulse->timer.async_wait(asio::as_tuple(asio::use_awaitable));
+        if (error || !pulse->alive) {
+            co_return;
+        }
+        if (pulse->awaited) {
+            co_await peer->close(4408, "Connection Timeout");
+            co_return;
+        }
+        pulse->awaited = std::to_string(++pulse->sent);
+        if (!co_await peer->ping(*pulse->awaited) || !pulse->alive) {
+            co_return;
+        }
+    }
+}
+
+}  // namespace
 
 void WebSocketPeer::drop()
 {

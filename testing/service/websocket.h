@@ -3,6 +3,7 @@
 // The stand-in's WebSocket side, for areas that serve a socket (the collaboration room, the
 // realtime endpoint). This header brings in Boost.Beast; include it only from .cpp files.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -56,8 +57,16 @@ public:
     boost::asio::awaitable<void> close(std::uint16_t code, std::string reason);
     // Cuts the connection without a closing handshake.
     void drop();
+    // From now on pings every `interval` and closes with 4408 "Connection Timeout" when a ping's
+    // pong has not come back by the next ping, as a real collaboration server does. The pings go
+    // out beside whatever the endpoint reads and sends; pongs are seen while the endpoint reads.
+    void require_pongs(std::chrono::milliseconds interval);
+    ~WebSocketPeer();
+
+    struct Pulse;
 
 private:
+
     WebSocketPeer(std::variant<std::unique_ptr<Plain>, std::unique_ptr<Secure>> socket, RecordedRequest request)
         : socket_(std::move(socket)), request_(std::move(request))
     {
@@ -65,6 +74,7 @@ private:
 
     std::variant<std::unique_ptr<Plain>, std::unique_ptr<Secure>> socket_;
     RecordedRequest request_;
+    std::shared_ptr<Pulse> pulse_;
 };
 
 }  // namespace standin

@@ -8,12 +8,31 @@
 
 namespace collab::yjs::testing {
 
-NodePeer::NodePeer()
+namespace {
+
+std::string yjs_peer_script()
 {
     char const* script = std::getenv("COLLAB_PEER_SCRIPT");
     if (!script) {
         throw std::runtime_error("COLLAB_PEER_SCRIPT is not set");
     }
+    return script;
+}
+
+}  // namespace
+
+NodePeer::NodePeer() : NodePeer(yjs_peer_script(), {}) {}
+
+NodePeer::NodePeer(std::string const& script, std::vector<std::string> const& options)
+{
+    std::vector<std::string> arguments{"node"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back(script);
+    std::vector<char*> argv;
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
@@ -25,7 +44,7 @@ NodePeer::NodePeer()
         dup2(out[1], 1);
         close(in[1]);
         close(out[0]);
-        execlp("node", "node", script, static_cast<char*>(nullptr));
+        execvp("node", argv.data());
         _exit(127);
     }
     close(in[0]);
@@ -54,6 +73,11 @@ nlohmann::ordered_json NodePeer::call(nlohmann::ordered_json const& command)
     if (std::fputs(line.c_str(), to_) < 0 || std::fflush(to_) != 0) {
         throw std::runtime_error("the peer is gone");
     }
+    return answer();
+}
+
+nlohmann::ordered_json NodePeer::answer()
+{
     std::string answer;
     char buffer[65536];
     while (std::fgets(buffer, sizeof buffer, from_)) {
