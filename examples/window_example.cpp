@@ -1,5 +1,5 @@
 // A window of the framework on the X11 desktop: its own title bar (drag it to move the window),
-// a few styled boxes, text, and a field that shows what is typed into it.
+// a few styled boxes, text, and a field that shows what is typed into it behind a blinking caret.
 //
 //   window_example [--quit-after SECONDS]
 
@@ -67,9 +67,13 @@ private:
     Entity<Field> field_;
 };
 
+// The caret shows for half a second and hides for half a second, as a text field's does.
+constexpr auto caret_blink_interval = std::chrono::milliseconds(500);
+
 struct Example {
     Entity<Field> field;
     FocusHandle focus;
+    bool caret_shown = true;
 
     Div render(Window&, Context<Example>& cx)
     {
@@ -122,7 +126,7 @@ struct Example {
                                                      window.input()->focus(focus_handle, app);
                                                  })
                                   .child(typed.empty() ? div().text_color(rgb(0x9a958b)).child("Type a first line\u2026")
-                                                       : div().child(SharedString(typed + "|")))
+                                                       : div().child(SharedString(typed + (caret_shown ? "|" : " "))))
                                   .child(canvas([](Bounds<Pixels>, Window&, App&) { return true; },
                                                       [field_entity, focus_handle](Bounds<Pixels>, bool, Window& window,
                                                                                    App& app) {
@@ -178,6 +182,18 @@ int main(int argc, char** argv)
             window.input()->focus(focus, app);
             window.draw_and_present(app);
         });
+        app.spawn([weak = example.downgrade()](AsyncApp cx) -> Task<void> {
+            for (;;) {
+                co_await cx.background_executor().timer(caret_blink_interval);
+                auto blinked = weak.update(cx, [](Example& example, Context<Example>& cx) {
+                    example.caret_shown = !example.caret_shown;
+                    cx.notify();
+                });
+                if (!blinked) {
+                    co_return;
+                }
+            }
+        }).detach();
         app.set_quit_on_last_window_closed(true);
         if (quit_after) {
             auto dispatcher = platform->dispatcher();

@@ -45,27 +45,6 @@ util::Result<std::string> artwork_text(icon::Artwork artwork, vorn::App& app)
     return util::utf8::lossy(std::string_view(reinterpret_cast<char const*>(bytes.data()), bytes.size()));
 }
 
-// The rasteriser gives premultiplied red-green-blue-alpha; images hold straight blue-green-red-
-// alpha. Converting once keeps the blurred edges from darkening twice.
-vorn::ImageFrame straight_bgra(vorn::Pixmap pixmap)
-{
-    std::vector<std::uint8_t>& px = pixmap.rgba;
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
-        std::swap(px[i], px[i + 2]);
-        float const a = px[i + 3];
-        if (a != 0) {
-            for (std::size_t c = 0; c < 3; ++c) {
-                px[i + c] = static_cast<std::uint8_t>(std::min(255.0f, std::trunc(float(px[i + c]) / (a / 255.0f))));
-            }
-        }
-    }
-    vorn::ImageFrame frame;
-    frame.width = pixmap.width;
-    frame.height = pixmap.height;
-    frame.pixels = std::move(px);
-    return frame;
-}
-
 util::Result<std::shared_ptr<vorn::RenderImage const>> rasterise(std::string const& svg, std::int32_t size)
 {
     auto tree = vorn::SvgTree::parse(std::span(reinterpret_cast<std::uint8_t const*>(svg.data()), svg.size()));
@@ -77,7 +56,7 @@ util::Result<std::shared_ptr<vorn::RenderImage const>> rasterise(std::string con
         return std::unexpected(std::move(pixmap.error()));
     }
     std::vector<vorn::ImageFrame> frames;
-    frames.push_back(straight_bgra(std::move(*pixmap)));
+    frames.push_back(vorn::straight_bgra_frame(std::move(*pixmap)));
     return std::make_shared<vorn::RenderImage const>(std::move(frames));
 }
 

@@ -7,6 +7,13 @@ namespace vorn {
 
 bool FrameRegistry::start(WindowKey window, DisplayId display)
 {
+    // A window asks again with every update that leaves it dirty, often faster than the display
+    // ticks. Leaving and joining again would restart a timer it is the only one on, so a stream of
+    // updates would keep the tick from ever coming; a window already waiting stays as it is.
+    if (auto registration = registrations_.find(window);
+        registration != registrations_.end() && registration->second.display == display) {
+        return true;
+    }
     stop(window);
     std::uint64_t id = next_subscriber_id_++;
     Entry& entry = entries_[display];

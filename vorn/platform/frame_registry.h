@@ -28,8 +28,9 @@ public:
 
     explicit FrameRegistry(DisplayTimers& timers) : timers_(timers) {}
 
-    // Registers the window with the display, replacing any registration it had. Answers whether
-    // the window is now registered (false when the display's timer could not start).
+    // Registers the window with the display, replacing a registration with another display and
+    // keeping one with the same display (its timer runs on undisturbed). Answers whether the
+    // window is now registered (false when the display's timer could not start).
     bool start(WindowKey window, DisplayId display);
     // Removes the window's registration; the display's timer stops with its last window.
     void stop(WindowKey window);

@@ -24,9 +24,12 @@ namespace vorn {
 // volume hierarchy in which every node knows the highest order beneath it, so the overlap query
 // can skip whole subtrees. It only grows during a frame and is cleared between frames.
 //
-// A node is never split: a full node makes room by pairing the chosen leaf with the new one under
-// a new node, so the tree deepens where rectangles crowd. A scene inserts every primitive of every
-// frame (a cached view's replayed output as one block), so this is the frame's hottest loop: each node
+// A node that fills splits in two, and the new half joins the parent, which may split in turn, so
+// the tree stays shallow where rectangles crowd (a page of glyph runs, thousands of rectangles side
+// by side, would otherwise grow chains as deep as the run is long, and every query would walk
+// them). The tree's shape never changes an answer: a query finds the highest order among all the
+// rectangles it overlaps, wherever they sit. A scene inserts every primitive of every frame (a
+// cached view's replayed output as one block), so this is the frame's hottest loop: each node
 // keeps its children's rectangles and highest orders beside their indices, lane by lane, and the
 // query and the descent test four children at a time. `U` is a length unit over a float.
 //
@@ -472,7 +475,8 @@ private:
         return static_cast<std::uint8_t>(std::countr_zero(at_best));
     }
 
-    // Links a leaf, or the subtree of a block, into the tree as the insertion algorithm does.
+    // Links a leaf, or the subtree of a block, into the tree: down to the inner node whose best
+    // child is a leaf (or a block), added there, and the nodes on the way grown back up.
     void link(Entry const& entry)
     {
         if (!root_) {
@@ -483,13 +487,11 @@ private:
             root_ = pair(*root_, entry);
             return;
         }
-        // Down to the inner node whose best child is a leaf (or a block).
         insert_path_.clear();
         Placing const placing(entry.box);
         std::uint32_t t = root_->child;
-        std::uint8_t slot = 0;
         while (true) {
-            slot = best_slot(nodes_[t], placing);
+            std::uint8_t const slot = best_slot(nodes_[t], placing);
             insert_path_.push_back({t, slot});
             std::uint32_t const chosen = nodes_[t].child[slot];
             if ((chosen & (leaf_tag | block_tag)) != 0) {
@@ -498,33 +500,27 @@ private:
             t = chosen;
         }
 
+        // Each node on the way back up takes in the grown child below it; while a split is being
+        // carried, it also takes the new half as one more child. Above a node that neither grew nor
+        // rose, and with nothing carried, nothing changes: its ancestors already cover it and reach
+        // at least its order, so the walk stops there.
         std::uint32_t const order = entry.max_order;
-        if (nodes_[t].count == max_children) {
-            Entry const inner = pair(nodes_[t].entry(slot), entry);
-            Node& parent = nodes_[t];
-            parent.set(slot, inner);
-            if (inner.max_order > parent.order) {
-                parent.swap_slots(slot, max_children - 1);
-            }
-        } else {
-            Node& parent = nodes_[t];
-            parent.set(parent.count++, entry);
-            if (!(order > parent.order)) {
-                parent.swap_slots(parent.count - 1u, parent.count - 2u);
-            }
-        }
-
-        // Grow every node on the way back up, and its entry in its parent, keeping the child
-        // that reaches the highest order in the last slot so the search visits it first. Above a
-        // node that neither grew nor rose, nothing changes: its ancestors already cover it and
-        // reach at least its order, so the walk stops there.
+        std::optional<Entry> carried = entry;
         for (std::size_t i = insert_path_.size(); i-- > 0;) {
-            Node& node = nodes_[insert_path_[i].node];
+            std::uint32_t const index = insert_path_[i].node;
             if (i + 1 < insert_path_.size()) {
-                // The child the walk came from is the inner node grown one step below.
-                Node const& below = nodes_[insert_path_[i + 1].node];
-                node.set(insert_path_[i].slot, Entry{below.box, below.order, insert_path_[i + 1].node});
+                std::uint32_t const below = insert_path_[i + 1].node;
+                nodes_[index].set(insert_path_[i].slot, Entry{nodes_[below].box, nodes_[below].order, below});
             }
+            if (carried) {
+                // The child below and its new half together hold what it held and the entry.
+                Node& node = nodes_[index];
+                node.box = node.box.union_with(entry.box);
+                node.order = std::max(node.order, order);
+                carried = add_child(index, *carried);
+                continue;
+            }
+            Node& node = nodes_[index];
             Box const grown = node.box.union_with(entry.box);
             bool const raised = node.order < order;
             if (grown == node.box && !raised) {
@@ -533,14 +529,86 @@ private:
             node.box = grown;
             if (raised) {
                 node.order = order;
-                std::uint8_t const s = insert_path_[i].slot;
-                if (i + 1 < insert_path_.size() && s != node.count - 1) {
-                    node.swap_slots(s, node.count - 1u);
-                }
+                keep_highest_last(node);
             }
         }
-        root_->box = nodes_[root_->child].box;
-        root_->max_order = nodes_[root_->child].order;
+        std::uint32_t const top = root_->child;
+        if (carried) {
+            // The root split: a new root over its two halves.
+            root_ = pair(Entry{nodes_[top].box, nodes_[top].order, top}, *carried);
+        } else {
+            root_->box = nodes_[top].box;
+            root_->max_order = nodes_[top].order;
+        }
+    }
+
+    // The search visits the last slot first, so the child reaching the node's order goes there.
+    static void keep_highest_last(Node& node)
+    {
+        std::size_t const last = node.count - 1u;
+        if (static_cast<std::uint32_t>(node.max_order[last]) == node.order) {
+            return;
+        }
+        for (std::size_t i = 0; i < last; ++i) {
+            if (static_cast<std::uint32_t>(node.max_order[i]) == node.order) {
+                node.swap_slots(i, last);
+                return;
+            }
+        }
+    }
+
+    // Adds a child to an inner node, growing its rectangle and order. A full node splits: it keeps
+    // one half of its children and the other half moves to a new node, whose entry is answered for
+    // the parent to take in.
+    std::optional<Entry> add_child(std::uint32_t index, Entry const& child)
+    {
+        {
+            Node& node = nodes_[index];
+            if (node.count < max_children) {
+                node.set(node.count++, child);
+                node.box = node.box.union_with(child.box);
+                node.order = std::max(node.order, child.max_order);
+                keep_highest_last(node);
+                return std::nullopt;
+            }
+        }
+        std::array<Entry, max_children + 1> all;
+        Box spread = child.box;
+        for (std::size_t i = 0; i < max_children; ++i) {
+            all[i] = nodes_[index].entry(i);
+            spread = spread.union_with(all[i].box);
+        }
+        all[max_children] = child;
+        // Halves along the axis the node is longer on, by where their rectangles' centres lie (in
+        // total-order keys, which order as the values do). Keys do not measure lengths, so the
+        // axis is chosen on the values where they are finite.
+        double const width = double(value(spread.hi_x)) - double(value(spread.lo_x));
+        double const height = double(value(spread.hi_y)) - double(value(spread.lo_y));
+        bool const by_x = std::isfinite(width) && std::isfinite(height)
+                              ? width >= height
+                              : std::int64_t{spread.hi_x} - spread.lo_x >= std::int64_t{spread.hi_y} - spread.lo_y;
+        auto centre = [by_x](Entry const& e) {
+            return by_x ? std::int64_t{e.box.lo_x} + e.box.hi_x : std::int64_t{e.box.lo_y} + e.box.hi_y;
+        };
+        std::stable_sort(all.begin(), all.end(), [&](Entry const& a, Entry const& b) { return centre(a) < centre(b); });
+        std::size_t const kept = all.size() / 2;
+        Entry const sibling = gather(all.data() + kept, all.size() - kept);
+        // `gather` appended a node: the list may have moved, so the node is looked up again.
+        static Node const empty;
+        Node& node = nodes_[index];
+        node = empty;
+        Box box = all[0].box;
+        std::uint32_t highest = 0;
+        for (std::size_t i = 0; i < kept; ++i) {
+            node.set(i, all[i]);
+            box = box.union_with(all[i].box);
+            highest = std::max(highest, all[i].max_order);
+        }
+        node.count = static_cast<std::uint8_t>(kept);
+        node.box = box;
+        node.order = highest;
+        keep_highest_last(node);
+        return sibling;
     }
 
     Shape shape_of(Entry const& e) const

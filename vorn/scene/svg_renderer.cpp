@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -30,7 +32,49 @@ std::span<std::uint8_t const> bytes_of(AssetData const& data)
     return std::visit([](auto const& b) { return std::span<std::uint8_t const>(b.data(), b.size()); }, data);
 }
 
+// librsvg draws filters on a pool of worker threads, one per core, which spin for a while after
+// every use; the icons and pictures of a writing app are small and drawn once, so one worker is
+// all they need, and the others only burn CPU. The pool reads its size when it starts, so this is
+// set as the process starts, before any thread runs; a size the user chose is kept.
+[[maybe_unused]] bool const one_svg_worker = setenv("RAYON_NUM_THREADS", "1", 0) == 0;
+
+// What the straight value of one colour byte under alpha `a` is: the byte divided by a / 255,
+// truncated and clamped, computed once for every pair instead of a division per byte.
+struct StraightTable {
+    std::array<std::array<std::uint8_t, 256>, 256> by_alpha{};
+    StraightTable()
+    {
+        for (int a = 1; a < 256; ++a) {
+            for (int v = 0; v < 256; ++v) {
+                by_alpha[a][v] =
+                    static_cast<std::uint8_t>(std::min(255.0f, std::trunc(float(v) / (float(a) / 255.0f))));
+            }
+        }
+    }
+};
+
 }  // namespace
+
+ImageFrame straight_bgra_frame(Pixmap pixmap)
+{
+    static StraightTable const table;
+    std::vector<std::uint8_t>& px = pixmap.rgba;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        std::swap(px[i], px[i + 2]);
+        std::uint8_t const a = px[i + 3];
+        if (a != 0 && a != 255) {
+            auto const& straight = table.by_alpha[a];
+            px[i] = straight[px[i]];
+            px[i + 1] = straight[px[i + 1]];
+            px[i + 2] = straight[px[i + 2]];
+        }
+    }
+    ImageFrame frame;
+    frame.width = pixmap.width;
+    frame.height = pixmap.height;
+    frame.pixels = std::move(px);
+    return frame;
+}
 
 struct SvgTree::Handle {
     RsvgHandle* handle = nullptr;
@@ -233,22 +277,8 @@ util::Result<std::shared_ptr<RenderImage const>> SvgRenderer::render_single_fram
     ORLITH_TRY(tree);
     auto pixmap = rasterize_tree(*tree, RasterSize::scale(scale * 2.0f));
     ORLITH_TRY(pixmap);
-    auto& px = pixmap->rgba;
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
-        std::swap(px[i], px[i + 2]);
-        float a = px[i + 3];
-        if (a != 0) {
-            for (int c = 0; c < 3; ++c) {
-                px[i + c] = std::uint8_t(std::min(255.0f, std::trunc(float(px[i + c]) / (a / 255.0f))));
-            }
-        }
-    }
-    ImageFrame frame;
-    frame.width = pixmap->width;
-    frame.height = pixmap->height;
-    frame.pixels = std::move(px);
     std::vector<ImageFrame> frames;
-    frames.push_back(std::move(frame));
+    frames.push_back(straight_bgra_frame(std::move(*pixmap)));
     return std::make_shared<RenderImage const>(std::move(frames), 2.0f);
 }
 

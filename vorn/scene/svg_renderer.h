@@ -57,6 +57,12 @@ inline constexpr float svg_max_size = 8192.0f;
 
 util::Result<Pixmap> rasterize_tree(SvgTree const& tree, RasterSize size);
 
+struct ImageFrame;
+// A rasterised pixmap as an image frame: channels swapped to blue-green-red-alpha and colours
+// divided by their alpha (images hold straight alpha, so half-transparent edges are not darkened
+// a second time when drawn), in place.
+ImageFrame straight_bgra_frame(Pixmap pixmap);
+
 // Turns SVG documents into pixels on the CPU: alpha masks for icons (tinted sprites) and full
 // colour frames for SVG pictures. Shared between the main thread and background loads.
 class SvgRenderer {

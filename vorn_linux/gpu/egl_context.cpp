@@ -3,6 +3,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <array>
+#include <string_view>
 #include <vector>
 
 #include "util/try.h"
@@ -205,13 +207,104 @@ util::Result<std::unique_ptr<EglContext>> EglContext::create_for_windows(unsigne
     return context;
 }
 
+// What the display offers for presenting part of a frame, and how this surface uses it. Without
+// a buffer age, a surface whose configuration can keep its contents across a swap is asked to,
+// so its back buffer always holds the last frame.
+struct EglSurface::Damage {
+    bool buffer_age = false;
+    bool preserved = false;
+    PFNEGLSETDAMAGEREGIONKHRPROC set_damage_region = nullptr;
+    PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC swap_with_damage = nullptr;
+    bool presented = false;
+};
+
+namespace {
+
+bool has_extension(EGLDisplay display, std::string_view name)
+{
+    char const* list = eglQueryString(display, EGL_EXTENSIONS);
+    std::string_view extensions = list ? list : "";
+    for (std::size_t at = 0; at < extensions.size();) {
+        std::size_t end = extensions.find(' ', at);
+        end = end == std::string_view::npos ? extensions.size() : end;
+        if (extensions.substr(at, end - at) == name) {
+            return true;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
 util::Result<std::unique_ptr<EglSurface>> EglContext::create_window_surface(void* native_window)
 {
     EGLSurface surface = window_surface(*state_, native_window);
     if (surface == EGL_NO_SURFACE) {
         return std::unexpected(no_context(fmt::format("no EGL window surface: {}", egl_error_text())));
     }
-    return std::unique_ptr<EglSurface>(new EglSurface(state_->display, state_->context, surface));
+    EGLDisplay const display = state_->display;
+    auto damage = std::make_unique<EglSurface::Damage>();
+    damage->buffer_age = has_extension(display, "EGL_EXT_buffer_age");
+    if (has_extension(display, "EGL_KHR_partial_update")) {
+        damage->set_damage_region =
+            reinterpret_cast<PFNEGLSETDAMAGEREGIONKHRPROC>(eglGetProcAddress("eglSetDamageRegionKHR"));
+    }
+    if (has_extension(display, "EGL_KHR_swap_buffers_with_damage")) {
+        damage->swap_with_damage =
+            reinterpret_cast<PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC>(eglGetProcAddress("eglSwapBuffersWithDamageKHR"));
+    } else if (has_extension(display, "EGL_EXT_swap_buffers_with_damage")) {
+        damage->swap_with_damage =
+            reinterpret_cast<PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC>(eglGetProcAddress("eglSwapBuffersWithDamageEXT"));
+    }
+    EGLint surface_type = 0;
+    if (!damage->buffer_age && state_->config &&
+        eglGetConfigAttrib(display, state_->config, EGL_SURFACE_TYPE, &surface_type) &&
+        (surface_type & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) != 0) {
+        damage->preserved = eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE;
+    }
+    return std::unique_ptr<EglSurface>(new EglSurface(display, state_->context, surface, std::move(damage)));
+}
+
+EglSurface::EglSurface(void* display, void* context, void* surface, std::unique_ptr<Damage> damage)
+    : display_(display), context_(context), surface_(surface), damage_(std::move(damage))
+{
+}
+
+unsigned EglSurface::buffer_age()
+{
+    if (damage_->buffer_age) {
+        EGLint age = 0;
+        return eglQuerySurface(display_, surface_, EGL_BUFFER_AGE_EXT, &age) && age > 0 ? unsigned(age) : 0;
+    }
+    // Kept contents are the last frame's once one was presented.
+    return damage_->preserved && damage_->presented ? 1 : 0;
+}
+
+namespace {
+
+// EGL counts rectangles from the bottom left: x, y, width, height.
+std::array<EGLint, 4> egl_rect(vorn::Bounds<vorn::DevicePixels> const& r, EGLint surface_height)
+{
+    return {r.origin.x.value, surface_height - r.origin.y.value - r.size.height.value, r.size.width.value,
+            r.size.height.value};
+}
+
+EGLint surface_height(void* display, void* surface)
+{
+    EGLint height = 0;
+    eglQuerySurface(display, surface, EGL_HEIGHT, &height);
+    return height;
+}
+
+}  // namespace
+
+void EglSurface::set_damage_region(vorn::Bounds<vorn::DevicePixels> const& region)
+{
+    if (damage_->set_damage_region) {
+        auto rect = egl_rect(region, surface_height(display_, surface_));
+        damage_->set_damage_region(display_, surface_, rect.data(), 1);
+    }
 }
 
 EglSurface::~EglSurface()
@@ -231,7 +324,17 @@ util::Result<void> EglSurface::make_current()
     return {};
 }
 
-void EglSurface::swap_buffers() { eglSwapBuffers(display_, surface_); }
+void EglSurface::swap_buffers(std::optional<vorn::Bounds<vorn::DevicePixels>> const& damage)
+{
+    if (damage && damage_->swap_with_damage) {
+        auto rect = egl_rect(*damage, surface_height(display_, surface_));
+        if (damage_->swap_with_damage(display_, surface_, rect.data(), 1)) {
+            damage_->presented = true;
+            return;
+        }
+    }
+    damage_->presented = eglSwapBuffers(display_, surface_) == EGL_TRUE;
+}
 
 util::Result<void> EglContext::make_current()
 {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "util/error.h"
+#include "vorn/geometry/geometry.h"
 
 namespace vorn_linux {
 
@@ -57,7 +58,9 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// One window's surface of a context shared by several windows.
+// One window's surface of a context shared by several windows. Where EGL lets it, a frame redraws
+// and presents only what changed: the surface says what its back buffer holds (`buffer_age`), is
+// told the rectangle about to be drawn and presents just that.
 class EglSurface {
 public:
     ~EglSurface();
@@ -66,14 +69,24 @@ public:
 
     // Makes the shared context current, drawing into this surface.
     util::Result<void> make_current();
-    void swap_buffers();
+    // How many frames ago the back buffer's contents were drawn: 1 when they are the last frame's,
+    // 0 when unknown (a frame must then draw everything). Asked once before each frame.
+    unsigned buffer_age();
+    // The rectangle (device pixels from the top left) the next frame draws in; nothing outside it
+    // may change.
+    void set_damage_region(vorn::Bounds<vorn::DevicePixels> const& region);
+    // Presents the frame; with a rectangle, only that part has changed since the last present.
+    void swap_buffers(std::optional<vorn::Bounds<vorn::DevicePixels>> const& damage = std::nullopt);
+
+    struct Damage;
 
 private:
     friend class EglContext;
-    EglSurface(void* display, void* context, void* surface) : display_(display), context_(context), surface_(surface) {}
+    EglSurface(void* display, void* context, void* surface, std::unique_ptr<Damage> damage);
     void* display_;
     void* context_;
     void* surface_;
+    std::unique_ptr<Damage> damage_;
 };
 
 }  // namespace vorn_linux

@@ -16,7 +16,8 @@ namespace {
 
 class GlAtlasTexture final : public AtlasGpuTexture, public GlTextureHandle {
 public:
-    GlAtlasTexture(AtlasTextureKind kind, Size<DevicePixels> size) : kind_(kind), size_(size)
+    GlAtlasTexture(AtlasTextureKind kind, Size<DevicePixels> size, std::shared_ptr<AtlasUploads> uploads)
+        : kind_(kind), size_(size), uploads_(std::move(uploads))
     {
         glCreateTextures(GL_TEXTURE_2D, 1, &name_);
         glTextureStorage2D(name_, 1, kind == AtlasTextureKind::Monochrome ? GL_R8 : GL_RGBA8, size.width.value,
@@ -36,6 +37,9 @@ public:
         bool mono = kind_ == AtlasTextureKind::Monochrome;
         glTextureSubImage2D(name_, 0, region.origin.x.value, region.origin.y.value, region.size.width.value,
                             region.size.height.value, mono ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE, bytes.data());
+        if (uploads_) {
+            uploads_->uploads.push_back({this, region});
+        }
     }
 
     std::uint32_t gl_name() const override { return name_; }
@@ -44,20 +48,28 @@ public:
 private:
     AtlasTextureKind kind_;
     Size<DevicePixels> size_;
+    std::shared_ptr<AtlasUploads> uploads_;
     GLuint name_ = 0;
 };
 
 class GlAtlasGpu final : public AtlasGpu {
 public:
+    explicit GlAtlasGpu(std::shared_ptr<AtlasUploads> uploads) : uploads_(std::move(uploads)) {}
     std::shared_ptr<AtlasGpuTexture> create_texture(AtlasTextureKind kind, Size<DevicePixels> size) override
     {
-        return std::make_shared<GlAtlasTexture>(kind, size);
+        return std::make_shared<GlAtlasTexture>(kind, size, uploads_);
     }
+
+private:
+    std::shared_ptr<AtlasUploads> uploads_;
 };
 
 }  // namespace
 
-std::shared_ptr<Atlas> make_gl_atlas() { return std::make_shared<Atlas>(std::make_shared<GlAtlasGpu>()); }
+std::shared_ptr<Atlas> make_gl_atlas(std::shared_ptr<AtlasUploads> uploads)
+{
+    return std::make_shared<Atlas>(std::make_shared<GlAtlasGpu>(std::move(uploads)));
+}
 
 GlTextureHandle const* gl_texture_of(AtlasGpuTexture const* texture)
 {

@@ -1,7 +1,9 @@
 #include "vorn_linux/gpu/gl_renderer.h"
 
 #include <array>
+#include <cmath>
 #include <span>
+#include <unordered_map>
 
 #include "util/fatal.h"
 #include "util/log.h"
@@ -120,8 +122,8 @@ std::shared_ptr<InstanceBufferPool> make_gl_instance_buffer_pool()
 }
 
 GlRenderer::GlRenderer(std::shared_ptr<InstanceBufferPool> pool, bool transparent)
-    : pool_(std::move(pool)), sprite_atlas_(make_gl_atlas()), programs_(std::make_unique<Programs>()),
-      opaque_(!transparent)
+    : pool_(std::move(pool)), atlas_uploads_(std::make_shared<AtlasUploads>()),
+      sprite_atlas_(make_gl_atlas(atlas_uploads_)), programs_(std::make_unique<Programs>()), opaque_(!transparent)
 {
     for (int i = 0; i < ProgramCount; ++i) {
         ProgramRecipe const& recipe = program_recipes[i];
@@ -172,9 +174,28 @@ void GlRenderer::release_intermediate_textures()
 void GlRenderer::update_drawable_size(Size<DevicePixels> size)
 {
     drawable_size_ = size;
+    // Made again at the new size by the first frame that draws paths: a window that draws none
+    // never holds the two window-sized textures (the multisampled one is four times the frame).
     release_intermediate_textures();
+    damage_.forget();
+}
+
+void GlRenderer::set_opaque(bool opaque)
+{
+    if (opaque != opaque_) {
+        damage_.forget();
+    }
+    opaque_ = opaque;
+}
+
+bool GlRenderer::create_intermediate_textures()
+{
+    if (intermediate_texture_) {
+        return true;
+    }
+    Size<DevicePixels> const size = drawable_size_;
     if (size.width.value < 1 || size.height.value <= 0) {
-        return;
+        return false;
     }
     glCreateTextures(GL_TEXTURE_2D, 1, &intermediate_texture_);
     glTextureStorage2D(intermediate_texture_, 1, GL_RGBA8, size.width.value, size.height.value);
@@ -188,6 +209,71 @@ void GlRenderer::update_drawable_size(Size<DevicePixels> size)
                                   GL_TRUE);
     glCreateFramebuffers(1, &msaa_framebuffer_);
     glNamedFramebufferTexture(msaa_framebuffer_, GL_COLOR_ATTACHMENT0, msaa_texture_, 0);
+    return true;
+}
+
+namespace {
+
+// The whole device pixels covering `b`, with one more on every side for antialiased edges that
+// reach past a fractional bound, within the frame.
+std::optional<Bounds<DevicePixels>> covering_pixels(Bounds<ScaledPixels> const& b, Size<DevicePixels> frame)
+{
+    auto clamp = [](float v, int high) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(high))); };
+    int const left = clamp(std::floor(b.origin.x.value) - 1.0f, frame.width.value);
+    int const top = clamp(std::floor(b.origin.y.value) - 1.0f, frame.height.value);
+    int const right = clamp(std::ceil(b.right().value) + 1.0f, frame.width.value);
+    int const bottom = clamp(std::ceil(b.bottom().value) + 1.0f, frame.height.value);
+    if (!(left < right && top < bottom)) {
+        return std::nullopt;
+    }
+    return Bounds<DevicePixels>{{DevicePixels(left), DevicePixels(top)},
+                                {DevicePixels(right - left), DevicePixels(bottom - top)}};
+}
+
+bool touches(Bounds<DevicePixels> const& a, Bounds<DevicePixels> const& b)
+{
+    return a.origin.x.value < b.origin.x.value + b.size.width.value &&
+           b.origin.x.value < a.origin.x.value + a.size.width.value &&
+           a.origin.y.value < b.origin.y.value + b.size.height.value &&
+           b.origin.y.value < a.origin.y.value + a.size.height.value;
+}
+
+}  // namespace
+
+std::optional<Bounds<DevicePixels>> GlRenderer::take_damage(Scene const& scene, unsigned buffer_age)
+{
+    Bounds<ScaledPixels> const everything{{}, {ScaledPixels(float(drawable_size_.width.value)),
+                                               ScaledPixels(float(drawable_size_.height.value))}};
+    damage_.record(scene, everything);
+    // Sprites whose tile was written since the last frame show new pixels under an unchanged record.
+    if (!atlas_uploads_->uploads.empty()) {
+        std::unordered_map<std::uint64_t, GlTextureHandle const*> textures;
+        auto texture_of = [&](vorn::AtlasTextureId id) {
+            std::uint64_t const key = std::uint64_t{id.index} << 8 | static_cast<std::uint64_t>(id.kind);
+            auto [at, fresh] = textures.try_emplace(key, nullptr);
+            if (fresh) {
+                auto texture = sprite_atlas_->texture(id);
+                at->second = texture ? gl_texture_of(texture.get()) : nullptr;
+            }
+            return at->second;
+        };
+        auto check = [&](auto const& sprites) {
+            for (auto const& sprite : sprites) {
+                GlTextureHandle const* texture = texture_of(sprite.tile.texture_id);
+                for (auto const& upload : atlas_uploads_->uploads) {
+                    if (upload.texture == texture && touches(upload.region, sprite.tile.bounds)) {
+                        damage_.widen(sprite.bounds.intersect(sprite.content_mask.bounds));
+                        break;
+                    }
+                }
+            }
+        };
+        check(scene.monochrome_sprites());
+        check(scene.polychrome_sprites());
+        atlas_uploads_->uploads.clear();
+    }
+    std::optional<Bounds<ScaledPixels>> const stale = damage_.since(buffer_age, everything);
+    return stale ? covering_pixels(*stale, drawable_size_) : std::nullopt;
 }
 
 void GlRenderer::reclaim_finished_frames(bool wait)
@@ -206,18 +292,29 @@ void GlRenderer::reclaim_finished_frames(bool wait)
     });
 }
 
-void GlRenderer::draw(Scene const& scene)
+void GlRenderer::draw(Scene const& scene, std::optional<Bounds<DevicePixels>> only)
 {
-    if (auto result = render_frame(scene, 0); !result) {
+    if (auto result = render_frame(scene, 0, only); !result) {
+        // What the surface holds is no longer known: the next frame draws everything.
+        damage_.forget();
         util::log::error(log_target, "failed to render: {:#}", result.error());
     }
 }
 
-util::Result<void> GlRenderer::render_frame(Scene const& scene, std::uint32_t framebuffer)
+util::Result<void> GlRenderer::render_frame(Scene const& scene, std::uint32_t framebuffer,
+                                            std::optional<Bounds<DevicePixels>> only)
 {
     reclaim_finished_frames(false);
     InstanceBufferWriter writer(pool_);
-    if (auto encoded = encode(scene, writer, framebuffer); !encoded) {
+    if (only) {
+        // GL counts rows from the bottom.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(only->origin.x.value, drawable_size_.height.value - only->origin.y.value - only->size.height.value,
+                  only->size.width.value, only->size.height.value);
+    }
+    auto encoded = encode(scene, writer, framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    if (!encoded) {
         // The writer's buffers go with it: none returns to the pool, as the GPU may still read them.
         return encoded;
     }
@@ -294,7 +391,6 @@ util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, drawable_size_.width.value, drawable_size_.height.value);
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_MULTISAMPLE);
     for (int i = 0; i < 4; ++i) {
         glEnable(GL_CLIP_DISTANCE0 + i);
@@ -360,7 +456,7 @@ util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& 
 util::Result<void> GlRenderer::draw_paths(Scene const& scene, PrimitiveBatch const& batch, InstanceBufferWriter& writer,
                                           std::uint32_t framebuffer)
 {
-    if (!intermediate_texture_) {
+    if (!create_intermediate_textures()) {
         return util::fail("missing path intermediate texture");
     }
     auto paths = std::span(scene.paths()).subspan(batch.start, batch.size());

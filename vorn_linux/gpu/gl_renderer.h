@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "util/error.h"
 #include "vorn/scene/atlas.h"
+#include "vorn/scene/frame_damage.h"
 #include "vorn/scene/scene.h"
 #include "vorn_linux/gpu/instance_buffer_pool.h"
 
@@ -14,9 +16,12 @@ namespace vorn_linux {
 // Instance buffers as persistently mapped GL buffers; the renderers of all windows share one pool.
 std::shared_ptr<InstanceBufferPool> make_gl_instance_buffer_pool();
 
+struct AtlasUploads;
+
 // Draws one window's finished scene with OpenGL: one program per primitive kind, one instanced draw
 // per batch, paths rasterised through a 4-sample intermediate texture and composited as sprites.
-// Every call needs the renderer's GL context current on the calling thread.
+// A window's frames redraw only what changed where the surface keeps its contents (see
+// `take_damage`). Every call needs the renderer's GL context current on the calling thread.
 class GlRenderer {
 public:
     static constexpr int path_sample_count = 4;
@@ -28,16 +33,22 @@ public:
     GlRenderer& operator=(GlRenderer const&) = delete;
 
     std::shared_ptr<vorn::Atlas> const& sprite_atlas() const { return sprite_atlas_; }
-    void set_opaque(bool opaque) { opaque_ = opaque; }
+    void set_opaque(bool opaque);
     // Resizes the frame; the intermediate path textures exist only while it is at least 1 by 1.
     void update_drawable_size(vorn::Size<vorn::DevicePixels> size);
     vorn::Size<vorn::DevicePixels> drawable_size() const { return drawable_size_; }
 
     // Renders into a framebuffer (0: the window surface). The frame's instance buffer returns to
-    // the pool once a fence says the GPU has finished with it.
-    util::Result<void> render_frame(vorn::Scene const& scene, std::uint32_t framebuffer);
-    // Renders into the window surface and logs why when it cannot.
-    void draw(vorn::Scene const& scene);
+    // the pool once a fence says the GPU has finished with it. With `only`, nothing outside that
+    // rectangle (device pixels from the top left) is touched.
+    util::Result<void> render_frame(vorn::Scene const& scene, std::uint32_t framebuffer,
+                                    std::optional<vorn::Bounds<vorn::DevicePixels>> only = std::nullopt);
+    // What of the window surface must be redrawn to show `scene` (the next frame to draw), when
+    // its back buffer holds the frame drawn `buffer_age` frames ago (0: contents unknown): none
+    // when it already shows it. Called once for every frame the window draws.
+    std::optional<vorn::Bounds<vorn::DevicePixels>> take_damage(vorn::Scene const& scene, unsigned buffer_age);
+    // Renders into the window surface, within `only`, and logs why when it cannot.
+    void draw(vorn::Scene const& scene, std::optional<vorn::Bounds<vorn::DevicePixels>> only = std::nullopt);
 
     // Blocks until the GPU has finished every frame drawn so far.
     void wait_until_complete() { reclaim_finished_frames(true); }
@@ -52,13 +63,16 @@ private:
                                   InstanceBufferWriter& writer, std::uint32_t framebuffer);
     void draw_instances(int program, InstanceBinding const& binding, vorn::PrimitiveBatch const& batch);
     void release_intermediate_textures();
+    bool create_intermediate_textures();
     void reclaim_finished_frames(bool wait);
 
     std::shared_ptr<InstanceBufferPool> pool_;
+    std::shared_ptr<AtlasUploads> atlas_uploads_;
     std::shared_ptr<vorn::Atlas> sprite_atlas_;
     std::unique_ptr<Programs> programs_;
     bool opaque_;
     vorn::Size<vorn::DevicePixels> drawable_size_{};
+    vorn::FrameDamage damage_;
     std::uint32_t vertex_array_ = 0;
     std::uint32_t intermediate_texture_ = 0;
     std::uint32_t intermediate_framebuffer_ = 0;

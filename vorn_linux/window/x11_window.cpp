@@ -312,8 +312,17 @@ void X11Window::draw(vorn::Scene const& scene)
         util::log::error(log_target, "cannot draw: {}", current.error().chain_text());
         return;
     }
-    renderer_->draw(scene);
-    surface_->swap_buffers();
+    // Only what changed since the frame the back buffer holds is drawn, and presented.
+    auto const damage = renderer_->take_damage(scene, surface_->buffer_age());
+    if (damage) {
+        surface_->set_damage_region(*damage);
+        renderer_->draw(scene, damage);
+    }
+    // With nothing changed the window already shows the frame, unless the server lost its pixels.
+    bool const whole = std::exchange(contents_lost_, false);
+    if (damage || whole) {
+        surface_->swap_buffers(whole ? std::nullopt : damage);
+    }
 }
 
 util::Result<void> X11Window::make_current() { return surface_->make_current(); }

@@ -263,6 +263,9 @@ private:
     vorn::WindowBackgroundAppearance background_ = vorn::WindowBackgroundAppearance::Opaque;
     vorn::Bounds<vorn::Pixels> fullscreen_restore_bounds_{};
     bool present_again_ = false;
+    // The server holds none of the window's pixels (not shown yet, or exposed): the next present
+    // sends the whole frame.
+    bool contents_lost_ = true;
     std::optional<SimpleFullscreenSaved> simple_fullscreen_;
     // The window's bounds on its display when simple full screen began.
     vorn::Bounds<vorn::Pixels> simple_fullscreen_restore_bounds_{};

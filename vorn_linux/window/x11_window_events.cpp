@@ -39,6 +39,7 @@ void X11Window::handle_event(std::uint8_t type, void const* event)
         // The server lost what was shown: the next frame presents again even when nothing changed.
         if (static_cast<xcb_expose_event_t const*>(event)->count == 0) {
             present_again_ = true;
+            contents_lost_ = true;
             request_frame();
         }
         break;
@@ -47,6 +48,7 @@ void X11Window::handle_event(std::uint8_t type, void const* event)
         mapped_ = true;
         set_visibility(vorn::WindowVisibility::Visible);
         present_again_ = true;
+        contents_lost_ = true;
         request_frame();
         break;
     case XCB_UNMAP_NOTIFY:

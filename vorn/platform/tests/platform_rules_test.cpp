@@ -225,11 +225,17 @@ TEST(FrameRegistry, OneTimerPerDisplayStartedByTheFirstWindowAndStoppedByTheLast
     registry.stop(2);  // unregistered: nothing
     EXPECT_EQ(timers.calls.size(), 2u);
 
-    // A third window restarts the same display's timer; a second start replaces the registration.
+    // A third window restarts the same display's timer. Asking again while waiting keeps the
+    // registration and leaves the timer alone: updates faster than the display must not keep
+    // restarting it, or its tick would never come.
     EXPECT_TRUE(registry.start(3, 7));
     auto first_id = registry.subscriber_id(3);
-    EXPECT_TRUE(registry.start(3, 7));
-    EXPECT_GT(registry.subscriber_id(3), first_id);
+    auto const calls_before = timers.calls.size();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(registry.start(3, 7));
+    }
+    EXPECT_EQ(registry.subscriber_id(3), first_id);
+    EXPECT_EQ(timers.calls.size(), calls_before);
     registry.tick(7);
     EXPECT_EQ(registry.take_due(), (std::vector<FrameRegistry::WindowKey>{3}));
 

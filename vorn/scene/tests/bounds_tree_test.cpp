@@ -15,13 +15,12 @@ Bounds<ScaledPixels> rect(float x, float y, float w, float h)
     return {{ScaledPixels(x), ScaledPixels(y)}, {ScaledPixels(w), ScaledPixels(h)}};
 }
 
-// The tree the insertions must build, written as plainly as it is described: leaves and inner
-// nodes in one list, rectangles as floats compared by their total order, every child looked at
-// one by one. The tree under test must answer the same orders and take the same shape.
+// The tree the orders were first given by, written plainly: leaves and inner nodes in one list,
+// rectangles as floats compared by their total order, every child looked at one by one, and a full
+// node deepening instead of splitting. The tree under test must answer the same orders, whatever
+// shape it takes.
 class ReferenceTree {
 public:
-    using Shape = BoundsTree<ScaledPixels>::Shape;
-
     std::uint32_t insert(Bounds<ScaledPixels> const& b)
     {
         Rect const r{b.origin.x, b.origin.y, b.origin.x + b.size.width, b.origin.y + b.size.height};
@@ -54,14 +53,6 @@ public:
             max_leaf_ = n;
         }
         return order;
-    }
-
-    std::optional<Shape> shape() const
-    {
-        if (!root_) {
-            return std::nullopt;
-        }
-        return shape_of(*root_);
     }
 
 private:
@@ -152,34 +143,55 @@ private:
         }
     }
 
-    Shape shape_of(std::size_t i) const
-    {
-        Node const& node = nodes_[i];
-        Shape shape{{float_total_order_key(node.rect.x0.value), float_total_order_key(node.rect.y0.value),
-                     float_total_order_key(node.rect.x1.value), float_total_order_key(node.rect.y1.value)},
-                    node.max_order,
-                    {}};
-        for (std::size_t c = 0; node.leaf ? false : c < node.count; ++c) {
-            shape.children.push_back(shape_of(node.children[c]));
-        }
-        return shape;
-    }
-
     std::optional<std::size_t> root_;
     std::optional<std::size_t> max_leaf_;
     std::vector<Node> nodes_;
 };
 
-// Inserts every rectangle into both trees; the orders must agree at every step and the shapes
-// wherever `check_every` says.
-void expect_same_tree(std::vector<Bounds<ScaledPixels>> const& rects, std::size_t check_every)
+using Shape = BoundsTree<ScaledPixels>::Shape;
+
+// Whether a subtree is sound: an inner node holds 2 to 12 children, its rectangle is exactly their
+// union and its order their highest, which its last child reaches (the search relies on finding it
+// there first). Counts the leaves below and the deepest level.
+struct Soundness {
+    std::size_t leaves = 0;
+    std::size_t depth = 0;
+};
+Soundness sound(Shape const& shape)
+{
+    if (shape.children.empty()) {
+        return {1, 1};
+    }
+    EXPECT_GE(shape.children.size(), 2u);
+    EXPECT_LE(shape.children.size(), BoundsTree<ScaledPixels>::max_children);
+    std::array<std::int32_t, 4> united = shape.children.front().corners;
+    std::uint32_t highest = 0;
+    Soundness below;
+    for (Shape const& child : shape.children) {
+        united = {std::min(united[0], child.corners[0]), std::min(united[1], child.corners[1]),
+                  std::max(united[2], child.corners[2]), std::max(united[3], child.corners[3])};
+        highest = std::max(highest, child.max_order);
+        Soundness const s = sound(child);
+        below.leaves += s.leaves;
+        below.depth = std::max(below.depth, s.depth);
+    }
+    EXPECT_EQ(shape.corners, united);
+    EXPECT_EQ(shape.max_order, highest);
+    EXPECT_EQ(shape.children.back().max_order, highest);
+    return {below.leaves, below.depth + 1};
+}
+
+// Inserts every rectangle into both trees; the orders must agree at every step, and the tree must
+// be sound and hold every rectangle wherever `check_every` says.
+void expect_same_orders(std::vector<Bounds<ScaledPixels>> const& rects, std::size_t check_every)
 {
     BoundsTree<ScaledPixels> tree;
     ReferenceTree reference;
     for (std::size_t i = 0; i < rects.size(); ++i) {
         ASSERT_EQ(tree.insert(rects[i]), reference.insert(rects[i])) << "insertion " << i;
         if (i % check_every == 0 || i + 1 == rects.size()) {
-            ASSERT_EQ(tree.shape(), reference.shape()) << "after insertion " << i;
+            ASSERT_EQ(sound(*tree.shape()).leaves, i + 1) << "after insertion " << i;
+            ASSERT_FALSE(::testing::Test::HasFailure()) << "after insertion " << i;
         }
     }
 }
@@ -205,9 +217,9 @@ std::vector<Bounds<ScaledPixels>> nested_cards(int cards)
     return rects;
 }
 
-TEST(BoundsTree, BuildsTheTreeItsAlgorithmDescribes)
+TEST(BoundsTree, AnswersTheOrdersOfTheDeepeningTree)
 {
-    expect_same_tree(nested_cards(100), 97);
+    expect_same_orders(nested_cards(100), 97);
 
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> pos(0.0f, 400.0f);
@@ -218,12 +230,12 @@ TEST(BoundsTree, BuildsTheTreeItsAlgorithmDescribes)
         scattered.push_back(i > 10 && i % 7 == 0 ? scattered[rng() % scattered.size()]
                                                  : rect(pos(rng), pos(rng), len(rng), len(rng)));
     }
-    expect_same_tree(scattered, 101);
+    expect_same_orders(scattered, 101);
 }
 
 // Rectangles with minus zero, no area, a negative size, infinite or not-a-number corners, and
-// corners so far apart that sizes overflow: the tree still orders and shapes exactly as described.
-TEST(BoundsTree, UnusualRectanglesBuildTheDescribedTreeToo)
+// corners so far apart that sizes overflow: the tree still orders exactly as before and stays sound.
+TEST(BoundsTree, UnusualRectanglesKeepTheirOrdersToo)
 {
     float const inf = std::numeric_limits<float>::infinity();
     float const nan = std::numeric_limits<float>::quiet_NaN();
@@ -235,12 +247,12 @@ TEST(BoundsTree, UnusualRectanglesBuildTheDescribedTreeToo)
     for (int i = 0; i < 400; ++i) {
         rects.insert(rects.begin() + static_cast<std::ptrdiff_t>(rng() % rects.size()), unusual[rng() % unusual.size()]);
     }
-    expect_same_tree(rects, 1);
+    expect_same_orders(rects, 1);
     // Each unusual rectangle alone among ordinary ones.
     for (Bounds<ScaledPixels> const& odd : unusual) {
         std::vector<Bounds<ScaledPixels>> one = nested_cards(12);
         one.insert(one.begin() + 40, odd);
-        expect_same_tree(one, 1);
+        expect_same_orders(one, 1);
     }
 }
 
@@ -266,16 +278,36 @@ TEST(BoundsTree, OverlapWithOrdersOneAndThree)
     EXPECT_EQ(tree.insert(rect(0, 5, 2, 2)), 2u);   // only the first
 }
 
-TEST(BoundsTree, FullNodeDeepensInsteadOfSplitting)
+TEST(BoundsTree, AFullNodeSplitsAndTheTreeStaysShallow)
 {
     BoundsTree<ScaledPixels> tree;
     for (int i = 0; i < 13; ++i) {
         EXPECT_EQ(tree.insert(rect(i * 20.0f, 0, 10, 10)), 1u) << i;
     }
-    // 13 leaves, the root, and one internal node pairing the 13th leaf with its best fit.
-    EXPECT_EQ(tree.node_count(), 13u + 2u);
+    // 13 leaves under a new root over the two halves of the full node.
+    EXPECT_EQ(tree.node_count(), 13u + 3u);
+    EXPECT_EQ(sound(*tree.shape()).depth, 3u);
     EXPECT_EQ(tree.insert(rect(12 * 20.0f + 2, 2, 2, 2)), 2u);
     EXPECT_EQ(tree.insert(rect(11 * 20.0f + 2, 2, 2, 2)), 2u);
+
+    // A page of glyph runs: thousands of touching rectangles in lines, over the boxes they sit
+    // in. Pairing under a full node made chains as deep as a run; splitting keeps every leaf a few
+    // levels down.
+    tree.clear();
+    ReferenceTree reference;
+    std::vector<Bounds<ScaledPixels>> page;
+    for (int line = 0; line < 100; ++line) {
+        page.push_back(rect(0, line * 12.0f, 1600, 12));
+        for (int glyph = 0; glyph < 200; ++glyph) {
+            page.push_back(rect(glyph * 8.0f, line * 12.0f + 1, 8, 10));
+        }
+    }
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        ASSERT_EQ(tree.insert(page[i]), reference.insert(page[i])) << "insertion " << i;
+    }
+    Soundness const s = sound(*tree.shape());
+    EXPECT_EQ(s.leaves, page.size());
+    EXPECT_LE(s.depth, 10u);
 }
 
 TEST(BoundsTree, NegativeZeroSortsBelowPositiveZero)

@@ -349,6 +349,74 @@ TEST_F(GlTest, PathsNeedTheIntermediateTexture)
     EXPECT_TRUE(renderer_->render_frame(quads_only, target.framebuffer()));
 }
 
+// A window's frame redraws only what changed since the frame its buffer holds. Drawn that way over
+// the previous frame, it shows exactly what drawing it whole shows: a box that moved, a caret that
+// appeared, a shadow, a path, and an image whose place in the atlas was freed and written again
+// with other pixels under an unchanged sprite.
+TEST_F(GlTest, AFrameRedrawnWithinItsDamageMatchesOneDrawnWhole)
+{
+    auto& atlas = *renderer_->sprite_atlas();
+    auto image = [&](std::uint64_t id, std::uint8_t blue) {
+        return **atlas.get_or_insert_with(AtlasKey{ImageAtlasKey{id, 0}}, [blue] {
+            std::vector<std::uint8_t> bgra;
+            for (int i = 0; i < 16 * 16; ++i) {
+                bgra.insert(bgra.end(), {blue, 0x40, 0xc0, 0xff});
+            }
+            return util::Result<std::optional<AtlasContent>>(AtlasContent{{DevicePixels(16), DevicePixels(16)}, bgra});
+        });
+    };
+    auto star = std::move(PathBuilder::fill().move_to({px(70), px(40)}).line_to({px(90), px(44)}).line_to({px(74), px(60)}).close()).build();
+    auto frame = [&](Scene& scene, float box_x, bool caret, vorn::AtlasTile const& picture) {
+        scene.clear();
+        scene.push_primitive(quad(rect(0, 0, 120, 80), rgb(0xf4f1ea)));
+        Shadow shadow;
+        shadow.bounds = rect(box_x, 10, 30, 20);
+        shadow.blur_radius = ScaledPixels(3);
+        shadow.content_mask = everywhere();
+        shadow.element_bounds = shadow.bounds;
+        shadow.color = rgba(0x00000060);
+        scene.push_primitive(shadow);
+        scene.push_primitive(quad(rect(box_x, 10, 30, 20), rgb(0x4a7bd0)));
+        if (caret) {
+            scene.push_primitive(quad(rect(100.5f, 50, 1.5f, 14), rgb(0x000000)));
+        }
+        Path<ScaledPixels> path = star->scale(1.0f);
+        path.content_mask = everywhere();
+        path.color = solid_background(rgb(0xd9a441));
+        scene.push_primitive(path);
+        PolychromeSprite sprite;
+        sprite.bounds = rect(10, 50, 16, 16);
+        sprite.content_mask = everywhere();
+        sprite.tile = picture;
+        scene.push_primitive(sprite);
+        scene.finish();
+    };
+
+    vorn::Size<DevicePixels> const size{DevicePixels(120), DevicePixels(80)};
+    renderer_->update_drawable_size(size);
+    OffscreenTarget window(size);
+    Scene first;
+    frame(first, 10, false, image(1, 0x20));
+    auto all = renderer_->take_damage(first, 0);
+    ASSERT_EQ(all, (Bounds<DevicePixels>{{}, size}));
+    ASSERT_TRUE(renderer_->render_frame(first, window.framebuffer(), all));
+
+    // The same frame again changes nothing.
+    EXPECT_EQ(renderer_->take_damage(first, 1), std::nullopt);
+
+    atlas.remove(AtlasKey{ImageAtlasKey{1, 0}});
+    Scene second;
+    frame(second, 40, true, image(2, 0xff));
+    auto damage = renderer_->take_damage(second, 1);
+    ASSERT_TRUE(damage);
+    EXPECT_LT(damage->size.width.value * damage->size.height.value, 120 * 80);
+    ASSERT_TRUE(renderer_->render_frame(second, window.framebuffer(), damage));
+
+    OffscreenTarget whole(size);
+    ASSERT_TRUE(renderer_->render_frame(second, whole.framebuffer()));
+    EXPECT_EQ(window.read_rgba(), whole.read_rgba());
+}
+
 TEST_F(GlTest, FramesReturnTheirBufferToThePool)
 {
     Scene scene;

@@ -143,6 +143,9 @@ TEST_F(WindowTest, AnInputRegionShapesWhereTheWindowTakesPresses)
     auto window = open(params);
     ASSERT_TRUE(window);
     window->set_input_region(std::vector<vorn::Bounds<vorn::Pixels>>{{{vorn::px(10), vorn::px(10)}, {vorn::px(20), vorn::px(30)}}});
+    // The shape went out on the platform's connection and the question goes on the test's: the
+    // server orders requests only within a connection, so it must have handled the platform's first.
+    sync_platform();
     auto* rectangles = xcb_shape_get_rectangles_reply(
         test_connection(), xcb_shape_get_rectangles(test_connection(), window->id(), XCB_SHAPE_SK_INPUT), nullptr);
     ASSERT_NE(rectangles, nullptr);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "vorn/scene/key_sort.h"
+#include "vorn/scene/scene.h"
+
+namespace vorn {
+
+// What changed on screen from one finished scene to the next: the union of where every primitive
+// draws that is in one scene and not, identically, in the other (a primitive that moved, changed
+// colour or changed draw order counts in both places). A window's renderer keeps the last few
+// frames' damage, so that a back buffer still holding an older frame is brought up to date by
+// redrawing only their union: a caret blink or a typed character redraws a few hundred pixels,
+// not the window.
+class FrameDamage {
+public:
+    static constexpr std::size_t kept_frames = 4;
+
+    // Takes the next finished scene and answers what changed since the one before: none when
+    // nothing did, `everything` for the first scene and the first after `forget`.
+    std::optional<Bounds<ScaledPixels>> record(Scene const& scene, Bounds<ScaledPixels> const& everything);
+    // Counts `b` as changed in the last scene recorded too (pixels under an unchanged record).
+    void widen(Bounds<ScaledPixels> const& b);
+    // What changed over the last `frames` scenes recorded, the last one included: what a buffer
+    // holding the frame drawn `frames` frames ago misses. None when nothing did; `everything` when
+    // `frames` is 0 (an unknown buffer) or reaches back past what is kept or past a `forget`.
+    std::optional<Bounds<ScaledPixels>> since(unsigned frames, Bounds<ScaledPixels> const& everything) const;
+    // The next scene changes everything (a resize, a new background).
+    void forget();
+
+private:
+    // One frame's primitives: a hash of each record, with where it draws, sorted by hash.
+    struct Signature {
+        std::vector<SortKey> keys;
+        std::vector<Bounds<ScaledPixels>> reach;
+    };
+    void sign(Scene const& scene, Signature& into);
+
+    Signature previous_;
+    Signature current_;
+    bool known_ = false;
+    std::vector<SortKey> scratch_;
+    // The damage of the last frames, newest first; an empty slot is a frame that changed
+    // everything (or one not recorded).
+    struct Damage {
+        bool everything = true;
+        std::optional<Bounds<ScaledPixels>> bounds;
+    };
+    std::array<Damage, kept_frames> history_{};
+};
+
+}  // namespace vorn

@@ -1,0 +1,138 @@
+#include "vorn/scene/frame_damage.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+Bounds<ScaledPixels> rect(float x, float y, float w, float h)
+{
+    return {{ScaledPixels(x), ScaledPixels(y)}, {ScaledPixels(w), ScaledPixels(h)}};
+}
+
+Bounds<ScaledPixels> const screen = rect(0, 0, 400, 300);
+
+Quad quad(Bounds<ScaledPixels> b, std::uint32_t colour = 0xffffff)
+{
+    Quad q;
+    q.bounds = b;
+    q.content_mask = {screen};
+    q.background = solid_background(rgb(colour));
+    return q;
+}
+
+// A window: a background, a card with a drop shadow, and a line of three glyphs; `change` paints
+// on top, or, with `under`, right above the background.
+void window(Scene& scene, std::function<void(Scene&)> const& change, bool under = false)
+{
+    scene.clear();
+    scene.push_primitive(quad(screen, 0xf4f1ea));
+    if (under) {
+        change(scene);
+    }
+    Shadow shadow;
+    shadow.bounds = rect(100, 100, 80, 40);
+    shadow.blur_radius = ScaledPixels(4);
+    shadow.content_mask = {screen};
+    shadow.element_bounds = shadow.bounds;
+    scene.push_primitive(shadow);
+    scene.push_primitive(quad(rect(100, 100, 80, 40)));
+    for (int i = 0; i < 3; ++i) {
+        MonochromeSprite glyph;
+        glyph.bounds = rect(110 + 8.0f * float(i), 110, 8, 12);
+        glyph.content_mask = {screen};
+        glyph.tile.tile_id = TileId{std::uint32_t(i)};
+        scene.push_primitive(glyph);
+    }
+    if (!under) {
+        change(scene);
+    }
+    scene.finish();
+}
+
+TEST(FrameDamage, WhatDiffersBetweenTwoFramesIsRedrawn)
+{
+    auto nothing = [](Scene&) {};
+    struct Case {
+        char const* what;
+        std::function<void(Scene&)> before, after;
+        std::optional<Bounds<ScaledPixels>> damage;
+        bool under = false;
+    };
+    Case const cases[] = {
+        {"the same frame again", nothing, nothing, std::nullopt},
+        {"a caret appears", nothing, [](Scene& s) { s.push_primitive(quad(rect(134, 110, 2, 12), 0x000000)); },
+         rect(134, 110, 2, 12)},
+        {"a box changes colour", [](Scene& s) { s.push_primitive(quad(rect(10, 10, 20, 20), 0xff0000)); },
+         [](Scene& s) { s.push_primitive(quad(rect(10, 10, 20, 20), 0x00ff00)); }, rect(10, 10, 20, 20)},
+        {"a box moves: where it was and where it is",
+         [](Scene& s) { s.push_primitive(quad(rect(10, 10, 20, 20))); },
+         [](Scene& s) { s.push_primitive(quad(rect(50, 20, 20, 20))); }, rect(10, 10, 60, 30)},
+        {"a box outside the window draws nothing", nothing,
+         [](Scene& s) { s.push_primitive(quad(rect(500, 10, 20, 20))); }, std::nullopt},
+        {"a box put under the card lifts the card, its shadow and its glyphs: their draw orders change", nothing,
+         [](Scene& s) { s.push_primitive(quad(rect(108, 108, 4, 4))); }, rect(88, 88, 104, 64), true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameDamage damage;
+        Scene first, second;
+        window(first, c.before);
+        window(second, c.after, c.under);
+        EXPECT_EQ(damage.record(first, screen), screen);
+        EXPECT_EQ(damage.record(second, screen), c.damage);
+        EXPECT_EQ(damage.since(1, screen), c.damage);
+    }
+}
+
+TEST(FrameDamage, AShadowReachesPastItsBoundsByItsBlur)
+{
+    FrameDamage damage;
+    Scene first, second;
+    window(first, [](Scene&) {});
+    window(second, [](Scene& s) {
+        Shadow shadow;
+        shadow.bounds = rect(20, 20, 10, 10);
+        shadow.blur_radius = ScaledPixels(2);
+        shadow.content_mask = {screen};
+        shadow.element_bounds = shadow.bounds;
+        s.push_primitive(shadow);
+    });
+    damage.record(first, screen);
+    EXPECT_EQ(damage.record(second, screen), rect(14, 14, 22, 22));
+}
+
+// A back buffer holding an older frame misses every change since: the damage of the frames in
+// between is united; a buffer of unknown age, one older than what is kept, and a frame after
+// `forget` need everything.
+TEST(FrameDamage, AnOlderBufferMissesEveryChangeSince)
+{
+    FrameDamage damage;
+    Scene scene;
+    auto caret_at = [](float x) { return [x](Scene& s) { s.push_primitive(quad(rect(x, 110, 2, 12), 0)); }; };
+    window(scene, caret_at(10));
+    damage.record(scene, screen);
+    window(scene, caret_at(20));
+    damage.record(scene, screen);
+    window(scene, caret_at(30));
+    damage.record(scene, screen);
+
+    EXPECT_EQ(damage.since(1, screen), rect(20, 110, 12, 12));
+    EXPECT_EQ(damage.since(2, screen), rect(10, 110, 22, 12));
+    EXPECT_EQ(damage.since(3, screen), screen);  // the first frame changed everything
+    EXPECT_EQ(damage.since(0, screen), screen);
+    EXPECT_EQ(damage.since(FrameDamage::kept_frames + 1, screen), screen);
+
+    damage.widen(rect(300, 200, 5, 5));
+    EXPECT_EQ(damage.since(1, screen), rect(20, 110, 285, 95));
+
+    damage.forget();
+    EXPECT_EQ(damage.record(scene, screen), screen);
+    EXPECT_EQ(damage.since(1, screen), screen);
+    EXPECT_EQ(damage.record(scene, screen), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vorn
