@@ -34,12 +34,11 @@ bool in_flow(LayoutStyle const& style)
 Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
 {
     LayoutTree& tree = cx.tree();
-    LayoutStyle const& style = tree.style(node);
-    BoxModel box = resolve_box(style, input.parent_size);
+    BoxModel box = tree.box(node, input.parent_size);
     std::optional<float> ratio_height = input.ratio_height;
     KnownSize known = cx.with_aspect_ratio(node, input, box, cx.outer_known_size(input, box), ratio_height);
-    if (input.run_mode == RunMode::ComputeSize && known.width && known.height) {
-        return {*known.width, *known.height};
+    if (size_answered(input, tree.style(node), known)) {
+        return answer(known);
     }
     Size<float> inset = box.content_inset();
 
@@ -51,10 +50,10 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             if (!in_flow(child_style)) {
                 continue;
             }
-            BoxModel child_box = resolve_box(child_style, {std::nullopt, std::nullopt});
+            BoxModel child_box = tree.box(child, {std::nullopt, std::nullopt});
             Size<float> contribution = cx.compute(
                 child, {RunMode::ComputeSize, SizingMode::InherentSize, {}, {std::nullopt, std::nullopt},
-                        {input.available.width, Space::max_content()}});
+                        {input.available.width, Space::max_content()}, {}, std::nullopt, true});
             widest = std::max(widest, contribution.width + horizontal(child_box.margin));
         }
         float width = widest + inset.width;
@@ -63,6 +62,9 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         }
         known.width = std::max(width, inset.width);
         known = cx.with_aspect_ratio(node, input, box, known, ratio_height);
+        if (size_answered(input, tree.style(node), known)) {
+            return answer(known);
+        }
     }
 
     float inner_width = std::max(*known.width - inset.width, 0.0f);
@@ -85,7 +87,7 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             static_tops.push_back({child, y + pending.value()});
             continue;
         }
-        BoxModel child_box = resolve_box(child_style, inner);
+        BoxModel child_box = tree.box(child, inner);
         Edges<float> margin = child_box.margin;
 
         KnownSize child_known{};
@@ -132,7 +134,7 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     if (input.run_mode == RunMode::PerformLayout) {
         Point<float> content_origin{box.padding_border.left, box.padding_border.top};
         cx.layout_absolute_children(node, size, [&](NodeIndex child, Size<float>) {
-            Edges<float> margin = resolve_box(tree.style(child), inner).margin;
+            Edges<float> margin = tree.box(child, inner).margin;
             auto at = std::find_if(static_tops.begin(), static_tops.end(), [&](auto const& s) { return s.first == child; });
             float top = at != static_tops.end() ? at->second : content_origin.y;
             return Point<float>{content_origin.x + margin.left, top + margin.top};

@@ -1,13 +1,19 @@
 #include "vorn/layout/compute.h"
 
+#include <cmath>
+
 namespace vorn::layout::detail {
 
 namespace {
 
 // A size measured before serves again when, per axis, the known size is the same (or is the
 // size that measurement gave), and, where no size is known, the room is the same.
-bool size_serves(NodeCache::Entry const& entry, LayoutInput const& input)
+bool size_serves(CacheEntry const& entry, LayoutInput const& input)
 {
+    // A result answered for its width alone (a NaN height) serves only queries for the width.
+    if (std::isnan(entry.size.height) && !input.width_only) {
+        return false;
+    }
     auto axis_serves = [](std::optional<float> known, std::optional<float> cached_known, float cached_size,
                           Space room, Space cached_room) {
         if (known != cached_known && known != std::optional<float>(cached_size)) {
@@ -23,7 +29,7 @@ bool size_serves(NodeCache::Entry const& entry, LayoutInput const& input)
                        entry.available.height);
 }
 
-bool same_entry(NodeCache::Entry const& entry, LayoutInput const& input)
+bool same_entry(CacheEntry const& entry, LayoutInput const& input)
 {
     return entry.known == input.known && entry.parent_size == input.parent_size && entry.available == input.available &&
            entry.content_sized == input.content_sized && entry.ratio_height == input.ratio_height &&
@@ -42,7 +48,7 @@ float inset_alignment(AlignItems align, float free, float start, float outer, fl
     return shift;
 }
 
-NodeCache::Entry make_entry(LayoutInput const& input, Size<float> size)
+CacheEntry make_entry(LayoutInput const& input, Size<float> size)
 {
     return {input.known, input.parent_size, input.available, input.sizing_mode == SizingMode::InherentSize,
             input.content_sized, input.ratio_height, size};
@@ -83,41 +89,6 @@ bool scrolls_along(LayoutStyle const& style, bool horizontal)
     Overflow along = horizontal ? style.overflow.x : style.overflow.y;
     Overflow across = horizontal ? style.overflow.y : style.overflow.x;
     return hides_or_scrolls(along) || (along == Overflow::Visible && hides_or_scrolls(across));
-}
-
-BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size)
-{
-    BoxModel box;
-    Edges<float> padding = resolve_edges(style.padding, parent_size.width);
-    Edges<float> border = resolve_edges(style.border, parent_size.width);
-    box.padding_border = {padding.top + border.top, padding.right + border.right, padding.bottom + border.bottom,
-                          padding.left + border.left};
-    box.margin = resolve_margin(style.margin, parent_size.width);
-    box.scrollbar_gutter = {style.overflow.y == Overflow::Scroll ? style.scrollbar_width : 0.0f,
-                            style.overflow.x == Overflow::Scroll ? style.scrollbar_width : 0.0f};
-    Size<float> floor = box.content_inset();
-    box.min_size = resolve_size(style.min_size, parent_size);
-    box.max_size = resolve_size(style.max_size, parent_size);
-    // A set size is clamped first; the other axis then follows it through the aspect ratio.
-    KnownSize size = resolve_size(style.size, parent_size);
-    auto clamp_axes = [&](KnownSize s) {
-        return KnownSize{maybe_max(maybe_clamp(s.width, box.min_size.width, box.max_size.width), floor.width),
-                         maybe_max(maybe_clamp(s.height, box.min_size.height, box.max_size.height), floor.height)};
-    };
-    KnownSize clamped = clamp_axes(size);
-    KnownSize ratioed = apply_aspect_ratio(clamped, style.aspect_ratio);
-    box.size_from_ratio = {!clamped.width && ratioed.width, !clamped.height && ratioed.height};
-    box.size = clamp_axes(ratioed);
-    // With a ratio and neither size set, the least height (the set minimum, else padding and
-    // border) holds the width through the ratio where the content alone would be narrower.
-    if (style.aspect_ratio && *style.aspect_ratio > 0.0f && !box.size.width && !box.size.height &&
-        !box.min_size.width) {
-        float least_height = std::max(box.min_size.height.value_or(0.0f), floor.height);
-        if (least_height > 0.0f) {
-            box.min_size.width = maybe_min(least_height * *style.aspect_ratio, box.max_size.width);
-        }
-    }
-    return box;
 }
 
 KnownSize Computer::outer_known_size(LayoutInput const& input, BoxModel const& box) const
@@ -181,7 +152,7 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
                style.size.width.is_auto()) {
         float content = compute(node, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, sized.height},
                                        input.parent_size, {Space::min_content(), Space::definite(*sized.height)},
-                                       input.content_sized})
+                                       input.content_sized, std::nullopt, true})
                             .width;
         sized.width = std::max(*sized.width, maybe_min(content, box.max_size.width).value());
     }
@@ -190,28 +161,26 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
 
 Size<float> Computer::compute(NodeIndex node, LayoutInput const& input)
 {
-    NodeCache& cache = tree_.cache(node);
-    if (cache.final_layout && same_entry(*cache.final_layout, input)) {
-        return cache.final_layout->size;
+    // A box that does not read its containing block gives the same result in any: its results are
+    // remembered without it, so they serve every parent that asks with the same room.
+    LayoutInput key = input;
+    if (!tree_.reads_containing_block(node)) {
+        key.parent_size = {};
+    }
+    if (auto const& last = tree_.final_layout(node); last && same_entry(*last, key)) {
+        return last->size;
     }
     if (input.run_mode == RunMode::ComputeSize) {
-        for (std::size_t i = 0; i < cache.sizing_count; ++i) {
-            if (size_serves(cache.sizing[i], input)) {
-                return cache.sizing[i].size;
-            }
+        if (CacheEntry const* hit = tree_.find_sizing(node, [&](CacheEntry const& e) { return size_serves(e, key); })) {
+            return hit->size;
         }
     }
     Size<float> size = compute_uncached(node, input);
-    NodeCache& after = tree_.cache(node);
     if (input.run_mode == RunMode::PerformLayout) {
-        after.final_layout = make_entry(input, size);
-    } else {
-        after.sizing[after.sizing_next] = make_entry(input, size);
-        after.sizing_next = static_cast<std::uint8_t>((after.sizing_next + 1) % NodeCache::sizing_slots);
-        after.sizing_count = static_cast<std::uint8_t>(std::min<std::size_t>(after.sizing_count + 1, NodeCache::sizing_slots));
-    }
-    if (input.run_mode == RunMode::PerformLayout) {
+        tree_.set_final_layout(node, make_entry(key, size));
         tree_.layout(node).size = size;
+    } else {
+        tree_.store_sizing(node, make_entry(key, size));
     }
     return size;
 }
@@ -238,8 +207,7 @@ Size<float> Computer::compute_uncached(NodeIndex node, LayoutInput const& input)
 
 Size<float> Computer::leaf(NodeIndex node, LayoutInput const& input)
 {
-    LayoutStyle const& style = tree_.style(node);
-    BoxModel box = resolve_box(style, input.parent_size);
+    BoxModel box = tree_.box(node, input.parent_size);
     std::optional<float> ratio_height;
     KnownSize known = with_aspect_ratio(node, input, box, outer_known_size(input, box), ratio_height);
     Size<float> inset = box.content_inset();
@@ -296,7 +264,7 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
     LayoutStyle const& style = tree_.style(child);
     Size<float> block = containing_block.size;
     KnownSize block_known{block.width, block.height};
-    BoxModel box = resolve_box(style, block_known);
+    BoxModel box = tree_.box(child, block_known);
     std::optional<float> left = style.inset.left.resolve(block.width);
     std::optional<float> right = style.inset.right.resolve(block.width);
     std::optional<float> top = style.inset.top.resolve(block.height);
@@ -327,7 +295,8 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         // Shrink to fit: the content's preferred width, no less than its narrowest, within the room.
         auto intrinsic = [&](Space space) {
             return compute(child, {RunMode::ComputeSize, SizingMode::InherentSize, {std::nullopt, known.height},
-                                   block_known, {space, Space::definite(std::max(room_height, 0.0f))}})
+                                   block_known, {space, Space::definite(std::max(room_height, 0.0f))}, {}, std::nullopt,
+                                   true})
                 .width;
         };
         float narrowest = intrinsic(Space::min_content());

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <limits>
+#include <memory_resource>
 #include <optional>
 
+#include "vorn/layout/box_model.h"
 #include "vorn/layout/layout_tree.h"
 
 // The shared machinery of the layout algorithms: what one node is asked, resolving a style
@@ -40,31 +43,23 @@ struct LayoutInput {
     // see whether it reaches further: the content is laid out against that height (its percentages,
     // a grid's rows) and the size answered is how far it reaches.
     std::optional<float> ratio_height;
+    // Only the width is asked for (a size query whose caller reads nothing else): an algorithm may
+    // answer as soon as the width is settled, with a NaN height.
+    bool width_only = false;
 };
 
-inline std::optional<float> maybe_min(std::optional<float> v, std::optional<float> limit)
+// Whether a size query is answered by what is known: both sizes, or the width where only the
+// width is asked for and no aspect ratio can move it afterwards.
+inline bool size_answered(LayoutInput const& input, LayoutStyle const& style, KnownSize const& known)
 {
-    return v && limit ? std::optional<float>(std::min(*v, *limit)) : v;
+    return input.run_mode == RunMode::ComputeSize && known.width &&
+           (known.height || (input.width_only && !style.aspect_ratio));
 }
-inline std::optional<float> maybe_max(std::optional<float> v, std::optional<float> limit)
+inline Size<float> answer(KnownSize const& known)
 {
-    return v && limit ? std::optional<float>(std::max(*v, *limit)) : v;
+    return {*known.width, known.height.value_or(std::numeric_limits<float>::quiet_NaN())};
 }
-// The CSS clamp of a size by its min and max: the min wins when they cross.
-inline float clamp_size(float v, std::optional<float> min, std::optional<float> max)
-{
-    if (max) {
-        v = std::min(v, *max);
-    }
-    if (min) {
-        v = std::max(v, *min);
-    }
-    return v;
-}
-inline std::optional<float> maybe_clamp(std::optional<float> v, std::optional<float> min, std::optional<float> max)
-{
-    return v ? std::optional<float>(clamp_size(*v, min, max)) : std::nullopt;
-}
+
 inline std::optional<float> maybe_sub(std::optional<float> v, float amount)
 {
     return v ? std::optional<float>(std::max(*v - amount, 0.0f)) : std::nullopt;
@@ -73,58 +68,6 @@ inline Space space_sub(Space s, float amount)
 {
     return s.is_definite() ? Space::definite(std::max(s.amount - amount, 0.0f)) : s;
 }
-
-inline KnownSize resolve_size(Size<Dimension> const& s, KnownSize const& reference)
-{
-    return {s.width.resolve(reference.width), s.height.resolve(reference.height)};
-}
-
-// Fills in the missing axis of a size from the other one and the aspect ratio (width / height).
-inline KnownSize apply_aspect_ratio(KnownSize s, std::optional<float> ratio)
-{
-    if (ratio && *ratio > 0.0f) {
-        if (s.width && !s.height) {
-            s.height = *s.width / *ratio;
-        } else if (s.height && !s.width) {
-            s.width = *s.height * *ratio;
-        }
-    }
-    return s;
-}
-
-inline Edges<float> resolve_edges(Edges<LengthPercentage> const& e, std::optional<float> reference_width)
-{
-    return e.map([&](LengthPercentage l) { return l.resolve_or_zero(reference_width); });
-}
-// Margins: auto counts as zero here; the algorithms that give auto margins space ask separately.
-inline Edges<float> resolve_margin(Edges<Dimension> const& e, std::optional<float> reference_width)
-{
-    return e.map([&](Dimension d) { return d.resolve(reference_width).value_or(0.0f); });
-}
-inline float horizontal(Edges<float> const& e) { return e.left + e.right; }
-inline float vertical(Edges<float> const& e) { return e.top + e.bottom; }
-inline Size<float> sum_axes(Edges<float> const& e) { return {horizontal(e), vertical(e)}; }
-
-// A node's own box as its style and its containing block give it.
-struct BoxModel {
-    Edges<float> padding_border{};
-    Edges<float> margin{};
-    // Room kept for scroll bars: across for a vertical scroller, down for a horizontal one.
-    Size<float> scrollbar_gutter{};
-    KnownSize size{};  // the style's size, resolved and clamped; none when auto
-    Size<bool> size_from_ratio{};  // an axis of `size` the aspect ratio gave from the other
-    KnownSize min_size{};
-    KnownSize max_size{};
-
-    Size<float> padding_border_sum() const { return sum_axes(padding_border); }
-    // Content plus padding and border: what is added around the content box.
-    Size<float> content_inset() const
-    {
-        return {horizontal(padding_border) + scrollbar_gutter.width, vertical(padding_border) + scrollbar_gutter.height};
-    }
-};
-
-BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size);
 
 // The content box the node's children resolve percentages against: the known content box, less
 // a height only the content decided (a width, once known, is what percentages resolve against).
@@ -157,6 +100,9 @@ public:
     Computer(LayoutTree& tree, MeasureLeaf measure) : tree_(tree), measure_(measure) {}
 
     LayoutTree& tree() { return tree_; }
+    // Scratch memory of the algorithms' working lists for one layout: blocks freed by one node's
+    // pass serve the next, so a pass does not go to the heap for its lists.
+    std::pmr::memory_resource* scratch() { return &scratch_; }
 
     // The node's border-box size for the input, through its cache; in PerformLayout also lays
     // out its subtree.
@@ -189,6 +135,7 @@ private:
 
     LayoutTree& tree_;
     MeasureLeaf measure_;
+    std::pmr::unsynchronized_pool_resource scratch_;
 };
 
 Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input);

@@ -138,7 +138,8 @@ float align_offset(AlignItems align, float free, bool wrap_reverse)
 class FlexAlgorithm {
 public:
     FlexAlgorithm(Computer& cx, NodeIndex node, LayoutInput const& input)
-        : cx_(cx), tree_(cx.tree()), node_(node), input_(input), style_(tree_.style(node))
+        : cx_(cx), tree_(cx.tree()), node_(node), input_(input), style_(tree_.style(node)), items_(cx.scratch()),
+          lines_(cx.scratch())
     {
         axes_.row = style_.flex_direction == FlexDirection::Row || style_.flex_direction == FlexDirection::RowReverse;
         reverse_ = style_.flex_direction == FlexDirection::RowReverse ||
@@ -187,15 +188,16 @@ private:
     Size<Space> room_{};  // the room the items have
     float main_gap_ = 0.0f;
     float cross_gap_ = 0.0f;
-    std::vector<FlexItem> items_;
-    std::vector<FlexLine> lines_;
+    std::pmr::vector<FlexItem> items_;
+    std::pmr::vector<FlexLine> lines_;
 };
 
 float FlexAlgorithm::measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known)
 {
     KnownSize known = axes_.size<std::optional<float>>(std::nullopt, cross_known);
     Size<Space> room = axes_.size(main_space, axes_.cross(room_));
-    return axes_.main(cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::ContentSize, known, percent_basis_, room}));
+    return axes_.main(cx_.compute(
+        item.node, {RunMode::ComputeSize, SizingMode::ContentSize, known, percent_basis_, room, {}, std::nullopt, axes_.row}));
 }
 
 std::optional<float> FlexAlgorithm::stretched_cross_known(FlexItem const& item) const
@@ -229,7 +231,7 @@ std::optional<float> FlexAlgorithm::cross_before_flexing(FlexItem const& item)
     // percentages resolve against that width.
     auto width_for = [&](Space space) {
         return cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, percent_basis_,
-                                       {space, room_.height}})
+                                       {space, room_.height}, {}, std::nullopt, true})
             .width;
     };
     Space room = room_.width;
@@ -254,7 +256,8 @@ float FlexAlgorithm::column_content_width()
             }
             float margins = horizontal(resolve_margin(style.margin, std::nullopt));
             widest = std::max(widest, cx_.compute(child, {RunMode::ComputeSize, SizingMode::InherentSize, {},
-                                                          {std::nullopt, std::nullopt}, {space, Space::max_content()}})
+                                                          {std::nullopt, std::nullopt}, {space, Space::max_content()},
+                                                          {}, std::nullopt, true})
                                               .width +
                                           margins);
         }
@@ -284,7 +287,7 @@ void FlexAlgorithm::collect_items()
         }
         FlexItem item;
         item.node = child;
-        item.box = resolve_box(style, percent_basis_);
+        item.box = tree_.box(child, percent_basis_);
         // Margin percentages resolve against the container's content width on both axes.
         item.box.margin = resolve_margin(style.margin, inner_.width);
         item.margin_auto = style.margin.map([](Dimension d) { return d.is_auto(); });
@@ -311,7 +314,10 @@ void FlexAlgorithm::determine_flex_base_sizes()
         // counts as `content`: the item's own main size is passed over too.
         bool percent_of_unknown = style.flex_basis.kind == Dimension::Kind::Percent && !basis;
         if (!basis && !percent_of_unknown) {
-            basis = axes_.main(item.box.size);
+            // A set main size is the basis as set: the item's own limits bound its hypothetical
+            // size, while free space and shrinking are reckoned from the basis.
+            std::optional<float> set = axes_.main(style.size).resolve(axes_.main(percent_basis_));
+            basis = set && !axes_.main(item.box.size_from_ratio) ? set : axes_.main(item.box.size);
         }
         if (!basis && style.aspect_ratio && cross_known) {
             basis = axes_.row ? *cross_known * *style.aspect_ratio : *cross_known / *style.aspect_ratio;
@@ -580,8 +586,8 @@ void FlexAlgorithm::determine_cross_sizes()
         KnownSize known = axes_.size<std::optional<float>>(item.target_main, std::nullopt);
         auto measure_cross = [&](Space cross_room) {
             Size<Space> room = axes_.size(Space::definite(item.target_main), cross_room);
-            return axes_.cross(
-                cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, known, percent_basis_, room}));
+            return axes_.cross(cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, known,
+                                                       percent_basis_, room, {}, std::nullopt, !axes_.row}));
         };
         float cross;
         if (axes_.row) {
@@ -729,12 +735,12 @@ void FlexAlgorithm::place_items(Size<float> size)
 
 Size<float> FlexAlgorithm::run()
 {
-    box_ = resolve_box(style_, input_.parent_size);
+    box_ = tree_.box(node_, input_.parent_size);
     std::optional<float> ratio_height = input_.ratio_height;
     KnownSize known = cx_.with_aspect_ratio(node_, input_, box_, cx_.outer_known_size(input_, box_), ratio_height);
     bool inherent = input_.sizing_mode == SizingMode::InherentSize;
-    if (input_.run_mode == RunMode::ComputeSize && known.width && known.height) {
-        return {*known.width, *known.height};
+    if (size_answered(input_, style_, known)) {
+        return answer(known);
     }
     Size<float> inset = box_.content_inset();
     auto set_rooms = [&] {
@@ -757,8 +763,8 @@ Size<float> FlexAlgorithm::run()
         if (inherent) {
             known = cx_.with_aspect_ratio(node_, input_, box_, known, ratio_height);
         }
-        if (input_.run_mode == RunMode::ComputeSize && known.height) {
-            return {*known.width, *known.height};
+        if (size_answered(input_, style_, known)) {
+            return answer(known);
         }
         set_rooms();
     }
@@ -789,6 +795,11 @@ Size<float> FlexAlgorithm::run()
         main_gap_ = axes_.main(style_.gap).resolve_or_zero(axes_.main(inner_));
         axes_.main(room_) = Space::definite(*axes_.main(inner_));
         collect_lines();
+    }
+    // A size asked for with the cross size known (or for the width alone) is whole once the main
+    // size is.
+    if (size_answered(input_, style_, known)) {
+        return answer(known);
     }
 
     for (FlexLine const& line : lines_) {

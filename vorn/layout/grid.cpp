@@ -118,12 +118,12 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
 {
     LayoutTree& tree = cx.tree();
     LayoutStyle const& style = tree.style(node);
-    BoxModel box = resolve_box(style, input.parent_size);
+    BoxModel box = tree.box(node, input.parent_size);
     std::optional<float> ratio_height;
     KnownSize known = cx.with_aspect_ratio(node, input, box, cx.outer_known_size(input, box), ratio_height);
     bool inherent = input.sizing_mode == SizingMode::InherentSize;
-    if (input.run_mode == RunMode::ComputeSize && known.width && known.height) {
-        return {*known.width, *known.height};
+    if (size_answered(input, style, known)) {
+        return answer(known);
     }
     Size<float> inset = box.content_inset();
     KnownSize inner{maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
@@ -181,103 +181,131 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     columns.resize(static_cast<std::size_t>(counts.width), Track{TrackKind::Auto});
     rows.resize(static_cast<std::size_t>(counts.height), Track{TrackKind::Auto});
 
-    // Columns first, by the widths the items' content asks for. Percentages of the areas, which
-    // are not known yet, count as auto (sizes) and zero (margins and padding). A width the
-    // content decides within definite room is its max-content width.
-    Space::Kind width_constraint =
-        input.available.width.is_definite() ? Space::Kind::MaxContent : input.available.width.kind;
+    // An item whose width its aspect ratio gives from a height that resolves against its rows
+    // contributes to the columns only once the rows are known: the columns and rows are then sized
+    // again (once) with the heights of its rows, as the browser does.
+    auto width_from_rows = [&](GridItem const& item) {
+        LayoutStyle const& s = tree.style(item.node);
+        return s.aspect_ratio && s.size.width.is_auto() && s.size.height.kind == Dimension::Kind::Percent;
+    };
+    bool const widths_from_rows = std::any_of(items.begin(), items.end(), width_from_rows);
+    std::vector<std::optional<float>> row_heights(items.size());
+    KnownSize const first_known = known;
+    KnownSize const first_inner = inner;
     std::vector<Contribution> contributions;
-    for (GridItem const& item : items) {
-        LayoutStyle const& child_style = tree.style(item.node);
-        BoxModel child_box = resolve_box(child_style, {std::nullopt, std::nullopt});
-        float margins = horizontal(child_box.margin);
-        auto width_for = [&](Space space) {
-            return cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, {std::nullopt, std::nullopt},
-                                          {space, Space::max_content()}})
-                       .width +
-                   margins;
-        };
-        Contribution c{item.placement.column};
-        c.min_content = width_for(Space::min_content());
-        c.max_content = width_for(Space::max_content());
-        c.minimum = minimum_contribution(child_style.size.width, child_box.min_size.width,
-                                         content_based_minimum(child_style, columns, c.span, true), c.min_content,
-                                         child_box.content_inset().width, margins);
-        contributions.push_back(c);
-    }
-    grid::size_tracks(columns, contributions, column_gap,
-                      axis_room(inner.width, width_constraint, inherent, box.min_size.width, box.max_size.width, inset.width));
-    if (!known.width) {
-        float width = grid::span_size(columns, {0, static_cast<int>(columns.size())}, column_gap) + inset.width;
-        if (inherent) {
-            width = clamp_size(width, box.min_size.width, box.max_size.width);
+    for (int pass = 0;; ++pass) {
+        // Columns first, by the widths the items' content asks for. Percentages of the areas, which
+        // are not known yet, count as auto (sizes) and zero (margins and padding). A width the
+        // content decides within definite room is its max-content width.
+        Space::Kind width_constraint =
+            input.available.width.is_definite() ? Space::Kind::MaxContent : input.available.width.kind;
+        contributions.clear();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            GridItem const& item = items[i];
+            LayoutStyle const& child_style = tree.style(item.node);
+            KnownSize rows_known{std::nullopt, row_heights[i]};
+            BoxModel child_box = tree.box(item.node, rows_known);
+            float margins = horizontal(child_box.margin);
+            auto width_for = [&](Space space) {
+                return cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, rows_known,
+                                              {space, Space::max_content()}, {}, std::nullopt, true})
+                           .width +
+                       margins;
+            };
+            Contribution c{item.placement.column};
+            c.min_content = width_for(Space::min_content());
+            c.max_content = width_for(Space::max_content());
+            c.minimum = minimum_contribution(child_style.size.width, child_box.min_size.width,
+                                             content_based_minimum(child_style, columns, c.span, true), c.min_content,
+                                             child_box.content_inset().width, margins);
+            contributions.push_back(c);
         }
-        known.width = std::max(width, inset.width);
-        inner.width = *known.width - inset.width;
-    }
-    grid::position_tracks(columns, box.padding_border.left, column_gap, inner.width, style.justify_content);
-
-    // Each item's width in its area, then rows by the heights the items take at those widths.
-    for (GridItem& item : items) {
-        item.area.width = grid::span_size(columns, item.placement.column, column_gap);
-        LayoutStyle const& child_style = tree.style(item.node);
-        item.box = resolve_box(child_style, {item.area.width, std::nullopt});
-        std::optional<float> width = item.box.size.width;
-        if (item.box.size_from_ratio.width) {
-            // A width the ratio gives from the item's height still holds its content.
-            width = cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, {item.area.width, std::nullopt},
-                                           {Space::max_content(), Space::max_content()}})
-                        .width;
-        }
-        if (!width) {
-            float room = item.area.width - horizontal(item.box.margin);
-            if (!item.margin_auto.left && !item.margin_auto.right) {
-                width = std::max(clamp_size(room, item.box.min_size.width, item.box.max_size.width),
-                                 item.box.content_inset().width);
-            } else {
-                auto width_for = [&](Space space) {
-                    return cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {},
-                                                  {item.area.width, std::nullopt}, {space, Space::max_content()}})
-                        .width;
-                };
-                width = std::min(std::max(width_for(Space::min_content()), room), width_for(Space::max_content()));
+        grid::size_tracks(columns, contributions, column_gap,
+                          axis_room(inner.width, width_constraint, inherent, box.min_size.width, box.max_size.width, inset.width));
+        if (!known.width) {
+            float width = grid::span_size(columns, {0, static_cast<int>(columns.size())}, column_gap) + inset.width;
+            if (inherent) {
+                width = clamp_size(width, box.min_size.width, box.max_size.width);
+            }
+            known.width = std::max(width, inset.width);
+            inner.width = *known.width - inset.width;
+            if (!widths_from_rows && size_answered(input, style, known)) {
+                return answer(known);
             }
         }
-        item.size.width = *width;
-    }
-    contributions.clear();
-    for (GridItem const& item : items) {
-        LayoutStyle const& child_style = tree.style(item.node);
-        float margins = vertical(item.box.margin);
-        Contribution c{item.placement.row};
-        c.min_content = c.max_content =
-            cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {item.size.width, std::nullopt},
-                                   {item.area.width, std::nullopt},
-                                   {Space::definite(item.size.width), Space::max_content()}})
-                .height +
-            margins;
-        c.minimum = minimum_contribution(child_style.size.height, item.box.min_size.height,
-                                         content_based_minimum(child_style, rows, c.span, false), c.min_content,
-                                         item.box.content_inset().height, margins);
-        contributions.push_back(c);
-    }
-    // A height the content decides is sized under no constraint: the rows grow to their limits.
-    // Measured against the height its aspect ratio gives, the rows share that height, and the
-    // content reaches past it only where they cannot fit in it.
-    std::optional<float> rows_room = inner.height;
-    if (!rows_room && input.ratio_height) {
-        rows_room = std::max(*input.ratio_height - inset.height, 0.0f);
-    }
-    grid::size_tracks(rows, contributions, row_gap,
-                      axis_room(rows_room, Space::Kind::Definite, inherent, box.min_size.height, box.max_size.height,
-                                inset.height));
-    if (!known.height) {
-        float height = grid::span_size(rows, {0, static_cast<int>(rows.size())}, row_gap) + inset.height;
-        if (inherent) {
-            height = clamp_size(height, box.min_size.height, box.max_size.height);
+        grid::position_tracks(columns, box.padding_border.left, column_gap, inner.width, style.justify_content);
+
+        // Each item's width in its area, then rows by the heights the items take at those widths.
+        for (GridItem& item : items) {
+            item.area.width = grid::span_size(columns, item.placement.column, column_gap);
+            item.box = tree.box(item.node, {item.area.width, std::nullopt});
+            std::optional<float> width = item.box.size.width;
+            if (item.box.size_from_ratio.width) {
+                // A width the ratio gives from the item's height still holds its content.
+                width = cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, {item.area.width, std::nullopt},
+                                               {Space::max_content(), Space::max_content()}})
+                            .width;
+            }
+            if (!width) {
+                float room = item.area.width - horizontal(item.box.margin);
+                if (!item.margin_auto.left && !item.margin_auto.right) {
+                    width = std::max(clamp_size(room, item.box.min_size.width, item.box.max_size.width),
+                                     item.box.content_inset().width);
+                } else {
+                    auto width_for = [&](Space space) {
+                        return cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {},
+                                                      {item.area.width, std::nullopt}, {space, Space::max_content()}})
+                            .width;
+                    };
+                    width = std::min(std::max(width_for(Space::min_content()), room), width_for(Space::max_content()));
+                }
+            }
+            item.size.width = *width;
         }
-        known.height = std::max(height, inset.height);
-        inner.height = *known.height - inset.height;
+        contributions.clear();
+        for (GridItem const& item : items) {
+            LayoutStyle const& child_style = tree.style(item.node);
+            float margins = vertical(item.box.margin);
+            Contribution c{item.placement.row};
+            c.min_content = c.max_content =
+                cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {item.size.width, std::nullopt},
+                                       {item.area.width, std::nullopt},
+                                       {Space::definite(item.size.width), Space::max_content()}})
+                    .height +
+                margins;
+            c.minimum = minimum_contribution(child_style.size.height, item.box.min_size.height,
+                                             content_based_minimum(child_style, rows, c.span, false), c.min_content,
+                                             item.box.content_inset().height, margins);
+            contributions.push_back(c);
+        }
+        // A height the content decides is sized under no constraint: the rows grow to their limits.
+        // Measured against the height its aspect ratio gives, the rows share that height, and the
+        // content reaches past it only where they cannot fit in it.
+        std::optional<float> rows_room = inner.height;
+        if (!rows_room && input.ratio_height) {
+            rows_room = std::max(*input.ratio_height - inset.height, 0.0f);
+        }
+        grid::size_tracks(rows, contributions, row_gap,
+                          axis_room(rows_room, Space::Kind::Definite, inherent, box.min_size.height, box.max_size.height,
+                                    inset.height));
+        if (!known.height) {
+            float height = grid::span_size(rows, {0, static_cast<int>(rows.size())}, row_gap) + inset.height;
+            if (inherent) {
+                height = clamp_size(height, box.min_size.height, box.max_size.height);
+            }
+            known.height = std::max(height, inset.height);
+            inner.height = *known.height - inset.height;
+        }
+        if (pass == 1 || !widths_from_rows) {
+            break;
+        }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (width_from_rows(items[i])) {
+                row_heights[i] = grid::span_size(rows, items[i].placement.row, row_gap);
+            }
+        }
+        known = first_known;
+        inner = first_inner;
     }
     Size<float> size{*known.width, *known.height};
     if (input.run_mode == RunMode::ComputeSize) {
@@ -288,7 +316,7 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     for (GridItem& item : items) {
         item.area.height = grid::span_size(rows, item.placement.row, row_gap);
         KnownSize area_known{item.area.width, item.area.height};
-        item.box = resolve_box(tree.style(item.node), area_known);
+        item.box = tree.box(item.node, area_known);
         LayoutStyle const& child_style = tree.style(item.node);
         // A height that resolves only against the area gives the width through the ratio now.
         if (item.box.size_from_ratio.width) {

@@ -65,12 +65,11 @@ LayoutId LayoutEngine::request_layout(Style const& style, Pixels rem_size, float
                                       std::span<LayoutId const> children)
 {
     LayoutStyle layout_style = to_layout_style(style, rem_size, scale_factor);
-    std::vector<NodeIndex> indices;
-    indices.reserve(children.size());
+    child_indices_.clear();
     for (LayoutId child : children) {
-        indices.push_back(index_of(child));
+        child_indices_.push_back(index_of(child));
     }
-    NodeIndex index = tree_.add(std::move(layout_style), indices, false);
+    NodeIndex index = tree_.add(std::move(layout_style), child_indices_, false);
     contexts_.emplace_back();
     return id_of(index);
 }

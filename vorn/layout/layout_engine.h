@@ -65,6 +65,8 @@ private:
     // Measure callbacks by node slot; empty for plain nodes.
     std::vector<std::unique_ptr<NodeContext>> contexts_;
     std::uint32_t generation_ = 1;
+    // The children of a request as node indices: reused, so a request allocates nothing for them.
+    std::vector<NodeIndex> child_indices_;
     std::vector<LayoutId> invalidation_stack_;
     std::unordered_map<LayoutId, Bounds<Pixels>> absolute_layout_bounds_;
     std::unordered_map<LayoutId, Point<float>> absolute_outer_origins_;

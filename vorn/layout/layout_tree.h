@@ -8,6 +8,7 @@
 
 #include "runtime/function_ref.h"
 #include "vorn/geometry/geometry.h"
+#include "vorn/layout/box_model.h"
 #include "vorn/layout/layout_style.h"
 
 // The flexbox, grid and block layout facility: a tree of nodes with CSS-like styles, measured
@@ -45,40 +46,30 @@ struct NodeLayout {
     Size<float> size{};       // border box
 };
 
-using KnownSize = Size<std::optional<float>>;
-
-// A node's remembered results, so that a subtree whose inputs did not change is not measured
-// again. Sizing results are kept per (known size, available space); the last full layout is kept
-// with its inputs, and a repeated full layout with the same inputs leaves the subtree as it is.
-struct NodeCache {
-    struct Entry {
-        KnownSize known;
-        KnownSize parent_size;
-        Size<Space> available;
-        bool inherent = true;
-        Size<bool> content_sized{};
-        std::optional<float> ratio_height;
-        Size<float> size;
-    };
-    static constexpr std::size_t sizing_slots = 8;
-    std::array<Entry, sizing_slots> sizing{};
-    std::uint8_t sizing_count = 0;
-    std::uint8_t sizing_next = 0;
-    std::optional<Entry> final_layout;
-
-    void clear()
-    {
-        sizing_count = 0;
-        sizing_next = 0;
-        final_layout.reset();
-    }
+// One remembered result of a node: the inputs it was computed for and the border-box size it gave.
+struct CacheEntry {
+    KnownSize known;
+    KnownSize parent_size;
+    Size<Space> available;
+    bool inherent = true;
+    Size<bool> content_sized{};
+    std::optional<float> ratio_height;
+    Size<float> size;
 };
 
+// A node's remembered results, so that a subtree whose inputs did not change is not measured or
+// laid out again: sizing results per input, up to `sizing_capacity` of them (a node of a nested
+// flex layout is asked a dozen ways), and the last full layout with its inputs. The sizing results
+// live in slabs of a pool the whole tree shares, so a node pays only for what it remembers.
 class LayoutTree {
 public:
+    static constexpr std::size_t slab_entries = 4;
+    static constexpr std::size_t sizing_capacity = 16;
+
     // Adds a node with its children (which must already be in the tree) and makes it their parent.
     NodeIndex add(LayoutStyle style, std::span<NodeIndex const> children, bool measured);
-    // Removes every node; indices handed out before are invalid afterwards.
+    // Removes every node; indices handed out before are invalid afterwards. The storage is kept
+    // for the next tree.
     void clear();
 
     std::size_t size() const { return nodes_.size(); }
@@ -94,24 +85,69 @@ public:
     bool is_measured(NodeIndex i) const { return nodes_[i].measured; }
     NodeLayout const& layout(NodeIndex i) const { return nodes_[i].layout; }
     NodeLayout& layout(NodeIndex i) { return nodes_[i].layout; }
-    NodeCache& cache(NodeIndex i) { return nodes_[i].cache; }
+
+    // The node's own box against its containing block's content size; resolved once when the
+    // style does not read the containing block.
+    detail::BoxModel box(NodeIndex i, KnownSize const& parent_size) const
+    {
+        Node const& node = nodes_[i];
+        return node.reads_block ? detail::resolve_box(node.style, parent_size) : node.box;
+    }
+    // Whether the node's own box reads its containing block (else its results do not depend on it).
+    bool reads_containing_block(NodeIndex i) const { return nodes_[i].reads_block; }
+
+    // The first remembered sizing result that `serves` accepts, or none.
+    template <typename Serves>
+    CacheEntry const* find_sizing(NodeIndex i, Serves&& serves) const
+    {
+        Node const& node = nodes_[i];
+        std::size_t left = node.cache_count;
+        for (std::uint32_t slab = node.cache_head; slab != no_slab && left > 0; slab = slabs_[slab].next) {
+            std::size_t n = std::min(left, slab_entries);
+            for (std::size_t k = 0; k < n; ++k) {
+                if (serves(slabs_[slab].entries[k])) {
+                    return &slabs_[slab].entries[k];
+                }
+            }
+            left -= n;
+        }
+        return nullptr;
+    }
+    // Remembers a sizing result; past the capacity it replaces the oldest.
+    void store_sizing(NodeIndex i, CacheEntry const& entry);
+    std::optional<CacheEntry> const& final_layout(NodeIndex i) const { return nodes_[i].final_layout; }
+    void set_final_layout(NodeIndex i, CacheEntry const& entry) { nodes_[i].final_layout = entry; }
 
     // Forgets the cached results of the node and of every ancestor: their sizes may depend on it.
     void mark_dirty(NodeIndex i);
 
 private:
+    static constexpr std::uint32_t no_slab = 0xffffffffu;
     struct Node {
         LayoutStyle style;
         NodeLayout layout;
-        NodeCache cache;
+        detail::BoxModel box;
+        std::optional<CacheEntry> final_layout;
         std::uint32_t first_child = 0;
         std::uint32_t child_count = 0;
         NodeIndex parent = no_node;
+        std::uint32_t cache_head = no_slab;
+        std::uint8_t cache_count = 0;
+        std::uint8_t cache_next = 0;  // the entry a full cache replaces next
         bool measured = false;
+        bool reads_block = false;
     };
+    struct Slab {
+        std::array<CacheEntry, slab_entries> entries;
+        std::uint32_t next = no_slab;
+    };
+    void forget(Node& node);
+
     std::vector<Node> nodes_;
     // Every node's children, one run per node, in order.
     std::vector<NodeIndex> child_lists_;
+    std::vector<Slab> slabs_;
+    std::uint32_t free_slabs_ = no_slab;
 };
 
 // The content size of a measured leaf for its known content size and the room it has (both

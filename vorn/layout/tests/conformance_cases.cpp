@@ -1,5 +1,6 @@
 #include "vorn/layout/tests/conformance_cases.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -462,14 +463,39 @@ LayoutCase generated_case(std::uint64_t seed)
     return c;
 }
 
-std::vector<LayoutCase> all_cases(std::size_t generated_count)
+std::vector<std::uint64_t> const& kept_later_seeds()
+{
+    // The peer run's seeds past the first ones whose trees the layout once placed differently
+    // from the browser.
+    static std::vector<std::uint64_t> const seeds{644,  669,  730,  882,  892,  1096, 1131, 1209,
+                                                  1267, 1297, 1361, 1500, 1593, 1609, 1651, 1948,
+                                                  1959, 1981, 2174, 2397, 2483, 2571, 2984, 2996};
+    return seeds;
+}
+
+std::vector<LayoutCase> kept_cases()
 {
     std::vector<LayoutCase> cases;
-    for (std::size_t seed = 1; seed <= generated_count; ++seed) {
+    for (std::size_t seed = 1; seed <= generated_case_count; ++seed) {
         cases.push_back(generated_case(seed));
     }
     for (LayoutCase& c : hand_written_cases()) {
         cases.push_back(std::move(c));
+    }
+    for (std::uint64_t seed : kept_later_seeds()) {
+        cases.push_back(generated_case(seed));
+    }
+    return cases;
+}
+
+std::vector<LayoutCase> unkept_peer_cases()
+{
+    std::vector<LayoutCase> cases;
+    auto const& kept = kept_later_seeds();
+    for (std::uint64_t seed = generated_case_count + 1; seed <= peer_seed_count; ++seed) {
+        if (std::find(kept.begin(), kept.end(), seed) == kept.end()) {
+            cases.push_back(generated_case(seed));
+        }
     }
     return cases;
 }

@@ -29,10 +29,18 @@ using Boxes = std::vector<Bounds<float>>;
 
 LayoutCase generated_case(std::uint64_t seed);
 std::vector<LayoutCase> hand_written_cases();
-// The generated cases (seeds 1 to `count`) followed by the hand-written ones.
-std::vector<LayoutCase> all_cases(std::size_t generated_count);
 
+// The browser's boxes are kept as data for the first seeds and for the later seeds of the peer
+// run that once differed from it; the peer run checks every seed up to `peer_seed_count`.
 inline constexpr std::size_t generated_case_count = 600;
+inline constexpr std::size_t peer_seed_count = 3000;
+std::vector<std::uint64_t> const& kept_later_seeds();
+// The cases kept as data, in the data's order: the first seeds, the hand-written cases, the later
+// kept seeds. Each keeps its place on the browser's page, so the browser rounds its boxes alike
+// every time.
+std::vector<LayoutCase> kept_cases();
+// The rest of the peer run's seeds, checked against the browser without being kept.
+std::vector<LayoutCase> unkept_peer_cases();
 
 Boxes layout_boxes(LayoutCase const& layout_case);
 

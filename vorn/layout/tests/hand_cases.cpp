@@ -755,6 +755,39 @@ std::vector<LayoutCase> hand_written_cases()
                  s.border_widths = {px(1), px(2), px(3), px(4)};
                  s.align_items = AlignItems::End;
              })));
+    // A set main size is the flex basis as set, not clamped by the item's min or max: growing
+    // shares the free space left by the bases (211.75 and 63.25 here), shrinking weighs the bases
+    // (25.406 and 51.594).
+    cases.push_back(make("flex-basis-from-unclamped-size",
+                         container(Display::Block,
+                                   {with(flex({with(box(22, 20),
+                                                    [](Style& s) {
+                                                        s.min_size.width = relative(0.5f);
+                                                        s.flex_grow = 3;
+                                                    }),
+                                               with(CaseNode{}, [](Style& s) { s.flex_grow = 1; })}),
+                                         [](Style& s) { s.size.width = px(275); }),
+                                    with(flex({with(box(20, 116), [](Style& s) { s.max_size.height = relative(0.33f); }),
+                                               box(20, 81)}),
+                                         [](Style& s) {
+                                             s.flex_direction = FlexDirection::ColumnReverse;
+                                             s.size.height = px(77);
+                                         })})));
+    // An item whose ratio gives its width from a height that resolves against its row widens its
+    // column once the rows are known.
+    cases.push_back(make("grid-aspect-ratio-width-from-row-height",
+                         with(grid({with(CaseNode{},
+                                         [](Style& s) {
+                                             s.size.height = relative(1.0f);
+                                             s.aspect_ratio = 1.0f;
+                                             s.padding = {px(1), px(12), px(1), px(10)};
+                                         }),
+                                    box(30, 80), box(40, 20)},
+                                   1, GridTrackMinSize::MaxContent),
+                              [](Style& s) {
+                                  s.grid_rows = GridTemplate{2, GridTrackMinSize::MinContent};
+                                  s.align_items = AlignItems::Start;
+                              })));
     return cases;
 }
 

@@ -18,7 +18,7 @@ TEST(LayoutConformanceTest, EveryKeptCaseMatchesTheBrowsersBoxes)
     std::stringstream kept;
     kept << std::ifstream("layout/tests/data/chromium_boxes.txt").rdbuf();
     auto expected = read_expected(kept.str());
-    std::vector<LayoutCase> cases = all_cases(generated_case_count);
+    std::vector<LayoutCase> cases = kept_cases();
     ASSERT_EQ(expected.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         ASSERT_EQ(expected[i].name, cases[i].name);

@@ -31,43 +31,67 @@ std::string run_chromium(std::filesystem::path const& page)
     return out;
 }
 
-// The browser lays out every case; our engine must agree with it within half a pixel wherever it
-// agreed when the boxes were kept, and the kept boxes must still be what the browser says.
-// ORLITH_LAYOUT_WRITE_EXPECTED=1 keeps the browser's boxes anew; ORLITH_LAYOUT_SHOW_ALL=1 also
-// reports the cases marked as differing.
-TEST(ChromiumLayoutTest, EveryCaseMatchesTheBrowser)
+// The browser's boxes of every case, from one page of them all.
+std::vector<Boxes> browser_boxes(std::vector<LayoutCase> const& cases, char const* page_name)
 {
-    std::vector<LayoutCase> cases = all_cases(generated_case_count);
-    auto page = std::filesystem::temp_directory_path() / fmt::format("orlith-layout-{}.html", getpid());
+    auto page = std::filesystem::temp_directory_path() / fmt::format("orlith-layout-{}-{}.html", page_name, getpid());
     std::ofstream(page) << cases_html(cases);
     std::string dumped = run_chromium(page);
     if (!std::getenv("ORLITH_LAYOUT_KEEP_PAGE")) {
         std::filesystem::remove(page);
     }
-    std::vector<Boxes> browser = parse_browser_output(dumped, cases);
-    ASSERT_EQ(browser.size(), cases.size()) << "the browser gave no boxes; is chromium installed? It wrote: " << dumped.substr(0, 2000);
+    std::vector<Boxes> boxes = parse_browser_output(dumped, cases);
+    EXPECT_EQ(boxes.size(), cases.size()) << "the browser gave no boxes; is chromium installed? It wrote: "
+                                          << dumped.substr(0, 2000);
+    return boxes;
+}
 
-    if (std::getenv("ORLITH_LAYOUT_WRITE_EXPECTED")) {
-        std::ofstream(expected_path) << write_expected(cases, browser);
-    }
-    std::stringstream kept;
-    kept << std::ifstream(expected_path).rdbuf();
-    auto expected = read_expected(kept.str());
-    ASSERT_EQ(expected.size(), cases.size()) << "the kept boxes are out of date: run with ORLITH_LAYOUT_WRITE_EXPECTED=1";
-
+// Our layout against the browser's within half a pixel; a case the data marks as an open
+// divergence is reported only with ORLITH_LAYOUT_SHOW_ALL=1. Answers how many differ.
+int compare_with_browser(std::vector<LayoutCase> const& cases, std::vector<Boxes> const& browser,
+                         std::vector<KeptCase> const* kept)
+{
     int differing = 0;
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(compare_boxes(browser[i], expected[i].boxes, 0.01f), "") << cases[i].name << ": kept boxes differ";
+    for (std::size_t i = 0; i < cases.size() && i < browser.size(); ++i) {
         std::string diff = compare_boxes(layout_boxes(cases[i]), browser[i], 0.5f);
         if (diff.empty()) {
             continue;
         }
         ++differing;
-        if (expected[i].agrees || std::getenv("ORLITH_LAYOUT_SHOW_ALL")) {
+        bool open_divergence = kept && !(*kept)[i].agrees;
+        if (!open_divergence || std::getenv("ORLITH_LAYOUT_SHOW_ALL")) {
             ADD_FAILURE() << diff << "\n" << describe_case(cases[i]);
         }
     }
-    std::printf("layout differs from the browser in %d of %zu cases\n", differing, cases.size());
+    return differing;
+}
+
+// The browser lays out the kept cases (on a page of their own, so that each keeps its place and
+// the browser rounds its boxes as it did when they were kept) and every other seed of the peer
+// run; our engine must agree with it within half a pixel wherever the data says it agreed, and the
+// kept boxes must still be what the browser says. ORLITH_LAYOUT_WRITE_EXPECTED=1 keeps the
+// browser's boxes anew.
+TEST(ChromiumLayoutTest, EveryCaseMatchesTheBrowser)
+{
+    std::vector<LayoutCase> kept_set = kept_cases();
+    std::vector<Boxes> browser = browser_boxes(kept_set, "kept");
+    ASSERT_EQ(browser.size(), kept_set.size());
+    if (std::getenv("ORLITH_LAYOUT_WRITE_EXPECTED")) {
+        std::ofstream(expected_path) << write_expected(kept_set, browser);
+    }
+    std::stringstream kept_text;
+    kept_text << std::ifstream(expected_path).rdbuf();
+    std::vector<KeptCase> expected = read_expected(kept_text.str());
+    ASSERT_EQ(expected.size(), kept_set.size()) << "the kept boxes are out of date: run with ORLITH_LAYOUT_WRITE_EXPECTED=1";
+    for (std::size_t i = 0; i < kept_set.size(); ++i) {
+        ASSERT_EQ(expected[i].name, kept_set[i].name);
+        EXPECT_EQ(compare_boxes(browser[i], expected[i].boxes, 0.01f), "") << kept_set[i].name << ": kept boxes differ";
+    }
+    int differing = compare_with_browser(kept_set, browser, &expected);
+
+    std::vector<LayoutCase> others = unkept_peer_cases();
+    differing += compare_with_browser(others, browser_boxes(others, "others"), nullptr);
+    std::printf("layout differs from the browser in %d of %zu cases\n", differing, kept_set.size() + others.size());
 }
 
 }  // namespace

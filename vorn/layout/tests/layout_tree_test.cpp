@@ -1,0 +1,95 @@
+#include "vorn/layout/layout_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "vorn/layout/to_layout_style.h"
+
+namespace vorn::layout {
+namespace {
+
+// Three rows of three text-like leaves in a column: each leaf is as wide as its characters and
+// wraps to the width it is given.
+struct TextColumn {
+    LayoutTree tree;
+    NodeIndex root = no_node;
+    std::vector<NodeIndex> rows;
+    std::vector<NodeIndex> leaves;
+    std::vector<int> characters;  // by node index
+    std::vector<int> measured;    // measure calls by node index
+
+    TextColumn()
+    {
+        Style leaf;
+        leaf.flex_grow = 1.0f;
+        Style row;
+        row.display = Display::Flex;
+        row.gap = {px(4), px(0)};
+        for (int r = 0; r < 3; ++r) {
+            std::vector<NodeIndex> children;
+            for (int c = 0; c < 3; ++c) {
+                children.push_back(tree.add(to_layout_style(leaf, px(16), 1.0f), {}, true));
+                leaves.push_back(children.back());
+            }
+            rows.push_back(tree.add(to_layout_style(row, px(16), 1.0f), children, false));
+        }
+        Style column;
+        column.display = Display::Flex;
+        column.flex_direction = FlexDirection::Column;
+        column.padding = Edges<DefiniteLength>::all(px(3));
+        root = tree.add(to_layout_style(column, px(16), 1.0f), rows, false);
+        characters.assign(tree.size(), 0);
+        measured.assign(tree.size(), 0);
+        for (std::size_t i = 0; i < leaves.size(); ++i) {
+            characters[leaves[i]] = 4 + static_cast<int>(i) * 5;
+        }
+    }
+
+    void lay_out()
+    {
+        auto measure = [&](NodeIndex node, KnownSize known, Size<Space> available) {
+            ++measured[node];
+            float natural = static_cast<float>(characters[node]) * 7.0f;
+            float width = known.width            ? *known.width
+                          : available.width.is_definite() ? std::min(natural, available.width.amount)
+                          : available.width.kind == Space::Kind::MinContent ? 21.0f
+                                                                            : natural;
+            return Size<float>{width, std::ceil(natural / std::max(width, 7.0f)) * 18.0f};
+        };
+        compute_root_layout(tree, root, {Space::definite(160.0f), Space::max_content()}, measure);
+    }
+};
+
+// After one leaf's content changes, the layout is what a cold layout of the changed tree gives,
+// and the rows the change did not reach are answered from their caches without measuring again.
+TEST(LayoutTreeTest, RelayoutAfterOneLeafChangedMatchesAColdLayoutAndSparesOtherRows)
+{
+    for (std::size_t changed = 0; changed < 9; ++changed) {
+        TextColumn warm;
+        warm.lay_out();
+        NodeIndex leaf = warm.leaves[changed];
+        warm.characters[leaf] += 9;
+        warm.tree.mark_dirty(leaf);
+        warm.measured.assign(warm.tree.size(), 0);
+        warm.lay_out();
+
+        TextColumn cold;
+        cold.characters = warm.characters;
+        cold.lay_out();
+        for (NodeIndex node = 0; node < warm.tree.size(); ++node) {
+            EXPECT_EQ(warm.tree.layout(node).location, cold.tree.layout(node).location) << changed << " " << node;
+            EXPECT_EQ(warm.tree.layout(node).size, cold.tree.layout(node).size) << changed << " " << node;
+        }
+        for (std::size_t other = 0; other < 9; ++other) {
+            if (other / 3 != changed / 3) {
+                EXPECT_EQ(warm.measured[warm.leaves[other]], 0) << "leaf " << other << " after leaf " << changed;
+            }
+        }
+        EXPECT_GT(warm.measured[leaf], 0);
+    }
+}
+
+}  // namespace
+}  // namespace vorn::layout
