@@ -161,8 +161,37 @@ TEST_F(AtspiConnectionTest, NothingIsBuiltUntilAClientListensThenUpdatesAreAnnou
                        "ss", ":1.99", "object:text-changed");
     ASSERT_TRUE(pump([&] { return activations == 1; }));
     bridge.tree_update(tree("Rain on"));
-    ASSERT_TRUE(pump([&] { return heard_.signals.size() >= 2; }));
-    EXPECT_EQ(heard_.signals, (std::vector<std::string>{"TextChanged:insert", "TextCaretMoved:"}));
+    bridge.update_window_active(true);
+    ASSERT_TRUE(pump([&] { return heard_.signals.size() >= 4; }));
+    EXPECT_EQ(heard_.signals,
+              (std::vector<std::string>{"TextChanged:insert", "TextCaretMoved:", "StateChanged:active", "Activate:"}));
+}
+
+TEST_F(AtspiConnectionTest, AMalformedNameIsReadRepaired)
+{
+    AtspiBridge bridge(connection_);
+    vorn::A11yTreeUpdate update = tree("Rain");
+    update.nodes[1].second.label = "Ke\xFFp";
+    bridge.init([&] { return std::optional(update); }, [](vorn::A11yActionRequest) {}, [] {});
+    std::string name = "unread";
+    sd_bus_message* m = nullptr;
+    std::string const path = connection_->path_of(bridge.number(), 2);
+    sd_bus_message_new_method_call(client_, &m, connection_->unique_name().c_str(), path.c_str(),
+                                   "org.freedesktop.DBus.Properties", "Get");
+    sd_bus_message_append(m, "ss", "org.a11y.atspi.Accessible", "Name");
+    sd_bus_call_async(
+        client_, nullptr, m,
+        [](sd_bus_message* reply, void* out, sd_bus_error*) -> int {
+            char const* text = nullptr;
+            if (sd_bus_message_read(reply, "v", "s", &text) >= 0) {
+                *static_cast<std::string*>(out) = text;
+            }
+            return 0;
+        },
+        &name, 0);
+    sd_bus_message_unref(m);
+    ASSERT_TRUE(pump([&] { return name != "unread"; }));
+    EXPECT_EQ(name, "Ke\xEF\xBF\xBDp");
 }
 
 TEST_F(AtspiConnectionTest, ActionsArriveInOrderAndBadCallsGetErrors)
