@@ -1,8 +1,11 @@
 // A window of the framework on the X11 desktop: its own title bar (drag it to move the window),
-// a few styled boxes, text, and a field that shows what is typed into it behind a blinking caret.
+// a few styled boxes, text, a field that shows what is typed into it behind a blinking caret and a
+// button that keeps the line. Tab moves the focus between the field and the button; a screen reader
+// sees all of it.
 //
 //   window_example [--quit-after SECONDS]
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -73,6 +76,8 @@ constexpr auto caret_blink_interval = std::chrono::milliseconds(500);
 struct Example {
     Entity<Field> field;
     FocusHandle focus;
+    FocusHandle save_focus;
+    int saved = 0;
     bool caret_shown = true;
 
     Div render(Window&, Context<Example>& cx)
@@ -90,8 +95,19 @@ struct Example {
         };
         Entity<Field> const field_entity = field;
         FocusHandle const focus_handle = focus;
+        // Where the caret stands for assistive technology: typing always appends.
+        std::size_t const caret = static_cast<std::size_t>(std::count_if(
+            typed.begin(), typed.end(), [](char c) { return util::utf8::is_boundary(static_cast<unsigned char>(c)); }));
+        std::string const status = saved == 0 ? std::string("Nothing kept yet")
+                                              : fmt::format("{} {} kept", saved, saved == 1 ? "line" : "lines");
         return div()
             .size_full().flex().flex_col().bg(rgb(0xf4f1ea)).font_family("Orlith Sans").text_color(ink)
+            .capture_key_down([](KeyDownEvent const& event, Window& window, App& app) {
+                if (event.keystroke.key == "tab") {
+                    event.keystroke.modifiers.shift ? window.input()->focus_prev(app) : window.input()->focus_next(app);
+                    app.stop_propagation();
+                }
+            })
             // The title bar the application draws itself: a press on it moves the window, two
             // maximise it.
             .child(div()
@@ -117,6 +133,13 @@ struct Example {
                                   .child(card("Notes", "Rain on the second night.", 0x5f9e6e)))
                        .child(div()
                                   .id("field")
+                                  .role(A11yRole::TextInput)
+                                  .aria_label("First line")
+                                  .aria_value(SharedString(typed))
+                                  .aria([caret](AriaProperties& aria) {
+                                      aria.placeholder = SharedString("Type a first line\u2026");
+                                      aria.text_selection = A11yTextSelection{caret, caret};
+                                  })
                                   .track_focus(focus_handle)
                                   .flex().items_center().h(px(40)).p_x(px(12)).max_w(px(600))
                                   .bg(rgb(0xffffff)).rounded(px(8)).border(px(2)).border_color(rgb(0x4a7bd0))
@@ -132,7 +155,28 @@ struct Example {
                                                                                    App& app) {
                                                           window.input()->handle_input(
                                                               focus_handle, std::make_unique<FieldInput>(field_entity), app);
-                                                      }))));
+                                                      })))
+                       .child(div()
+                                  .flex().items_center().gap(px(12))
+                                  .child(div()
+                                             .id("save")
+                                             .role(A11yRole::Button)
+                                             .aria_label("Keep line")
+                                             .track_focus(save_focus)
+                                             .p_x(px(14)).p_y(px(8)).rounded(px(8)).bg(rgb(0x4a7bd0))
+                                             .text_color(rgb(0xffffff)).text_size(px(14)).font_weight(600.0f)
+                                             .on_click(cx.template listener<ClickEvent>([](Example& self, ClickEvent const&, Window&,
+                                                                      Context<Example>& cx) {
+                                                 ++self.saved;
+                                                 cx.notify();
+                                             }))
+                                             .child("Keep line"))
+                                  .child(div()
+                                             .id("status")
+                                             .role(A11yRole::Label)
+                                             .aria_label(SharedString(status))
+                                             .text_size(px(13)).text_color(rgb(0x6b675f))
+                                             .child(SharedString(status)))));
     }
 };
 
@@ -175,7 +219,12 @@ int main(int argc, char** argv)
         AnyWindowHandle const handle = *opened;
         Entity<Field> field = app.new_entity<Field>();
         FocusHandle focus = app.focus_handle();
-        Entity<Example> example = app.new_entity<Example>([&](Context<Example>&) { return Example{field, focus}; });
+        FocusHandle save_focus = app.focus_handle();
+        // Tab goes from the field to the button and back.
+        focus.set_tab_stop(true);
+        save_focus.set_tab_stop(true);
+        Entity<Example> example =
+            app.new_entity<Example>([&](Context<Example>&) { return Example{field, focus, save_focus}; });
         (void)app.update_window_id<Window>(handle.window_id(), [&](Window& window, App& app) {
             window.set_title("Orlith");
             window.set_root(AnyView(example));

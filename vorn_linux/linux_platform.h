@@ -37,6 +37,7 @@ class KeyboardState;
 class XimConnection;
 class X11Cursors;
 class LoginObserver;
+class AtspiConnection;
 class SystemNotifications;
 class X11Clipboard;
 class FrameTimers;
@@ -299,6 +300,8 @@ private:
     std::unique_ptr<KeyboardState> keyboard_;
     std::unique_ptr<XimConnection> input_method_;
     std::unique_ptr<LoginObserver> login_observer_;
+    std::shared_ptr<AtspiConnection> atspi_;
+    bool atspi_looked_for_ = false;
     bool power_observers_registered_ = false;
     vorn::ActivationState activation_{false};
     OwnWindows own_windows_;

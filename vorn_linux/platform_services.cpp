@@ -3,6 +3,8 @@
 
 #include "util/log.h"
 #include "vorn/credentials/credential_tasks.h"
+#include "vorn_linux/a11y/atspi_bridge.h"
+#include "vorn_linux/a11y/atspi_connection.h"
 #include "vorn_linux/a11y/unbridged_a11y.h"
 #include "vorn_linux/clipboard/x11_clipboard.h"
 #include "vorn_linux/linux_platform.h"
@@ -87,6 +89,22 @@ void LinuxPlatform::watch_notifications()
     loop_.add_before_wait([this] { notifications_->process(); });
 }
 
-std::unique_ptr<vorn::A11yBridge> LinuxPlatform::a11y_bridge() { return std::make_unique<UnbridgedA11y>(); }
+std::unique_ptr<vorn::A11yBridge> LinuxPlatform::a11y_bridge()
+{
+    // The accessibility bus is looked for once, when the first window opens: a desktop without
+    // one keeps every window working, unseen by assistive technology.
+    if (!atspi_looked_for_) {
+        atspi_looked_for_ = true;
+        atspi_ = AtspiConnection::connect();
+        if (atspi_) {
+            loop_.add(atspi_->fd(), [atspi = atspi_] { atspi->process(); });
+            loop_.add_before_wait([atspi = atspi_] { atspi->process(); });
+        }
+    }
+    if (!atspi_) {
+        return std::make_unique<UnbridgedA11y>();
+    }
+    return std::make_unique<AtspiBridge>(atspi_);
+}
 
 }  // namespace vorn_linux

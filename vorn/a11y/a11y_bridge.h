@@ -14,7 +14,10 @@ public:
     virtual void init(A11yAdapter::Activation activation, A11yAdapter::ActionHandler action,
                       std::move_only_function<void()> deactivation) = 0;
     virtual void tree_update(A11yTreeUpdate update) = 0;
+    // The window's frame on the screen, in device pixels: where assistive technology finds nodes.
     virtual void update_window_bounds(A11yRect bounds) = 0;
+    // The window became the active one, or stopped being it.
+    virtual void update_window_active(bool active) = 0;
 };
 
 }  // namespace vorn

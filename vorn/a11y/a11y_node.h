@@ -33,12 +33,20 @@ enum class A11yRole : std::uint8_t {
 };
 
 // What assistive technology asks the framework to do with a node.
-enum class A11yAction : std::uint8_t { Focus, Click, SetValue, ScrollIntoView, Blur };
+enum class A11yAction : std::uint8_t { Focus, Click, SetValue, ScrollIntoView, Blur, Increment, Decrement };
 
 enum class A11yToggled : std::uint8_t { False, True, Mixed };
 enum class A11yOrientation : std::uint8_t { Horizontal, Vertical };
 
 // A rectangle in device pixels, 64-bit: the accessibility tree's own unit.
+// The selection in a node's text, in characters (code points) from its start; a caret is an empty
+// selection. `focus` is the end that moves, where the caret is drawn.
+struct A11yTextSelection {
+    std::size_t anchor = 0;
+    std::size_t focus = 0;
+    friend bool operator==(A11yTextSelection const&, A11yTextSelection const&) = default;
+};
+
 struct A11yRect {
     double x0 = 0.0;
     double y0 = 0.0;
@@ -74,6 +82,9 @@ struct A11yNode {
     std::optional<std::size_t> column_index;
     std::optional<std::size_t> row_count;
     std::optional<std::size_t> column_count;
+    std::optional<A11yTextSelection> text_selection;
+    // A text input that takes line breaks (an editor) rather than one line.
+    bool multiline = false;
     // The actions the node supports, in the order they were added.
     std::vector<A11yAction> actions;
 

@@ -30,8 +30,12 @@ std::vector<A11yNotification> A11yTree::apply(A11yTreeUpdate update)
             notifications.push_back(notification);
         }
     };
+    // Only a change of shape can leave nodes unreachable; a frame that changed a text or a name
+    // keeps every node and skips the walk over the whole tree.
+    bool reshaped = false;
     if (update.root && *update.root != root_) {
         root_ = *update.root;
+        reshaped = true;
         announce(A11yNotification::ChildrenChanged);
     }
     for (auto& [id, node] : update.nodes) {
@@ -41,10 +45,12 @@ std::vector<A11yNotification> A11yTree::apply(A11yTreeUpdate update)
                 announce(A11yNotification::ValueChanged);
             }
             if (found->second.children != node.children) {
+                reshaped = true;
                 announce(A11yNotification::ChildrenChanged);
             }
             found->second = std::move(node);
         } else {
+            reshaped = true;
             nodes_.emplace(id, std::move(node));
         }
     }
@@ -52,7 +58,9 @@ std::vector<A11yNotification> A11yTree::apply(A11yTreeUpdate update)
         focus_ = update.focus;
         announce(A11yNotification::FocusChanged);
     }
-    drop_unreachable();
+    if (reshaped) {
+        drop_unreachable();
+    }
     return notifications;
 }
 

@@ -48,6 +48,8 @@ void Div::write_a11y_info(A11yNode& node) const
     copy_if_set(aria.column_index, node.column_index);
     copy_if_set(aria.row_count, node.row_count);
     copy_if_set(aria.column_count, node.column_count);
+    copy_if_set(aria.text_selection, node.text_selection);
+    node.multiline = aria.multiline;
 
     if (!interactivity_.click_listeners.empty()) {
         node.add_action(A11yAction::Click);

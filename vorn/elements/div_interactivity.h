@@ -112,6 +112,8 @@ struct AriaProperties {
     std::optional<std::size_t> column_index;
     std::optional<std::size_t> row_count;
     std::optional<std::size_t> column_count;
+    std::optional<A11yTextSelection> text_selection;
+    bool multiline = false;
 };
 
 struct ElementClickedState {

@@ -165,6 +165,8 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
     renderer_ = std::make_unique<GlRenderer>(window_gl.instance_buffers(), false);
     renderer_->update_drawable_size({vorn::DevicePixels(width), vorn::DevicePixels(height)});
     a11y_ = platform_.a11y_bridge();
+    a11y_->update_window_bounds({double(position_.x), double(position_.y), double(position_.x + width),
+                                 double(position_.y + height)});
     if (KeyboardState* keyboard = platform_.keyboard()) {
         key_converter_ = [keyboard](xcb_key_press_event_t const& event) { return keyboard->handle_key_event(event); };
         std::weak_ptr<X11Window> self = weak_from_this();

@@ -134,6 +134,8 @@ void X11Window::handle_configure(xcb_configure_notify_event_t const& event)
         position_ = position;
         moved_.call_keeping_running();
     }
+    a11y_->update_window_bounds({double(position_.x), double(position_.y), double(position_.x + width),
+                                 double(position_.y + height)});
     // The display under the window's centre is its display.
     vorn::Point<vorn::Pixels> const center{vorn::Pixels(float(position_.x) + width / 2.0f),
                                            vorn::Pixels(float(position_.y) + height / 2.0f)};
@@ -156,6 +158,7 @@ void X11Window::handle_focus(bool focus_in)
     }
     if (!focus_in) {
         active_ = false;
+        a11y_->update_window_active(false);
         post([](X11Window& self) { self.active_status_changed_.call_keeping_running(self.active_); });
         return;
     }
@@ -167,6 +170,7 @@ void X11Window::handle_focus(bool focus_in)
         return;
     }
     active_ = true;
+    a11y_->update_window_active(true);
     if (on_focus == KeyStatus::OnFocus::DrawThenReport) {
         request_frame_callback_.call_keeping_running(vorn::RequestFrameOptions{});
     }

@@ -78,6 +78,9 @@ TEST(A11yAdapter, UpdatesAnnounceFocusValueAndStructureChangesAndDropRemovedNode
     // A node that lists itself or an ancestor does not loop the tree.
     adapter.update({{{2, node(A11yRole::TextInput, {1, 2})}}, std::nullopt, 2});
     EXPECT_EQ(adapter.tree()->size(), 2u);
+    // A node no parent lists is not kept, even in an update that changes nothing else's shape.
+    adapter.update({{{9, node(A11yRole::Button)}}, std::nullopt, 2});
+    EXPECT_EQ(adapter.tree()->node(9), nullptr);
 }
 
 TEST(A11yAdapter, ActionsArriveUnchangedAndOneDuringAnotherWaitsItsTurn)

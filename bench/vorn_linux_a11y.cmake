@@ -1,0 +1,1 @@
+orlith_benchmark(vorn_linux_a11y_bench SOURCES vorn_linux_a11y_bench.cpp DEPENDS vorn_linux)

@@ -1,0 +1,170 @@
+// The AT-SPI bridge of one window on a private accessibility bus of its own: a tree of 2,000 nodes
+// taken whole when assistive technology arrives, and one frame's update in which a single text
+// node changed (a typed character), which compares the update with the tree, applies it and sends
+// the text-changed and caret-moved signals.
+#include <benchmark/benchmark.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "vorn_linux/a11y/atspi_bridge.h"
+#include "vorn_linux/a11y/atspi_connection.h"
+
+namespace {
+
+using namespace vorn;
+
+// 20 lists of 99 items under the window's root: 2,000 nodes with the root and the lists.
+A11yTreeUpdate whole_tree(std::string const& typed)
+{
+    A11yTreeUpdate update;
+    A11yNode root;
+    root.role = A11yRole::Window;
+    root.label = "Manuscript";
+    std::uint64_t next = 1;
+    for (int list = 0; list < 20; ++list) {
+        std::uint64_t const list_id = next++;
+        root.children.push_back(list_id);
+        A11yNode list_node;
+        list_node.role = A11yRole::List;
+        list_node.bounds = {0, list * 40.0, 800, list * 40.0 + 40};
+        for (int item = 0; item < 99; ++item) {
+            std::uint64_t const id = next++;
+            list_node.children.push_back(id);
+            A11yNode leaf;
+            leaf.role = item == 0 ? A11yRole::TextInput : A11yRole::ListItem;
+            leaf.label = "Chapter " + std::to_string(list) + " scene " + std::to_string(item);
+            leaf.bounds = {item * 8.0, list * 40.0, item * 8.0 + 8, list * 40.0 + 20};
+            if (item == 0) {
+                leaf.value = typed;
+                leaf.text_selection = A11yTextSelection{typed.size(), typed.size()};
+            }
+            update.nodes.emplace_back(id, std::move(leaf));
+        }
+        update.nodes.emplace_back(list_id, std::move(list_node));
+    }
+    update.nodes.emplace_back(0, std::move(root));
+    update.root = 0;
+    update.focus = 2;
+    return update;
+}
+
+// A bus daemon of the benchmark's own stands in for the accessibility bus.
+struct PrivateAccessibilityBus {
+    PrivateAccessibilityBus()
+    {
+        FILE* out = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+        char line[512] = {};
+        if (out && std::fgets(line, sizeof line, out)) {
+            std::string address(line);
+            address.erase(address.find_last_not_of("\n") + 1);
+            setenv("AT_SPI_BUS_ADDRESS", address.c_str(), 1);
+            if (std::fgets(line, sizeof line, out)) {
+                pid = std::atoi(line);
+            }
+        }
+        if (out) {
+            pclose(out);
+        }
+        connection = vorn_linux::AtspiConnection::connect();
+    }
+    ~PrivateAccessibilityBus()
+    {
+        connection.reset();
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+        }
+    }
+    int pid = -1;
+    std::shared_ptr<vorn_linux::AtspiConnection> connection;
+};
+
+PrivateAccessibilityBus& bus()
+{
+    static PrivateAccessibilityBus instance;
+    return instance;
+}
+
+void BM_ActivationTakesTheWholeTree(benchmark::State& state)
+{
+    if (!bus().connection) {
+        state.SkipWithError("no bus daemon");
+        return;
+    }
+    // As a window does it: activation answers the root the window opened with, and the first
+    // frame after it carries the whole tree.
+    A11yTreeUpdate initial;
+    A11yNode root;
+    root.role = A11yRole::Window;
+    initial.nodes.emplace_back(0, root);
+    initial.root = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        A11yTreeUpdate whole = whole_tree("It rained");
+        bus().connection->process();
+        state.ResumeTiming();
+        vorn_linux::AtspiBridge bridge(bus().connection);
+        bridge.init([&] { return std::optional(initial); }, [](A11yActionRequest) {}, [] {});
+        bridge.activate();
+        bridge.tree_update(std::move(whole));
+        benchmark::DoNotOptimize(bridge.tree());
+    }
+}
+BENCHMARK(BM_ActivationTakesTheWholeTree)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateOfOneChangedTextNode(benchmark::State& state)
+{
+    if (!bus().connection) {
+        state.SkipWithError("no bus daemon");
+        return;
+    }
+    vorn_linux::AtspiBridge bridge(bus().connection);
+    bridge.init([] { return std::optional(whole_tree("It rained")); }, [](A11yActionRequest) {}, [] {});
+    bridge.activate();
+    A11yTreeUpdate const base = whole_tree("It rained");
+    // The changed node as a frame sends it: the text input's node with one more character.
+    std::size_t const field = 0;
+    std::string typed = "It rained";
+    for (auto _ : state) {
+        state.PauseTiming();
+        typed += typed.size() % 2 == 0 ? "a" : " ";
+        A11yTreeUpdate update;
+        A11yNode node = base.nodes[field].second;
+        node.value = typed;
+        node.text_selection = A11yTextSelection{typed.size(), typed.size()};
+        update.nodes.emplace_back(base.nodes[field].first, std::move(node));
+        update.focus = 2;
+        bus().connection->process();
+        state.ResumeTiming();
+        bridge.tree_update(std::move(update));
+    }
+}
+BENCHMARK(BM_UpdateOfOneChangedTextNode)->Unit(benchmark::kMicrosecond);
+
+// What a window sends each frame while assistive technology is present: every node, one of them
+// changed.
+void BM_FrameOfTheWholeTreeWithOneChangedTextNode(benchmark::State& state)
+{
+    if (!bus().connection) {
+        state.SkipWithError("no bus daemon");
+        return;
+    }
+    vorn_linux::AtspiBridge bridge(bus().connection);
+    bridge.init([] { return std::optional(whole_tree("It rained")); }, [](A11yActionRequest) {}, [] {});
+    bridge.activate();
+    std::string typed = "It rained";
+    for (auto _ : state) {
+        state.PauseTiming();
+        typed += typed.size() % 2 == 0 ? "a" : " ";
+        A11yTreeUpdate update = whole_tree(typed);
+        bus().connection->process();
+        state.ResumeTiming();
+        bridge.tree_update(std::move(update));
+    }
+}
+BENCHMARK(BM_FrameOfTheWholeTreeWithOneChangedTextNode)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "vorn_linux/a11y/atspi_bridge.h"
+
+#include "vorn_linux/a11y/atspi_connection.h"
+#include "vorn_linux/a11y/atspi_events.h"
+
+namespace vorn_linux {
+
+AtspiBridge::AtspiBridge(std::shared_ptr<AtspiConnection> connection) : connection_(std::move(connection)) {}
+
+AtspiBridge::~AtspiBridge()
+{
+    if (number_ != 0) {
+        connection_->remove_window(number_);
+    }
+}
+
+void AtspiBridge::init(vorn::A11yAdapter::Activation activation, vorn::A11yAdapter::ActionHandler action,
+                       std::move_only_function<void()>)
+{
+    // Deactivation is never reported: a client that stops listening may come back, and the tree
+    // it left would then be stale.
+    adapter_.emplace(std::move(activation), std::move(action));
+    number_ = connection_->add_window(*this);
+    if (connection_->assistive_technology_present()) {
+        activate();
+    }
+}
+
+void AtspiBridge::activate()
+{
+    if (!adapter_ || adapter_->activated()) {
+        return;
+    }
+    adapter_->activate();
+    parents_stale_ = true;
+}
+
+void AtspiBridge::tree_update(vorn::A11yTreeUpdate update)
+{
+    if (!adapter_ || !adapter_->activated()) {
+        return;
+    }
+    std::vector<atspi::Event> events;
+    if (vorn::A11yTree const* before = adapter_->tree()) {
+        events = atspi::tree_events(*before, update);
+    }
+    (void)adapter_->update(std::move(update));
+    parents_stale_ = true;
+    vorn::A11yTree const* after = adapter_->tree();
+    for (atspi::Event const& event : events) {
+        // An event about a node the update dropped would send clients after a dead object.
+        if (after && (after->node(event.node) || event.detail == "focused")) {
+            connection_->emit(number_, event);
+        }
+    }
+}
+
+void AtspiBridge::update_window_active(bool active)
+{
+    if (active == active_) {
+        return;
+    }
+    active_ = active;
+    if (!activated()) {
+        return;
+    }
+    std::string title;
+    if (vorn::A11yTree const* tree = adapter_->tree()) {
+        if (vorn::A11yNode const* root = tree->node(tree->root())) {
+            title = root->label;
+        }
+    }
+    connection_->emit_window(number_, active, title);
+}
+
+std::optional<std::uint64_t> AtspiBridge::parent_of(std::uint64_t node) const
+{
+    vorn::A11yTree const* tree = this->tree();
+    if (!tree) {
+        return std::nullopt;
+    }
+    if (parents_stale_) {
+        parents_.clear();
+        std::vector<std::uint64_t> pending{tree->root()};
+        while (!pending.empty()) {
+            std::uint64_t const id = pending.back();
+            pending.pop_back();
+            if (vorn::A11yNode const* n = tree->node(id)) {
+                for (std::uint64_t child : n->children) {
+                    if (parents_.emplace(child, id).second) {
+                        pending.push_back(child);
+                    }
+                }
+            }
+        }
+        parents_stale_ = false;
+    }
+    auto const found = parents_.find(node);
+    return found == parents_.end() ? std::nullopt : std::optional(found->second);
+}
+
+void AtspiBridge::perform(vorn::A11yActionRequest request)
+{
+    if (adapter_) {
+        adapter_->perform(std::move(request));
+    }
+}
+
+}  // namespace vorn_linux

@@ -1,0 +1,249 @@
+#include "vorn_linux/a11y/atspi_connection.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <systemd/sd-bus.h>
+
+#include <fmt/format.h>
+
+#include "util/log.h"
+#include "vorn_linux/a11y/atspi_bridge.h"
+#include "vorn_linux/a11y/atspi_objects.h"
+
+namespace vorn_linux {
+
+using atspi::Event;
+
+namespace {
+
+constexpr std::string_view target = "vorn_linux::a11y";
+constexpr char const* registry_name = "org.a11y.atspi.Registry";
+constexpr std::uint64_t bus_lookup_timeout_us = 3'000'000;
+
+std::string bus_error_text(int r, sd_bus_error const* error)
+{
+    if (error && sd_bus_error_is_set(error)) {
+        return error->message ? error->message : error->name;
+    }
+    return std::strerror(-r);
+}
+
+// The accessibility bus's address: the environment's when it names one (a session that starts its
+// own bus says so there), else the session bus's answer from the bus launcher.
+std::optional<std::string> accessibility_bus_address(std::string& why_not)
+{
+    if (char const* address = std::getenv("AT_SPI_BUS_ADDRESS"); address && *address) {
+        return std::string(address);
+    }
+    sd_bus* session = nullptr;
+    if (int r = sd_bus_open_user(&session); r < 0) {
+        why_not = fmt::format("no session bus: {}", std::strerror(-r));
+        return std::nullopt;
+    }
+    sd_bus_set_method_call_timeout(session, bus_lookup_timeout_us);
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    int r = sd_bus_call_method(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", &error,
+                               &reply, "");
+    std::optional<std::string> address;
+    char const* text = nullptr;
+    if (r >= 0 && sd_bus_message_read(reply, "s", &text) >= 0 && text && *text) {
+        address = std::string(text);
+    } else {
+        why_not = r < 0 ? bus_error_text(r, &error) : "the bus launcher gave no address";
+    }
+    sd_bus_error_free(&error);
+    sd_bus_message_unref(reply);
+    sd_bus_flush_close_unref(session);
+    return address;
+}
+
+std::string program_name()
+{
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+}  // namespace
+
+std::shared_ptr<AtspiConnection> AtspiConnection::connect()
+{
+    static std::atomic<bool> logged = false;
+    auto say_why = [](std::string const& why) {
+        if (!logged.exchange(true)) {
+            util::log::info(target, "no accessibility bus ({}): assistive technology does not see the windows", why);
+        }
+    };
+    std::string why_not;
+    std::optional<std::string> address = accessibility_bus_address(why_not);
+    if (!address) {
+        say_why(why_not);
+        return nullptr;
+    }
+    sd_bus* bus = nullptr;
+    int r = sd_bus_new(&bus);
+    if (r >= 0) {
+        r = sd_bus_set_address(bus, address->c_str());
+    }
+    if (r >= 0) {
+        r = sd_bus_set_bus_client(bus, 1);
+    }
+    if (r >= 0) {
+        r = sd_bus_start(bus);
+    }
+    char const* unique = nullptr;
+    if (r >= 0) {
+        r = sd_bus_get_unique_name(bus, &unique);
+    }
+    if (r < 0) {
+        say_why(fmt::format("{}: {}", *address, std::strerror(-r)));
+        sd_bus_flush_close_unref(bus);
+        return nullptr;
+    }
+    std::shared_ptr<AtspiConnection> connection(new AtspiConnection());
+    connection->bus_ = bus;
+    connection->unique_name_ = unique;
+    connection->name_ = program_name();
+    connection->serve();
+    connection->watch_registry();
+    return connection;
+}
+
+AtspiConnection::~AtspiConnection()
+{
+    for (sd_bus_slot* slot : slots_) {
+        sd_bus_slot_unref(slot);
+    }
+    sd_bus_flush_close_unref(bus_);
+}
+
+int AtspiConnection::fd() const { return sd_bus_get_fd(bus_); }
+
+void AtspiConnection::process()
+{
+    while (sd_bus_process(bus_, nullptr) > 0) {
+    }
+}
+
+void AtspiConnection::serve()
+{
+    atspi::serve_objects(bus_, *this, slots_);
+    // The registry lists this application on the desktop once it is embedded; its answer names
+    // the desktop, the application's parent.
+    sd_bus_slot* slot = nullptr;
+    int r = sd_bus_call_method_async(
+        bus_, &slot, registry_name, "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Socket", "Embed",
+        [](sd_bus_message* reply, void* self_pointer, sd_bus_error*) -> int {
+            auto* self = static_cast<AtspiConnection*>(self_pointer);
+            char const *name = nullptr, *path = nullptr;
+            if (sd_bus_message_is_method_error(reply, nullptr)) {
+                util::log::info(target, "the accessibility registry did not take the application: {}",
+                                sd_bus_message_get_error(reply)->message);
+            } else if (sd_bus_message_read(reply, "(so)", &name, &path) >= 0) {
+                self->desktop_name_ = name;
+                self->desktop_path_ = path;
+            }
+            return 0;
+        },
+        this, "(so)", unique_name_.c_str(), "/org/a11y/atspi/accessible/root");
+    if (r >= 0) {
+        slots_.push_back(slot);
+    } else {
+        util::log::info(target, "the application cannot be embedded on the desktop: {}", std::strerror(-r));
+    }
+}
+
+void AtspiConnection::watch_registry()
+{
+    auto on_registered = [](sd_bus_message*, void* self_pointer, sd_bus_error*) -> int {
+        static_cast<AtspiConnection*>(self_pointer)->assistive_technology_arrived();
+        return 0;
+    };
+    sd_bus_slot* slot = nullptr;
+    if (sd_bus_match_signal(bus_, &slot, registry_name, "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                            "EventListenerRegistered", on_registered, this) >= 0) {
+        slots_.push_back(slot);
+    }
+    // A client already listening before this application started is present as well.
+    slot = nullptr;
+    int r = sd_bus_call_method_async(
+        bus_, &slot, registry_name, "/org/a11y/atspi/registry", "org.a11y.atspi.Registry", "GetRegisteredEvents",
+        [](sd_bus_message* reply, void* self_pointer, sd_bus_error*) -> int {
+            if (sd_bus_message_is_method_error(reply, nullptr)) {
+                return 0;
+            }
+            if (sd_bus_message_enter_container(reply, 'a', "(ss)") >= 0 &&
+                sd_bus_message_enter_container(reply, '(', "ss") > 0) {
+                static_cast<AtspiConnection*>(self_pointer)->assistive_technology_arrived();
+            }
+            return 0;
+        },
+        this, "");
+    if (r >= 0) {
+        slots_.push_back(slot);
+    }
+}
+
+void AtspiConnection::assistive_technology_arrived()
+{
+    if (present_) {
+        return;
+    }
+    present_ = true;
+    // Activation can only add windows' trees, never windows, so the map holds still meanwhile.
+    for (auto const& [number, window] : windows_) {
+        window->activate();
+    }
+}
+
+std::uint32_t AtspiConnection::add_window(AtspiBridge& window)
+{
+    std::uint32_t const number = next_window_++;
+    windows_.emplace(number, &window);
+    if (present_) {
+        Event added{0, Event::Kind::ChildrenChanged, "add", static_cast<std::int32_t>(windows_.size() - 1), 0,
+                    std::uint64_t(0)};
+        atspi::emit_from_root(bus_, *this, added, number);
+    }
+    return number;
+}
+
+void AtspiConnection::remove_window(std::uint32_t number)
+{
+    auto const found = windows_.find(number);
+    if (found == windows_.end()) {
+        return;
+    }
+    auto const index = static_cast<std::int32_t>(std::distance(windows_.begin(), found));
+    windows_.erase(found);
+    if (present_) {
+        Event removed{0, Event::Kind::ChildrenChanged, "remove", index, 0, std::uint64_t(0)};
+        atspi::emit_from_root(bus_, *this, removed, number);
+    }
+}
+
+AtspiBridge* AtspiConnection::window(std::uint32_t number) const
+{
+    auto const found = windows_.find(number);
+    return found == windows_.end() ? nullptr : found->second;
+}
+
+std::string AtspiConnection::path_of(std::uint32_t window, std::uint64_t node) const
+{
+    return fmt::format("/org/a11y/atspi/accessible/{}/{}", window, node);
+}
+
+void AtspiConnection::emit(std::uint32_t window, atspi::Event const& event) { atspi::emit_event(bus_, *this, window, event); }
+
+void AtspiConnection::emit_window(std::uint32_t window, bool activated, std::string const& title)
+{
+    atspi::emit_window_event(bus_, *this, window, activated, title);
+}
+
+}  // namespace vorn_linux

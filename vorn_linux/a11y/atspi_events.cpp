@@ -1,0 +1,132 @@
+#include "vorn_linux/a11y/atspi_events.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_set>
+
+#include "util/utf8.h"
+#include "vorn_linux/a11y/atspi_text.h"
+#include "vorn_linux/a11y/atspi_vocabulary.h"
+
+namespace vorn_linux::atspi {
+
+namespace {
+
+using Kind = Event::Kind;
+
+std::int32_t clamp_int(std::size_t n)
+{
+    return static_cast<std::int32_t>(std::min<std::size_t>(n, std::numeric_limits<std::int32_t>::max()));
+}
+
+void state_change(std::vector<Event>& events, std::uint64_t id, char const* state, bool on)
+{
+    events.push_back({id, Kind::StateChanged, state, on ? 1 : 0, 0, {}});
+}
+
+void children_events(std::vector<Event>& events, std::uint64_t id, std::vector<std::uint64_t> const& before,
+                     std::vector<std::uint64_t> const& after)
+{
+    std::unordered_set<std::uint64_t> const kept(after.begin(), after.end());
+    std::unordered_set<std::uint64_t> const had(before.begin(), before.end());
+    // Removals from the last index down, so each index is right when the client applies it.
+    for (std::size_t i = before.size(); i-- > 0;) {
+        if (!kept.contains(before[i])) {
+            events.push_back({id, Kind::ChildrenChanged, "remove", clamp_int(i), 0, before[i]});
+        }
+    }
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (!had.contains(after[i])) {
+            events.push_back({id, Kind::ChildrenChanged, "add", clamp_int(i), 0, after[i]});
+        }
+    }
+}
+
+void text_events(std::vector<Event>& events, std::uint64_t id, vorn::A11yNode const& before,
+                 vorn::A11yNode const& after)
+{
+    if (!has_text(before) && !has_text(after)) {
+        return;
+    }
+    std::string_view const old_text = text_of(before);
+    std::string_view const new_text = text_of(after);
+    if (old_text != new_text) {
+        NodeText const old_node_text(old_text);
+        NodeText const new_node_text(new_text);
+        if (auto change = text_change(old_node_text, new_node_text)) {
+            // Only the changed run travels, however long the text around it.
+            if (!change->deleted.empty()) {
+                std::size_t const count = NodeText(change->deleted).char_count();
+                events.push_back({id, Kind::TextChanged, "delete", clamp_int(change->start), clamp_int(count),
+                                  std::move(change->deleted)});
+            }
+            if (!change->inserted.empty()) {
+                std::size_t const count = NodeText(change->inserted).char_count();
+                events.push_back({id, Kind::TextChanged, "insert", clamp_int(change->start), clamp_int(count),
+                                  std::move(change->inserted)});
+            }
+        }
+    }
+    auto const caret = [](vorn::A11yNode const& node) {
+        return node.text_selection ? std::optional(node.text_selection->focus) : std::nullopt;
+    };
+    if (caret(after) && caret(after) != caret(before)) {
+        events.push_back({id, Kind::TextCaretMoved, "", clamp_int(*caret(after)), 0, {}});
+    }
+    auto const selected = [](vorn::A11yNode const& node) {
+        return node.text_selection && node.text_selection->anchor != node.text_selection->focus;
+    };
+    if ((selected(before) || selected(after)) && before.text_selection != after.text_selection) {
+        events.push_back({id, Kind::TextSelectionChanged, "", 0, 0, {}});
+    }
+}
+
+void node_events(std::vector<Event>& events, std::uint64_t id, vorn::A11yNode const& before,
+                 vorn::A11yNode const& after)
+{
+    if (before.label != after.label) {
+        events.push_back({id, Kind::PropertyChange, "accessible-name", 0, 0, util::utf8::lossy(after.label)});
+    }
+    if (before.description != after.description) {
+        events.push_back({id, Kind::PropertyChange, "accessible-description", 0, 0,
+                          util::utf8::lossy(after.description.value_or(""))});
+    }
+    if (before.numeric_value != after.numeric_value && after.numeric_value) {
+        events.push_back({id, Kind::PropertyChange, "accessible-value", 0, 0, *after.numeric_value});
+    }
+    if (before.toggled != after.toggled) {
+        state_change(events, id, "checked", after.toggled == vorn::A11yToggled::True);
+    }
+    if (before.expanded != after.expanded) {
+        state_change(events, id, "expanded", after.expanded.value_or(false));
+    }
+    if (before.selected != after.selected) {
+        state_change(events, id, "selected", after.selected.value_or(false));
+    }
+    text_events(events, id, before, after);
+    if (before.children != after.children) {
+        children_events(events, id, before.children, after.children);
+    }
+}
+
+}  // namespace
+
+std::vector<Event> tree_events(vorn::A11yTree const& before, vorn::A11yTreeUpdate const& update)
+{
+    std::vector<Event> events;
+    for (auto const& [id, node] : update.nodes) {
+        if (vorn::A11yNode const* old = before.node(id)) {
+            node_events(events, id, *old, node);
+        }
+    }
+    if (update.focus != before.focus()) {
+        if (before.node(before.focus())) {
+            state_change(events, before.focus(), "focused", false);
+        }
+        state_change(events, update.focus, "focused", true);
+        events.push_back({update.focus, Kind::Focus, "", 0, 0, {}});
+    }
+    return events;
+}
+
+}  // namespace vorn_linux::atspi

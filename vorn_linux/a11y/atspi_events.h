@@ -1,0 +1,42 @@
+#pragma once
+
+// What AT-SPI clients are told after an update of a window's tree: worked out by comparing the
+// update with the tree before it, node by node, so that each change is announced once.
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "vorn/a11y/a11y_tree.h"
+
+namespace vorn_linux::atspi {
+
+struct Event {
+    enum class Kind : std::uint8_t {
+        StateChanged,
+        Focus,
+        ChildrenChanged,
+        PropertyChange,
+        TextChanged,
+        TextCaretMoved,
+        TextSelectionChanged,
+    };
+    // A child's node id (children-changed), a text or a number.
+    using Data = std::variant<std::monostate, std::string, std::uint64_t, double>;
+
+    std::uint64_t node = 0;
+    Kind kind = Kind::StateChanged;
+    std::string detail;
+    std::int32_t detail1 = 0;
+    std::int32_t detail2 = 0;
+    Data data;
+
+    friend bool operator==(Event const&, Event const&) = default;
+};
+
+// The events `update` causes when applied to `before`. Nodes new to the tree are announced by
+// their parent's children-changed, not one by one.
+std::vector<Event> tree_events(vorn::A11yTree const& before, vorn::A11yTreeUpdate const& update);
+
+}  // namespace vorn_linux::atspi

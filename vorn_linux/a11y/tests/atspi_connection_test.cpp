@@ -1,0 +1,249 @@
+// The bridge on a private bus daemon standing in for the accessibility bus, with a registry of the
+// test's own: embedding, waiting for assistive technology, the signals an update sends and the
+// actions clients perform.
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <systemd/sd-bus.h>
+
+#include <gtest/gtest.h>
+
+#include "vorn_linux/a11y/atspi_bridge.h"
+#include "vorn_linux/a11y/atspi_connection.h"
+#include "testing/log/test_log.h"
+#include "vorn_linux/tests/private_bus.h"
+
+namespace vorn_linux {
+namespace {
+
+using vorn::A11yNode;
+using vorn::A11yRole;
+
+// The registry's side: takes the application's plug and answers that nobody listens yet.
+struct FakeRegistry {
+    std::vector<std::string> embedded;
+    sd_bus* bus = nullptr;
+
+    static int embed(sd_bus_message* m, void* self, sd_bus_error*)
+    {
+        char const *name = nullptr, *path = nullptr;
+        sd_bus_message_read(m, "(so)", &name, &path);
+        static_cast<FakeRegistry*>(self)->embedded.push_back(std::string(name) + " " + path);
+        return sd_bus_reply_method_return(m, "(so)", "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root");
+    }
+    static int registered_events(sd_bus_message* m, void*, sd_bus_error*)
+    {
+        return sd_bus_reply_method_return(m, "a(ss)", 0);
+    }
+};
+
+struct Heard {
+    std::vector<std::string> signals;
+    static int signal(sd_bus_message* m, void* self, sd_bus_error*)
+    {
+        char const* detail = "";
+        sd_bus_message_read(m, "s", &detail);
+        static_cast<Heard*>(self)->signals.push_back(std::string(sd_bus_message_get_member(m)) + ":" + detail);
+        return 0;
+    }
+};
+
+A11yNode node(A11yRole role, std::string label, std::vector<std::uint64_t> children = {})
+{
+    A11yNode n;
+    n.role = role;
+    n.label = std::move(label);
+    n.children = std::move(children);
+    return n;
+}
+
+vorn::A11yTreeUpdate tree(std::string const& typed)
+{
+    A11yNode field = node(A11yRole::TextInput, "First line");
+    field.value = typed;
+    field.text_selection = vorn::A11yTextSelection{typed.size(), typed.size()};
+    field.actions = {vorn::A11yAction::Focus};
+    A11yNode button = node(A11yRole::Button, "Keep line");
+    button.actions = {vorn::A11yAction::Click, vorn::A11yAction::Focus};
+    return {{{1, field}, {2, button}, {0, node(A11yRole::Window, "Orlith", {1, 2})}}, 0, 1};
+}
+
+class AtspiConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus_.running()) << "dbus-daemon did not start";
+        setenv("AT_SPI_BUS_ADDRESS", std::getenv("DBUS_SESSION_BUS_ADDRESS"), 1);
+        registry_.bus = bus_.peer("org.a11y.atspi.Registry");
+        static sd_bus_vtable const socket[] = {
+            SD_BUS_VTABLE_START(0), SD_BUS_METHOD("Embed", "(so)", "(so)", FakeRegistry::embed, 0), SD_BUS_VTABLE_END};
+        static sd_bus_vtable const registry[] = {
+            SD_BUS_VTABLE_START(0),
+            SD_BUS_METHOD("GetRegisteredEvents", "", "a(ss)", FakeRegistry::registered_events, 0),
+            SD_BUS_SIGNAL("EventListenerRegistered", "ss", 0), SD_BUS_VTABLE_END};
+        sd_bus_add_object_vtable(registry_.bus, nullptr, "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Socket",
+                                 socket, &registry_);
+        sd_bus_add_object_vtable(registry_.bus, nullptr, "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                                 registry, &registry_);
+        client_ = bus_.peer("org.example.ScreenReader");
+        connection_ = AtspiConnection::connect();
+        ASSERT_TRUE(connection_);
+        std::string const rule = "type='signal',sender='" + connection_->unique_name() + "'";
+        sd_bus_add_match(client_, nullptr, rule.c_str(), Heard::signal, &heard_);
+    }
+    void TearDown() override { unsetenv("AT_SPI_BUS_ADDRESS"); }
+
+    // Turns every side's bus until `done` holds (or a few seconds pass).
+    bool pump(std::function<bool()> const& done)
+    {
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            connection_->process();
+            while (sd_bus_process(registry_.bus, nullptr) > 0 || sd_bus_process(client_, nullptr) > 0) {
+            }
+            if (done()) {
+                return true;
+            }
+            sd_bus_wait(client_, 10'000);
+        }
+        return done();
+    }
+
+    // Calls a method of the application from the client; answers the error's name, or "" on success.
+    std::string call(std::string const& path, char const* interface, char const* member, char const* types, ...)
+    {
+        sd_bus_message* m = nullptr;
+        sd_bus_message_new_method_call(client_, &m, connection_->unique_name().c_str(), path.c_str(), interface, member);
+        va_list args;
+        va_start(args, types);
+        sd_bus_message_appendv(m, types, args);
+        va_end(args);
+        std::string outcome = "pending";
+        sd_bus_call_async(
+            client_, nullptr, m,
+            [](sd_bus_message* reply, void* out, sd_bus_error*) -> int {
+                sd_bus_error const* error = sd_bus_message_get_error(reply);
+                *static_cast<std::string*>(out) = error ? error->name : "";
+                return 0;
+            },
+            &outcome, 0);
+        sd_bus_message_unref(m);
+        pump([&] { return outcome != "pending"; });
+        return outcome;
+    }
+
+    testing::PrivateBus bus_;
+    FakeRegistry registry_;
+    sd_bus* client_ = nullptr;
+    Heard heard_;
+    std::shared_ptr<AtspiConnection> connection_;
+};
+
+TEST_F(AtspiConnectionTest, NothingIsBuiltUntilAClientListensThenUpdatesAreAnnounced)
+{
+    ASSERT_TRUE(pump([&] { return !registry_.embedded.empty(); }));
+    EXPECT_EQ(registry_.embedded, std::vector<std::string>{connection_->unique_name() + " /org/a11y/atspi/accessible/root"});
+
+    int activations = 0;
+    AtspiBridge bridge(connection_);
+    bridge.init([&] { ++activations; return std::optional(tree("Rain")); }, [](vorn::A11yActionRequest) {}, [] {});
+    bridge.tree_update(tree("Rain on"));
+    pump([] { return false; });
+    EXPECT_EQ(activations, 0);
+    EXPECT_TRUE(heard_.signals.empty());
+
+    sd_bus_emit_signal(registry_.bus, "/org/a11y/atspi/registry", "org.a11y.atspi.Registry", "EventListenerRegistered",
+                       "ss", ":1.99", "object:text-changed");
+    ASSERT_TRUE(pump([&] { return activations == 1; }));
+    bridge.tree_update(tree("Rain on"));
+    bridge.update_window_active(true);
+    ASSERT_TRUE(pump([&] { return heard_.signals.size() >= 4; }));
+    EXPECT_EQ(heard_.signals,
+              (std::vector<std::string>{"TextChanged:insert", "TextCaretMoved:", "StateChanged:active", "Activate:"}));
+}
+
+TEST_F(AtspiConnectionTest, AMalformedNameIsReadRepaired)
+{
+    AtspiBridge bridge(connection_);
+    vorn::A11yTreeUpdate update = tree("Rain");
+    update.nodes[1].second.label = "Ke\xFFp";
+    bridge.init([&] { return std::optional(update); }, [](vorn::A11yActionRequest) {}, [] {});
+    std::string name = "unread";
+    sd_bus_message* m = nullptr;
+    std::string const path = connection_->path_of(bridge.number(), 2);
+    sd_bus_message_new_method_call(client_, &m, connection_->unique_name().c_str(), path.c_str(),
+                                   "org.freedesktop.DBus.Properties", "Get");
+    sd_bus_message_append(m, "ss", "org.a11y.atspi.Accessible", "Name");
+    sd_bus_call_async(
+        client_, nullptr, m,
+        [](sd_bus_message* reply, void* out, sd_bus_error*) -> int {
+            char const* text = nullptr;
+            if (sd_bus_message_read(reply, "v", "s", &text) >= 0) {
+                *static_cast<std::string*>(out) = text;
+            }
+            return 0;
+        },
+        &name, 0);
+    sd_bus_message_unref(m);
+    ASSERT_TRUE(pump([&] { return name != "unread"; }));
+    EXPECT_EQ(name, "Ke\xEF\xBF\xBDp");
+}
+
+TEST_F(AtspiConnectionTest, ActionsArriveInOrderAndBadCallsGetErrors)
+{
+    std::vector<vorn::A11yActionRequest> performed;
+    AtspiBridge bridge(connection_);
+    bridge.init([] { return std::optional(tree("Rain")); },
+                [&](vorn::A11yActionRequest request) { performed.push_back(std::move(request)); }, [] {});
+    std::string const button = connection_->path_of(bridge.number(), 2);
+    std::string const field = connection_->path_of(bridge.number(), 1);
+
+    // Reading a window is enough to activate it.
+    EXPECT_EQ(call(button, "org.a11y.atspi.Action", "DoAction", "i", 0), "");
+    EXPECT_EQ(call(button, "org.a11y.atspi.Action", "DoAction", "i", 1), "");
+    EXPECT_EQ(call(field, "org.a11y.atspi.EditableText", "InsertText", "isi", 4, " on", 3), "");
+    EXPECT_EQ(performed, (std::vector<vorn::A11yActionRequest>{{vorn::A11yAction::Click, 2, std::nullopt},
+                                                               {vorn::A11yAction::Focus, 2, std::nullopt},
+                                                               {vorn::A11yAction::SetValue, 1, "Rain on"}}));
+
+    struct BadCall {
+        std::string path;
+        char const* interface;
+        char const* member;
+        std::int32_t argument;
+        char const* error;
+    };
+    BadCall const bad[] = {
+        {connection_->path_of(bridge.number(), 9), "org.a11y.atspi.Accessible", "GetChildAtIndex", 0,
+         "org.freedesktop.DBus.Error.UnknownObject"},
+        {"/org/a11y/atspi/accessible/12/x", "org.a11y.atspi.Accessible", "GetChildAtIndex", 0,
+         "org.freedesktop.DBus.Error.UnknownObject"},
+        {button, "org.a11y.atspi.Accessible", "GetChildAtIndex", 0, "org.freedesktop.DBus.Error.InvalidArgs"},
+        {button, "org.a11y.atspi.Action", "DoAction", 2, "org.freedesktop.DBus.Error.InvalidArgs"},
+        {field, "org.a11y.atspi.Text", "GetCharacterAtOffset", 4, "org.freedesktop.DBus.Error.InvalidArgs"},
+        {field, "org.a11y.atspi.Text", "GetCharacterAtOffset", -1, "org.freedesktop.DBus.Error.InvalidArgs"},
+        // A button has no text to read.
+        {button, "org.a11y.atspi.Text", "GetCharacterAtOffset", 0, "org.freedesktop.DBus.Error.UnknownMethod"},
+    };
+    for (BadCall const& c : bad) {
+        EXPECT_EQ(call(c.path, c.interface, c.member, "i", c.argument), c.error) << c.path << " " << c.member;
+    }
+    EXPECT_EQ(performed.size(), 3u);
+}
+
+TEST(AtspiConnection, WithoutAnAccessibilityBusNoneIsMadeAndTheReasonIsLoggedOnce)
+{
+    unsetenv("AT_SPI_BUS_ADDRESS");
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vorn-no-bus", 1);
+    EXPECT_FALSE(AtspiConnection::connect());
+    EXPECT_FALSE(AtspiConnection::connect());
+    EXPECT_EQ(test_log::lines_holding({"no accessibility bus"}).size(), 1u);
+}
+
+}  // namespace
+}  // namespace vorn_linux

@@ -1,0 +1,104 @@
+// The AT-SPI events an update of a window's tree causes.
+
+#include <gtest/gtest.h>
+
+#include "vorn_linux/a11y/atspi_events.h"
+
+namespace vorn_linux::atspi {
+namespace {
+
+using vorn::A11yNode;
+using vorn::A11yRole;
+using Kind = Event::Kind;
+
+A11yNode node(A11yRole role, std::string label = {}, std::vector<std::uint64_t> children = {})
+{
+    A11yNode n;
+    n.role = role;
+    n.label = std::move(label);
+    n.children = std::move(children);
+    return n;
+}
+
+A11yNode field(std::string text, std::size_t caret)
+{
+    A11yNode n = node(A11yRole::TextInput, "First line");
+    n.value = std::move(text);
+    n.text_selection = vorn::A11yTextSelection{caret, caret};
+    return n;
+}
+
+// A window with a field (focused), a button and a check box.
+vorn::A11yTree window()
+{
+    A11yNode check = node(A11yRole::CheckBox, "Wrap");
+    check.toggled = vorn::A11yToggled::False;
+    return *vorn::A11yTree::from(
+        {{{0, node(A11yRole::Window, "Orlith", {1, 2, 3})}, {1, field("Rain", 4)}, {2, node(A11yRole::Button, "Keep")},
+          {3, check}},
+         0,
+         1});
+}
+
+TEST(TreeEvents, AnUnchangedTreeSaysNothing)
+{
+    vorn::A11yTree const before = window();
+    A11yNode check = node(A11yRole::CheckBox, "Wrap");
+    check.toggled = vorn::A11yToggled::False;
+    EXPECT_TRUE(tree_events(before, {{{0, node(A11yRole::Window, "Orlith", {1, 2, 3})},
+                                      {1, field("Rain", 4)},
+                                      {2, node(A11yRole::Button, "Keep")},
+                                      {3, check}},
+                                     0,
+                                     1})
+                    .empty());
+}
+
+TEST(TreeEvents, TypingInsertsTheTypedTextAndMovesTheCaret)
+{
+    auto const events = tree_events(window(), {{{1, field("Rain on", 7)}}, std::nullopt, 1});
+    EXPECT_EQ(events, (std::vector<Event>{{1, Kind::TextChanged, "insert", 4, 3, std::string(" on")},
+                                          {1, Kind::TextCaretMoved, "", 7, 0, {}}}));
+}
+
+TEST(TreeEvents, ReplacingTextDeletesThenInserts)
+{
+    auto const events = tree_events(window(), {{{1, field("Rein", 2)}}, std::nullopt, 1});
+    EXPECT_EQ(events, (std::vector<Event>{{1, Kind::TextChanged, "delete", 1, 1, std::string("a")},
+                                          {1, Kind::TextChanged, "insert", 1, 1, std::string("e")},
+                                          {1, Kind::TextCaretMoved, "", 2, 0, {}}}));
+}
+
+TEST(TreeEvents, MovingTheFocusUnfocusesTheOldNodeAndFocusesTheNew)
+{
+    auto const events = tree_events(window(), {{}, std::nullopt, 2});
+    EXPECT_EQ(events, (std::vector<Event>{{1, Kind::StateChanged, "focused", 0, 0, {}},
+                                          {2, Kind::StateChanged, "focused", 1, 0, {}},
+                                          {2, Kind::Focus, "", 0, 0, {}}}));
+}
+
+TEST(TreeEvents, NamesStatesAndChildrenAreAnnouncedOncePerChange)
+{
+    A11yNode checked = node(A11yRole::CheckBox, "Wrap");
+    checked.toggled = vorn::A11yToggled::True;
+    auto const events = tree_events(window(), {{{0, node(A11yRole::Window, "Orlith", {1, 3, 4})},
+                                                {2, node(A11yRole::Button, "Kept")},
+                                                {3, checked},
+                                                {4, node(A11yRole::Label, "Saved")}},
+                                               std::nullopt,
+                                               1});
+    EXPECT_EQ(events, (std::vector<Event>{{0, Kind::ChildrenChanged, "remove", 1, 0, std::uint64_t(2)},
+                                          {0, Kind::ChildrenChanged, "add", 2, 0, std::uint64_t(4)},
+                                          {2, Kind::PropertyChange, "accessible-name", 0, 0, std::string("Kept")},
+                                          {3, Kind::StateChanged, "checked", 1, 0, {}}}));
+}
+
+TEST(TreeEvents, AMalformedNameIsSentRepaired)
+{
+    auto const events = tree_events(window(), {{{2, node(A11yRole::Button, "Ke\xFFp")}}, std::nullopt, 1});
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(events[0].data), "Ke\xEF\xBF\xBDp");
+}
+
+}  // namespace
+}  // namespace vorn_linux::atspi
