@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "vorn/app/app.h"
-#include "vorn/input/events.h"
+#include "vorn/elements/div_interactivity.h"
 
 namespace ui::press {
 
