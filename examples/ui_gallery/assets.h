@@ -4,7 +4,7 @@
 
 namespace gallery {
 
-// The gallery's assets: its drawings, and the faces the application carries under "fonts".
+// The gallery's assets: the kit's pictures, and the faces the application carries under "fonts".
 class Assets final : public vorn::AssetSource {
 public:
     util::Result<std::optional<vorn::AssetData>> load(std::string_view path) override;

@@ -15,6 +15,8 @@
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
 #include "vorn/element/view.h"
+#include "vorn/input/keystroke.h"
+#include "vorn/window_input/window_input.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
 #include "vorn/text/tests/fake_text_platform.h"
@@ -105,6 +107,38 @@ struct KitFixture {
     {
         cx.advance_clock(later);
         platform->simulate_request_frame();
+    }
+    // Real input, one event at a time, each followed by the frame it asks for.
+    void key(std::string_view keystroke)
+    {
+        platform->simulate_input(vorn::KeyDownEvent{*vorn::Keystroke::parse(keystroke), false, false});
+        platform->simulate_input(vorn::KeyUpEvent{*vorn::Keystroke::parse(keystroke)});
+        draw();
+    }
+    void move_to(vorn::Point<vorn::Pixels> at)
+    {
+        platform->simulate_input(vorn::MouseMoveEvent{at, std::nullopt, {}});
+        draw();
+    }
+    void press(vorn::Point<vorn::Pixels> at, vorn::MouseButton button = vorn::MouseButton::left(), std::uint64_t count = 1)
+    {
+        platform->simulate_input(vorn::MouseMoveEvent{at, std::nullopt, {}});
+        platform->simulate_input(vorn::MouseDownEvent{button, at, {}, count, false});
+        draw();
+    }
+    void release(vorn::Point<vorn::Pixels> at, vorn::MouseButton button = vorn::MouseButton::left(), std::uint64_t count = 1)
+    {
+        platform->simulate_input(vorn::MouseUpEvent{button, at, {}, count});
+        draw();
+    }
+    void click(vorn::Point<vorn::Pixels> at, std::uint64_t count = 1)
+    {
+        press(at, vorn::MouseButton::left(), count);
+        release(at, vorn::MouseButton::left(), count);
+    }
+    std::optional<vorn::FocusId> focused()
+    {
+        return with_window([](vorn::Window& window, vorn::App&) { return window.input()->focus(); });
     }
     void set_reduced_motion(bool reduced)
     {

@@ -99,6 +99,8 @@ public:
     // The desktop requests a new window gets, recorded.
     void zoom() override { ++zooms; }
     void toggle_fullscreen() override { ++fullscreen_toggles; }
+    void start_window_move() override { ++window_moves; }
+    void titlebar_double_click(bool, bool) override { ++titlebar_double_clicks; }
     void set_app_id(std::string_view id) override { app_id = std::string(id); }
     util::Result<void> map_window() override
     {
@@ -110,6 +112,8 @@ public:
     }
     int zooms = 0;
     int fullscreen_toggles = 0;
+    int window_moves = 0;
+    int titlebar_double_clicks = 0;
     std::optional<std::string> app_id;
     std::optional<std::string> native_title;
     bool mapped = false;

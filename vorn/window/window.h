@@ -162,6 +162,11 @@ public:
     // The window-control area under the pointer in the frame on screen: the first painted one the
     // pointer hits.
     std::optional<WindowControlArea> window_control_area() const;
+    // Hands the pressed pointer to the platform, which moves the window until the button is
+    // released; for a title bar the application draws itself.
+    void start_window_move();
+    // The desktop's action for a double click on a title bar (maximise or restore here).
+    void titlebar_double_click();
 
     // ---- per-element state, kept from frame to frame only while some frame accesses it --------
     // A state taken out travels in its map entry, which goes back into the frame being built as

@@ -21,4 +21,18 @@ std::optional<WindowControlArea> Window::window_control_area() const
     return std::nullopt;
 }
 
+void Window::start_window_move()
+{
+    if (platform_window_) {
+        platform_window_->start_window_move();
+    }
+}
+
+void Window::titlebar_double_click()
+{
+    if (platform_window_) {
+        platform_window_->titlebar_double_click(true, true);
+    }
+}
+
 }  // namespace vorn

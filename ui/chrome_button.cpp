@@ -1,0 +1,88 @@
+#include "ui/chrome_button.h"
+
+#include "ui/icon/icon.h"
+#include "ui/roles.h"
+
+namespace ui::chrome_button {
+
+namespace {
+
+constexpr std::string_view group = "chrome-button";
+
+}  // namespace
+
+ChromeColours ChromeButton::colours(theme::Theme const& theme) const
+{
+    theme::Palette const& p = theme.palette();
+    ChromeColours c{};
+    if (on_content) {
+        c.hover = p.*roles::fill_hover, c.pressed = p.*roles::fill_pressed;
+    } else if (theme.translucent_sidebar) {
+        c.hover = p.*roles::sidebar_hover_translucent, c.pressed = p.*roles::sidebar_pressed_translucent;
+    } else {
+        c.hover = p.*roles::sidebar_hover, c.pressed = p.*roles::sidebar_pressed;
+    }
+    c.icon = disabled ? p.*roles::text_disabled : selected ? p.*roles::text : p.*roles::text_muted;
+    return c;
+}
+
+vorn::AnyElement ChromeButton::render(vorn::Window&, vorn::App& app) &&
+{
+    theme::Theme const& theme = theme::ActiveTheme::theme(app);
+    ChromeColours const c = colours(theme);
+    float const side = metrics(size).height;
+    bool const brightens = !disabled && !selected;
+    util::SharedString const group_name = util::SharedString::from_static(group);
+
+    vorn::Div resting = vorn::div().flex().child(icon::Icon{icon, 0.875f, c.icon});
+    vorn::Div button = vorn::div()
+                           .id(id)
+                           .role(vorn::A11yRole::Button)
+                           .aria_label(label)
+                           .group(group_name)
+                           .flex()
+                           .flex_none()
+                           .items_center()
+                           .justify_center()
+                           .w(vorn::rems(side))
+                           .h(vorn::rems(side))
+                           .border_1()
+                           .border_color(vorn::transparent_black())
+                           .rounded(vorn::rems(0.5f));
+    if (selected) {
+        button = std::move(button).bg(c.hover);
+    }
+    if (brightens) {
+        // A stronger copy over the resting icon shows while the pointer is over the button.
+        resting = std::move(resting).group_hover(group_name, [](vorn::StyleRefinement s) {
+            s.visibility = vorn::Visibility::Hidden;
+            return s;
+        });
+        button = std::move(button).child(std::move(resting)).child(
+            vorn::div().absolute().invisible().group_hover(group_name, [](vorn::StyleRefinement s) {
+                s.visibility = vorn::Visibility::Visible;
+                return s;
+            }).child(icon::Icon{icon, 0.875f, theme.palette().*roles::text}));
+    } else {
+        button = std::move(button).child(std::move(resting));
+    }
+    if (disabled) {
+        return vorn::into_any_element(std::move(button));
+    }
+    button = std::move(button)
+                 .cursor_pointer()
+                 .hover([&](vorn::StyleRefinement s) {
+                     s.background = vorn::solid_background(c.hover);
+                     return s;
+                 })
+                 .active([&](vorn::StyleRefinement s) {
+                     s.background = vorn::solid_background(c.pressed);
+                     return s;
+                 });
+    if (on_click) {
+        button = press::clicks_alone(std::move(button), std::move(*on_click));
+    }
+    return vorn::into_any_element(std::move(button));
+}
+
+}  // namespace ui::chrome_button

@@ -1,0 +1,36 @@
+#pragma once
+
+// Keyboard focus for the kit's controls: a tab stop that survives the frame-by-frame rebuild of a
+// stateless control, the two actions Tab and Shift-Tab run, and the root listeners that move
+// focus along the window's tab order.
+
+#include <string_view>
+
+#include "vorn/base/focus.h"
+#include "vorn/element/element_id.h"
+#include "vorn/elements/div.h"
+#include "vorn/input/action.h"
+
+namespace ui {
+
+struct FocusNext : vorn::TypedAction<FocusNext> {
+    static constexpr std::string_view action_name = "ui::FocusNext";
+};
+
+struct FocusPrevious : vorn::TypedAction<FocusPrevious> {
+    static constexpr std::string_view action_name = "ui::FocusPrevious";
+};
+
+// The control's tab-stop focus handle, kept as keyed state under `id` so that every render of the
+// same control at the same place returns the same handle. Call it while a view renders.
+vorn::FocusHandle tab_stop(vorn::ElementId id, vorn::Window& window, vorn::App& app);
+
+// The root of a window's view, moving focus to the next or previous tab stop when Tab or
+// Shift-Tab reaches it unhandled.
+vorn::Div focus_navigation(vorn::Div root);
+
+// Whether a control with `handle` draws its focus ring: it has the focus and the window's latest
+// input came from the keyboard, so a click never leaves a ring behind.
+bool shows_focus_ring(vorn::FocusHandle const& handle, vorn::Window& window);
+
+}  // namespace ui

@@ -1,0 +1,46 @@
+#include "ui/icon/assets.h"
+
+#include <algorithm>
+
+#include "ui/icon/artwork.h"
+#include "ui/icon/embedded.h"
+#include "ui/icon/icon_name.h"
+#include "ui/icon/logo.h"
+
+namespace ui::icon {
+
+util::Result<std::optional<vorn::AssetData>> Assets::load(std::string_view path)
+{
+    std::span<EmbeddedFile const> const files = embedded_files();
+    auto const found = std::ranges::lower_bound(files, path, {}, &EmbeddedFile::path);
+    std::optional<vorn::AssetData> data;
+    if (found != files.end() && found->path == path) {
+        data.emplace(std::in_place_index<0>, found->bytes);
+    }
+    return data;
+}
+
+util::Result<std::vector<util::SharedString>> Assets::list(std::string_view prefix)
+{
+    std::vector<util::SharedString> paths;
+    auto keep = [&](std::string_view candidate) {
+        if (candidate.starts_with(prefix)) {
+            if (paths.empty()) {
+                paths.reserve(4);
+            }
+            paths.emplace_back(util::SharedString::from_static(candidate));
+        }
+    };
+    for (IconName name : all_icons) {
+        keep(path(name));
+    }
+    for (LogoName name : all_logos) {
+        keep(path(name));
+    }
+    for (std::size_t i = 0; i <= static_cast<std::size_t>(Artwork::PersonaReader); ++i) {
+        keep(path(static_cast<Artwork>(i)));
+    }
+    return paths;
+}
+
+}  // namespace ui::icon

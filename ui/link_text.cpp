@@ -1,0 +1,98 @@
+#include "ui/link_text.h"
+
+#include "theme/theme.h"
+#include "ui/roles.h"
+#include "vorn/elements/interactive_text.h"
+#include "vorn/window/keyed_state.h"
+
+namespace ui::link_text {
+
+namespace {
+
+// The link under the pointer, by its number among the links with actions.
+struct Hovered {
+    std::optional<std::size_t> link;
+};
+
+}  // namespace
+
+Built build(std::vector<Segment> const& segments, theme::Palette const& palette, std::optional<std::size_t> hovered)
+{
+    Built built;
+    for (Segment const& segment : segments) {
+        if (Text const* plain = std::get_if<Text>(&segment)) {
+            built.text += std::string_view(plain->text);
+            continue;
+        }
+        Link const& link = std::get<Link>(segment);
+        std::size_t const start = built.text.size();
+        // No-break spaces keep a link on one line.
+        for (char c : std::string_view(link.text)) {
+            if (c == ' ') {
+                built.text += "\u00A0";
+            } else {
+                built.text += c;
+            }
+        }
+        vorn::TextRange const range{start, built.text.size()};
+        vorn::Hsla colour = palette.*roles::text_disabled;
+        if (link.action) {
+            colour = hovered == built.actions.size() ? palette.*roles::link_hover : palette.*roles::link;
+            built.clickable.push_back(range);
+            built.actions.push_back(link.action);
+        }
+        vorn::HighlightStyle style;
+        style.color = colour;
+        style.underline = vorn::UnderlineStyle{vorn::px(1), colour, false};
+        built.highlights.emplace_back(range, style);
+    }
+    // A zero-width space after a closing link, so that the space after the text is not part of it.
+    if (!built.highlights.empty() && built.highlights.back().first.end == built.text.size()) {
+        built.text += "\u200B";
+    }
+    return built;
+}
+
+std::optional<std::size_t> link_at(std::vector<vorn::TextRange> const& clickable, std::optional<std::size_t> index)
+{
+    if (!index) {
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < clickable.size(); ++k) {
+        if (*index >= clickable[k].start && *index < clickable[k].end) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
+vorn::AnyElement LinkText::render(vorn::Window& window, vorn::App& app) &&
+{
+    vorn::Entity<Hovered> const state = window.use_keyed_state<Hovered>(id, app, [](vorn::Window&, vorn::Context<Hovered>&) { return Hovered{}; });
+    theme::Theme const& theme = theme::ActiveTheme::theme(app);
+    theme::Palette const& palette = dark ? (*dark ? theme.dark : theme.light) : theme.palette();
+    Built built = build(segments, palette, state.read(app).link);
+
+    auto clickable = built.clickable;
+    vorn::StyledText styled = vorn::StyledText(util::SharedString(built.text)).with_highlights(std::move(built.highlights));
+    return vorn::into_any_element(
+        vorn::InteractiveText(id, std::move(styled))
+            .on_click(built.clickable,
+                      [actions = std::move(built.actions)](std::size_t range, vorn::Window& window, vorn::App& app) {
+                          if (range < actions.size() && actions[range]) {
+                              (*actions[range])(window, app);
+                          }
+                      })
+            .on_hover([state, clickable = std::move(clickable)](std::optional<std::size_t> index, vorn::MouseMoveEvent const&,
+                                                                 vorn::Window&, vorn::App& app) {
+                std::optional<std::size_t> const link = link_at(clickable, index);
+                app.update_entity(state, [&](Hovered& hovered, vorn::Context<Hovered>& cx) {
+                    if (hovered.link != link) {
+                        hovered.link = link;
+                        cx.notify();
+                    }
+                });
+            }));
+}
+
+}  // namespace ui::link_text

@@ -1,0 +1,145 @@
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ui/focus.h"
+#include "ui/init.h"
+#include "ui/press.h"
+#include "ui/tests/kit_fixture.h"
+
+namespace ui {
+namespace {
+
+using testing::KitFixture;
+using vorn::point;
+using vorn::px;
+
+// A row of 40 × 20 pixel tab stops along the top edge, the first at x 0; `stops` holds each
+// stop's handle from the latest frame, `skip` leaves that stop out of the tab order. The root
+// tracks a focus of its own, as a window's root view does, so that keys reach it before any stop
+// has the focus.
+struct Stops {
+    bool navigation = true;
+    std::optional<vorn::FocusHandle> root;
+    int skip = -1;
+    std::vector<vorn::FocusHandle> handles;
+
+    vorn::AnyElement build(vorn::Window& window, vorn::App& app)
+    {
+        handles.clear();
+        if (!root) {
+            root = app.focus_handle();
+        }
+        vorn::Div row = testing::page().flex().flex_row().track_focus(*root);
+        for (int i = 0; i < 3; ++i) {
+            vorn::FocusHandle handle = tab_stop(vorn::ElementId::named_integer("stop", i), window, app);
+            handles.push_back(handle);
+            vorn::Div stop = vorn::div().id(vorn::ElementId::named_integer("stop", i)).w(px(40)).h(px(20));
+            if (i != skip) {
+                stop = std::move(stop).track_focus(handle);
+            }
+            row = std::move(row).child(std::move(stop));
+        }
+        return vorn::into_any_element(navigation ? focus_navigation(std::move(row)) : std::move(row));
+    }
+};
+
+struct FocusFixture : KitFixture {
+    explicit FocusFixture(std::shared_ptr<Stops> stops)
+        : KitFixture([stops](vorn::Window& window, vorn::App& app) { return stops->build(window, app); }), stops(std::move(stops))
+    {
+        cx.update([](vorn::App& app) { init(app); });
+        with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(*this->stops->root, app); });
+        draw();
+    }
+    std::shared_ptr<Stops> stops;
+    vorn::FocusId stop(int i) const { return stops->handles.at(i).id(); }
+};
+
+TEST(TabStop, TheSameControlKeepsItsHandleAndFocusAcrossRenders)
+{
+    FocusFixture f(std::make_shared<Stops>());
+    vorn::FocusHandle const first = f.stops->handles.at(0);
+    f.key("tab");
+    f.draw();
+    f.draw();
+    EXPECT_EQ(f.stops->handles.at(0), first);
+    EXPECT_TRUE(f.stops->handles.at(0).tab_stop());
+    EXPECT_EQ(f.focused(), first.id());
+}
+
+TEST(FocusNavigation, TabAndShiftTabWalkTheStopsInPaintOrderAndWrap)
+{
+    FocusFixture f(std::make_shared<Stops>());
+    f.key("tab");
+    EXPECT_EQ(f.focused(), f.stop(0));
+    f.key("tab");
+    f.key("tab");
+    EXPECT_EQ(f.focused(), f.stop(2));
+    f.key("tab");
+    EXPECT_EQ(f.focused(), f.stop(0)) << "Tab from the last stop wraps to the first";
+    f.key("shift-tab");
+    EXPECT_EQ(f.focused(), f.stop(2)) << "Shift-Tab from the first wraps to the last";
+}
+
+TEST(FocusNavigation, AStopThatDoesNotTrackItsHandleIsSkipped)
+{
+    auto stops = std::make_shared<Stops>();
+    stops->skip = 1;
+    FocusFixture f(stops);
+    f.key("tab");
+    f.key("tab");
+    EXPECT_EQ(f.focused(), f.stop(2));
+}
+
+TEST(FocusNavigation, WithoutItOnTheRootTabMovesNothing)
+{
+    auto stops = std::make_shared<Stops>();
+    stops->navigation = false;
+    FocusFixture f(stops);
+    f.key("tab");
+    f.key("shift-tab");
+    EXPECT_EQ(f.focused(), f.stops->root->id());
+}
+
+TEST(FocusRing, ShowsOnlyAfterKeyboardInput)
+{
+    auto stops = std::make_shared<Stops>();
+    FocusFixture f(stops);
+    auto ring = [&] {
+        return f.with_window([&](vorn::Window& window, vorn::App&) { return shows_focus_ring(stops->handles.at(0), window); });
+    };
+    f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(stops->handles.at(0), app); });
+    f.click(point(px(300), px(300)));
+    f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(stops->handles.at(0), app); });
+    EXPECT_FALSE(ring()) << "focus given after a click";
+    f.key("shift-tab");
+    f.key("tab");
+    EXPECT_TRUE(ring());
+}
+
+TEST(ClicksAlone, AButtonInAClickableRowRunsOnlyItsOwnHandler)
+{
+    int row_clicks = 0;
+    int button_clicks = 0;
+    KitFixture f([&](vorn::Window&, vorn::App&) {
+        vorn::Div button = press::clicks_alone(vorn::div().id("button").w(px(40)).h(px(20)),
+                                               [&](vorn::ClickEvent const&, vorn::Window&, vorn::App&) { ++button_clicks; });
+        return vorn::into_any_element(testing::page()
+            .child(vorn::div()
+                       .id("row")
+                       .w(px(200))
+                       .h(px(20))
+                       .on_click([&](vorn::ClickEvent const&, vorn::Window&, vorn::App&) { ++row_clicks; })
+                       .child(std::move(button))));
+    });
+    f.click(point(px(10), px(10)));
+    EXPECT_EQ(button_clicks, 1);
+    EXPECT_EQ(row_clicks, 0);
+    f.click(point(px(100), px(10)));
+    EXPECT_EQ(row_clicks, 1) << "the row still takes clicks beside the button";
+}
+
+}  // namespace
+}  // namespace ui
