@@ -23,10 +23,10 @@ using namespace std::chrono_literals;
 
 // A list of a thousand entries is well under a megabyte; one far larger is not a list to rewrite.
 constexpr std::size_t largest_list = 32u << 20;
-// How long another writer may hold the lock before we give up on this entry.
+// How long other writers may keep us from the list before we give up on this entry. It bounds
+// every round together: a round ends whenever the list we locked was replaced meanwhile, and
+// writers polling for the lock take no turns, so a busy one can lose many rounds in a row.
 constexpr auto lock_patience = 5s;
-// Each round ends when the list we locked was replaced meanwhile; a few always suffice.
-constexpr int rounds = 16;
 
 class Descriptor {
 public:
@@ -52,12 +52,11 @@ util::Error system_error(std::string_view doing, std::filesystem::path const& pa
 
 // Open file description locks: held per open file rather than per process, so two threads of
 // ours exclude each other too, and they conflict with the POSIX locks of other programs.
-util::Result<void> lock(int fd, std::filesystem::path const& list)
+util::Result<void> lock(int fd, std::filesystem::path const& list, std::chrono::steady_clock::time_point deadline)
 {
     struct flock request {};
     request.l_type = F_WRLCK;
     request.l_whence = SEEK_SET;
-    auto const deadline = std::chrono::steady_clock::now() + lock_patience;
     while (fcntl(fd, F_OFD_SETLK, &request) != 0) {
         if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
             return std::unexpected(system_error("locking", list, errno));
@@ -121,7 +120,8 @@ util::Result<bool> add_to_recent_files(std::filesystem::path const& path, Recent
     ORLITH_TRY(list);
     RecentUse const use{path, recent_mime_type(path), application.name, application.executable, when};
 
-    for (int round = 0; round < rounds; ++round) {
+    auto const deadline = std::chrono::steady_clock::now() + lock_patience;
+    while (std::chrono::steady_clock::now() < deadline) {
         Descriptor fd(open(list->c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
         if (fd.get() < 0 && errno == ENOENT) {
             auto created = create_list(*list, use);
@@ -138,7 +138,7 @@ util::Result<bool> add_to_recent_files(std::filesystem::path const& path, Recent
         if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
             return util::fail(fmt::format("{} is not a regular file; it is left as it is", list->string()));
         }
-        auto locked = lock(fd.get(), *list);
+        auto locked = lock(fd.get(), *list, deadline);
         ORLITH_TRY(locked);
         if (!still_the_list(fd.get(), *list)) {
             continue;

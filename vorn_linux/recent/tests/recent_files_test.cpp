@@ -1,10 +1,14 @@
 // The recent-files list on disk inside a temporary home: what is added, what is skipped, what is
 // never overwritten, and writers that add at the same time.
 
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "vorn_linux/desktop_files/tests/temporary_desktop.h"
@@ -118,12 +122,15 @@ TEST(RecentFiles, WritersAddingAtOnceLoseNoEntry)
         paths.push_back(make_document(desktop, "draft-" + std::to_string(i) + ".md"));
     }
     std::vector<std::thread> threads;
-    std::atomic<int> failures = 0;
+    std::mutex failures_lock;
+    std::vector<std::string> failures;
     for (int w = 0; w < writers; ++w) {
         threads.emplace_back([&, w] {
             for (int d = 0; d < documents; ++d) {
-                if (!add_to_recent_files(paths[std::size_t(w * documents + d)], orlith, system_clock::now())) {
-                    ++failures;
+                auto added = add_to_recent_files(paths[std::size_t(w * documents + d)], orlith, system_clock::now());
+                if (!added || !*added) {
+                    std::scoped_lock guard(failures_lock);
+                    failures.push_back(added ? "not added" : added.error().chain_text());
                 }
             }
         });
@@ -131,7 +138,7 @@ TEST(RecentFiles, WritersAddingAtOnceLoseNoEntry)
     for (auto& thread : threads) {
         thread.join();
     }
-    EXPECT_EQ(failures, 0);
+    EXPECT_THAT(failures, testing::IsEmpty());
     auto text = file_text(desktop.data() / "recently-used.xbel");
     ASSERT_TRUE(text);
     for (auto const& path : paths) {
