@@ -3,6 +3,7 @@
 // The manuscript editor: the entity that shows one page's document as a manuscript and holds every
 // piece of state of that view.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -82,6 +83,10 @@ struct DragSelect {
     Granularity granularity = Granularity::Character;
 };
 
+inline constexpr std::chrono::milliseconds caret_half_period{500};
+inline constexpr std::chrono::milliseconds scrollbar_shown_for{1000};
+inline constexpr std::chrono::milliseconds scrollbar_fade{260};
+
 // A shared builder of an element drawn with the page (the writing view's header and corner).
 using ElementBuilder = std::shared_ptr<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>;
 
@@ -108,6 +113,20 @@ public:
     // through the UI kit's focus listeners, which defer them to the end of the update cycle.
     void on_focus(vorn::Context<Editor>& cx);
     void on_blur(vorn::Context<Editor>& cx);
+
+    // Makes the caret visible now and restarts its blink; callers that move the caret reveal it
+    // themselves.
+    void show_caret(vorn::Context<Editor>& cx);
+    // Shows the scrollbar now and restarts the timer after which it fades.
+    void keep_scrollbar(vorn::Context<Editor>& cx);
+
+    // The page as an element of the window: a focusable text area holding the editor element.
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<Editor>& cx);
+
+    // The range a press at `position` selects: the position itself, the word (or run of spaces
+    // or punctuation) around it, or its paragraph's text.
+    static document::Range granular_range(blocks::Blocks const& blocks, document::Position position,
+                                          DragSelect::Granularity granularity);
 
     // ---- placement, for the element's prepaint and for the features that ask where text is ----
     // The column in the available area of the window.
@@ -195,7 +214,6 @@ private:
 
     // Upkeep the editor's caret, alignment, spelling and find hang on these moments; each is
     // filled in with the behaviour it belongs to.
-    void show_caret(vorn::Context<Editor>& cx);
     void follow_alignment(bool forced, vorn::Context<Editor>& cx);
     void check_spelling_soon(vorn::Context<Editor>& cx);
     void find_again();
