@@ -14,6 +14,7 @@
 
 #include "document/document.h"
 #include "document/mark.h"
+#include "document/step.h"
 #include "editor/agent/change.h"
 #include "editor/agent/draft.h"
 #include "editor/annotation.h"
@@ -127,6 +128,23 @@ public:
     // or punctuation) around it, or its paragraph's text.
     static document::Range granular_range(blocks::Blocks const& blocks, document::Position position,
                                           DragSelect::Granularity granularity);
+
+    // Carries every overlay on the text through an edit's steps before `next` is installed,
+    // dropping those that no longer hold; a dropped proposal is announced as withdrawn. Does not
+    // notify; callers do.
+    void map_overlays(std::span<document::Step const> steps, document::Document const& next, vorn::Context<Editor>& cx);
+    // What Escape does in the page, the first that applies: the proposal is dismissed, the open
+    // annotation card closed, or the held passage released. False when none applied, so that the
+    // key goes on to others.
+    bool dismiss_passage(vorn::Context<Editor>& cx);
+    // Opens the card of the shown annotation holding the caret and asks for its review; false when
+    // the caret is in none.
+    bool review_annotation(vorn::Context<Editor>& cx);
+    // The on-screen rectangles of the text from..to as last drawn, clipped to the view.
+    std::vector<vorn::Bounds<vorn::Pixels>> text_rects(document::Position from, document::Position to) const;
+    // The annotation under a window point: the open one over its card, else the one whose text
+    // is under the point while annotations are shown.
+    std::optional<std::uint64_t> annotation_at(vorn::Point<vorn::Pixels> point) const;
 
     // ---- placement, for the element's prepaint and for the features that ask where text is ----
     // The column in the available area of the window.

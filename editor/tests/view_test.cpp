@@ -170,6 +170,11 @@ TEST(EditorView, TheWheelScrollsAndTheScrollbarFadesASecondLater)
     EXPECT_GT(scrolled.block, 0u);
     EXPECT_TRUE(f.read().scrollbar_reveal);
     EXPECT_GT(f.frame().scrollbar.first_fraction, 0.0f);
+    // Text scrolled out of view has no rectangles; text in view has its own.
+    blocks::Block const& gone = f.read().blocks[0];
+    EXPECT_TRUE(f.read().text_rects(gone.start, gone.text_end()).empty());
+    blocks::Block const& shown = f.read().blocks[scrolled.block + 1];
+    EXPECT_EQ(f.read().text_rects(shown.start, shown.text_end()).size(), 1u);
 
     // A press on the track below the thumb brings the thumb's middle under the pointer.
     vorn::Bounds<vorn::Pixels> const track = f.frame().scrollbar.track;
