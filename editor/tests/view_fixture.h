@@ -15,10 +15,21 @@
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
 #include "vorn/element/view.h"
+#include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
 namespace editor::testing {
+
+// The window's root: the editor on the page's ground, as the writing view shows it.
+struct Host {
+    vorn::Entity<Editor> editor;
+    vorn::AnyElement render(vorn::Window&, vorn::Context<Host>& cx)
+    {
+        return vorn::into_any_element(
+            vorn::div().size_full().bg(theme::ActiveTheme::theme(cx).palette().surface).child(vorn::AnyView(editor)));
+    }
+};
 
 struct ViewFixture {
     vorn::TestAppContext cx{vorn_linux::testing::make_test_platform(fonts_conf)};
@@ -26,16 +37,17 @@ struct ViewFixture {
     vorn::AnyWindowHandle handle;
     vorn::Entity<Editor> editor;
 
+    // `atlas` is the renderer's, when the frames are to be rendered to pixels.
     explicit ViewFixture(document::Document document, vorn::Size<vorn::Pixels> size = {vorn::px(800), vorn::px(600)},
-                         bool dark = false)
-        : platform(sized(size)), handle(open_window(dark)), editor(make_editor(std::move(document)))
+                         bool dark = false, std::shared_ptr<vorn::PlatformAtlas> atlas = nullptr)
+        : platform(sized(size)), handle(open_window(dark)), editor(make_editor(std::move(document), std::move(atlas)))
     {
         cx.run_until_parked();
         draw();
     }
     explicit ViewFixture(std::string_view notation, vorn::Size<vorn::Pixels> size = {vorn::px(800), vorn::px(600)},
-                         bool dark = false)
-        : ViewFixture(notation::doc(notation), size, dark)
+                         bool dark = false, std::shared_ptr<vorn::PlatformAtlas> atlas = nullptr)
+        : ViewFixture(notation::doc(notation), size, dark, std::move(atlas))
     {
     }
 
@@ -65,7 +77,7 @@ struct ViewFixture {
         cx.platform().set_active_window(opened);
         return opened;
     }
-    vorn::Entity<Editor> make_editor(document::Document document)
+    vorn::Entity<Editor> make_editor(document::Document document, std::shared_ptr<vorn::PlatformAtlas> atlas)
     {
         return cx.update([&](vorn::App& app) {
             return app
@@ -74,7 +86,11 @@ struct ViewFixture {
                                                     auto made = app.new_entity<Editor>([&](vorn::Context<Editor>& c) {
                                                         return Editor::create(std::move(document), window, c);
                                                     });
-                                                    window.set_root(vorn::AnyView(made));
+                                                    if (atlas) {
+                                                        window.set_sprite_atlas(atlas);
+                                                    }
+                                                    window.set_root(vorn::AnyView(
+                                                        app.new_entity<Host>([&](vorn::Context<Host>&) { return Host{made}; })));
                                                     return made;
                                                 })
                 .value();
