@@ -146,6 +146,11 @@ public:
     // is under the point while annotations are shown.
     std::optional<std::uint64_t> annotation_at(vorn::Point<vorn::Pixels> point) const;
 
+    // Replaces the markers in the margin; the same labels and ranges in the same order keep the
+    // current ones, their focus and the hover. Markers over nothing or outside the page are left
+    // out.
+    void set_margin_markers(std::vector<margin_markers::MarginMarker> const& markers, vorn::Context<Editor>& cx);
+
     // ---- placement, for the element's prepaint and for the features that ask where text is ----
     // The column in the available area of the window.
     frame::Column column(float left, float available_width, vorn::Window& window, vorn::App const& app) const;

@@ -6,6 +6,7 @@
 #include "document/utf16.h"
 #include "editor/appearance.h"
 #include "editor/element_scroll.h"
+#include "editor/overlays.h"
 #include "editor/scrollbar.h"
 #include "theme/easing.h"
 #include "theme/theme.h"
@@ -84,7 +85,34 @@ std::optional<vorn::AnyElement> build(ElementBuilder const& builder, vorn::Windo
     return (*builder)(window, app);
 }
 
+vorn::Bounds<vorn::Pixels> union_of(vorn::Bounds<vorn::Pixels> a, vorn::Bounds<vorn::Pixels> b)
+{
+    float const left = std::min(a.left().value, b.left().value);
+    float const top = std::min(a.top().value, b.top().value);
+    float const right = std::max(a.right().value, b.right().value);
+    float const bottom = std::max(a.bottom().value, b.bottom().value);
+    return {{px(left), px(top)}, {px(right - left), px(bottom - top)}};
+}
+
+constexpr std::chrono::milliseconds card_entry{120};
+constexpr theme::Easing card_easing{0.16f, 1.0f, 0.3f, 1.0f};
+
 }  // namespace
+
+// What floats above the page this frame, and where each is anchored.
+struct Overlays {
+    std::optional<std::pair<selection_tools::SelectionTools, vorn::Bounds<vorn::Pixels>>> selection_tools;
+    std::optional<std::pair<caret_tools::CaretTools, caret_tools::CaretSpot>> caret_tools;
+    std::optional<std::pair<proposal::ActionsRenderer, caret_tools::CaretSpot>> proposal_tools;
+    struct Card {
+        annotation::AnnotationCard card;
+        std::uint64_t annotation = 0;
+        vorn::Bounds<vorn::Pixels> anchor;
+    };
+    std::optional<Card> annotation_card;
+    // Each marker's index and the top of the row where its passage starts.
+    std::vector<std::pair<float, std::size_t>> markers;
+};
 
 std::pair<vorn::LayoutId, EditorElement::LayoutState> EditorElement::request_layout(vorn::GlobalElementId const*,
                                                                                     vorn::Window& window,
@@ -125,6 +153,7 @@ Prepainted EditorElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vo
         top_inset = size.height.value + 1.5f * rem;
     }
 
+    Overlays overlays;
     std::optional<float> header_y;
     std::optional<float> corner_y;
     float const top = bounds.top().value;
@@ -389,7 +418,36 @@ Prepainted EditorElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vo
             }
         }
 
-        bool const caret_tools_shown = e.caret_tools && !e.framing && e.selection.empty() && focused;
+        bool const menu_closed = std::holds_alternative<context_menu::Closed>(e.context_menu);
+        if (e.selection_tools && !e.framing && !e.selection.empty() && !e.drag_select && menu_closed &&
+            (focused || window.focused() == e.selection_tools->focus.id())) {
+            document::Position const from = std::min(e.selection.anchor, e.selection.head);
+            document::Position const to = std::max(e.selection.anchor, e.selection.head);
+            std::optional<vorn::Bounds<vorn::Pixels>> anchor = f.caret_bounds(e.blocks, from);
+            if (anchor) {
+                auto const end = f.caret_bounds(e.blocks, to);
+                if (end && end->top() == anchor->top() && end->left() > anchor->left()) {
+                    anchor->size.width = end->left() - anchor->left();
+                }
+            } else if (!out.selection.empty()) {
+                anchor = out.selection.front();
+            }
+            if (anchor && anchor->intersects(bounds)) {
+                overlays.selection_tools.emplace(*e.selection_tools, *anchor);
+            }
+        }
+        if (e.proposal && e.proposal->actions && *e.proposal->actions && out.proposal_end) {
+            overlays.proposal_tools.emplace(e.proposal->actions,
+                                            caret_tools::CaretSpot{{*out.proposal_end, {px(2), px(0)}}, bounds});
+        }
+        bool caret_tools_shown = false;
+        if (e.caret_tools && !e.framing && e.selection.empty() && menu_closed &&
+            (focused || window.focused() == e.caret_tools->focus.id())) {
+            if (auto bar = f.caret_bar(e.blocks, e.selection.head)) {
+                overlays.caret_tools.emplace(*e.caret_tools, caret_tools::CaretSpot{*bar, bounds});
+                caret_tools_shown = true;
+            }
+        }
         if (!caret_tools_shown && focused && e.caret.active && e.caret.visible && e.selection.empty()) {
             if (auto bar = f.caret_bar(e.blocks, e.selection.head)) {
                 auto const index = e.blocks.holding(e.selection.head);
@@ -398,6 +456,34 @@ Prepainted EditorElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vo
                 }
             }
         }
+
+        if (e.annotation_card) {
+            if (e.annotation_card->placed) {
+                e.annotation_card->placed->reset();
+            }
+            auto const open = std::ranges::find_if(out.annotations, [](auto const& a) { return a.open; });
+            if (open != out.annotations.end()) {
+                vorn::Bounds<vorn::Pixels> anchor{{px(open->boxes[0].x), px(open->boxes[0].y)},
+                                                  {px(open->boxes[0].width), px(open->boxes[0].height)}};
+                for (layout::GlyphBox const& b : open->boxes) {
+                    anchor = union_of(anchor, {{px(b.x), px(b.y)}, {px(b.width), px(b.height)}});
+                }
+                overlays.annotation_card = Overlays::Card{*e.annotation_card, open->id, anchor};
+            } else if (!e.open_annotation && e.annotation_card->entered) {
+                e.annotation_card->entered->reset();
+            }
+        }
+
+        for (std::size_t i = 0; i < e.margin_markers.size(); ++i) {
+            auto const index = e.blocks.holding(e.margin_markers[i].start);
+            frame::PlacedBlock const* block = index ? f.placed_block(*index) : nullptr;
+            auto const byte = index ? e.blocks[*index].index_of(e.margin_markers[i].start) : std::nullopt;
+            if (block && block->layout && byte) {
+                layout::DrawnPoint const at = block->layout->drawn_point(block->layout->to_layout(*byte));
+                overlays.markers.emplace_back(block->text_origin.y.value + at.y, i);
+            }
+        }
+        std::ranges::stable_sort(overlays.markers, {}, [](auto const& m) { return m.first; });
     });
 
     auto const mask = vorn::ContentMask<vorn::Pixels>{bounds};
@@ -425,10 +511,103 @@ Prepainted EditorElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vo
             }
         }
     }
+    place_overlays(overlays, bounds, column, window, app, wants_frame);
     if (wants_frame) {
         window.request_animation_frame();
     }
     return out;
+}
+
+void EditorElement::place_overlays(Overlays& o, vorn::Bounds<vorn::Pixels> bounds, frame::Column const& column,
+                                   vorn::Window& window, vorn::App& app, bool& wants_frame)
+{
+    float const rem = window.rem_size().value;
+    vorn::Size<vorn::Pixels> const viewport = window.viewport_size();
+    vorn::Size<vorn::AvailableSpace> const fit{vorn::AvailableSpace::min_content(), vorn::AvailableSpace::min_content()};
+    // A deferred element is prepainted from the layout it already has: each overlay is built and
+    // laid out once, then handed over as it is.
+    auto measured = [&](vorn::AnyElement element, vorn::Size<vorn::AvailableSpace> space) {
+        vorn::Size<vorn::Pixels> const size = element.layout_as_root(space, window, app);
+        return std::pair{std::move(element), size};
+    };
+
+    if (o.annotation_card && o.annotation_card->card.build && *o.annotation_card->card.build) {
+        auto& shown = o.annotation_card->card;
+        std::uint64_t const id = o.annotation_card->annotation;
+        float e = 1.0f;
+        if (!app.reduced_motion && shown.entered) {
+            vorn::Instant const now = app.background_executor().now();
+            if (!*shown.entered || (*shown.entered)->first != id) {
+                *shown.entered = std::pair{id, now};
+            }
+            auto const elapsed = now - (*shown.entered)->second;
+            float const p = std::min(std::chrono::duration<float>(elapsed) / std::chrono::duration<float>(card_entry), 1.0f);
+            wants_frame |= p < 1.0f;
+            e = card_easing.ease(p);
+        }
+        vorn::AnyElement card = (*shown.build)(id, window, app);
+        if (e < 1.0f) {
+            card = vorn::into_any_element(vorn::div().opacity(e).child(std::move(card)));
+        }
+        auto [element, size] = measured(std::move(card), fit);
+        auto const [origin, above] = overlays::place_card(o.annotation_card->anchor, size, viewport, rem);
+        if (shown.placed) {
+            *shown.placed = vorn::Bounds<vorn::Pixels>{origin, size};
+        }
+        float const slide = (1.0f - e) * 4.0f;
+        window.defer_draw(std::move(element), {origin.x, origin.y + px(above ? slide : -slide)}, overlays::card_priority);
+    }
+
+    if (o.selection_tools && o.selection_tools->first.render && *o.selection_tools->first.render) {
+        auto const& render = *o.selection_tools->first.render;
+        auto [element, size] = measured(render(selection_tools::Placement::Above, window, app), fit);
+        overlays::Placed const placed = overlays::place_selection_tools(
+            o.selection_tools->second, size,
+            [&] {
+                auto below = measured(render(selection_tools::Placement::Below, window, app), fit);
+                element = std::move(below.first);
+                return below.second;
+            },
+            viewport, rem);
+        window.defer_draw(std::move(element), placed.origin, overlays::tools_priority);
+    }
+
+    if (o.proposal_tools) {
+        caret_tools::CaretSpot const spot = o.proposal_tools->second;
+        auto [element, size] = measured((*o.proposal_tools->first)(spot, window, app), fit);
+        window.defer_draw(std::move(element), overlays::place_at_point(spot.caret.origin, size, viewport, rem),
+                          overlays::caret_tools_priority);
+    }
+
+    if (o.caret_tools && o.caret_tools->first.render && *o.caret_tools->first.render) {
+        caret_tools::CaretSpot const spot = o.caret_tools->second;
+        // The trigger positions its content relative to the caret bar itself.
+        auto [element, size] = measured((*o.caret_tools->first.render)(spot, window, app), fit);
+        window.defer_draw(std::move(element), spot.caret.origin, overlays::caret_tools_priority);
+    }
+
+    if (!o.markers.empty()) {
+        float const margin = column.x - bounds.left().value;
+        bool const compact = margin < 12.0f * rem;
+        float const widest = std::min(margin - 2.75f * rem, 12.0f * rem);
+        vorn::Size<vorn::AvailableSpace> const marker_fit{vorn::AvailableSpace::max_content(),
+                                                          vorn::AvailableSpace::min_content()};
+        std::optional<float> previous_bottom;
+        for (auto const& [top, index] : o.markers) {
+            Editor const& e = editor_.read(app);
+            if (index >= e.margin_markers.size()) {
+                continue;
+            }
+            margin_markers::KeptMarker const& kept = e.margin_markers[index];
+            auto [element, size] = measured(margin_markers::render_marker(editor_.downgrade(), index, kept.label, kept.focus,
+                                                                          compact, widest, window, app),
+                                            marker_fit);
+            float const y = previous_bottom ? std::max(top, *previous_bottom) : top;
+            float const x = column.x - rem - size.width.value;
+            window.defer_draw(std::move(element), {px(std::round(x)), px(std::round(y))}, overlays::markers_priority);
+            previous_bottom = y + size.height.value;
+        }
+    }
 }
 
 void range_bounds(std::span<frame::PlacedBlock const> placed, blocks::Blocks const& blocks, document::Position from,

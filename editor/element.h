@@ -51,6 +51,9 @@ struct Prepainted {
     std::optional<vorn::Bounds<vorn::Pixels>> drop_caret;
 };
 
+// What floats above the page in one frame (built by prepaint).
+struct Overlays;
+
 class EditorElement {
 public:
     struct LayoutState {};
@@ -67,6 +70,9 @@ public:
                vorn::Window& window, vorn::App& app);
 
 private:
+    // Builds, measures and places what floats above the page as deferred draws.
+    void place_overlays(Overlays& overlays, vorn::Bounds<vorn::Pixels> bounds, frame::Column const& column,
+                        vorn::Window& window, vorn::App& app, bool& wants_frame);
     // Registers the press, move, release and wheel listeners for this frame.
     void listen_to_pointer(Prepainted const& prepainted, vorn::Window& window);
 
