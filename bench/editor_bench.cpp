@@ -20,6 +20,13 @@
 #include "vorn/text/text_system.h"
 #include "vorn_linux/text/carried_fonts.h"
 #include "vorn_linux/text/linux_text_system.h"
+#include "editor/editor.h"
+#include "editor/init.h"
+#include "theme/theme.h"
+#include "vorn/application/test_app_context.h"
+#include "vorn/application/test_platform_window.h"
+#include "vorn/element/view.h"
+#include "vorn/window/window.h"
 
 namespace {
 
@@ -91,19 +98,23 @@ document::Document const& typed_page()
     return built;
 }
 
+// The platform text system over the tests' faces, with the carried ones.
+std::shared_ptr<vorn_linux::LinuxTextSystem> linux_text()
+{
+    auto fonts = vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF);
+    if (!fonts) {
+        std::abort();
+    }
+    auto platform = std::make_shared<vorn_linux::LinuxTextSystem>(std::move(*fonts));
+    if (!platform->add_fonts(vorn_linux::carried_font_data())) {
+        std::abort();
+    }
+    return platform;
+}
+
 std::shared_ptr<vorn::TextSystem> const& text_system()
 {
-    static std::shared_ptr<vorn::TextSystem> const system = [] {
-        auto fonts = vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF);
-        if (!fonts) {
-            std::abort();
-        }
-        auto platform = std::make_shared<vorn_linux::LinuxTextSystem>(std::move(*fonts));
-        if (!platform->add_fonts(vorn_linux::carried_font_data())) {
-            std::abort();
-        }
-        return vorn::TextSystem::create(platform);
-    }();
+    static std::shared_ptr<vorn::TextSystem> const system = vorn::TextSystem::create(linux_text());
     return system;
 }
 
@@ -217,3 +228,117 @@ void place_screen_scrolling(benchmark::State& state)
 BENCHMARK(place_screen_scrolling)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// ---- whole frames of the editor in a window: layout, prepaint, paint and the scene ----------
+
+// The editor showing the page in a window of the headless platform, its frames drawn on demand.
+struct Window {
+    vorn::TestAppContext cx{linux_text()};
+    std::shared_ptr<vorn::TestPlatformWindow> platform = [] {
+        auto p = std::make_shared<vorn::TestPlatformWindow>();
+        p->size = {vorn::px(view_width), vorn::px(view_height)};
+        return p;
+    }();
+    vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
+        theme::init(theme::ThemePreference::Light, app);
+        editor::init(app);
+        return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
+            return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
+        });
+    });
+    std::optional<vorn::Entity<editor::Editor>> editor;
+
+    ~Window()
+    {
+        editor.reset();
+        platform.reset();
+        cx.release_app();
+        cx.run_until_parked();
+    }
+    template <typename F>
+    auto with_window(F&& f)
+    {
+        return cx.update([&](vorn::App& app) {
+            return app.update_window_id<vorn::Window>(handle.window_id(), std::forward<F>(f)).value();
+        });
+    }
+    void open(document::Document const& doc)
+    {
+        editor = with_window([&](vorn::Window& window, vorn::App& app) {
+            auto made = app.new_entity<editor::Editor>(
+                [&](vorn::Context<editor::Editor>& c) { return editor::Editor::create(doc, window, c); });
+            window.set_root(vorn::AnyView(made));
+            return made;
+        });
+    }
+    void draw()
+    {
+        with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+    }
+    template <typename F>
+    void update(F&& f)
+    {
+        cx.update_entity(*editor, std::forward<F>(f));
+    }
+};
+
+// Opening the page: the editor made over the document and its first frame drawn.
+void open_to_first_frame(benchmark::State& state)
+{
+    page();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<Window>();
+        state.ResumeTiming();
+        window->open(page());
+        window->draw();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(open_to_first_frame)->Unit(benchmark::kMillisecond);
+
+// One paragraph in view changed by `set_document`, to the next frame ready.
+void changed_paragraph_to_frame(benchmark::State& state)
+{
+    Window window;
+    window.open(page());
+    std::size_t const middle = page().root()->child_count() / 2;
+    window.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) { e.scroll_anchor = {middle, 0.0f}; });
+    window.draw();
+    window.draw();
+    bool typed = false;
+    for (auto _ : state) {
+        typed = !typed;
+        window.update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
+            e.set_document(typed ? typed_page() : page(), cx);
+            cx.notify();
+        });
+        window.draw();
+    }
+}
+BENCHMARK(changed_paragraph_to_frame)->Unit(benchmark::kMicrosecond);
+
+// A frame scrolled by a wheel's step.
+void scrolled_frame(benchmark::State& state)
+{
+    Window window;
+    window.open(page());
+    window.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) { e.scroll_anchor = {1000, 0.0f}; });
+    window.draw();
+    float step = 40.0f;
+    int frames = 0;
+    for (auto _ : state) {
+        // Back and forth over the same stretch, so the frames measure scrolling, not shaping.
+        if (++frames % 50 == 0) {
+            step = -step;
+        }
+        window.update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
+            e.scroll_anchor.offset += step;
+            cx.notify();
+        });
+        window.draw();
+    }
+}
+BENCHMARK(scrolled_frame)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "editor/appearance.h"
+#include "ui/focus_events.h"
+#include "util/log.h"
 
 namespace editor {
 
@@ -11,11 +13,13 @@ Editor::Editor(document::Document document, vorn::FocusHandle focus_handle)
 {
 }
 
-Editor Editor::create(document::Document document, vorn::Window&, vorn::Context<Editor>& cx)
+Editor Editor::create(document::Document document, vorn::Window& window, vorn::Context<Editor>& cx)
 {
     Editor editor(std::move(document), cx->focus_handle());
-    // The focus and blur subscriptions come from the UI kit's focus listeners (`on_focus`,
-    // `on_blur`), which the window that shows the editor registers.
+    editor.subscriptions.focus = ui::focus_events::after_focus(
+        editor.focus_handle, window, cx, [](Editor& self, vorn::Window&, vorn::Context<Editor>& cx) { self.on_focus(cx); });
+    editor.subscriptions.blur = ui::focus_events::after_blur(
+        editor.focus_handle, window, cx, [](Editor& self, vorn::Window&, vorn::Context<Editor>& cx) { self.on_blur(cx); });
     editor.subscriptions.appearance = cx.observe_global<appearance::Appearance>([](Editor& self, vorn::Context<Editor>& cx) {
         self.follow_alignment(false, cx);
         // Redrawn whether or not the alignment changed: the column and the text follow the look.
@@ -86,10 +90,41 @@ void Editor::on_blur(vorn::Context<Editor>& cx)
     cx.notify();
 }
 
-void Editor::show_caret(vorn::Context<Editor>&)
+void Editor::show_caret(vorn::Context<Editor>& cx)
 {
-    // The visible phase of the blink; its timing comes with the caret's drawing.
+    // Every caret change restarts the visible phase, so a writer who keeps typing sees a steady
+    // caret; it blinks only after half a period without input.
+    caret.blink = cx.spawn([](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+        while (true) {
+            co_await cx.background_executor().timer(caret_half_period);
+            auto alive = self.update(cx, [](Editor& editor, vorn::Context<Editor>& cx) {
+                if (editor.caret.active) {
+                    editor.caret.visible = !editor.caret.visible;
+                    cx.notify();
+                }
+            });
+            if (!alive) {
+                co_return;
+            }
+        }
+    });
+    caret.active = true;
     caret.visible = true;
+}
+
+void Editor::keep_scrollbar(vorn::Context<Editor>& cx)
+{
+    vorn::Instant const now = cx->background_executor().now();
+    auto hide = cx.spawn([](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+        co_await cx.background_executor().timer(scrollbar_shown_for);
+        // Only a redraw: the frame that is due computes the fade.
+        auto alive = self.update(cx, [](Editor&, vorn::Context<Editor>& cx) { cx.notify(); });
+        if (!alive) {
+            util::log::debug("editor::scrollbar", "the editor closed before its scrollbar faded");
+        }
+    });
+    scrollbar_reveal.emplace(now, std::move(hide));
+    cx.notify();
 }
 
 void Editor::follow_alignment(bool, vorn::Context<Editor>&)

@@ -3,6 +3,7 @@
 // The manuscript editor: the entity that shows one page's document as a manuscript and holds every
 // piece of state of that view.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "document/document.h"
 #include "document/mark.h"
+#include "document/step.h"
 #include "editor/agent/change.h"
 #include "editor/agent/draft.h"
 #include "editor/annotation.h"
@@ -82,6 +84,10 @@ struct DragSelect {
     Granularity granularity = Granularity::Character;
 };
 
+inline constexpr std::chrono::milliseconds caret_half_period{500};
+inline constexpr std::chrono::milliseconds scrollbar_shown_for{1000};
+inline constexpr std::chrono::milliseconds scrollbar_fade{260};
+
 // A shared builder of an element drawn with the page (the writing view's header and corner).
 using ElementBuilder = std::shared_ptr<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>;
 
@@ -108,6 +114,42 @@ public:
     // through the UI kit's focus listeners, which defer them to the end of the update cycle.
     void on_focus(vorn::Context<Editor>& cx);
     void on_blur(vorn::Context<Editor>& cx);
+
+    // Makes the caret visible now and restarts its blink; callers that move the caret reveal it
+    // themselves.
+    void show_caret(vorn::Context<Editor>& cx);
+    // Shows the scrollbar now and restarts the timer after which it fades.
+    void keep_scrollbar(vorn::Context<Editor>& cx);
+
+    // The page as an element of the window: a focusable text area holding the editor element.
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<Editor>& cx);
+
+    // The range a press at `position` selects: the position itself, the word (or run of spaces
+    // or punctuation) around it, or its paragraph's text.
+    static document::Range granular_range(blocks::Blocks const& blocks, document::Position position,
+                                          DragSelect::Granularity granularity);
+
+    // Carries every overlay on the text through an edit's steps before `next` is installed,
+    // dropping those that no longer hold; a dropped proposal is announced as withdrawn. Does not
+    // notify; callers do.
+    void map_overlays(std::span<document::Step const> steps, document::Document const& next, vorn::Context<Editor>& cx);
+    // What Escape does in the page, the first that applies: the proposal is dismissed, the open
+    // annotation card closed, or the held passage released. False when none applied, so that the
+    // key goes on to others.
+    bool dismiss_passage(vorn::Context<Editor>& cx);
+    // Opens the card of the shown annotation holding the caret and asks for its review; false when
+    // the caret is in none.
+    bool review_annotation(vorn::Context<Editor>& cx);
+    // The on-screen rectangles of the text from..to as last drawn, clipped to the view.
+    std::vector<vorn::Bounds<vorn::Pixels>> text_rects(document::Position from, document::Position to) const;
+    // The annotation under a window point: the open one over its card, else the one whose text
+    // is under the point while annotations are shown.
+    std::optional<std::uint64_t> annotation_at(vorn::Point<vorn::Pixels> point) const;
+
+    // Replaces the markers in the margin; the same labels and ranges in the same order keep the
+    // current ones, their focus and the hover. Markers over nothing or outside the page are left
+    // out.
+    void set_margin_markers(std::vector<margin_markers::MarginMarker> const& markers, vorn::Context<Editor>& cx);
 
     // ---- placement, for the element's prepaint and for the features that ask where text is ----
     // The column in the available area of the window.
@@ -195,7 +237,6 @@ private:
 
     // Upkeep the editor's caret, alignment, spelling and find hang on these moments; each is
     // filled in with the behaviour it belongs to.
-    void show_caret(vorn::Context<Editor>& cx);
     void follow_alignment(bool forced, vorn::Context<Editor>& cx);
     void check_spelling_soon(vorn::Context<Editor>& cx);
     void find_again();

@@ -96,12 +96,25 @@ struct PlacedBlock {
     void shift(float dy);
 };
 
+// Where the scrollbar is drawn and what it stands for, in window pixels.
+struct ScrollbarGeometry {
+    bool shown = false;
+    vorn::Bounds<vorn::Pixels> track;
+    vorn::Bounds<vorn::Pixels> thumb;
+    // Where the view starts and how much of the page it shows, as fractions of the block count.
+    float first_fraction = 0.0f;
+    float length_fraction = 1.0f;
+};
+
 struct Frame {
     // In block order.
     std::vector<PlacedBlock> placed;
     // The editor's visible bounds.
     vorn::Bounds<vorn::Pixels> bounds;
     Column column;
+    // Shown in an empty page at the first block's text origin.
+    std::optional<vorn::ShapedLine> placeholder;
+    ScrollbarGeometry scrollbar;
 
     // The placed block of an index, if placed this frame.
     PlacedBlock const* placed_block(std::size_t index) const;
@@ -109,6 +122,10 @@ struct Frame {
     // placed or has no layout.
     std::optional<vorn::Bounds<vorn::Pixels>> caret_bounds(blocks::Blocks const& blocks,
                                                            document::Position position) const;
+    // The caret bar at the position: two pixels wide, from the top of the glyph edge as high as
+    // the font's ascent and descent; none in a scene break, past its block's text, inside a
+    // character, or when its block is not placed or has no layout.
+    std::optional<vorn::Bounds<vorn::Pixels>> caret_bar(blocks::Blocks const& blocks, document::Position position) const;
     // The position under a point: in the nearest placed block that shows, on the row under the
     // point or the nearest one.
     std::optional<document::Position> position_for_point(blocks::Blocks const& blocks, float x, float y) const;

@@ -11,16 +11,20 @@ namespace editor::graphemes {
 
 namespace {
 
-// A character break iterator over UTF-8 text without copying it. Offsets are byte offsets.
+enum class Unit { Character, Word };
+
+// A character (or word) break iterator over UTF-8 text without copying it. Offsets are byte
+// offsets.
 class Iterator {
 public:
-    explicit Iterator(std::string_view text)
+    explicit Iterator(std::string_view text, Unit unit = Unit::Character)
     {
         UErrorCode status = U_ZERO_ERROR;
         text_ = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-        iterator_.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        iterator_.reset(unit == Unit::Word ? icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status)
+                                           : icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         if (U_FAILURE(status) || !iterator_) {
-            util::fatal("the grapheme break rules could not be loaded");
+            util::fatal("the text break rules could not be loaded");
         }
         iterator_->setText(text_, status);
     }
@@ -38,18 +42,32 @@ private:
 
 }  // namespace
 
-std::vector<std::size_t> boundaries(std::string_view text)
+namespace {
+
+std::vector<std::size_t> all(std::string_view text, Unit unit)
 {
     std::vector<std::size_t> out{0};
     if (text.empty()) {
         return out;
     }
-    Iterator it(text);
+    Iterator it(text, unit);
     it->first();
     for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
         out.push_back(static_cast<std::size_t>(b));
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<std::size_t> boundaries(std::string_view text)
+{
+    return all(text, Unit::Character);
+}
+
+std::vector<std::size_t> word_boundaries(std::string_view text)
+{
+    return all(text, Unit::Word);
 }
 
 std::size_t next(std::string_view text, std::size_t byte)

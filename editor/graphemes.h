@@ -10,6 +10,10 @@ namespace editor::graphemes {
 // The byte offsets where clusters start, and the text's length at the end.
 std::vector<std::size_t> boundaries(std::string_view text);
 
+// The byte offsets of the word boundaries: words, and each run of spaces or punctuation between
+// them, are segments. 0 first and the text's length last.
+std::vector<std::size_t> word_boundaries(std::string_view text);
+
 // The end of the cluster that starts at `byte` (the text's length at its end).
 std::size_t next(std::string_view text, std::size_t byte);
 // The start of the cluster that ends at `byte` (0 at the start).

@@ -243,4 +243,13 @@ void BlockLayout::paint_text(vorn::Point<vorn::Pixels> origin, vorn::LinePaintTa
     }
 }
 
+void BlockLayout::paint_backgrounds(vorn::Point<vorn::Pixels> origin, vorn::LinePaintTarget& target) const
+{
+    std::size_t const count = std::min(lines.size(), line_tops.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        lines[i].paint_background({origin.x, origin.y + vorn::px(line_tops[i])}, vorn::px(line_height),
+                                  text_align(align), vorn::px(wrap_width), target);
+    }
+}
+
 }  // namespace editor::layout

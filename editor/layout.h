@@ -107,6 +107,8 @@ public:
 
     // Paints every line; a line that fails is logged and the rest still painted.
     void paint_text(vorn::Point<vorn::Pixels> origin, vorn::LinePaintTarget& target) const;
+    // Paints the background colours of every line's runs (highlighted text), beneath any text.
+    void paint_backgrounds(vorn::Point<vorn::Pixels> origin, vorn::LinePaintTarget& target) const;
 
     float height() const { return static_cast<float>(rows.size()) * line_height; }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/position.h"
+#include "editor/tools.h"
 #include "vorn/base/runtime.h"
 #include "vorn/element/element.h"
 
@@ -20,9 +21,10 @@ class Window;
 // Text proposed for the page and drawn inside it before it is written there.
 namespace editor::proposal {
 
-// A shared builder of the element shown with the proposal, given a number of the proposer's
-// choosing, the window and the application.
-using ActionsRenderer = std::shared_ptr<std::function<vorn::AnyElement(std::uint32_t, vorn::Window&, vorn::App&)>>;
+// A shared builder of the element shown with the proposal, given where the proposal's shown text
+// ends (as the caret bar there and the editor's bounds), the window and the application.
+using ActionsRenderer =
+    std::shared_ptr<std::function<vorn::AnyElement(caret_tools::CaretSpot, vorn::Window&, vorn::App&)>>;
 
 // Bytes `start` up to `end` of a proposal's text.
 struct ByteRange {

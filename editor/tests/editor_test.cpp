@@ -36,6 +36,14 @@ struct EditorFixture {
         });
     });
 
+    // The caret's blink is a task waiting on the clock: the application is let go so that it ends.
+    ~EditorFixture()
+    {
+        keep_.clear();
+        cx.release_app();
+        cx.run_until_parked();
+    }
+
     Entity<Editor> make(document::Document document)
     {
         return cx.update([&](App& app) {

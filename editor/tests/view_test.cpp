@@ -1,0 +1,191 @@
+// The editor in a window: what a frame draws and in which order, the caret's blink, and the
+// pointer's clicks, drags and wheel, through the window's own dispatch.
+
+#include <gtest/gtest.h>
+
+#include "editor/element.h"
+#include "editor/tests/view_fixture.h"
+
+namespace editor {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ViewFixture;
+using vorn::px;
+
+vorn::Point<vorn::Pixels> centre(vorn::Bounds<vorn::Pixels> b)
+{
+    return {b.origin.x + b.size.width / 2.0f, b.origin.y + b.size.height / 2.0f};
+}
+
+// The window point of a position's caret in the last frame.
+vorn::Point<vorn::Pixels> point_of(ViewFixture& f, document::Position position)
+{
+    auto bar = f.frame().caret_bar(f.read().blocks, position);
+    EXPECT_TRUE(bar) << position;
+    return bar ? centre(*bar) : vorn::Point<vorn::Pixels>{};
+}
+
+void click(ViewFixture& f, vorn::Point<vorn::Pixels> at, std::uint64_t count = 1, bool shift = false)
+{
+    vorn::Modifiers modifiers;
+    modifiers.shift = shift;
+    f.input(vorn::MouseDownEvent{vorn::MouseButton::left(), at, modifiers, count});
+    f.input(vorn::MouseUpEvent{vorn::MouseButton::left(), at, modifiers, count});
+}
+
+TEST(EditorView, AnEmptyPageShowsThePlaceholderAndNoScrollbar)
+{
+    ViewFixture empty("<p></p>");
+    ASSERT_TRUE(empty.frame().placeholder);
+    EXPECT_EQ(empty.frame().placeholder->text.view(), "Write your story here...");
+    EXPECT_FALSE(empty.frame().scrollbar.shown);
+
+    ViewFixture rule("<hr>");
+    EXPECT_FALSE(rule.frame().placeholder);
+}
+
+TEST(EditorView, ClicksPlaceTheCaretSelectWordsAndShiftExtends)
+{
+    ViewFixture f("<p>The harbour lay still at dawn.</p><p>Second line here.</p>");
+    document::Position const start = f.read().blocks[0].start;
+    click(f, point_of(f, start + 6));
+    EXPECT_EQ(f.read().selection, (Selection{start + 6, start + 6}));
+    EXPECT_TRUE(f.read().touched);
+    EXPECT_TRUE(f.read().caret.active) << "the press focused the editor";
+
+    click(f, point_of(f, start + 6), 2);
+    EXPECT_EQ(f.read().selection, (Selection{start + 4, start + 11}));
+
+    click(f, point_of(f, start + 1));
+    document::Position const second = f.read().blocks[1].start;
+    click(f, point_of(f, second + 3), 1, true);
+    EXPECT_EQ(f.read().selection, (Selection{start + 1, second + 3}));
+
+    // A click inside the selection collapses it where it was pressed, on release.
+    vorn::Point<vorn::Pixels> const inside = point_of(f, start + 10);
+    f.input(vorn::MouseDownEvent{vorn::MouseButton::left(), inside, {}, 1});
+    EXPECT_EQ(f.read().selection, (Selection{start + 1, second + 3}));
+    f.input(vorn::MouseUpEvent{vorn::MouseButton::left(), inside, {}, 1});
+    EXPECT_EQ(f.read().selection, (Selection{start + 10, start + 10}));
+}
+
+TEST(EditorView, ADoubleClickDragGrowsByWholeWordsAndKeepsTheFirst)
+{
+    ViewFixture f("<p>one two three four</p>");
+    document::Position const s = f.read().blocks[0].start;
+    f.input(vorn::MouseDownEvent{vorn::MouseButton::left(), point_of(f, s + 9), {}, 2});
+    EXPECT_EQ(f.read().selection, (Selection{s + 8, s + 13}));
+    f.input(vorn::MouseMoveEvent{point_of(f, s + 1), vorn::MouseButton::left(), {}});
+    EXPECT_EQ(f.read().selection, (Selection{s + 13, s + 0}));
+    f.input(vorn::MouseUpEvent{vorn::MouseButton::left(), point_of(f, s + 1), {}, 2});
+    EXPECT_FALSE(f.read().drag_select);
+}
+
+TEST(EditorView, TheCaretBlinksOnlyWhileFocusedAndTypingKeepsItShown)
+{
+    ViewFixture f("<p>abc</p>");
+    EXPECT_FALSE(f.read().caret.active);
+    f.focus();
+    EXPECT_TRUE(f.read().caret.active);
+    EXPECT_TRUE(f.read().caret.visible);
+    f.next_frame(499ms);
+    EXPECT_TRUE(f.read().caret.visible);
+    f.next_frame(1ms);
+    EXPECT_FALSE(f.read().caret.visible);
+    // A caret change restarts the visible phase.
+    f.update([](Editor& e, vorn::Context<Editor>& cx) { e.place_caret(2, cx); });
+    EXPECT_TRUE(f.read().caret.visible);
+    f.next_frame(400ms);
+    EXPECT_TRUE(f.read().caret.visible);
+
+    f.platform->simulate_active_status_change(false);
+    f.draw();
+    EXPECT_FALSE(f.read().caret.active);
+    f.next_frame(600ms);
+    EXPECT_FALSE(f.read().caret.active);
+}
+
+// The order in which fills of a colour first reach the scene.
+std::vector<vorn::Hsla> fill_order(vorn::Scene const& scene, std::initializer_list<vorn::Hsla> colours)
+{
+    std::vector<vorn::Quad> quads = scene.quads();
+    std::ranges::sort(quads, {}, &vorn::Quad::order);
+    std::vector<vorn::Hsla> seen;
+    for (vorn::Quad const& q : quads) {
+        for (vorn::Hsla c : colours) {
+            if (q.background.solid == c && std::ranges::find(seen, c) == seen.end()) {
+                seen.push_back(c);
+            }
+        }
+    }
+    return seen;
+}
+
+TEST(EditorView, LayersStackWashesUnderTheSelectionUnderTheProposal)
+{
+    std::string text = "<p>Find the word here and the word there.</p>";
+    for (int i = 0; i < 60; ++i) {
+        text += "<p>Filler paragraph to make the page scroll.</p>";
+    }
+    ViewFixture f(text);
+    document::Position const s = f.read().blocks[0].start;
+    f.update([&](Editor& e, vorn::Context<Editor>& cx) {
+        e.find = find::Matches{"word", {{s + 9, s + 13}, {s + 29, s + 33}}, 1};
+        e.annotations = {annotation::Annotation{7, s + 0, s + 4, "Find", std::nullopt, 0}};
+        e.annotations_shown = true;
+        e.open_annotation = 7;
+        proposal::Proposal proposal;
+        proposal.text = " (proposed)";
+        proposal.from = proposal.to = s + 4;
+        e.proposal = proposal;
+        e.select(s + 5, s + 20, cx);
+    });
+    f.focus();
+    f.update([](Editor& e, vorn::Context<Editor>& cx) { e.keep_scrollbar(cx); });
+    f.draw();
+    theme::Palette const& p = f.palette();
+    // Draw order only ranks what overlaps, so the thumb beside the text is checked apart.
+    EXPECT_EQ(fill_order(f.scene(), {p.warning_soft, p.danger_soft, p.selection, p.text_selection}),
+              (std::vector<vorn::Hsla>{p.warning_soft, p.danger_soft, p.selection, p.text_selection}));
+    // The current match carries its border, the open annotation its own.
+    auto const quads = f.scene().quads();
+    EXPECT_TRUE(std::ranges::any_of(quads, [&](auto const& q) { return q.border_color == p.warning; }));
+    EXPECT_TRUE(std::ranges::any_of(quads, [&](auto const& q) { return q.border_color == p.accent_bright; }));
+    EXPECT_TRUE(f.frame().scrollbar.shown);
+    EXPECT_TRUE(std::ranges::any_of(quads, [&](auto const& q) { return q.background.solid == p.icon; }));
+}
+
+TEST(EditorView, TheWheelScrollsAndTheScrollbarFadesASecondLater)
+{
+    std::string text;
+    for (int i = 0; i < 80; ++i) {
+        text += "<p>Paragraph of a long page.</p>";
+    }
+    ViewFixture f(text);
+    EXPECT_TRUE(f.frame().scrollbar.shown);
+    EXPECT_FALSE(f.read().scrollbar_reveal) << "nothing scrolled yet";
+    f.input(vorn::ScrollWheelEvent{{px(400), px(300)}, vorn::ScrollDelta::in_pixels({px(0), px(-300)}), {}});
+    frame::ScrollAnchor const scrolled = f.read().scroll_anchor;
+    EXPECT_GT(scrolled.block, 0u);
+    EXPECT_TRUE(f.read().scrollbar_reveal);
+    EXPECT_GT(f.frame().scrollbar.first_fraction, 0.0f);
+    // Text scrolled out of view has no rectangles; text in view has its own.
+    blocks::Block const& gone = f.read().blocks[0];
+    EXPECT_TRUE(f.read().text_rects(gone.start, gone.text_end()).empty());
+    blocks::Block const& shown = f.read().blocks[scrolled.block + 1];
+    EXPECT_EQ(f.read().text_rects(shown.start, shown.text_end()).size(), 1u);
+
+    // A press on the track below the thumb brings the thumb's middle under the pointer.
+    vorn::Bounds<vorn::Pixels> const track = f.frame().scrollbar.track;
+    vorn::Point<vorn::Pixels> const low{track.origin.x + px(2), track.bottom() - px(2)};
+    f.input(vorn::MouseDownEvent{vorn::MouseButton::left(), low, {}, 1});
+    EXPECT_TRUE(f.read().scrollbar_grab);
+    EXPECT_GT(f.read().scroll_anchor.block, scrolled.block);
+    f.input(vorn::MouseUpEvent{vorn::MouseButton::left(), low, {}, 1});
+    EXPECT_FALSE(f.read().scrollbar_grab);
+    EXPECT_EQ(f.read().selection, (Selection{1, 1})) << "the press on the scrollbar left the text alone";
+}
+
+}  // namespace
+}  // namespace editor
