@@ -4,7 +4,9 @@
 // glyphs painted inside are whole up to 1.5 rem before the edge and gone at it. Layout and hit
 // areas are the child's own.
 
+#include <concepts>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "vorn/element/element.h"
@@ -18,8 +20,10 @@ public:
     struct PaintState {};
 
     explicit FadedEnd(vorn::AnyElement child) : child_(std::move(child)) {}
+    // Not for a FadedEnd itself: asking whether one converts into an element while the class is
+    // still being completed would make the element check depend on itself.
     template <typename E>
-        requires vorn::IntoElement<E>
+        requires(!std::same_as<std::remove_cvref_t<E>, FadedEnd> && vorn::IntoElement<E>)
     explicit FadedEnd(E child) : FadedEnd(vorn::into_any_element(std::move(child)))
     {
     }
