@@ -33,6 +33,26 @@
 // The typed REST client of the service: its base URL and the shared HTTP client. Every operation is
 // one asynchronous exchange (the preferences write may be two) whose outcome is the reply record or
 // an `ApiError`; nothing else is retried.
+// The companion's records (api/vael/replies.h); only the operations below name them here.
+namespace api::vael {
+struct ActionRecord;
+struct Claim;
+struct Dismissed;
+struct History;
+struct NewConversation;
+struct ReceiptBody;
+struct RunChat;
+struct SavedReceipt;
+template <typename Tag>
+struct Id;
+struct ActionTag;
+struct RunTag;
+struct ConversationId;
+namespace run {
+struct Conversation;
+}
+}  // namespace api::vael
+
 namespace api {
 
 template <typename T>
@@ -262,6 +282,26 @@ public:
     // The exported file's bytes as they came, an empty file included.
     ApiCall<std::vector<std::uint8_t>> download_export(std::string_view token, api::projects::ProjectId const& project,
                                                        std::string_view export_id) const;
+
+    // The companion. Replies are read from their text by the companion records' strict reader; the
+    // execute requests send the body "{}". The claim's token travels only in the receipt body.
+    ApiCall<vael::History> vael_history(std::string_view token, vael::ConversationId const& conversation) const;
+    ApiCall<vael::run::Conversation> create_vael_conversation(std::string_view token,
+                                                              vael::NewConversation const& conversation) const;
+    // `project_id` is the empty string when the answer belongs to no project.
+    ApiCall<vael::RunChat> continue_vael_in_chat(std::string_view token, vael::Id<vael::RunTag> const& run,
+                                                 std::string_view project_id) const;
+    // A 204 reply counts as dismissed.
+    ApiCall<vael::Dismissed> dismiss_vael_utterance(std::string_view token, std::string_view utterance) const;
+    // Claims an action whose executor is the client.
+    ApiCall<vael::Claim> claim_vael_action(std::string_view token, vael::Id<vael::ActionTag> const& action) const;
+    // Has the service carry out an action whose executor is the application.
+    ApiCall<vael::SavedReceipt> execute_vael_action(std::string_view token,
+                                                    vael::Id<vael::ActionTag> const& action) const;
+    ApiCall<vael::ActionRecord> vael_action_record(std::string_view token,
+                                                   vael::Id<vael::ActionTag> const& action) const;
+    ApiCall<vael::SavedReceipt> post_vael_receipt(std::string_view token, vael::Id<vael::ActionTag> const& action,
+                                                  vael::ReceiptBody const& body) const;
 
 private:
     Client(HttpClient http, Url base) : http_(std::move(http)), base_(std::move(base)) {}

@@ -1,7 +1,6 @@
 #include "api/setup_onboarding.h"
 
 #include <array>
-#include <charconv>
 
 #include "api/decode_impl.h"
 #include "util/try.h"
@@ -17,85 +16,7 @@ constexpr std::array<std::pair<std::string_view, EntrySource>, 2> entry_sources{
 
 std::string_view word(EntrySource source) { return source == EntrySource::Joined ? "joined" : "invited"; }
 
-bool digits(std::string_view text, std::size_t at, std::size_t count, int& out)
-{
-    if (at + count > text.size()) {
-        return false;
-    }
-    out = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return false;
-        }
-        out = out * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
 }  // namespace
-
-std::optional<Timestamp> parse_timestamp(std::string_view text)
-{
-    // date-time = full-date "T" partial-time time-offset
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!digits(text, 0, 4, year) || text.size() < 19 || text[4] != '-' || !digits(text, 5, 2, month) ||
-        text[7] != '-' || !digits(text, 8, 2, day) || (text[10] != 'T' && text[10] != 't' && text[10] != ' ') ||
-        !digits(text, 11, 2, hour) || text[13] != ':' || !digits(text, 14, 2, minute) || text[16] != ':' ||
-        !digits(text, 17, 2, second)) {
-        return std::nullopt;
-    }
-    std::chrono::year_month_day const date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
-                                           std::chrono::day(static_cast<unsigned>(day))};
-    if (!date.ok() || hour > 23 || minute > 59 || second > 60) {
-        return std::nullopt;
-    }
-    std::size_t at = 19;
-    std::chrono::microseconds fraction{0};
-    if (at < text.size() && text[at] == '.') {
-        ++at;
-        std::size_t const start = at;
-        std::int64_t micros = 0;
-        int scale = 0;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-            if (scale < 6) {
-                micros = micros * 10 + (text[at] - '0');
-                ++scale;
-            }
-            ++at;
-        }
-        if (at == start) {
-            return std::nullopt;
-        }
-        for (; scale < 6; ++scale) {
-            micros *= 10;
-        }
-        fraction = std::chrono::microseconds(micros);
-    }
-    std::chrono::minutes offset{0};
-    if (at < text.size() && (text[at] == 'Z' || text[at] == 'z')) {
-        ++at;
-    } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        int offset_hours = 0, offset_minutes = 0;
-        if (!digits(text, at + 1, 2, offset_hours) || at + 3 >= text.size() || text[at + 3] != ':' ||
-            !digits(text, at + 4, 2, offset_minutes) || offset_hours > 23 || offset_minutes > 59) {
-            return std::nullopt;
-        }
-        offset = std::chrono::hours(offset_hours) + std::chrono::minutes(offset_minutes);
-        if (text[at] == '-') {
-            offset = -offset;
-        }
-        at += 6;
-    } else {
-        return std::nullopt;
-    }
-    if (at != text.size()) {
-        return std::nullopt;
-    }
-    // A leap second counts as the last second of its minute.
-    auto const instant = std::chrono::sys_days(date) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
-                         std::chrono::seconds(std::min(second, 59)) + fraction - offset;
-    return Timestamp{std::string(text), std::chrono::time_point_cast<std::chrono::microseconds>(instant)};
-}
 
 SetupOnboardingUpdate SetupOnboardingUpdate::of_entry(Entry entry)
 {
@@ -130,21 +51,6 @@ struct Read<setup_onboarding::EntrySource> {
 };
 
 template <>
-struct Read<setup_onboarding::Timestamp> {
-    static std::expected<setup_onboarding::Timestamp, DecodeError> read(Value const& value)
-    {
-        if (!value.is_string()) {
-            return std::unexpected(invalid_type(value, "an RFC 3339 format string"));
-        }
-        auto timestamp = setup_onboarding::parse_timestamp(value.get_ref<std::string const&>());
-        if (!timestamp) {
-            return std::unexpected(DecodeError{"input is out of range or not an RFC 3339 date-time"});
-        }
-        return std::move(*timestamp);
-    }
-};
-
-template <>
 struct Read<setup_onboarding::SetupOnboarding> {
     static std::expected<setup_onboarding::SetupOnboarding, DecodeError> read(Value const& value)
     {
@@ -153,7 +59,7 @@ struct Read<setup_onboarding::SetupOnboarding> {
             .entry_source = fields.required<setup_onboarding::EntrySource>("entry_source"),
             .inviter_user_id = fields.optional<std::string>("inviter_user_id"),
             .inviter_name = fields.optional<std::string>("inviter_name"),
-            .completed_at = fields.optional<setup_onboarding::Timestamp>("completed_at"),
+            .completed_at = fields.optional<util::DateTime>("completed_at"),
         };
         return fields.finish(std::move(record));
     }

@@ -4,26 +4,18 @@
 #include <optional>
 #include <string>
 
+#include "util/date_time.h"
+
 // The answers of the short set-up questionnaire after a first sign-up.
 namespace api::setup_onboarding {
 
 enum class EntrySource { Joined, Invited };
 
-// A date-time as RFC 3339 text and the instant it names.
-struct Timestamp {
-    std::string text;
-    std::chrono::sys_time<std::chrono::microseconds> instant;
-    friend bool operator==(Timestamp const&, Timestamp const&) = default;
-};
-
-// Reads an RFC 3339 date-time ("2024-05-01T10:00:00Z", "2024-05-01T12:00:00.5+02:00").
-std::optional<Timestamp> parse_timestamp(std::string_view text);
-
 struct SetupOnboarding {
     EntrySource entry_source = EntrySource::Joined;
     std::optional<std::string> inviter_user_id;
     std::optional<std::string> inviter_name;
-    std::optional<Timestamp> completed_at;
+    std::optional<util::DateTime> completed_at;
     friend bool operator==(SetupOnboarding const&, SetupOnboarding const&) = default;
 };
 

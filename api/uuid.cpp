@@ -3,7 +3,9 @@
 #include <array>
 
 #include <fmt/format.h>
-#include <openssl/rand.h>
+#include <cerrno>
+
+#include <sys/random.h>
 
 #include "util/fatal.h"
 
@@ -12,8 +14,18 @@ namespace api {
 std::string new_uuid()
 {
     std::array<unsigned char, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-        util::fatal("the system's random source failed");
+    // Straight from the kernel's entropy: an id must never repeat or be guessable, and there is no
+    // second source worth falling back to.
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        ssize_t const got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            util::fatal("the system's random source failed");
+        }
+        filled += static_cast<std::size_t>(got);
     }
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant

@@ -4,18 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "api/vael/replies.h"
+
 namespace audio {
 
-// The service's transcript of a dictated message.
-struct Utterance {
-    std::string id;    // the service's id of the utterance, kept to refer to it later
-    std::string text;  // the transcript
-    bool operator==(Utterance const&) const = default;
-};
+// The service's transcript of a dictated message: the companion's own record, so that the
+// speech-turn reply is read by the one strict reader of the companion's replies.
+using Utterance = api::vael::Utterance;
 
-// Reads the speech-turn reply strictly: an object whose "id" and "text" are strings, present once
-// each (other fields are ignored), or an array of exactly two strings, id first; nothing but
-// whitespace may follow. The error says what was wrong, for the decode failure.
+// Reads the speech-turn reply: an object whose "id" and "text" are strings, each given once (other
+// keys skipped), or an array of exactly those two, id first; nothing but white space may follow.
+// The error is the reader's text, with where in the reply reading stopped.
 std::expected<Utterance, std::string> read_utterance(std::string_view body);
 
 }  // namespace audio

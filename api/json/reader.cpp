@@ -367,6 +367,18 @@ std::expected<double, DecodeError> Read<double>::read(Node const& node)
     return node.number;
 }
 
+std::expected<util::DateTime, DecodeError> Read<util::DateTime>::read(Value const& value)
+{
+    if (!value.is_string()) {
+        return std::unexpected(invalid_type(value, "an RFC 3339 date-time"));
+    }
+    auto time = util::parse_rfc3339(value.get_ref<std::string const&>());
+    if (!time) {
+        return std::unexpected(DecodeError{std::move(time.error())});
+    }
+    return *time;
+}
+
 std::expected<util::DateTime, DecodeError> Read<util::DateTime>::read(Node const& node)
 {
     if (node.type != Node::Type::String) {

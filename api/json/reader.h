@@ -130,6 +130,7 @@ struct Read<double> {
 // RFC 3339 text with its offset.
 template <>
 struct Read<util::DateTime> {
+    static std::expected<util::DateTime, DecodeError> read(Value const& value);
     static std::expected<util::DateTime, DecodeError> read(Node const& node);
 };
 // Any JSON value at all.

@@ -165,7 +165,7 @@ TEST_F(SignInRequests, KeepsTheSetUpAnswers)
     ASSERT_TRUE(done) << done.error().debug();
     EXPECT_EQ(done->inviter_name, "Grace");
     ASSERT_TRUE(done->completed_at);
-    EXPECT_EQ(done->completed_at->text, "2026-01-02T03:04:05Z");
+    EXPECT_EQ(util::format_rfc3339(*done->completed_at), "2026-01-02T03:04:05Z");
 
     SetupOnboardingUpdate birthday;
     birthday.birth_date = std::chrono::year(1990) / 3 / 7;

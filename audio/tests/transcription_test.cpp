@@ -86,7 +86,7 @@ TEST_F(Transcription, AReplyThatIsNoUtteranceIsADecodeFailure)
     auto const result = send();
     ASSERT_FALSE(result);
     ASSERT_EQ(result.error().kind(), api::ApiError::Kind::Decode);
-    EXPECT_EQ(result.error().decode_error()->message, "the field \"text\" is missing");
+    EXPECT_EQ(result.error().decode_error()->message, "missing field `text` at line 1 column 14");
 }
 
 TEST_F(Transcription, NoAnswerWithinTheLimitIsATransportFailure)

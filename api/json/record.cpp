@@ -1,0 +1,264 @@
+#include "api/json/record.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "api/json/reader.h"
+
+namespace api::json {
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A token reader consumes a scalar it judges but only peeks at the bracket of an array or object.
+std::size_t judged_at(Node const& node)
+{
+    return node.type == Node::Type::Array || node.type == Node::Type::Object ? node.begin : node.end;
+}
+
+// A whole number within [0, max], named `range` in errors.
+template <typename U>
+Got<U> unsigned_number(Node const& node, std::string_view range)
+{
+    if (node.type != Node::Type::Number || !node.is_integer_token()) {
+        return std::unexpected(wrong_type(node, range));
+    }
+    if (node.text.starts_with('-')) {
+        std::int64_t value = 0;
+        auto const [end, error] = std::from_chars(node.text.data(), node.text.data() + node.text.size(), value);
+        if (error != std::errc() || end != node.text.data() + node.text.size()) {
+            // Below the 64-bit range: only a float could hold it.
+            return std::unexpected(wrong_type(node, range));
+        }
+        if (value == 0) {
+            return U{0};
+        }
+        return std::unexpected(wrong_value(node, range));
+    }
+    auto const value = node.as_unsigned();
+    if (!value) {
+        return std::unexpected(wrong_type(node, range));
+    }
+    if (*value > std::numeric_limits<U>::max()) {
+        return std::unexpected(wrong_value(node, range));
+    }
+    return static_cast<U>(*value);
+}
+
+}  // namespace
+
+Fault wrong_type(Node const& node, std::string_view expected)
+{
+    return {fmt::format("invalid type: {}, expected {}", describe(node), expected), judged_at(node)};
+}
+
+Fault wrong_value(Node const& node, std::string_view expected)
+{
+    return {fmt::format("invalid value: {}, expected {}", describe(node), expected), judged_at(node)};
+}
+
+Fault unknown_variant(std::string_view name, std::span<std::string_view const> names, std::size_t offset)
+{
+    return {json::unknown_variant(name, names).message, offset};
+}
+
+Fault missing_field(std::string_view name, Node const& record)
+{
+    return {fmt::format("missing field `{}`", name), record.end};
+}
+
+std::size_t after_key(util::json::Member const& member, Source const& source)
+{
+    if (source.text.empty() || member.value.begin > source.text.size()) {
+        return member.value.begin;
+    }
+    // Back from the value over white space, the colon and white space to the key's closing quote.
+    std::size_t at = member.value.begin;
+    while (at > 0 && is_space(source.text[at - 1])) {
+        --at;
+    }
+    if (at > 0 && source.text[at - 1] == ':') {
+        --at;
+    }
+    while (at > 0 && is_space(source.text[at - 1])) {
+        --at;
+    }
+    return at;
+}
+
+Fault duplicate_field(util::json::Member const& member, Source const& source)
+{
+    return {fmt::format("duplicate field `{}`", member.key), after_key(member, source)};
+}
+
+Fault expected_value(Source const& source, std::size_t offset)
+{
+    while (offset < source.text.size() && is_space(source.text[offset])) {
+        ++offset;
+    }
+    return {"expected value", std::min(offset + 1, source.text.size())};
+}
+
+std::string elements(std::size_t count) { return fmt::format("{} element{}", count, count == 1 ? "" : "s"); }
+
+namespace detail {
+
+std::string struct_name(std::string_view record) { return fmt::format("struct {}", record); }
+
+std::string struct_with(std::string_view record, std::size_t count)
+{
+    return fmt::format("struct {} with {}", record, elements(count));
+}
+
+Fault too_long(Node const& array, std::size_t count, Source const& source)
+{
+    if (source.is_text()) {
+        return {"trailing characters", std::min(array.items[count].begin + 1, source.text.size())};
+    }
+    return {fmt::format("invalid length {}, expected {} in sequence", array.items.size(), elements(count)), array.end};
+}
+
+Fault too_short(Node const& array, std::size_t field, std::string_view record, std::size_t count)
+{
+    return {fmt::format("invalid length {}, expected {}", field, struct_with(record, count)), array.end};
+}
+
+}  // namespace detail
+
+Got<std::string> Codec<std::string>::read(Node const& node, Source const&)
+{
+    if (node.type != Node::Type::String) {
+        return std::unexpected(wrong_type(node, "a string"));
+    }
+    return std::string(node.text);
+}
+
+Got<bool> Codec<bool>::read(Node const& node, Source const&)
+{
+    if (node.type != Node::Type::Bool) {
+        return std::unexpected(wrong_type(node, "a boolean"));
+    }
+    return node.boolean;
+}
+
+Got<std::uint32_t> Codec<std::uint32_t>::read(Node const& node, Source const&)
+{
+    return unsigned_number<std::uint32_t>(node, "u32");
+}
+
+Got<std::uint64_t> Codec<std::uint64_t>::read(Node const& node, Source const&)
+{
+    return unsigned_number<std::uint64_t>(node, "u64");
+}
+
+Got<std::uint64_t> Usize::read(Node const& node, Source const&) { return unsigned_number<std::uint64_t>(node, "usize"); }
+
+Got<util::DateTime> Codec<util::DateTime>::read(Node const& node, Source const&)
+{
+    if (node.type != Node::Type::String) {
+        return std::unexpected(wrong_type(node, "an RFC 3339 date-time"));
+    }
+    auto time = util::parse_rfc3339(node.text);
+    if (!time) {
+        return std::unexpected(Fault{std::move(time.error()), node.end});
+    }
+    return *time;
+}
+
+void Codec<util::DateTime>::write(Writer& writer, util::DateTime const& time)
+{
+    util::DateTime utc = time;
+    utc.offset = std::chrono::seconds(0);
+    auto text = util::format_rfc3339(utc);
+    if (!text) {
+        writer.date_time(utc);  // fails the body with the reason
+        return;
+    }
+    // The fraction without its trailing zeros: ".5", not ".500".
+    if (auto const point = text->find('.'); point != std::string::npos) {
+        std::size_t end = text->size() - 1;  // the "Z"
+        while (end > point + 1 && (*text)[end - 1] == '0') {
+            --end;
+        }
+        text->erase(end, text->size() - 1 - end);
+    }
+    writer.string(*text);
+}
+
+Got<JsonText> Codec<JsonText>::read(Node const& node, Source const&)
+{
+    JsonText value;
+    write_compact(value.text, node);
+    return value;
+}
+
+Got<std::size_t> read_name(Node const& node, std::span<std::string_view const> names, Source const& source)
+{
+    auto match = [&](std::string_view name, std::size_t offset) -> Got<std::size_t> {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == name) {
+                return i;
+            }
+        }
+        return std::unexpected(unknown_variant(name, names, offset));
+    };
+    if (node.type == Node::Type::String) {
+        return match(node.text, node.end);
+    }
+    bool const text = source.is_text();
+    if (node.type != Node::Type::Object) {
+        if (text) {
+            return std::unexpected(expected_value(source, node.begin));
+        }
+        return std::unexpected(wrong_type(node, "string or map"));
+    }
+    if (text) {
+        // A token reader takes the key, its value and then wants the closing brace.
+        if (node.members.empty()) {
+            return std::unexpected(expected_value(source, node.begin + 1));
+        }
+        auto const& member = node.members.front();
+        auto place = match(member.key, after_key(member, source));
+        if (!place) {
+            return place;
+        }
+        if (member.value.type != Node::Type::Null) {
+            return std::unexpected(wrong_type(member.value, "unit"));
+        }
+        if (node.members.size() > 1) {
+            return std::unexpected(expected_value(source, member.value.end));
+        }
+        return place;
+    }
+    if (node.members.size() != 1) {
+        return std::unexpected(Fault{"invalid value: map, expected map with a single key", node.begin});
+    }
+    auto const& member = node.members.front();
+    auto place = match(member.key, node.end);
+    if (!place) {
+        return place;
+    }
+    bool const unit = member.value.type == Node::Type::Null ||
+                      (member.value.type == Node::Type::Object && member.value.members.empty());
+    if (!unit) {
+        return std::unexpected(wrong_type(member.value, "unit"));
+    }
+    return place;
+}
+
+DecodeError decode_error(Fault fault, Source const& source)
+{
+    if (!source.is_text()) {
+        return DecodeError{std::move(fault.message)};
+    }
+    auto const at = util::json::line_column(source.text, std::min(fault.offset, source.text.size()));
+    return DecodeError{fmt::format("{} at line {} column {}", fault.message, at.line, at.column)};
+}
+
+std::expected<util::json::Document, DecodeError> parse_reply(std::string_view text) { return parse_tree(text); }
+
+}  // namespace api::json

@@ -1,0 +1,473 @@
+#pragma once
+
+// Records described once by a table of their fields, from which both the strict reader and the
+// compact writer work, so that what the client reads and what it (or the stand-in) writes cannot
+// drift apart.
+//
+// A record is read from the strict tree (util/json.h) in one of two modes:
+// - buffered: the value was parsed as a whole before the record was looked at (a realtime frame,
+//   or the keys a flattened record set aside); errors carry no place;
+// - text: the record is read from a reply's text; errors end with " at line L column C", the place
+//   where reading stopped, and value lists and arrays follow the stricter rules of a reader that
+//   walks the text token by token (see `read_name` and the array form below).
+//
+// Reading rules of every record: an object of its fields by name, in any order, read in the order
+// the keys come (so a value of the wrong type is reported before a missing key), keys that name no
+// field skipped with their value, a key given twice refused at its second occurrence; or an array
+// of its fields in declaration order. After an object, the fields not given are settled in
+// declaration order: a required one fails, an optional one is none, a defaulted one keeps the
+// record's default. An array may end early only where every field after its end is defaulted.
+//
+// Writing: compact, keys in declaration order; required fields always, optional ones when they hold
+// a value, defaulted lists when not empty, other defaulted values always; nothing written as null.
+
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "api/error.h"
+#include "api/json/writer.h"
+#include "util/date_time.h"
+#include "util/json.h"
+
+namespace api::json {
+
+using Node = util::json::Value;
+
+enum class Mode : std::uint8_t { buffered, text };
+
+// What a reader sees besides the value: its mode and, in text mode, the whole text (for places).
+struct Source {
+    Mode mode = Mode::buffered;
+    std::string_view text;
+
+    bool is_text() const { return mode == Mode::text; }
+};
+
+// A reading failure and the offset in the text where reading stopped (text mode only).
+struct Fault {
+    std::string message;
+    std::size_t offset = 0;
+};
+
+template <typename T>
+using Got = std::expected<T, Fault>;
+
+// The texts of the failures, with the offset where a token reader would have stopped.
+Fault wrong_type(Node const& node, std::string_view expected);
+Fault wrong_value(Node const& node, std::string_view expected);
+Fault unknown_variant(std::string_view name, std::span<std::string_view const> names, std::size_t offset);
+Fault missing_field(std::string_view name, Node const& record);
+// `member` is the second occurrence of the key.
+Fault duplicate_field(util::json::Member const& member, Source const& source);
+// "expected value" where a token reader peeks at the byte at `offset` (white space skipped).
+Fault expected_value(Source const& source, std::size_t offset);
+// "struct X with 3 elements", "1 element in sequence".
+std::string elements(std::size_t count);
+
+// The offset after the key of a member, where a token reader stands when it judges the key.
+std::size_t after_key(util::json::Member const& member, Source const& source);
+
+// Reading and writing one type: `static Got<T> read(Node const&, Source const&)` and
+// `static void write(Writer&, T const&)`.
+template <typename T>
+struct Codec;
+
+template <>
+struct Codec<std::string> {
+    static Got<std::string> read(Node const& node, Source const& source);
+    static void write(Writer& writer, std::string const& text) { writer.string(text); }
+};
+
+template <>
+struct Codec<bool> {
+    static Got<bool> read(Node const& node, Source const& source);
+    static void write(Writer& writer, bool value) { writer.boolean(value); }
+};
+
+template <>
+struct Codec<std::uint32_t> {
+    static Got<std::uint32_t> read(Node const& node, Source const& source);
+    static void write(Writer& writer, std::uint32_t value) { writer.number(value); }
+};
+
+template <>
+struct Codec<std::uint64_t> {
+    static Got<std::uint64_t> read(Node const& node, Source const& source);
+    static void write(Writer& writer, std::uint64_t value) { writer.number(value); }
+};
+
+// A count of characters or bytes: 64 bits, named "usize" in its errors.
+struct Usize {
+    static Got<std::uint64_t> read(Node const& node, Source const& source);
+    static void write(Writer& writer, std::uint64_t value) { writer.number(value); }
+};
+
+// RFC 3339 text with its offset; written in UTC with "Z", the fraction only when not zero. A time
+// whose year falls outside 0 to 9999 fails the whole body.
+template <>
+struct Codec<util::DateTime> {
+    static Got<util::DateTime> read(Node const& node, Source const& source);
+    static void write(Writer& writer, util::DateTime const& time);
+};
+
+// Null is none.
+template <typename T>
+struct Codec<std::optional<T>> {
+    static Got<std::optional<T>> read(Node const& node, Source const& source)
+    {
+        if (node.type == Node::Type::Null) {
+            return std::optional<T>();
+        }
+        auto inner = Codec<T>::read(node, source);
+        if (!inner) {
+            return std::unexpected(std::move(inner.error()));
+        }
+        return std::optional<T>(std::move(*inner));
+    }
+    static void write(Writer& writer, std::optional<T> const& value)
+    {
+        if (value) {
+            Codec<T>::write(writer, *value);
+        } else {
+            writer.null();
+        }
+    }
+};
+
+// An array only; elements in order, the first that fails ends the reading.
+template <typename T>
+struct Codec<std::vector<T>> {
+    static Got<std::vector<T>> read(Node const& node, Source const& source)
+    {
+        if (node.type != Node::Type::Array) {
+            return std::unexpected(wrong_type(node, "a sequence"));
+        }
+        std::vector<T> items;
+        items.reserve(node.items.size());
+        for (auto const& item : node.items) {
+            auto read = Codec<T>::read(item, source);
+            if (!read) {
+                return std::unexpected(std::move(read.error()));
+            }
+            items.push_back(std::move(*read));
+        }
+        return items;
+    }
+    static void write(Writer& writer, std::vector<T> const& items)
+    {
+        writer.begin_array();
+        for (auto const& item : items) {
+            Codec<T>::write(writer, item);
+        }
+        writer.end_array();
+    }
+};
+
+// Any JSON value, kept as its compact text: for a record whose own reader lives elsewhere.
+struct JsonText {
+    std::string text;
+    bool operator==(JsonText const&) const = default;
+};
+
+template <>
+struct Codec<JsonText> {
+    static Got<JsonText> read(Node const& node, Source const& source);
+    static void write(Writer& writer, JsonText const& value) { writer.raw(value.text); }
+};
+
+// Value lists: an enumeration E whose `Names<E>::list` holds its wire names in declaration order,
+// the enumerators numbered from 0 in the same order.
+template <typename E>
+struct Names;
+
+template <typename E>
+concept Named = std::is_enum_v<E> && requires { Names<E>::list; };
+
+template <Named E>
+constexpr std::string_view name_of(E value)
+{
+    return Names<E>::list[static_cast<std::size_t>(value)];
+}
+
+// The place of a value-list name: a string holding the name, or an object of that one key whose
+// value is null (buffered: or an empty object). Text mode refuses any other token with "expected
+// value" as a token reader does; buffered mode names what came.
+Got<std::size_t> read_name(Node const& node, std::span<std::string_view const> names, Source const& source);
+
+template <Named E>
+struct Codec<E> {
+    static Got<E> read(Node const& node, Source const& source)
+    {
+        auto place = read_name(node, Names<E>::list, source);
+        if (!place) {
+            return std::unexpected(std::move(place.error()));
+        }
+        return static_cast<E>(*place);
+    }
+    static void write(Writer& writer, E value) { writer.string(name_of(value)); }
+};
+
+// The field table.
+
+enum class Presence : std::uint8_t { required, optional, defaulted };
+
+template <typename R, typename M, typename C>
+struct Field {
+    using Record = R;
+    using Member = M;
+    using Reader = C;
+    std::string_view name;
+    M R::*member;
+    Presence presence;
+};
+
+template <typename C, typename M>
+using CodecOr = std::conditional_t<std::is_void_v<C>, Codec<M>, C>;
+
+template <typename C = void, typename R, typename M>
+constexpr Field<R, M, CodecOr<C, M>> required(std::string_view name, M R::*member)
+{
+    return {name, member, Presence::required};
+}
+
+// Absent or null is none; the array form must still hold the place (null or a value).
+template <typename C = void, typename R, typename M>
+constexpr Field<R, M, CodecOr<C, M>> optional(std::string_view name, M R::*member)
+{
+    return {name, member, Presence::optional};
+}
+
+// Absent, or past the end of the array form, keeps the record's default; a value given, null
+// included, is read by the member's own type.
+template <typename C = void, typename R, typename M>
+constexpr Field<R, M, CodecOr<C, M>> defaulted(std::string_view name, M R::*member)
+{
+    return {name, member, Presence::defaulted};
+}
+
+// A record's table: `static constexpr std::string_view name` ("WriteText") and
+// `static constexpr auto fields = std::tuple{...}` in declaration order.
+template <typename R>
+struct Schema;
+
+template <typename R>
+concept Described = requires { Schema<R>::fields; };
+
+namespace detail {
+
+template <typename T>
+struct is_optional : std::false_type {};
+template <typename T>
+struct is_optional<std::optional<T>> : std::true_type {};
+template <typename T>
+struct is_vector : std::false_type {};
+template <typename T>
+struct is_vector<std::vector<T>> : std::true_type {};
+
+template <typename R>
+constexpr std::size_t field_count = std::tuple_size_v<std::remove_cvref_t<decltype(Schema<R>::fields)>>;
+
+template <typename R, std::size_t... I>
+constexpr std::array<std::string_view, sizeof...(I)> names_of(std::index_sequence<I...>)
+{
+    return {std::get<I>(Schema<R>::fields).name...};
+}
+
+template <typename R>
+constexpr auto field_names = names_of<R>(std::make_index_sequence<field_count<R>>{});
+
+template <typename R, std::size_t... I>
+constexpr std::array<Presence, sizeof...(I)> presences_of(std::index_sequence<I...>)
+{
+    return {std::get<I>(Schema<R>::fields).presence...};
+}
+
+template <typename R>
+constexpr auto field_presences = presences_of<R>(std::make_index_sequence<field_count<R>>{});
+
+// Reads `node` into field `index` of `record`.
+template <typename R, std::size_t... I>
+std::optional<Fault> read_field(std::size_t index, R& record, Node const& node, Source const& source,
+                                std::index_sequence<I...>)
+{
+    std::optional<Fault> fault;
+    auto one = [&](auto const& field) {
+        using F = std::remove_cvref_t<decltype(field)>;
+        auto read = F::Reader::read(node, source);
+        if (!read) {
+            fault = std::move(read.error());
+        } else {
+            record.*field.member = std::move(*read);
+        }
+    };
+    ((index == I ? (one(std::get<I>(Schema<R>::fields)), 0) : 0), ...);
+    return fault;
+}
+
+std::string struct_name(std::string_view record);
+std::string struct_with(std::string_view record, std::size_t count);
+// The text for an array longer than its record: buffered "invalid length N, expected K elements
+// in sequence"; text "trailing characters" at the first element too many.
+Fault too_long(Node const& array, std::size_t count, Source const& source);
+Fault too_short(Node const& array, std::size_t field, std::string_view record, std::size_t count);
+
+}  // namespace detail
+
+template <Described R>
+Got<R> read_record(Node const& node, Source const& source)
+{
+    constexpr std::size_t count = detail::field_count<R>;
+    constexpr auto& names = detail::field_names<R>;
+    constexpr auto& presences = detail::field_presences<R>;
+    constexpr auto sequence = std::make_index_sequence<count>{};
+    R record{};
+    if (node.type == Node::Type::Object) {
+        std::array<bool, count> seen{};
+        for (auto const& member : node.members) {
+            std::size_t index = 0;
+            while (index < count && names[index] != member.key) {
+                ++index;
+            }
+            if (index == count) {
+                continue;
+            }
+            if (seen[index]) {
+                return std::unexpected(duplicate_field(member, source));
+            }
+            seen[index] = true;
+            if (auto fault = detail::read_field(index, record, member.value, source, sequence)) {
+                return std::unexpected(std::move(*fault));
+            }
+        }
+        for (std::size_t index = 0; index < count; ++index) {
+            if (!seen[index] && presences[index] == Presence::required) {
+                return std::unexpected(missing_field(names[index], node));
+            }
+        }
+        return record;
+    }
+    if (node.type == Node::Type::Array) {
+        for (std::size_t index = 0; index < count; ++index) {
+            if (index >= node.items.size()) {
+                if (presences[index] == Presence::defaulted) {
+                    continue;
+                }
+                return std::unexpected(detail::too_short(node, index, Schema<R>::name, count));
+            }
+            if (auto fault = detail::read_field(index, record, node.items[index], source, sequence)) {
+                return std::unexpected(std::move(*fault));
+            }
+        }
+        if (node.items.size() > count) {
+            return std::unexpected(detail::too_long(node, count, source));
+        }
+        return record;
+    }
+    return std::unexpected(wrong_type(node, detail::struct_name(Schema<R>::name)));
+}
+
+template <Described R>
+void write_record(Writer& writer, R const& record)
+{
+    writer.begin_object();
+    std::apply(
+        [&](auto const&... field) {
+            auto one = [&](auto const& field) {
+                using F = std::remove_cvref_t<decltype(field)>;
+                using M = typename F::Member;
+                M const& value = record.*field.member;
+                if (field.presence != Presence::required) {
+                    if constexpr (detail::is_optional<M>::value) {
+                        if (!value) {
+                            return;
+                        }
+                    } else if constexpr (detail::is_vector<M>::value) {
+                        if (value.empty()) {
+                            return;
+                        }
+                    }
+                }
+                writer.key(field.name);
+                F::Reader::write(writer, value);
+            };
+            (one(field), ...);
+        },
+        Schema<R>::fields);
+    writer.end_object();
+}
+
+template <Described R>
+struct Codec<R> {
+    static Got<R> read(Node const& node, Source const& source) { return read_record<R>(node, source); }
+    static void write(Writer& writer, R const& record) { write_record(writer, record); }
+};
+
+// Whole readings.
+
+// The fault as the reader's error: in text mode with the place appended.
+DecodeError decode_error(Fault fault, Source const& source);
+
+// Parses `text` as exactly one JSON value (white space may follow; nesting deeper than 128 and any
+// other text fail) and reads it as T in text mode.
+std::expected<util::json::Document, DecodeError> parse_reply(std::string_view text);
+
+template <typename T>
+std::expected<T, DecodeError> read_text(std::string_view text)
+{
+    auto document = parse_reply(text);
+    if (!document) {
+        return std::unexpected(std::move(document.error()));
+    }
+    Source const source{Mode::text, text};
+    auto read = Codec<T>::read(document->root(), source);
+    if (!read) {
+        return std::unexpected(decode_error(std::move(read.error()), source));
+    }
+    return std::move(*read);
+}
+
+// Reads an already parsed value as T.
+template <typename T>
+std::expected<T, DecodeError> read_buffered(Node const& node)
+{
+    Source const source{Mode::buffered, {}};
+    auto read = Codec<T>::read(node, source);
+    if (!read) {
+        return std::unexpected(decode_error(std::move(read.error()), source));
+    }
+    return std::move(*read);
+}
+
+// A record or value written alone, compact.
+template <typename T>
+Body write_json(T const& value)
+{
+    Writer writer;
+    Codec<T>::write(writer, value);
+    return std::move(writer).finish();
+}
+
+// Reads a value that a flattened record set aside: by the buffered rules, its fault placed where
+// the record around it ended (where a token reader stood when it got to the set-aside keys).
+template <typename T>
+Got<T> read_set_aside(Node const& value, Node const& record, Source const& source)
+{
+    auto read = Codec<T>::read(value, Source{Mode::buffered, source.text});
+    if (!read) {
+        read.error().offset = record.end;
+    }
+    return read;
+}
+
+}  // namespace api::json

@@ -1,0 +1,1 @@
+orlith_benchmark(vael_bench SOURCES vael_bench.cpp DEPENDS api)

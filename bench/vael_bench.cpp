@@ -1,0 +1,86 @@
+#include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
+
+#include "api/vael/replies.h"
+
+// The companion's events frame as a long run delivers it: 200 events, half of them actions and
+// half receipts whose results carry the request context of a page. The frame must read well within
+// a frame's time on the connection task (2 ms), from the parsed frame and from a reply's text.
+namespace {
+
+using namespace api::vael;
+
+// `with_page`: every result's context describes the open page (1,500 characters, 40 blocks);
+// otherwise only the route, project and targets.
+std::string make_events_frame(bool with_page)
+{
+    {
+        util::DateTime const when = util::parse_rfc3339("2024-05-01T10:00:00.25Z").value();
+        context::Document document{"page-1", "Chapter one", 1, "9b1d5a3e-0c55-4f0e-9d51-3f0a0a0a0a0a:42",
+                                   std::string(1500, 'w'), 120, 140, true, 4000, {}};
+        for (std::uint32_t i = 0; i < 40; ++i) {
+            document.blocks.push_back({fmt::format("block-{}", i * 100), "paragraph", i * 100 + 1, i * 100 + 99,
+                                       "The rain had not stopped since morning, and the road was a river."});
+        }
+        context::Context context{"/projects/pr1/page/1", context::Host::desktop, "pr1", "The Long Winter",
+                                 document, {{"editor.rewrite.panel", "Rewrite", true}}, std::nullopt};
+        if (!with_page) {
+            context.document.reset();
+        }
+        std::vector<run::Event> events;
+        for (std::uint32_t i = 0; i < 100; ++i) {
+            run::Action action{ActionId{fmt::format("act-{}", i)}, RunId{"run-1"}, i,
+                               command::Command::of(command::EditText{
+                                   "page-1", {{"The rain had not stopped", "The rain would not stop", i * 100 + 1}}}),
+                               run::Executor::client, run::ActionState::authorized, when};
+            events.push_back({2 * i + 1, RunId{"run-1"}, action});
+            run::ActionResult result{run::Stage::saved, "Replaced the passage."};
+            result.context = context;
+            result.page_id = "page-1";
+            result.replaced = 1;
+            events.push_back({2 * i + 2, RunId{"run-1"}, run::Receipt{action.id, run::Outcome::succeeded, result}});
+        }
+        return api::json::write_json(events).value();
+    }
+}
+
+std::string const& events_frame(bool with_page)
+{
+    static std::string const with = make_events_frame(true);
+    static std::string const without = make_events_frame(false);
+    return with_page ? with : without;
+}
+
+void read_events_frame_parsed(benchmark::State& state)
+{
+    std::string const& text = events_frame(state.range(0) != 0);
+    for (auto _ : state) {
+        auto document = util::json::parse(text);
+        auto events = api::json::read_buffered<std::vector<run::Event>>(document->root());
+        if (!events || events->size() != 200) {
+            state.SkipWithError("the frame did not read");
+            break;
+        }
+        benchmark::DoNotOptimize(events);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(read_events_frame_parsed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void read_events_frame_text(benchmark::State& state)
+{
+    std::string const& text = events_frame(state.range(0) != 0);
+    for (auto _ : state) {
+        auto events = api::json::read_text<std::vector<run::Event>>(text);
+        if (!events) {
+            state.SkipWithError(events.error().message.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(events);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(read_events_frame_text)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
