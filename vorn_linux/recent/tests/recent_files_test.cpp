@@ -138,7 +138,7 @@ TEST(RecentFiles, WritersAddingAtOnceLoseNoEntry)
     for (auto& thread : threads) {
         thread.join();
     }
-    EXPECT_THAT(failures, testing::IsEmpty());
+    EXPECT_THAT(failures, ::testing::IsEmpty());
     auto text = file_text(desktop.data() / "recently-used.xbel");
     ASSERT_TRUE(text);
     for (auto const& path : paths) {
