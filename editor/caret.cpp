@@ -5,16 +5,12 @@ namespace editor::frame {
 std::optional<vorn::Bounds<vorn::Pixels>> Frame::caret_bar(blocks::Blocks const& blocks,
                                                            document::Position position) const
 {
-    auto const index = blocks.holding(position);
-    if (!index) {
+    auto const at = placed_position(blocks, position);
+    if (!at) {
         return std::nullopt;
     }
-    PlacedBlock const* block = placed_block(*index);
-    auto const byte = blocks[*index].index_of(position);
-    if (!block || !block->layout || !byte) {
-        return std::nullopt;
-    }
-    layout::GlyphEdge const edge = block->layout->glyph_edge(*byte);
+    PlacedBlock const* block = at->block;
+    layout::GlyphEdge const edge = block->layout->glyph_edge(at->index);
     return vorn::Bounds<vorn::Pixels>{
         {block->text_origin.x + vorn::px(edge.x), block->text_origin.y + vorn::px(edge.y)},
         {vorn::px(2), vorn::px(edge.height)}};

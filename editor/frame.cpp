@@ -71,8 +71,8 @@ PlacedBlock const* Frame::placed_block(std::size_t index) const
     return it != placed.end() && it->index == index ? &*it : nullptr;
 }
 
-std::optional<vorn::Bounds<vorn::Pixels>> Frame::caret_bounds(blocks::Blocks const& blocks,
-                                                              document::Position position) const
+std::optional<Frame::PlacedPosition> Frame::placed_position(blocks::Blocks const& blocks,
+                                                            document::Position position) const
 {
     auto const index = blocks.holding(position);
     if (!index) {
@@ -83,7 +83,18 @@ std::optional<vorn::Bounds<vorn::Pixels>> Frame::caret_bounds(blocks::Blocks con
     if (!block || !block->layout || !byte) {
         return std::nullopt;
     }
-    layout::DrawnPoint const point = block->layout->drawn_point(block->layout->to_layout(*byte));
+    return PlacedPosition{block, *byte};
+}
+
+std::optional<vorn::Bounds<vorn::Pixels>> Frame::caret_bounds(blocks::Blocks const& blocks,
+                                                              document::Position position) const
+{
+    auto const at = placed_position(blocks, position);
+    if (!at) {
+        return std::nullopt;
+    }
+    PlacedBlock const* block = at->block;
+    layout::DrawnPoint const point = block->layout->drawn_point(block->layout->to_layout(at->index));
     return vorn::Bounds<vorn::Pixels>{{block->text_origin.x + vorn::px(point.x), block->text_origin.y + vorn::px(point.y)},
                                       {vorn::px(2), vorn::px(block->layout->line_height)}};
 }

@@ -118,6 +118,12 @@ struct Frame {
 
     // The placed block of an index, if placed this frame.
     PlacedBlock const* placed_block(std::size_t index) const;
+    // Where a position lies in a placed block with a layout: the block and the text index there.
+    struct PlacedPosition {
+        PlacedBlock const* block;
+        TextIndex index;
+    };
+    std::optional<PlacedPosition> placed_position(blocks::Blocks const& blocks, document::Position position) const;
     // A caret's box at the position: two pixels wide, one line high; none when its block is not
     // placed or has no layout.
     std::optional<vorn::Bounds<vorn::Pixels>> caret_bounds(blocks::Blocks const& blocks,
