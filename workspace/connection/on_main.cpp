@@ -1,0 +1,17 @@
+#include "workspace/connection/on_main.h"
+
+namespace workspace::connection::detail {
+
+vorn::Task<RequestResult<auth::ProviderProfile>> settled_provider(vorn::Task<api::Joined<auth::AuthResult<auth::ProviderProfile>>> joined)
+{
+    auto outcome = co_await std::move(joined);
+    if (!outcome) {
+        co_return std::unexpected(RequestError::stopped());
+    }
+    if (!*outcome) {
+        co_return std::unexpected(RequestError::auth(std::move(outcome->error())));
+    }
+    co_return std::move(**outcome);
+}
+
+}  // namespace workspace::connection::detail

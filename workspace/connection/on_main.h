@@ -1,0 +1,45 @@
+#pragma once
+
+#include <type_traits>
+#include <utility>
+
+#include "api/bridge/on_main.h"
+#include "workspace/connection/connection.h"
+
+// The runner's calls as the workspace's main-thread tasks await them: each starts at once on the
+// I/O runtime, and its outcome comes back to the awaiting task. Dropping the task before then aborts
+// the call. A call that ended without an outcome (the runtime stopped) is a stopped request.
+namespace workspace::connection {
+
+namespace detail {
+
+template <typename T>
+vorn::Task<RequestResult<T>> settled(vorn::Task<api::Joined<RequestResult<T>>> joined)
+{
+    auto outcome = co_await std::move(joined);
+    if (!outcome) {
+        co_return std::unexpected(RequestError::stopped());
+    }
+    co_return std::move(*outcome);
+}
+
+vorn::Task<RequestResult<auth::ProviderProfile>> settled_provider(vorn::Task<api::Joined<auth::AuthResult<auth::ProviderProfile>>> joined);
+
+}  // namespace detail
+
+// `Connection::run(request)` started on the application's I/O runtime.
+template <typename F>
+auto run(vorn::App& app, Connection const& connection, F request)
+{
+    auto joined = api::spawn(app, [connection, request = std::move(request)]() mutable { return connection.run(std::move(request)); });
+    using Outcome = typename decltype(joined)::Output::value_type;  // RequestResult<T>
+    return detail::settled<typename Outcome::value_type>(std::move(joined));
+}
+
+// `Connection::provider_profile` started on the I/O runtime; its failure is a request error.
+inline vorn::Task<RequestResult<auth::ProviderProfile>> provider_profile(vorn::App& app, Connection const& connection)
+{
+    return detail::settled_provider(api::spawn(app, [connection] { return connection.provider_profile(); }));
+}
+
+}  // namespace workspace::connection
