@@ -8,6 +8,7 @@
 #include "vorn/assets/image_bytes.h"
 #include "vorn/scene/asset_source.h"
 #include "vorn/scene/svg_renderer.h"
+#include "util/log.h"
 #include "workspace/covers/decode.h"
 
 namespace {
@@ -32,6 +33,9 @@ void check(vorn::RenderImage const& image)
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     static vorn::SvgRenderer const svg_renderer(std::make_shared<vorn::EmptyAssetSource>());
+    // Most inputs are no picture, and each would log its warning.
+    static bool const quiet = (util::log::init(util::log::Filter::parse("off")), true);
+    (void)quiet;
     auto image = vorn::decode_image_bytes(std::span(data, size), "Embedded(\"fuzz\")", svg_renderer);
     if (image) {
         check(**image);
