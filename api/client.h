@@ -51,6 +51,9 @@ struct ConversationId;
 namespace run {
 struct Conversation;
 }
+namespace memory {
+struct Memory;
+}
 }  // namespace api::vael
 
 namespace api {
@@ -302,6 +305,16 @@ public:
                                                    vael::Id<vael::ActionTag> const& action) const;
     ApiCall<vael::SavedReceipt> post_vael_receipt(std::string_view token, vael::Id<vael::ActionTag> const& action,
                                                   vael::ReceiptBody const& body) const;
+
+    // The companion's memory notes. A correction sends "project_id" always, the empty string for
+    // a note that holds in every project, and fails as unreadable when the saved note is another;
+    // forgetting takes 204, or another 2xx with any object or an empty array. Both send the
+    // note's revision as last read, so the service refuses (409) when it changed meanwhile.
+    ApiCall<std::vector<vael::memory::Memory>> vael_memories(std::string_view token) const;
+    ApiCall<vael::memory::Memory> correct_vael_memory(std::string_view token, std::string_view memory,
+                                                      std::string_view content, std::uint64_t revision,
+                                                      std::string_view project_id) const;
+    ApiCall<void> forget_vael_memory(std::string_view token, std::string_view memory, std::uint64_t revision) const;
 
 private:
     Client(HttpClient http, Url base) : http_(std::move(http)), base_(std::move(base)) {}

@@ -2,8 +2,15 @@
 
 #include <fmt/format.h>
 
+#include "api/tests/vael_context_fake.h"
 #include "api/vael/replies.h"
+#include "testing/service/library.h"
 
+// Building and writing the request context of the window on the seeded 100,000-word draft (headings,
+// lists, quotes, marks, emoji) with the caret in the middle: its whole text, cut to 60,000
+// characters, and its 120 blocks around the caret. It goes with every companion request and every
+// receipt, built on the main thread, so it must stay within 5 ms of CPU.
+//
 // The companion's events frame as a long run delivers it: 200 events, half of them actions and
 // half receipts whose results carry the request context of a page. The frame must read well within
 // a frame's time on the connection task (2 ms), from the parsed frame and from a reply's text.
@@ -82,5 +89,40 @@ void read_events_frame_text(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(read_events_frame_text)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+document::Document const& long_draft()
+{
+    static document::Document const draft = [] {
+        auto library = standin::seeded_library();
+        return document::Document::from_page_content(library.content("page-long-winter-draft")->text).value();
+    }();
+    return draft;
+}
+
+void build_and_write_context_of_long_page(benchmark::State& state)
+{
+    api::testing_support::FakeWindow window;
+    window.at = context::PagePlace{"project-long-winter", "page-long-winter-draft"};
+    window.library = std::vector{api::testing_support::listed_project("project-long-winter", "The Long Winter")};
+    context::OpenPage page;
+    page.page_id = "page-long-winter-draft";
+    page.title = "Draft";
+    page.index = 0;
+    page.session_id = "6f1c1b52-7c39-4c55-8d7c-0b1f3e6a2d11";
+    page.version = 1;
+    page.document = long_draft();
+    page.anchor = page.head = page.document.content_size() / 2;
+    window.page = page;
+    window.targets = {{"editor.rewrite.panel", "Rewrite"}, {"chat.send", "Send"}};
+    for (auto _ : state) {
+        auto written = api::json::write_json(context::build(window));
+        if (!written || written->size() < 60'000) {
+            state.SkipWithError("the context was not written whole");
+            break;
+        }
+        benchmark::DoNotOptimize(written);
+    }
+}
+BENCHMARK(build_and_write_context_of_long_page)->Unit(benchmark::kMillisecond);
 
 }  // namespace

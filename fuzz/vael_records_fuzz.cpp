@@ -1,12 +1,9 @@
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 #include <string_view>
 
-#include <fmt/format.h>
-
 #include "api/vael/replies.h"
+#include "fuzz/vael_round_trip.h"
 
 // The companion's records arrive from the service, as replies' text and inside realtime frames.
 // The first byte picks a reader and its mode; the rest is the input. Whatever the bytes, a reader
@@ -16,43 +13,7 @@ namespace {
 
 using namespace api::vael;
 
-template <typename T>
-std::expected<T, api::DecodeError> read(std::string_view text, bool buffered)
-{
-    if (!buffered) {
-        return api::json::read_text<T>(text);
-    }
-    auto document = util::json::parse(text, util::json::Options{.max_depth = 128, .keep_numbers_out_of_range = true});
-    if (!document) {
-        return std::unexpected(api::DecodeError{"unparsed"});
-    }
-    return api::json::read_buffered<T>(document->root());
-}
-
-template <typename T>
-void round_trip(std::string_view text, bool buffered)
-{
-    auto const record = read<T>(text, buffered);
-    if (!record) {
-        return;
-    }
-    // A time whose UTC year leaves 0 to 9999 cannot be written: the body fails whole.
-    auto const written = api::json::write_json(*record);
-    if (!written) {
-        return;
-    }
-    for (bool const mode : {false, true}) {
-        auto const again = read<T>(*written, mode);
-        if (!again) {
-            fmt::print(stderr, "{} does not read back: {}\n", *written, again.error().message);
-            std::abort();
-        }
-        if (api::json::write_json(*again) != written) {
-            fmt::print(stderr, "{} writes back otherwise\n", *written);
-            std::abort();
-        }
-    }
-}
+using fuzz_vael::round_trip;
 
 using Reader = void (*)(std::string_view, bool);
 

@@ -129,6 +129,20 @@ Fault too_short(Node const& array, std::size_t field, std::string_view record, s
 
 }  // namespace detail
 
+std::optional<Fault> read_fieldless(Node const& node, Source const& source, std::string_view name)
+{
+    if (node.type == Node::Type::Object) {
+        return std::nullopt;
+    }
+    if (node.type == Node::Type::Array) {
+        if (!node.items.empty()) {
+            return detail::too_long(node, 0, source);
+        }
+        return std::nullopt;
+    }
+    return wrong_type(node, detail::struct_name(name));
+}
+
 Got<std::string> Codec<std::string>::read(Node const& node, Source const&)
 {
     if (node.type != Node::Type::String) {

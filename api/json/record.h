@@ -413,6 +413,10 @@ struct Codec<R> {
     static void write(Writer& writer, R const& record) { write_record(writer, record); }
 };
 
+// A record without fields, such as an acknowledgement: any object (its members skipped) or an
+// empty array; anything else is refused as "struct " and `name`.
+std::optional<Fault> read_fieldless(Node const& node, Source const& source, std::string_view name);
+
 // Whole readings.
 
 // The fault as the reader's error: in text mode with the place appended.

@@ -1,32 +1,10 @@
 #include "api/client.h"
 #include "api/vael/replies.h"
+#include "api/vael/send.h"
 
 namespace api {
 
 namespace {
-
-// A 2xx body read as T from its text; any other status is the service's refusal.
-template <typename T>
-ApiResult<T> decode_vael(std::uint16_t status, std::string_view body)
-{
-    if (static_cast<std::uint16_t>(status - 200) >= 100) {
-        return std::unexpected(ApiError::rejected(Rejection::from_response(status, body)));
-    }
-    auto record = json::read_text<T>(body);
-    if (!record) {
-        return std::unexpected(ApiError::decode(std::move(record.error())));
-    }
-    return std::move(*record);
-}
-
-template <typename T>
-ApiCall<T> send_vael(Client const& client, Request request, std::string_view token)
-{
-    return client.exchange(std::move(request.bearer(token))).map([](ApiResult<Response> reply) -> ApiResult<T> {
-        ORLITH_TRY(reply);
-        return decode_vael<T>(reply->status, reply->body);
-    });
-}
 
 template <typename T>
 Request& with_record(Request& request, T const& record)
@@ -42,7 +20,7 @@ Request& with_record(Request& request, T const& record)
 
 ApiCall<vael::History> Client::vael_history(std::string_view token, vael::ConversationId const& conversation) const
 {
-    return send_vael<vael::History>(*this, Request(Method::Get, endpoint({"vael", "conversations", conversation.text})),
+    return vael::send<vael::History>(*this, Request(Method::Get, endpoint({"vael", "conversations", conversation.text})),
                                     token);
 }
 
@@ -51,7 +29,7 @@ ApiCall<vael::run::Conversation> Client::create_vael_conversation(std::string_vi
 {
     Request request(Method::Post, endpoint({"vael", "conversations"}));
     with_record(request, conversation);
-    return send_vael<vael::run::Conversation>(*this, std::move(request), token);
+    return vael::send<vael::run::Conversation>(*this, std::move(request), token);
 }
 
 ApiCall<vael::RunChat> Client::continue_vael_in_chat(std::string_view token, vael::RunId const& run,
@@ -66,7 +44,7 @@ ApiCall<vael::RunChat> Client::continue_vael_in_chat(std::string_view token, vae
     } else {
         request.json_body(std::move(*body));
     }
-    return send_vael<vael::RunChat>(*this, std::move(request), token);
+    return vael::send<vael::RunChat>(*this, std::move(request), token);
 }
 
 ApiCall<vael::Dismissed> Client::dismiss_vael_utterance(std::string_view token, std::string_view utterance) const
@@ -77,7 +55,7 @@ ApiCall<vael::Dismissed> Client::dismiss_vael_utterance(std::string_view token, 
         if (reply->status == 204) {
             return vael::Dismissed{};
         }
-        return decode_vael<vael::Dismissed>(reply->status, reply->body);
+        return vael::decode_reply<vael::Dismissed>(reply->status, reply->body);
     });
 }
 
@@ -85,19 +63,19 @@ ApiCall<vael::Claim> Client::claim_vael_action(std::string_view token, vael::Act
 {
     Request request(Method::Post, endpoint({"vael", "actions", action.text, "execute"}));
     request.json_body(std::string(vael::empty_body));
-    return send_vael<vael::Claim>(*this, std::move(request), token);
+    return vael::send<vael::Claim>(*this, std::move(request), token);
 }
 
 ApiCall<vael::SavedReceipt> Client::execute_vael_action(std::string_view token, vael::ActionId const& action) const
 {
     Request request(Method::Post, endpoint({"vael", "actions", action.text, "execute"}));
     request.json_body(std::string(vael::empty_body));
-    return send_vael<vael::SavedReceipt>(*this, std::move(request), token);
+    return vael::send<vael::SavedReceipt>(*this, std::move(request), token);
 }
 
 ApiCall<vael::ActionRecord> Client::vael_action_record(std::string_view token, vael::ActionId const& action) const
 {
-    return send_vael<vael::ActionRecord>(*this, Request(Method::Get, endpoint({"vael", "actions", action.text})),
+    return vael::send<vael::ActionRecord>(*this, Request(Method::Get, endpoint({"vael", "actions", action.text})),
                                          token);
 }
 
@@ -106,7 +84,7 @@ ApiCall<vael::SavedReceipt> Client::post_vael_receipt(std::string_view token, va
 {
     Request request(Method::Post, endpoint({"vael", "actions", action.text, "receipt"}));
     with_record(request, body);
-    return send_vael<vael::SavedReceipt>(*this, std::move(request), token);
+    return vael::send<vael::SavedReceipt>(*this, std::move(request), token);
 }
 
 }  // namespace api

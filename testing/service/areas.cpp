@@ -8,6 +8,7 @@
 #include "testing/service/document_transfers_area.h"
 #include "testing/service/identity_area.h"
 #include "testing/service/image_host_area.h"
+#include "testing/service/memories_area.h"
 #include "testing/service/pages_area.h"
 #include "testing/service/projects_area.h"
 #include "testing/service/realtime_area.h"
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<Area>> make_areas()
     areas.push_back(std::make_unique<AccessArea>());
     areas.push_back(std::make_unique<CompanionArea>());
     areas.push_back(std::make_unique<ImageHostArea>());
+    areas.push_back(std::make_unique<MemoriesArea>());
     // The writer's material: one library shared by the areas that serve it.
     auto library = std::make_shared<Library>(seeded_library());
     areas.push_back(std::make_unique<ProjectsArea>(library));

@@ -1,0 +1,56 @@
+#include "api/decode_impl.h"
+#include "api/vael/memory.h"
+#include "api/vael/send.h"
+
+namespace api {
+
+// Forgetting reads its reply through `send_unless_empty`, by the companion records' reader.
+template <>
+ApiResult<vael::memory::Removed> decode<vael::memory::Removed>(std::uint16_t status, std::string_view body)
+{
+    return vael::decode_reply<vael::memory::Removed>(status, body);
+}
+
+ApiCall<std::vector<vael::memory::Memory>> Client::vael_memories(std::string_view token) const
+{
+    return vael::send<vael::memory::Memories>(*this, Request(Method::Get, endpoint({"vael", "memories"})), token)
+        .map([](ApiResult<vael::memory::Memories> listed) -> ApiResult<std::vector<vael::memory::Memory>> {
+            ORLITH_TRY(listed);
+            return std::move(listed->memories);
+        });
+}
+
+ApiCall<vael::memory::Memory> Client::correct_vael_memory(std::string_view token, std::string_view memory,
+                                                          std::string_view content, std::uint64_t revision,
+                                                          std::string_view project_id) const
+{
+    Request request(Method::Put, endpoint({"vael", "memories", memory}));
+    json::Writer writer;
+    writer.begin_object().key("content").string(content).key("revision").number(revision);
+    writer.key("project_id").string(project_id).end_object();
+    with_body(request, std::move(writer).finish());
+    return vael::send<vael::memory::Memory>(*this, std::move(request), token)
+        .map([asked = std::string(memory)](ApiResult<vael::memory::Memory> saved) -> ApiResult<vael::memory::Memory> {
+            ORLITH_TRY(saved);
+            // A reply about another note would have the settings show that note's text as this one's.
+            if (saved->id != asked) {
+                return std::unexpected(ApiError::decode(DecodeError{std::string(vael::memory::another_note)}));
+            }
+            return std::move(*saved);
+        });
+}
+
+ApiCall<void> Client::forget_vael_memory(std::string_view token, std::string_view memory, std::uint64_t revision) const
+{
+    Request request(Method::Delete, endpoint({"vael", "memories", memory}));
+    json::Writer writer;
+    writer.begin_object().key("revision").number(revision).end_object();
+    with_body(request, std::move(writer).finish());
+    return send_unless_empty<vael::memory::Removed>(std::move(request), token)
+        .map([](ApiResult<std::optional<vael::memory::Removed>> removed) -> ApiResult<void> {
+            ORLITH_TRY(removed);
+            return {};
+        });
+}
+
+}  // namespace api

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdlib>
+#include <expected>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "api/json/record.h"
+#include "util/json.h"
+
+// What every companion record must keep, whatever the bytes: a reader answers a record or an
+// error, and a record that reads writes out as text that reads back, in both modes, and writes out
+// the same bytes again.
+namespace fuzz_vael {
+
+template <typename T>
+std::expected<T, api::DecodeError> read(std::string_view text, bool buffered)
+{
+    if (!buffered) {
+        return api::json::read_text<T>(text);
+    }
+    auto document = util::json::parse(text, util::json::Options{.max_depth = 128, .keep_numbers_out_of_range = true});
+    if (!document) {
+        return std::unexpected(api::DecodeError{"unparsed"});
+    }
+    return api::json::read_buffered<T>(document->root());
+}
+
+// Stops the program when `record`, written, does not read back to the same bytes.
+template <typename T>
+void check_written(T const& record)
+{
+    // A time whose UTC year leaves 0 to 9999 cannot be written: the body fails whole.
+    auto const written = api::json::write_json(record);
+    if (!written) {
+        return;
+    }
+    for (bool const mode : {false, true}) {
+        auto const again = read<T>(*written, mode);
+        if (!again) {
+            fmt::print(stderr, "{} does not read back: {}\n", *written, again.error().message);
+            std::abort();
+        }
+        if (api::json::write_json(*again) != written) {
+            fmt::print(stderr, "{} writes back otherwise\n", *written);
+            std::abort();
+        }
+    }
+}
+
+template <typename T>
+void round_trip(std::string_view text, bool buffered)
+{
+    if (auto const record = read<T>(text, buffered)) {
+        check_written(*record);
+    }
+}
+
+}  // namespace fuzz_vael
