@@ -2,7 +2,8 @@
 
 #include <random>
 
-#include "api/json/reader.h"
+#include "realtime/operation/frame.h"
+#include "realtime/vael/outgoing.h"
 #include "realtime/connection/connection.h"
 #include "realtime/link/open.h"
 #include "util/log.h"
@@ -31,28 +32,66 @@ void Realtime::prewarm() const
     }
 }
 
-operation::Operation Realtime::resume_scenes(operation::OperationId const& id) const
+chat::ChatRun Realtime::chat(chat::ChatRequest const& request) const
 {
-    api::json::Value frame = api::json::Value::object();
-    frame["type"] = operation::request_type(operation::Kind::IntelligentScenes);
-    frame["operation_id"] = id;
-    frame["session_id"] = id;
-    frame["recovery_only"] = true;
-    auto text = frame.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return operation::Operation::send(*this, operation::Kind::IntelligentScenes, id,
-                                      operation::Frames{.request = text, .recovery = text});
+    auto id = operation::new_id(operation::Kind::Chat);
+    auto frames = operation::frames(operation::Kind::Chat, id, request);
+    return chat::ChatRun(operation::Operation::send(*this, operation::Kind::Chat, std::move(id), std::move(frames)));
 }
 
-vael::VaelRun Realtime::vael_run(std::string run_id, std::optional<vael::StartRequest> start,
-                                 std::uint64_t after_sequence) const
+text_generation::TextGeneration Realtime::rewrite(text_generation::RewriteRequest const& request) const
+{
+    return text_generation::TextGeneration(operation::Operation::start(*this, operation::Kind::Rewrite, request));
+}
+
+text_generation::TextGeneration Realtime::caret_assist(text_generation::VevuzUvoradRequest request) const
+{
+    text_generation::VevuzUvoradFrame frame{.request = std::move(request), .num_versions = 1, .enhanced_mode = false};
+    return text_generation::TextGeneration(operation::Operation::start(*this, operation::Kind::VevuzUvorad, frame));
+}
+
+operation::Operation Realtime::analyze_checks(checks::ChecksRequest const& request) const
+{
+    return operation::Operation::start(*this, operation::Kind::Checks, request);
+}
+
+operation::Operation Realtime::resume_checks(checks::ChecksRequest const& request, operation::OperationId const& id) const
+{
+    auto frame = operation::frame(operation::Kind::Checks, id, true, request);
+    return operation::Operation::resume(*this, operation::Family::Checks, id, std::move(frame));
+}
+
+tessaline::SceneRun Realtime::generate_scenes(tessaline::SceneRequest request) const
+{
+    tessaline::WithWorld<tessaline::SceneRequest> with_world{.world_data = "null", .request = std::move(request)};
+    return tessaline::SceneRun(operation::Operation::start(*this, operation::Kind::IntelligentScenes, with_world));
+}
+
+operation::Operation Realtime::draft_pages(tessaline::DraftRequest request) const
+{
+    tessaline::WithWorld<tessaline::DraftRequest> with_world{.world_data = "null", .request = std::move(request)};
+    return operation::Operation::start(*this, operation::Kind::Tessaline, with_world);
+}
+
+tessaline::SceneRun Realtime::resume_scenes(tessaline::SceneSession const& session) const
+{
+    // The recovery-only frame serves as both request and recovery: the plan is never started anew.
+    auto writer = operation::open_frame(operation::Kind::IntelligentScenes, session.text(), true);
+    auto text = operation::close_frame(std::move(writer));
+    return tessaline::SceneRun(operation::Operation::send(*this, operation::Kind::IntelligentScenes, session.text(),
+                                                          operation::Frames{.request = text, .recovery = text}));
+}
+
+vael::VaelRun Realtime::vael_run(std::string run_id, std::optional<api::vael::Submission> submission,
+                                 std::uint64_t after) const
 {
     auto [sender, receiver] = runtime::unbounded<vael::VaelDelivery>();
     auto route = std::make_unique<vael::VaelRoute>(vael::VaelRoute{
         .run_id = run_id,
-        .start = start ? std::optional<std::string>(vael::outgoing::start(*start)) : std::nullopt,
+        .start = submission ? std::optional<std::string>(vael::start_frame(*submission)) : std::nullopt,
         .deliveries = std::move(sender),
-        .after_sequence = after_sequence,
-        .known = !start.has_value(),
+        .after_sequence = after,
+        .known = !submission.has_value(),
     });
     if (!commands_.post(connection::VaelRun{std::move(route)})) {
         util::log::debug("realtime::vael", "a Vael run was followed after the connection closed");
@@ -60,10 +99,10 @@ vael::VaelRun Realtime::vael_run(std::string run_id, std::optional<vael::StartRe
     return vael::VaelRun(std::move(run_id), commands_, std::move(receiver));
 }
 
-vael::VaelRun Realtime::start_vael_run(vael::StartRequest start) const
+vael::VaelRun Realtime::start_vael_run(api::vael::Submission submission) const
 {
-    auto run_id = start.run_id;
-    return vael_run(std::move(run_id), std::move(start), 0);
+    auto run_id = submission.id;
+    return vael_run(std::move(run_id), std::move(submission), 0);
 }
 
 }  // namespace realtime

@@ -218,6 +218,26 @@ struct Codec<E> {
     static void write(Writer& writer, E value) { writer.string(name_of(value)); }
 };
 
+// A value-list name taken only from a JSON string that names a value exactly, for records whose
+// service never sends the object form.
+template <Named E>
+struct Word {
+    static Got<E> read(Node const& node, Source const&)
+    {
+        if (node.type != Node::Type::String) {
+            return std::unexpected(wrong_type(node, "variant identifier"));
+        }
+        auto const& names = Names<E>::list;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == node.text) {
+                return static_cast<E>(i);
+            }
+        }
+        return std::unexpected(unknown_variant(node.text, names, node.begin));
+    }
+    static void write(Writer& writer, E value) { writer.string(name_of(value)); }
+};
+
 // The field table.
 
 enum class Presence : std::uint8_t { required, optional, defaulted };

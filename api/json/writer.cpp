@@ -71,6 +71,10 @@ Writer& Writer::string(std::string_view text)
 {
     before_value();
     if (!util::utf8::is_valid(text)) {
+        if (bad_ == BadText::replace) {
+            util::json::write_string(out_, util::utf8::lossy(text));
+            return *this;
+        }
         fail("a text is not valid UTF-8");
     }
     util::json::write_string(out_, text);

@@ -21,7 +21,11 @@ using Body = std::expected<std::string, std::string>;
 
 class Writer {
 public:
-    Writer() { out_.reserve(128); }
+    // What becomes of a text that is not UTF-8: it fails the body (a body the service keeps must not
+    // be altered), or each bad sequence is written as U+FFFD (a realtime frame must always go out).
+    enum class BadText : std::uint8_t { refuse, replace };
+
+    explicit Writer(BadText bad = BadText::refuse) : bad_(bad) { out_.reserve(128); }
 
     Writer& begin_object();
     Writer& end_object();
@@ -75,6 +79,7 @@ private:
     void fail(std::string reason);
 
     std::string out_;
+    BadText bad_ = BadText::refuse;
     // Whether the next key or value follows another and needs a comma.
     bool after_item_ = false;
     std::optional<std::string> error_;

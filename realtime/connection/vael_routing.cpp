@@ -35,7 +35,7 @@ void Connection::vael_follow(std::string const& run_id)
         return;
     }
     found->second.state = 2;
-    send(vael::outgoing::resume(run_id, found->second.after_sequence));
+    send(vael::resume_frame(run_id, found->second.after_sequence));
 }
 
 void Connection::cancel_vael(std::string const& run_id)
@@ -46,7 +46,7 @@ void Connection::cancel_vael(std::string const& run_id)
     }
     if (started(found->second)) {
         found->second.cancel_requested = true;
-        send(vael::outgoing::cancel(run_id));
+        send(vael::cancel_frame(run_id));
     } else {
         vael_routes_.erase(found);
     }
@@ -61,7 +61,7 @@ void Connection::vael_detach(std::string const& run_id)
     bool const was_started = started(found->second);
     vael_routes_.erase(found);
     if (was_started) {
-        send(vael::outgoing::detach(run_id));
+        send(vael::detach_frame(run_id));
     }
 }
 
@@ -87,7 +87,7 @@ void Connection::send_vael_unsent()
             send(*route.start);
         } else {
             route.state = 2;
-            send(vael::outgoing::resume(run_id, route.after_sequence));
+            send(vael::resume_frame(run_id, route.after_sequence));
         }
     }
 }

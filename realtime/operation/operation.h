@@ -7,6 +7,7 @@
 #include "realtime/connection/command.h"
 #include "realtime/error.h"
 #include "realtime/operation/delivery.h"
+#include "realtime/operation/frame.h"
 #include "realtime/operation/kind.h"
 #include "runtime/channel.h"
 #include "runtime/task.h"
@@ -26,6 +27,19 @@ class Operation {
 public:
     // Posts the request to the connection task and returns the handle.
     static Operation send(Realtime const& realtime, Kind kind, OperationId id, Frames frames);
+    // Starts an operation of `kind` for `request`: a new id of the kind, its frames (the recovery
+    // copy for the kinds that have one), `send`. The companion's reading kinds are only forgotten
+    // when dropped unfinished: their answers are never asked for again.
+    template <typename R>
+    static Operation start(Realtime const& realtime, Kind kind, R const& request)
+    {
+        auto id = new_id(kind);
+        auto written = frames(kind, id, request);
+        auto operation = send(realtime, kind, std::move(id), std::move(written));
+        operation.set_cancel_on_drop(cancels_on_drop(kind));
+        return operation;
+    }
+
     // Follows an operation started earlier, asking for its result with the recovery-only frame.
     static Operation resume(Realtime const& realtime, Family family, OperationId id, std::string frame);
 

@@ -181,7 +181,7 @@ TEST_F(Connection, PrewarmOpensAnIdleSocketAndProbesAQuietOne)
 
 TEST_F(Connection, AResumedOperationAsksForItsResultWithItsRecoveryFrame)
 {
-    auto scenes = realtime->resume_scenes("intelligent_scenes_7");
+    auto scenes = realtime->resume_scenes(*tessaline::SceneSession::parse("intelligent_scenes_7"));
     auto socket = open_socket();
     std::string const frame_text =
         R"({"type":"intelligent_scene_generation","operation_id":"intelligent_scenes_7","session_id":"intelligent_scenes_7","recovery_only":true})";

@@ -271,7 +271,7 @@ TEST_F(EndToEnd, ARunIsResumedAfterItsLastEventWithRepeatsAndDisorderHandled)
                            R"("run":{{"id":"run-1","state":"running"}},"events":[{}]}})",
                            list);
     };
-    auto run = realtime->start_vael_run({.run_id = "run-1", .conversation_id = "c-1", .message = "Read it."});
+    auto run = realtime->start_vael_run({.id = "run-1", .conversation_id = "c-1", .text = "Read it."});
     RunReader deliveries(background, run);
     ASSERT_TRUE(dispatcher->pump_until([&] { return socket().received().size() == 1; }));
     EXPECT_EQ(type_of(socket().received()[0]), "vael2_start");
@@ -282,7 +282,7 @@ TEST_F(EndToEnd, ARunIsResumedAfterItsLastEventWithRepeatsAndDisorderHandled)
     ASSERT_TRUE(dispatcher->pump_until([&] { return socket().received().size() == 2; }));
     auto resume = nlohmann::json::parse(socket().received()[1]);
     EXPECT_EQ(resume["type"], "vael2_resume");
-    EXPECT_EQ(resume["after_sequence"], 2);
+    EXPECT_EQ(resume["after"], 2);
 
     socket().send(events({1, 2, 3}));
     socket().send(events({5, 4}));

@@ -50,7 +50,7 @@ TEST_F(VaelCompanion, ARunDeliversAClaimedActionWhoseReceiptBringsTheNextEvents)
                    R"(,"events":[)" + written(event) + R"(],"claim":)" + written(*claim) + "}";
     }
     start_channel();
-    auto run = realtime->start_vael_run({.run_id = "run-1", .conversation_id = "c-1", .message = "Show me."});
+    auto run = realtime->start_vael_run({.id = "run-1", .conversation_id = "c-1", .text = "Show me."});
     RunReader deliveries(background, run);
     ASSERT_TRUE(dispatcher->pump_until([&] { return socket().received().size() == 1; }));
     socket().send(accepted);
@@ -87,7 +87,7 @@ TEST_F(VaelCompanion, ARunDeliversAClaimedActionWhoseReceiptBringsTheNextEvents)
     ASSERT_TRUE(dispatcher->pump_until([&] { return socket().received().size() == 2; }));
     auto const resume = nlohmann::json::parse(socket().received()[1]);
     EXPECT_EQ(resume["type"], "vael2_resume");
-    EXPECT_EQ(resume["after_sequence"], 1);
+    EXPECT_EQ(resume["after"], 1);
 }
 
 }  // namespace

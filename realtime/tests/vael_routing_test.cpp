@@ -39,14 +39,14 @@ bool gives_none(std::optional<std::optional<vael::VaelDelivery>> const& outcome)
 
 class VaelRouting : public ChannelTest {
 protected:
-    vael::StartRequest request{.run_id = "run-1", .conversation_id = "conversation-1", .message = "Read my page."};
+    api::vael::Submission request{.id = "run-1", .conversation_id = "conversation-1", .text = "Read my page."};
 };
 
 TEST_F(VaelRouting, ARunIsStartedOnceAndHandedOnlyNewEventsInOrder)
 {
     auto run = realtime->vael_run("run-1", request, 6);
     auto socket = open_socket();
-    EXPECT_EQ(socket->take_sent(), std::vector<std::string>{vael::outgoing::start(request)});
+    EXPECT_EQ(socket->take_sent(), std::vector<std::string>{vael::start_frame(request)});
 
     socket->text(events_frame("run-1", {5, 6, 7}));
     auto delivery = next_now(run);
@@ -74,17 +74,17 @@ TEST_F(VaelRouting, ALostLinkResumesTheRunAfterItsLastEventAndRestartsARunTheSer
     socket->take_sent();
     socket->feed(SocketEvent::Kind::Ended);
     auto again = open_socket();
-    EXPECT_EQ(again->take_sent(), std::vector<std::string>{vael::outgoing::resume("run-1", 0)});
+    EXPECT_EQ(again->take_sent(), std::vector<std::string>{vael::resume_frame("run-1", 0)});
     again->text(R"({"type":"vael2_error","operation_id":"run-1","vael_protocol_version":2,"code":"vael_not_found","message":"No such run."})");
     settle();
-    EXPECT_EQ(again->take_sent(), std::vector<std::string>{vael::outgoing::start(request)})
+    EXPECT_EQ(again->take_sent(), std::vector<std::string>{vael::start_frame(request)})
         << "a run the service never took up is started again";
 
     again->text(events_frame("run-1", {1, 2}));
     ASSERT_EQ(sequences(**next_now(run)), (std::vector<std::uint64_t>{1, 2}));
     again->feed(SocketEvent::Kind::Ended);
     auto third = open_socket();
-    EXPECT_EQ(third->take_sent(), std::vector<std::string>{vael::outgoing::resume("run-1", 2)});
+    EXPECT_EQ(third->take_sent(), std::vector<std::string>{vael::resume_frame("run-1", 2)});
     third->text(R"({"type":"vael2_error","operation_id":"run-1","vael_protocol_version":2,"code":"vael_not_found","message":"No such run."})");
     settle();
     EXPECT_TRUE(third->take_sent().empty()) << "a run the service knew is not started twice";
@@ -97,7 +97,7 @@ TEST_F(VaelRouting, AFinishedRunIsLetGoAndFramesAfterItAreDropped)
 {
     auto run = realtime->vael_run("run-1", std::nullopt, 0);
     auto socket = open_socket();
-    EXPECT_EQ(socket->take_sent(), std::vector<std::string>{vael::outgoing::resume("run-1", 0)})
+    EXPECT_EQ(socket->take_sent(), std::vector<std::string>{vael::resume_frame("run-1", 0)})
         << "a known run is only followed";
     socket->text(events_frame("run-1", {1}, "succeeded"));
     socket->text(events_frame("run-1", {2}));
@@ -132,17 +132,17 @@ TEST_F(VaelRouting, CancelAndDetachFollowTheRunsState)
     {
         auto run = realtime->start_vael_run(request);
         settle();
-        EXPECT_EQ(socket->take_sent(), std::vector<std::string>{vael::outgoing::start(request)});
+        EXPECT_EQ(socket->take_sent(), std::vector<std::string>{vael::start_frame(request)});
         control.cancel("run-1");
         settle();
-        EXPECT_EQ(socket->take_sent(), std::vector<std::string>{vael::outgoing::cancel("run-1")}) << "the route stays";
+        EXPECT_EQ(socket->take_sent(), std::vector<std::string>{vael::cancel_frame("run-1")}) << "the route stays";
         socket->text(R"({"type":"vael2_cancel_requested","operation_id":"run-1","vael_protocol_version":2})");
         auto delivery = next_now(run);
         ASSERT_TRUE(delivery && *delivery);
         EXPECT_TRUE(std::holds_alternative<vael::CancelRequested>(std::get<vael::Incoming>(**delivery)));
     }
     settle();
-    EXPECT_EQ(socket->take_sent(), std::vector<std::string>{vael::outgoing::detach("run-1")});
+    EXPECT_EQ(socket->take_sent(), std::vector<std::string>{vael::detach_frame("run-1")});
     socket->text(events_frame("run-1", {1}));
     settle();
 }

@@ -1,46 +1,46 @@
 #include "realtime/vael/outgoing.h"
 
-#include "api/json/reader.h"
+#include "util/fatal.h"
 
-namespace realtime::vael::outgoing {
+namespace realtime::vael {
 
-namespace {
-
-api::json::Value frame(std::string_view type, std::string_view run_id)
+std::string outgoing(std::string_view type, std::string_view run_id, api::vael::Submission const* submission,
+                     std::optional<std::uint64_t> after)
 {
-    api::json::Value value = api::json::Value::object();
-    value["type"] = type;
-    value["operation_id"] = run_id;
-    value["vael_protocol_version"] = protocol;
-    return value;
+    api::json::Writer writer(api::json::Writer::BadText::replace);
+    writer.begin_object();
+    writer.key("type").string(type);
+    writer.key("vael_protocol_version").number(protocol);
+    writer.key("operation_id").string(run_id);
+    if (submission) {
+        writer.key("request");
+        api::vael::write(writer, *submission);
+    } else {
+        writer.key("run_id").string(run_id);
+    }
+    if (after) {
+        writer.key("after").number(*after);
+    }
+    writer.end_object();
+    auto text = std::move(writer).finish();
+    if (!text) {
+        util::fatal("Vael's frames are plain data, which always serializes");
+    }
+    return std::move(*text);
 }
 
-std::string written(api::json::Value const& value)
+std::string start_frame(api::vael::Submission const& submission)
 {
-    // Texts that are not UTF-8 are written with replacement characters rather than refused: a
-    // frame of ours must always go out.
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return outgoing("vael2_start", submission.id, &submission, std::nullopt);
 }
 
-}  // namespace
-
-std::string start(StartRequest const& request)
+std::string resume_frame(std::string_view run_id, std::uint64_t after)
 {
-    auto value = frame("vael2_start", request.run_id);
-    value["conversation_id"] = request.conversation_id;
-    value["message"] = request.message;
-    return written(value);
+    return outgoing("vael2_resume", run_id, nullptr, after);
 }
 
-std::string resume(std::string_view run_id, std::uint64_t after_sequence)
-{
-    auto value = frame("vael2_resume", run_id);
-    value["after_sequence"] = after_sequence;
-    return written(value);
-}
+std::string cancel_frame(std::string_view run_id) { return outgoing("vael2_cancel", run_id, nullptr, std::nullopt); }
 
-std::string cancel(std::string_view run_id) { return written(frame("vael2_cancel", run_id)); }
+std::string detach_frame(std::string_view run_id) { return outgoing("vael2_detach", run_id, nullptr, std::nullopt); }
 
-std::string detach(std::string_view run_id) { return written(frame("vael2_detach", run_id)); }
-
-}  // namespace realtime::vael::outgoing
+}  // namespace realtime::vael

@@ -1,31 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-// The client's own companion run frames: each names the run under "operation_id" (the key the
+#include "api/vael/submission.h"
+
+// The client's own companion run frames. Each names the run under "operation_id" (the key the
 // service routes by, and under which its answers come back) and speaks protocol version 2.
 namespace realtime::vael {
 
 inline constexpr std::uint32_t protocol = 2;
 
-// What starts a run: its id, chosen by the client, the conversation it belongs to and the writer's
-// request.
-struct StartRequest {
-    std::string run_id;
-    std::string conversation_id;
-    std::string message;
-};
+// One frame: "type", "vael_protocol_version", "operation_id", then "request" (the submission,
+// given one) or "run_id", then "after" when given. Written by hand into one buffer; texts that are
+// not UTF-8 go out with replacement characters, so writing cannot fail.
+std::string outgoing(std::string_view type, std::string_view run_id, api::vael::Submission const* submission,
+                     std::optional<std::uint64_t> after);
 
-namespace outgoing {
-
-std::string start(StartRequest const& request);
-// Asks for the run's events after `after_sequence`.
-std::string resume(std::string_view run_id, std::uint64_t after_sequence);
-std::string cancel(std::string_view run_id);
-std::string detach(std::string_view run_id);
-
-}  // namespace outgoing
+// The frames of a run by their types.
+std::string start_frame(api::vael::Submission const& submission);
+std::string resume_frame(std::string_view run_id, std::uint64_t after);
+std::string cancel_frame(std::string_view run_id);
+std::string detach_frame(std::string_view run_id);
 
 }  // namespace realtime::vael

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "api/json/record.h"
+
+// The research agents of a chat: one agent's progress as the service reports it.
+namespace api::chat_agents {
+
+enum class AgentStatus : std::uint8_t { started, working, completed, failed, timed_out, canceled };
+
+struct ChatAgent {
+    std::string agent_id;
+    std::string label;
+    AgentStatus status = AgentStatus::started;
+    std::string step;  // empty when absent
+    std::uint32_t findings = 0;
+    std::optional<std::string> report_file_id;
+    bool operator==(ChatAgent const&) const = default;
+};
+
+}  // namespace api::chat_agents
+
+namespace api::json {
+
+template <>
+struct Names<chat_agents::AgentStatus> {
+    static constexpr std::array<std::string_view, 6> list{"started", "working", "completed", "failed", "timed_out", "canceled"};
+};
+
+template <>
+struct Schema<chat_agents::ChatAgent> {
+    using A = chat_agents::ChatAgent;
+    static constexpr std::string_view name = "ChatAgent";
+    static constexpr auto fields = std::tuple{
+        required("agent_id", &A::agent_id), required("label", &A::label),
+        required<Word<chat_agents::AgentStatus>>("status", &A::status), defaulted("step", &A::step),
+        required("findings", &A::findings), optional("report_file_id", &A::report_file_id)};
+};
+
+}  // namespace api::json

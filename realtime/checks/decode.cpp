@@ -1,0 +1,119 @@
+#include "realtime/checks/decode.h"
+
+#include "realtime/frame_reading.h"
+
+namespace realtime::checks {
+namespace {
+
+// The "issue" of a "checks_issue" frame.
+struct IssueFrame {
+    CheckIssue issue;
+};
+
+// The answer of a fix.
+struct Fixed {
+    std::string suggested_fix;
+};
+
+}  // namespace
+}  // namespace realtime::checks
+
+namespace api::json {
+
+namespace rc = realtime::checks;
+
+template <>
+struct Names<rc::OutcomeStatus> {
+    static constexpr std::array<std::string_view, 4> list{"completed", "partial", "failed", "skipped"};
+};
+template <>
+struct Schema<rc::CheckOutcome> {
+    static constexpr std::string_view name = "CheckOutcome";
+    static constexpr auto fields = std::tuple{
+        required("check_type", &rc::CheckOutcome::check_type),
+        required<Word<rc::OutcomeStatus>>("status", &rc::CheckOutcome::status),
+        required("completed_steps", &rc::CheckOutcome::completed_steps),
+        required("failed_steps", &rc::CheckOutcome::failed_steps),
+        required("skipped_steps", &rc::CheckOutcome::skipped_steps)};
+};
+// "checks_run" absent is an empty list, null is refused; "issues" and "check_outcomes" take null as
+// none.
+template <>
+struct Schema<rc::ChecksComplete> {
+    static constexpr std::string_view name = "ChecksComplete";
+    static constexpr auto fields = std::tuple{defaulted("checks_run", &rc::ChecksComplete::checks_run),
+                                              optional("issues", &rc::ChecksComplete::issues),
+                                              optional("check_outcomes", &rc::ChecksComplete::check_outcomes)};
+};
+template <>
+struct Schema<rc::IssueFrame> {
+    static constexpr std::string_view name = "IssueFrame";
+    static constexpr auto fields = std::tuple{required("issue", &rc::IssueFrame::issue)};
+};
+template <>
+struct Schema<rc::Fixed> {
+    static constexpr std::string_view name = "Fixed";
+    static constexpr auto fields = std::tuple{required("suggested_fix", &rc::Fixed::suggested_fix)};
+};
+
+}  // namespace api::json
+
+namespace realtime::checks {
+namespace {
+
+constexpr frame_reading::Reporter checks_reporter{"realtime::checks", "a checks event could not be read: "};
+constexpr frame_reading::Reporter fix_reporter{"realtime::checks", "a checks fix event could not be read: "};
+
+// The landed connection task ends a checks or fix operation on a plain "error" frame as well as on
+// "checks_error"; reading that frame as anything but the service's error would end the run as if
+// nothing had been found.
+bool is_error(std::string_view type) { return type == "checks_error" || type == "error"; }
+
+}  // namespace
+
+std::expected<ChecksEvent, RealtimeError> decode(std::string_view text)
+{
+    auto envelope = link::read_envelope(text);
+    if (!envelope) {
+        return std::unexpected(checks_reporter.unreadable(envelope.error().message));
+    }
+    if (is_error(envelope->type)) {
+        return std::unexpected(checks_reporter.service_error(text));
+    }
+    if (envelope->type == "checks_issue") {
+        auto frame = frame_reading::read_whole<IssueFrame>(text, checks_reporter);
+        if (!frame) {
+            return std::unexpected(std::move(frame.error()));
+        }
+        return ChecksEvent(std::move(frame->issue));
+    }
+    if (envelope->type == "checks_complete") {
+        auto complete = frame_reading::read_whole<ChecksComplete>(text, checks_reporter);
+        if (!complete) {
+            return std::unexpected(std::move(complete.error()));
+        }
+        return ChecksEvent(std::move(*complete));
+    }
+    return OtherEvent{};
+}
+
+std::expected<std::variant<std::string, Skip>, RealtimeError> decode_fix(std::string_view text)
+{
+    auto envelope = link::read_envelope(text);
+    if (!envelope) {
+        return std::unexpected(fix_reporter.unreadable(envelope.error().message));
+    }
+    if (is_error(envelope->type)) {
+        return std::unexpected(fix_reporter.service_error(text));
+    }
+    if (envelope->type != "checks_fix_complete") {
+        return Skip{};
+    }
+    auto fixed = frame_reading::read_whole<Fixed>(text, fix_reporter);
+    if (!fixed) {
+        return std::unexpected(std::move(fixed.error()));
+    }
+    return std::move(fixed->suggested_fix);
+}
+
+}  // namespace realtime::checks

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "api/error.h"
+#include "api/json/record.h"
+#include "realtime/error.h"
+#include "realtime/link/envelope.h"
+
+// What every feature's frame reader shares: the frame read whole into the strict tree once its
+// envelope is known, records read from its top-level object, the service's error, and the one
+// warning and unreadable-frame error for anything that cannot be read.
+namespace realtime::frame_reading {
+
+using Node = api::json::Node;
+
+// Where an unreadable frame is reported: the log target and the start of the warning, which the
+// reader's description of the fault completes.
+struct Reporter {
+    std::string_view target;
+    std::string_view prefix;
+
+    // Logs the warning and gives the unreadable-frame error.
+    RealtimeError unreadable(std::string_view cause) const;
+    // The frame's service error record, or (logged) the unreadable-frame error.
+    RealtimeError service_error(std::string_view text) const;
+};
+
+// The whole text as one JSON value, only white space after it.
+std::expected<util::json::Document, api::DecodeError> parse(std::string_view text);
+
+// A record read from an already parsed value by the strict rules (a key it reads given twice, a
+// required one missing or a value of another JSON kind fails it; other keys may repeat).
+template <typename R>
+std::expected<R, api::DecodeError> read(Node const& node)
+{
+    return api::json::read_buffered<R>(node);
+}
+
+// The whole frame read as R (only white space after its object), or the unreadable-frame error
+// logged by `reporter`.
+template <typename R>
+std::expected<R, RealtimeError> read_whole(std::string_view text, Reporter const& reporter)
+{
+    auto document = parse(text);
+    if (!document) {
+        return std::unexpected(reporter.unreadable(document.error().message));
+    }
+    auto record = read<R>(document->root());
+    if (!record) {
+        return std::unexpected(reporter.unreadable(record.error().message));
+    }
+    return std::move(*record);
+}
+
+// A JSON object of any members, kept as its compact text with the members in the order received.
+struct Object {
+    static api::json::Got<api::json::JsonText> read(Node const& node, api::json::Source const& source);
+    static void write(api::json::Writer& writer, api::json::JsonText const& value) { writer.raw(value.text); }
+};
+
+}  // namespace realtime::frame_reading
