@@ -2,6 +2,8 @@
 // each with its expected boxes worked out by hand from the CSS algorithms (and checked against
 // Chromium when the case was written).
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "vorn/layout/tests/conformance_cases.h"
@@ -48,6 +50,48 @@ TEST(LayoutKinds, AWrappingRowsMinContentWidthIsItsWidestItemsOwnContribution)
         Boxes const boxes = layout_boxes({"min-content of a flex row", {400, 300}, root});
         Boxes const expected{{{0, 0}, {10, 50}}, {{0, 0}, {c.width, 50}}, {{0, 0}, {82, 10}}, {{82, 0}, {30, 10}}};
         EXPECT_EQ(compare_boxes(boxes, expected, 0.01f), "") << "wrap " << static_cast<int>(c.wrap);
+    }
+}
+
+// A percentage height inside a flex item of a column: the item's flexed height is definite for its
+// children only when its flex basis was definite or the column's height is (css-flexbox 9.8).
+// The item {flex-basis:50%, height:26px} holds A {height:40px} and B {width:10px, height:P}.
+// - In a column whose height is auto, 50% has nothing to resolve against and counts as `content`
+//   (css-flexbox 7.2.3), so the item's own height is passed over: its flex base size is its
+//   content, 40 (B's percentage is auto while measured), and its automatic minimum
+//   min(40, 26) = 26 does not hold it, so the column and the item are 40 high. The basis was not
+//   definite, so B's 100% is auto: 0 high, at y 40.
+// - In a column 200 high the basis is 100, the item 100 high and definite: B's 10% is 10.
+TEST(LayoutKinds, APercentageInsideAColumnItemFlexedFromContentIsAuto)
+{
+    struct Case {
+        std::optional<float> column_height;
+        Length b_height;
+        Boxes expected;
+    } const cases[] = {
+        {std::nullopt, relative(1.0f), {{{0, 0}, {100, 40}}, {{0, 0}, {100, 40}}, {{0, 0}, {100, 40}}, {{0, 40}, {10, 0}}}},
+        {200.0f, relative(0.1f), {{{0, 0}, {100, 200}}, {{0, 0}, {100, 100}}, {{0, 0}, {100, 40}}, {{0, 40}, {10, 10}}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode b;
+        b.style.size = {px(10), c.b_height};
+        CaseNode item;
+        item.style.display = Display::Block;
+        item.style.flex_basis = relative(0.5f);
+        item.style.size.height = px(26);
+        item.children = {sized(100, 40), b};
+        item.children[0].style.size.width = auto_length;
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.size.width = px(100);
+        if (c.column_height) {
+            column.style.size.height = px(*c.column_height);
+        }
+        column.children = {item};
+
+        Boxes const boxes = layout_boxes({"percentage in a column item", {400, 300}, column});
+        EXPECT_EQ(compare_boxes(boxes, c.expected, 0.01f), "") << (c.column_height ? "definite column" : "auto column");
     }
 }
 
