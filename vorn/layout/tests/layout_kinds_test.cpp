@@ -95,5 +95,62 @@ TEST(LayoutKinds, APercentageInsideAColumnItemFlexedFromContentIsAuto)
     }
 }
 
+// The rows of a grid that is a flex item of a column: they share the grid's height only where that
+// height is definite (css-flexbox 9.8), else they are sized as under an auto height. The grid has
+// two rows minmax(0, max-content) holding A {height:40} and B {height:30}, in a column 100 wide.
+// - G {height:100%, max-height:25px} in a column of auto height: 100% is auto, the flex basis is
+//   the content, 70, and the max-height holds G at 25. That height came from the content, so the
+//   rows take their max-content sizes (css-grid 12.6: the free space is indefinite and each
+//   grows to its limit): 40 and 30, overflowing G. B at y 40.
+// - G {flex-basis:25px, flex-shrink:0, min-height:0} in a column 100 high: G is 25 high and
+//   definite; the rows start at 0 and share the 25 equally up to their limits: 12.5 each. B at y
+//   12.5.
+// - G {flex-basis:50%, height:25px, max-height:25px} in a column of auto height: flexed from its
+//   content too, but a grid with a height of its own shares the 25 it is given, as the browser
+//   does: B at y 12.5.
+TEST(LayoutKinds, TheRowsOfAGridFlexedFromItsContentAreSizedAsUnderAnAutoHeight)
+{
+    CaseNode indefinite;
+    indefinite.style.size.height = relative(1.0f);
+    indefinite.style.max_size.height = px(25);
+    CaseNode definite;
+    definite.style.flex_basis = px(25);
+    definite.style.flex_shrink = 0.0f;
+    definite.style.min_size.height = px(0);
+    CaseNode own_height;
+    own_height.style.flex_basis = relative(0.5f);
+    own_height.style.size.height = px(25);
+    own_height.style.max_size.height = px(25);
+    struct Case {
+        CaseNode grid;
+        std::optional<float> column_height;
+        float b_top;
+    } const cases[] = {{indefinite, std::nullopt, 40.0f}, {definite, 100.0f, 12.5f}, {own_height, std::nullopt, 12.5f}};
+    for (Case const& c : cases) {
+        CaseNode grid = c.grid;
+        grid.style.display = Display::Grid;
+        grid.style.grid_rows = GridTemplate{2, GridTrackMinSize::MaxContent};
+        grid.children = {sized(100, 40), sized(100, 30)};
+        for (CaseNode& item : grid.children) {
+            item.style.size.width = auto_length;
+        }
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.size.width = px(100);
+        if (c.column_height) {
+            column.style.size.height = px(*c.column_height);
+        }
+        column.children = {grid};
+
+        Boxes const boxes = layout_boxes({"rows of a flexed grid", {400, 300}, column});
+        Boxes const expected{{{0, 0}, {100, c.column_height.value_or(25.0f)}},
+                             {{0, 0}, {100, 25}},
+                             {{0, 0}, {100, 40}},
+                             {{0, c.b_top}, {100, 30}}};
+        EXPECT_EQ(compare_boxes(boxes, expected, 0.01f), "") << c.b_top << (c.column_height ? " definite" : "");
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
