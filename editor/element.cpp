@@ -96,12 +96,25 @@ vorn::Bounds<vorn::Pixels> union_of(vorn::Bounds<vorn::Pixels> a, vorn::Bounds<v
 
 constexpr std::chrono::milliseconds card_entry{120};
 constexpr theme::Easing card_easing{0.16f, 1.0f, 0.3f, 1.0f};
+constexpr std::chrono::milliseconds passage_card_entry{260};
+constexpr theme::Easing passage_card_easing{0.2f, 0.0f, 0.0f, 1.0f};
+
+// How far an entry that started at `started` has come, eased; asks for frames until it ends.
+float entry(vorn::Instant started, vorn::Instant now, std::chrono::milliseconds length, theme::Easing const& easing,
+            bool& wants_frame)
+{
+    auto const elapsed = now > started ? now - started : vorn::Duration::zero();
+    float const p = std::min(std::chrono::duration<float>(elapsed) / std::chrono::duration<float>(length), 1.0f);
+    wants_frame |= p < 1.0f;
+    return easing.ease(p);
+}
 
 }  // namespace
 
 // What floats above the page this frame, and where each is anchored.
 struct Overlays {
     std::optional<std::pair<selection_tools::SelectionTools, vorn::Bounds<vorn::Pixels>>> selection_tools;
+    std::optional<passage::ShownCard> passage_card;
     std::optional<std::pair<caret_tools::CaretTools, caret_tools::CaretSpot>> caret_tools;
     std::optional<std::pair<proposal::ActionsRenderer, caret_tools::CaretSpot>> proposal_tools;
     struct Card {
@@ -436,6 +449,24 @@ Prepainted EditorElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vo
                 overlays.selection_tools.emplace(*e.selection_tools, *anchor);
             }
         }
+        if (e.passage && e.passage->card && *e.passage->card) {
+            vorn::Bounds<vorn::Pixels> anchor;
+            if (!out.passage.empty()) {
+                anchor = out.passage.front();
+                for (vorn::Bounds<vorn::Pixels> const& r : out.passage) {
+                    anchor = union_of(anchor, r);
+                }
+            } else {
+                // Off the placed blocks: a line across the column at the side the passage lies.
+                bool const before = f.placed.empty() || e.passage->from < e.blocks[f.placed.front().index].start;
+                anchor = {{px(column.x), px(before ? top : bottom)}, {px(column.width), px(0)}};
+            }
+            if (!e.passage->entered) {
+                e.passage->entered = std::make_shared<std::optional<vorn::Instant>>();
+            }
+            overlays.passage_card =
+                passage::ShownCard{e.passage->card, e.passage->entered, anchor, column.x + column.width, bounds.right().value};
+        }
         if (e.proposal && e.proposal->actions && *e.proposal->actions && out.proposal_end) {
             overlays.proposal_tools.emplace(e.proposal->actions,
                                             caret_tools::CaretSpot{{*out.proposal_end, {px(2), px(0)}}, bounds});
@@ -531,6 +562,27 @@ void EditorElement::place_overlays(Overlays& o, vorn::Bounds<vorn::Pixels> bound
         return std::pair{std::move(element), size};
     };
 
+    if (o.passage_card) {
+        passage::ShownCard const& shown = *o.passage_card;
+        float e = 1.0f;
+        if (!app.reduced_motion) {
+            vorn::Instant const now = app.background_executor().now();
+            if (!*shown.shown_at) {
+                *shown.shown_at = now;
+            }
+            e = entry(**shown.shown_at, now, passage_card_entry, passage_card_easing, wants_frame);
+        }
+        vorn::AnyElement card = (*shown.card)(window, app);
+        if (e < 1.0f) {
+            card = vorn::into_any_element(vorn::div().opacity(e).child(std::move(card)));
+        }
+        auto [element, size] = measured(std::move(card), fit);
+        auto const [origin, above] =
+            overlays::place_passage_card(shown.anchor, shown.column_right, shown.bounds_right, size, viewport, rem);
+        float const slide = (1.0f - e) * 6.0f;
+        window.defer_draw(std::move(element), {origin.x, origin.y + px(above ? slide : -slide)}, overlays::tools_priority);
+    }
+
     if (o.annotation_card && o.annotation_card->card.build && *o.annotation_card->card.build) {
         auto& shown = o.annotation_card->card;
         std::uint64_t const id = o.annotation_card->annotation;
@@ -540,10 +592,7 @@ void EditorElement::place_overlays(Overlays& o, vorn::Bounds<vorn::Pixels> bound
             if (!*shown.entered || (*shown.entered)->first != id) {
                 *shown.entered = std::pair{id, now};
             }
-            auto const elapsed = now - (*shown.entered)->second;
-            float const p = std::min(std::chrono::duration<float>(elapsed) / std::chrono::duration<float>(card_entry), 1.0f);
-            wants_frame |= p < 1.0f;
-            e = card_easing.ease(p);
+            e = entry((*shown.entered)->second, now, card_entry, card_easing, wants_frame);
         }
         vorn::AnyElement card = (*shown.build)(id, window, app);
         if (e < 1.0f) {
@@ -560,11 +609,14 @@ void EditorElement::place_overlays(Overlays& o, vorn::Bounds<vorn::Pixels> bound
 
     if (o.selection_tools && o.selection_tools->first.render && *o.selection_tools->first.render) {
         auto const& render = *o.selection_tools->first.render;
-        auto [element, size] = measured(render(selection_tools::Placement::Above, window, app), fit);
+        auto built = [&](selection_tools::Placement placement) {
+            return measured(selection_tools::entering(render(placement, window, app), app.reduced_motion), fit);
+        };
+        auto [element, size] = built(selection_tools::Placement::Above);
         overlays::Placed const placed = overlays::place_selection_tools(
             o.selection_tools->second, size,
             [&] {
-                auto below = measured(render(selection_tools::Placement::Below, window, app), fit);
+                auto below = built(selection_tools::Placement::Below);
                 element = std::move(below.first);
                 return below.second;
             },

@@ -75,9 +75,12 @@ vorn::AnyElement render_marker(vorn::WeakEntity<Editor> editor, std::size_t inde
         // Only the small mark: the margin is too narrow for words.
         return vorn::into_any_element(std::move(marker).w(vorn::px(8)).h(vorn::px(8)));
     }
-    return vorn::into_any_element(ui::type_style(std::move(marker).p_x(vorn::px(6)).p_y(vorn::px(2)).max_w(vorn::px(widest)),
-                                                 theme::type_scale::caption, theme)
-                                      .child(util::SharedString(label)));
+    // A label longer than the margin allows keeps one line and ends in an ellipsis; the label may
+    // shrink below its words because a clipped box has no content minimum.
+    return vorn::into_any_element(
+        ui::type_style(std::move(marker).flex().p_x(vorn::px(6)).p_y(vorn::px(2)).max_w(vorn::px(widest)),
+                       theme::type_scale::caption, theme)
+            .child(vorn::div().min_w(vorn::px(0)).truncate().child(util::SharedString(label))));
 }
 
 }  // namespace editor::margin_markers

@@ -25,6 +25,29 @@ std::pair<vorn::Point<vorn::Pixels>, bool> place_card(vorn::Bounds<vorn::Pixels>
     return {{vorn::px(std::round(x)), vorn::px(std::round(y))}, above};
 }
 
+std::pair<vorn::Point<vorn::Pixels>, bool> place_passage_card(vorn::Bounds<vorn::Pixels> anchor, float column_right,
+                                                              float bounds_right, vorn::Size<vorn::Pixels> size,
+                                                              vorn::Size<vorn::Pixels> viewport, float rem)
+{
+    float const margin = 0.75f * rem;
+    float const w = size.width.value;
+    float const h = size.height.value;
+    float x = column_right + 2.5f * rem;
+    float y = anchor.top().value;
+    bool above = false;
+    if (x + w + margin > std::min(bounds_right, viewport.width.value)) {
+        x = anchor.left().value;
+        float const below = anchor.bottom().value + 0.5f * rem;
+        float const over = anchor.top().value - 0.5f * rem - h;
+        // Below wins when there is no room over the passage either.
+        above = !(over < margin || below + h + margin <= viewport.height.value);
+        y = above ? over : below;
+    }
+    return {{vorn::px(std::round(clamp_inside(x, w, viewport.width.value, margin))),
+             vorn::px(std::round(clamp_inside(y, h, viewport.height.value, margin)))},
+            above};
+}
+
 vorn::Point<vorn::Pixels> place_at_point(vorn::Point<vorn::Pixels> point, vorn::Size<vorn::Pixels> size,
                                          vorn::Size<vorn::Pixels> viewport, float rem)
 {

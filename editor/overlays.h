@@ -40,6 +40,13 @@ Placed place_selection_tools(vorn::Bounds<vorn::Pixels> anchor, vorn::Size<vorn:
 std::pair<vorn::Point<vorn::Pixels>, bool> place_card(vorn::Bounds<vorn::Pixels> anchor, vorn::Size<vorn::Pixels> size,
                                                       vorn::Size<vorn::Pixels> viewport, float rem);
 
+// A held passage's card beside the column at the passage's top, 2.5 rem right of the column, when
+// it fits inside the element and the window; else under the passage, or over it when the room
+// below is short; kept 0.75 rem inside the window. Whether it went above the passage.
+std::pair<vorn::Point<vorn::Pixels>, bool> place_passage_card(vorn::Bounds<vorn::Pixels> anchor, float column_right,
+                                                              float bounds_right, vorn::Size<vorn::Pixels> size,
+                                                              vorn::Size<vorn::Pixels> viewport, float rem);
+
 // Tools at a point, kept half a rem inside the window.
 vorn::Point<vorn::Pixels> place_at_point(vorn::Point<vorn::Pixels> point, vorn::Size<vorn::Pixels> size,
                                          vorn::Size<vorn::Pixels> viewport, float rem);

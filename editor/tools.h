@@ -26,6 +26,11 @@ struct SelectionTools {
     vorn::FocusHandle focus;
 };
 
+// The toolbar in its entering motion: it fades in while rising 4 px into place. The motion's start
+// lives in the element state of one id, so it plays again only when the toolbar comes back after
+// a frame without it. `skip` (reduced motion) draws it in place at once.
+vorn::AnyElement entering(vorn::AnyElement toolbar, bool skip);
+
 }  // namespace editor::selection_tools
 
 namespace editor::caret_tools {

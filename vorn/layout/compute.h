@@ -71,12 +71,14 @@ inline Space space_sub(Space s, float amount)
 
 // The content box the node's children resolve percentages against: the known content box, less
 // a height only the content decided (a width, once known, is what percentages resolve against).
+// A flex item of a column whose height its content decides, flexed from a basis that could not
+// resolve, counts as content-sized even with a height of its own: its height was not used.
 // Where the aspect ratio gave the height, percentages resolve against that height even when the
 // content made the box taller: the content was measured against it.
 inline KnownSize percentage_basis(KnownSize inner, LayoutInput const& input, BoxModel const& box,
                                   std::optional<float> ratio_height)
 {
-    if (input.content_sized.height && !box.size.height) {
+    if (input.content_sized.height) {
         inner.height.reset();
     }
     if (ratio_height) {

@@ -423,7 +423,9 @@ float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
 {
     // The item's own contribution: its set size, else its content under the constraint; an item
     // with a definite flex basis asks for no more than it when it cannot grow and for no less when
-    // it cannot shrink; its used minimum and maximum bound the result.
+    // it cannot shrink; its used minimum and maximum bound the result. A wrapping container at its
+    // narrowest is as wide as its widest item, and there each item counts its own min-content
+    // contribution, which its flex basis does not bound (as the browser has it).
     float floor = axes_.main(item.box.content_inset());
     float contribution;
     if (std::optional<float> set = axes_.main(item.box.size)) {
@@ -433,10 +435,11 @@ float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
         contribution = clamp_size(measure_main(item, space, stretched_cross_known(item)), axes_.main(item.box.min_size),
                                   item.max_main);
     }
-    if (!item.content_basis && item.grow == 0.0f) {
+    bool const by_basis = !item.content_basis && !(wrap_ && constraint == Space::Kind::MinContent);
+    if (by_basis && item.grow == 0.0f) {
         contribution = std::min(contribution, item.flex_basis);
     }
-    if (!item.content_basis && item.shrink == 0.0f) {
+    if (by_basis && item.shrink == 0.0f) {
         contribution = std::max(contribution, item.flex_basis);
     }
     resolve_automatic_minimum(item);

@@ -281,7 +281,10 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         // A height the content decides is sized under no constraint: the rows grow to their limits.
         // Measured against the height its aspect ratio gives, the rows share that height, and the
         // content reaches past it only where they cannot fit in it.
-        std::optional<float> rows_room = inner.height;
+        // A height a flex column gave from the content, to a grid whose own height is auto, is not
+        // one the rows can share: they are sized as under an auto height (as the browser has it;
+        // a grid with a height of its own shares the height it was given).
+        std::optional<float> rows_room = input.content_sized.height && !box.size.height ? std::nullopt : inner.height;
         if (!rows_room && input.ratio_height) {
             rows_room = std::max(*input.ratio_height - inset.height, 0.0f);
         }

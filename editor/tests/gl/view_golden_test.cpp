@@ -1,10 +1,11 @@
 // The editor in a window as it draws, through the real text system and renderer, in the light
 // and the dark palette: a page with a focused selection, the caret, misspellings, find matches,
 // annotations with one open, an inline proposal with its highlight and the scrollbar; an unfocused
-// selection; and the empty page's placeholder.
+// selection; the empty page's placeholder; and the skeleton that stands where a loading page will be.
 
 #include <gtest/gtest.h>
 
+#include "editor/skeleton.h"
 #include "editor/tests/view_fixture.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 
@@ -108,6 +109,32 @@ TEST_F(ViewGolden, TheEmptyPageShowsItsPlaceholder)
             return render(scene, width, 200);
         });
         expect_golden(dark ? "view_placeholder_dark" : "view_placeholder_light", image, 6);
+    }
+}
+
+struct SkeletonScreen {
+    vorn::AnyElement render(vorn::Window&, vorn::Context<SkeletonScreen>& cx)
+    {
+        // The title's size and line height are the page title's, as the writing view passes them.
+        return vorn::into_any_element(vorn::div().size_full().bg(theme::ActiveTheme::theme(cx).palette().surface).child(
+            skeleton::DocumentSkeleton(3.0f, 1.2084f)));
+    }
+};
+
+TEST_F(ViewGolden, TheSkeletonStandsInTheColumn)
+{
+    // Wide enough that the column holds the lines' own measures.
+    constexpr int wide = 1000;
+    for (bool dark : {false, true}) {
+        ViewFixture f("<p></p>", {px(wide), px(height)}, dark, renderer_->sprite_atlas());
+        auto screen = f.cx.new_entity<SkeletonScreen>([](vorn::Context<SkeletonScreen>&) { return SkeletonScreen{}; });
+        f.with_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(screen)); });
+        f.draw();
+        auto image = f.with_window([&](vorn::Window& window, vorn::App&) {
+            vorn::Scene scene = window.rendered_scene();
+            return render(scene, wide, height);
+        });
+        expect_golden(dark ? "view_skeleton_dark" : "view_skeleton_light", image, 6);
     }
 }
 

@@ -1,0 +1,156 @@
+// Small trees for the kinds of layout where the browser once placed boxes differently from us,
+// each with its expected boxes worked out by hand from the CSS algorithms (and checked against
+// Chromium when the case was written).
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "vorn/layout/tests/conformance_cases.h"
+
+namespace vorn::layout::conformance {
+namespace {
+
+CaseNode sized(float width, float height)
+{
+    CaseNode n;
+    n.style.size = {px(width), px(height)};
+    return n;
+}
+
+// A flex item's min-content width inside a flex container: the container is a 10-wide row, too
+// narrow for its only item, so the item shrinks to its automatic minimum, which is its
+// min-content width (css-flexbox 4.5: the content size suggestion of an item with an auto width).
+//
+// That item is itself a flex row holding A {width:127, flex-basis:82, flex-grow:0} and
+// B {width:30}. Its min-content width (css-flexbox 9.9.1):
+// - on one line, the sum of the items' contributions, where an item that cannot grow gives no
+//   more than its flex base size (9.9.3): min(127, 82) + 30 = 112;
+// - when it wraps, the largest min-content contribution of one item, which is the item's own
+//   min-content contribution (css-sizing 5.1: its preferred width 127), not limited by the flex
+//   basis: max(127, 30) = 127.
+// Inside either, A's flex base size is 82 and both fit on one line: A at 0, B at 82.
+TEST(LayoutKinds, AWrappingRowsMinContentWidthIsItsWidestItemsOwnContribution)
+{
+    struct Case {
+        FlexWrap wrap;
+        float width;
+    } const cases[] = {{FlexWrap::NoWrap, 112.0f}, {FlexWrap::Wrap, 127.0f}};
+    for (Case const& c : cases) {
+        CaseNode a = sized(127, 10);
+        a.style.flex_basis = px(82);
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.flex_wrap = c.wrap;
+        row.children = {a, sized(30, 10)};
+        CaseNode root = sized(10, 50);
+        root.style.display = Display::Flex;
+        root.children = {row};
+
+        Boxes const boxes = layout_boxes({"min-content of a flex row", {400, 300}, root});
+        Boxes const expected{{{0, 0}, {10, 50}}, {{0, 0}, {c.width, 50}}, {{0, 0}, {82, 10}}, {{82, 0}, {30, 10}}};
+        EXPECT_EQ(compare_boxes(boxes, expected, 0.01f), "") << "wrap " << static_cast<int>(c.wrap);
+    }
+}
+
+// A percentage height inside a flex item of a column: the item's flexed height is definite for its
+// children only when its flex basis was definite or the column's height is (css-flexbox 9.8).
+// The item {flex-basis:50%, height:26px} holds A {height:40px} and B {width:10px, height:P}.
+// - In a column whose height is auto, 50% has nothing to resolve against and counts as `content`
+//   (css-flexbox 7.2.3), so the item's own height is passed over: its flex base size is its
+//   content, 40 (B's percentage is auto while measured), and its automatic minimum
+//   min(40, 26) = 26 does not hold it, so the column and the item are 40 high. The basis was not
+//   definite, so B's 100% is auto: 0 high, at y 40.
+// - In a column 200 high the basis is 100, the item 100 high and definite: B's 10% is 10.
+TEST(LayoutKinds, APercentageInsideAColumnItemFlexedFromContentIsAuto)
+{
+    struct Case {
+        std::optional<float> column_height;
+        Length b_height;
+        Boxes expected;
+    } const cases[] = {
+        {std::nullopt, relative(1.0f), {{{0, 0}, {100, 40}}, {{0, 0}, {100, 40}}, {{0, 0}, {100, 40}}, {{0, 40}, {10, 0}}}},
+        {200.0f, relative(0.1f), {{{0, 0}, {100, 200}}, {{0, 0}, {100, 100}}, {{0, 0}, {100, 40}}, {{0, 40}, {10, 10}}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode b;
+        b.style.size = {px(10), c.b_height};
+        CaseNode item;
+        item.style.display = Display::Block;
+        item.style.flex_basis = relative(0.5f);
+        item.style.size.height = px(26);
+        item.children = {sized(100, 40), b};
+        item.children[0].style.size.width = auto_length;
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.size.width = px(100);
+        if (c.column_height) {
+            column.style.size.height = px(*c.column_height);
+        }
+        column.children = {item};
+
+        Boxes const boxes = layout_boxes({"percentage in a column item", {400, 300}, column});
+        EXPECT_EQ(compare_boxes(boxes, c.expected, 0.01f), "") << (c.column_height ? "definite column" : "auto column");
+    }
+}
+
+// The rows of a grid that is a flex item of a column: they share the grid's height only where that
+// height is definite (css-flexbox 9.8), else they are sized as under an auto height. The grid has
+// two rows minmax(0, max-content) holding A {height:40} and B {height:30}, in a column 100 wide.
+// - G {height:100%, max-height:25px} in a column of auto height: 100% is auto, the flex basis is
+//   the content, 70, and the max-height holds G at 25. That height came from the content, so the
+//   rows take their max-content sizes (css-grid 12.6: the free space is indefinite and each
+//   grows to its limit): 40 and 30, overflowing G. B at y 40.
+// - G {flex-basis:25px, flex-shrink:0, min-height:0} in a column 100 high: G is 25 high and
+//   definite; the rows start at 0 and share the 25 equally up to their limits: 12.5 each. B at y
+//   12.5.
+// - G {flex-basis:50%, height:25px, max-height:25px} in a column of auto height: flexed from its
+//   content too, but a grid with a height of its own shares the 25 it is given, as the browser
+//   does: B at y 12.5.
+TEST(LayoutKinds, TheRowsOfAGridFlexedFromItsContentAreSizedAsUnderAnAutoHeight)
+{
+    CaseNode indefinite;
+    indefinite.style.size.height = relative(1.0f);
+    indefinite.style.max_size.height = px(25);
+    CaseNode definite;
+    definite.style.flex_basis = px(25);
+    definite.style.flex_shrink = 0.0f;
+    definite.style.min_size.height = px(0);
+    CaseNode own_height;
+    own_height.style.flex_basis = relative(0.5f);
+    own_height.style.size.height = px(25);
+    own_height.style.max_size.height = px(25);
+    struct Case {
+        CaseNode grid;
+        std::optional<float> column_height;
+        float b_top;
+    } const cases[] = {{indefinite, std::nullopt, 40.0f}, {definite, 100.0f, 12.5f}, {own_height, std::nullopt, 12.5f}};
+    for (Case const& c : cases) {
+        CaseNode grid = c.grid;
+        grid.style.display = Display::Grid;
+        grid.style.grid_rows = GridTemplate{2, GridTrackMinSize::MaxContent};
+        grid.children = {sized(100, 40), sized(100, 30)};
+        for (CaseNode& item : grid.children) {
+            item.style.size.width = auto_length;
+        }
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.size.width = px(100);
+        if (c.column_height) {
+            column.style.size.height = px(*c.column_height);
+        }
+        column.children = {grid};
+
+        Boxes const boxes = layout_boxes({"rows of a flexed grid", {400, 300}, column});
+        Boxes const expected{{{0, 0}, {100, c.column_height.value_or(25.0f)}},
+                             {{0, 0}, {100, 25}},
+                             {{0, 0}, {100, 40}},
+                             {{0, c.b_top}, {100, 30}}};
+        EXPECT_EQ(compare_boxes(boxes, expected, 0.01f), "") << c.b_top << (c.column_height ? " definite" : "");
+    }
+}
+
+}  // namespace
+}  // namespace vorn::layout::conformance
