@@ -3,13 +3,20 @@
 #include <vector>
 
 #include "ui/focus.h"
+#include "ui/text_editing/actions.h"
+#include "ui/text_field/actions.h"
 #include "vorn/app/app.h"
 #include "vorn/input/action_registry.h"
 #include "vorn/input/keymap.h"
 
 namespace ui {
 
-void register_actions() { vorn::register_actions<FocusNext, FocusPrevious>(); }
+void register_actions()
+{
+    vorn::register_actions<FocusNext, FocusPrevious>();
+    text_editing::register_actions();
+    text_field::actions::register_actions();
+}
 
 void init(vorn::App& app)
 {
@@ -19,6 +26,7 @@ void init(vorn::App& app)
         vorn::KeyBinding::make("tab", FocusNext{}),
         vorn::KeyBinding::make("shift-tab", FocusPrevious{}),
     });
+    app.bind_keys(text_field::actions::key_bindings());
 }
 
 }  // namespace ui
