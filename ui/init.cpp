@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/focus.h"
+#include "ui/text_area/actions.h"
 #include "ui/text_editing/actions.h"
 #include "ui/text_field/actions.h"
 #include "vorn/app/app.h"
@@ -16,6 +17,7 @@ void register_actions()
     vorn::register_actions<FocusNext, FocusPrevious>();
     text_editing::register_actions();
     text_field::actions::register_actions();
+    text_area::actions::register_actions();
 }
 
 void init(vorn::App& app)
@@ -27,6 +29,7 @@ void init(vorn::App& app)
         vorn::KeyBinding::make("shift-tab", FocusPrevious{}),
     });
     app.bind_keys(text_field::actions::key_bindings());
+    app.bind_keys(text_area::actions::key_bindings());
 }
 
 }  // namespace ui

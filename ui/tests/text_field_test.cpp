@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/init.h"
-#include "ui/tests/kit_fixture.h"
+#include "ui/tests/text_input_fixture.h"
 #include "ui/text_field/text_field.h"
 #include "vorn/platform/platform.h"
 
@@ -21,86 +21,7 @@ using text_field::TextFieldEvent;
 using vorn::point;
 using vorn::px;
 
-// One field across the top of the page; every character of the test face is one em (14 px at the
-// body size) wide, so x = 14 × offset is the boundary before that offset.
-struct Holder {
-    std::optional<vorn::Entity<TextField>> field;
-    std::function<void(TextField&)> configure;
-};
-
-struct FieldFixture : KitFixture {
-    std::shared_ptr<Holder> holder;
-    std::vector<TextFieldEvent> events;
-    vorn::Subscription subscription;
-
-    explicit FieldFixture(std::function<void(TextField&)> configure = {}) : FieldFixture(std::make_shared<Holder>(Holder{{}, std::move(configure)})) {}
-    explicit FieldFixture(std::shared_ptr<Holder> h)
-        : KitFixture([h](vorn::Window&, vorn::App& app) {
-              if (!h->field) {
-                  h->field = app.new_entity<TextField>([&](vorn::Context<TextField>& cx) {
-                      TextField field(util::SharedString("Name"), cx);
-                      if (h->configure) {
-                          h->configure(field);
-                      }
-                      return field;
-                  });
-              }
-              return vorn::into_any_element(testing::page().flex().flex_row().child(vorn::AnyView(*h->field)));
-          }),
-          holder(std::move(h))
-    {
-        cx.update([&](vorn::App& app) {
-            init(app);
-            subscription = app.subscribe<TextFieldEvent>(*holder->field, [this](vorn::Entity<TextField> const&, TextFieldEvent const& e, vorn::App&) {
-                events.push_back(e);
-            });
-        });
-        draw();
-    }
-
-    vorn::Entity<TextField> const& field() const { return *holder->field; }
-    template <typename F>
-    auto update(F&& f)
-    {
-        return cx.update_entity(field(), [&](TextField& t, vorn::Context<TextField>& c) { return f(t, c); });
-    }
-    std::string text() { return update([](TextField& t, auto&) { return std::string(t.content.text.view()); }); }
-    std::pair<std::size_t, std::size_t> selection()
-    {
-        return update([](TextField& t, auto&) { return std::pair{t.content.anchor, t.content.head}; });
-    }
-    void focus()
-    {
-        vorn::FocusHandle const handle = update([](TextField& t, auto&) { return t.focus_handle; });
-        with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(handle, app); });
-        draw();
-    }
-    // What the platform's input method does, through the handler the focused field registered.
-    vorn::PlatformInputHandler& ime()
-    {
-        EXPECT_TRUE(platform->input_handler) << "the focused field registered no input handler";
-        return *platform->input_handler;
-    }
-    void type(std::string_view text)
-    {
-        ime().replace_text_in_range(std::nullopt, text);
-        draw();
-    }
-    void set_clipboard(std::string text)
-    {
-        cx.update([&](vorn::App& app) {
-            app.platform().write_to_clipboard(vorn::ClipboardItem{{vorn::ClipboardString{std::move(text), std::nullopt}}});
-        });
-    }
-    std::optional<std::string> clipboard()
-    {
-        return cx.update([](vorn::App& app) {
-            auto item = app.platform().read_from_clipboard();
-            return item ? item->text() : std::nullopt;
-        });
-    }
-    std::size_t changes() const { return static_cast<std::size_t>(std::count(events.begin(), events.end(), TextFieldEvent::Changed)); }
-};
+using FieldFixture = testing::InputFixture<TextField, TextFieldEvent>;
 
 TEST(TextField, TypingAndKeysEditTheTextAndReportEachChange)
 {
