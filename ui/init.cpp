@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ui/context_menu.h"
 #include "ui/focus.h"
 #include "vorn/app/app.h"
 #include "vorn/input/action_registry.h"
@@ -9,7 +10,12 @@
 
 namespace ui {
 
-void register_actions() { vorn::register_actions<FocusNext, FocusPrevious>(); }
+void register_actions()
+{
+    using namespace context_menu;
+    vorn::register_actions<FocusNext, FocusPrevious, SelectNextItem, SelectPreviousItem, ChooseItem, DismissMenu, OpenSubmenu,
+                           CloseSubmenu>();
+}
 
 void init(vorn::App& app)
 {
@@ -19,6 +25,18 @@ void init(vorn::App& app)
         vorn::KeyBinding::make("tab", FocusNext{}),
         vorn::KeyBinding::make("shift-tab", FocusPrevious{}),
     });
+    // The menu's keys apply only while focus is inside a menu.
+    {
+        using namespace context_menu;
+        app.bind_keys({
+            vorn::KeyBinding::make("down", SelectNextItem{}, "ContextMenu"),
+            vorn::KeyBinding::make("up", SelectPreviousItem{}, "ContextMenu"),
+            vorn::KeyBinding::make("enter", ChooseItem{}, "ContextMenu"),
+            vorn::KeyBinding::make("escape", DismissMenu{}, "ContextMenu"),
+            vorn::KeyBinding::make("right", OpenSubmenu{}, "ContextMenu"),
+            vorn::KeyBinding::make("left", CloseSubmenu{}, "ContextMenu"),
+        });
+    }
 }
 
 }  // namespace ui
