@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ui/context_menu.h"
 #include "ui/focus.h"
 #include "ui/text_area/actions.h"
 #include "ui/text_editing/actions.h"
@@ -14,7 +15,9 @@ namespace ui {
 
 void register_actions()
 {
-    vorn::register_actions<FocusNext, FocusPrevious>();
+    using namespace context_menu;
+    vorn::register_actions<FocusNext, FocusPrevious, SelectNextItem, SelectPreviousItem, ChooseItem, DismissMenu, OpenSubmenu,
+                           CloseSubmenu>();
     text_editing::register_actions();
     text_field::actions::register_actions();
     text_area::actions::register_actions();
@@ -30,6 +33,18 @@ void init(vorn::App& app)
     });
     app.bind_keys(text_field::actions::key_bindings());
     app.bind_keys(text_area::actions::key_bindings());
+    // The menu's keys apply only while focus is inside a menu.
+    {
+        using namespace context_menu;
+        app.bind_keys({
+            vorn::KeyBinding::make("down", SelectNextItem{}, "ContextMenu"),
+            vorn::KeyBinding::make("up", SelectPreviousItem{}, "ContextMenu"),
+            vorn::KeyBinding::make("enter", ChooseItem{}, "ContextMenu"),
+            vorn::KeyBinding::make("escape", DismissMenu{}, "ContextMenu"),
+            vorn::KeyBinding::make("right", OpenSubmenu{}, "ContextMenu"),
+            vorn::KeyBinding::make("left", CloseSubmenu{}, "ContextMenu"),
+        });
+    }
 }
 
 }  // namespace ui
