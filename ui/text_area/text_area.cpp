@@ -379,6 +379,11 @@ vorn::AnyElement TextArea::render(vorn::Window& window, vorn::Context<TextArea>&
                                                                     vorn::Window& w, vorn::Context<TextArea>& cx) {
                    a.mouse_drag(e, w, cx);
                }))
+               .on_mouse_down(vorn::MouseButton::right(),
+                              listener<vorn::MouseDownEvent>(cx, [](TextArea& a, vorn::MouseDownEvent const& e,
+                                                                    vorn::Window& w, vorn::Context<TextArea>& cx) {
+                                  text_editing::menu::open_text_menu(a, e, w, cx);
+                              }))
                .on_scroll_wheel(listener<vorn::ScrollWheelEvent>(cx, [](TextArea& a, vorn::ScrollWheelEvent const& e,
                                                                         vorn::Window& w, vorn::Context<TextArea>& cx) {
                    a.scroll_wheel(e, w, cx);
@@ -388,6 +393,7 @@ vorn::AnyElement TextArea::render(vorn::Window& window, vorn::Context<TextArea>&
     if (h0 && resizable && !disabled_) {
         root = std::move(root).child(resize::grip(*this, *h0, palette, window, cx));
     }
+    root = std::move(root).children(text_menu_.render_above_dialogs(window, cx.app()));
     return vorn::into_any_element(std::move(root));
 }
 

@@ -12,7 +12,9 @@
 #include <variant>
 
 #include "theme/type_scale.h"
+#include "ui/menu_slot.h"
 #include "ui/text_editing/content.h"
+#include "ui/text_editing/menu.h"
 #include "ui/wrapped_text.h"
 #include "util/shared_string.h"
 #include "vorn/base/focus.h"
@@ -51,7 +53,7 @@ struct ResizeDrag {
     vorn::Pixels start_height;
 };
 
-class TextArea {
+class TextArea : public menu_slot::MenuHost<TextArea, text_editing::menu::TextMenu> {
 public:
     TextArea(util::SharedString label, vorn::Context<TextArea>& cx);
 
@@ -126,6 +128,12 @@ public:
     // fixed height; none for `Grow` and `Fill`.
     std::optional<vorn::Pixels> start_height(vorn::Pixels rem) const;
 
+    // The text menu's slot, and where its chosen actions go.
+    menu_slot::MenuSlot<text_editing::menu::TextMenu>& menu_slot() { return text_menu_; }
+    vorn::FocusHandle menu_opener() const { return focus_handle; }
+    // Whether the text menu offers edits (a disabled input opens no menu at all).
+    bool editable() const { return true; }
+
     vorn::AnyElement render(vorn::Window& window, vorn::Context<TextArea>& cx);
 
 private:
@@ -135,6 +143,7 @@ private:
     void scroll_wheel(vorn::ScrollWheelEvent const& event, vorn::Window& window, vorn::Context<TextArea>& cx);
 
     bool disabled_ = false;
+    menu_slot::MenuSlot<text_editing::menu::TextMenu> text_menu_;
 };
 
 }  // namespace ui::text_area

@@ -280,7 +280,12 @@ vorn::AnyElement TextField::render(vorn::Window& window, vorn::Context<TextField
                .on_mouse_up(vorn::MouseButton::left(),
                             text_editing::detail::listener<vorn::MouseUpEvent>(cx, [](TextField& f, vorn::MouseUpEvent const&, vorn::Window&,
                                                                vorn::Context<TextField>&) { f.selecting = false; }))
-               .child(vorn::AnyElement::make(element::FieldElement{cx.entity()}));
+               .on_mouse_down(vorn::MouseButton::right(),
+                              text_editing::detail::listener<vorn::MouseDownEvent>(
+                                  cx, [](TextField& f, vorn::MouseDownEvent const& e, vorn::Window& w,
+                                         vorn::Context<TextField>& cx) { text_editing::menu::open_text_menu(f, e, w, cx); }))
+               .child(vorn::AnyElement::make(element::FieldElement{cx.entity()}))
+               .children(text_menu_.render_above_dialogs(window, cx.app()));
     return vorn::into_any_element(actions::handle(std::move(root), cx));
 }
 

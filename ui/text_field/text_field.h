@@ -10,7 +10,9 @@
 #include <string>
 
 #include "theme/type_scale.h"
+#include "ui/menu_slot.h"
 #include "ui/text_editing/content.h"
+#include "ui/text_editing/menu.h"
 #include "util/shared_string.h"
 #include "vorn/base/focus.h"
 #include "vorn/element/element.h"
@@ -35,7 +37,7 @@ struct DrawnText {
     vorn::Pixels line_height;
 };
 
-class TextField {
+class TextField : public menu_slot::MenuHost<TextField, text_editing::menu::TextMenu> {
 public:
     TextField(util::SharedString label, vorn::Context<TextField>& cx);
 
@@ -100,6 +102,12 @@ public:
     bool accepts_text_input(vorn::Window&, vorn::Context<TextField>&) { return true; }
     bool prefers_ime_for_printable_keys(vorn::Window&, vorn::Context<TextField>&) { return true; }
 
+    // The text menu's slot, and where its chosen actions go.
+    menu_slot::MenuSlot<text_editing::menu::TextMenu>& menu_slot() { return text_menu_; }
+    vorn::FocusHandle menu_opener() const { return focus_handle; }
+    // Whether the text menu offers edits (a disabled input opens no menu at all).
+    bool editable() const { return !read_only; }
+
     vorn::AnyElement render(vorn::Window& window, vorn::Context<TextField>& cx);
 
 private:
@@ -109,6 +117,7 @@ private:
     void mouse_drag(vorn::MouseMoveEvent const& event, vorn::Window& window, vorn::Context<TextField>& cx);
 
     bool disabled_ = false;
+    menu_slot::MenuSlot<text_editing::menu::TextMenu> text_menu_;
 };
 
 // The shown (display) offset of a text offset: three bytes per character before it while the
