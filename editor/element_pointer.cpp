@@ -4,7 +4,7 @@
 #include "document/text.h"
 #include "document/utf16.h"
 #include "editor/element.h"
-#include "editor/graphemes.h"
+#include "util/graphemes.h"
 #include "editor/scrollbar.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
@@ -31,7 +31,7 @@ document::Range Editor::granular_range(blocks::Blocks const& blocks, document::P
         return none;
     }
     std::string_view const text = block.text.view();
-    std::vector<std::size_t> const bounds = graphemes::word_boundaries(text);
+    std::vector<std::size_t> const bounds = util::graphemes::word_boundaries(text);
     for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
         bool const last = i + 2 == bounds.size();
         if ((bounds[i] <= offset->value && offset->value < bounds[i + 1]) || (last && offset->value == text.size())) {

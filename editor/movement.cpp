@@ -1,7 +1,7 @@
 #include "editor/movement.h"
 
 #include "document/utf16.h"
-#include "editor/graphemes.h"
+#include "util/graphemes.h"
 
 namespace editor::movement {
 
@@ -47,7 +47,7 @@ Position next_character(std::span<Block const> blocks, Position position)
         }
         return position;
     }
-    std::size_t const end = graphemes::next(block.text.view(), place->byte);
+    std::size_t const end = util::graphemes::next(block.text.view(), place->byte);
     auto units = document::utf16::from_utf8(block.text.view(), end);
     return units ? block.start + *units : position;
 }
@@ -67,7 +67,7 @@ Position previous_character(std::span<Block const> blocks, Position position)
         }
         return position;
     }
-    std::size_t const start = graphemes::previous(block.text.view(), place->byte);
+    std::size_t const start = util::graphemes::previous(block.text.view(), place->byte);
     auto units = document::utf16::from_utf8(block.text.view(), start);
     return units ? block.start + *units : position;
 }

@@ -2,14 +2,26 @@
 
 #include <vector>
 
+#include "ui/context_menu.h"
 #include "ui/focus.h"
+#include "ui/text_area/actions.h"
+#include "ui/text_editing/actions.h"
+#include "ui/text_field/actions.h"
 #include "vorn/app/app.h"
 #include "vorn/input/action_registry.h"
 #include "vorn/input/keymap.h"
 
 namespace ui {
 
-void register_actions() { vorn::register_actions<FocusNext, FocusPrevious>(); }
+void register_actions()
+{
+    using namespace context_menu;
+    vorn::register_actions<FocusNext, FocusPrevious, SelectNextItem, SelectPreviousItem, ChooseItem, DismissMenu, OpenSubmenu,
+                           CloseSubmenu>();
+    text_editing::register_actions();
+    text_field::actions::register_actions();
+    text_area::actions::register_actions();
+}
 
 void init(vorn::App& app)
 {
@@ -19,6 +31,20 @@ void init(vorn::App& app)
         vorn::KeyBinding::make("tab", FocusNext{}),
         vorn::KeyBinding::make("shift-tab", FocusPrevious{}),
     });
+    app.bind_keys(text_field::actions::key_bindings());
+    app.bind_keys(text_area::actions::key_bindings());
+    // The menu's keys apply only while focus is inside a menu.
+    {
+        using namespace context_menu;
+        app.bind_keys({
+            vorn::KeyBinding::make("down", SelectNextItem{}, "ContextMenu"),
+            vorn::KeyBinding::make("up", SelectPreviousItem{}, "ContextMenu"),
+            vorn::KeyBinding::make("enter", ChooseItem{}, "ContextMenu"),
+            vorn::KeyBinding::make("escape", DismissMenu{}, "ContextMenu"),
+            vorn::KeyBinding::make("right", OpenSubmenu{}, "ContextMenu"),
+            vorn::KeyBinding::make("left", CloseSubmenu{}, "ContextMenu"),
+        });
+    }
 }
 
 }  // namespace ui

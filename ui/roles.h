@@ -63,7 +63,21 @@ inline constexpr Role sidebar_pressed_translucent = &theme::Palette::tone_64;
 inline constexpr Role tooltip_background = &theme::Palette::tooltip_background;
 inline constexpr Role tooltip_text = &theme::Palette::tooltip_text;
 
+// Menus, their rows and dialogs.
+inline constexpr Role popup_background = &theme::Palette::surface_raised;
+inline constexpr Role separator = &theme::Palette::divider;
+inline constexpr Role dialog_surface = &theme::Palette::surface_raised;
+inline constexpr Role scrim = &theme::Palette::scrim;
+inline constexpr Role row_highlight = &theme::Palette::row_hover;
+inline constexpr Role row_highlight_strong = &theme::Palette::item_hover;
+inline constexpr Role row_pressed = &theme::Palette::selection;
+inline constexpr Role text_danger = &theme::Palette::danger;
+
 // The shadows under a raised icon button while the pointer is over it: the card shadows.
 inline std::vector<vorn::BoxShadow> const& raised_shadows(theme::Palette const& palette) { return palette.shadow_card; }
+
+// The shadows under floating surfaces (menus, popovers) and under dialogs.
+inline std::vector<vorn::BoxShadow> const& popup_shadows(theme::Palette const& palette) { return palette.shadow_popover; }
+inline std::vector<vorn::BoxShadow> const& dialog_shadows(theme::Palette const& palette) { return palette.shadow_large; }
 
 }  // namespace ui::roles

@@ -7,7 +7,7 @@
 
 #include "document/node.h"
 #include "document/utf16.h"
-#include "editor/graphemes.h"
+#include "util/graphemes.h"
 #include "util/try.h"
 #include "util/utf8.h"
 
@@ -157,7 +157,7 @@ std::vector<PassageMatch> find_exact(document::Document const& doc, std::string_
     for (TextRun const& run : runs) {
         std::string_view const text = run.text;
         std::vector<Boundary> table;
-        for (std::size_t byte : graphemes::boundaries(text)) {
+        for (std::size_t byte : util::graphemes::boundaries(text)) {
             table.push_back(Boundary{byte, *document::utf16::from_utf8(text, byte)});
         }
         auto boundary = [&](std::size_t byte) {

@@ -1,4 +1,4 @@
-#include "editor/graphemes.h"
+#include "util/graphemes.h"
 
 #include <memory>
 
@@ -7,7 +7,7 @@
 
 #include "util/fatal.h"
 
-namespace editor::graphemes {
+namespace util::graphemes {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::size_t previous(std::string_view text, std::size_t byte)
     return b == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(b);
 }
 
-}  // namespace editor::graphemes
+}  // namespace util::graphemes

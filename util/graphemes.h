@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
-// Extended grapheme clusters of UTF-8 text: what a writer sees as one character.
-namespace editor::graphemes {
+// Extended grapheme clusters and word segments of UTF-8 text (ICU): what a writer sees as one
+// character, and what a word step jumps over.
+namespace util::graphemes {
 
 // The byte offsets where clusters start, and the text's length at the end.
 std::vector<std::size_t> boundaries(std::string_view text);
@@ -19,4 +20,4 @@ std::size_t next(std::string_view text, std::size_t byte);
 // The start of the cluster that ends at `byte` (0 at the start).
 std::size_t previous(std::string_view text, std::size_t byte);
 
-}  // namespace editor::graphemes
+}  // namespace util::graphemes

@@ -1,0 +1,220 @@
+#include "ui/text_area/element.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "theme/theme.h"
+#include "ui/roles.h"
+#include "ui/text_editing/line_x.h"
+#include "util/log.h"
+#include "vorn/geometry/background.h"
+#include "vorn/window/window.h"
+#include "vorn/window_input/entity_input_handler.h"
+#include "vorn/window_input/window_input.h"
+
+namespace ui::text_area::element {
+
+namespace {
+
+constexpr std::string_view target = "ui::text_area::element";
+
+theme::Palette const& palette_of(TextArea const& area, vorn::App const& app)
+{
+    theme::Theme const& theme = theme::ActiveTheme::theme(app);
+    return !area.appearance ? theme.palette() : *area.appearance ? theme.dark : theme.light;
+}
+
+}  // namespace
+
+wrapped_text::Layout shape(vorn::Entity<TextArea> const& handle, vorn::TextStyle const& style, vorn::Window& window,
+                           vorn::App& app, vorn::Pixels wrap_width)
+{
+    TextArea const& area = handle.read(app);
+    auto const& content = area.content;
+    bool const placeholder = content.text.view().empty();
+    theme::Palette const& palette = palette_of(area, app);
+    vorn::Hsla const colour =
+        placeholder ? palette.*(area.disabled() ? roles::text_disabled : roles::text_placeholder) : style.color;
+    util::SharedString const shown = placeholder ? area.placeholder : content.display_text;
+    std::size_t const n = shown.view().size();
+    vorn::TextRun const base{0, style.font(), colour, std::nullopt, std::nullopt, std::nullopt};
+    std::vector<vorn::TextRun> runs;
+    auto push = [&](std::size_t len, vorn::TextRun run) {
+        if (len > 0) {
+            run.len = len;
+            runs.push_back(std::move(run));
+        }
+    };
+    if (!placeholder && content.marked_range) {
+        std::size_t const s = std::min(content.marked_range->start, n);
+        std::size_t const e = std::clamp(content.marked_range->end, s, n);
+        push(s, base);
+        vorn::TextRun marked = base;
+        marked.underline = vorn::UnderlineStyle{vorn::px(1.0f), std::nullopt, false};
+        push(e - s, marked);
+        push(n - e, base);
+    } else {
+        push(n, base);
+    }
+    vorn::Pixels const font_size = style.font_size.to_pixels(window.rem_size());
+    vorn::Pixels const line_height = style.line_height_in_pixels(window.rem_size());
+    return wrapped_text::build(window.window_text_system().shape_text(shown, font_size, runs, wrap_width, std::nullopt),
+                               line_height, placeholder);
+}
+
+vorn::Pixels grow_height(vorn::Pixels text_height, vorn::Pixels line_height, Grow rule)
+{
+    std::uint16_t min_rows = rule.min_rows;
+    if (min_rows > rule.max_rows) {
+        // An owner's slip should not stop the program: the area takes the maximum and says so once.
+        static std::atomic<bool> warned{false};
+        if (!warned.exchange(true)) {
+            util::log::warn(target, "a growing text area's minimum of {} rows is above its maximum of {}; using {}",
+                            rule.min_rows, rule.max_rows, rule.max_rows);
+        }
+        min_rows = rule.max_rows;
+    }
+    float const lo = static_cast<float>(min_rows) * line_height.value;
+    float const hi = static_cast<float>(rule.max_rows) * line_height.value;
+    return vorn::px(std::clamp(text_height.value, lo, hi));
+}
+
+std::pair<vorn::LayoutId, AreaElement::LayoutState> AreaElement::request_layout(vorn::GlobalElementId const*,
+                                                                                vorn::Window& window, vorn::App& app)
+{
+    vorn::Style style;
+    style.size.width = vorn::relative(1.0f);
+    style.min_size.height = window.line_height();
+    style.flex_grow = 1.0f;
+    auto const* grow = std::get_if<Grow>(&area.read(app).height);
+    if (grow == nullptr) {
+        return {window.request_layout(style, {}, app), {}};
+    }
+    vorn::TextStyle const text_style = window.text_style();
+    vorn::Pixels const line_height = window.line_height();
+    Grow const rule = *grow;
+    auto measure = [handle = area, text_style, line_height, rule](vorn::Size<std::optional<vorn::Pixels>> known,
+                                                                  vorn::Size<vorn::AvailableSpace> available,
+                                                                  vorn::Window& window, vorn::App& app) {
+        vorn::Pixels w = vorn::px(0);
+        if (known.width) {
+            w = *known.width;
+        } else if (available.width.kind == vorn::AvailableSpace::Kind::Definite) {
+            w = available.width.amount;
+        }
+        wrapped_text::Layout const layout = shape(handle, text_style, window, app, w);
+        return vorn::Size<vorn::Pixels>{w, grow_height(layout.height(), line_height, rule)};
+    };
+    return {window.request_measured_leaf(style, std::move(measure)), {}};
+}
+
+AreaFrame AreaElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels> bounds, LayoutState&,
+                                vorn::Window& window, vorn::App& app)
+{
+    vorn::TextStyle const style = window.text_style();
+    wrapped_text::Layout layout = shape(area, style, window, app, bounds.size.width);
+    vorn::FocusHandle const handle = area.read(app).focus_handle;
+    bool const focused = window.focused() == handle.id() && window.active;
+    return area.update(app, [&](TextArea& a, vorn::Context<TextArea>&) {
+        float const lh = layout.line_height.value;
+        float const h = bounds.size.height.value;
+        float s = a.scroll_offset;
+        if (a.scroll_to_caret) {
+            float const y = layout.position(a.content.head).y.value;
+            if (y < s) {
+                s = y;
+            } else if (y + lh > s + h) {
+                s = y + lh - h;
+            }
+            a.scroll_to_caret = false;
+        }
+        s = std::min(std::max(s, 0.0f), std::max(layout.height().value - h, 0.0f));
+        a.scroll_offset = s;
+        vorn::Point<vorn::Pixels> const origin{bounds.origin.x, bounds.origin.y - vorn::px(s)};
+
+        AreaFrame frame{{}, {}, origin, std::nullopt};
+        auto const [lo, hi] = a.content.selection();
+        if (focused && lo < hi && !layout.placeholder) {
+            for (auto const& p : layout.paragraphs) {
+                std::size_t const start = p.start;
+                std::size_t const n = p.len();
+                std::size_t const end = start + n;
+                if (hi < start || lo > end) {
+                    continue;
+                }
+                std::size_t const ls = lo > start ? lo - start : 0;
+                std::size_t const le = std::min(hi - start, n);
+                auto const& line = *p.line.layout->unwrapped_layout;
+                for (std::size_t k = 0; k < p.rows.size(); ++k) {
+                    std::size_t const rk = p.rows[k];
+                    std::size_t const ss = std::max(rk, ls);
+                    std::size_t const se = std::min(p.row_end(k), le);
+                    if (ss > se) {
+                        continue;
+                    }
+                    bool const crosses_break = k + 1 == p.rows.size() && hi > end;
+                    if (ss == se && !crosses_break) {
+                        continue;
+                    }
+                    float const x0 = text_editing::x_for_index(line, rk).value;
+                    float const left = text_editing::x_for_index(line, ss).value - x0;
+                    float right = text_editing::x_for_index(line, se).value - x0 + (crosses_break ? 4.0f : 0.0f);
+                    right = std::min(right, bounds.size.width.value);
+                    frame.selections.push_back(vorn::Bounds<vorn::Pixels>{
+                        {origin.x + vorn::px(left), origin.y + vorn::px(p.y + static_cast<float>(k) * lh)},
+                        {vorn::px(std::max(right - left, 0.0f)), layout.line_height}});
+                }
+            }
+        } else if (focused && lo >= hi) {
+            auto const at = layout.position(a.content.head);
+            frame.caret = vorn::Bounds<vorn::Pixels>{{origin.x + at.x, origin.y + at.y}, {vorn::px(2.0f), layout.line_height}};
+        }
+        frame.layout = std::move(layout);
+        return frame;
+    });
+}
+
+void AreaElement::paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels> bounds, LayoutState&,
+                        AreaFrame& frame, vorn::Window& window, vorn::App& app)
+{
+    TextArea const& a = area.read(app);
+    theme::Palette const& palette = palette_of(a, app);
+    vorn::Hsla const selection_fill = palette.*roles::fill_pressed;
+    vorn::Hsla const caret_fill = palette.*roles::text;
+    vorn::FocusHandle const handle = a.focus_handle;
+    if (window.focused() == handle.id() && window.input() != nullptr) {
+        window.input()->handle_input(handle, std::make_unique<vorn::ElementInputHandler<TextArea>>(bounds, area), app);
+    }
+    vorn::Pixels const lh = frame.layout.line_height;
+    window.with_content_mask(vorn::ContentMask<vorn::Pixels>{bounds}, [&] {
+        for (auto const& rect : frame.selections) {
+            window.paint_quad(vorn::PaintQuad{.background = vorn::solid_background(selection_fill), .bounds = rect});
+        }
+        auto const mask = window.content_mask().bounds;
+        float const mask_top = mask.origin.y.value;
+        float const mask_bottom = mask_top + mask.size.height.value;
+        for (auto const& p : frame.layout.paragraphs) {
+            float const top = frame.origin.y.value + p.y;
+            float const bottom = frame.origin.y.value + p.bottom(lh);
+            // Only the visible paragraphs cost glyphs: a long text paints what shows.
+            if (top > mask_bottom || bottom < mask_top) {
+                continue;
+            }
+            if (auto painted = p.line.paint({frame.origin.x, vorn::px(top)}, lh, vorn::TextAlign::Left,
+                                            bounds.size.width, window);
+                !painted) {
+                util::log::error(target, "painting a text area failed: {}", painted.error().chain_text());
+            }
+        }
+        if (frame.caret) {
+            window.paint_quad(vorn::PaintQuad{.background = vorn::solid_background(caret_fill), .bounds = *frame.caret});
+        }
+    });
+    area.update(app, [&](TextArea& t, vorn::Context<TextArea>&) {
+        t.layout = std::move(frame.layout);
+        t.text_origin = frame.origin;
+        t.visible_height = bounds.size.height;
+    });
+}
+
+}  // namespace ui::text_area::element

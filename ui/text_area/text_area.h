@@ -1,0 +1,149 @@
+#pragma once
+
+// The kit's wrapping multi-line text input: an entity view over a multi-line `Content` whose text
+// wraps at the box's width and scrolls vertically, with a resize grip, reporting to its owner
+// through `TextAreaEvent`.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "theme/type_scale.h"
+#include "ui/menu_slot.h"
+#include "ui/text_editing/content.h"
+#include "ui/text_editing/menu.h"
+#include "ui/wrapped_text.h"
+#include "util/shared_string.h"
+#include "vorn/base/focus.h"
+#include "vorn/element/element.h"
+#include "vorn/input/events.h"
+#include "vorn/window_input/input_handler.h"
+
+namespace vorn {
+class Window;
+template <typename T>
+class Context;
+}  // namespace vorn
+
+namespace ui::text_area {
+
+enum class TextAreaEvent : std::uint8_t { Changed, Submit, Cancel };
+
+// The height rule of an area.
+struct Standard {};
+struct Rows {
+    std::uint16_t rows;
+};
+struct Tall {};
+// Measured from the wrapped text, between `min_rows` and `max_rows` rows.
+struct Grow {
+    std::uint16_t min_rows;
+    std::uint16_t max_rows;
+};
+struct Fill {};
+using TextAreaHeight = std::variant<Standard, Rows, Tall, Grow, Fill>;
+
+enum class TextAreaFill : std::uint8_t { Input, Clear, Sunken };
+
+struct ResizeDrag {
+    vorn::Pixels start_y;
+    vorn::Pixels start_height;
+};
+
+class TextArea : public menu_slot::MenuHost<TextArea, text_editing::menu::TextMenu> {
+public:
+    TextArea(util::SharedString label, vorn::Context<TextArea>& cx);
+
+    text_editing::content::Content content{true, std::nullopt};
+    std::optional<std::size_t> limit;
+    std::optional<vorn::Pixels> preferred_x;
+    bool selecting = false;
+
+    // What the area element painted last.
+    std::optional<wrapped_text::Layout> layout;
+    vorn::Point<vorn::Pixels> text_origin{};
+    vorn::Pixels visible_height{};
+
+    float scroll_offset = 0.0f;
+    bool scroll_to_caret = false;
+
+    bool resizable = false;
+    std::optional<vorn::Pixels> resized_height;
+    std::optional<ResizeDrag> resize_drag;
+
+    vorn::FocusHandle focus_handle;
+
+    util::SharedString label;
+    util::SharedString placeholder;
+    theme::TypeStyle type_style = theme::type_scale::body;
+    TextAreaHeight height = Standard{};
+    bool submits = false;
+    bool muted = false;
+    bool invalid = false;
+    TextAreaFill fill = TextAreaFill::Input;
+    // Absent follows the theme; false forces the light palette, true the dark one.
+    std::optional<bool> appearance;
+
+    bool disabled() const { return disabled_; }
+    // Also ends a resize drag under way: a disabled area builds no grip, so nothing else would.
+    void set_disabled(bool disabled, vorn::Context<TextArea>& cx);
+    void set_placeholder(util::SharedString placeholder, vorn::Context<TextArea>& cx);
+
+    void move_vertically(bool down, bool extend, vorn::Context<TextArea>& cx);
+    std::size_t offset_for_point(vorn::Point<vorn::Pixels> point) const;
+    // The byte range of the visual row holding the caret; a wrapped row ends before the white
+    // space it wrapped at.
+    std::pair<std::size_t, std::size_t> row_range() const;
+
+    // What the shared text actions need of the area.
+    bool refuses_edits() const { return disabled_; }
+    void after_move(vorn::Context<TextArea>& cx);
+    void after_edit(vorn::Context<TextArea>& cx);
+    void newline(vorn::Context<TextArea>& cx);
+
+    // The platform's text input (the input method), in UTF-16 units.
+    std::optional<std::string> text_for_range(vorn::Utf16Range range, std::optional<vorn::Utf16Range>& adjusted,
+                                              vorn::Window&, vorn::Context<TextArea>&);
+    std::optional<vorn::Utf16Selection> selected_text_range(bool ignore_disabled_input, vorn::Window&,
+                                                            vorn::Context<TextArea>&);
+    std::optional<vorn::Utf16Range> marked_text_range(vorn::Window&, vorn::Context<TextArea>&);
+    std::size_t text_length_utf16() const;
+    void replace_text_in_range(std::optional<vorn::Utf16Range> range, std::string_view text, vorn::Window&,
+                               vorn::Context<TextArea>& cx);
+    void replace_and_mark_text_in_range(std::optional<vorn::Utf16Range> range, std::string_view text,
+                                        std::optional<vorn::Utf16Range> selected, vorn::Window&,
+                                        vorn::Context<TextArea>& cx);
+    void unmark_text(vorn::Window&, vorn::Context<TextArea>& cx);
+    std::optional<vorn::Bounds<vorn::Pixels>> bounds_for_range(vorn::Utf16Range range, vorn::Bounds<vorn::Pixels>,
+                                                               vorn::Window&, vorn::Context<TextArea>&);
+    std::optional<std::size_t> character_index_for_point(vorn::Point<vorn::Pixels> point, vorn::Window&,
+                                                         vorn::Context<TextArea>&);
+    bool accepts_text_input(vorn::Window&, vorn::Context<TextArea>&) { return true; }
+    bool prefers_ime_for_printable_keys(vorn::Window&, vorn::Context<TextArea>&) { return true; }
+
+    // The area's height before the element measures: the kept resized height, else the rule's
+    // fixed height; none for `Grow` and `Fill`.
+    std::optional<vorn::Pixels> start_height(vorn::Pixels rem) const;
+
+    // The text menu's slot, and where its chosen actions go.
+    menu_slot::MenuSlot<text_editing::menu::TextMenu>& menu_slot() { return text_menu_; }
+    vorn::FocusHandle menu_opener() const { return focus_handle; }
+    // Whether the text menu offers edits (a disabled input opens no menu at all).
+    bool editable() const { return true; }
+
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<TextArea>& cx);
+
+private:
+    text_editing::content::Range target_range(std::optional<vorn::Utf16Range> range) const;
+    void mouse_down(vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<TextArea>& cx);
+    void mouse_drag(vorn::MouseMoveEvent const& event, vorn::Window& window, vorn::Context<TextArea>& cx);
+    void scroll_wheel(vorn::ScrollWheelEvent const& event, vorn::Window& window, vorn::Context<TextArea>& cx);
+
+    bool disabled_ = false;
+    menu_slot::MenuSlot<text_editing::menu::TextMenu> text_menu_;
+};
+
+}  // namespace ui::text_area

@@ -1,0 +1,127 @@
+#pragma once
+
+// The kit's single-line text input: an entity view over a single-line `Content` that takes the
+// focus, receives typed text and input-method composition, handles clicks and drags, can hide
+// its text as a secret, and tells its owner through `TextFieldEvent` what happened.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "theme/type_scale.h"
+#include "ui/menu_slot.h"
+#include "ui/text_editing/content.h"
+#include "ui/text_editing/menu.h"
+#include "util/shared_string.h"
+#include "vorn/base/focus.h"
+#include "vorn/element/element.h"
+#include "vorn/input/events.h"
+#include "vorn/text/window_text_system.h"
+#include "vorn/window_input/input_handler.h"
+
+namespace vorn {
+class Window;
+template <typename T>
+class Context;
+}  // namespace vorn
+
+namespace ui::text_field {
+
+enum class TextFieldEvent : std::uint8_t { Changed, Submit, Cancel };
+
+// The line the field painted last: what clicks, drags and the input method are answered from.
+struct DrawnText {
+    vorn::ShapedLine line;
+    vorn::Point<vorn::Pixels> origin;
+    vorn::Pixels line_height;
+};
+
+class TextField : public menu_slot::MenuHost<TextField, text_editing::menu::TextMenu> {
+public:
+    TextField(util::SharedString label, vorn::Context<TextField>& cx);
+
+    // Builders, called right after construction.
+    // Makes the field secret and hidden; whatever it held is dropped with the old content.
+    TextField&& secret() &&;
+    // Starts with `text` selected whole, so that the first keystroke replaces it; not fitted.
+    TextField&& with_text(std::string_view text) &&;
+
+    text_editing::content::Content content{false, std::nullopt};
+    std::optional<std::size_t> limit;
+    bool selecting = false;
+
+    std::optional<DrawnText> drawn;
+    float scroll_offset = 0.0f;
+
+    vorn::FocusHandle focus_handle;
+
+    util::SharedString label;
+    util::SharedString placeholder;
+    // A format such as a date pattern, whose part past the text's length is drawn as a hint.
+    std::optional<util::SharedString> format_template;
+    theme::TypeStyle type_style = theme::type_scale::body;
+    bool read_only = false;
+    // Absent follows the theme; false forces the light palette, true the dark one.
+    std::optional<bool> appearance;
+    bool centered = false;
+
+    bool disabled() const { return disabled_; }
+    void set_disabled(bool disabled, vorn::Context<TextField>& cx);
+    void set_placeholder(util::SharedString placeholder, vorn::Context<TextField>& cx);
+    // Not refused while disabled or read-only: these are the owner's own edits.
+    void set_text(std::string_view text, vorn::Context<TextField>& cx);
+    void set_text_with_caret(std::string_view text, std::size_t caret, vorn::Context<TextField>& cx);
+    void set_hidden(bool hidden, vorn::Context<TextField>& cx);
+
+    // The byte offset in the text nearest to a window point's x.
+    std::size_t offset_for_point(vorn::Point<vorn::Pixels> point) const;
+
+    // What the shared text actions need of the field.
+    bool refuses_edits() const { return disabled_ || read_only; }
+    void after_move(vorn::Context<TextField>& cx);
+    void after_edit(vorn::Context<TextField>& cx);
+
+    // The platform's text input (the input method), in UTF-16 units.
+    std::optional<std::string> text_for_range(vorn::Utf16Range range, std::optional<vorn::Utf16Range>& adjusted,
+                                              vorn::Window&, vorn::Context<TextField>&);
+    std::optional<vorn::Utf16Selection> selected_text_range(bool ignore_disabled_input, vorn::Window&,
+                                                            vorn::Context<TextField>&);
+    std::optional<vorn::Utf16Range> marked_text_range(vorn::Window&, vorn::Context<TextField>&);
+    std::size_t text_length_utf16() const;
+    void replace_text_in_range(std::optional<vorn::Utf16Range> range, std::string_view text, vorn::Window&,
+                               vorn::Context<TextField>& cx);
+    void replace_and_mark_text_in_range(std::optional<vorn::Utf16Range> range, std::string_view text,
+                                        std::optional<vorn::Utf16Range> selected, vorn::Window&,
+                                        vorn::Context<TextField>& cx);
+    void unmark_text(vorn::Window&, vorn::Context<TextField>& cx);
+    std::optional<vorn::Bounds<vorn::Pixels>> bounds_for_range(vorn::Utf16Range range, vorn::Bounds<vorn::Pixels>,
+                                                               vorn::Window&, vorn::Context<TextField>&);
+    std::optional<std::size_t> character_index_for_point(vorn::Point<vorn::Pixels> point, vorn::Window&,
+                                                         vorn::Context<TextField>&);
+    bool accepts_text_input(vorn::Window&, vorn::Context<TextField>&) { return true; }
+    bool prefers_ime_for_printable_keys(vorn::Window&, vorn::Context<TextField>&) { return true; }
+
+    // The text menu's slot, and where its chosen actions go.
+    menu_slot::MenuSlot<text_editing::menu::TextMenu>& menu_slot() { return text_menu_; }
+    vorn::FocusHandle menu_opener() const { return focus_handle; }
+    // Whether the text menu offers edits (a disabled input opens no menu at all).
+    bool editable() const { return !read_only; }
+
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<TextField>& cx);
+
+private:
+    // The range the platform's text replaces: the given one, else the marked text, else the selection.
+    text_editing::content::Range target_range(std::optional<vorn::Utf16Range> range) const;
+    void mouse_down(vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<TextField>& cx);
+    void mouse_drag(vorn::MouseMoveEvent const& event, vorn::Window& window, vorn::Context<TextField>& cx);
+
+    bool disabled_ = false;
+    menu_slot::MenuSlot<text_editing::menu::TextMenu> text_menu_;
+};
+
+// The shown (display) offset of a text offset: three bytes per character before it while the
+// text is hidden, 0 for an offset that is not valid.
+std::size_t shown_offset(text_editing::content::Content const& content, std::size_t offset);
+
+}  // namespace ui::text_field
