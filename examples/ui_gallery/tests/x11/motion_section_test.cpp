@@ -90,6 +90,13 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, Pointer pointer, Seen& 
         return with_window([](vorn::Window& w, vorn::App&) { return w.rendered_frame_number(); }).value_or(0);
     };
 
+    // The motion section comes after the controls: bring it into view.
+    (void)cx.update([&](vorn::App& app) {
+        app.update_entity(opened.gallery, [](Gallery& g, vorn::Context<Gallery>& cx) {
+            g.show_section(1);
+            cx.notify();
+        });
+    });
     // The list and the switch have been drawn once the list knows how far it scrolls.
     for (auto until = Clock::now() + 20s; Clock::now() < until;) {
         bool const drawn = section([](MotionSection const& s) {
