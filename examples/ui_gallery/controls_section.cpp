@@ -74,9 +74,13 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
         });
         return [change](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) { change(app); };
     };
-    // Every control Tab reaches goes through here, in the order it is painted.
+    // Every control Tab reaches goes through here, in the order it is painted. It is built at once,
+    // under the section, so that its tab stop is the one recorded.
     tab_order_.clear();
-    auto stop = [&](vorn::ElementId const& id) { tab_order_.push_back(ui::tab_stop(id, window, app)); };
+    auto stop = [&](auto control) {
+        tab_order_.push_back({control.id, ui::tab_stop(control.id, window, app)});
+        return std::move(control).render(window, app);
+    };
     auto button = [&](char const* id, char const* label, ButtonVariant variant = ButtonVariant::Secondary) {
         Button b(text(id), text(label));
         b.variant = variant;
@@ -84,10 +88,10 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
         return b;
     };
     auto add = [&](vorn::Div to, Button b) {
-        if (!b.disabled && !b.loading) {
-            stop(b.id);
+        if (b.disabled || b.loading) {
+            return std::move(to).child(std::move(b));
         }
-        return std::move(to).child(std::move(b));
+        return std::move(to).child(stop(std::move(b)));
     };
 
     // Text buttons: the variants, the sizes, then the states and the extras.
@@ -225,9 +229,8 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
         ui::switch_::Switch disabled("switch-disabled", "Sync (signed out)", true);
         disabled.disabled = true;
         for (ui::switch_::Switch* s : {&spelling, &off, &disabled}) {
-            stop(s->id);
             util::SharedString label = s->label;
-            switches = std::move(switches).child(labelled(vorn::into_any_element(std::move(*s)), std::move(label), app));
+            switches = std::move(switches).child(labelled(stop(std::move(*s)), std::move(label), app));
         }
     }
     vorn::Div checks = column();
@@ -272,7 +275,7 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
     }
     details = std::move(details).child(
         vorn::div().text_color(palette.text_secondary).child("Saved locally at 10:42; the service has the 10:40 copy."));
-    stop(details.id);
+    vorn::AnyElement disclosure = stop(std::move(details));
 
     vorn::Div selects = column();
     {
@@ -285,9 +288,7 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
         pill.on_click = on_press("Width");
         ui::select::Select disabled("select-model", "Model", "Default");
         disabled.disabled = true;
-        stop(font.id);
-        stop(pill.id);
-        selects = std::move(selects).child(std::move(font)).child(std::move(pill)).child(std::move(disabled));
+        selects = std::move(selects).child(stop(std::move(font))).child(stop(std::move(pill))).child(std::move(disabled));
     }
 
     // The tooltip as it shows over a control, and the title-bar strip over a band of its own.
@@ -308,9 +309,8 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
 
     // The error screen, in a box of its own instead of the whole page.
     Button retry = button("error-retry", "Try again", ButtonVariant::Primary);
-    stop(retry.id);
     ui::error_screen::ErrorScreen error("error", "This page could not be opened", "The service did not answer. Your draft is safe.");
-    error = std::move(error).child(std::move(retry));
+    error = std::move(error).child(stop(std::move(retry)));
     vorn::Div error_box = vorn::div().h(px(180)).rounded(rems(0.5f)).overflow_hidden().border_1().border_color(palette.border).child(std::move(error));
 
     // Every icon at 14 pixels, then the logos.
@@ -346,7 +346,7 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
                    .child(card("Switches", vorn::into_any_element(std::move(switches)), app, 200))
                    .child(card("Check marks", vorn::into_any_element(std::move(checks)), app, 200))
                    .child(card("Link text", vorn::into_any_element(std::move(links)), app, 240))
-                   .child(card("Disclosure", vorn::into_any_element(std::move(details)), app, 240))
+                   .child(card("Disclosure", std::move(disclosure), app, 240))
                    .child(card("Selects", vorn::into_any_element(std::move(selects)), app, 240))
                    .child(card("Tooltip", vorn::into_any_element(std::move(tooltip)), app, 200))
                    .child(card("Title bar", vorn::into_any_element(recorded(vorn::into_any_element(std::move(title_band)), title_strip_).w_full()),

@@ -29,9 +29,12 @@ public:
     bool details_open() const { return details_open_; }
     std::string_view font() const;
 
-    // The focus handles of the section's controls that Tab reaches, in the order they were
-    // painted in the latest frame.
-    std::vector<vorn::FocusHandle> const& tab_order() const { return tab_order_; }
+    struct TabStop {
+        vorn::ElementId id;
+        vorn::FocusHandle handle;
+    };
+    // The section's controls that Tab reaches, in the order they were painted in the latest frame.
+    std::vector<TabStop> const& tab_order() const { return tab_order_; }
     // Where the title-bar strip was last drawn.
     std::shared_ptr<vorn::Bounds<vorn::Pixels>> const& title_strip() const { return title_strip_; }
 
@@ -43,7 +46,7 @@ private:
     bool details_open_ = false;
     bool week_ = false;
     std::size_t font_ = 0;
-    std::vector<vorn::FocusHandle> tab_order_;
+    std::vector<TabStop> tab_order_;
     std::optional<vorn::Entity<ui::title_bar::TitleBarStrip>> strip_;
     std::optional<vorn::Entity<ui::tooltip::Tooltip>> tooltip_;
     std::shared_ptr<vorn::Bounds<vorn::Pixels>> title_strip_ = std::make_shared<vorn::Bounds<vorn::Pixels>>();
