@@ -152,6 +152,7 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
     {
         auto icon_button = [&](char const* id, char const* label, IconName icon) {
             ui::icon_button::IconButton b(text(id), text(label), icon);
+            b.dark = theme.is_dark;
             b.on_click = on_press(label);
             return b;
         };
@@ -181,22 +182,27 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
     vorn::Div tool_buttons = row();
     {
         ui::tool_button::ToolButton insert("tool-insert", "Insert");
+        insert.dark = theme.is_dark;
         insert.leading_icon = IconName::InsertPlus;
         insert.trailing_icon = IconName::ChevronDown;
         insert.expanded = false;
         insert.on_click = on_press("Insert");
         ui::tool_button::ToolButton outline("tool-outline", "Outline");
+        outline.dark = theme.is_dark;
         outline.leading_icon = IconName::Outline;
         outline.selected = true;
         outline.on_click = on_press("Outline");
         ui::tool_button::ToolButton canvas("tool-canvas", "Canvas");
+        canvas.dark = theme.is_dark;
         canvas.selected = false;
         canvas.marker = true;
         canvas.on_click = on_press("Canvas");
         ui::tool_button::ToolButton primary("tool-primary", "Write");
+        primary.dark = theme.is_dark;
         primary.primary = true;
         primary.on_click = on_press("Write");
         ui::tool_button::ToolButton disabled("tool-disabled", "Export");
+        disabled.dark = theme.is_dark;
         disabled.disabled = true;
         tool_buttons = std::move(tool_buttons)
                            .child(std::move(insert))
