@@ -114,3 +114,30 @@ function(orlith_fuzzer name)
   orlith_warnings(${name})
   set_property(GLOBAL APPEND PROPERTY ORLITH_FUZZERS ${name})
 endfunction()
+
+# orlith_incbin(PREFIX DECLARATIONS ROWS ENTRY...): embeds files into a generated C++ source with
+# .incbin. Each ENTRY is "asset-path=file"; the file's bytes go under the symbols PREFIX_<n> and
+# PREFIX_<n>_end. Sets DECLARATIONS to the assembly and extern declarations, and ROWS to one line
+# {"asset-path", {begin, end}}, per entry, for the caller's table.
+function(orlith_incbin prefix declarations_var rows_var)
+  set(declarations "")
+  set(rows "")
+  set(i 0)
+  foreach(entry IN LISTS ARGN)
+    string(REPLACE "=" ";" parts "${entry}")
+    list(GET parts 0 asset)
+    list(GET parts 1 file)
+    # The contents' hash goes into the assembly beside the .incbin, so that a changed file never
+    # reuses a cached object (the compiler cache sees this source, not the file it includes).
+    file(SHA256 ${file} digest)
+    set(name ${prefix}_${i})
+    string(APPEND declarations "asm(\"# ${digest}\");\n")
+    string(APPEND declarations "asm(\".section .rodata\\n.balign 16\\n.globl ${name}\\n.hidden ${name}\\n${name}:\\n"
+                               ".incbin \\\"${file}\\\"\\n.globl ${name}_end\\n.hidden ${name}_end\\n${name}_end:\\n.previous\\n\");\n"
+                               "extern \"C\" std::uint8_t const ${name}[];\nextern \"C\" std::uint8_t const ${name}_end[];\n")
+    string(APPEND rows "    {\"${asset}\", {${name}, ${name}_end}},\n")
+    math(EXPR i "${i} + 1")
+  endforeach()
+  set(${declarations_var} "${declarations}" PARENT_SCOPE)
+  set(${rows_var} "${rows}" PARENT_SCOPE)
+endfunction()

@@ -1,6 +1,7 @@
 #include "ui/chrome_button.h"
 
 #include "ui/icon/icon.h"
+#include "ui/pressable.h"
 #include "ui/roles.h"
 
 namespace ui::chrome_button {
@@ -69,19 +70,7 @@ vorn::AnyElement ChromeButton::render(vorn::Window&, vorn::App& app) &&
     if (disabled) {
         return vorn::into_any_element(std::move(button));
     }
-    button = std::move(button)
-                 .cursor_pointer()
-                 .hover([&](vorn::StyleRefinement s) {
-                     s.background = vorn::solid_background(c.hover);
-                     return s;
-                 })
-                 .active([&](vorn::StyleRefinement s) {
-                     s.background = vorn::solid_background(c.pressed);
-                     return s;
-                 });
-    if (on_click) {
-        button = press::clicks_alone(std::move(button), std::move(*on_click));
-    }
+    button = press::pressable(std::move(button), c.hover, c.pressed, std::move(on_click));
     return vorn::into_any_element(std::move(button));
 }
 

@@ -2,6 +2,7 @@
 
 #include "theme/theme.h"
 #include "ui/icon/icon.h"
+#include "ui/pressable.h"
 #include "ui/roles.h"
 #include "ui/tooltip.h"
 
@@ -109,25 +110,11 @@ vorn::AnyElement IconButton::render(vorn::Window&, vorn::App& app) &&
     }
     // The raised shadows follow the theme's appearance, while the colours follow `dark`.
     std::vector<vorn::BoxShadow> const shadows = c.raised_shadows ? roles::raised_shadows(theme.palette()) : std::vector<vorn::BoxShadow>{};
-    button = std::move(button).cursor_pointer();
-    if (c.hover) {
-        button = std::move(button).hover([&](vorn::StyleRefinement s) {
-            s.background = vorn::solid_background(*c.hover);
-            if (!shadows.empty()) {
-                s.box_shadow = shadows;
-            }
-            return s;
-        });
-    }
-    if (c.pressed) {
-        button = std::move(button).active([&](vorn::StyleRefinement s) {
-            s.background = vorn::solid_background(*c.pressed);
-            return s;
-        });
-    }
-    if (on_click) {
-        button = press::clicks_alone(std::move(button), std::move(*on_click));
-    }
+    button = press::pressable(std::move(button), c.hover, c.pressed, std::move(on_click), [&](vorn::StyleRefinement& s) {
+        if (!shadows.empty()) {
+            s.box_shadow = shadows;
+        }
+    });
     return vorn::into_any_element(std::move(button));
 }
 

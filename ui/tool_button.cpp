@@ -2,6 +2,7 @@
 
 #include "theme/theme.h"
 #include "ui/icon/icon.h"
+#include "ui/pressable.h"
 #include "ui/roles.h"
 #include "ui/type_styled.h"
 #include "vorn/elements/text.h"
@@ -69,23 +70,8 @@ vorn::AnyElement ToolButton::render(vorn::Window&, vorn::App& app) &&
     if (disabled) {
         return vorn::into_any_element(std::move(button));
     }
-    button = std::move(button).cursor_pointer();
-    if (c.hover) {
-        button = std::move(button).hover([&](vorn::StyleRefinement s) {
-            s.background = vorn::solid_background(*c.hover);
-            s.text.color = c.hover_text;
-            return s;
-        });
-    }
-    if (c.pressed) {
-        button = std::move(button).active([&](vorn::StyleRefinement s) {
-            s.background = vorn::solid_background(*c.pressed);
-            return s;
-        });
-    }
-    if (on_click) {
-        button = press::clicks_alone(std::move(button), std::move(*on_click));
-    }
+    button = press::pressable(std::move(button), c.hover, c.pressed, std::move(on_click),
+                              [&](vorn::StyleRefinement& s) { s.text.color = c.hover_text; });
     return vorn::into_any_element(std::move(button));
 }
 

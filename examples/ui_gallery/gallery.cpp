@@ -1,12 +1,15 @@
 #include "examples/ui_gallery/gallery.h"
 
 #include "examples/ui_gallery/assets.h"
-#include "examples/ui_gallery/controls.h"
+#include "examples/ui_gallery/parts.h"
 #include "theme/theme.h"
+#include "ui/focus.h"
+#include "ui/init.h"
 #include "ui/type_styled.h"
 #include "vorn/platform/window_options.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace gallery {
 
@@ -17,16 +20,16 @@ vorn::Div Gallery::render(vorn::Window&, vorn::Context<Gallery>& cx)
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     theme::Palette const& palette = theme.palette();
     bool const dark = theme.is_dark;
-    Toggle appearance{"appearance", util::SharedString("Dark"), dark,
-                      [dark](vorn::App& app) {
-                          theme::set_preference(dark ? theme::ThemePreference::Light : theme::ThemePreference::Dark, app);
-                      },
-                      appearance_switch_};
-    vorn::Div column = vorn::div().flex().flex_col().gap(rems(2.0f)).p(rems(1.5f));
+    vorn::Div appearance = switch_row(
+        "appearance", util::SharedString("Dark"), dark,
+        [dark](vorn::App& app) { theme::set_preference(dark ? theme::ThemePreference::Light : theme::ThemePreference::Dark, app); },
+        appearance_switch_, cx);
+    vorn::Div column = vorn::div().id("gallery-scroll").flex_1().overflow_y_scroll().track_scroll(scroll_).flex().flex_col().gap(rems(2.0f)).p(rems(1.5f));
     for (vorn::AnyView const& section : sections_) {
         column = std::move(column).child(section);
     }
-    return ui::type_style(vorn::div(), theme::type_scale::body, theme)
+    vorn::Div root = ui::type_style(vorn::div(), theme::type_scale::body, theme)
+        .track_focus(root_)
         .size_full()
         .flex()
         .flex_col()
@@ -44,8 +47,11 @@ vorn::Div Gallery::render(vorn::Window&, vorn::Context<Gallery>& cx)
                    .bg(palette.surface)
                    .child(ui::type_style(vorn::div(), theme::type_scale::title, theme).child("Orlith UI kit"))
                    .child(std::move(appearance)))
-        .child(vorn::div().id("gallery-scroll").flex_1().overflow_y_scroll().child(std::move(column)));
+        .child(std::move(column));
+    return ui::focus_navigation(std::move(root));
 }
+
+void register_actions() { ui::register_actions(); }
 
 void prepare(vorn::App& app)
 {
@@ -54,19 +60,25 @@ void prepare(vorn::App& app)
     }
     app.set_asset_source(std::make_shared<Assets>());
     theme::init(theme::ThemePreference::System, app);
+    ui::init(app);
 }
 
 Opened show_in(vorn::AnyWindowHandle window, vorn::App& app)
 {
     prepare(app);
+    vorn::Entity<ControlsSection> controls = app.new_entity<ControlsSection>();
     vorn::Entity<MotionSection> motion = app.new_entity<MotionSection>();
-    vorn::Entity<Gallery> gallery = app.new_entity<Gallery>(
-        [&](vorn::Context<Gallery>&) { return Gallery(std::vector<vorn::AnyView>{vorn::AnyView(motion)}); });
-    (void)app.update_window_id<vorn::Window>(window.window_id(), [&](vorn::Window& w, vorn::App&) {
+    vorn::Entity<Gallery> gallery = app.new_entity<Gallery>([&](vorn::Context<Gallery>&) {
+        return Gallery(std::vector<vorn::AnyView>{vorn::AnyView(controls), vorn::AnyView(motion)}, app.focus_handle());
+    });
+    (void)app.update_window_id<vorn::Window>(window.window_id(), [&](vorn::Window& w, vorn::App& app) {
         w.set_title("Orlith UI kit");
         w.set_root(vorn::AnyView(gallery));
+        if (vorn::WindowInput* input = w.input()) {
+            input->focus(app.read_entity(gallery).root_focus(), app);
+        }
     });
-    return {window, gallery, motion};
+    return {window, gallery, controls, motion};
 }
 
 util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds)

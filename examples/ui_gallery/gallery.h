@@ -7,33 +7,46 @@
 #include <memory>
 #include <vector>
 
+#include "examples/ui_gallery/controls_section.h"
 #include "examples/ui_gallery/motion_section.h"
 #include "util/error.h"
 #include "vorn/element/view.h"
 #include "vorn/elements/div.h"
+#include "vorn/elements/scroll_handle.h"
 
 namespace gallery {
 
 class Gallery {
 public:
-    explicit Gallery(std::vector<vorn::AnyView> sections) : sections_(std::move(sections)) {}
+    Gallery(std::vector<vorn::AnyView> sections, vorn::FocusHandle root) : sections_(std::move(sections)), root_(std::move(root)) {}
 
     vorn::Div render(vorn::Window& window, vorn::Context<Gallery>& cx);
 
+    // Scrolls the page so that section `index` (in the order they were given) starts at its top.
+    void show_section(std::size_t index) { scroll_.scroll_to_item(index, vorn::ScrollAlignment::Top); }
+
     // Where the appearance switch was last drawn.
     std::shared_ptr<vorn::Bounds<vorn::Pixels>> const& appearance_switch() const { return appearance_switch_; }
+    // The window's own focus, held while no control has it, so that Tab reaches the root.
+    vorn::FocusHandle const& root_focus() const { return root_; }
 
 private:
     std::vector<vorn::AnyView> sections_;
+    vorn::FocusHandle root_;
+    vorn::ScrollHandle scroll_;
     std::shared_ptr<vorn::Bounds<vorn::Pixels>> appearance_switch_ = std::make_shared<vorn::Bounds<vorn::Pixels>>();
 };
 
-// The gallery's assets and the theme, once per application.
+// Registers the actions of the kit the gallery shows; run before the application is made.
+void register_actions();
+
+// The gallery's assets, the theme and the kit's key bindings, once per application.
 void prepare(vorn::App& app);
 
 struct Opened {
     vorn::AnyWindowHandle window;
     vorn::Entity<Gallery> gallery;
+    vorn::Entity<ControlsSection> controls;
     vorn::Entity<MotionSection> motion;
 };
 

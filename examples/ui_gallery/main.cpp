@@ -29,6 +29,7 @@ int main(int argc, char** argv)
             quit_after = std::atof(argv[++i]);
         }
     }
+    gallery::register_actions();
     auto platform = std::make_shared<vorn_linux::LinuxPlatform>();
     if (!platform->connection()) {
         return 1;

@@ -4,8 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "examples/ui_gallery/controls.h"
+#include "examples/ui_gallery/parts.h"
 #include "theme/theme.h"
+#include "ui/button.h"
 #include "ui/faded_end.h"
 #include "ui/icon/artwork.h"
 #include "ui/motion/height.h"
@@ -47,30 +48,20 @@ constexpr std::array<std::string_view, 3> long_titles{
     "Notes toward an ending nobody asked for",
 };
 
+// A small button that runs `press`.
+vorn::Div button(vorn::ElementId id, util::SharedString label, std::function<void(vorn::App&)> press)
+{
+    ui::button::Button b(std::move(id), std::move(label));
+    b.size = ui::ControlSize::Small;
+    b.on_click = [press = std::move(press)](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) { press(app); };
+    return vorn::div().flex().child(std::move(b));
+}
+
 }  // namespace
 
 MotionSection::MotionSection() : lines_{"It was raining when Ana lit the lamp."} {}
 
 void MotionSection::append_line() { lines_.emplace_back(more_lines[(lines_.size() - 1) % more_lines.size()]); }
-
-vorn::Div MotionSection::card(char const* title, vorn::AnyElement body, vorn::App& app) const
-{
-    theme::Theme const& theme = theme::ActiveTheme::theme(app);
-    theme::Palette const& palette = theme.palette();
-    return vorn::div()
-        .flex()
-        .flex_col()
-        .gap(rems(0.625f))
-        .w(px(300))
-        .p(rems(1.0f))
-        .rounded(rems(0.75f))
-        .bg(palette.surface)
-        .shadow(palette.shadow_card)
-        .child(ui::type_style(vorn::div(), theme::type_scale::caption, theme)
-                   .text_color(palette.text_muted)
-                   .child(util::SharedString(std::string_view(title))))
-        .child(std::move(body));
-}
 
 vorn::Div MotionSection::render(vorn::Window& window, vorn::Context<MotionSection>& cx)
 {
@@ -105,7 +96,7 @@ vorn::Div MotionSection::render(vorn::Window& window, vorn::Context<MotionSectio
                                                         std::move(arriving_card),
                                                         {{0.0f, 0.95f, 0.0f, ui::motion::Origin::Center}, ui::motion::resting},
                                                         arrive, reduced))
-                             .child(button("replay", "Play again", update([](MotionSection& s) { s.replay(); }), app)
+                             .child(button("replay", "Play again", update([](MotionSection& s) { s.replay(); }))
                                         .self_start());
 
     // A row whose description fades and opens as it is toggled.
@@ -141,7 +132,7 @@ vorn::Div MotionSection::render(vorn::Window& window, vorn::Context<MotionSectio
             .child(ui::motion::height::EasedHeight("eased-card", grow, std::move(text))
                        .container(vorn::div().w_full().rounded(rems(0.5f)).bg(palette.surface_secondary))
                        .anchor_bottom())
-            .child(button("append", "Add a line", update([](MotionSection& s) { s.append_line(); }), app).self_start());
+            .child(button("append", "Add a line", update([](MotionSection& s) { s.append_line(); })).self_start());
 
     vorn::Div titles = vorn::div().flex().flex_col().gap(rems(0.375f));
     for (std::string_view title : long_titles) {
@@ -183,12 +174,13 @@ vorn::Div MotionSection::render(vorn::Window& window, vorn::Context<MotionSectio
     personas = std::move(personas).child(
         ui::thinking_avatar::thinking_avatar("persona-large", ui::icon::Artwork::PersonaPoet, 3.0f));
 
-    Toggle reduced_switch{"reduced-motion", util::SharedString("Reduce motion"), reduced,
-                          [](vorn::App& app) {
-                              app.reduced_motion = !app.reduced_motion;
-                              app.refresh_windows();
-                          },
-                          reduced_switch_};
+    vorn::Div reduced_switch = switch_row(
+        "reduced-motion", util::SharedString("Reduce motion"), reduced,
+        [](vorn::App& app) {
+            app.reduced_motion = !app.reduced_motion;
+            app.refresh_windows();
+        },
+        reduced_switch_, app);
 
     return vorn::div()
         .flex()

@@ -30,8 +30,6 @@ public:
     std::shared_ptr<vorn::Bounds<vorn::Pixels>> const& reduced_motion_switch() const { return reduced_switch_; }
 
 private:
-    vorn::Div card(char const* title, vorn::AnyElement body, vorn::App& app) const;
-
     int entrance_ = 0;
     bool row_open_ = false;
     std::vector<std::string> lines_;

@@ -7,17 +7,13 @@
 #include <cstdlib>
 #include <optional>
 
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
-
 #include <gtest/gtest.h>
 
 #include "editor/init.h"
+#include "examples/tests/x11/xtest_driver.h"
 #include "examples/editor_page/page.h"
 #include "theme/theme.h"
-#include "vorn/application/application.h"
 #include "vorn/window/window.h"
-#include "vorn_linux/linux_platform.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 
 namespace editor_page {
@@ -25,39 +21,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// Shift on the server's default keymap.
-constexpr std::uint8_t shift_keycode = 50;
-
-class Pointer {
-public:
-    explicit Pointer(xcb_connection_t* connection)
-        : connection_(connection), root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root)
-    {
-    }
-    void move_to(vorn::Point<vorn::Pixels> at)
-    {
-        fake(XCB_MOTION_NOTIFY, 0, static_cast<std::int16_t>(at.x.value), static_cast<std::int16_t>(at.y.value));
-    }
-    void press(std::uint8_t button) { fake(XCB_BUTTON_PRESS, button); }
-    void release(std::uint8_t button) { fake(XCB_BUTTON_RELEASE, button); }
-    void click(std::uint8_t button)
-    {
-        press(button);
-        release(button);
-    }
-    void key(std::uint8_t keycode, bool down) { fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode); }
-
-private:
-    void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0)
-    {
-        xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root_ : XCB_NONE, x,
-                            y, 0);
-        xcb_flush(connection_);
-    }
-    xcb_connection_t* connection_;
-    xcb_window_t root_;
-};
+using examples::testing::middle;
+using examples::testing::shift_keycode;
+using examples::testing::XTestInput;
 
 struct Seen {
     bool drawn = false;
@@ -76,12 +42,7 @@ struct Seen {
     bool grab_released = false;
 };
 
-vorn::Point<vorn::Pixels> middle(vorn::Bounds<vorn::Pixels> const& b)
-{
-    return {b.origin.x + b.size.width / 2.0f, b.origin.y + b.size.height / 2.0f};
-}
-
-vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, Pointer pointer, Seen& seen)
+vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput pointer, Seen& seen)
 {
     auto editor = [&](auto f) { return cx.update([&](vorn::App& app) { return f(opened.editor.read(app)); }); };
     auto settle = [&]() -> vorn::Task<void> { co_await cx.background_executor().timer(250ms); };
@@ -167,27 +128,17 @@ TEST(EditorPage, ClicksSelectAndTheWheelAndTheThumbScroll)
 {
     vorn_linux::testing::PrivateXServer server("1000x760x24");
     ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
-    setenv("DISPLAY", server.display().c_str(), 1);
     editor::register_actions();
-    auto platform = std::make_shared<vorn_linux::LinuxPlatform>();
-    ASSERT_TRUE(platform->connection());
-    auto dispatcher = platform->dispatcher();
-    // However the drive goes, the test ends.
-    dispatcher->dispatch_after(60s, vorn::Runnable::from_fn([&platform] { platform->quit(); }, dispatcher->now()));
-
     Seen seen;
-    bool opened_ok = false;
-    vorn::Application::with_platform(platform).run([&](vorn::App& app) {
+    bool const driven = examples::testing::run_driven(server, [&](vorn::App& app, XTestInput pointer) -> std::optional<examples::testing::Drive> {
         auto opened = open(app, {{vorn::px(0), vorn::px(0)}, {vorn::px(900), vorn::px(700)}}, sample_page());
-        ASSERT_TRUE(opened) << opened.error().chain_text();
-        opened_ok = true;
-        app.spawn([&, opened = *opened, pointer = Pointer(server.connection())](vorn::AsyncApp cx) -> vorn::Task<void> {
-               co_await drive(std::move(cx), opened, pointer, seen);
-               platform->quit();
-           })
-            .detach();
+        if (!opened) {
+            ADD_FAILURE() << opened.error().chain_text();
+            return std::nullopt;
+        }
+        return [&seen, opened = *opened, pointer](vorn::AsyncApp cx) { return drive(std::move(cx), opened, pointer, seen); };
     });
-    ASSERT_TRUE(opened_ok);
+    ASSERT_TRUE(driven);
     ASSERT_TRUE(seen.drawn) << "the page was never drawn";
 
     EXPECT_EQ(seen.after_click, (editor::Selection{seen.clicked, seen.clicked}));

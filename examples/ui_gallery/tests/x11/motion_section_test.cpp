@@ -6,15 +6,11 @@
 #include <optional>
 #include <vector>
 
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
-
 #include <gtest/gtest.h>
 
+#include "examples/tests/x11/xtest_driver.h"
 #include "examples/ui_gallery/gallery.h"
-#include "vorn/application/application.h"
 #include "vorn/window/window.h"
-#include "vorn_linux/linux_platform.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 
 namespace gallery {
@@ -22,6 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using examples::testing::middle;
+using examples::testing::XTestInput;
 
 // What the test saw of the frames on screen, for checking after the application has quit.
 struct Seen {
@@ -48,39 +46,7 @@ std::optional<float> top_band(vorn::Window& window)
     return std::nullopt;
 }
 
-class Pointer {
-public:
-    explicit Pointer(xcb_connection_t* connection)
-        : connection_(connection), root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root)
-    {
-    }
-    void move_to(vorn::Point<vorn::Pixels> at)
-    {
-        fake(XCB_MOTION_NOTIFY, 0, static_cast<std::int16_t>(at.x.value), static_cast<std::int16_t>(at.y.value));
-    }
-    void click(std::uint8_t button)
-    {
-        fake(XCB_BUTTON_PRESS, button);
-        fake(XCB_BUTTON_RELEASE, button);
-    }
-
-private:
-    void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0)
-    {
-        xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root_ : XCB_NONE, x,
-                            y, 0);
-        xcb_flush(connection_);
-    }
-    xcb_connection_t* connection_;
-    xcb_window_t root_;
-};
-
-vorn::Point<vorn::Pixels> center(vorn::Bounds<vorn::Pixels> const& b)
-{
-    return {b.origin.x + b.size.width / 2.0f, b.origin.y + b.size.height / 2.0f};
-}
-
-vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, Pointer pointer, Seen& seen)
+vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput pointer, Seen& seen)
 {
     auto with_window = [&](auto f) { return cx.update_window(opened.window, f); };
     auto section = [&](auto f) {
@@ -90,6 +56,13 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, Pointer pointer, Seen& 
         return with_window([](vorn::Window& w, vorn::App&) { return w.rendered_frame_number(); }).value_or(0);
     };
 
+    // The motion section comes after the controls: bring it into view.
+    (void)cx.update([&](vorn::App& app) {
+        app.update_entity(opened.gallery, [](Gallery& g, vorn::Context<Gallery>& cx) {
+            g.show_section(1);
+            cx.notify();
+        });
+    });
     // The list and the switch have been drawn once the list knows how far it scrolls.
     for (auto until = Clock::now() + 20s; Clock::now() < until;) {
         bool const drawn = section([](MotionSection const& s) {
@@ -108,7 +81,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, Pointer pointer, Seen& 
     // Let the first frames settle, then wheel down over the list.
     co_await cx.background_executor().timer(300ms);
     auto const list = section([](MotionSection const& s) { return s.list().bounds(); });
-    pointer.move_to(center(*list));
+    pointer.move_to(middle(*list));
     co_await cx.background_executor().timer(100ms);
     seen.wheeled = Clock::now();
     pointer.click(5);
@@ -129,7 +102,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, Pointer pointer, Seen& 
     co_await cx.background_executor().timer(1s);
     seen.frames_while_running = frames();
     auto const toggle = section([](MotionSection const& s) { return *s.reduced_motion_switch(); });
-    pointer.move_to(center(*toggle));
+    pointer.move_to(middle(*toggle));
     co_await cx.background_executor().timer(100ms);
     pointer.click(1);
     for (auto until = Clock::now() + 5s; Clock::now() < until && !seen.reduced;) {
@@ -149,27 +122,16 @@ TEST(GalleryMotion, TheWheelFadesTheListsTopBandInAndReducedMotionStopsTheFrames
 {
     vorn_linux::testing::PrivateXServer server("1100x820x24");
     ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
-    setenv("DISPLAY", server.display().c_str(), 1);
-    auto platform = std::make_shared<vorn_linux::LinuxPlatform>();
-    ASSERT_TRUE(platform->connection());
-    auto dispatcher = platform->dispatcher();
-    // However the drive goes, the test ends. The timer holds no handle on the platform, which
-    // would keep it alive past the test.
-    dispatcher->dispatch_after(60s, vorn::Runnable::from_fn([&platform] { platform->quit(); }, dispatcher->now()));
-
     Seen seen;
-    bool opened_ok = false;
-    vorn::Application::with_platform(platform).run([&](vorn::App& app) {
+    bool const driven = examples::testing::run_driven(server, [&](vorn::App& app, XTestInput pointer) -> std::optional<examples::testing::Drive> {
         auto opened = open(app, {{vorn::px(0), vorn::px(0)}, {vorn::px(1000), vorn::px(760)}});
-        ASSERT_TRUE(opened) << opened.error().chain_text();
-        opened_ok = true;
-        app.spawn([&, opened = *opened, pointer = Pointer(server.connection())](vorn::AsyncApp cx) -> vorn::Task<void> {
-               co_await drive(std::move(cx), opened, pointer, seen);
-               platform->quit();
-           })
-            .detach();
+        if (!opened) {
+            ADD_FAILURE() << opened.error().chain_text();
+            return std::nullopt;
+        }
+        return [&seen, opened = *opened, pointer](vorn::AsyncApp cx) { return drive(std::move(cx), opened, pointer, seen); };
     });
-    ASSERT_TRUE(opened_ok);
+    ASSERT_TRUE(driven);
     ASSERT_TRUE(seen.laid_out) << "the gallery's list was never laid out";
 
     // Before the wheel no top band; then it comes in from nothing, rising, to full.

@@ -1,0 +1,95 @@
+#include "examples/tests/x11/xtest_driver.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include "vorn/application/application.h"
+#include "vorn_linux/linux_platform.h"
+#include "vorn_linux/tests/x11/private_x_server.h"
+
+namespace examples::testing {
+
+XTestInput::XTestInput(xcb_connection_t* connection)
+    : connection_(connection), root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root)
+{
+}
+
+void XTestInput::move_to(vorn::Point<vorn::Pixels> at)
+{
+    fake(XCB_MOTION_NOTIFY, 0, static_cast<std::int16_t>(at.x.value), static_cast<std::int16_t>(at.y.value));
+}
+
+void XTestInput::press(std::uint8_t button) { fake(XCB_BUTTON_PRESS, button); }
+
+void XTestInput::release(std::uint8_t button) { fake(XCB_BUTTON_RELEASE, button); }
+
+void XTestInput::click(std::uint8_t button)
+{
+    press(button);
+    release(button);
+}
+
+void XTestInput::key(std::uint8_t keycode, bool down) { fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode); }
+
+void XTestInput::tap(std::uint8_t keycode)
+{
+    key(keycode, true);
+    key(keycode, false);
+}
+
+void XTestInput::fake(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y)
+{
+    // Motion is absolute, relative to the root; the other events happen where the pointer is.
+    xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root_ : XCB_NONE, x, y, 0);
+    xcb_flush(connection_);
+}
+
+vorn::Point<vorn::Pixels> middle(vorn::Bounds<vorn::Pixels> const& b)
+{
+    return {b.origin.x + b.size.width / 2.0f, b.origin.y + b.size.height / 2.0f};
+}
+
+bool run_driven(vorn_linux::testing::PrivateXServer& server, std::function<std::optional<Drive>(vorn::App&, XTestInput)> start,
+                std::chrono::seconds limit)
+{
+    setenv("DISPLAY", server.display().c_str(), 1);
+    auto platform = std::make_shared<vorn_linux::LinuxPlatform>();
+    if (!platform->connection()) {
+        return false;
+    }
+    auto dispatcher = platform->dispatcher();
+    // The timer holds no handle on the platform, which would keep it alive past the run.
+    dispatcher->dispatch_after(limit, vorn::Runnable::from_fn([&platform] { platform->quit(); }, dispatcher->now()));
+    bool driven = false;
+    vorn::Application::with_platform(platform).run([&](vorn::App& app) {
+        std::optional<Drive> drive = start(app, XTestInput(server.connection()));
+        if (!drive) {
+            platform->quit();
+            return;
+        }
+        driven = true;
+        app.spawn([&platform, drive = std::move(*drive)](vorn::AsyncApp cx) -> vorn::Task<void> {
+               co_await drive(std::move(cx));
+               platform->quit();
+           })
+            .detach();
+    });
+    return driven;
+}
+
+vorn::Task<bool> wait_until(vorn::AsyncApp& cx, std::function<bool()> ready, std::chrono::milliseconds limit,
+                            std::chrono::milliseconds every)
+{
+    for (auto const until = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < until;) {
+        if (ready()) {
+            co_return true;
+        }
+        co_await cx.background_executor().timer(every);
+    }
+    co_return ready();
+}
+
+}  // namespace examples::testing

@@ -1,0 +1,65 @@
+#pragma once
+
+// What the examples' end-to-end tests share: real input sent through XTEST to an X server of the
+// test's own, and an application run on that server by a driving task, which the test checks after
+// the application has quit.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "vorn/app/app.h"
+#include "vorn/base/runtime.h"
+#include "vorn/geometry/geometry.h"
+
+struct xcb_connection_t;
+
+namespace vorn_linux::testing {
+class PrivateXServer;
+}
+
+namespace examples::testing {
+
+// Keycodes of the server's default keymap.
+inline constexpr std::uint8_t tab_keycode = 23;
+inline constexpr std::uint8_t return_keycode = 36;
+inline constexpr std::uint8_t shift_keycode = 50;
+inline constexpr std::uint8_t space_keycode = 65;
+
+// The pointer and keyboard of the X server, driven as the writer would.
+class XTestInput {
+public:
+    explicit XTestInput(xcb_connection_t* connection);
+
+    // `at` is in root coordinates.
+    void move_to(vorn::Point<vorn::Pixels> at);
+    void press(std::uint8_t button);
+    void release(std::uint8_t button);
+    void click(std::uint8_t button);
+    void key(std::uint8_t keycode, bool down);
+    // The key down and up again.
+    void tap(std::uint8_t keycode);
+
+private:
+    void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0);
+    xcb_connection_t* connection_;
+    std::uint32_t root_;
+};
+
+vorn::Point<vorn::Pixels> middle(vorn::Bounds<vorn::Pixels> const& bounds);
+
+// The task that drives a screen; the platform quits when it ends.
+using Drive = std::function<vorn::Task<void>(vorn::AsyncApp)>;
+
+// Runs an application on the Linux platform of `server`: `start` opens the screen and returns its
+// drive, or nothing when the screen did not open. However the drive goes, the application quits
+// after `limit`. Whether a drive ran.
+bool run_driven(vorn_linux::testing::PrivateXServer& server, std::function<std::optional<Drive>(vorn::App&, XTestInput)> start,
+                std::chrono::seconds limit = std::chrono::seconds(60));
+
+// Looks every `every` until `ready` holds or `limit` has passed; whether it held.
+vorn::Task<bool> wait_until(vorn::AsyncApp& cx, std::function<bool()> ready, std::chrono::milliseconds limit,
+                            std::chrono::milliseconds every = std::chrono::milliseconds(40));
+
+}  // namespace examples::testing
