@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/context_menu.h"
+#include "ui/dialog.h"
 #include "ui/focus.h"
 #include "vorn/app/app.h"
 #include "vorn/input/action_registry.h"
@@ -14,7 +15,7 @@ void register_actions()
 {
     using namespace context_menu;
     vorn::register_actions<FocusNext, FocusPrevious, SelectNextItem, SelectPreviousItem, ChooseItem, DismissMenu, OpenSubmenu,
-                           CloseSubmenu>();
+                           CloseSubmenu, dialog::DismissDialog>();
 }
 
 void init(vorn::App& app)
@@ -37,6 +38,8 @@ void init(vorn::App& app)
             vorn::KeyBinding::make("left", CloseSubmenu{}, "ContextMenu"),
         });
     }
+    // Escape closes a dialog only while focus is inside it.
+    app.bind_keys({vorn::KeyBinding::make("escape", dialog::DismissDialog{}, "Dialog")});
 }
 
 }  // namespace ui
