@@ -3,6 +3,7 @@
 #include "examples/ui_gallery/assets.h"
 #include "examples/ui_gallery/controls.h"
 #include "theme/theme.h"
+#include "ui/init.h"
 #include "ui/type_styled.h"
 #include "vorn/platform/window_options.h"
 #include "vorn/elements/text.h"
@@ -54,19 +55,21 @@ void prepare(vorn::App& app)
     }
     app.set_asset_source(std::make_shared<Assets>());
     theme::init(theme::ThemePreference::System, app);
+    ui::init(app);
 }
 
 Opened show_in(vorn::AnyWindowHandle window, vorn::App& app)
 {
     prepare(app);
     vorn::Entity<MotionSection> motion = app.new_entity<MotionSection>();
+    vorn::Entity<MenusSection> menus = app.new_entity<MenusSection>([](vorn::Context<MenusSection>& cx) { return MenusSection(cx); });
     vorn::Entity<Gallery> gallery = app.new_entity<Gallery>(
-        [&](vorn::Context<Gallery>&) { return Gallery(std::vector<vorn::AnyView>{vorn::AnyView(motion)}); });
+        [&](vorn::Context<Gallery>&) { return Gallery(std::vector<vorn::AnyView>{vorn::AnyView(menus), vorn::AnyView(motion)}); });
     (void)app.update_window_id<vorn::Window>(window.window_id(), [&](vorn::Window& w, vorn::App&) {
         w.set_title("Orlith UI kit");
         w.set_root(vorn::AnyView(gallery));
     });
-    return {window, gallery, motion};
+    return {window, gallery, motion, menus};
 }
 
 util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "examples/ui_gallery/menus_section.h"
 #include "examples/ui_gallery/motion_section.h"
 #include "util/error.h"
 #include "vorn/element/view.h"
@@ -35,6 +36,7 @@ struct Opened {
     vorn::AnyWindowHandle window;
     vorn::Entity<Gallery> gallery;
     vorn::Entity<MotionSection> motion;
+    vorn::Entity<MenusSection> menus;
 };
 
 // Opens the gallery's window where `bounds` says on the application's platform.
