@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/context_menu.h"
+#include "ui/dialog.h"
 #include "ui/focus.h"
 #include "ui/text_area/actions.h"
 #include "ui/text_editing/actions.h"
@@ -17,7 +18,7 @@ void register_actions()
 {
     using namespace context_menu;
     vorn::register_actions<FocusNext, FocusPrevious, SelectNextItem, SelectPreviousItem, ChooseItem, DismissMenu, OpenSubmenu,
-                           CloseSubmenu>();
+                           CloseSubmenu, dialog::DismissDialog>();
     text_editing::register_actions();
     text_field::actions::register_actions();
     text_area::actions::register_actions();
@@ -45,6 +46,8 @@ void init(vorn::App& app)
             vorn::KeyBinding::make("left", CloseSubmenu{}, "ContextMenu"),
         });
     }
+    // Escape closes a dialog only while focus is inside it.
+    app.bind_keys({vorn::KeyBinding::make("escape", dialog::DismissDialog{}, "Dialog")});
 }
 
 }  // namespace ui

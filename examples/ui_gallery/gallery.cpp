@@ -68,8 +68,10 @@ Opened show_in(vorn::AnyWindowHandle window, vorn::App& app)
     prepare(app);
     vorn::Entity<ControlsSection> controls = app.new_entity<ControlsSection>();
     vorn::Entity<MotionSection> motion = app.new_entity<MotionSection>();
+    vorn::Entity<MenusSection> menus = app.new_entity<MenusSection>([](vorn::Context<MenusSection>& cx) { return MenusSection(cx); });
     vorn::Entity<Gallery> gallery = app.new_entity<Gallery>([&](vorn::Context<Gallery>&) {
-        return Gallery(std::vector<vorn::AnyView>{vorn::AnyView(controls), vorn::AnyView(motion)}, app.focus_handle());
+        return Gallery(std::vector<vorn::AnyView>{vorn::AnyView(controls), vorn::AnyView(menus), vorn::AnyView(motion)},
+                       app.focus_handle());
     });
     (void)app.update_window_id<vorn::Window>(window.window_id(), [&](vorn::Window& w, vorn::App& app) {
         w.set_title("Orlith UI kit");
@@ -78,7 +80,7 @@ Opened show_in(vorn::AnyWindowHandle window, vorn::App& app)
             input->focus(app.read_entity(gallery).root_focus(), app);
         }
     });
-    return {window, gallery, controls, motion};
+    return {window, gallery, controls, motion, menus};
 }
 
 util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds)

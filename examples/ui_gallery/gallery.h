@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "examples/ui_gallery/controls_section.h"
+#include "examples/ui_gallery/menus_section.h"
 #include "examples/ui_gallery/motion_section.h"
 #include "util/error.h"
 #include "vorn/element/view.h"
@@ -48,6 +49,7 @@ struct Opened {
     vorn::Entity<Gallery> gallery;
     vorn::Entity<ControlsSection> controls;
     vorn::Entity<MotionSection> motion;
+    vorn::Entity<MenusSection> menus;
 };
 
 // Opens the gallery's window where `bounds` says on the application's platform.

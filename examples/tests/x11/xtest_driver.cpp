@@ -40,6 +40,26 @@ void XTestInput::tap(std::uint8_t keycode)
     key(keycode, false);
 }
 
+std::uint8_t XTestInput::keycode_of(std::uint32_t keysym)
+{
+    xcb_setup_t const* setup = xcb_get_setup(connection_);
+    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+        connection_,
+        xcb_get_keyboard_mapping(connection_, setup->min_keycode, std::uint8_t(setup->max_keycode - setup->min_keycode + 1)),
+        nullptr);
+    std::uint8_t found = 0;
+    if (map != nullptr) {
+        xcb_keysym_t const* syms = xcb_get_keyboard_mapping_keysyms(map);
+        for (int i = 0; i < xcb_get_keyboard_mapping_keysyms_length(map) && found == 0; ++i) {
+            if (syms[i] == keysym) {
+                found = std::uint8_t(setup->min_keycode + i / map->keysyms_per_keycode);
+            }
+        }
+        std::free(map);
+    }
+    return found;
+}
+
 void XTestInput::fake(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y)
 {
     // Motion is absolute, relative to the root; the other events happen where the pointer is.

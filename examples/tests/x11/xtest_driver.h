@@ -40,6 +40,8 @@ public:
     void key(std::uint8_t keycode, bool down);
     // The key down and up again.
     void tap(std::uint8_t keycode);
+    // The key that types `keysym` on the server's keymap, 0 when none does.
+    std::uint8_t keycode_of(std::uint32_t keysym);
 
 private:
     void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0);

@@ -1,0 +1,125 @@
+#include <memory>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "ui/anchors.h"
+#include "ui/dialog.h"
+#include "ui/init.h"
+#include "ui/tests/kit_fixture.h"
+#include "ui/vael_target.h"
+
+namespace ui {
+namespace {
+
+using testing::KitFixture;
+using vorn::px;
+
+struct DialogCase {
+    bool with_handler;
+    bool with_label;
+};
+
+// A window with a dialog whose body holds a focusable field, its close button marked as a target.
+struct DialogFixture {
+    int dismissed = 0;
+    std::optional<vorn::FocusHandle> field;
+    anchors::Anchors anchors;
+    KitFixture f;
+
+    explicit DialogFixture(DialogCase c, bool top_anchored = false)
+        : f([this, c, top_anchored](vorn::Window& window, vorn::App& app) {
+              vael_target::VaelTargets::next_frame(window, app);
+              if (!field) {
+                  field = app.focus_handle();
+              }
+              dialog::Dialog d("feedback", "Send feedback");
+              d = std::move(d).description("Tell us what happened.").mark_close(vael_target::mark("dialog.close", "Close"));
+              if (c.with_handler) {
+                  d = std::move(d).on_dismiss([this](vorn::Window&, vorn::App&) { ++dismissed; });
+              }
+              if (c.with_label) {
+                  d = std::move(d).close_label("Close");
+              }
+              if (top_anchored) {
+                  d = std::move(d).top_anchored();
+              }
+              d = std::move(d).child(vorn::div()
+                                         .id("field")
+                                         .track_focus(*field)
+                                         .h(px(40))
+                                         .child(anchors.probe("body")));
+              return vorn::into_any_element(testing::page().child(std::move(d)));
+          })
+    {
+        f.set_reduced_motion(true);
+        f.cx.update([](vorn::App& app) { init(app); });
+        f.draw();
+        f.draw();
+    }
+    std::vector<vorn::Bounds<vorn::Pixels>> close_buttons()
+    {
+        return f.with_window([](vorn::Window& window, vorn::App& app) { return vael_target::VaelTargets::all_on_screen("dialog.close", window, app); });
+    }
+};
+
+TEST(Dialog, IsDismissedOnlyWithAHandlerAndShowsACloseButtonOnlyWithALabelToo)
+{
+    for (DialogCase c : {DialogCase{false, false}, DialogCase{true, false}, DialogCase{false, true}, DialogCase{true, true}}) {
+        DialogFixture d(c);
+        SCOPED_TRACE(::testing::Message() << "handler " << c.with_handler << ", label " << c.with_label);
+        auto const buttons = d.close_buttons();
+        ASSERT_EQ(buttons.size(), c.with_handler && c.with_label ? 1u : 0u);
+
+        // Escape with focus inside the dialog.
+        d.f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(*d.field, app); });
+        d.f.key("escape");
+        int expected = c.with_handler ? 1 : 0;
+        EXPECT_EQ(d.dismissed, expected);
+        // A press on the scrim, outside the card.
+        d.f.click({px(10), px(10)});
+        expected += c.with_handler ? 1 : 0;
+        EXPECT_EQ(d.dismissed, expected);
+        if (!buttons.empty()) {
+            d.f.click({buttons[0].origin.x + buttons[0].size.width / 2.0f, buttons[0].origin.y + buttons[0].size.height / 2.0f});
+            EXPECT_EQ(d.dismissed, expected + 1);
+        }
+    }
+}
+
+TEST(Dialog, AClickOnTheCardOrEscapeWithFocusElsewhereDoesNotDismiss)
+{
+    DialogFixture d({true, true});
+    std::optional<vorn::Bounds<vorn::Pixels>> body = d.anchors.get("body");
+    ASSERT_TRUE(body);
+    d.f.click({body->origin.x + px(5), body->origin.y + px(5)});
+    EXPECT_EQ(d.dismissed, 0) << body->origin.y.value;
+    // The card's own padding, just above the header.
+    d.f.click({body->origin.x + px(5), body->origin.y - px(60)});
+    EXPECT_EQ(d.dismissed, 0);
+    // The click focused the field; with the focus outside the dialog Escape passes it by.
+    d.f.with_window([](vorn::Window& window, vorn::App&) { window.clear_focus(); });
+    d.f.key("escape");
+    EXPECT_EQ(d.dismissed, 0) << "the dialog takes no focus of its own";
+}
+
+TEST(Dialog, ATopAnchoredCardSitsAThirdDownOrTwentyRemsFromTheBottom)
+{
+    struct Case {
+        float height;
+        float top;
+    } const cases[] = {{1000, 320}, {400, 80}, {200, 16}};
+    for (Case const& c : cases) {
+        EXPECT_FLOAT_EQ(dialog::top_anchored_padding(c.height, 16.0f), c.top) << c.height;
+    }
+    DialogFixture d({true, false}, true);
+    d.f.with_window([](vorn::Window& window, vorn::App&) { window.set_viewport_size({px(800), px(1000)}); });
+    d.f.draw();
+    d.f.draw();
+    std::optional<vorn::Bounds<vorn::Pixels>> body = d.anchors.get("body");
+    ASSERT_TRUE(body);
+    EXPECT_FLOAT_EQ(body->top().value, 320.0f) << "no header and no padding above the body";
+}
+
+}  // namespace
+}  // namespace ui
