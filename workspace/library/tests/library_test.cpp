@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "storage/tests/temp_folder.h"
+#include "testing/service/projects_area.h"
+#include "workspace/account/tests/signed_in_fixture.h"
+#include "workspace/library/library.h"
+
+namespace workspace::library {
+namespace {
+
+using namespace std::chrono_literals;
+using remote::State;
+using util::log::Level;
+
+constexpr std::string_view remote_target = "workspace::library::remote";
+
+util::DateTime at(std::string_view text) { return *util::parse_rfc3339(text); }
+
+Project project(std::string id, std::string_view updated_at = "2025-01-01T00:00:00Z")
+{
+    Project made;
+    made.id = std::move(id);
+    made.title = "Title of " + made.id;
+    made.updated_at = at(updated_at);
+    return made;
+}
+
+Page page(std::string id, std::string project_id, std::int64_t sort_order = 0)
+{
+    Page made;
+    made.id = std::move(id);
+    made.project_id = std::move(project_id);
+    made.sort_order = sort_order;
+    made.updated_at = at("2025-01-01T00:00:00Z");
+    return made;
+}
+
+// A library over a real store file and the stand-in (with its seeded projects) over HTTPS.
+class LibraryTest : public testing::SignedInTest {
+protected:
+    void SetUp() override
+    {
+        SignedInTest::SetUp();
+        store.emplace(*storage::Store::open(folder / "orlith.sqlite"));
+    }
+
+    local::LibraryCache cache() const { return {local::LocalStore::open(*store), util::SharedString(user)}; }
+
+    vorn::Entity<Library> open_library(std::optional<connection::Connection> connection = std::nullopt,
+                                       std::optional<local::LibraryCache> with = std::nullopt)
+    {
+        auto entity = cx->new_entity<Library>([&](vorn::Context<Library>& c) {
+            return Library::create(with ? *with : cache(), connection ? *connection : connect(), c);
+        });
+        events = std::make_shared<std::vector<LibraryEvent>>();
+        states = std::make_shared<std::vector<State>>();
+        subscription = cx->update([&](vorn::App& app) {
+            return app.subscribe<LibraryEvent>(entity, [events = events](vorn::Entity<Library> const&, LibraryEvent const& event, vorn::App&) {
+                events->push_back(event);
+            });
+        });
+        observer = cx->update([&](vorn::App& app) {
+            return app.observe(entity, [states = states](vorn::Entity<Library> const& library, vorn::App& app) {
+                states->push_back(library.read(app).projects().state);
+                return true;
+            });
+        });
+        return entity;
+    }
+
+    template <typename F>
+    auto read(vorn::Entity<Library> const& library, F f)
+    {
+        return cx->read_entity(library, [&](Library const& state, vorn::App&) { return f(state); });
+    }
+    template <typename F>
+    void update(vorn::Entity<Library> const& library, F f)
+    {
+        cx->update_entity(library, [&](Library& state, vorn::Context<Library>& c) { f(state, c); });
+    }
+
+    State projects_state(vorn::Entity<Library> const& library)
+    {
+        return read(library, [](Library const& l) { return l.projects().state; });
+    }
+    bool projects_settled(vorn::Entity<Library> const& library)
+    {
+        return read(library, [](Library const& l) { return !l.projects().asking.is_running(); });
+    }
+    std::vector<std::string> project_ids(vorn::Entity<Library> const& library)
+    {
+        return read(library, [](Library const& l) {
+            std::vector<std::string> ids;
+            for (auto const& p : l.projects().list) {
+                ids.push_back(p.id);
+            }
+            return ids;
+        });
+    }
+    bool pages_settled(vorn::Entity<Library> const& library)
+    {
+        return read(library, [](Library const& l) { return l.open() && !l.open()->pages.asking.is_running(); });
+    }
+
+    std::vector<std::string> kept_project_ids() const
+    {
+        std::vector<std::string> ids;
+        if (auto kept = store->projects(user); kept && *kept) {
+            for (auto const& p : **kept) {
+                ids.push_back(p.id);
+            }
+        }
+        return ids;
+    }
+
+    std::size_t listing_requests() const { return service->requests_to("GET", "/api/v1/projects").size(); }
+
+    // Adds `count` projects to the stand-in, every `archived_every`-th one archived.
+    void serve_projects(int count, int archived_every = 0)
+    {
+        auto lock = service->lock();
+        auto& served = service->area<standin::ProjectsArea>().library().projects;
+        auto const model = served.front();
+        served.clear();
+        for (int i = 0; i < count; ++i) {
+            auto record = model;
+            record["id"] = fmt::format("project-{:04}", i);
+            record["is_archived"] = archived_every > 0 && i % archived_every == 0;
+            served.push_back(record);
+        }
+    }
+
+    std::string const user = "user-writer";
+    storage::testing::TempFolder folder;
+    std::optional<storage::Store> store;
+    std::shared_ptr<std::vector<LibraryEvent>> events;
+    std::shared_ptr<std::vector<State>> states;
+    std::optional<vorn::Subscription> subscription;
+    std::optional<vorn::Subscription> observer;
+};
+
+TEST_F(LibraryTest, ShowsTheKeptListFirstThenTheServicesWhichIsKeptForTheNextStart)
+{
+    ASSERT_TRUE(store->keep_projects(user, std::vector{project("project-kept")}));
+    auto const library = open_library();
+    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+
+    EXPECT_EQ(states->front(), State::Cached) << "the kept list is shown before the service answers";
+    EXPECT_EQ(projects_state(library), State::Fresh);
+    auto const ids = project_ids(library);
+    EXPECT_FALSE(ids.empty());
+    EXPECT_EQ(std::ranges::count(ids, "project-kept"), 0) << "the answer replaces the kept list";
+    for (auto const& p : read(library, [](Library const& l) { return l.projects().list; })) {
+        EXPECT_FALSE(p.is_archived) << p.id;
+    }
+    EXPECT_EQ(listing_requests(), 1u) << "the seeded listing is one short page";
+    ASSERT_TRUE(run_until([&] { return kept_project_ids() == ids; }));
+}
+
+TEST_F(LibraryTest, PagesThroughTheListingCountingArchivedProjectsAndDropsThem)
+{
+    struct Case {
+        int served;
+        int archived_every;
+        std::vector<std::string> offsets;
+        std::size_t listed;
+    };
+    for (auto const& c : {Case{199, 0, {"0"}, 199}, Case{200, 0, {"0", "200"}, 200}, Case{200, 40, {"0", "200"}, 195},
+                          Case{401, 0, {"0", "200", "400"}, 401}}) {
+        SCOPED_TRACE(c.served);
+        service->clear_records();
+        serve_projects(c.served, c.archived_every);
+        auto const library = open_library();
+        ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+        EXPECT_EQ(project_ids(library).size(), c.listed);
+        std::vector<std::string> offsets;
+        for (auto const& request : service->requests_to("GET", "/api/v1/projects")) {
+            auto const query = request.query.value_or("");
+            EXPECT_TRUE(query.starts_with("limit=200&offset=")) << query;
+            EXPECT_TRUE(query.ends_with("&include_archived=true")) << query;
+            offsets.push_back(query.substr(17, query.find("&include") - 17));
+        }
+        EXPECT_EQ(offsets, c.offsets);
+    }
+}
+
+TEST_F(LibraryTest, AFailedListingKeepsTheKeptListWithTheSentence)
+{
+    struct Case {
+        char const* name;
+        standin::Script script;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"refusal", standin::Script::respond(standin::Reply::refusal(503, "unavailable", "The service is busy."))});
+    cases.push_back({"drop", standin::Script::drop()});
+    cases.push_back({"garbage", standin::Script::respond(standin::Reply::json(200, R"({"projects": [{"id": 4}]})"))});
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(store->keep_projects(user, std::vector{project("project-kept")}));
+        service->script("GET", "/api/v1/projects", std::move(c.script));
+        auto const library = open_library();
+        ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+        EXPECT_EQ(projects_state(library), State::Cached);
+        EXPECT_EQ(project_ids(library), std::vector<std::string>{"project-kept"});
+        auto const failure = read(library, [](Library const& l) { return l.projects().asking.failure() ? *l.projects().asking.failure() : ""; });
+        EXPECT_FALSE(failure.empty());
+        if (std::string_view(c.name) == "refusal") {
+            EXPECT_EQ(failure, "The service is busy.");
+        }
+        EXPECT_TRUE(events->empty());
+        EXPECT_EQ(kept_project_ids(), std::vector<std::string>{"project-kept"}) << "nothing of a failed listing is kept";
+
+        // A retry asks again and shows the service's list.
+        update(library, [](Library& l, vorn::Context<Library>& c) { l.retry_projects(c); });
+        ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+        EXPECT_EQ(projects_state(library), State::Fresh);
+    }
+}
+
+TEST_F(LibraryTest, AnEndedSessionEndsTheSessionOnce)
+{
+    auto session = auth::testing_support::wait(firebase->sign_in_with_password("writer@example.com", "correct horse 1")).value();
+    {
+        auto lock = service->lock();
+        area().refresh_tokens.clear();
+    }
+    auto signed_in = auth::SignedIn::kept(*firebase, {session.user_id, std::nullopt, session.refresh_token});
+    connection::Connection ended(api::Client::create(*http, *api::Url::parse(service->https_base())).value(), std::move(signed_in),
+                                 std::nullopt);
+    auto const library = open_library(ended);
+    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+    EXPECT_EQ(read(library, [](Library const& l) { return *l.projects().asking.failure(); }), "Your session has ended. Sign in again.");
+    run_for(50ms);
+    ASSERT_EQ(events->size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<SessionEnded>(events->front()));
+    EXPECT_EQ(listing_requests(), 0u);
+}
+
+TEST_F(LibraryTest, OpeningAProjectShowsKeptPagesThenTheServicesAndChoosesOnce)
+{
+    ASSERT_TRUE(store->keep_pages(user, "project-salt-road", std::vector{page("page-kept", "project-salt-road")}));
+    auto const library = open_library();
+    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.open_project("project-salt-road", std::nullopt, c); });
+    ASSERT_TRUE(run_until([&] { return pages_settled(library); }));
+
+    // The kept page was chosen at once; the service's answer chooses nothing more.
+    ASSERT_EQ(events->size(), 1u);
+    EXPECT_EQ(std::get<PageChosen>(events->front()).page.id, "page-kept");
+    std::vector<std::string> ids;
+    for (auto const& p : read(library, [](Library const& l) { return l.open()->pages.list; })) {
+        ids.push_back(p.id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"page-salt-road-1", "page-salt-road-2", "page-salt-road-3"}));
+    EXPECT_EQ(read(library, [](Library const& l) { return l.open()->pages.state; }), State::Fresh);
+
+    // Opening it again for a page the listing lacks: one event, missing.
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.open_project("project-salt-road", PageId("page-gone"), c); });
+    ASSERT_EQ(events->size(), 2u);
+    EXPECT_EQ(std::get<PageMissing>(events->back()).page, "page-gone");
+}
+
+}  // namespace
+}  // namespace workspace::library
