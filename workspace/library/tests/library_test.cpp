@@ -260,5 +260,149 @@ TEST_F(LibraryTest, OpeningAProjectShowsKeptPagesThenTheServicesAndChoosesOnce)
     EXPECT_EQ(std::get<PageMissing>(events->back()).page, "page-gone");
 }
 
+TEST_F(LibraryTest, AnAnswerThatRacedALocalChangeIsNeitherShownNorKeptAndIsAskedForAgain)
+{
+    // The first listing answers late with a list that predates the new project.
+    service->script("GET", "/api/v1/projects", standin::Script::respond(standin::Reply::json(200, R"({"projects": []})"), 300ms));
+    auto const library = open_library();
+    ASSERT_TRUE(run_until([&] { return listing_requests() == 1; }));
+    {
+        auto lock = service->lock();
+        auto& served = service->area<standin::ProjectsArea>().library().projects;
+        auto record = served.front();
+        record["id"] = "project-new";
+        served.insert(served.begin(), record);
+    }
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.insert_project(project("project-new"), c); });
+
+    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+    EXPECT_EQ(listing_requests(), 2u) << "the library asked again";
+    EXPECT_EQ(project_ids(library).front(), "project-new");
+    ASSERT_TRUE(run_until([&] { return !kept_project_ids().empty() && kept_project_ids().size() > 1; }));
+    EXPECT_EQ(kept_project_ids(), project_ids(library)) << "the stale empty answer was never kept over the new one";
+}
+
+TEST_F(LibraryTest, APageAnswerThatRacedAnEditIsAskedForAgain)
+{
+    auto const library = open_library();
+    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+    ASSERT_TRUE(store->keep_pages(user, "project-salt-road", std::vector{page("page-salt-road-1", "project-salt-road")}));
+    service->script("GET", "/api/v1/pages", standin::Script::respond(standin::Reply::json(200, R"({"pages": []})"), 300ms));
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.open_project("project-salt-road", std::nullopt, c); });
+    ASSERT_TRUE(run_until([&] { return read(library, [](Library const& l) { return l.open()->pages.state == State::Cached; }); }));
+    update(library, [](Library& l, vorn::Context<Library>& c) {
+        l.edit_pages("project-salt-road", [](std::vector<Page>& list) { list.push_back(page("page-made-here", "project-salt-road", 9)); }, c);
+    });
+    ASSERT_TRUE(run_until([&] { return pages_settled(library); }));
+    EXPECT_EQ(service->requests_to("GET", "/api/v1/pages").size(), 2u);
+    EXPECT_EQ(read(library, [](Library const& l) { return l.open()->pages.list.size(); }), 3u)
+        << "the late empty answer was dropped and the service's list shown";
+}
+
+TEST_F(LibraryTest, KeptWritesLandInTheOrderTheyWereAskedFor)
+{
+    auto const library = open_library();
+    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+    auto const first = project_ids(library).front();
+    auto const now = std::chrono::sys_days(std::chrono::year(2026) / 12 / 18) + 4h;
+    for (int turn = 0; turn < 21; ++turn) {
+        update(library, [&](Library& l, vorn::Context<Library>& c) { l.set_pinned(first, turn % 2 == 0, now + std::chrono::seconds(turn), c); });
+    }
+    cx->run_until_parked();
+    auto const kept = store->projects(user);
+    ASSERT_TRUE(kept && *kept);
+    auto const& stored = *std::ranges::find((**kept), first, &Project::id);
+    EXPECT_TRUE(stored.is_pinned) << "the last write, a pin, is the one on disk";
+    EXPECT_EQ(stored.pinned_at, (util::DateTime{std::chrono::sys_seconds(now + 20s)}));
+    auto const pinned = read(library, [](Library const& l) { return l.pinned_projects().front()->id; });
+    EXPECT_EQ(pinned, first);
+}
+
+TEST_F(LibraryTest, RemovingAProjectForgetsItByHowItWasRemoved)
+{
+    for (auto removal : {Removal::Deleted, Removal::Trashed}) {
+        SCOPED_TRACE(removal == Removal::Deleted ? "deleted" : "trashed");
+        ASSERT_TRUE(store->keep_pages(user, "project-salt-road", std::vector{page("page-salt-road-1", "project-salt-road")}));
+        ASSERT_TRUE(store->keep_draft(user, {"page-salt-road-1", "project-salt-road", 1, "draft text", {}}));
+        auto const library = open_library();
+        ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+        update(library, [](Library& l, vorn::Context<Library>& c) { l.open_project("project-salt-road", std::nullopt, c); });
+        ASSERT_TRUE(run_until([&] { return pages_settled(library); }));
+        update(library, [](Library& l, vorn::Context<Library>& c) { l.page_opened(l.open()->pages.list.front(), c); });
+
+        update(library, [&](Library& l, vorn::Context<Library>& c) { l.remove_project("project-salt-road", removal, c); });
+        EXPECT_FALSE(read(library, [](Library const& l) { return l.open().has_value() || l.open_page().has_value(); }));
+        EXPECT_FALSE(read(library, [](Library const& l) { return l.known().contains("project-salt-road"); }))
+            << "a removed project's pages are not noted";
+        EXPECT_EQ(std::ranges::count(project_ids(library), "project-salt-road"), 0);
+        cx->run_until_parked();
+        EXPECT_EQ(store->pages(user, "project-salt-road").value(), std::nullopt);
+        EXPECT_EQ(store->draft(user, "page-salt-road-1").value().has_value(), removal == Removal::Trashed);
+        EXPECT_EQ(std::ranges::count(kept_project_ids(), "project-salt-road"), 0);
+    }
+}
+
+TEST_F(LibraryTest, PinnedAndRecentOrders)
+{
+    auto const library = open_library(std::nullopt, local::LibraryCache{local::LocalStore::closed("no store here"), util::SharedString(user)});
+    EXPECT_TRUE(read(library, [](Library const& l) { return l.pinned_projects().empty() && l.recent_projects().empty(); }));
+    struct Row {
+        char const* id;
+        char const* updated_at;
+        bool pinned;
+        std::optional<char const*> pinned_at;
+    };
+    // Inserted in reverse, so the list runs a, b, c, d, e.
+    std::vector<Row> const rows{{"e", "2025-01-02T00:00:00Z", true, std::nullopt},
+                                {"d", "2025-01-03T00:00:00+05:00", true, "2025-02-01T00:00:00+05:00"},
+                                {"c", "2025-01-02T00:00:00Z", false, std::nullopt},
+                                {"b", "2025-01-02T12:00:00Z", true, "2025-01-31T20:00:00Z"},
+                                {"a", "2025-01-02T00:00:00Z", true, std::nullopt}};
+    update(library, [&](Library& l, vorn::Context<Library>& c) {
+        for (auto const& row : rows) {
+            auto made = project(row.id, row.updated_at);
+            made.is_pinned = row.pinned;
+            if (row.pinned_at) {
+                made.pinned_at = at(*row.pinned_at);
+            }
+            l.insert_project(made, c);
+        }
+    });
+    auto ids = [](std::vector<Project const*> const& list) {
+        std::string joined;
+        for (auto const* p : list) {
+            joined += p->id;
+        }
+        return joined;
+    };
+    // b's pin (20:00 UTC) is later than d's (19:00 UTC on the 31st); unpinned-time pins keep list order.
+    EXPECT_EQ(read(library, [&](Library const& l) { return ids(l.pinned_projects()); }), "bdae");
+    // d is 2025-01-02T19:00Z; equal times keep list order.
+    EXPECT_EQ(read(library, [&](Library const& l) { return ids(l.recent_projects()); }), "dbace");
+    // The listing that started with the library finishes before the application goes.
+    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+}
+
+TEST_F(LibraryTest, AnOfflineStartShowsWhatThisComputerKept)
+{
+    auto kept = project("project-kept");
+    kept.last_opened_page_id = "page-2";
+    ASSERT_TRUE(store->keep_projects(user, std::vector{kept}));
+    ASSERT_TRUE(store->keep_pages(user, "project-kept", std::vector{page("page-1", "project-kept"), page("page-2", "project-kept", 1)}));
+    // The writer is signed in, but nothing answers at the service's address.
+    auto const online = connect();
+    connection::Connection const offline(api::Client::create(*http, *api::Url::parse("https://127.0.0.1:1/api/v1")).value(),
+                                         online.signed_in(), std::nullopt);
+    auto const library = open_library(offline);
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.open_project("project-kept", std::nullopt, c); });
+    ASSERT_TRUE(run_until([&] { return projects_settled(library) && pages_settled(library); }));
+    EXPECT_EQ(projects_state(library), State::Cached);
+    EXPECT_EQ(read(library, [](Library const& l) { return l.open()->pages.state; }), State::Cached);
+    ASSERT_EQ(events->size(), 1u) << "the kept pages are known, so the failure is no failed listing";
+    EXPECT_EQ(std::get<PageChosen>(events->front()).page.id, "page-2");
+    EXPECT_NE(read(library, [](Library const& l) { return l.open()->pages.asking.failure(); }), nullptr);
+    EXPECT_NE(read(library, [](Library const& l) { return l.projects().asking.failure(); }), nullptr);
+}
+
 }  // namespace
 }  // namespace workspace::library
