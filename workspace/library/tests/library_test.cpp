@@ -404,5 +404,79 @@ TEST_F(LibraryTest, AnOfflineStartShowsWhatThisComputerKept)
     EXPECT_NE(read(library, [](Library const& l) { return l.projects().asking.failure(); }), nullptr);
 }
 
+TEST_F(LibraryTest, ReadingAheadNotesKeptPagesThatAnOpeningShowsAtOnce)
+{
+    ASSERT_TRUE(store->keep_pages(user, "project-salt-road", std::vector{page("page-kept", "project-salt-road")}));
+    auto const library = open_library();
+    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+    auto noted = [&](std::string const& id) {
+        return read(library, [&](Library const& l) {
+            auto entry = l.known().find(id);
+            return entry != l.known().end() && std::holds_alternative<pages::Noted>(entry->second);
+        });
+    };
+
+    // Nothing kept for a project: its entry goes when the read ends.
+    update(library, [](Library& l, vorn::Context<Library>& c) {
+        l.read_pages_ahead("project-salt-road", c);
+        l.read_pages_ahead("project-unkept", c);
+    });
+    cx->run_until_parked();
+    EXPECT_TRUE(noted("project-salt-road"));
+    EXPECT_FALSE(read(library, [](Library const& l) { return l.known().contains("project-unkept"); }));
+
+    // An opening while a read-ahead runs cancels it and starts from nothing known.
+    ASSERT_TRUE(store->keep_pages(user, "project-unkept", std::vector{page("page-late", "project-unkept")}));
+    update(library, [](Library& l, vorn::Context<Library>& c) {
+        l.read_pages_ahead("project-unkept", c);
+        l.open_project("project-unkept", std::nullopt, c);
+        EXPECT_EQ(l.open()->pages.state, State::Unknown);
+        EXPECT_FALSE(l.known().contains("project-unkept"));
+    });
+    ASSERT_TRUE(run_until([&] { return pages_settled(library); }));
+
+    // The noted pages are shown at once, and the service is still asked.
+    events->clear();
+    auto const asked = service->requests_to("GET", "/api/v1/pages").size();
+    update(library, [](Library& l, vorn::Context<Library>& c) {
+        l.open_project("project-salt-road", std::nullopt, c);
+        EXPECT_EQ(l.open()->pages.state, State::Cached);
+        EXPECT_TRUE(l.known().contains("project-unkept")) << "the listing set aside is noted";
+    });
+    ASSERT_EQ(events->size(), 1u);
+    EXPECT_EQ(std::get<PageChosen>(events->front()).page.id, "page-kept");
+    ASSERT_TRUE(run_until([&] { return pages_settled(library); }));
+    EXPECT_EQ(service->requests_to("GET", "/api/v1/pages").size(), asked + 1);
+}
+
+TEST_F(LibraryTest, EditsReachOnlyTheOpenListing)
+{
+    auto const library = open_library();
+    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.refresh_pages(c); });
+    EXPECT_FALSE(read(library, [](Library const& l) { return l.open().has_value(); })) << "no listing, nothing asked";
+
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.open_project("project-salt-road", std::nullopt, c); });
+    ASSERT_TRUE(run_until([&] { return pages_settled(library); }));
+    auto const notified = states->size();
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.remove_page("project-salt-road", "page-not-listed", c); });
+    update(library, [](Library& l, vorn::Context<Library>& c) {
+        l.edit_pages("project-other", [](std::vector<Page>& list) { list.clear(); }, c);
+    });
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.remove_page("project-salt-road", "page-salt-road-2", c); });
+    cx->run_until_parked();
+    EXPECT_EQ(states->size(), notified + 3) << "every edit notifies, even one that changes nothing";
+    auto const kept = store->pages(user, "project-salt-road").value();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->size(), 2u);
+    EXPECT_EQ(read(library, [](Library const& l) { return l.open()->pages.list; }), *kept);
+
+    // A refresh chooses no page when its answer comes.
+    events->clear();
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.refresh_pages(c); });
+    ASSERT_TRUE(run_until([&] { return pages_settled(library); }));
+    EXPECT_TRUE(events->empty());
+}
+
 }  // namespace
 }  // namespace workspace::library
