@@ -16,6 +16,7 @@
 #include "workspace/connection/connection.h"
 #include "workspace/library/pages.h"
 #include "workspace/library/remote.h"
+#include "workspace/library/rename.h"
 #include "workspace/library/writes.h"
 #include "workspace/local/local_store.h"
 
@@ -98,6 +99,12 @@ public:
     // The workspace opened `page`: it becomes the project's last opened page and the open page.
     void page_opened(Page page, vorn::Context<Library>& cx);
 
+    // Commits a title typed for a listed project: trimmed, it shows in the list at once and is sent
+    // to the service; an empty or unchanged title, an unlisted project or a rename already being
+    // saved sends nothing. On failure the earlier title comes back and `rename_failure` holds the
+    // writer's sentence.
+    void rename_project(ProjectId const& project, std::string_view typed_title, vorn::Context<Library>& cx);
+
     // Pinned projects, latest pin first, those without a pin time last.
     std::vector<Project const*> pinned_projects() const;
     // All listed projects, most recently updated first.
@@ -106,6 +113,8 @@ public:
     remote::Remote<Project> const& projects() const { return projects_; }
     std::optional<OpenProject> const& open() const { return open_; }
     std::optional<Page> const& open_page() const { return open_page_; }
+    std::optional<rename::Renaming> const& renaming() const { return renaming_; }
+    std::optional<std::string> const& rename_failure() const { return rename_failure_; }
     std::unordered_map<ProjectId, pages::KnownPages> const& known() const { return known_; }
     local::LibraryCache const& cache() const { return cache_; }
     connection::Connection const& connection() const { return connection_; }
@@ -129,6 +138,8 @@ private:
     std::optional<OpenProject> open_;
     connection::Connection connection_;
     std::optional<Page> open_page_;
+    std::optional<rename::Renaming> renaming_;
+    std::optional<std::string> rename_failure_;
     std::unordered_map<ProjectId, pages::KnownPages> known_;
     Writes writes_;
     std::uint64_t projects_changes_ = 0;

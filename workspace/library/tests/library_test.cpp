@@ -478,5 +478,82 @@ TEST_F(LibraryTest, EditsReachOnlyTheOpenListing)
     EXPECT_TRUE(events->empty());
 }
 
+class RenameTest : public LibraryTest {
+protected:
+    std::string title_of(vorn::Entity<Library> const& library, std::string const& id)
+    {
+        return read(library, [&](Library const& l) { return std::ranges::find(l.projects().list, id, &Project::id)->title; });
+    }
+    std::size_t renames() const { return service->requests_to("PATCH", "/api/v1/projects/project-salt-road").size(); }
+    bool saving(vorn::Entity<Library> const& library)
+    {
+        return read(library, [](Library const& l) { return l.renaming().has_value(); });
+    }
+};
+
+TEST_F(RenameTest, ANewTitleShowsAtOnceIsSentTrimmedAndKept)
+{
+    auto const library = open_library();
+    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.rename_project("project-salt-road", "  The Long Road \n", c); });
+    EXPECT_EQ(title_of(library, "project-salt-road"), "The Long Road") << "shown before the service answers";
+    EXPECT_TRUE(saving(library));
+    ASSERT_TRUE(run_until([&] { return !saving(library); }));
+
+    auto const sent = service->requests_to("PATCH", "/api/v1/projects/project-salt-road");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().body, R"({"title":"The Long Road"})");
+    EXPECT_EQ(sent.front().header("Content-Type"), "application/json");
+    EXPECT_EQ(title_of(library, "project-salt-road"), "The Long Road");
+    EXPECT_EQ(read(library, [](Library const& l) { return l.rename_failure(); }), std::nullopt);
+    cx->run_until_parked();
+    auto const kept = store->projects(user).value();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(std::ranges::find(*kept, "project-salt-road", &Project::id)->title, "The Long Road");
+}
+
+TEST_F(RenameTest, TitlesThatSendNothing)
+{
+    auto const library = open_library();
+    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+    auto const title = title_of(library, "project-salt-road");
+    for (auto typed : {std::string("   "), std::string(""), " " + title + " "}) {
+        update(library, [&](Library& l, vorn::Context<Library>& c) { l.rename_project("project-salt-road", typed, c); });
+        EXPECT_FALSE(saving(library)) << '"' << typed << '"';
+        EXPECT_EQ(title_of(library, "project-salt-road"), title);
+    }
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.rename_project("project-not-listed", "Anything", c); });
+    EXPECT_FALSE(saving(library));
+    run_for(50ms);
+    EXPECT_EQ(renames(), 0u);
+}
+
+TEST_F(RenameTest, AFailedRenameRestoresTheTitleOnlyAndSaysWhy)
+{
+    auto const library = open_library();
+    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+    auto const title = title_of(library, "project-salt-road");
+    service->script("PATCH", "/api/v1/projects/project-salt-road",
+                    standin::Script::respond(standin::Reply::refusal(409, "conflict", "That title is taken."), 200ms));
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.rename_project("project-salt-road", "Taken", c); });
+    // While it is saved the writer pins the project, and a second rename changes nothing.
+    auto const now = std::chrono::sys_days(std::chrono::year(2026) / 12 / 18);
+    update(library, [&](Library& l, vorn::Context<Library>& c) {
+        l.set_pinned("project-salt-road", true, now, c);
+        l.rename_project("project-salt-road", "Second", c);
+    });
+    EXPECT_EQ(title_of(library, "project-salt-road"), "Taken");
+    ASSERT_TRUE(run_until([&] { return !saving(library); }));
+
+    EXPECT_EQ(renames(), 1u);
+    EXPECT_EQ(title_of(library, "project-salt-road"), title);
+    EXPECT_TRUE(read(library, [](Library const& l) {
+        return std::ranges::find(l.projects().list, "project-salt-road", &Project::id)->is_pinned;
+    })) << "the pin made meanwhile stays";
+    EXPECT_EQ(read(library, [](Library const& l) { return l.rename_failure(); }), "That title is taken.");
+    EXPECT_TRUE(logged("workspace::library::rename", Level::warn,
+                       "renaming the project failed: Orlith refused the request (HTTP 409, conflict, request req_standin)"));
+}
+
 }  // namespace
 }  // namespace workspace::library
