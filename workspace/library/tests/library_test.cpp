@@ -234,6 +234,15 @@ TEST_F(LibraryTest, AnEndedSessionEndsTheSessionOnce)
     ASSERT_EQ(events->size(), 1u);
     EXPECT_TRUE(std::holds_alternative<SessionEnded>(events->front()));
     EXPECT_EQ(listing_requests(), 0u);
+
+    // A project opened with nothing known fails its listing first, then ends the session.
+    events->clear();
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.open_project("project-salt-road", std::nullopt, c); });
+    ASSERT_TRUE(run_until([&] { return pages_settled(library); }));
+    cx->run_until_parked();
+    ASSERT_EQ(events->size(), 2u);
+    EXPECT_EQ(std::get<ListingFailed>(events->front()).project, "project-salt-road");
+    EXPECT_TRUE(std::holds_alternative<SessionEnded>(events->back()));
 }
 
 TEST_F(LibraryTest, OpeningAProjectShowsKeptPagesThenTheServicesAndChoosesOnce)
@@ -553,6 +562,19 @@ TEST_F(RenameTest, AFailedRenameRestoresTheTitleOnlyAndSaysWhy)
     EXPECT_EQ(read(library, [](Library const& l) { return l.rename_failure(); }), "That title is taken.");
     EXPECT_TRUE(logged("workspace::library::rename", Level::warn,
                        "renaming the project failed: Orlith refused the request (HTTP 409, conflict, request req_standin)"));
+}
+
+TEST_F(LibraryTest, WithoutAStoreNothingIsReadAndEveryKeepSaysWhy)
+{
+    auto const library = open_library(std::nullopt, local::LibraryCache{local::LocalStore::closed("no store here"), util::SharedString(user)});
+    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
+    cx->run_until_parked();
+    EXPECT_EQ(projects_state(library), State::Fresh);
+    EXPECT_EQ(states->front(), State::Unknown) << "nothing kept is shown first";
+    EXPECT_TRUE(logged(remote_target, Level::warn, "the library could not be kept on this computer: no store here"));
+    for (auto const& record : util::log::capture::records()) {
+        EXPECT_FALSE(record.message.starts_with("the kept library could not be read")) << record.message;
+    }
 }
 
 }  // namespace
