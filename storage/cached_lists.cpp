@@ -137,4 +137,11 @@ StorageResult<void> Store::forget_project(std::string_view user_id, std::string_
     return {};
 }
 
+StorageResult<void> Store::forget_pages(std::string_view user_id, std::string_view project_id) const
+{
+    auto connection = connect();
+    ORLITH_TRY(connection);
+    return query::run(*connection, "DELETE FROM cached_pages WHERE user_id = ?1 AND project_id = ?2", {user_id, project_id});
+}
+
 }  // namespace storage

@@ -48,6 +48,8 @@ public:
                                                                       std::string_view project_id) const;
     // Removes the project's drafts and its page list together.
     StorageResult<void> forget_project(std::string_view user_id, std::string_view project_id) const;
+    // Removes only the project's page list; its drafts stay (a project in the trash can come back).
+    StorageResult<void> forget_pages(std::string_view user_id, std::string_view project_id) const;
 
     // Kept drafts.
     StorageResult<drafts::DraftWrite> keep_draft(std::string_view user_id, drafts::Draft const& draft) const;

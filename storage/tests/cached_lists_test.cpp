@@ -102,6 +102,18 @@ TEST_F(CachedLists, ForgetProjectRemovesItsPagesAndDraftsTogether)
     EXPECT_EQ(store().projects("user").value(), std::vector{bare_project("a")});
 }
 
+TEST_F(CachedLists, ForgetPagesLeavesTheDraftsOfATrashedProject)
+{
+    ASSERT_TRUE(store().keep_pages("user", "a", std::vector{page("1", "a")}));
+    ASSERT_TRUE(store().keep_pages("other-user", "a", std::vector{page("1", "a")}));
+    ASSERT_TRUE(store().keep_draft("user", drafts::Draft{"page", "a", 1, "text", drafts::Time{}}));
+
+    ASSERT_TRUE(store().forget_pages("user", "a"));
+    EXPECT_EQ(store().pages("user", "a").value(), std::nullopt);
+    EXPECT_TRUE(store().pages("other-user", "a").value().has_value());
+    EXPECT_TRUE(store().draft("user", "page").value().has_value());
+}
+
 TEST_F(CachedLists, ForgetProjectIsAllOrNothing)
 {
     ASSERT_TRUE(store().keep_pages("user", "a", std::vector{page("1", "a")}));

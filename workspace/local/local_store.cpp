@@ -105,6 +105,11 @@ LocalResult<void> LibraryCache::forget_project(std::string_view project_id) cons
     return with_store(store, [&](storage::Store const& s) { return s.forget_project(user_id, project_id); });
 }
 
+LocalResult<void> LibraryCache::forget_pages(std::string_view project_id) const
+{
+    return with_store(store, [&](storage::Store const& s) { return s.forget_pages(user_id, project_id); });
+}
+
 LocalResult<std::vector<storage::drafts::Draft>> ProjectDrafts::drafts() const
 {
     if (store.store() == nullptr) {

@@ -75,6 +75,7 @@ struct LibraryCache {
     LocalResult<std::optional<std::vector<api::pages::Page>>> pages(std::string_view project_id) const;
     LocalResult<void> keep_pages(std::string_view project_id, std::vector<api::pages::Page> const& pages) const;
     LocalResult<void> forget_project(std::string_view project_id) const;
+    LocalResult<void> forget_pages(std::string_view project_id) const;
 };
 
 // One project's kept drafts for one account.
