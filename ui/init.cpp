@@ -3,13 +3,18 @@
 #include <vector>
 
 #include "ui/focus.h"
+#include "ui/text_editing.h"
 #include "vorn/app/app.h"
 #include "vorn/input/action_registry.h"
 #include "vorn/input/keymap.h"
 
 namespace ui {
 
-void register_actions() { vorn::register_actions<FocusNext, FocusPrevious>(); }
+void register_actions()
+{
+    vorn::register_actions<FocusNext, FocusPrevious>();
+    text_editing::register_actions();
+}
 
 void init(vorn::App& app)
 {
