@@ -132,14 +132,4 @@ void Editor::follow_alignment(bool, vorn::Context<Editor>&)
     // Writing the page's alignment into the textblocks comes with the editing of the page.
 }
 
-void Editor::check_spelling_soon(vorn::Context<Editor>&)
-{
-    // The spelling check is scheduled by the editor's spelling upkeep.
-}
-
-void Editor::find_again()
-{
-    // Find in page searches the new blocks again when it is active.
-}
-
 }  // namespace editor

@@ -21,17 +21,21 @@
 #include "editor/blocks.h"
 #include "editor/context_menu.h"
 #include "editor/find.h"
+#include "editor/format.h"
 #include "editor/frame.h"
 #include "editor/fresh_ink.h"
 #include "editor/history.h"
 #include "editor/layout_cache.h"
 #include "editor/margin_markers.h"
+#include "editor/motion.h"
 #include "editor/passage.h"
 #include "editor/placement.h"
 #include "editor/proposal.h"
 #include "editor/scan.h"
+#include "editor/spellcheck.h"
 #include "editor/tools.h"
 #include "vorn/app/app.h"
+#include "vorn/clipboard/clipboard.h"
 #include "vorn/element/element.h"
 
 namespace vorn {
@@ -150,6 +154,67 @@ public:
     // current ones, their focus and the hover. Markers over nothing or outside the page are left
     // out.
     void set_margin_markers(std::vector<margin_markers::MarginMarker> const& markers, vorn::Context<Editor>& cx);
+
+    // ---- editing: every change of the page passes through `apply` ----
+    // Makes a finished edit the editor's state: addresses it finished become links, the history
+    // records it, the overlays follow it, the new page and selection show, and `Edited` goes out.
+    void apply(commands::Edit edit, vorn::Context<Editor>& cx);
+    // Replaces from..to (either order) with typed text carrying the typed marks; false, with the
+    // bell, when the page refused it.
+    bool insert(document::Position from, document::Position to, std::string_view text, vorn::Window& window,
+                vorn::Context<Editor>& cx);
+    // The marks text typed at `position` carries: the stored marks, else those of the text before.
+    document::MarkSet typed_marks(document::Position position) const;
+    void toggle_mark(document::Mark const& mark, vorn::Window& window, vorn::Context<Editor>& cx);
+    bool is_active(format::Format const& format) const;
+    // Takes in the page as changed elsewhere (a live collaborative page): no history entry, no
+    // event; the writer's own undo entries are carried across where the change leaves them be.
+    void take_remote(document::Document next, vorn::Context<Editor>& cx);
+    // Undo and redo through the history; false when nothing changed.
+    bool undo_latest(vorn::Context<Editor>& cx);
+    bool redo(vorn::Context<Editor>& cx);
+    bool restore(history::Outcome outcome, vorn::Context<Editor>& cx);
+    // A refused edit: logged, and the bell rings; the page is unchanged.
+    static void refused(document::ReplaceError const& error, vorn::Window& window);
+    static void bell(vorn::Window& window);
+    // Applies a command's answer: the edit, the bell when there was nothing to do, or the refusal.
+    void apply_or_ring(commands::MaybeEdit result, vorn::Window& window, vorn::Context<Editor>& cx);
+
+    // ---- caret motion and deleting ----
+    motion::Target motion_target(motion::Motion motion, document::Position position) const;
+    void move_caret(motion::Motion motion, vorn::Context<Editor>& cx);
+    // A range from the platform's text input kept inside the page and on whole characters.
+    static document::Range whole_characters(document::Document const& document, document::Position a,
+                                            document::Position b);
+    document::Position first_text_position() const;
+    document::Position last_text_position() const;
+    void delete_backward(motion::Motion motion, vorn::Window& window, vorn::Context<Editor>& cx);
+    void delete_forward(motion::Motion motion, vorn::Window& window, vorn::Context<Editor>& cx);
+    void page_scroll(float direction, vorn::Context<Editor>& cx);
+
+    // ---- clipboard, spelling and proposals ----
+    // The entry for the selection: its text and its structure as a slice; none for a caret or an
+    // unreadable range.
+    std::optional<vorn::ClipboardItem> clipboard_item() const;
+    // Writes the selection's entry to the clipboard; false when there was none.
+    bool copy(bool cut, vorn::Context<Editor>& cx);
+    // Pastes the clipboard as one edit; `with_slice` false pastes a copied slice's plain text.
+    void paste_clipboard(bool with_slice, vorn::Window& window, vorn::Context<Editor>& cx);
+    std::vector<spellcheck::Work> unchecked_blocks() const;
+    // The misspelled word the selection covers exactly.
+    std::optional<std::string> selected_misspelling() const;
+    void correct_spelling(std::string_view replacement, vorn::Window& window, vorn::Context<Editor>& cx);
+    void learn_spelling(vorn::Context<Editor>& cx);
+    // Drops every underline of exactly this word.
+    void forget_misspelling(std::string_view word);
+    // Tab's first duty: accepts the inline proposal shown when it may be accepted.
+    bool accept_shown_proposal(vorn::Context<Editor>& cx);
+
+    // ---- find in page ----
+    // Searches the page for the query; the current match is the first at or after the selection.
+    void find_text(std::string_view query, vorn::Context<Editor>& cx);
+    // Ends the find; with `select`, the current match becomes the selection.
+    void end_find(bool select, vorn::Context<Editor>& cx);
 
     // ---- placement, for the element's prepaint and for the features that ask where text is ----
     // The column in the available area of the window.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/utf16.h"
+#include "editor/action_handlers.h"
 #include "editor/appearance.h"
 #include "editor/element_scroll.h"
 #include "editor/overlays.h"
@@ -17,17 +18,18 @@ namespace editor {
 
 vorn::AnyElement Editor::render(vorn::Window&, vorn::Context<Editor>& cx)
 {
-    // The action handlers, the selection drag source and the context menu join this container
-    // with the editing of the page.
-    return vorn::into_any_element(vorn::div()
-                                      .id("editor")
-                                      .key_context("Editor")
-                                      .track_focus(focus_handle)
-                                      .role(vorn::A11yRole::TextInput)
-                                      .aria_label(util::SharedString("Manuscript"))
-                                      .size_full()
-                                      .cursor_default()
-                                      .child(element::EditorElement(cx.entity())));
+    // The selection drag source and the context menu join this container with the editing of
+    // the page.
+    vorn::Div root = vorn::div()
+                         .id("editor")
+                         .key_context("Editor")
+                         .track_focus(focus_handle)
+                         .role(vorn::A11yRole::TextInput)
+                         .aria_label(util::SharedString("Manuscript"))
+                         .size_full()
+                         .cursor_default();
+    root = actions::handle_blocks(actions::handle_editing(actions::handle_navigation(std::move(root), cx), cx), cx);
+    return vorn::into_any_element(std::move(root).child(element::EditorElement(cx.entity())));
 }
 
 }  // namespace editor

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "editor/element.h"
+#include "editor/input.h"
 #include "theme/theme.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
@@ -86,9 +87,9 @@ void paint_line(vorn::ShapedLine const& line, frame::PlacedBlock const& block, f
 void EditorElement::paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels> bounds, LayoutState&,
                           Prepainted& p, vorn::Window& window, vorn::App& app)
 {
-    // The text input handler joins here with the editing of the page, registered only while the
-    // editor has focus.
     if (auto* input = window.input()) {
+        // The window keeps the handler only while the editor's own focus handle is focused.
+        input->handle_input(editor_.read(app).focus_handle, input_handler(editor_.downgrade()), app);
         input->set_cursor_style(vorn::CursorStyle::IBeam, p.hitbox.id);
         if (p.scrollbar) {
             input->set_cursor_style(vorn::CursorStyle::Arrow, p.scrollbar->hitbox.id);

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/position.h"
+#include "editor/blocks.h"
 
 namespace editor::find {
 
@@ -14,5 +16,18 @@ struct Matches {
     std::vector<document::Range> matches;
     std::size_t current = 0;
 };
+
+// A text with its letter case folded for comparison: ASCII capitals lowered, every other
+// character by its full lower-case mapping. `offsets` holds, per byte of `text`, where its
+// character started in the unfolded text, and the unfolded length last.
+struct Folded {
+    std::string text;
+    std::vector<std::size_t> offsets;
+
+    static Folded of(std::string_view text);
+};
+
+// The query's matches in every block's text, in order and not overlapping; never across blocks.
+std::vector<document::Range> find_in(blocks::Blocks const& blocks, std::string_view query);
 
 }  // namespace editor::find

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "editor/actions.h"
 #include "editor/appearance.h"
 #include "editor/typography.h"
 #include "vorn/app/app.h"
@@ -15,8 +16,13 @@ void init(vorn::App& app)
         app.text_system() ? app.text_system()->all_font_names() : std::vector<util::SharedString>{};
     app.set_global(typography::EditorFonts::resolve(available));
     appearance::install(app);
+    app.bind_keys(actions::key_bindings());
 }
 
-void register_actions() { appearance::register_actions(); }
+void register_actions()
+{
+    appearance::register_actions();
+    actions::register_actions();
+}
 
 }  // namespace editor

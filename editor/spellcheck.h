@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "editor/text_index.h"
+#include "spelling/spelling.h"
+#include "util/shared_string.h"
 
 // What the spell checker said about one block's text, kept with the block.
 namespace editor::spellcheck {
@@ -31,6 +33,20 @@ struct Misspellings {
                                  std::vector<TextRange> const& ranges);
 
     friend bool operator==(Misspellings const&, Misspellings const&) = default;
+};
+
+// The spell checker the application started, as a global; absent when it could not start, and
+// then nothing is checked or learned.
+struct SpellChecker {
+    spelling::Spelling spelling;
+};
+
+inline constexpr std::size_t batch_size = 32;
+
+// A block to check: its index and its text as it was when the list was made.
+struct Work {
+    std::size_t block = 0;
+    util::SharedString text;
 };
 
 }  // namespace editor::spellcheck

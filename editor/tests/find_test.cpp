@@ -1,0 +1,75 @@
+#include "editor/find.h"
+
+#include <gtest/gtest.h>
+
+#include "editor/actions.h"
+#include "editor/tests/editing_fixture.h"
+
+namespace {
+
+using editor::find::Folded;
+using editor::find::find_in;
+
+std::vector<document::Range> found(std::string_view page, std::string_view query)
+{
+    editor::blocks::Blocks blocks;
+    blocks.update(editor::notation::doc(page).root());
+    return find_in(blocks, query);
+}
+
+TEST(Find, FoldsCaseOnlyAndNeverCrossesBlocks)
+{
+    struct Case {
+        std::string_view page;
+        std::string_view query;
+        std::vector<document::Range> matches;
+    } const cases[] = {
+        {"<p>Car carpet</p>", "car", {{1, 4}, {5, 8}}},
+        {"<p>aaaa</p>", "aa", {{1, 3}, {3, 5}}},
+        {"<p>École école</p>", "É", {{1, 2}, {7, 8}}},
+        {"<p>École</p>", "Ecole", {}},
+        {"<p>café</p>", "cafe", {}},
+        {"<p>ab</p><p>cd</p>", "bc", {}},
+        {"<p>ab<br>cd</p>", "b\nc", {{2, 5}}},
+        {"<p>ab</p><hr><p>AB</p>", "ab", {{1, 3}, {6, 8}}},
+        {"<p>x</p>", "", {}},
+        // U+0130 lowers to "i" and a combining dot: a match ending inside that form takes the
+        // whole character, and a match inside that form alone takes it too, rather than collapsing.
+        {"<p>é\xC4\xB0</p>", "éi", {{1, 3}}},
+        {"<p>a\xC4\xB0</p>", "\xCC\x87", {{2, 3}}},
+        {"<p>\xC4\xB0stanbul</p>", "i", {}},
+        {"<p>\xC4\xB0\xC4\xB0</p>", "\xC4\xB0", {{1, 2}, {2, 3}}},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(found(c.page, c.query), c.matches) << c.page << " / " << c.query;
+    }
+}
+
+TEST(Find, FoldedOffsetsPointAtTheCharacterEachByteCameFrom)
+{
+    Folded const f = Folded::of("A\xC4\xB0z");
+    EXPECT_EQ(f.text, "ai\xCC\x87z");
+    EXPECT_EQ(f.offsets, (std::vector<std::size_t>{0, 1, 1, 1, 3, 4}));
+}
+
+TEST(Find, TheCurrentMatchFollowsTheCaretAndEdits)
+{
+    editor::testing::EditingFixture f("<p>ab ab ab|</p>");
+    f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.find_text("ab", cx); });
+    EXPECT_EQ(f.read().find->current, 0u);  // every match starts before the caret
+    f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
+        e.select(4, 4, cx);
+        e.find_text("ab", cx);
+    });
+    EXPECT_EQ(f.read().find->current, 1u);
+    f.update([](editor::Editor& e, vorn::Context<editor::Editor>&) { e.find->current = 2; });
+    f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.select(7, 9, cx); });
+    f.act(editor::actions::DeleteBackward());
+    EXPECT_EQ(f.read().find->matches.size(), 2u);
+    EXPECT_EQ(f.read().find->current, 1u);
+    f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.end_find(true, cx); });
+    EXPECT_EQ(f.page(), "<p>ab [ab] </p>");
+    EXPECT_FALSE(f.read().find);
+}
+
+}  // namespace

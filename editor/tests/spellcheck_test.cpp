@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "editor/actions.h"
+#include "editor/spellcheck.h"
+#include "editor/tests/editing_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using editor::spellcheck::Misspellings;
+
+struct SpellingFixture : editor::testing::EditingFixture {
+    explicit SpellingFixture(std::string_view page, bool with_checker = true) : EditingFixture(page)
+    {
+        if (with_checker) {
+            auto spelling = spelling::Spelling::start();
+            EXPECT_TRUE(spelling) << (spelling ? "" : spelling.error().message());
+            cx.update([&](vorn::App& app) { app.set_global(editor::spellcheck::SpellChecker{*spelling}); });
+        }
+    }
+    void check()
+    {
+        // Any change of the page schedules a check.
+        update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.set_document(e.document, cx); });
+        cx.advance_clock(300ms);
+        cx.run_until_parked();
+    }
+    std::vector<editor::TextRange> ranges(std::size_t block) { return read().blocks[block].spelling.ranges; }
+};
+
+TEST(Spelling, WorkGoesOutNearestTheTopOfTheViewFirst)
+{
+    std::string page;
+    for (int i = 0; i < 14; ++i) {
+        page += i == 9 ? "<p></p>" : "<p>word</p>";
+    }
+    SpellingFixture f(page, false);
+    f.update([](editor::Editor& e, vorn::Context<editor::Editor>&) {
+        e.scroll_anchor.block = 10;
+        e.blocks.blocks[12].spelling.state = Misspellings::State::Checked;
+    });
+    std::vector<std::size_t> order;
+    for (auto const& w : f.read().unchecked_blocks()) {
+        order.push_back(w.block);
+    }
+    EXPECT_EQ(order, (std::vector<std::size_t>{10, 11, 8, 7, 13, 6, 5, 4, 3, 2, 1, 0}));
+}
+
+TEST(Spelling, RealHunspellMarksMisspelledWordsBatchByBatch)
+{
+    std::string page;
+    for (int i = 0; i < 70; ++i) {
+        page += "<p>a wrng word</p>";
+    }
+    SpellingFixture f(page);
+    f.check();
+    for (std::size_t i = 0; i < 70; ++i) {
+        ASSERT_EQ(f.read().blocks[i].spelling.state, Misspellings::State::Checked) << i;
+        EXPECT_EQ(f.ranges(i), (std::vector<editor::TextRange>{{editor::TextIndex{2}, editor::TextIndex{6}}}));
+    }
+}
+
+TEST(Spelling, CorrectingAndLearningActOnTheExactlySelectedWord)
+{
+    SpellingFixture f("<p>teh cat teh</p><p>Teh</p>");
+    f.check();
+    ASSERT_EQ(f.ranges(0).size(), 2u);
+    // One character more than the word: nothing to correct.
+    f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.select(1, 5, cx); });
+    EXPECT_FALSE(f.read().selected_misspelling());
+    f.act(editor::actions::CorrectSpelling(util::SharedString("the")));
+    EXPECT_EQ(f.page(), "<p>[teh ]cat teh</p><p>Teh</p>");
+
+    f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.select(1, 4, cx); });
+    EXPECT_EQ(f.read().selected_misspelling(), "teh");
+    f.act(editor::actions::LearnSpelling());
+    f.cx.run_until_parked();
+    EXPECT_TRUE(f.ranges(0).empty());
+    // Learning is exact: the capitalised form stays underlined.
+    EXPECT_EQ(f.ranges(1).size(), 1u);
+
+    f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.select(14, 17, cx); });
+    f.act(editor::actions::CorrectSpelling(util::SharedString("The")));
+    EXPECT_EQ(f.page(), "<p>teh cat teh</p><p>The|</p>");
+}
+
+}  // namespace
