@@ -5,8 +5,8 @@
 
 #include "document/utf16.h"
 #include "editor/editor.h"
-#include "editor/graphemes.h"
 #include "editor/movement.h"
+#include "util/graphemes.h"
 
 namespace editor {
 
@@ -33,7 +33,7 @@ bool is_word(std::string_view segment)
 // The words of a text as byte ranges, in order.
 std::vector<TextRange> words(std::string_view text)
 {
-    std::vector<std::size_t> const bounds = graphemes::word_boundaries(text);
+    std::vector<std::size_t> const bounds = util::graphemes::word_boundaries(text);
     std::vector<TextRange> out;
     for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
         if (is_word(text.substr(bounds[i], bounds[i + 1] - bounds[i]))) {
