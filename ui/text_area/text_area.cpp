@@ -8,6 +8,7 @@
 #include "ui/text_area/element.h"
 #include "ui/text_area/resize.h"
 #include "ui/text_editing/editable.h"
+#include "ui/text_editing/input_method.h"
 #include "ui/type_styled.h"
 #include "util/graphemes.h"
 #include "util/utf8.h"
@@ -139,13 +140,7 @@ std::pair<std::size_t, std::size_t> TextArea::row_range() const
 
 Range TextArea::target_range(std::optional<vorn::Utf16Range> range) const
 {
-    if (range) {
-        return content.range_from_utf16(range->start, range->end);
-    }
-    if (content.marked_range) {
-        return *content.marked_range;
-    }
-    return content.selection();
+    return text_editing::input_method::target(content, range);
 }
 
 std::optional<std::string> TextArea::text_for_range(vorn::Utf16Range range, std::optional<vorn::Utf16Range>& adjusted,
@@ -159,18 +154,12 @@ std::optional<std::string> TextArea::text_for_range(vorn::Utf16Range range, std:
 
 std::optional<vorn::Utf16Selection> TextArea::selected_text_range(bool, vorn::Window&, vorn::Context<TextArea>&)
 {
-    auto const [lo, hi] = content.selection();
-    Range const units = content.utf16_range(lo, hi);
-    return vorn::Utf16Selection{{units.start, units.end}, content.head < content.anchor};
+    return text_editing::input_method::selection(content);
 }
 
 std::optional<vorn::Utf16Range> TextArea::marked_text_range(vorn::Window&, vorn::Context<TextArea>&)
 {
-    if (!content.marked_range) {
-        return std::nullopt;
-    }
-    Range const units = content.utf16_range(content.marked_range->start, content.marked_range->end);
-    return vorn::Utf16Range{units.start, units.end};
+    return text_editing::input_method::marked(content);
 }
 
 std::size_t TextArea::text_length_utf16() const { return util::utf8::utf16_length(content.text.view()); }

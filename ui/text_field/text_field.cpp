@@ -7,6 +7,7 @@
 #include "ui/text_editing/line_x.h"
 #include "ui/text_field/actions.h"
 #include "ui/text_field/element.h"
+#include "ui/text_editing/input_method.h"
 #include "ui/type_styled.h"
 #include "util/utf8.h"
 #include "vorn/app/context.h"
@@ -123,13 +124,7 @@ void TextField::after_edit(vorn::Context<TextField>& cx)
 
 Range TextField::target_range(std::optional<vorn::Utf16Range> range) const
 {
-    if (range) {
-        return content.range_from_utf16(range->start, range->end);
-    }
-    if (content.marked_range) {
-        return *content.marked_range;
-    }
-    return content.selection();
+    return text_editing::input_method::target(content, range);
 }
 
 std::optional<std::string> TextField::text_for_range(vorn::Utf16Range range, std::optional<vorn::Utf16Range>& adjusted,
@@ -147,18 +142,12 @@ std::optional<std::string> TextField::text_for_range(vorn::Utf16Range range, std
 
 std::optional<vorn::Utf16Selection> TextField::selected_text_range(bool, vorn::Window&, vorn::Context<TextField>&)
 {
-    auto const [lo, hi] = content.selection();
-    Range const units = content.utf16_range(lo, hi);
-    return vorn::Utf16Selection{{units.start, units.end}, content.head < content.anchor};
+    return text_editing::input_method::selection(content);
 }
 
 std::optional<vorn::Utf16Range> TextField::marked_text_range(vorn::Window&, vorn::Context<TextField>&)
 {
-    if (!content.marked_range) {
-        return std::nullopt;
-    }
-    Range const units = content.utf16_range(content.marked_range->start, content.marked_range->end);
-    return vorn::Utf16Range{units.start, units.end};
+    return text_editing::input_method::marked(content);
 }
 
 std::size_t TextField::text_length_utf16() const { return util::utf8::utf16_length(content.text.view()); }
