@@ -24,6 +24,28 @@ std::expected<util::json::Document, api::DecodeError> parse(std::string_view tex
     return api::json::parse_reply(text);
 }
 
+std::expected<Framed, api::DecodeError> read_framed(std::string_view text)
+{
+    Framed frame{{}, parse(text)};
+    if (frame.document && frame.document->root().type == Node::Type::Object) {
+        for (util::json::Member const& member : frame.document->root().members) {
+            if (member.key == "type") {
+                if (member.value.type == Node::Type::String) {
+                    frame.type = std::string(member.value.text);
+                    return frame;
+                }
+                break;
+            }
+        }
+    }
+    auto envelope = link::read_envelope(text);
+    if (!envelope) {
+        return std::unexpected(std::move(envelope.error()));
+    }
+    frame.type = std::move(envelope->type);
+    return frame;
+}
+
 api::json::Got<api::json::JsonText> Object::read(Node const& node, api::json::Source const& source)
 {
     if (node.type != Node::Type::Object) {

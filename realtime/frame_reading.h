@@ -57,6 +57,31 @@ std::expected<R, RealtimeError> read_whole(std::string_view text, Reporter const
     return std::move(*record);
 }
 
+// A frame parsed once: its type as the envelope reader finds it, and its tree (or why it did not
+// parse). A large frame is read once instead of once for its envelope and again for its record.
+struct Framed {
+    std::string type;
+    std::expected<util::json::Document, api::DecodeError> document;
+};
+
+// The frame's type from its tree when the tree gives it plainly (an object whose first "type" is a
+// string); otherwise the envelope reader decides, so that its reading and its errors stand.
+std::expected<Framed, api::DecodeError> read_framed(std::string_view text);
+
+// The parsed frame read as R, or the unreadable-frame error logged by `reporter`.
+template <typename R>
+std::expected<R, RealtimeError> read_record(Framed const& frame, Reporter const& reporter)
+{
+    if (!frame.document) {
+        return std::unexpected(reporter.unreadable(frame.document.error().message));
+    }
+    auto record = read<R>(frame.document->root());
+    if (!record) {
+        return std::unexpected(reporter.unreadable(record.error().message));
+    }
+    return std::move(*record);
+}
+
 // A JSON object of any members, kept as its compact text with the members in the order received.
 struct Object {
     static api::json::Got<api::json::JsonText> read(Node const& node, api::json::Source const& source);

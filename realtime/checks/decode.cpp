@@ -73,22 +73,23 @@ bool is_error(std::string_view type) { return type == "checks_error" || type == 
 
 std::expected<ChecksEvent, RealtimeError> decode(std::string_view text)
 {
-    auto envelope = link::read_envelope(text);
-    if (!envelope) {
-        return std::unexpected(checks_reporter.unreadable(envelope.error().message));
+    // A completion carries every issue: its text is parsed once.
+    auto framed = frame_reading::read_framed(text);
+    if (!framed) {
+        return std::unexpected(checks_reporter.unreadable(framed.error().message));
     }
-    if (is_error(envelope->type)) {
+    if (is_error(framed->type)) {
         return std::unexpected(checks_reporter.service_error(text));
     }
-    if (envelope->type == "checks_issue") {
-        auto frame = frame_reading::read_whole<IssueFrame>(text, checks_reporter);
+    if (framed->type == "checks_issue") {
+        auto frame = frame_reading::read_record<IssueFrame>(*framed, checks_reporter);
         if (!frame) {
             return std::unexpected(std::move(frame.error()));
         }
         return ChecksEvent(std::move(frame->issue));
     }
-    if (envelope->type == "checks_complete") {
-        auto complete = frame_reading::read_whole<ChecksComplete>(text, checks_reporter);
+    if (framed->type == "checks_complete") {
+        auto complete = frame_reading::read_record<ChecksComplete>(*framed, checks_reporter);
         if (!complete) {
             return std::unexpected(std::move(complete.error()));
         }
