@@ -8,6 +8,7 @@
 #include "document/document.h"
 #include "storage/drafts.h"
 #include "util/shared_string.h"
+#include "vorn/app/app.h"
 
 // What the recovery screen holds of a page that could not be opened safely: every version, so that
 // nothing is lost whatever the writer chooses.
@@ -43,6 +44,8 @@ using Retained = std::variant<KeptVersions, Unloaded>;
 
 struct RecoveryScreen {
     Retained retained;
+    // The recovery file being saved.
+    std::optional<vorn::Task<void>> saving;
     // The writer-facing text of the last failed action, and of the last finished download.
     std::optional<util::SharedString> problem;
     std::optional<util::SharedString> notice;

@@ -87,6 +87,10 @@ public:
     // Replaces the page with an empty one, which is then saved.
     void reset_to_blank(vorn::Window& window, vorn::Context<WritingView>& cx);
 
+    // ---- the recovery screen ----
+    // Offers the file with every retained version in the save panel.
+    void download_recovery(vorn::Context<WritingView>& cx);
+
     api::pages::Page const& page() const { return page_; }
     util::SharedString const& shown_title() const { return shown_title_; }
     vorn::FocusHandle const& focus_handle() const { return focus_; }
