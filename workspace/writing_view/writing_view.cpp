@@ -109,7 +109,9 @@ void WritingView::open_found(page_contents::Found found, vorn::Window& window, v
 {
     if (auto* stored = std::get_if<page_contents::Stored>(&found)) {
         show(std::move(stored->read.loaded), window, cx);
-        // Re-reading a stale copy is not built yet; the page shows what the cache kept.
+        if (stored->stale) {
+            read_again(cx);
+        }
         return;
     }
     std::optional<runtime::OneshotReceiver<loading::ReadPage>> receiver;

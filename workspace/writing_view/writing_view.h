@@ -64,6 +64,8 @@ public:
     // Opens an editing state on `current`, resting on `base` at `revision`.
     void open_over(document::Document current, document::Document base, api::pages::Revision revision,
                    vorn::Window& window, vorn::Context<WritingView>& cx);
+    // Reads the shown page again and shows the fresher content while the writer has not touched it.
+    void read_again(vorn::Context<WritingView>& cx);
     void recover(recovery_screen::Retained retained, vorn::Window& window, vorn::Context<WritingView>& cx);
     void focus_editor(vorn::Window& window, vorn::Context<WritingView>& cx);
 

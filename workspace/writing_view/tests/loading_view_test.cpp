@@ -124,3 +124,47 @@ TEST_F(Loading, AnEndedSessionIsAnnouncedAndTheRecoveryScreenShown)
 
 }  // namespace
 }  // namespace workspace::writing_view
+
+namespace workspace::writing_view {
+namespace {
+
+class ReadAgain : public testing::ViewTest {
+protected:
+    void open_stale(std::string_view kept_text)
+    {
+        auto read_page = loading::read_page(api::pages::PageContent{page_text(kept_text), 2, false}, backup());
+        open(page_contents::Stored{std::move(read_page), true});
+    }
+    std::size_t reads() const { return service->requests_to("GET", content_path()).size(); }
+};
+
+TEST_F(ReadAgain, AStaleCopyIsReplacedOnlyByANewerRevisionOfAnUntouchedPage)
+{
+    open_stale("Old");
+    ASSERT_NE(draft(), nullptr) << "the kept copy shows at once";
+    ASSERT_TRUE(run_until([&] { return draft()->autosave.base_revision == 3; }));
+    EXPECT_EQ(reads(), 1U);
+    EXPECT_NE(shown_text().find("Saved"), std::string::npos);
+
+    // The writer typed before the read came back: the fresh content is dropped.
+    view.reset();
+    subscription.reset();
+    open_stale("Old");
+    type("x");
+    run_for(100ms);
+    ASSERT_EQ(reads(), 2U);
+    EXPECT_NE(shown_text().find("Oldx"), std::string::npos);
+    EXPECT_EQ(draft()->autosave.base_revision, 2U);
+}
+
+TEST_F(ReadAgain, AFailedReadChangesNothing)
+{
+    service->script("GET", content_path(), standin::Script::drop());
+    open_stale("Old");
+    ASSERT_TRUE(run_until([&] { return read().content().index() == 2 && reads() == 1; }));
+    run_for(50ms);
+    EXPECT_NE(shown_text().find("Old"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace workspace::writing_view
