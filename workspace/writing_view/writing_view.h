@@ -89,6 +89,8 @@ public:
     // Replaces the page with an empty one, which is then saved.
     void reset_to_blank(vorn::Window& window, vorn::Context<WritingView>& cx);
 
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<WritingView>& cx);
+
     // ---- the recovery screen ----
     // Offers the file with every retained version in the save panel.
     void download_recovery(vorn::Context<WritingView>& cx);

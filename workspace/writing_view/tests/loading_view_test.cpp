@@ -168,3 +168,26 @@ TEST_F(ReadAgain, AFailedReadChangesNothing)
 
 }  // namespace
 }  // namespace workspace::writing_view
+
+namespace workspace::writing_view {
+namespace {
+
+TEST_F(Loading, EachStateDraws)
+{
+    auto [sender, receiver] = runtime::oneshot<loading::ReadPage>();
+    open(page_contents::Waiting{std::move(receiver)});
+    auto const ground = draw().quads().size();
+    cx->advance_clock(400ms);
+    cx->run_until_parked();
+    EXPECT_GT(draw().quads().size(), ground) << "the placeholder's bars, once the read is slow";
+
+    auto dropped = std::move(sender);
+    ASSERT_TRUE(backup().keep(page_text("Mine"), 1));
+    { auto gone = std::move(dropped); }
+    ASSERT_TRUE(run_until([&] { return screen() != nullptr; }));
+    auto const& scene = draw();
+    EXPECT_FALSE(scene.monochrome_sprites().empty() && scene.subpixel_sprites().empty()) << "the recovery screen's text";
+}
+
+}  // namespace
+}  // namespace workspace::writing_view

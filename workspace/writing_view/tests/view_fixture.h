@@ -9,6 +9,8 @@
 #include "testing/service/library.h"
 #include "testing/service/pages_area.h"
 #include "theme/theme.h"
+#include "vorn/application/test_platform.h"
+#include "vorn/application/test_platform_window.h"
 #include "vorn/window/window.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 #include "workspace/account/tests/signed_in_fixture.h"
@@ -34,10 +36,10 @@ protected:
             app.set_global(api::GlobalRuntime{*runtime});
             theme::init(theme::ThemePreference::Light, app);
             editor::init(app);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [](vorn::AnyWindowHandle h, vorn::App& app) {
-                auto window = std::make_unique<vorn::Window>(h);
-                window->set_text_system(app.text_system());
-                return window;
+            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
+                auto platform = std::make_shared<vorn::TestPlatformWindow>();
+                platform->size = {vorn::px(800), vorn::px(600)};
+                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(std::move(platform)));
             });
         });
         store.emplace(*storage::Store::open(folder / "orlith.sqlite"));
@@ -52,6 +54,9 @@ protected:
     {
         subscription.reset();
         view.reset();
+        // The editor's caret blink waits on the clock: the application is let go so that it ends.
+        cx->release_app();
+        cx->run_until_parked();
         SignedInTest::TearDown();
     }
 
@@ -90,6 +95,17 @@ protected:
         });
         update([&](WritingView& v, vorn::Window& w, vorn::Context<WritingView>& c) { v.open_found(std::move(found), w, c); });
         return *view;
+    }
+
+    // Draws a frame of the window with the view as its root.
+    vorn::Scene const& draw()
+    {
+        return *in_window([&](vorn::Window& w, vorn::App& app) {
+            w.set_root(vorn::AnyView(*view));
+            w.run_next_frame_callbacks(app);
+            w.draw_and_present(app);
+            return &w.rendered_scene();
+        });
     }
 
     WritingView const& read() { return cx->read_entity(*view, [](WritingView const& v, vorn::App&) -> WritingView const& { return v; }); }
