@@ -11,8 +11,14 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
 {
     std::string_view const text(reinterpret_cast<char const*>(data), size);
     for (auto const protocol : {orlith::deep_link::Protocol::orlith, orlith::deep_link::Protocol::brenvale}) {
-        if (auto const ticket = orlith::deep_link::parse(text, protocol); ticket && ticket->empty()) {
+        auto const ticket = orlith::deep_link::parse(text, protocol);
+        if (ticket && ticket->empty()) {
             std::abort();  // an accepted link always carries a ticket
+        }
+        // The ticket is the same whether or not the state is read along with it.
+        auto const callback = orlith::deep_link::parse_callback(text, protocol);
+        if (callback.has_value() != ticket.has_value() || (callback && callback->ticket != *ticket)) {
+            std::abort();
         }
     }
     // The normalised form of a URL reads back as itself.

@@ -26,7 +26,7 @@ std::optional<Protocol> protocol_named(std::string_view text)
     return std::nullopt;
 }
 
-std::optional<std::string> parse(std::string_view link, Protocol protocol)
+std::optional<Callback> parse_callback(std::string_view link, Protocol protocol)
 {
     auto const url = util::url::Url::parse(link);
     if (!url || url->scheme() != scheme(protocol)) {
@@ -39,16 +39,33 @@ std::optional<std::string> parse(std::string_view link, Protocol protocol)
         return std::nullopt;
     }
     auto const pairs = util::url::form_pairs(url->query().value_or(""));
-    auto const is_ticket = [](auto const& pair) { return pair.first == "ticket"; };
-    auto const first = std::ranges::find_if(pairs, is_ticket);
-    if (first == pairs.end() || std::ranges::count_if(pairs, is_ticket) != 1) {
+    auto const named = [](std::string_view name) { return [name](auto const& pair) { return pair.first == name; }; };
+    auto const first = std::ranges::find_if(pairs, named("ticket"));
+    if (first == pairs.end() || std::ranges::count_if(pairs, named("ticket")) != 1) {
+        return std::nullopt;
+    }
+    // Two states would leave open which one the page meant.
+    if (std::ranges::count_if(pairs, named("state")) > 1) {
         return std::nullopt;
     }
     auto const ticket = util::utf8::trim_white_space(first->second);
     if (ticket.empty()) {
         return std::nullopt;
     }
-    return std::string(ticket);
+    Callback callback{std::string(ticket), std::nullopt};
+    if (auto const state = std::ranges::find_if(pairs, named("state")); state != pairs.end()) {
+        callback.state = state->second;
+    }
+    return callback;
+}
+
+std::optional<std::string> parse(std::string_view link, Protocol protocol)
+{
+    auto callback = parse_callback(link, protocol);
+    if (!callback) {
+        return std::nullopt;
+    }
+    return std::move(callback->ticket);
 }
 
 }  // namespace orlith::deep_link

@@ -16,8 +16,18 @@ std::string_view scheme(Protocol protocol);
 std::optional<Protocol> protocol_named(std::string_view text);
 
 // The ticket of `link` when it is a callback link of `protocol`'s scheme (host "auth", path
-// "/callback", exactly one non-blank "ticket", no user, port or fragment); nothing otherwise.
-// It logs nothing and sets no length limit: callers that take links from outside limit them first.
+// "/callback", exactly one non-blank "ticket", at most one "state", no user, port or fragment);
+// nothing otherwise. It logs nothing and sets no length limit: callers that take links from
+// outside limit them first.
 std::optional<std::string> parse(std::string_view link, Protocol protocol);
+
+// A callback link's ticket with the state the browser sign-in page sent back, when it carries
+// one; the sign-in view exchanges the ticket only for the state of its own provider click.
+struct Callback {
+    std::string ticket;
+    std::optional<std::string> state;
+    friend bool operator==(Callback const&, Callback const&) = default;
+};
+std::optional<Callback> parse_callback(std::string_view link, Protocol protocol);
 
 }  // namespace orlith::deep_link

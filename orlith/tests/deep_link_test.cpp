@@ -42,6 +42,28 @@ TEST(DeepLink, ReadsOnlyWellFormedCallbackLinksOfTheScheme)
     }
 }
 
+TEST(DeepLink, CarriesTheStateTheSignInPageSentBack)
+{
+    using orlith::deep_link::Callback;
+    using orlith::deep_link::parse_callback;
+    struct Case {
+        char const* text;
+        std::optional<Callback> callback;
+    };
+    Case const cases[] = {
+        {"orlith://auth/callback?ticket=abc", Callback{"abc", std::nullopt}},
+        {"orlith://auth/callback?ticket=abc&state=0f1e", Callback{"abc", "0f1e"}},
+        {"orlith://auth/callback?state=0f1e&ticket=abc", Callback{"abc", "0f1e"}},
+        {"orlith://auth/callback?ticket=abc&state=", Callback{"abc", ""}},
+        {"orlith://auth/callback?ticket=abc&state=a&state=b", std::nullopt},
+        {"orlith://auth/callback?state=0f1e", std::nullopt},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(parse_callback(c.text, Protocol::orlith), c.callback) << c.text;
+    }
+    EXPECT_EQ(parse("orlith://auth/callback?ticket=abc&state=a&state=b", Protocol::orlith), std::nullopt);
+}
+
 TEST(DeepLink, EachSchemeBelongsToItsOwnDeployment)
 {
     EXPECT_EQ(parse("brenvale://auth/callback?ticket=abc", Protocol::brenvale), "abc");

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "testing/service/identity_area.h"
 #include "testing/service/json_replies.h"
+#include "util/url.h"
 
 namespace standin {
 
@@ -48,7 +50,7 @@ void AccountArea::install(Service& service)
         email_codes[*email] = "123456";
         return ok(Json{{"sent", true}, {"cooldown_seconds", code_cooldown_seconds}});
     });
-    service.route("POST", path("auth/email-lookup"), [this](Exchange const& exchange) {
+    service.route("POST", path("auth/email-lookup"), [this, &service](Exchange const& exchange) {
         auto body = json_body(exchange);
         auto email = body ? text_member(*body, "email") : std::nullopt;
         if (!email) {
@@ -56,11 +58,15 @@ void AccountArea::install(Service& service)
         }
         auto found = accounts.find(*email);
         if (found == accounts.end()) {
+            // An account made with a password at the identity service signs in by e-mail.
+            if (service.area<IdentityArea>().accounts.contains(*email)) {
+                return ok(Json{{"exists", true}, {"provider", "email"}});
+            }
             return ok(Json{{"exists", false}, {"provider", nullptr}});
         }
         return ok(Json{{"exists", true}, {"provider", found->second}});
     });
-    service.route("POST", path("auth/email-code/verify"), [this](Exchange const& exchange) {
+    service.route("POST", path("auth/email-code/verify"), [this, &service](Exchange const& exchange) {
         auto body = json_body(exchange);
         auto email = body ? text_member(*body, "email") : std::nullopt;
         auto code = body ? text_member(*body, "code") : std::nullopt;
@@ -69,9 +75,12 @@ void AccountArea::install(Service& service)
             return Reply::refusal(400, "invalid_verification_code", "That code is not right.");
         }
         email_codes.erase(expected);
-        bool const is_new = !accounts.contains(*email);
+        auto& identity = service.area<IdentityArea>();
+        bool const is_new = !accounts.contains(*email) && !identity.accounts.contains(*email);
         accounts.emplace(*email, Json("email"));
-        return ok(Json{{"custom_token", "custom-token-for-" + *email}, {"is_new_user", is_new}});
+        std::string token = "custom-token-for-" + *email;
+        identity.grant_custom_token(token, *email);
+        return ok(Json{{"custom_token", token}, {"is_new_user", is_new}});
     });
     service.route("POST", path("auth/password-reset/send"), [](Exchange const& exchange) {
         if (!json_body(exchange)) {
@@ -79,14 +88,34 @@ void AccountArea::install(Service& service)
         }
         return ok(Json::object());
     });
-    service.route("POST", path("desktop/auth/exchange"), [this](Exchange const& exchange) {
+    service.route("POST", path("desktop/auth/exchange"), [this, &service](Exchange const& exchange) {
         auto body = json_body(exchange);
         auto ticket = body ? text_member(*body, "ticket") : std::nullopt;
         if (!ticket || !desktop_ticket || *ticket != *desktop_ticket) {
             return Reply::refusal(401, "expired_token", "The sign-in link has expired.");
         }
         desktop_ticket.reset();
-        return ok(Json{{"custom_token", "custom-token-from-ticket"}});
+        service.area<IdentityArea>().grant_custom_token("custom-token-from-ticket", desktop_ticket_email);
+        Json reply{{"custom_token", "custom-token-from-ticket"}};
+        if (desktop_ticket_new_user) {
+            reply["is_new_user"] = true;
+        }
+        return ok(reply);
+    });
+    // The browser sign-in page: it signs the writer in at once and sends the browser back to the
+    // application with a fresh ticket and the state the application gave it.
+    service.route("GET", "/auth/desktop", [this](Exchange const& exchange) {
+        ++browser_sign_ins;
+        desktop_ticket = fmt::format("browser-ticket-{}", browser_sign_ins);
+        std::string location = callback + "?ticket=";
+        util::url::append_form_encoded(location, *desktop_ticket);
+        if (auto const state = exchange.query_value("state")) {
+            location += "&state=";
+            util::url::append_form_encoded(location, *state);
+        }
+        Reply reply = Reply::empty(302);
+        reply.headers.emplace_back("Location", location);
+        return reply;
     });
 
     // Account set-up.

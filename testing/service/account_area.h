@@ -31,8 +31,14 @@ public:
     // The one-time code of each address that asked for one.
     std::map<std::string, std::string> email_codes;
     std::uint64_t code_cooldown_seconds = 60;
-    // The ticket of the browser sign-in that the exchange accepts.
+    // The ticket of the browser sign-in that the exchange accepts, and the account it signs in.
     std::optional<std::string> desktop_ticket;
+    std::string desktop_ticket_email = "writer@example.com";
+    bool desktop_ticket_new_user = false;
+    // The browser sign-in page (GET /auth/desktop) issues tickets "browser-ticket-1", ... and
+    // sends the browser on to this callback with the ticket and the "state" it was given.
+    std::string callback = "orlith://auth/callback";
+    int browser_sign_ins = 0;
     // The pending e-mail change: the new address and its code.
     std::optional<std::pair<std::string, std::string>> email_change;
     std::string email = "writer@example.com";

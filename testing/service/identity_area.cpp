@@ -37,6 +37,15 @@ std::pair<std::string, std::string> IdentityArea::issue(std::string const& email
     return {id_token, refresh_token};
 }
 
+void IdentityArea::grant_custom_token(std::string const& token, std::string const& email)
+{
+    if (!accounts.contains(email)) {
+        accounts[email] = Account{fmt::format("user_{}", accounts.size() + 1), "", true};
+    }
+    accounts[email].email_verified = true;
+    custom_tokens[token] = email;
+}
+
 void IdentityArea::install(Service& service)
 {
     // Every method checks the key first, then reads a JSON body.

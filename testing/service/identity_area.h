@@ -47,6 +47,11 @@ public:
     // Issues a fresh pair of tokens for the account of `email`.
     std::pair<std::string, std::string> issue(std::string const& email);
 
+    // Makes `token` a custom token that signs in the account of `email`, creating that account
+    // (verified, without a password) when the identity service does not know it yet: the product's
+    // service issues custom tokens only for addresses it has verified.
+    void grant_custom_token(std::string const& token, std::string const& email);
+
 private:
     int issued_ = 0;
 };

@@ -1,0 +1,1 @@
+orlith_benchmark(onboarding_bench SOURCES onboarding_bench.cpp DEPENDS onboarding)
