@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "workspace/tests/workspace_fixture.h"
+
+namespace workspace {
+namespace {
+
+using namespace std::chrono_literals;
+using navigation::Place;
+using testing::WorkspaceTest;
+
+library::Page listed_page(std::string project, std::string id)
+{
+    library::Page page;
+    page.id = std::move(id);
+    page.project_id = std::move(project);
+    return page;
+}
+
+TEST_F(WorkspaceTest, BuiltFocusedAtTheLibraryHomeAndReadingTheProjects)
+{
+    open();
+    EXPECT_EQ(current(), Place(Place::Library{}));
+    auto const focused = in_window([](vorn::Window& w, vorn::App&) { return w.focused(); });
+    EXPECT_EQ(focused, read([](Workspace const& w, vorn::App&) { return w.focus_handle().id(); }));
+    EXPECT_FALSE(read([](Workspace const& w, vorn::App&) { return w.realtime().has_value(); }));
+    EXPECT_TRUE(run_until([&] { return !service->requests_to("GET", "/api/v1/projects").empty(); }));
+}
+
+TEST_F(WorkspaceTest, AProjectOpensOnThePageTheLibraryChoosesWithoutAHistoryEntry)
+{
+    open();
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.navigate(Place::Project{"project-salt-road"}, window, c);
+    });
+    ASSERT_TRUE(run_until([&] { return current().is<Place::Page>(); }));
+    // Its last opened page.
+    EXPECT_EQ(current(), Place(Place::Page{"project-salt-road", "page-salt-road-2"}));
+    auto const history = read([](Workspace const& w, vorn::App&) { return w.history(); });
+    EXPECT_EQ(history.back, std::vector<Place>{Place::Library{}});
+    EXPECT_TRUE(history.forward.empty());
+
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.go_back(window, c); });
+    EXPECT_EQ(current(), Place(Place::Library{}));
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.go_forward(window, c); });
+    EXPECT_EQ(current(), Place(Place::Page{"project-salt-road", "page-salt-road-2"}));
+}
+
+TEST_F(WorkspaceTest, LibraryEventsAgainstTheCurrentPlace)
+{
+    open();
+    cx->run_until_parked();
+    struct Case {
+        char const* name;
+        Place at;
+        Place after;
+    };
+    Place const chosen = Place::Page{"p", "p-2"};
+    Case const cases[] = {
+        {"the project asked for", Place::Project{"p"}, chosen},
+        {"another page of the project", Place::Page{"p", "p-1"}, chosen},
+        {"the project's canvas", Place::Canvas{"p"}, chosen},
+        {"the project's writing record", Place::WritingRecord{"p", std::nullopt}, chosen},
+        {"another project", Place::Project{"q"}, Place::Project{"q"}},
+        {"the library home, left for before the pages came", Place::Library{}, Place::Library{}},
+        {"the settings", Place::Settings{2}, Place::Settings{2}},
+    };
+    for (auto const& c : cases) {
+        update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) { w.navigate(c.at, window, cx); });
+        auto const entries = read([](Workspace const& w, vorn::App&) { return w.history().back.size(); });
+        emit_library(library::PageChosen{listed_page("p", "p-2")});
+        EXPECT_EQ(current(), c.after) << c.name;
+        EXPECT_EQ(read([](Workspace const& w, vorn::App&) { return w.history().back.size(); }), entries) << c.name;
+    }
+}
+
+TEST_F(WorkspaceTest, AnUnreadableOrUnlistedProjectGivesTheFocusBack)
+{
+    open();
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.navigate(Place::Settings{0}, window, c);
+    });
+    auto const own = read([](Workspace const& w, vorn::App&) { return w.focus_handle().id(); });
+    for (library::LibraryEvent event : {library::LibraryEvent(library::ListingFailed{"q"}),
+                                        library::LibraryEvent(library::PageMissing{"q", "q-1"})}) {
+        in_window([](vorn::Window& w, vorn::App&) { w.clear_focus(); });
+        emit_library(event);
+        EXPECT_EQ(in_window([](vorn::Window& w, vorn::App&) { return w.focused(); }), own);
+    }
+}
+
+TEST_F(WorkspaceTest, AnUnreadableProjectShowsItsNoticeUntilTheNextArrival)
+{
+    open();
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(Place::Canvas{"p"}, window, c); });
+    emit_library(library::ListingFailed{"q"});
+    EXPECT_FALSE(read([](Workspace const& w, vorn::App&) { return w.unopened().has_value(); }));
+    emit_library(library::ListingFailed{"p"});
+    auto const notice = read([](Workspace const& w, vorn::App&) { return w.unopened(); });
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->project(), "p");
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(Place::Settings{0}, window, c); });
+    EXPECT_FALSE(read([](Workspace const& w, vorn::App&) { return w.unopened().has_value(); }));
+}
+
+TEST_F(WorkspaceTest, ADepartureWithNothingToSaveLeavesAtOnce)
+{
+    open();
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.leave(Leaving::Depart{}, window, c); });
+    cx->run_until_parked();
+    EXPECT_EQ(sent(), std::vector<WorkspaceEvent>{WorkspaceEvent::Left});
+    EXPECT_TRUE(read([](Workspace const& w, vorn::App&) { return w.leaving().none(); }));
+}
+
+TEST_F(WorkspaceTest, TheSessionEndsOnceWhoeverReportsIt)
+{
+    open();
+    update([](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        w.end_session(c);
+        w.end_session(c);
+    });
+    emit_library(library::SessionEnded{});
+    cx->run_until_parked();
+    EXPECT_EQ(sent(), std::vector<WorkspaceEvent>{WorkspaceEvent::SessionEnded});
+}
+
+TEST_F(WorkspaceTest, TheLastOpenedPageIsSentAsAPatch)
+{
+    open();
+    update([](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        w.keep_last_page("project-salt-road", "page-salt-road-1", c);
+    });
+    ASSERT_TRUE(run_until([&] { return !service->requests_to("PATCH", "/api/v1/projects/project-salt-road/last-page").empty(); }));
+    auto const sent_request = service->requests_to("PATCH", "/api/v1/projects/project-salt-road/last-page").front();
+    EXPECT_EQ(nlohmann::json::parse(sent_request.body), (nlohmann::json{{"page_id", "page-salt-road-1"}}));
+    EXPECT_EQ(sent_request.header("content-type"), "application/json");
+    EXPECT_TRUE(sent_request.header("authorization").has_value());
+    run_for(20ms);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(WorkspaceTest, ARefusedSessionEndsTheSessionOnce)
+{
+    // The sign-in refuses to renew this session: the library's first read and the last-page
+    // request both learn that it ended.
+    auto client = api::Client::create(*http, *api::Url::parse(service->https_base())).value();
+    open(connection::Connection(std::move(client), auth::SignedIn::kept(*firebase, {"user-ended", std::nullopt, "revoked"}),
+                                std::nullopt));
+    update([](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        w.keep_last_page("project-salt-road", "page-salt-road-1", c);
+    });
+    ASSERT_TRUE(run_until([&] { return !sent().empty(); }));
+    run_for(50ms);
+    EXPECT_EQ(sent(), std::vector<WorkspaceEvent>{WorkspaceEvent::SessionEnded});
+    EXPECT_TRUE(service->requests_to("PATCH", "/api/v1/projects/project-salt-road/last-page").empty());
+    bool warned = false;
+    for (auto const& record : util::log::capture::records()) {
+        warned = warned || (record.target == "workspace" && record.level == util::log::Level::warn &&
+                            record.message.starts_with("the last opened page could not be kept: "));
+    }
+    EXPECT_TRUE(warned);
+}
+
+TEST_F(WorkspaceTest, AFailedLastPageIsOnlyLogged)
+{
+    open();
+    {
+        auto lock = service->lock();
+        service->script("PATCH", "/api/v1/projects/project-salt-road/last-page",
+                        standin::Script::respond(standin::Reply::refusal(500, "internal", "Something broke.")));
+    }
+    update([](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        w.keep_last_page("project-salt-road", "page-salt-road-1", c);
+    });
+    ASSERT_TRUE(run_until([&] {
+        for (auto const& record : util::log::capture::records()) {
+            if (record.target == "workspace" && record.message.starts_with("the last opened page could not be kept: ")) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    run_for(20ms);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(WorkspaceTest, ListingPagesAgainOnlyFromAProjectOrPage)
+{
+    open();
+    ASSERT_TRUE(run_until([&] { return !service->requests_to("GET", "/api/v1/projects").empty(); }));
+    auto const pages_asked = [&] {
+        std::size_t asked = 0;
+        for (auto const& request : service->requests_to("GET", "/api/v1/pages")) {
+            asked += request.query && request.query->find("project-salt-road") != std::string::npos;
+        }
+        return asked;
+    };
+    update([](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) { w.list_pages_again(c); });
+    run_for(20ms);
+    EXPECT_EQ(pages_asked(), 0U);
+
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.navigate(Place::Page{"project-salt-road", "page-salt-road-1"}, window, c);
+    });
+    ASSERT_TRUE(run_until([&] { return pages_asked() == 1; }));
+    update([](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) { w.list_pages_again(c); });
+    ASSERT_TRUE(run_until([&] { return pages_asked() == 2; }));
+}
+
+TEST_F(WorkspaceTest, ARevealIsDroppedOnArrivalElsewhere)
+{
+    open();
+    struct Case {
+        search::Reveal reveal;
+        Place to;
+        bool stays;
+    };
+    Case const cases[] = {
+        {{search::Reveal::InPage{"a", {}}}, Place::Canvas{"p"}, false},
+        {{search::Reveal::InPage{"a", {}}}, Place::Library{}, false},
+        {{search::Reveal::InPage{"a", {}}}, Place::Page{"p", "a"}, true},
+        {{search::Reveal::OfProject{"p", "chat", std::nullopt}}, Place::Project{"p"}, true},
+        {{search::Reveal::OfProject{"p", "chat", std::nullopt}}, Place::Settings{0}, false},
+    };
+    for (auto const& c : cases) {
+        update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) {
+            w.set_reveal(c.reveal);
+            w.navigate(c.to, window, cx);
+        });
+        EXPECT_EQ(read([](Workspace const& w, vorn::App&) { return w.reveal().has_value(); }), c.stays);
+    }
+}
+
+}  // namespace
+}  // namespace workspace
+
+namespace workspace {
+namespace {
+
+// Six projects on the service, newest first by their update times, each with a page list kept on
+// this computer so that reading its pages ahead leaves a mark in the library.
+class PrewarmTest : public WorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        WorkspaceTest::SetUp();
+        auto const writer = connect().signed_in().user_id();
+        auto lock = service->lock();
+        auto& served = service->area<standin::ProjectsArea>().library().projects;
+        auto const model = served.front();
+        served.clear();
+        for (int i = 0; i < 6; ++i) {
+            auto record = model;
+            record["id"] = fmt::format("project-{}", i);
+            record["updated_at"] = fmt::format("2025-01-0{}T00:00:00Z", 9 - i);
+            record["last_opened_page_id"] = nullptr;
+            served.push_back(record);
+            auto const id = record["id"].get<std::string>();
+            std::vector<library::Page> const kept{listed_page(id, fmt::format("page-{}", i))};
+            ASSERT_TRUE(store->keep_pages(writer, id, kept));
+        }
+    }
+
+    std::size_t read_ahead()
+    {
+        cx->run_until_parked();
+        auto library = read([](Workspace const& w, vorn::App&) { return w.library(); });
+        return cx->read_entity(library, [](library::Library const& l, vorn::App&) { return l.known().size(); });
+    }
+
+    bool listed()
+    {
+        auto library = read([](Workspace const& w, vorn::App&) { return w.library(); });
+        return cx->read_entity(library, [](library::Library const& l, vorn::App&) {
+            return l.projects().state == library::remote::State::Fresh;
+        });
+    }
+};
+
+TEST_F(PrewarmTest, FourRecentProjectsAfter750msThenEvery350ms)
+{
+    open();
+    ASSERT_TRUE(run_until([&] { return listed(); }));
+    auto const ids = read([](Workspace const& w, vorn::App&) { return w.prewarming_ids(); });
+    EXPECT_EQ(ids, (std::vector<std::string>{"project-0", "project-1", "project-2", "project-3"}));
+
+    struct Tick {
+        std::chrono::milliseconds advance;
+        std::size_t read;
+    };
+    Tick const ticks[] = {{749ms, 0}, {1ms, 1}, {349ms, 1}, {1ms, 2}, {350ms, 3}, {350ms, 4}, {5000ms, 4}};
+    for (auto const& tick : ticks) {
+        cx->advance_clock(tick.advance);
+        EXPECT_EQ(read_ahead(), tick.read) << tick.advance.count();
+    }
+}
+
+TEST_F(PrewarmTest, TheSameListIsNotRestartedAnotherOrderIs)
+{
+    open();
+    ASSERT_TRUE(run_until([&] { return listed(); }));
+    cx->advance_clock(400ms);
+    // Arriving at the library home again with the same four projects keeps the running prewarm.
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(Place::Library{}, window, c); });
+    cx->advance_clock(350ms);
+    EXPECT_EQ(read_ahead(), 1U);
+
+    // A newer project moves to the front: a new prewarm, with its own wait.
+    auto library = read([](Workspace const& w, vorn::App&) { return w.library(); });
+    cx->update_entity(library, [](library::Library& l, vorn::Context<library::Library>& c) {
+        auto made = l.projects().list.back();
+        made.id = "project-new";
+        made.updated_at = *util::parse_rfc3339("2026-01-01T00:00:00Z");
+        l.insert_project(made, c);
+    });
+    cx->run_until_parked();
+    EXPECT_EQ(read([](Workspace const& w, vorn::App&) { return w.prewarming_ids(); }),
+              (std::vector<std::string>{"project-new", "project-0", "project-1", "project-2"}));
+    cx->advance_clock(749ms);
+    EXPECT_EQ(read_ahead(), 1U);
+    cx->advance_clock(1ms);
+    // The new project has no kept pages, so its read leaves no mark; project-0 is known already.
+    cx->advance_clock(350ms);
+    cx->advance_clock(350ms);
+    EXPECT_EQ(read_ahead(), 2U);
+}
+
+TEST_F(PrewarmTest, LeavingTheLibraryHomeStopsIt)
+{
+    open();
+    ASSERT_TRUE(run_until([&] { return listed(); }));
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(Place::Settings{0}, window, c); });
+    EXPECT_FALSE(read([](Workspace const& w, vorn::App&) { return w.prewarming_ids().has_value(); }));
+    cx->advance_clock(5000ms);
+    EXPECT_EQ(read_ahead(), 0U);
+}
+
+}  // namespace
+}  // namespace workspace
