@@ -13,9 +13,9 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
 {
     unopened_.reset();
     if (open_page_ && cx.read_entity(open_page_->view).page().id == page.id) {
-        if (auto* input = window.input()) {
-            input->focus(cx.read_entity(open_page_->view).focus_handle(), cx);
-        }
+        open_page_->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+            view.focus_editor(window, c);
+        });
         return;
     }
     util::SharedString project_title;
@@ -47,6 +47,15 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
                                         [](Workspace& self, vorn::Entity<writing_view::WritingView> const&,
                                            writing_view::WritingEvent const& event, vorn::Window& window,
                                            vorn::Context<Workspace>& cx) { self.follow_writing(event, window, cx); });
+    // No read-ahead copy is kept yet, so the view reads the page itself.
+    view.update(cx, [&](writing_view::WritingView& opened, vorn::Context<writing_view::WritingView>& c) {
+        opened.open_found(page_contents::Missing{}, window, c);
+    });
+    // A view replaced without a leave (a page the library chose late) may hold unsaved edits:
+    // they are kept on this computer, as closing the page keeps them.
+    if (open_page_ && page_on_screen(cx).unsaved) {
+        keep_draft_of(open_page_->view, cx);
+    }
     open_page_.emplace(OpenPage{std::move(view), std::move(subscription)});
     keep_last_page(page.project_id, page.id, cx);
     library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
@@ -60,8 +69,18 @@ void Workspace::close_page(vorn::Context<Workspace>& cx)
     if (!open_page_) {
         return;
     }
+    keep_draft_of(open_page_->view, cx);
     open_page_.reset();
     cx.notify();
+}
+
+void Workspace::keep_draft_of(vorn::Entity<writing_view::WritingView> const& view, vorn::Context<Workspace>& cx)
+{
+    // Detached: the draft is written though the view goes away.
+    view.update(cx, [](writing_view::WritingView& open, vorn::Context<writing_view::WritingView>& c) {
+            return open.keep_draft(c);
+        })
+        .detach();
 }
 
 void Workspace::follow_writing(writing_view::WritingEvent const& event, vorn::Window& window,

@@ -10,6 +10,7 @@
 #include "workspace/connection/session_tokens.h"
 #include "workspace/newsletter_signup/newsletter_signup.h"
 #include "workspace/read_ahead.h"
+#include "workspace/writing_view/draft.h"
 
 namespace workspace {
 
@@ -70,6 +71,13 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
 
 void Workspace::navigate(Place place, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
+    if (auto const* page = place.as<Place::Page>(); page != nullptr && open_page_ && place == history_.current &&
+                                                     cx.read_entity(open_page_->view).page().id == page->page) {
+        open_page_->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+            view.focus_editor(window, c);
+        });
+        return;
+    }
     if (auto next = workspace::navigate(history_, leaving_, std::move(place))) {
         leave(std::move(*next), window, cx);
     }
@@ -100,6 +108,9 @@ void Workspace::leave(Leaving next, vorn::Window& window, vorn::Context<Workspac
     case LeaveStep::WaitForSave:
         leaving_ = std::move(next);
         // The history already names the target; the old view stays until the save settles it.
+        open_page_->view.update(cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+            view.save_now(c);
+        });
         cx.notify();
         return;
     }
@@ -121,6 +132,7 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
         reveal_.reset();
     }
     unopened_.reset();
+    unlisted_.reset();
     if (!place.is<Place::Library>()) {
         prewarming_.reset();
     }
@@ -170,6 +182,12 @@ void Workspace::ask_to_discard(Leaving leave, vorn::Window& window, vorn::Contex
                             if (discard) {
                                 // The page's view goes too: kept open behind a canvas, settings or
                                 // record place, it would save the discarded edits on return.
+                                if (workspace.open_page_) {
+                                    workspace.open_page_->view.update(
+                                        cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+                                            view.discard_kept_draft(c);
+                                        });
+                                }
                                 workspace.open_page_.reset();
                                 workspace.arrive_at(std::move(leave), window, cx);
                             } else {
@@ -193,7 +211,17 @@ void Workspace::end_session(vorn::Context<Workspace>& cx)
     if (session_ending_) {
         return;
     }
-    session_ending_ = cx.spawn([](vorn::WeakEntity<Workspace> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    std::optional<vorn::Task<void>> keeping;
+    if (open_page_) {
+        keeping = open_page_->view.update(
+            cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) { return view.keep_draft(c); });
+    }
+    session_ending_ = cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<Workspace> self,
+                                                             vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        // The writer's text is on this computer before the window goes back to sign-in.
+        if (keeping) {
+            co_await std::move(*keeping);
+        }
         auto announced = self.update(cx, [](Workspace&, vorn::Context<Workspace>& cx) {
             cx.emit(WorkspaceEvent::SessionEnded);
         });
@@ -218,12 +246,14 @@ void Workspace::follow_library(LibraryEvent const& event, vorn::Window& window, 
                 open_page(kind.page, window, cx);
             } else if constexpr (std::is_same_v<Kind, library::ListingFailed>) {
                 if (history_.current.belongs_to(kind.project)) {
+                    close_page(cx);
+                    unlisted_.reset();
                     unopened_ = unopened::Unopened{unopened::Unopened::Project{kind.project}};
                     cx.notify();
                 }
                 focus_self(window, cx);
             } else if constexpr (std::is_same_v<Kind, library::PageMissing>) {
-                focus_self(window, cx);
+                page_not_listed(kind.project, kind.page, window, cx);
             } else {
                 end_session(cx);
             }
@@ -231,10 +261,47 @@ void Workspace::follow_library(LibraryEvent const& event, vorn::Window& window, 
         event);
 }
 
+void Workspace::page_not_listed(library::ProjectId const& project, library::PageId const& page, vorn::Window& window,
+                                vorn::Context<Workspace>& cx)
+{
+    if (history_.current == Place(Place::Page{project, page})) {
+        close_page(cx);
+        auto listed = read_ahead::listed_page_ids(cx.read_entity(library_), project);
+        bool const same_project = unopened_ && std::holds_alternative<unopened::Unopened::Page>(unopened_->value) &&
+                                  unopened_->project() == project && unlisted_;
+        if (same_project) {
+            unlisted_->drafts.update(cx, [&](UnlistedDrafts& drafts, vorn::Context<UnlistedDrafts>& c) {
+                drafts.list(std::move(listed), c);
+            });
+        } else {
+            local::ProjectDrafts source{local_, project, util::SharedString(connection_.signed_in().user_id())};
+            auto drafts = cx.new_entity<UnlistedDrafts>([&](vorn::Context<UnlistedDrafts>& c) {
+                return UnlistedDrafts::create(std::move(source), std::move(listed), c);
+            });
+            auto observer = cx.observe(drafts, [](Workspace&, vorn::Entity<UnlistedDrafts> const&,
+                                                  vorn::Context<Workspace>& cx) { cx.notify(); });
+            unlisted_.emplace(Unlisted{std::move(drafts), std::move(observer)});
+        }
+        unopened_ = unopened::Unopened{unopened::Unopened::Page{project, page}};
+        cx.notify();
+    }
+    focus_self(window, cx);
+}
+
 void Workspace::library_observed(vorn::Window&, vorn::Context<Workspace>& cx)
 {
     if (history_.current.is<Place::Library>()) {
         prewarm_projects(cx);
+    }
+    // The drafts shown for a page no longer listed follow the project's list as it is read again.
+    if (unopened_ && std::holds_alternative<unopened::Unopened::Page>(unopened_->value) && unlisted_) {
+        auto const& library = cx.read_entity(library_);
+        if (library.open() && library.open()->project == unopened_->project()) {
+            auto listed = read_ahead::listed_page_ids(library, unopened_->project());
+            unlisted_->drafts.update(cx, [&](UnlistedDrafts& drafts, vorn::Context<UnlistedDrafts>& c) {
+                drafts.list(std::move(listed), c);
+            });
+        }
     }
     cx.notify();
 }
@@ -344,7 +411,10 @@ PageOnScreen Workspace::page_on_screen(vorn::App& app) const
     if (!open_page_) {
         return {};
     }
-    return {app.read_entity(open_page_->view).page().id, false};
+    auto const& view = app.read_entity(open_page_->view);
+    // A page still loading, recovering or failed to load has nothing of the writer's to save.
+    auto const* draft = view.draft();
+    return {view.page().id, draft != nullptr && !std::holds_alternative<autosave::Saved>(draft->autosave.status)};
 }
 
 std::optional<library::Page> Workspace::listed_page(Place::Page const& place, vorn::App& app) const

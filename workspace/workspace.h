@@ -19,12 +19,15 @@
 #include "workspace/navigation/history.h"
 #include "workspace/search/reveal.h"
 #include "workspace/unopened/unopened.h"
+#include "workspace/writing_view/unlisted_drafts.h"
 #include "workspace/writing_view/writing_view.h"
 
 // The entity behind a signed-in main window: it owns the connection to the service, the local
 // store handle, the library and the account, moves between places, lets the open page save before
 // leaving it, and ends the session without losing text.
 namespace workspace {
+
+using writing_view::unlisted_drafts::UnlistedDrafts;
 
 // What the workspace tells the main window; it never closes the window or signs out by itself.
 enum class WorkspaceEvent : std::uint8_t {
@@ -66,6 +69,10 @@ public:
     // ---- following the library ----
     void follow_library(library::LibraryEvent const& event, vorn::Window& window, vorn::Context<Workspace>& cx);
     void list_pages_again(vorn::Context<Workspace>& cx);
+    // Shows the notice of a page no longer listed, with the drafts kept of the project's unlisted
+    // pages, when the writer is still at that page.
+    void page_not_listed(library::ProjectId const& project, library::PageId const& page, vorn::Window& window,
+                         vorn::Context<Workspace>& cx);
 
     // ---- reading ahead and keeping pages ----
     void read_project_ahead(library::ProjectId const& project, vorn::Context<Workspace>& cx);
@@ -85,6 +92,11 @@ public:
     vorn::FocusHandle const& focus_handle() const { return focus_handle_; }
     std::optional<search::Reveal> const& reveal() const { return reveal_; }
     std::optional<unopened::Unopened> const& unopened() const { return unopened_; }
+    // The drafts of the unlisted pages shown with a page's notice.
+    std::optional<vorn::Entity<UnlistedDrafts>> unlisted_drafts() const
+    {
+        return unlisted_ ? std::optional(unlisted_->drafts) : std::nullopt;
+    }
     void set_reveal(std::optional<search::Reveal> reveal) { reveal_ = std::move(reveal); }
     std::optional<util::SharedString> const& library_notice() const { return library_notice_; }
     bool session_ending() const { return session_ending_.has_value(); }
@@ -110,10 +122,17 @@ private:
         vorn::Subscription subscription;
     };
 
+    // The drafts shown with the notice of a page no longer listed; they go with the notice.
+    struct Unlisted {
+        vorn::Entity<UnlistedDrafts> drafts;
+        vorn::Subscription observer;
+    };
+
     void library_observed(vorn::Window& window, vorn::Context<Workspace>& cx);
     void focus_self(vorn::Window& window, vorn::Context<Workspace>& cx);
     // The open page as a leave sees it.
     PageOnScreen page_on_screen(vorn::App& app) const;
+    static void keep_draft_of(vorn::Entity<writing_view::WritingView> const& view, vorn::Context<Workspace>& cx);
     // The library's record of the place's page in its current listing.
     std::optional<library::Page> listed_page(Place::Page const& place, vorn::App& app) const;
 
@@ -132,6 +151,7 @@ private:
     ui::anchors::Anchors anchors_;
     std::optional<OpenPage> open_page_;
     std::optional<unopened::Unopened> unopened_;
+    std::optional<Unlisted> unlisted_;
     std::optional<std::pair<std::vector<library::ProjectId>, vorn::Task<void>>> prewarming_;
     std::optional<vorn::Task<void>> read_around_task_;
     std::optional<search::Reveal> reveal_;

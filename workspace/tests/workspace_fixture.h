@@ -4,7 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "editor/init.h"
 #include "storage/tests/temp_folder.h"
+#include "theme/theme.h"
+#include "vorn_linux/text/tests/text_fixture.h"
 #include "testing/service/projects_area.h"
 #include "vorn/application/test_platform_window.h"
 #include "workspace/account/tests/signed_in_fixture.h"
@@ -19,10 +22,17 @@ protected:
     void SetUp() override
     {
         SignedInTest::SetUp();
+        // The pages open in real editors, which shape their text with the carried faces.
+        cx.emplace(vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf"));
         store.emplace(*storage::Store::open(folder / "orlith.sqlite"));
         window_handle = cx->update([&](vorn::App& app) {
+            app.set_global(api::GlobalRuntime{*runtime});
+            theme::init(theme::ThemePreference::Light, app);
+            editor::init(app);
             return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform), std::nullopt);
+                auto window = std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform), std::nullopt);
+                window->set_text_system(app.text_system());
+                return window;
             });
         });
     }

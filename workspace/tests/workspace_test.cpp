@@ -339,3 +339,162 @@ TEST_F(PrewarmTest, LeavingTheLibraryHomeStopsIt)
 
 }  // namespace
 }  // namespace workspace
+
+namespace workspace {
+namespace {
+
+// A page opened through the library, loaded from the stand-in, and edited.
+class OpenPageTest : public WorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        WorkspaceTest::SetUp();
+        platform->answers_prompts = true;
+        open();
+        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+            w.navigate(Place::Project{"project-salt-road"}, window, c);
+        });
+        ASSERT_TRUE(run_until([&] { return loaded(); }));
+    }
+
+    std::optional<vorn::Entity<writing_view::WritingView>> view()
+    {
+        return read([](Workspace const& w, vorn::App&) { return w.open_view(); });
+    }
+    bool loaded()
+    {
+        auto open = view();
+        return open && cx->read_entity(*open, [](writing_view::WritingView const& v, vorn::App&) { return v.draft() != nullptr; });
+    }
+    std::string open_page_id()
+    {
+        return cx->read_entity(*view(), [](writing_view::WritingView const& v, vorn::App&) { return v.page().id; });
+    }
+    void edit()
+    {
+        cx->update_entity(*view(), [](writing_view::WritingView& v, vorn::Context<writing_view::WritingView>& c) { v.edited(c); });
+    }
+    std::size_t saves() const
+    {
+        return service->requests_to("PUT", "/api/v1/pages/page-salt-road-2/content").size();
+    }
+    void go(Place place)
+    {
+        update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(place, window, c); });
+    }
+    navigation::History history()
+    {
+        return read([](Workspace const& w, vorn::App&) { return w.history(); });
+    }
+};
+
+TEST_F(OpenPageTest, TheChosenPageOpensAndIsRecordedAsTheLastPage)
+{
+    EXPECT_EQ(open_page_id(), "page-salt-road-2");
+    EXPECT_FALSE(read([](Workspace const& w, vorn::App&) { return w.live_session().has_value(); }));
+    ASSERT_TRUE(run_until([&] { return !service->requests_to("PATCH", "/api/v1/projects/project-salt-road/last-page").empty(); }));
+
+    // Going to the open page again only focuses it: the same view stays.
+    auto const first = view()->entity_id();
+    go(Place::Page{"project-salt-road", "page-salt-road-2"});
+    EXPECT_EQ(view()->entity_id(), first);
+    EXPECT_EQ(history().back, std::vector<Place>{Place::Library{}});
+
+    // A listed page opens at once, without asking for the project's pages again.
+    auto const listings = service->requests_to("GET", "/api/v1/pages").size();
+    go(Place::Page{"project-salt-road", "page-salt-road-1"});
+    EXPECT_EQ(open_page_id(), "page-salt-road-1");
+    EXPECT_EQ(service->requests_to("GET", "/api/v1/pages").size(), listings);
+}
+
+TEST_F(OpenPageTest, AMoveWaitsForTheSaveThenArrives)
+{
+    edit();
+    go(Place::Library{});
+    EXPECT_TRUE(read([](Workspace const& w, vorn::App&) { return w.leaving().waiting(); }));
+    EXPECT_TRUE(view().has_value()) << "the old view stays until the save settles the move";
+    ASSERT_TRUE(run_until([&] { return !view().has_value(); }));
+    EXPECT_EQ(saves(), 1U);
+    EXPECT_EQ(current(), Place(Place::Library{}));
+    EXPECT_TRUE(read([](Workspace const& w, vorn::App&) { return w.leaving().none(); }));
+}
+
+TEST_F(OpenPageTest, AFailedSaveAsksAndKeepEditingRestoresTheHistory)
+{
+    {
+        auto lock = service->lock();
+        for (int i = 0; i < 2; ++i) {
+            service->script("PUT", "/api/v1/pages/page-salt-road-2/content",
+                            standin::Script::respond(standin::Reply::refusal(503, "unavailable", "Try again later.")));
+        }
+    }
+    auto const before = history();
+    edit();
+    go(Place::Canvas{"project-salt-road"});
+    go(Place::Settings{0});
+    ASSERT_TRUE(run_until([&] { return !platform->asked_prompts.empty(); }));
+    ASSERT_EQ(platform->asked_prompts.size(), 1U) << "one question at most";
+    auto& asked = platform->asked_prompts.front();
+    EXPECT_EQ(asked.level, vorn::PromptLevel::Warning);
+    EXPECT_EQ(asked.message.view(), "Your latest changes are not saved.");
+    EXPECT_EQ(asked.detail->view(), "Orlith could not confirm them. If you leave now, they are lost.");
+    EXPECT_EQ(asked.buttons, (std::vector<vorn::PromptButton>{{vorn::PromptButton::Kind::Cancel, "Keep Editing"},
+                                                              {vorn::PromptButton::Kind::Other, "Discard Changes"}}));
+    // Moves are ignored while the question is open.
+    go(Place::Library{});
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.go_back(window, c); });
+
+    asked.answer.send(0);
+    cx->run_until_parked();
+    EXPECT_EQ(history(), before);
+    EXPECT_EQ(open_page_id(), "page-salt-road-2");
+    EXPECT_TRUE(read([](Workspace const& w, vorn::App&) { return w.leaving().none(); }));
+}
+
+TEST_F(OpenPageTest, DiscardChangesClosesThePageAndArrives)
+{
+    {
+        auto lock = service->lock();
+        service->script("PUT", "/api/v1/pages/page-salt-road-2/content",
+                        standin::Script::respond(standin::Reply::refusal(503, "unavailable", "Try again later.")));
+    }
+    edit();
+    go(Place::Canvas{"project-salt-road"});
+    ASSERT_TRUE(run_until([&] { return !platform->asked_prompts.empty(); }));
+    platform->asked_prompts.front().answer.send(1);
+    cx->run_until_parked();
+    EXPECT_EQ(current(), Place(Place::Canvas{"project-salt-road"}));
+    // Not kept open behind the canvas: going back would save the discarded edits.
+    EXPECT_FALSE(view().has_value());
+}
+
+TEST_F(OpenPageTest, ADepartureWaitsForTheSaveAndEndsInLeft)
+{
+    edit();
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.leave(Leaving::Depart{}, window, c); });
+    EXPECT_TRUE(sent().empty());
+    ASSERT_TRUE(run_until([&] { return !sent().empty(); }));
+    EXPECT_EQ(saves(), 1U) << "the stand-in has the save before the window may close";
+    EXPECT_EQ(sent(), std::vector<WorkspaceEvent>{WorkspaceEvent::Left});
+}
+
+TEST_F(OpenPageTest, APageNoLongerListedShowsItsNoticeWithTheDrafts)
+{
+    go(Place::Page{"project-salt-road", "page-gone"});
+    ASSERT_TRUE(run_until([&] { return read([](Workspace const& w, vorn::App&) { return w.unopened().has_value(); }); }));
+    auto const notice = read([](Workspace const& w, vorn::App&) { return w.unopened(); });
+    EXPECT_EQ(*notice, (unopened::Unopened{unopened::Unopened::Page{"project-salt-road", "page-gone"}}));
+    EXPECT_FALSE(view().has_value());
+    auto const drafts = read([](Workspace const& w, vorn::App&) { return w.unlisted_drafts(); });
+    ASSERT_TRUE(drafts.has_value());
+
+    // Listing again keeps the notice's drafts entity.
+    auto const listings = service->requests_to("GET", "/api/v1/pages").size();
+    update([](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) { w.list_pages_again(c); });
+    ASSERT_TRUE(run_until([&] { return service->requests_to("GET", "/api/v1/pages").size() > listings; }));
+    run_for(100ms);
+    EXPECT_EQ(read([](Workspace const& w, vorn::App&) { return w.unlisted_drafts(); })->entity_id(), drafts->entity_id());
+}
+
+}  // namespace
+}  // namespace workspace
