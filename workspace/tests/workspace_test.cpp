@@ -478,6 +478,49 @@ TEST_F(OpenPageTest, ADepartureWaitsForTheSaveAndEndsInLeft)
     EXPECT_EQ(sent(), std::vector<WorkspaceEvent>{WorkspaceEvent::Left});
 }
 
+TEST_F(OpenPageTest, TheSessionEndsOnceAfterTheOpenPagesTextIsKept)
+{
+    edit();
+    update([](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        w.end_session(c);
+        w.end_session(c);
+    });
+    ASSERT_TRUE(run_until([&] { return !sent().empty(); }));
+    local::PageBackup const backup(local::LocalStore::open(*store), connect().signed_in().user_id(), "page-salt-road-2",
+                                   "project-salt-road");
+    auto const kept = backup.draft();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_TRUE(kept->has_value()) << "the draft is on this computer when the main window hears of it";
+    run_for(20ms);
+    EXPECT_EQ(sent(), std::vector<WorkspaceEvent>{WorkspaceEvent::SessionEnded});
+}
+
+TEST_F(OpenPageTest, ARenamedPageReplacesItsRecordInTheListing)
+{
+    auto renamed = cx->read_entity(*view(), [](writing_view::WritingView const& v, vorn::App&) { return v.page(); });
+    renamed.title = "The Lantern Night";
+    cx->update_entity(*view(), [&](writing_view::WritingView&, vorn::Context<writing_view::WritingView>& c) {
+        c.emit(writing_view::WritingEvent{writing_view::events::Renamed{renamed}});
+    });
+    cx->run_until_parked();
+    auto library = read([](Workspace const& w, vorn::App&) { return w.library(); });
+    auto const titles = cx->read_entity(library, [](library::Library const& l, vorn::App&) {
+        std::vector<std::string> listed;
+        for (auto const& page : l.open()->pages.list) {
+            listed.push_back(page.title);
+        }
+        return listed;
+    });
+    EXPECT_NE(std::ranges::find(titles, "The Lantern Night"), titles.end());
+
+    // The recovery screen's way back goes to the library home.
+    cx->update_entity(*view(), [&](writing_view::WritingView&, vorn::Context<writing_view::WritingView>& c) {
+        c.emit(writing_view::WritingEvent{writing_view::events::BackToProjects{}});
+    });
+    cx->run_until_parked();
+    EXPECT_EQ(current(), Place(Place::Library{}));
+}
+
 TEST_F(OpenPageTest, APageNoLongerListedShowsItsNoticeWithTheDrafts)
 {
     go(Place::Page{"project-salt-road", "page-gone"});
