@@ -209,6 +209,14 @@ TEST_F(WorkspaceTest, ListingPagesAgainOnlyFromAProjectOrPage)
     ASSERT_TRUE(run_until([&] { return pages_asked() == 2; }));
 }
 
+TEST_F(WorkspaceTest, ANewsletterChoiceOfAnAccountWithoutAnAddressIsOnlyLogged)
+{
+    open(connect(std::optional<std::string>()));
+    update([](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) { w.sign_up_for_newsletter(c); });
+    EXPECT_TRUE(logged("workspace::newsletter_signup", util::log::Level::warn,
+                       "a newsletter choice was made for an account without an address"));
+}
+
 TEST_F(WorkspaceTest, ARevealIsDroppedOnArrivalElsewhere)
 {
     open();
