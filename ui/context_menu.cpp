@@ -41,9 +41,9 @@ ContextMenu ContextMenu::push_item(util::SharedString label, std::shared_ptr<vor
 
 Item* ContextMenu::last_item() { return entries_.empty() ? nullptr : std::get_if<Item>(&entries_.back()); }
 
-ContextMenu ContextMenu::metadata(util::SharedString text) &&
+ContextMenu ContextMenu::metadata(util::SharedString text, std::optional<icon::IconName> icon) &&
 {
-    entries_.emplace_back(Metadata{std::move(text), std::nullopt});
+    entries_.emplace_back(Metadata{std::move(text), icon});
     return std::move(*this);
 }
 

@@ -155,7 +155,7 @@ public:
     {
         return std::move(*this).push_item(std::move(label), nullptr, std::nullopt, false, false);
     }
-    ContextMenu metadata(util::SharedString text) &&;
+    ContextMenu metadata(util::SharedString text, std::optional<icon::IconName> icon = std::nullopt) &&;
     ContextMenu label(util::SharedString text) &&;
     // Wraps the last entry's row when it is an item; otherwise changes nothing.
     ContextMenu marked(vael_target::Wrapper wrapper) &&;

@@ -1,6 +1,7 @@
 #include "util/fatal.h"
 #include "util/log.h"
 #include "vorn/element/element.h"
+#include "vorn/window/prompt_buttons.h"
 #include "vorn/window/prompt_builder_slot.h"
 #include "vorn/window/prompts.h"
 #include "vorn/window/window.h"
@@ -11,6 +12,18 @@ PromptReceiver Window::prompt(PromptLevel level, util::SharedString const& messa
                               std::optional<util::SharedString> const& detail,
                               std::span<util::SharedString const> answers, App& app)
 {
+    std::vector<PromptButton> buttons;
+    buttons.reserve(answers.size());
+    for (util::SharedString const& answer : answers) {
+        buttons.push_back(PromptButton::from_text(answer));
+    }
+    return prompt_with_buttons(*this, level, message, detail, buttons, app);
+}
+
+PromptReceiver prompt_with_buttons(Window& window, PromptLevel level, util::SharedString const& message,
+                                   std::optional<util::SharedString> const& detail,
+                                   std::span<PromptButton const> buttons, App& app)
+{
     PromptBuilderSlot& slot = app.default_global<PromptBuilderSlot>();
     if (slot.opening) {
         util::fatal("internal error: entered unreachable code: Re-entrant window prompting is not supported by Vorn");
@@ -19,20 +32,15 @@ PromptReceiver Window::prompt(PromptLevel level, util::SharedString const& messa
     std::optional<PromptBuilder> builder = std::exchange(slot.custom, std::nullopt);
     PromptBuilder const fallback = slot.fallback;
 
-    std::vector<PromptButton> buttons;
-    buttons.reserve(answers.size());
-    for (util::SharedString const& answer : answers) {
-        buttons.push_back(PromptButton::from_text(answer));
-    }
     std::optional<PromptReceiver> receiver;
     if (builder) {
-        receiver = build_custom_prompt(*builder, level, message, detail, buttons, app);
+        receiver = window.build_custom_prompt(*builder, level, message, detail, buttons, app);
     } else {
-        if (platform_window_) {
-            receiver = platform_window_->prompt(level, message, detail, buttons);
+        if (PlatformWindow* platform = window.platform_window()) {
+            receiver = platform->prompt(level, message, detail, {buttons.begin(), buttons.end()});
         }
         if (!receiver && fallback) {
-            receiver = build_custom_prompt(fallback, level, message, detail, buttons, app);
+            receiver = window.build_custom_prompt(fallback, level, message, detail, buttons, app);
         }
         if (!receiver) {
             // Nothing can show the question: it fails as a prompt dropped unanswered does.

@@ -13,6 +13,7 @@
 #include "auth/error.h"
 #include "auth/signed_in.h"
 #include "collab/session/endpoint.h"
+#include "realtime/endpoint.h"
 
 // The workspace's runner of authenticated service calls: every REST call of the signed-in writer
 // gets a fresh identity token first and runs on the I/O runtime; dropping the waiting side aborts
@@ -49,14 +50,20 @@ using RequestResult = std::expected<T, RequestError>;
 
 class Connection {
 public:
-    Connection(api::Client client, auth::SignedIn signed_in, std::optional<collab::session::Endpoint> collaboration)
-        : client_(std::move(client)), signed_in_(std::move(signed_in)), collaboration_(std::move(collaboration))
+    Connection(api::Client client, auth::SignedIn signed_in, std::optional<collab::session::Endpoint> collaboration,
+               std::optional<realtime::Endpoint> realtime = std::nullopt)
+        : client_(std::move(client)),
+          signed_in_(std::move(signed_in)),
+          collaboration_(std::move(collaboration)),
+          realtime_(std::move(realtime))
     {
     }
 
     api::Client const& client() const { return client_; }
     auth::SignedIn const& signed_in() const { return signed_in_; }
     std::optional<collab::session::Endpoint> const& collaboration() const { return collaboration_; }
+    // The deployment's realtime channel; none where the workspace runs without one (tests).
+    std::optional<realtime::Endpoint> const& realtime_endpoint() const { return realtime_; }
 
     // Starts the call now: takes an identity token (refreshing the session when it is close to
     // expiry; on failure no request is made), then runs `request(client, token)`, which returns the
@@ -98,6 +105,7 @@ private:
     api::Client client_;
     auth::SignedIn signed_in_;
     std::optional<collab::session::Endpoint> collaboration_;
+    std::optional<realtime::Endpoint> realtime_;
 };
 
 }  // namespace workspace::connection

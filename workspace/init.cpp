@@ -1,0 +1,39 @@
+#include "workspace/init.h"
+
+#include "vorn/app/app.h"
+#include "vorn/input/action_registry.h"
+#include "vorn/input/keymap.h"
+#include "workspace/commands/actions.h"
+#include "workspace/menus/actions.h"
+#include "workspace/page_options/actions.h"
+#include "workspace/search/actions.h"
+#include "workspace/settings/nav/actions.h"
+#include "workspace/shell/feedback/actions.h"
+#include "workspace/transfers/actions.h"
+#include "workspace/writing_record/actions.h"
+
+namespace workspace {
+
+void register_actions()
+{
+    using namespace commands;
+    vorn::register_actions<NewProject, NewPage, RenameProject, RenamePage, DeleteProject, DeletePage, TrashProject,
+                           DuplicateProject, TogglePin, ToggleSidebar, OpenSettings, GoToLibrary, GoBack, GoForward,
+                           menus::OpenFeedback, menus::RequestSignOut, settings::nav::ShowSettings,
+                           page_options::ToggleMinimalMode, page_options::ShareProject, writing_record::OpenWritingRecord,
+                           search::SearchWriting, transfers::ImportManuscript, transfers::ExportProject,
+                           shell::feedback::SendFeedback>();
+}
+
+void init(vorn::App& app)
+{
+    app.bind_keys({
+        vorn::KeyBinding::make("secondary-n", commands::NewProject{}),
+        vorn::KeyBinding::make("secondary-shift-n", commands::NewPage{}),
+        vorn::KeyBinding::make("secondary-,", commands::OpenSettings{}),
+    });
+    app.bind_keys({vorn::KeyBinding::make("secondary-enter", shell::feedback::SendFeedback{}, "FeedbackDialog")});
+    app.bind_keys({vorn::KeyBinding::make("secondary-k", search::SearchWriting{})});
+}
+
+}  // namespace workspace

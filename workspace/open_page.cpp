@@ -1,0 +1,132 @@
+#include <algorithm>
+
+#include "api/bridge/on_main.h"
+#include "collab/session/runtime_clock.h"
+#include "workspace/connection/session_tokens.h"
+#include "workspace/titles.h"
+#include "workspace/workspace.h"
+
+// The open page: opening it in a writing view, closing it, and what its view reports.
+namespace workspace {
+
+void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    unopened_.reset();
+    if (open_page_ && cx.read_entity(open_page_->view).page().id == page.id) {
+        open_page_->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+            view.focus_editor(window, c);
+        });
+        return;
+    }
+    util::SharedString project_title;
+    if (auto const* projects = cx.read_entity(library_).projects().known()) {
+        auto const listed = std::ranges::find(*projects, page.project_id, &library::Project::id);
+        if (listed != projects->end()) {
+            project_title = shown_title(listed->title);
+        }
+    }
+    // One collaboration session per project: pages of the same project share its connection.
+    if (live_session_ && live_session_->project() != page.project_id) {
+        live_session_.reset();
+    }
+    if (!live_session_) {
+        if (auto const& endpoint = connection_.collaboration()) {
+            auto tokens = std::make_shared<connection::SessionTokens>(connection_.signed_in());
+            auto [session, task] = collab::session::Session::create(*endpoint, std::move(tokens), page.project_id);
+            std::move(task).start(collab::session::runtime_clock(cx->global<api::GlobalRuntime>().runtime));
+            live_session_ = std::move(session);
+        }
+    }
+    writing_view::OpenPage open{page, std::move(project_title), connection_,
+                                local::PageBackup(local_, connection_.signed_in().user_id(), page.id, page.project_id),
+                                live_session_};
+    auto view = cx.new_entity<writing_view::WritingView>([&](vorn::Context<writing_view::WritingView>& c) {
+        return writing_view::WritingView::create(std::move(open), window, c);
+    });
+    auto subscription = cx.subscribe_in(view, window,
+                                        [](Workspace& self, vorn::Entity<writing_view::WritingView> const&,
+                                           writing_view::WritingEvent const& event, vorn::Window& window,
+                                           vorn::Context<Workspace>& cx) { self.follow_writing(event, window, cx); });
+    // No read-ahead copy is kept yet, so the view reads the page itself.
+    view.update(cx, [&](writing_view::WritingView& opened, vorn::Context<writing_view::WritingView>& c) {
+        opened.open_found(page_contents::Missing{}, window, c);
+    });
+    // A view replaced without a leave (a page the library chose late) may hold unsaved edits:
+    // they are kept on this computer, as closing the page keeps them.
+    if (open_page_ && page_on_screen(cx).unsaved) {
+        keep_draft_of(open_page_->view, cx);
+    }
+    open_page_.emplace(OpenPage{std::move(view), std::move(subscription)});
+    keep_last_page(page.project_id, page.id, cx);
+    library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+        library.page_opened(std::move(page), c);
+    });
+    cx.notify();
+}
+
+void Workspace::close_page(vorn::Context<Workspace>& cx)
+{
+    if (!open_page_) {
+        return;
+    }
+    keep_draft_of(open_page_->view, cx);
+    open_page_.reset();
+    cx.notify();
+}
+
+void Workspace::keep_draft_of(vorn::Entity<writing_view::WritingView> const& view, vorn::Context<Workspace>& cx)
+{
+    // Detached: the draft is written though the view goes away.
+    view.update(cx, [](writing_view::WritingView& open, vorn::Context<writing_view::WritingView>& c) {
+            return open.keep_draft(c);
+        })
+        .detach();
+}
+
+void Workspace::follow_writing(writing_view::WritingEvent const& event, vorn::Window& window,
+                               vorn::Context<Workspace>& cx)
+{
+    namespace events = writing_view::events;
+    std::visit(
+        [&]<typename Kind>(Kind const& kind) {
+            if constexpr (std::is_same_v<Kind, events::Saved> || std::is_same_v<Kind, events::SaveFailed>) {
+                // A leave that waited for this save goes on: to its place, or to the question.
+                if (auto waiting = leaving_.take_waiting()) {
+                    if constexpr (std::is_same_v<Kind, events::Saved>) {
+                        arrive_at(std::move(*waiting), window, cx);
+                    } else {
+                        ask_to_discard(std::move(*waiting), window, cx);
+                    }
+                }
+            } else if constexpr (std::is_same_v<Kind, events::SessionEnded>) {
+                end_session(cx);
+            } else if constexpr (std::is_same_v<Kind, events::Renamed>) {
+                library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+                    library.edit_pages(
+                        kind.page.project_id,
+                        [&](std::vector<library::Page>& pages) {
+                            auto const listed = std::ranges::find(pages, kind.page.id, &library::Page::id);
+                            if (listed != pages.end()) {
+                                *listed = kind.page;
+                            }
+                        },
+                        c);
+                });
+            } else if constexpr (std::is_same_v<Kind, events::BackToProjects>) {
+                navigate(Place::Library{}, window, cx);
+            }
+        },
+        event);
+}
+
+void Workspace::library_changed(vorn::Context<Workspace>&) {}
+
+std::optional<vorn::Entity<writing_view::WritingView>> Workspace::open_view() const
+{
+    if (!open_page_) {
+        return std::nullopt;
+    }
+    return open_page_->view;
+}
+
+}  // namespace workspace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "vorn/input/action.h"
+
+// The settings' way in: the account menu's items and the settings sidebar show a section with it.
+namespace workspace::settings::nav {
+
+// The sections by their byte.
+inline constexpr std::uint8_t preferences_section = 0;
+inline constexpr std::uint8_t profile_section = 2;
+
+struct ShowSettings : vorn::TypedAction<ShowSettings> {
+    static constexpr std::string_view action_name = "workspace::ShowSettings";
+    static constexpr std::string_view documentation = "Shows a section of the settings, as the account menu's items do.";
+    static constexpr bool json_buildable = false;
+    std::uint8_t section = preferences_section;
+
+    ShowSettings() = default;
+    explicit ShowSettings(std::uint8_t section) : section(section) {}
+    friend bool operator==(ShowSettings const&, ShowSettings const&) = default;
+};
+
+}  // namespace workspace::settings::nav

@@ -1,0 +1,196 @@
+#include "workspace/shell/frame.h"
+
+#include "theme/theme.h"
+#include "ui/chrome_button.h"
+#include "ui/icon/logo.h"
+#include "ui/motion/transition.h"
+#include "ui/vael_target.h"
+#include "vorn/window/window.h"
+#include "workspace/search/actions.h"
+#include "workspace/shell/minimal_exit.h"
+#include "workspace/shell/title_bar.h"
+
+namespace workspace::shell {
+
+namespace {
+
+constexpr float inset = 3.0f;
+
+vorn::AnyElement search_entry(bool enabled, vorn::Window& window, vorn::App& app)
+{
+    ui::chrome_button::ChromeButton search("search", util::SharedString::from_static("Search"), ui::icon::IconName::Search);
+    search.disabled = !enabled;
+    search.on_click = [](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
+        window.dispatch_action(std::make_unique<search::SearchWriting>(), app);
+    };
+    vorn::AnyElement button = std::move(search).render(window, app);
+    if (!enabled) {
+        return button;
+    }
+    return vorn::into_any_element(ui::vael_target::VaelTarget("app.search", std::move(button))
+                                      .label(util::SharedString::from_static("Search projects, pages, and chats")));
+}
+
+vorn::AnyElement logo_button(ui::press::ClickHandler on_click, vorn::App& app)
+{
+    vorn::Hsla const colour = theme::ActiveTheme::theme(app).palette().nav_active;
+    return vorn::into_any_element(ui::press::clicks_alone(vorn::div()
+                                                              .id("go-to-library")
+                                                              .role(vorn::A11yRole::Button)
+                                                              .aria_label(util::SharedString::from_static("Go to library"))
+                                                              .flex()
+                                                              .flex_none()
+                                                              .items_center()
+                                                              .p_x(vorn::rems(0.875f))
+                                                              .p_y(vorn::rems(0.5f))
+                                                              .cursor_pointer()
+                                                              .child(ui::icon::Logo{1.25f, 1.25f, colour, ui::icon::LogoName::Product}),
+                                                          std::move(on_click)));
+}
+
+}  // namespace
+
+bool minimal(FrameState const& state) { return state.where == Where::Page && state.minimal_mode && state.writing_view; }
+
+std::optional<SidebarTarget> sidebar_target(FrameState const& state)
+{
+    if (minimal(state)) {
+        return std::nullopt;
+    }
+    switch (state.where) {
+    case Where::Canvas:
+        return SidebarTarget{"canvas-sidebar", state.canvas_sidebar_open};
+    case Where::Settings:
+        return SidebarTarget{"settings-sidebar", true};
+    default:
+        return SidebarTarget{"sidebar", state.sidebar_open};
+    }
+}
+
+std::string_view sidebar_description(Where where)
+{
+    return where == Where::Library || where == Where::Settings ? "Open the library sidebar" : "Open the project sidebar";
+}
+
+vorn::Div sidebar_frame()
+{
+    return vorn::div()
+        .flex()
+        .flex_col()
+        .w(vorn::rems(sidebar_width))
+        .h_full()
+        .min_h(vorn::px(0))
+        .child(vorn::div().h(vorn::rems(2.0f)).mb(vorn::rems(0.25f)).flex_none());
+}
+
+vorn::Div render_frame(vorn::Div root, FrameState const& state, FrameParts parts, vorn::Window& window, vorn::App& app)
+{
+    theme::Palette const& palette = theme::ActiveTheme::theme(app).palette();
+    bool const is_minimal = minimal(state);
+    std::optional<SidebarTarget> const target = sidebar_target(state);
+    float const progress = target ? ui::motion::transition::toggled(util::SharedString(target->key), target->open, sidebar_timing, window, app)
+                                  : 0.0f;
+    float const rem = window.rem_size().value;
+
+    root = std::move(root).flex().flex_row();
+    if (!is_minimal) {
+        root = std::move(root).pt(vorn::px(inset)).pr(vorn::px(inset)).pb(vorn::px(inset)).pl(vorn::px((1.0f - progress) * inset));
+    }
+
+    if (progress > 0.0f) {
+        vorn::Div column = vorn::div().flex().flex_col().h_full().w(vorn::px(progress * sidebar_width * rem)).flex_none();
+        if (progress < 1.0f) {
+            column = std::move(column).opacity(progress).overflow_hidden();
+        }
+        vorn::Div contents = vorn::div().flex().flex_col().h_full().w(vorn::rems(sidebar_width)).min_h(vorn::px(0));
+        if (state.where == Where::Settings) {
+            if (parts.settings_navigation) {
+                contents = std::move(contents).child(parts.settings_navigation());
+            }
+        } else {
+            contents = std::move(contents).child(search_entry(state.search_enabled, window, app));
+            if (parts.navigation) {
+                contents = std::move(contents).child(parts.navigation());
+            }
+            contents = std::move(contents).child(logo_button(parts.on_go_to_library, app));
+        }
+        if (parts.account_control) {
+            contents = std::move(contents).child(parts.account_control());
+        }
+        root = std::move(root).child(std::move(column).child(std::move(contents)));
+    }
+
+    vorn::Div content = vorn::div().id("workspace-content").flex_1().h_full().min_w(vorn::px(0)).overflow_hidden().bg(palette.surface);
+    if (!is_minimal) {
+        content = std::move(content).border_1().border_color(palette.border).rounded(vorn::rems(0.75f));
+    }
+    if (parts.content) {
+        content = std::move(content).child(std::move(*parts.content));
+    }
+    root = std::move(root).child(std::move(content));
+
+    if (!is_minimal && state.where == Where::Library && target && !target->open && progress == 0.0f) {
+        auto hover = parts.on_preview_hover;
+        root = std::move(root).child(vorn::div()
+                                         .id("sidebar-preview-strip")
+                                         .absolute()
+                                         .left(vorn::px(0))
+                                         .top(vorn::px(0))
+                                         .h_full()
+                                         .w(vorn::px(8))
+                                         .on_hover([hover](bool over, vorn::Window& window, vorn::App& app) {
+                                             if (hover) {
+                                                 hover(over, window, app);
+                                             }
+                                         }));
+        float const shown = ui::motion::transition::toggled("sidebar-preview", state.preview_shown, sidebar_timing, window, app);
+        if (shown > 0.0f) {
+            vorn::Div panel = vorn::div()
+                                  .id("sidebar-preview")
+                                  .absolute()
+                                  .left(vorn::px(inset))
+                                  .top(vorn::px(inset))
+                                  .bottom(vorn::px(inset))
+                                  .w(vorn::rems(sidebar_width))
+                                  .flex()
+                                  .flex_col()
+                                  .rounded(vorn::rems(0.75f))
+                                  .bg(palette.surface_secondary)
+                                  .shadow(palette.shadow_popover)
+                                  .opacity(shown)
+                                  .occlude()
+                                  .on_hover([hover](bool over, vorn::Window& window, vorn::App& app) {
+                                      if (hover) {
+                                          hover(over, window, app);
+                                      }
+                                  });
+            if (parts.navigation) {
+                panel = std::move(panel).child(parts.navigation());
+            }
+            if (parts.account_control) {
+                panel = std::move(panel).child(parts.account_control());
+            }
+            root = std::move(root).child(std::move(panel));
+        }
+    }
+
+    if (!is_minimal) {
+        title_bar::TitleBarControls controls;
+        if (state.where != Where::Settings) {
+            controls.on_toggle_sidebar = parts.on_toggle_sidebar;
+        }
+        controls.on_back = parts.on_back;
+        controls.on_forward = parts.on_forward;
+        controls.sidebar_description = sidebar_description(state.where);
+        controls.sidebar_progress = progress;
+        controls.sidebar_open = target && target->open;
+        controls.can_go_back = state.can_go_back;
+        controls.can_go_forward = state.can_go_forward;
+        root = std::move(root).child(std::move(controls));
+    } else {
+        root = std::move(root).child(MinimalExit{parts.on_exit_minimal});
+    }
+    return root;
+}
+
+}  // namespace workspace::shell

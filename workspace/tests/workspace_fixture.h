@@ -1,0 +1,120 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "editor/init.h"
+#include "storage/tests/temp_folder.h"
+#include "theme/theme.h"
+#include "vorn_linux/text/tests/text_fixture.h"
+#include "testing/service/projects_area.h"
+#include "vorn/application/test_platform_window.h"
+#include "workspace/account/tests/signed_in_fixture.h"
+#include "workspace/workspace.h"
+
+namespace workspace::testing {
+
+// A workspace in a window of the test platform, over a real store file and the stand-in, with the
+// events it sent the main window.
+class WorkspaceTest : public SignedInTest {
+protected:
+    void SetUp() override
+    {
+        SignedInTest::SetUp();
+        // The pages open in real editors, which shape their text with the carried faces.
+        cx.emplace(vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf"));
+        store.emplace(*storage::Store::open(folder / "orlith.sqlite"));
+        window_handle = cx->update([&](vorn::App& app) {
+            app.set_global(api::GlobalRuntime{*runtime});
+            theme::init(theme::ThemePreference::Light, app);
+            editor::init(app);
+            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
+                auto window = std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform), std::nullopt);
+                window->set_text_system(app.text_system());
+                return window;
+            });
+        });
+    }
+
+    void TearDown() override
+    {
+        subscription.reset();
+        workspace.reset();
+        platform.reset();
+        // Tasks still waiting on the clock (a prewarm, a read-around) end once the application is
+        // let go.
+        cx->release_app();
+        cx->run_until_parked();
+        SignedInTest::TearDown();
+    }
+
+    // Runs `f(Window&, App&)` in an update of the window.
+    template <typename F>
+    auto in_window(F&& f)
+    {
+        return cx->update([&](vorn::App& app) {
+            auto result = app.update_window_id<vorn::Window>(window_handle->window_id(), std::forward<F>(f));
+            EXPECT_TRUE(result.has_value());
+            if constexpr (!std::is_void_v<typename decltype(result)::value_type>) {
+                return std::move(*result);
+            }
+        });
+    }
+
+    vorn::Entity<Workspace>& open(std::optional<connection::Connection> with = std::nullopt)
+    {
+        auto made = in_window([&](vorn::Window& w, vorn::App& app) {
+            return app.new_entity<Workspace>([&](vorn::Context<Workspace>& c) {
+                return Workspace::create(with ? *with : connect(), local::LocalStore::open(*store), w, c);
+            });
+        });
+        subscription = cx->update([&](vorn::App& app) {
+            return app.subscribe<WorkspaceEvent>(made, [events = events](vorn::Entity<Workspace> const&, WorkspaceEvent const& event,
+                                                                        vorn::App&) { events->push_back(event); });
+        });
+        workspace.emplace(std::move(made));
+        return *workspace;
+    }
+
+    // Runs `f(Workspace&, Window&, Context<Workspace>&)` in an update of the workspace in its window.
+    template <typename F>
+    auto update(F&& f)
+    {
+        return in_window([&](vorn::Window& w, vorn::App& app) {
+            return app.update_entity(*workspace, [&](Workspace& state, vorn::Context<Workspace>& c) { return f(state, w, c); });
+        });
+    }
+
+    template <typename F>
+    auto read(F&& f)
+    {
+        return cx->read_entity(*workspace, [&](Workspace const& state, vorn::App& app) { return f(state, app); });
+    }
+
+    // Emits `event` from the workspace's library, as its requests do.
+    void emit_library(library::LibraryEvent event)
+    {
+        auto library = read([](Workspace const& w, vorn::App&) { return w.library(); });
+        cx->update_entity(library, [&](library::Library&, vorn::Context<library::Library>& c) { c.emit(std::move(event)); });
+        cx->run_until_parked();
+    }
+
+    navigation::Place current()
+    {
+        return read([](Workspace const& w, vorn::App&) { return w.history().current; });
+    }
+
+    std::vector<WorkspaceEvent> const& sent() const { return *events; }
+
+    std::string const user = "user-writer";
+    storage::testing::TempFolder folder;
+    std::optional<storage::Store> store;
+    std::shared_ptr<vorn::TestPlatformWindow> platform = std::make_shared<vorn::TestPlatformWindow>();
+    std::optional<vorn::AnyWindowHandle> window_handle;
+    std::optional<vorn::Entity<Workspace>> workspace;
+    std::shared_ptr<std::vector<WorkspaceEvent>> events = std::make_shared<std::vector<WorkspaceEvent>>();
+    std::optional<vorn::Subscription> subscription;
+};
+
+}  // namespace workspace::testing

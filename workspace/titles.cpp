@@ -1,0 +1,13 @@
+#include "workspace/titles.h"
+
+#include "util/utf8.h"
+
+namespace workspace {
+
+util::SharedString shown_title(std::string_view title)
+{
+    auto const trimmed = util::utf8::trim_white_space(title);
+    return util::SharedString(trimmed.empty() ? std::string_view("Untitled") : trimmed);
+}
+
+}  // namespace workspace

@@ -1,0 +1,435 @@
+#include "workspace/workspace.h"
+
+#include <fmt/format.h>
+
+#include "api/bridge/on_main.h"
+#include "collab/session/runtime_clock.h"
+#include "util/log.h"
+#include "vorn/window/prompt_buttons.h"
+#include "workspace/connection/on_main.h"
+#include "workspace/connection/session_tokens.h"
+#include "workspace/newsletter_signup/newsletter_signup.h"
+#include "workspace/read_ahead.h"
+#include "workspace/writing_view/draft.h"
+
+namespace workspace {
+
+namespace {
+
+constexpr std::string_view target = "workspace";
+
+using library::LibraryEvent;
+using navigation::Place;
+
+}  // namespace
+
+Workspace Workspace::create(connection::Connection connection, local::LocalStore local, vorn::Window& window,
+                            vorn::Context<Workspace>& cx)
+{
+    auto library = cx.new_entity<library::Library>([&](vorn::Context<library::Library>& c) {
+        return library::Library::create(local::LibraryCache{local, util::SharedString(connection.signed_in().user_id())},
+                                        connection, c);
+    });
+    auto account = cx.new_entity<account::Account>(
+        [&](vorn::Context<account::Account>& c) { return account::Account::create(connection, c); });
+
+    std::vector<vorn::Subscription> subscriptions;
+    subscriptions.push_back(cx.subscribe_in(
+        library, window,
+        [](Workspace& self, vorn::Entity<library::Library> const&, LibraryEvent const& event, vorn::Window& window,
+           vorn::Context<Workspace>& cx) { self.follow_library(event, window, cx); }));
+    subscriptions.push_back(cx.observe_in(library, window,
+                                          [](Workspace& self, vorn::Entity<library::Library> const&,
+                                             vorn::Window& window, vorn::Context<Workspace>& cx) {
+                                              self.library_observed(window, cx);
+                                          }));
+    subscriptions.push_back(cx.observe(
+        account, [](Workspace&, vorn::Entity<account::Account> const&, vorn::Context<Workspace>& cx) { cx.notify(); }));
+
+    auto focus = cx.focus_handle();
+    if (auto* input = window.input()) {
+        input->focus(focus, cx);
+    }
+    Workspace workspace(std::move(focus), connection, local, std::move(library), std::move(account));
+    if (auto const& endpoint = connection.realtime_endpoint()) {
+        // One token holder for the channel's every reconnection, so a refresh is made once.
+        auto tokens = std::make_shared<connection::SessionTokens>(connection.signed_in());
+        auto clock = collab::session::runtime_clock(cx->global<api::GlobalRuntime>().runtime);
+        auto started = realtime::Realtime::create(*endpoint, std::move(tokens), std::move(clock));
+        workspace.realtime_ = std::move(started.realtime);
+        workspace.realtime_task_ = cx.background_executor().spawn(std::move(started.task));
+    }
+    if (auto pending = newsletter_signup::Pending::of(connection)) {
+        // Only a choice an earlier start could not send is kept; it is sent again now.
+        workspace.newsletter_task_ = newsletter_signup::subscribe(connection, local, std::move(*pending), true, cx);
+    }
+    workspace.subscriptions_ = std::move(subscriptions);
+    return workspace;
+}
+
+// ---- navigation ------------------------------------------------------------------------------
+
+void Workspace::navigate(Place place, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (auto const* page = place.as<Place::Page>(); page != nullptr && open_page_ && place == history_.current &&
+                                                     cx.read_entity(open_page_->view).page().id == page->page) {
+        open_page_->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+            view.focus_editor(window, c);
+        });
+        return;
+    }
+    if (auto next = workspace::navigate(history_, leaving_, std::move(place))) {
+        leave(std::move(*next), window, cx);
+    }
+}
+
+void Workspace::go_back(vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (auto next = workspace::go_back(history_, leaving_)) {
+        leave(std::move(*next), window, cx);
+    }
+}
+
+void Workspace::go_forward(vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (auto next = workspace::go_forward(history_, leaving_)) {
+        leave(std::move(*next), window, cx);
+    }
+}
+
+void Workspace::leave(Leaving next, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    switch (leave_step(leaving_, next, page_on_screen(cx))) {
+    case LeaveStep::Dropped:
+        return;
+    case LeaveStep::Arrive:
+        arrive_at(std::move(next), window, cx);
+        return;
+    case LeaveStep::WaitForSave:
+        leaving_ = std::move(next);
+        // The history already names the target; the old view stays until the save settles it.
+        open_page_->view.update(cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+            view.save_now(c);
+        });
+        cx.notify();
+        return;
+    }
+}
+
+void Workspace::arrive_at(Leaving leave, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    leaving_ = {};
+    if (auto const* move = leave.navigate()) {
+        arrive(move->target, window, cx);
+    } else if (leave.departing()) {
+        cx.emit(WorkspaceEvent::Left);
+    }
+}
+
+void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (reveal_ && !reveal_->survives(place)) {
+        reveal_.reset();
+    }
+    unopened_.reset();
+    unlisted_.reset();
+    if (!place.is<Place::Library>()) {
+        prewarming_.reset();
+    }
+    std::visit(
+        [&]<typename Kind>(Kind const& kind) {
+            if constexpr (std::is_same_v<Kind, Place::Library>) {
+                // Dropped without keeping a draft: a page is only left for the library home once
+                // its save settled, or the writer chose to discard its changes.
+                open_page_.reset();
+                prewarm_projects(cx);
+                focus_self(window, cx);
+            } else if constexpr (std::is_same_v<Kind, Place::Project>) {
+                library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+                    library.open_project(kind.project, std::nullopt, c);
+                });
+            } else if constexpr (std::is_same_v<Kind, Place::Page>) {
+                if (auto listed = listed_page(kind, cx)) {
+                    open_page(std::move(*listed), window, cx);
+                    return;
+                }
+                library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+                    library.open_project(kind.project, kind.page, c);
+                });
+            } else if constexpr (std::is_same_v<Kind, Place::Settings>) {
+                focus_self(window, cx);
+            }
+        },
+        place.value);
+    cx.notify();
+}
+
+void Workspace::ask_to_discard(Leaving leave, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    auto const buttons = DiscardQuestion::buttons();
+    auto answer = vorn::prompt_with_buttons(window, DiscardQuestion::level, util::SharedString(DiscardQuestion::message),
+                                            util::SharedString(DiscardQuestion::detail), buttons, cx);
+    auto task = cx.spawn_in(window, [answer = std::move(answer), leave = std::move(leave)](
+                                        vorn::WeakEntity<Workspace> self,
+                                        vorn::AsyncWindowContext cx) mutable -> vorn::Task<void> {
+        std::optional<std::size_t> chosen = co_await answer;
+        bool const discard = DiscardQuestion::discards(chosen);
+        auto settled = cx.update([&](vorn::Window& window, vorn::App& app) {
+            return self
+                .update(app,
+                        [&](Workspace& workspace, vorn::Context<Workspace>& cx) {
+                            workspace.leaving_ = {};
+                            if (discard) {
+                                // The page's view goes too: kept open behind a canvas, settings or
+                                // record place, it would save the discarded edits on return.
+                                if (workspace.open_page_) {
+                                    workspace.open_page_->view.update(
+                                        cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+                                            view.discard_kept_draft(c);
+                                        });
+                                }
+                                workspace.open_page_.reset();
+                                workspace.arrive_at(std::move(leave), window, cx);
+                            } else {
+                                keep_editing(std::move(leave), workspace.history_);
+                                cx.notify();
+                            }
+                        })
+                .has_value();
+        });
+        if (!settled || !*settled) {
+            util::log::debug(target, "the window closed while the writer was asked");
+        }
+    });
+    leaving_ = Leaving::Asking{std::move(task)};
+}
+
+// ---- session end -----------------------------------------------------------------------------
+
+void Workspace::end_session(vorn::Context<Workspace>& cx)
+{
+    if (session_ending_) {
+        return;
+    }
+    std::optional<vorn::Task<void>> keeping;
+    if (open_page_) {
+        keeping = open_page_->view.update(
+            cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) { return view.keep_draft(c); });
+    }
+    session_ending_ = cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<Workspace> self,
+                                                             vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        // The writer's text is on this computer before the window goes back to sign-in.
+        if (keeping) {
+            co_await std::move(*keeping);
+        }
+        auto announced = self.update(cx, [](Workspace&, vorn::Context<Workspace>& cx) {
+            cx.emit(WorkspaceEvent::SessionEnded);
+        });
+        if (!announced) {
+            util::log::debug(target, "the workspace closed as its session ended");
+        }
+        co_return;
+    });
+}
+
+// ---- following the library -------------------------------------------------------------------
+
+void Workspace::follow_library(LibraryEvent const& event, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    std::visit(
+        [&]<typename Kind>(Kind const& kind) {
+            if constexpr (std::is_same_v<Kind, library::PageChosen>) {
+                if (!history_.current.belongs_to(kind.page.project_id)) {
+                    return;
+                }
+                history_.current = Place::Page{kind.page.project_id, kind.page.id};
+                open_page(kind.page, window, cx);
+            } else if constexpr (std::is_same_v<Kind, library::ListingFailed>) {
+                if (history_.current.belongs_to(kind.project)) {
+                    close_page(cx);
+                    unlisted_.reset();
+                    unopened_ = unopened::Unopened{unopened::Unopened::Project{kind.project}};
+                    cx.notify();
+                }
+                focus_self(window, cx);
+            } else if constexpr (std::is_same_v<Kind, library::PageMissing>) {
+                page_not_listed(kind.project, kind.page, window, cx);
+            } else {
+                end_session(cx);
+            }
+        },
+        event);
+}
+
+void Workspace::page_not_listed(library::ProjectId const& project, library::PageId const& page, vorn::Window& window,
+                                vorn::Context<Workspace>& cx)
+{
+    if (history_.current == Place(Place::Page{project, page})) {
+        close_page(cx);
+        auto listed = read_ahead::listed_page_ids(cx.read_entity(library_), project);
+        bool const same_project = unopened_ && std::holds_alternative<unopened::Unopened::Page>(unopened_->value) &&
+                                  unopened_->project() == project && unlisted_;
+        if (same_project) {
+            unlisted_->drafts.update(cx, [&](UnlistedDrafts& drafts, vorn::Context<UnlistedDrafts>& c) {
+                drafts.list(std::move(listed), c);
+            });
+        } else {
+            local::ProjectDrafts source{local_, project, util::SharedString(connection_.signed_in().user_id())};
+            auto drafts = cx.new_entity<UnlistedDrafts>([&](vorn::Context<UnlistedDrafts>& c) {
+                return UnlistedDrafts::create(std::move(source), std::move(listed), c);
+            });
+            auto observer = cx.observe(drafts, [](Workspace&, vorn::Entity<UnlistedDrafts> const&,
+                                                  vorn::Context<Workspace>& cx) { cx.notify(); });
+            unlisted_.emplace(Unlisted{std::move(drafts), std::move(observer)});
+        }
+        unopened_ = unopened::Unopened{unopened::Unopened::Page{project, page}};
+        cx.notify();
+    }
+    focus_self(window, cx);
+}
+
+void Workspace::library_observed(vorn::Window&, vorn::Context<Workspace>& cx)
+{
+    if (history_.current.is<Place::Library>()) {
+        prewarm_projects(cx);
+    }
+    // The drafts shown for a page no longer listed follow the project's list as it is read again.
+    if (unopened_ && std::holds_alternative<unopened::Unopened::Page>(unopened_->value) && unlisted_) {
+        auto const& library = cx.read_entity(library_);
+        if (library.open() && library.open()->project == unopened_->project()) {
+            auto listed = read_ahead::listed_page_ids(library, unopened_->project());
+            unlisted_->drafts.update(cx, [&](UnlistedDrafts& drafts, vorn::Context<UnlistedDrafts>& c) {
+                drafts.list(std::move(listed), c);
+            });
+        }
+    }
+    cx.notify();
+}
+
+void Workspace::list_pages_again(vorn::Context<Workspace>& cx)
+{
+    std::optional<library::PageId> wanted;
+    if (auto const* page = history_.current.as<Place::Page>()) {
+        wanted = page->page;
+    } else if (!history_.current.is<Place::Project>()) {
+        return;
+    }
+    library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+        library.reopen_project(*history_.current.project(), std::move(wanted), c);
+    });
+}
+
+// ---- reading ahead ---------------------------------------------------------------------------
+
+void Workspace::read_project_ahead(library::ProjectId const& project, vorn::Context<Workspace>& cx)
+{
+    library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+        library.read_pages_ahead(project, c);
+    });
+}
+
+void Workspace::prewarm_projects(vorn::Context<Workspace>& cx)
+{
+    auto ids = read_ahead::projects_to_prewarm(cx.read_entity(library_));
+    if (prewarming_ && prewarming_->first == ids) {
+        return;
+    }
+    auto task = cx.spawn([ids](vorn::WeakEntity<Workspace> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+        co_await cx.background_executor().timer(read_ahead::prewarm_delay);
+        for (auto const& project : ids) {
+            auto alive = self.update(
+                cx, [&](Workspace& workspace, vorn::Context<Workspace>& cx) { workspace.read_project_ahead(project, cx); });
+            if (!alive) {
+                co_return;
+            }
+            co_await cx.background_executor().timer(read_ahead::prewarm_step);
+        }
+    });
+    prewarming_.emplace(std::move(ids), std::move(task));
+}
+
+std::optional<std::vector<library::ProjectId>> Workspace::prewarming_ids() const
+{
+    if (!prewarming_) {
+        return std::nullopt;
+    }
+    return prewarming_->first;
+}
+
+void Workspace::keep_last_page(library::ProjectId project, library::PageId page, vorn::Context<Workspace>& cx)
+{
+    auto request = connection::run(cx, connection_,
+                                   [project = std::move(project), page = std::move(page)](
+                                       api::Client const& client, std::string const& token) {
+                                       return client.keep_last_page(token, project, page);
+                                   });
+    open_task_ = cx.spawn([request = std::move(request)](vorn::WeakEntity<Workspace> self,
+                                                         vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto kept = co_await std::move(request);
+        if (kept) {
+            co_return;
+        }
+        util::log::warn(target, "the last opened page could not be kept: {}", kept.error());
+        if (!kept.error().session_ended()) {
+            co_return;
+        }
+        if (!self.update(cx, [](Workspace& workspace, vorn::Context<Workspace>& cx) { workspace.end_session(cx); })) {
+            util::log::debug(target, "the workspace closed as its session ended");
+        }
+    });
+}
+
+// ---- newsletter ------------------------------------------------------------------------------
+
+void Workspace::sign_up_for_newsletter(vorn::Context<Workspace>& cx)
+{
+    auto pending = newsletter_signup::Pending::of(connection_);
+    if (!pending) {
+        util::log::warn("workspace::newsletter_signup", "a newsletter choice was made for an account without an address");
+        return;
+    }
+    newsletter_task_ = newsletter_signup::subscribe(connection_, local_, std::move(*pending), false, cx);
+}
+
+void Workspace::set_library_notice(util::SharedString notice, vorn::Context<Workspace>& cx)
+{
+    library_notice_ = std::move(notice);
+    cx.notify();
+}
+
+// ---- helpers ---------------------------------------------------------------------------------
+
+void Workspace::focus_self(vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (auto* input = window.input()) {
+        input->focus(focus_handle_, cx);
+    }
+}
+
+PageOnScreen Workspace::page_on_screen(vorn::App& app) const
+{
+    if (!open_page_) {
+        return {};
+    }
+    auto const& view = app.read_entity(open_page_->view);
+    // A page still loading, recovering or failed to load has nothing of the writer's to save.
+    auto const* draft = view.draft();
+    return {view.page().id, draft != nullptr && !std::holds_alternative<autosave::Saved>(draft->autosave.status)};
+}
+
+std::optional<library::Page> Workspace::listed_page(Place::Page const& place, vorn::App& app) const
+{
+    auto const& open = app.read_entity(library_).open();
+    auto const* list = open ? open->pages.known() : nullptr;
+    if (list == nullptr) {
+        return std::nullopt;
+    }
+    auto const found = std::ranges::find_if(
+        *list, [&](library::Page const& page) { return page.id == place.page && page.project_id == place.project; });
+    if (found == list->end()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+}  // namespace workspace

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "collab/session/session.h"
+#include "realtime/realtime.h"
+#include "ui/anchors.h"
+#include "util/shared_string.h"
+#include "vorn/app/app.h"
+#include "vorn/window/window.h"
+#include "workspace/account/account.h"
+#include "workspace/connection/connection.h"
+#include "workspace/leaving.h"
+#include "workspace/library/library.h"
+#include "workspace/local/local_store.h"
+#include "workspace/navigation/history.h"
+#include "workspace/search/reveal.h"
+#include "workspace/unopened/unopened.h"
+#include "workspace/writing_view/unlisted_drafts.h"
+#include "workspace/writing_view/writing_view.h"
+
+// The entity behind a signed-in main window: it owns the connection to the service, the local
+// store handle, the library and the account, moves between places, lets the open page save before
+// leaving it, and ends the session without losing text.
+namespace workspace {
+
+using writing_view::unlisted_drafts::UnlistedDrafts;
+
+// What the workspace tells the main window; it never closes the window or signs out by itself.
+enum class WorkspaceEvent : std::uint8_t {
+    Left,              // a departure finished: the open page saved, or its changes were discarded
+    SessionEnded,      // the service refused the session; the writer signs in again
+    SignOutRequested,  // the writer asked to log out
+};
+
+class Workspace {
+public:
+    using Place = navigation::Place;
+
+    // Builds and wires the workspace's parts in their order and starts their first reads.
+    static Workspace create(connection::Connection connection, local::LocalStore local, vorn::Window& window,
+                            vorn::Context<Workspace>& cx);
+
+    // ---- navigation: the history moves at once, the view on arrival ----
+    void navigate(Place place, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void go_back(vorn::Window& window, vorn::Context<Workspace>& cx);
+    void go_forward(vorn::Window& window, vorn::Context<Workspace>& cx);
+    void leave(Leaving leave, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void arrive_at(Leaving leave, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void arrive(Place place, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Shows the discard question for a leave whose save failed, and settles it by the answer.
+    void ask_to_discard(Leaving leave, vorn::Window& window, vorn::Context<Workspace>& cx);
+
+    // Keeps the open page's text on this computer, then tells the main window; once per workspace.
+    void end_session(vorn::Context<Workspace>& cx);
+
+    // ---- the open page ----
+    // Opens the page in a new writing view, or only focuses it when it is the open page.
+    void open_page(library::Page page, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Closes the open page, keeping its text on this computer.
+    void close_page(vorn::Context<Workspace>& cx);
+    void follow_writing(writing_view::WritingEvent const& event, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Gives the open page its project's title as the library now lists it.
+    void library_changed(vorn::Context<Workspace>& cx);
+
+    // ---- following the library ----
+    void follow_library(library::LibraryEvent const& event, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void list_pages_again(vorn::Context<Workspace>& cx);
+    // Shows the notice of a page no longer listed, with the drafts kept of the project's unlisted
+    // pages, when the writer is still at that page.
+    void page_not_listed(library::ProjectId const& project, library::PageId const& page, vorn::Window& window,
+                         vorn::Context<Workspace>& cx);
+
+    // ---- reading ahead and keeping pages ----
+    void read_project_ahead(library::ProjectId const& project, vorn::Context<Workspace>& cx);
+    void prewarm_projects(vorn::Context<Workspace>& cx);
+    void keep_last_page(library::ProjectId project, library::PageId page, vorn::Context<Workspace>& cx);
+
+    // Sends the newsletter choice the writer made at sign-up; replaces a send under way.
+    void sign_up_for_newsletter(vorn::Context<Workspace>& cx);
+    void set_library_notice(util::SharedString notice, vorn::Context<Workspace>& cx);
+
+    navigation::History const& history() const { return history_; }
+    Leaving const& leaving() const { return leaving_; }
+    vorn::Entity<library::Library> const& library() const { return library_; }
+    vorn::Entity<account::Account> const& account() const { return account_; }
+    connection::Connection const& connection() const { return connection_; }
+    local::LocalStore const& local() const { return local_; }
+    vorn::FocusHandle const& focus_handle() const { return focus_handle_; }
+    std::optional<search::Reveal> const& reveal() const { return reveal_; }
+    std::optional<unopened::Unopened> const& unopened() const { return unopened_; }
+    // The drafts of the unlisted pages shown with a page's notice.
+    std::optional<vorn::Entity<UnlistedDrafts>> unlisted_drafts() const
+    {
+        return unlisted_ ? std::optional(unlisted_->drafts) : std::nullopt;
+    }
+    void set_reveal(std::optional<search::Reveal> reveal) { reveal_ = std::move(reveal); }
+    std::optional<util::SharedString> const& library_notice() const { return library_notice_; }
+    bool session_ending() const { return session_ending_.has_value(); }
+    std::optional<std::vector<library::ProjectId>> prewarming_ids() const;
+    std::optional<realtime::Realtime> const& realtime() const { return realtime_; }
+    std::optional<vorn::Entity<writing_view::WritingView>> open_view() const;
+    std::optional<collab::session::Session> const& live_session() const { return live_session_; }
+
+private:
+    Workspace(vorn::FocusHandle focus_handle, connection::Connection connection, local::LocalStore local,
+              vorn::Entity<library::Library> library, vorn::Entity<account::Account> account)
+        : focus_handle_(std::move(focus_handle)),
+          connection_(std::move(connection)),
+          local_(std::move(local)),
+          library_(std::move(library)),
+          account_(std::move(account))
+    {
+    }
+
+    // The open page's view with the workspace's subscription to its events.
+    struct OpenPage {
+        vorn::Entity<writing_view::WritingView> view;
+        vorn::Subscription subscription;
+    };
+
+    // The drafts shown with the notice of a page no longer listed; they go with the notice.
+    struct Unlisted {
+        vorn::Entity<UnlistedDrafts> drafts;
+        vorn::Subscription observer;
+    };
+
+    void library_observed(vorn::Window& window, vorn::Context<Workspace>& cx);
+    void focus_self(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The open page as a leave sees it.
+    PageOnScreen page_on_screen(vorn::App& app) const;
+    static void keep_draft_of(vorn::Entity<writing_view::WritingView> const& view, vorn::Context<Workspace>& cx);
+    // The library's record of the place's page in its current listing.
+    std::optional<library::Page> listed_page(Place::Page const& place, vorn::App& app) const;
+
+    // Declaration order is release order: the focus first, the connection and the realtime
+    // channel before the entities and tasks that use them, the subscriptions last.
+    vorn::FocusHandle focus_handle_;
+    connection::Connection connection_;
+    std::optional<realtime::Realtime> realtime_;
+    std::optional<vorn::Task<void>> realtime_task_;
+    // The open project's collaboration session; another project's replaces it.
+    std::optional<collab::session::Session> live_session_;
+    local::LocalStore local_;
+    vorn::Entity<library::Library> library_;
+    vorn::Entity<account::Account> account_;
+    navigation::History history_;
+    ui::anchors::Anchors anchors_;
+    std::optional<OpenPage> open_page_;
+    std::optional<unopened::Unopened> unopened_;
+    std::optional<Unlisted> unlisted_;
+    std::optional<std::pair<std::vector<library::ProjectId>, vorn::Task<void>>> prewarming_;
+    std::optional<vorn::Task<void>> read_around_task_;
+    std::optional<search::Reveal> reveal_;
+    Leaving leaving_;
+    std::optional<vorn::Task<void>> session_ending_;
+    std::optional<vorn::Task<void>> create_task_;
+    std::optional<vorn::Task<void>> delete_task_;
+    std::optional<util::SharedString> library_notice_;
+    std::optional<vorn::Task<void>> newsletter_task_;
+    std::optional<vorn::Task<void>> pin_task_;
+    std::optional<vorn::Task<void>> open_task_;
+    // Kept for the workspace's life: library events, library observer, account observer.
+    std::vector<vorn::Subscription> subscriptions_;
+
+public:
+    bool sidebar_open = true;
+    bool minimal_mode = false;
+};
+
+}  // namespace workspace
