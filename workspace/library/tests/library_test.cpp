@@ -219,15 +219,7 @@ TEST_F(LibraryTest, AFailedListingKeepsTheKeptListWithTheSentence)
 
 TEST_F(LibraryTest, AnEndedSessionEndsTheSessionOnce)
 {
-    auto session = auth::testing_support::wait(firebase->sign_in_with_password("writer@example.com", "correct horse 1")).value();
-    {
-        auto lock = service->lock();
-        area().refresh_tokens.clear();
-    }
-    auto signed_in = auth::SignedIn::kept(*firebase, {session.user_id, std::nullopt, session.refresh_token});
-    connection::Connection ended(api::Client::create(*http, *api::Url::parse(service->https_base())).value(), std::move(signed_in),
-                                 std::nullopt);
-    auto const library = open_library(ended);
+    auto const library = open_library(ended_connection());
     ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
     EXPECT_EQ(read(library, [](Library const& l) { return *l.projects().asking.failure(); }), "Your session has ended. Sign in again.");
     run_for(50ms);

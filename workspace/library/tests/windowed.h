@@ -96,6 +96,19 @@ protected:
         return with_window([](vorn::Window& window, vorn::App&) { return window.input()->focus(); });
     }
 
+    // A connection whose sign-in can no longer be refreshed: every request ends the session.
+    connection::Connection ended_connection()
+    {
+        auto session = auth::testing_support::wait(firebase->sign_in_with_password("writer@example.com", "correct horse 1")).value();
+        {
+            auto lock = service->lock();
+            area().refresh_tokens.clear();
+        }
+        auto signed_in = auth::SignedIn::kept(*firebase, {session.user_id, std::nullopt, session.refresh_token});
+        return connection::Connection(api::Client::create(*http, *api::Url::parse(service->https_base())).value(), std::move(signed_in),
+                                      std::nullopt);
+    }
+
     std::shared_ptr<vorn::TestPlatformWindow> platform;
     std::optional<vorn::AnyWindowHandle> handle;
     vorn::Entity<Screen> screen;
