@@ -260,7 +260,8 @@ vorn::AnyElement SearchPalette::render_hits(vorn::Context<SearchPalette>& cx)
     if (auto const* searching = std::get_if<Searching>(&results_); searching && searching->previous) {
         hits = &searching->previous->hits;
     }
-    vorn::HighlightStyle const highlight{.color = palette.text, .font_weight = 500.0f};
+    // A previous list is dimmed whole, its marks too.
+    vorn::HighlightStyle const highlight{.color = live ? palette.text : palette.placeholder, .font_weight = 500.0f};
     vorn::Div list = vorn::div()
                          .id("search-hits")
                          .track_scroll(scroll_)

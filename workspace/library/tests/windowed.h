@@ -27,6 +27,14 @@ struct Screen {
 
 class WindowedTest : public SignedInTest {
 protected:
+    // Every character one em wide, unless a test draws real pixels.
+    virtual std::shared_ptr<vorn::PlatformTextSystem> text_system() { return std::make_shared<vorn::testing::FakeTextPlatform>(); }
+    virtual theme::Theme make_theme(vorn::App&)
+    {
+        vorn::Font const sans{util::SharedString("Sans"), {}, std::nullopt, vorn::font_weight_normal, vorn::FontStyle::Normal};
+        return theme::Theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces{sans, sans, sans}};
+    }
+
     template <typename F>
     auto with_window(F&& f)
     {
@@ -35,14 +43,14 @@ protected:
     void SetUp() override
     {
         SignedInTest::SetUp();
-        cx.emplace(std::make_shared<vorn::testing::FakeTextPlatform>());
+        cx.emplace(text_system());
         cx->update([&](vorn::App& app) {
             app.set_global(api::GlobalRuntime{*runtime});
-            vorn::Font const sans{util::SharedString("Sans"), {}, std::nullopt, vorn::font_weight_normal, vorn::FontStyle::Normal};
-            app.set_global(theme::Theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces{sans, sans, sans}});
+            app.set_global(make_theme(app));
             ui::init(app);
         });
         platform = std::make_shared<vorn::TestPlatformWindow>();
+        platform->size = window_size;
         handle = cx->update([&](vorn::App& app) {
             return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
                 return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
@@ -109,6 +117,7 @@ protected:
                                       std::nullopt);
     }
 
+    vorn::Size<vorn::Pixels> window_size{vorn::px(800), vorn::px(600)};
     std::shared_ptr<vorn::TestPlatformWindow> platform;
     std::optional<vorn::AnyWindowHandle> handle;
     vorn::Entity<Screen> screen;
