@@ -93,6 +93,40 @@ Json hit(std::string_view title, Json snippet, Json const& project, std::string_
                 {"project_title", project["title"]}};
 }
 
+constexpr std::size_t max_words = 16;
+
+std::size_t word_count(std::string_view query)
+{
+    std::size_t words = 0;
+    bool in_word = false;
+    for (char c : query) {
+        bool const blank = c == ' ' || c == '\t' || c == '\n';
+        words += !blank && !in_word;
+        in_word = !blank;
+    }
+    return words;
+}
+
+// What an empty query answers: the writer's most recently updated projects, as project hits.
+template <typename Wanted>
+Json recent_items(Library const& library, Wanted const& wanted)
+{
+    std::vector<Json const*> recent;
+    for (auto const& project : library.projects) {
+        if (wanted(project) && !project.value("is_archived", false)) {
+            recent.push_back(&project);
+        }
+    }
+    std::ranges::stable_sort(recent, [](Json const* a, Json const* b) {
+        return a->value("updated_at", std::string()) > b->value("updated_at", std::string());
+    });
+    Json projects = Json::array();
+    for (std::size_t i = 0; i < recent.size() && i < 5; ++i) {
+        projects.push_back(hit((*recent[i])["title"].get<std::string>(), Json{{"text", ""}, {"ranges", Json::array()}}, *recent[i], "project"));
+    }
+    return Json{{"projects", std::move(projects)}, {"pages", Json::array()}, {"chats", Json::array()}, {"fuzzy", false}};
+}
+
 }  // namespace
 
 void SearchArea::install(Service& service)
@@ -105,11 +139,17 @@ void SearchArea::install(Service& service)
         if (!query || (body->contains("project_id") && !(*body)["project_id"].is_string())) {
             return bad_request("A query is needed.");
         }
+        std::optional<std::string> const only = text_member(*body, "project_id");
+        auto wanted = [&](Json const& project) { return !only || project["id"] == *only; };
+        if (query->empty()) {
+            return ok(recent_items(library, wanted));
+        }
         if (query->find_first_not_of(" \t\n") == std::string::npos) {
             return Reply::refusal(422, "query_too_short", "Type something to search for.");
         }
-        std::optional<std::string> const only = text_member(*body, "project_id");
-        auto wanted = [&](Json const& project) { return !only || project["id"] == *only; };
+        if (word_count(*query) > max_words) {
+            return Reply::refusal(422, "validation_error", "Search for 16 words or fewer.");
+        }
 
         Json projects = Json::array();
         Json pages = Json::array();

@@ -99,11 +99,14 @@ public:
     // The workspace opened `page`: it becomes the project's last opened page and the open page.
     void page_opened(Page page, vorn::Context<Library>& cx);
 
-    // Commits a title typed for a listed project: trimmed, it shows in the list at once and is sent
-    // to the service; an empty or unchanged title, an unlisted project or a rename already being
-    // saved sends nothing. On failure the earlier title comes back and `rename_failure` holds the
-    // writer's sentence.
-    void rename_project(ProjectId const& project, std::string_view typed_title, vorn::Context<Library>& cx);
+    // The rename in place: `start_rename_project` answers whether the project is listed and, when no
+    // rename is under way, puts its title in a focused field. Enter or the field losing the focus
+    // commits it (`finish_rename_project`): trimmed, a new title shows in the list at once and is
+    // sent to the service, and on failure the earlier title comes back with `rename_failure`
+    // holding the writer's sentence. Escape, or an empty or unchanged title, ends it unsent.
+    bool start_rename_project(ProjectId const& project, vorn::Window& window, vorn::Context<Library>& cx);
+    void finish_rename_project(vorn::Window& window, vorn::Context<Library>& cx);
+    void stop_renaming_project(vorn::Window& window, vorn::Context<Library>& cx);
 
     // Pinned projects, latest pin first, those without a pin time last.
     std::vector<Project const*> pinned_projects() const;

@@ -2,8 +2,8 @@
 
 #include "storage/tests/temp_folder.h"
 #include "testing/service/projects_area.h"
-#include "workspace/account/tests/signed_in_fixture.h"
 #include "workspace/library/library.h"
+#include "workspace/library/tests/windowed.h"
 
 namespace workspace::library {
 namespace {
@@ -36,11 +36,11 @@ Page page(std::string id, std::string project_id, std::int64_t sort_order = 0)
 }
 
 // A library over a real store file and the stand-in (with its seeded projects) over HTTPS.
-class LibraryTest : public testing::SignedInTest {
+class LibraryTest : public testing::WindowedTest {
 protected:
     void SetUp() override
     {
-        SignedInTest::SetUp();
+        WindowedTest::SetUp();
         store.emplace(*storage::Store::open(folder / "orlith.sqlite"));
     }
 
@@ -219,15 +219,7 @@ TEST_F(LibraryTest, AFailedListingKeepsTheKeptListWithTheSentence)
 
 TEST_F(LibraryTest, AnEndedSessionEndsTheSessionOnce)
 {
-    auto session = auth::testing_support::wait(firebase->sign_in_with_password("writer@example.com", "correct horse 1")).value();
-    {
-        auto lock = service->lock();
-        area().refresh_tokens.clear();
-    }
-    auto signed_in = auth::SignedIn::kept(*firebase, {session.user_id, std::nullopt, session.refresh_token});
-    connection::Connection ended(api::Client::create(*http, *api::Url::parse(service->https_base())).value(), std::move(signed_in),
-                                 std::nullopt);
-    auto const library = open_library(ended);
+    auto const library = open_library(ended_connection());
     ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
     EXPECT_EQ(read(library, [](Library const& l) { return *l.projects().asking.failure(); }), "Your session has ended. Sign in again.");
     run_for(50ms);
@@ -487,81 +479,169 @@ TEST_F(LibraryTest, EditsReachOnlyTheOpenListing)
     EXPECT_TRUE(events->empty());
 }
 
+// The rename in a window: the sidebar's stand-in is a focusable element beside the title field,
+// which shows while the library edits a title.
 class RenameTest : public LibraryTest {
 protected:
-    std::string title_of(vorn::Entity<Library> const& library, std::string const& id)
+    void SetUp() override
     {
-        return read(library, [&](Library const& l) { return std::ranges::find(l.projects().list, id, &Project::id)->title; });
+        LibraryTest::SetUp();
+        library = open_library();
+        ASSERT_TRUE(run_until([&] { return projects_settled(*library); }));
+        sidebar = cx->update([](vorn::App& app) { return app.focus_handle(); });
+        build = [this](vorn::Window&, vorn::App& app) {
+            auto root = vorn::div().id("sidebar").track_focus(*sidebar).size_full();
+            if (auto const* editing = editing_now(app)) {
+                root = std::move(root).child(vorn::AnyView(editing->field));
+            }
+            return vorn::into_any_element(std::move(root));
+        };
+        focus(*sidebar);
     }
+
+    rename::Editing const* editing_now(vorn::App& app) const
+    {
+        auto const& renaming = library->read(app).renaming();
+        return renaming ? std::get_if<rename::Editing>(&*renaming) : nullptr;
+    }
+    bool start(ProjectId const& project)
+    {
+        bool started = false;
+        with_window([&](vorn::Window& window, vorn::App& app) {
+            started = library->update(app, [&](Library& l, vorn::Context<Library>& c) { return l.start_rename_project(project, window, c); });
+        });
+        draw();
+        return started;
+    }
+    bool editing() { return cx->update([&](vorn::App& app) { return editing_now(app) != nullptr; }); }
+    bool saving()
+    {
+        return read(*library, [](Library const& l) { return l.renaming() && std::holds_alternative<rename::Saving>(*l.renaming()); });
+    }
+    std::string title_of(std::string const& id)
+    {
+        return read(*library, [&](Library const& l) { return std::ranges::find(l.projects().list, id, &Project::id)->title; });
+    }
+    std::optional<std::string> failure() { return read(*library, [](Library const& l) { return l.rename_failure(); }); }
     std::size_t renames() const { return service->requests_to("PATCH", "/api/v1/projects/project-salt-road").size(); }
-    bool saving(vorn::Entity<Library> const& library)
-    {
-        return read(library, [](Library const& l) { return l.renaming().has_value(); });
-    }
+
+    std::optional<vorn::Entity<Library>> library;
+    std::optional<vorn::FocusHandle> sidebar;
 };
+
+TEST_F(RenameTest, StartingPutsTheWholeTitleInAFocusedFieldAndEscapeSendsNothing)
+{
+    auto const title = title_of("project-salt-road");
+    EXPECT_FALSE(start("project-not-listed"));
+    EXPECT_FALSE(editing());
+
+    ASSERT_TRUE(start("project-salt-road"));
+    ASSERT_TRUE(editing());
+    auto const field_focus = cx->update([&](vorn::App& app) {
+        auto const& field = editing_now(app)->field.read(app);
+        EXPECT_EQ(field.content.text.view(), title);
+        EXPECT_EQ(field.content.anchor, 0u);
+        EXPECT_EQ(field.content.head, title.size()) << "the whole title is selected";
+        EXPECT_EQ(field.placeholder.view(), "Project title");
+        EXPECT_FALSE(field.limit);
+        return field.focus_handle.id();
+    });
+    EXPECT_EQ(focused(), field_focus);
+    EXPECT_TRUE(start("project-salt-road")) << "a second start while editing changes nothing";
+    type("Something else");
+
+    key("escape");
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(focused(), sidebar->id()) << "the focus goes back where it was";
+    EXPECT_EQ(title_of("project-salt-road"), title);
+    run_for(50ms);
+    EXPECT_EQ(renames(), 0u);
+}
 
 TEST_F(RenameTest, ANewTitleShowsAtOnceIsSentTrimmedAndKept)
 {
-    auto const library = open_library();
-    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
-    update(library, [](Library& l, vorn::Context<Library>& c) { l.rename_project("project-salt-road", "  The Long Road \n", c); });
-    EXPECT_EQ(title_of(library, "project-salt-road"), "The Long Road") << "shown before the service answers";
-    EXPECT_TRUE(saving(library));
-    ASSERT_TRUE(run_until([&] { return !saving(library); }));
+    ASSERT_TRUE(start("project-salt-road"));
+    type("  The Long Road ");
+    key("enter");
+    EXPECT_EQ(title_of("project-salt-road"), "The Long Road") << "shown before the service answers";
+    EXPECT_TRUE(saving());
+    EXPECT_EQ(focused(), sidebar->id());
+    ASSERT_TRUE(run_until([&] { return !saving(); }));
 
     auto const sent = service->requests_to("PATCH", "/api/v1/projects/project-salt-road");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent.front().body, R"({"title":"The Long Road"})");
     EXPECT_EQ(sent.front().header("Content-Type"), "application/json");
-    EXPECT_EQ(title_of(library, "project-salt-road"), "The Long Road");
-    EXPECT_EQ(read(library, [](Library const& l) { return l.rename_failure(); }), std::nullopt);
+    EXPECT_EQ(title_of("project-salt-road"), "The Long Road");
+    EXPECT_EQ(failure(), std::nullopt);
     cx->run_until_parked();
     auto const kept = store->projects(user).value();
     ASSERT_TRUE(kept);
     EXPECT_EQ(std::ranges::find(*kept, "project-salt-road", &Project::id)->title, "The Long Road");
 }
 
+TEST_F(RenameTest, LosingTheFocusCommitsLikeEnter)
+{
+    ASSERT_TRUE(start("project-salt-road"));
+    type("Tidewater");
+    focus(*sidebar);
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(title_of("project-salt-road"), "Tidewater");
+    ASSERT_TRUE(run_until([&] { return !saving(); }));
+    EXPECT_EQ(renames(), 1u);
+}
+
 TEST_F(RenameTest, TitlesThatSendNothing)
 {
-    auto const library = open_library();
-    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
-    auto const title = title_of(library, "project-salt-road");
-    for (auto typed : {std::string("   "), std::string(""), " " + title + " "}) {
-        update(library, [&](Library& l, vorn::Context<Library>& c) { l.rename_project("project-salt-road", typed, c); });
-        EXPECT_FALSE(saving(library)) << '"' << typed << '"';
-        EXPECT_EQ(title_of(library, "project-salt-road"), title);
+    auto const title = title_of("project-salt-road");
+    for (auto typed : {std::string("   "), " " + title + " ", std::string()}) {
+        ASSERT_TRUE(start("project-salt-road"));
+        if (typed.empty()) {
+            key("backspace");  // the selected title goes
+        } else {
+            type(typed);
+        }
+        key("enter");
+        EXPECT_FALSE(editing()) << '"' << typed << '"';
+        EXPECT_FALSE(saving()) << '"' << typed << '"';
+        EXPECT_EQ(title_of("project-salt-road"), title);
     }
-    update(library, [](Library& l, vorn::Context<Library>& c) { l.rename_project("project-not-listed", "Anything", c); });
-    EXPECT_FALSE(saving(library));
+    // The project left the list while its title was edited.
+    ASSERT_TRUE(start("project-salt-road"));
+    type("Gone");
+    update(*library, [](Library& l, vorn::Context<Library>& c) { l.remove_project("project-salt-road", Removal::Trashed, c); });
+    key("enter");
+    EXPECT_FALSE(saving());
     run_for(50ms);
     EXPECT_EQ(renames(), 0u);
 }
 
-TEST_F(RenameTest, AFailedRenameRestoresTheTitleOnlyAndSaysWhy)
+TEST_F(RenameTest, AFailedRenameRestoresTheTitleOnlyAndSaysWhyUntilTheNextStart)
 {
-    auto const library = open_library();
-    ASSERT_TRUE(run_until([&] { return projects_settled(library); }));
-    auto const title = title_of(library, "project-salt-road");
+    auto const title = title_of("project-salt-road");
     service->script("PATCH", "/api/v1/projects/project-salt-road",
                     standin::Script::respond(standin::Reply::refusal(409, "conflict", "That title is taken."), 200ms));
-    update(library, [](Library& l, vorn::Context<Library>& c) { l.rename_project("project-salt-road", "Taken", c); });
+    ASSERT_TRUE(start("project-salt-road"));
+    type("Taken");
+    key("enter");
     // While it is saved the writer pins the project, and a second rename changes nothing.
     auto const now = std::chrono::sys_days(std::chrono::year(2026) / 12 / 18);
-    update(library, [&](Library& l, vorn::Context<Library>& c) {
-        l.set_pinned("project-salt-road", true, now, c);
-        l.rename_project("project-salt-road", "Second", c);
-    });
-    EXPECT_EQ(title_of(library, "project-salt-road"), "Taken");
-    ASSERT_TRUE(run_until([&] { return !saving(library); }));
+    update(*library, [&](Library& l, vorn::Context<Library>& c) { l.set_pinned("project-salt-road", true, now, c); });
+    EXPECT_TRUE(start("project-salt-road"));
+    EXPECT_TRUE(saving());
+    EXPECT_EQ(title_of("project-salt-road"), "Taken");
+    ASSERT_TRUE(run_until([&] { return !saving(); }));
 
     EXPECT_EQ(renames(), 1u);
-    EXPECT_EQ(title_of(library, "project-salt-road"), title);
-    EXPECT_TRUE(read(library, [](Library const& l) {
+    EXPECT_EQ(title_of("project-salt-road"), title);
+    EXPECT_TRUE(read(*library, [](Library const& l) {
         return std::ranges::find(l.projects().list, "project-salt-road", &Project::id)->is_pinned;
     })) << "the pin made meanwhile stays";
-    EXPECT_EQ(read(library, [](Library const& l) { return l.rename_failure(); }), "That title is taken.");
+    EXPECT_EQ(failure(), "That title is taken.");
     EXPECT_TRUE(logged("workspace::library::rename", Level::warn,
                        "renaming the project failed: Orlith refused the request (HTTP 409, conflict, request req_standin)"));
+    ASSERT_TRUE(start("project-salt-road"));
+    EXPECT_EQ(failure(), std::nullopt);
 }
 
 TEST_F(LibraryTest, WithoutAStoreNothingIsReadAndEveryKeepSaysWhy)

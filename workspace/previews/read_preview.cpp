@@ -1,0 +1,104 @@
+#include "workspace/previews/read_preview.h"
+
+#include <algorithm>
+
+#include "document/document.h"
+#include "workspace/connection/on_main.h"
+#include "workspace/local/background.h"
+#include "workspace/previews/kept.h"
+
+namespace workspace::previews {
+
+namespace {
+
+constexpr std::string_view target = "workspace::previews";
+
+}  // namespace
+
+std::string preview_key(api::projects::ProjectId const& project, api::pages::PageId const& page)
+{
+    return "projectCardPreview:" + project + ":" + page;
+}
+
+std::string freshness_token(util::DateTime const& updated_at)
+{
+    // 128 bits, so that no representable date overflows.
+    __int128 nanoseconds = static_cast<__int128>(updated_at.seconds.time_since_epoch().count()) * 1'000'000'000 + updated_at.nanosecond;
+    bool const negative = nanoseconds < 0;
+    unsigned __int128 magnitude = negative ? static_cast<unsigned __int128>(-nanoseconds) : static_cast<unsigned __int128>(nanoseconds);
+    std::string digits;
+    do {
+        digits.push_back(static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) {
+        digits.push_back('-');
+    }
+    std::ranges::reverse(digits);
+    return digits;
+}
+
+vorn::Task<void> read_preview(vorn::AsyncApp cx, api::projects::ProjectId project, api::pages::PageId page, std::string token,
+                              local::LocalStore store, connection::Connection connection, Sink sink)
+{
+    std::string const key = preview_key(project, page);
+    // Each job is named before it is awaited, as elsewhere in the workspace: g++ 12 mishandles a
+    // lambda temporary inside an awaited full expression.
+    auto read_kept_job = local::in_background(cx.background_executor(), [store, key] { return store.setting(key); });
+    auto kept = co_await std::move(read_kept_job);
+    if (!kept) {
+        util::log::warn(target, "the kept project previews could not be read: {}", kept.error());
+    } else if (*kept) {
+        auto copy = read_kept(**kept);
+        if (!copy) {
+            util::log::warn(target, "a kept project preview could not be read: {}", copy.error().message);
+        } else {
+            if (!sink.show(cx, project, util::SharedString(copy->text))) {
+                co_return;
+            }
+            if (copy->freshness_token == token) {
+                co_return;
+            }
+        }
+    }
+
+    auto request = cx.update([&](vorn::App& app) {
+        return connection::run(app, connection, [page](api::Client const& client, std::string const& id_token) {
+            return client.page_content(id_token, page);
+        });
+    });
+    if (!request) {
+        co_return;
+    }
+    auto content = co_await std::move(*request);
+    if (!content) {
+        util::log::warn(target, "a pinned project's page could not be read for its card: {}", content.error());
+        co_return;
+    }
+    if (!sink.keep_read(cx, project, page, *content)) {
+        co_return;
+    }
+    auto preview_job = local::in_background(cx.background_executor(), [content = content->content]() -> std::expected<std::string, document::DocumentError> {
+        auto read = document::Document::from_page_content(content);
+        if (!read) {
+            return std::unexpected(std::move(read.error()));
+        }
+        return read->preview_text();
+    });
+    auto text = co_await std::move(preview_job);
+    if (!text) {
+        util::log::warn(target, "a pinned project's page cannot be read here for its card: {}", text.error());
+        co_return;
+    }
+    if (!sink.show(cx, project, util::SharedString(*text))) {
+        co_return;
+    }
+    std::string json = write_kept(Kept{*text, token});
+    auto keep_job = local::in_background(cx.background_executor(), [store, key, json = std::move(json)] { return store.keep_setting(key, json); });
+    auto stored = co_await std::move(keep_job);
+    if (!stored) {
+        util::log::warn(target, "a project preview could not be kept on this computer: {}", stored.error());
+    }
+}
+
+}  // namespace workspace::previews

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "vorn/input/action_registry.h"
+
+#include "workspace/library/tests/windowed.h"
+#include "workspace/search/palette.h"
+
+namespace workspace::search::palette {
+namespace {
+
+using namespace std::chrono_literals;
+using hit_row::Group;
+using hit_row::Listed;
+using util::log::Level;
+
+constexpr std::string_view search_path = "/api/v1/search";
+
+// The palette in a window over the stand-in's seeded library, with its keys bound and its events
+// recorded; the dispatcher's clock is moved by hand, so the typing pause is exact.
+class PaletteTest : public testing::WindowedTest {
+protected:
+    void SetUp() override
+    {
+        WindowedTest::SetUp();
+        register_actions();
+        cx->update([](vorn::App& app) { app.bind_keys(key_bindings()); });
+        build = [this](vorn::Window&, vorn::App&) {
+            auto root = vorn::div().size_full();
+            if (palette) {
+                root = std::move(root).child(vorn::AnyView(*palette));
+            }
+            return vorn::into_any_element(std::move(root));
+        };
+    }
+    void TearDown() override
+    {
+        palette.reset();
+        subscription.reset();
+        WindowedTest::TearDown();
+    }
+
+    void open(std::optional<std::string> project = std::nullopt, std::optional<connection::Connection> connection = std::nullopt)
+    {
+        auto const made = with_window([&](vorn::Window& window, vorn::App& app) {
+            return app.new_entity<SearchPalette>([&](vorn::Context<SearchPalette>& c) {
+                return SearchPalette::create(connection ? *connection : connect(), project, window, c);
+            });
+        });
+        palette = made;
+        subscription = cx->update([&](vorn::App& app) {
+            return app.subscribe<PaletteEvent>(made, [this](vorn::Entity<SearchPalette> const&, PaletteEvent const& event, vorn::App&) {
+                events.push_back(event);
+            });
+        });
+        draw();
+    }
+    template <typename F>
+    auto read(F f)
+    {
+        return cx->read_entity(*palette, [&](SearchPalette const& p, vorn::App&) { return f(p); });
+    }
+    template <typename State>
+    bool in()
+    {
+        return read([](SearchPalette const& p) { return std::holds_alternative<State>(p.results()); });
+    }
+    // Waits for the answer of the search under way.
+    void settle()
+    {
+        ASSERT_TRUE(run_until([&] { return !in<Searching>(); }));
+        draw();
+    }
+    Shown shown()
+    {
+        return read([](SearchPalette const& p) { return std::get<Shown>(p.results()); });
+    }
+    std::vector<std::string> sent_queries() const
+    {
+        std::vector<std::string> bodies;
+        for (auto const& request : service->requests_to("POST", search_path)) {
+            bodies.push_back(request.body);
+        }
+        return bodies;
+    }
+    std::vector<std::string> opened() const
+    {
+        std::vector<std::string> ids;
+        for (auto const& event : events) {
+            if (auto const* open = std::get_if<Open>(&event)) {
+                ids.emplace_back(hit_row::hit_id(open->hit));
+            }
+        }
+        return ids;
+    }
+    // Every letter 100 ms after the one before, as a writer types.
+    void type_slowly(std::string_view text)
+    {
+        for (char c : text) {
+            type(std::string(1, c));
+            cx->advance_clock(100ms);
+        }
+    }
+
+    std::optional<vorn::Entity<SearchPalette>> palette;
+    std::optional<vorn::Subscription> subscription;
+    std::vector<PaletteEvent> events;
+};
+
+TEST_F(PaletteTest, OpensWithTheFieldFocusedAndAsksForRecentItemsAtOnce)
+{
+    open();
+    EXPECT_TRUE(in<Searching>());
+    EXPECT_EQ(status(read([](SearchPalette const& p) { return p.results(); })).text, "Searching…");
+    auto const field = read([](SearchPalette const& p) { return p.field(); });
+    EXPECT_EQ(focused(), cx->read_entity(field, [](ui::text_field::TextField const& f, vorn::App&) { return f.focus_handle.id(); }));
+    settle();
+    EXPECT_EQ(sent_queries(), std::vector<std::string>{R"({"q":""})"}) << "no delay, and no project where none is shown";
+    auto const recent = shown();
+    ASSERT_FALSE(recent.hits.empty());
+    EXPECT_EQ(status(recent).text, fmt::format("{} recent items.", recent.hits.size()));
+    EXPECT_FALSE(status(recent).visible);
+    for (auto const& hit : recent.hits) {
+        EXPECT_FALSE(hit.snippet) << "an empty query shows no snippets";
+    }
+}
+
+TEST_F(PaletteTest, TypingSendsOneSearchAPauseAfterTheLastKey)
+{
+    open("project-salt-road");
+    settle();
+    type_slowly("tide");
+    EXPECT_EQ(sent_queries().size(), 1u) << "nothing before the pause";
+    cx->advance_clock(49ms);
+    cx->run_until_parked();
+    EXPECT_EQ(sent_queries().size(), 1u);
+    cx->advance_clock(1ms);
+    settle();
+    EXPECT_EQ(sent_queries(), (std::vector<std::string>{R"({"q":"","project_id":"project-salt-road"})",
+                                                        R"({"q":"tide","project_id":"project-salt-road"})"}));
+    auto const answer = shown();
+    EXPECT_EQ(answer.query, "tide");
+
+    // A blank at the end asks for nothing; the list stays.
+    type(" ");
+    cx->advance_clock(500ms);
+    cx->run_until_parked();
+    EXPECT_EQ(sent_queries().size(), 2u);
+    EXPECT_TRUE(in<Shown>());
+
+    // Deleting the whole query asks again for the recent items.
+    for (int i = 0; i < 5; ++i) {
+        key("backspace");
+    }
+    cx->advance_clock(150ms);
+    settle();
+    EXPECT_EQ(sent_queries().back(), R"({"q":"","project_id":"project-salt-road"})");
+    EXPECT_TRUE(shown().query.empty());
+}
+
+TEST_F(PaletteTest, ArrowsWrapEnterOpensTheSelectedRowAndNumbersOpenTheirRow)
+{
+    open();
+    settle();
+    auto const hits = shown().hits;
+    ASSERT_GE(hits.size(), 2u) << "the seeded library has several recent projects";
+    auto const id = [&](std::size_t row) { return std::string(hit_row::hit_id(hits[row].hit)); };
+
+    key("up");
+    EXPECT_EQ(read([](SearchPalette const& p) { return p.selected(); }), hits.size() - 1) << "up on the first row wraps to the last";
+    key("down");
+    EXPECT_EQ(read([](SearchPalette const& p) { return p.selected(); }), 0u) << "down on the last row wraps to the first";
+    key("down");
+    key("enter");
+    key(fmt::format("ctrl-{}", hits.size()));
+    key(fmt::format("ctrl-{}", hits.size() + 1));  // beyond the last row: nothing
+    EXPECT_EQ(opened(), (std::vector<std::string>{id(1), id(hits.size() - 1)}));
+
+    // Tab keeps the focus in the field.
+    auto const field_focus = focused();
+    key("tab");
+    EXPECT_EQ(focused(), field_focus);
+
+    // While a new search runs the old rows are inert.
+    events.clear();
+    type("salt");
+    EXPECT_TRUE(in<Searching>());
+    key("enter");
+    key("ctrl-1");
+    key("down");
+    EXPECT_TRUE(events.empty());
+    cx->advance_clock(150ms);
+    settle();
+
+    key("escape");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<Close>(events.front()));
+}
+
+TEST_F(PaletteTest, FailuresAndTheirRetry)
+{
+    open();
+    settle();
+
+    service->script("POST", std::string(search_path), standin::Script::respond(standin::Reply::refusal(503, "unavailable", "Busy.")));
+    type("tide");
+    cx->advance_clock(150ms);
+    settle();
+    ASSERT_TRUE(in<Failed>());
+    auto const unavailable = status(read([](SearchPalette const& p) { return p.results(); }));
+    EXPECT_EQ(unavailable.text, "Search is temporarily unavailable.");
+    EXPECT_TRUE(unavailable.retry);
+    EXPECT_TRUE(logged("workspace::search::palette", Level::warn,
+                       "the search failed: Orlith refused the request (HTTP 503, unavailable, request req_standin)"));
+    // Enter retries at once, without the pause.
+    key("enter");
+    settle();
+    EXPECT_TRUE(in<Shown>());
+    EXPECT_EQ(sent_queries().size(), 3u);
+
+    // A dropped connection fails alike, and the retry row searches again too.
+    service->script("POST", std::string(search_path), standin::Script::drop());
+    cx->update_entity(*palette, [](SearchPalette& p, vorn::Context<SearchPalette>& c) { p.search("tide", {}, c); });
+    settle();
+    ASSERT_TRUE(in<Failed>());
+
+    // More words than the service takes: refused as invalid, and neither Enter nor anything retries.
+    type(" a b c d e f g h i j k l m n o p q");
+    cx->advance_clock(150ms);
+    settle();
+    ASSERT_TRUE(in<Failed>());
+    auto const invalid = status(read([](SearchPalette const& p) { return p.results(); }));
+    EXPECT_EQ(invalid.text, "Search for 16 words or fewer.");
+    EXPECT_FALSE(invalid.retry);
+    auto const sent = sent_queries().size();
+    key("enter");
+    run_for(50ms);
+    EXPECT_EQ(sent_queries().size(), sent);
+}
+
+TEST_F(PaletteTest, AnEndedSessionIsReportedNotLogged)
+{
+    open(std::nullopt, ended_connection());
+    ASSERT_TRUE(run_until([&] { return !events.empty(); }));
+    EXPECT_TRUE(std::holds_alternative<SessionEnded>(events.front()));
+    EXPECT_TRUE(in<Searching>()) << "the results stay as they were";
+    for (auto const& record : util::log::capture::records()) {
+        EXPECT_NE(record.target, "workspace::search::palette") << record.message;
+    }
+}
+
+TEST_F(PaletteTest, AReplyForAClosedPaletteIsNeverApplied)
+{
+    service->script("POST", std::string(search_path), standin::Script::respond(standin::Reply::json(200, R"({"projects":[],"pages":[],"chats":[],"fuzzy":false})"), 100ms));
+    open();
+    ASSERT_TRUE(run_until([&] { return sent_queries().size() == 1; }));
+    palette.reset();
+    subscription.reset();
+    draw();
+    run_for(200ms);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST(PaletteRows, TheChildShownForARowCountsTheHeadingsBeforeIt)
+{
+    auto row = [](Group group) { return Listed{{}, {}, std::nullopt, {}, group}; };
+    std::vector<Listed> const hits{row(Group::Pages), row(Group::Pages), row(Group::Chats), row(Group::Projects)};
+    EXPECT_EQ(child_index(hits, 0), 1u);
+    EXPECT_EQ(child_index(hits, 1), 2u);
+    EXPECT_EQ(child_index(hits, 2), 4u) << "heading Pages, two pages, heading Chats, the chat";
+    EXPECT_EQ(child_index(hits, 3), 6u);
+}
+
+TEST(PaletteRows, StatusTexts)
+{
+    auto with = [](std::string query, std::size_t count, bool fuzzy) {
+        return Shown{std::move(query), std::vector<Listed>(count, Listed{{}, {}, std::nullopt, {}, Group::Pages}), fuzzy};
+    };
+    struct Case {
+        Results results;
+        std::string text;
+        bool visible;
+    };
+    for (auto const& c : std::vector<Case>{
+             {Searching{}, "Searching…", true},
+             {Searching{with("x", 1, false)}, "Searching…", false},
+             {with("tide", 3, true), "Showing close matches.", false},
+             {with("tide", 1, false), "1 results.", false},
+             {with("", 12, false), "12 recent items.", false},
+             {with("tide", 0, false), "No matches found.", true},
+             {with("", 0, false), "No recent writing.", true},
+             {Failed{true}, "Search for 16 words or fewer.", true},
+             {Failed{false}, "Search is temporarily unavailable.", true},
+         }) {
+        auto const line = status(c.results);
+        EXPECT_EQ(line.text, c.text);
+        EXPECT_EQ(line.visible, c.visible) << c.text;
+    }
+}
+
+TEST(PaletteKeys, BindingsAndTheNumberedAction)
+{
+    register_actions();
+    auto const bindings = key_bindings();
+    ASSERT_EQ(bindings.size(), 12u);
+    EXPECT_EQ(bindings[0].action().name(), "workspace::SearchWriting");
+    EXPECT_FALSE(bindings[0].predicate()) << "anywhere in the window";
+    OpenNumberedHit three;
+    three.number = 3;
+    EXPECT_TRUE(bindings[5].action().partial_eq(three));
+    auto const registry = vorn::ActionRegistry::build_default();
+    auto const built = registry.build_action("search::OpenNumberedHit", nlohmann::json::object());
+    ASSERT_FALSE(built);
+    EXPECT_EQ(built.error().message(), "search::OpenNumberedHit cannot be built from JSON");
+    EXPECT_TRUE(registry.build_action("search::SelectNextHit", nlohmann::json::object()));
+}
+
+}  // namespace
+}  // namespace workspace::search::palette
