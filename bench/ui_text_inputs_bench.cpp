@@ -92,7 +92,7 @@ void BM_GalleryTextInputsSection(benchmark::State& state)
     cx.update([&](vorn::App& app) { app.reduced_motion = true; });
     gallery::Opened opened = cx.update([&](vorn::App& app) { return gallery::show_in(handle, app); });
     cx.update_entity(opened.gallery, [](gallery::Gallery& g, vorn::Context<gallery::Gallery>& c) {
-        g.show_section(3);
+        g.show_section(2);
         c.notify();
     });
     auto draw = [&] {

@@ -72,8 +72,8 @@ Opened show_in(vorn::AnyWindowHandle window, vorn::App& app)
     vorn::Entity<TextInputsSection> text_inputs =
         app.new_entity<TextInputsSection>([](vorn::Context<TextInputsSection>& cx) { return TextInputsSection(cx); });
     vorn::Entity<Gallery> gallery = app.new_entity<Gallery>([&](vorn::Context<Gallery>&) {
-        return Gallery(std::vector<vorn::AnyView>{vorn::AnyView(controls), vorn::AnyView(menus), vorn::AnyView(motion),
-                                                  vorn::AnyView(text_inputs)},
+        return Gallery(std::vector<vorn::AnyView>{vorn::AnyView(controls), vorn::AnyView(menus), vorn::AnyView(text_inputs),
+                                                  vorn::AnyView(motion)},
                        app.focus_handle());
     });
     (void)app.update_window_id<vorn::Window>(window.window_id(), [&](vorn::Window& w, vorn::App& app) {

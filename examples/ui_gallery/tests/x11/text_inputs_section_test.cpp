@@ -88,7 +88,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
 
     (void)cx.update([&](vorn::App& app) {
         app.update_entity(opened.gallery, [](Gallery& g, vorn::Context<Gallery>& cx) {
-            g.show_section(3);
+            g.show_section(2);
             cx.notify();
         });
     });
