@@ -1,7 +1,7 @@
 // Menus on the CPU, each a whole frame laid out, prepainted and painted into the scene: a menu of
 // 40 rows with its submenu open, a list of 1,000 menu rows scrolled a little each frame, and the
-// gallery with its page menu open. The framework has no list element that draws only the rows in
-// view, so the 1,000 rows are all laid out and painted every frame: that figure is the rows' cost.
+// gallery with its page menu open. The 1,000 rows stand in a uniform list, which lays out and
+// paints only the rows in view.
 
 #include <benchmark/benchmark.h>
 
@@ -9,12 +9,14 @@
 #include <functional>
 #include <memory>
 
+#include "bench/kit_screen.h"
 #include "examples/ui_gallery/gallery.h"
 #include "ui/context_menu.h"
 #include "ui/menu_row.h"
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
 #include "vorn/elements/scroll_handle.h"
+#include "vorn/elements/uniform_list.h"
 #include "vorn/window/window.h"
 #include "vorn_linux/text/fontconfig_fonts.h"
 #include "vorn_linux/text/linux_text_system.h"
@@ -28,58 +30,7 @@ struct Noop : vorn::TypedAction<Noop> {
     static constexpr std::string_view action_name = "bench::Noop";
 };
 
-struct Sheet {
-    std::function<vorn::AnyElement(vorn::Window&, vorn::App&)> build;
-    vorn::AnyElement render(vorn::Window& window, vorn::Context<Sheet>& cx) { return build(window, cx); }
-};
-
-// A 1000 x 760 window of the test platform with the tests' fonts, showing `build`.
-struct Screen {
-    explicit Screen(std::function<vorn::AnyElement(vorn::Window&, vorn::App&)> build)
-        : cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF))),
-          platform(std::make_shared<vorn::TestPlatformWindow>()),
-          handle(open_window()),
-          sheet(cx.new_entity<Sheet>([&](vorn::Context<Sheet>&) { return Sheet{std::move(build)}; }))
-    {
-        cx.update([&](vorn::App& app) {
-            (void)app.update_window_id<vorn::Window>(handle.window_id(),
-                                                     [&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(sheet)); });
-        });
-        draw();
-    }
-    ~Screen()
-    {
-        platform.reset();
-        cx.release_app();
-        cx.run_until_parked();
-    }
-    vorn::AnyWindowHandle open_window()
-    {
-        platform->size = {vorn::px(1000), vorn::px(760)};
-        return cx.update([&](vorn::App& app) {
-            gallery::prepare(app);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
-        });
-    }
-    template <typename F>
-    void with_window(F&& f)
-    {
-        cx.update([&](vorn::App& app) { (void)app.update_window_id<vorn::Window>(handle.window_id(), f); });
-    }
-    // The view drawn afresh, as after any change.
-    void draw()
-    {
-        cx.update_entity(sheet, [](Sheet&, vorn::Context<Sheet>& c) { c.notify(); });
-        with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
-    }
-
-    vorn::TestAppContext cx;
-    std::shared_ptr<vorn::TestPlatformWindow> platform;
-    vorn::AnyWindowHandle handle;
-    vorn::Entity<Sheet> sheet;
-};
+using bench::Screen;
 
 ContextMenu forty_rows(ContextMenu menu, vorn::Window&, vorn::App&)
 {
@@ -116,17 +67,16 @@ BENCHMARK(BM_MenuOfFortyRowsWithItsSubmenuOpen)->Unit(benchmark::kMicrosecond);
 void BM_ThousandMenuRowsScrolled(benchmark::State& state)
 {
     vorn::ScrollHandle scroll;
-    Screen s([&](vorn::Window&, vorn::App&) {
-        vorn::Div rows = vorn::div().flex().flex_col();
-        for (std::uint64_t i = 0; i < 1000; ++i) {
-            rows = std::move(rows).child(ui::menu_row::MenuRow(vorn::ElementId(i), util::SharedString(fmt::format("Scene {}", i)))
-                                             .blank_icon()
-                                             .trailing_label("12 min")
-                                             .selected(i == 3)
-                                             .on_click([](vorn::ClickEvent const&, vorn::Window&, vorn::App&) {}));
-        }
-        return vorn::into_any_element(
-            vorn::div().size_full().child(vorn::div().id("list").w(vorn::px(320)).h(vorn::px(700)).overflow_y_scroll().track_scroll(scroll).child(std::move(rows))));
+    Screen s([&](vorn::Window& window, vorn::App&) {
+        auto row = [](std::size_t i) {
+            return vorn::into_any_element(ui::menu_row::MenuRow(vorn::ElementId(std::uint64_t(i)), util::SharedString(fmt::format("Scene {}", i)))
+                                              .blank_icon()
+                                              .trailing_label("12 min")
+                                              .selected(i == 3)
+                                              .on_click([](vorn::ClickEvent const&, vorn::Window&, vorn::App&) {}));
+        };
+        return vorn::into_any_element(vorn::div().size_full().child(
+            vorn::uniform_list("list", 1000, vorn::px(32), scroll, window, row).w(vorn::px(320)).h(vorn::px(700))));
     });
     float offset = 0.0f;
     for (auto _ : state) {

@@ -48,6 +48,11 @@ void init(vorn::App& app)
     }
     // Escape closes a dialog only while focus is inside it.
     app.bind_keys({vorn::KeyBinding::make("escape", dialog::DismissDialog{}, "Dialog")});
+    // Read-only text copies and selects all only while its region has the focus.
+    app.bind_keys({
+        vorn::KeyBinding::make("ctrl-c", text_editing::Copy{}, "Selectable"),
+        vorn::KeyBinding::make("ctrl-a", text_editing::SelectAll{}, "Selectable"),
+    });
 }
 
 }  // namespace ui

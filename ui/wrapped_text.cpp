@@ -82,4 +82,41 @@ std::size_t Layout::offset_at(vorn::Point<vorn::Pixels> point, std::size_t text_
     return text_len;
 }
 
+std::vector<vorn::Bounds<vorn::Pixels>> selection_rects(Layout const& layout, std::size_t lo, std::size_t hi,
+                                                       vorn::Pixels width)
+{
+    std::vector<vorn::Bounds<vorn::Pixels>> out;
+    float const lh = layout.line_height.value;
+    for (auto const& p : layout.paragraphs) {
+        std::size_t const start = p.start;
+        std::size_t const n = p.len();
+        std::size_t const end = start + n;
+        if (hi < start || lo > end) {
+            continue;
+        }
+        std::size_t const ls = lo > start ? lo - start : 0;
+        std::size_t const le = std::min(hi - start, n);
+        auto const& line = *p.line.layout->unwrapped_layout;
+        for (std::size_t k = 0; k < p.rows.size(); ++k) {
+            std::size_t const rk = p.rows[k];
+            std::size_t const ss = std::max(rk, ls);
+            std::size_t const se = std::min(p.row_end(k), le);
+            if (ss > se) {
+                continue;
+            }
+            bool const crosses_break = k + 1 == p.rows.size() && hi > end;
+            if (ss == se && !crosses_break) {
+                continue;
+            }
+            float const x0 = text_editing::x_for_index(line, rk).value;
+            float const left = text_editing::x_for_index(line, ss).value - x0;
+            float right = text_editing::x_for_index(line, se).value - x0 + (crosses_break ? 4.0f : 0.0f);
+            right = std::min(right, width.value);
+            out.push_back(vorn::Bounds<vorn::Pixels>{{vorn::px(left), vorn::px(p.y + static_cast<float>(k) * lh)},
+                                                     {vorn::px(std::max(right - left, 0.0f)), layout.line_height}});
+        }
+    }
+    return out;
+}
+
 }  // namespace ui::wrapped_text

@@ -45,6 +45,12 @@ struct Layout {
 // The row starts of one shaped paragraph; a boundary out of range is skipped.
 std::vector<std::size_t> rows(vorn::WrappedLineLayout const& layout);
 
+// The rectangles that fill the selection [lo, hi], one per row part, relative to the text's
+// top-left corner. A row whose line break lies inside the selection is 4 px wider, so the break
+// shows as selected; right edges stop at `width`.
+std::vector<vorn::Bounds<vorn::Pixels>> selection_rects(Layout const& layout, std::size_t lo, std::size_t hi,
+                                                       vorn::Pixels width);
+
 // Paragraphs from shaped hard lines, starting at offset 0 and y 0.
 Layout build(std::vector<vorn::WrappedLine> lines, vorn::Pixels line_height, bool placeholder);
 

@@ -69,8 +69,11 @@ Opened show_in(vorn::AnyWindowHandle window, vorn::App& app)
     vorn::Entity<ControlsSection> controls = app.new_entity<ControlsSection>();
     vorn::Entity<MotionSection> motion = app.new_entity<MotionSection>();
     vorn::Entity<MenusSection> menus = app.new_entity<MenusSection>([](vorn::Context<MenusSection>& cx) { return MenusSection(cx); });
+    vorn::Entity<TextInputsSection> text_inputs =
+        app.new_entity<TextInputsSection>([](vorn::Context<TextInputsSection>& cx) { return TextInputsSection(cx); });
     vorn::Entity<Gallery> gallery = app.new_entity<Gallery>([&](vorn::Context<Gallery>&) {
-        return Gallery(std::vector<vorn::AnyView>{vorn::AnyView(controls), vorn::AnyView(menus), vorn::AnyView(motion)},
+        return Gallery(std::vector<vorn::AnyView>{vorn::AnyView(controls), vorn::AnyView(menus), vorn::AnyView(text_inputs),
+                                                  vorn::AnyView(motion)},
                        app.focus_handle());
     });
     (void)app.update_window_id<vorn::Window>(window.window_id(), [&](vorn::Window& w, vorn::App& app) {
@@ -80,7 +83,7 @@ Opened show_in(vorn::AnyWindowHandle window, vorn::App& app)
             input->focus(app.read_entity(gallery).root_focus(), app);
         }
     });
-    return {window, gallery, controls, motion, menus};
+    return {window, gallery, controls, motion, menus, text_inputs};
 }
 
 util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds)

@@ -10,6 +10,7 @@
 #include "examples/ui_gallery/controls_section.h"
 #include "examples/ui_gallery/menus_section.h"
 #include "examples/ui_gallery/motion_section.h"
+#include "examples/ui_gallery/text_inputs_section.h"
 #include "util/error.h"
 #include "vorn/element/view.h"
 #include "vorn/elements/div.h"
@@ -50,6 +51,7 @@ struct Opened {
     vorn::Entity<ControlsSection> controls;
     vorn::Entity<MotionSection> motion;
     vorn::Entity<MenusSection> menus;
+    vorn::Entity<TextInputsSection> text_inputs;
 };
 
 // Opens the gallery's window where `bounds` says on the application's platform.

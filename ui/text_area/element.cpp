@@ -135,35 +135,9 @@ AreaFrame AreaElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vorn:
         AreaFrame frame{{}, {}, origin, std::nullopt};
         auto const [lo, hi] = a.content.selection();
         if (focused && lo < hi && !layout.placeholder) {
-            for (auto const& p : layout.paragraphs) {
-                std::size_t const start = p.start;
-                std::size_t const n = p.len();
-                std::size_t const end = start + n;
-                if (hi < start || lo > end) {
-                    continue;
-                }
-                std::size_t const ls = lo > start ? lo - start : 0;
-                std::size_t const le = std::min(hi - start, n);
-                auto const& line = *p.line.layout->unwrapped_layout;
-                for (std::size_t k = 0; k < p.rows.size(); ++k) {
-                    std::size_t const rk = p.rows[k];
-                    std::size_t const ss = std::max(rk, ls);
-                    std::size_t const se = std::min(p.row_end(k), le);
-                    if (ss > se) {
-                        continue;
-                    }
-                    bool const crosses_break = k + 1 == p.rows.size() && hi > end;
-                    if (ss == se && !crosses_break) {
-                        continue;
-                    }
-                    float const x0 = text_editing::x_for_index(line, rk).value;
-                    float const left = text_editing::x_for_index(line, ss).value - x0;
-                    float right = text_editing::x_for_index(line, se).value - x0 + (crosses_break ? 4.0f : 0.0f);
-                    right = std::min(right, bounds.size.width.value);
-                    frame.selections.push_back(vorn::Bounds<vorn::Pixels>{
-                        {origin.x + vorn::px(left), origin.y + vorn::px(p.y + static_cast<float>(k) * lh)},
-                        {vorn::px(std::max(right - left, 0.0f)), layout.line_height}});
-                }
+            for (auto const& rect : wrapped_text::selection_rects(layout, lo, hi, bounds.size.width)) {
+                frame.selections.push_back(vorn::Bounds<vorn::Pixels>{
+                    {origin.x + rect.origin.x, origin.y + rect.origin.y}, rect.size});
             }
         } else if (focused && lo >= hi) {
             auto const at = layout.position(a.content.head);

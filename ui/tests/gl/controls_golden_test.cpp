@@ -38,7 +38,7 @@
 #include "vorn/input/keystroke.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
-#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
+#include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
 namespace ui {
@@ -272,30 +272,21 @@ protected:
     template <typename View, typename Drive>
     vorn_linux::testing::Rendered draw(bool dark, int width, int height, View view, Drive drive)
     {
-        auto text = vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf");
-        vorn::TestAppContext cx(text);
-        auto platform = std::make_shared<vorn::TestPlatformWindow>();
-        platform->size = {px(float(width)), px(float(height))};
-        vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-            app.set_asset_source(std::make_shared<icon::Assets>());
-            // Nothing moves: the loading spinner stands still and the tooltip is shown at once.
-            app.reduced_motion = true;
-            theme::Theme theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())};
-            theme.is_dark = dark;
-            app.set_global(std::move(theme));
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
-        });
-        cx.platform().set_active_window(handle);
+        vorn_linux::testing::Sheet window(*renderer_, {px(float(width)), px(float(height))}, "../vorn_linux/text/tests/fonts/fonts.conf",
+                                          [&](vorn::App& app) {
+                                              app.set_asset_source(std::make_shared<icon::Assets>());
+                                              // Nothing moves: the loading spinner stands still and the tooltip is shown at once.
+                                              app.reduced_motion = true;
+                                              theme::Theme theme{theme::Palette::light(), theme::Palette::dark(),
+                                                                 theme::Faces::resolve(app.text_system()->all_font_names())};
+                                              theme.is_dark = dark;
+                                              app.set_global(std::move(theme));
+                                          });
+        vorn::TestAppContext& cx = window.cx;
+        cx.platform().set_active_window(window.handle);
         auto entity = cx.new_entity<View>([&](vorn::Context<View>&) { return std::move(view); });
-        auto with_window = [&](auto f) {
-            cx.update([&](vorn::App& app) { (void)app.update_window_id<vorn::Window>(handle.window_id(), f); });
-        };
-        with_window([&](vorn::Window& window, vorn::App&) {
-            window.set_sprite_atlas(renderer_->sprite_atlas());
-            window.set_root(vorn::AnyView(entity));
-        });
+        auto with_window = [&](auto f) { window.with_window(f); };
+        window.show(vorn::AnyView(entity));
         auto frame = [&] {
             cx.update_entity(entity, [](View&, vorn::Context<View>& c) { c.notify(); });
             with_window([&](vorn::Window& window, vorn::App& app) {
@@ -308,18 +299,9 @@ protected:
                 window.run_next_frame_callbacks(app);
                 window.draw_and_present(app);
             });
-            vorn_linux::testing::Rendered image;
-            with_window([&](vorn::Window& window, vorn::App&) {
-                vorn::Scene scene = window.rendered_scene();
-                image = render(scene, width, height);
-            });
-            return image;
+            return window.render(*this);
         };
-        vorn_linux::testing::Rendered image = drive(cx, *platform, entity, frame, with_window);
-        platform.reset();
-        cx.release_app();
-        cx.run_until_parked();
-        return image;
+        return drive(cx, *window.platform, entity, frame, with_window);
     }
 
     vorn_linux::testing::Rendered controls(bool dark)

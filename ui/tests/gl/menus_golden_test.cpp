@@ -19,7 +19,7 @@
 #include "vorn/element/view.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
-#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
+#include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
 namespace ui {
@@ -90,53 +90,32 @@ protected:
                                         std::function<vorn::AnyElement(vorn::Window&, vorn::App&)> build,
                                         std::function<void(vorn::AnyWindowHandle, vorn::TestAppContext&)> act = {})
     {
-        auto text = vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf");
-        vorn::TestAppContext cx(text);
-        auto platform = std::make_shared<vorn::TestPlatformWindow>();
-        platform->size = {px(width), px(height)};
-        vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-            app.set_asset_source(std::make_shared<icon::Assets>());
-            app.reduced_motion = true;
-            theme::Theme theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())};
-            theme.is_dark = dark;
-            app.set_global(std::move(theme));
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
-        });
+        vorn_linux::testing::Sheet window(*renderer_, {px(width), px(height)}, "../vorn_linux/text/tests/fonts/fonts.conf",
+                                          [&](vorn::App& app) {
+                                              app.set_asset_source(std::make_shared<icon::Assets>());
+                                              app.reduced_motion = true;
+                                              theme::Theme theme{theme::Palette::light(), theme::Palette::dark(),
+                                                                 theme::Faces::resolve(app.text_system()->all_font_names())};
+                                              theme.is_dark = dark;
+                                              app.set_global(std::move(theme));
+                                          });
+        vorn::TestAppContext& cx = window.cx;
         auto view = cx.new_entity<Sheet>([&](vorn::Context<Sheet>&) { return Sheet{std::move(build)}; });
         auto draw = [&] {
             cx.update_entity(view, [](Sheet&, vorn::Context<Sheet>& c) { c.notify(); });
-            cx.update([&](vorn::App& app) {
-                (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
-            });
+            window.present();
         };
-        cx.update([&](vorn::App& app) {
-            (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App&) {
-                window.set_sprite_atlas(renderer_->sprite_atlas());
-                window.set_root(vorn::AnyView(view));
-            });
-        });
+        window.show(vorn::AnyView(view));
         draw();
         if (act) {
-            act(handle, cx);
+            act(window.handle, cx);
         }
         // Pictures load and submenus find their rows over a few frames.
         for (int i = 0; i < 4; ++i) {
             cx.run_until_parked();
             draw();
         }
-        vorn_linux::testing::Rendered image;
-        cx.update([&](vorn::App& app) {
-            (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App&) {
-                vorn::Scene scene = window.rendered_scene();
-                image = render(scene, int(width), int(height));
-            });
-        });
-        platform.reset();
-        cx.release_app();
-        cx.run_until_parked();
-        return image;
+        return window.render(*this);
     }
 
     vorn_linux::testing::Rendered menus(bool dark)

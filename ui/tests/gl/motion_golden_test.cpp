@@ -24,7 +24,7 @@
 #include "vorn/element/view.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
-#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
+#include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
 namespace ui {
@@ -186,39 +186,26 @@ protected:
 
     vorn_linux::testing::Rendered sheet(bool dark)
     {
-        auto text = vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf");
-        vorn::TestAppContext cx(text);
         auto assets = std::make_shared<testing::TestAssets>();
         assets->files.emplace("icons/spinner.svg", testing::spinner_svg);
         assets->files.emplace("images/persona-critic.svg", testing::persona_svg);
-        auto platform = std::make_shared<vorn::TestPlatformWindow>();
-        platform->size = {px(sheet_width), px(sheet_height)};
         vorn::ScrollHandle list;
         list.set_offset({px(0), px(-60)});
-        vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-            app.set_asset_source(assets);
-            theme::Theme theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())};
-            theme.is_dark = dark;
-            app.set_global(std::move(theme));
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
-        });
+        vorn_linux::testing::Sheet window(*renderer_, {px(sheet_width), px(sheet_height)}, "../vorn_linux/text/tests/fonts/fonts.conf",
+                                          [&](vorn::App& app) {
+                                              app.set_asset_source(assets);
+                                              theme::Theme theme{theme::Palette::light(), theme::Palette::dark(),
+                                                                 theme::Faces::resolve(app.text_system()->all_font_names())};
+                                              theme.is_dark = dark;
+                                              app.set_global(std::move(theme));
+                                          });
+        vorn::TestAppContext& cx = window.cx;
         auto sheet = cx.new_entity<Sheet>([&](vorn::Context<Sheet>& c) { return Sheet{items(list), c.background_executor().now()}; });
         auto draw = [&] {
             cx.update_entity(sheet, [](Sheet&, vorn::Context<Sheet>& c) { c.notify(); });
-            cx.update([&](vorn::App& app) {
-                (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App& app) {
-                    window.draw_and_present(app);
-                });
-            });
+            window.present();
         };
-        cx.update([&](vorn::App& app) {
-            (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App&) {
-                window.set_sprite_atlas(renderer_->sprite_atlas());
-                window.set_root(vorn::AnyView(sheet));
-            });
-        });
+        window.show(vorn::AnyView(sheet));
         // A frame at every moment an item appears, and the one that is kept.
         milliseconds now{0};
         for (int ms : {0, 16, 3000, 3500, 3880, 3895, 3940, 4000}) {
@@ -227,17 +214,7 @@ protected:
             now = appears;
             draw();
         }
-        vorn_linux::testing::Rendered image;
-        cx.update([&](vorn::App& app) {
-            (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App&) {
-                vorn::Scene scene = window.rendered_scene();
-                image = render(scene, int(sheet_width), int(sheet_height));
-            });
-        });
-        platform.reset();
-        cx.release_app();
-        cx.run_until_parked();
-        return image;
+        return window.render(*this);
     }
 };
 

@@ -24,8 +24,7 @@
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
-#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
-#include "vorn_linux/text/tests/text_fixture.h"
+#include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
 
 namespace ui {
 namespace {
@@ -103,22 +102,18 @@ protected:
     // Builds the sheet's inputs, focuses the one `focus` picks and hovers `hover`, and draws.
     vorn_linux::testing::Rendered sheet(bool dark, bool caret_sheet)
     {
-        auto text = vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf");
-        vorn::TestAppContext cx(text);
         // The embedded icons, so that the resize grip draws.
         auto assets = std::make_shared<icon::Assets>();
-        auto platform = std::make_shared<vorn::TestPlatformWindow>();
         float const height = caret_sheet ? 220.0f : 560.0f;
-        platform->size = {px(sheet_width), px(height)};
-        vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-            app.set_asset_source(assets);
-            theme::Theme theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())};
-            theme.is_dark = dark;
-            app.set_global(std::move(theme));
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
-        });
+        vorn_linux::testing::Sheet window(*renderer_, {px(sheet_width), px(height)}, "../vorn_linux/text/tests/fonts/fonts.conf",
+                                          [&](vorn::App& app) {
+                                              app.set_asset_source(assets);
+                                              theme::Theme theme{theme::Palette::light(), theme::Palette::dark(),
+                                                                 theme::Faces::resolve(app.text_system()->all_font_names())};
+                                              theme.is_dark = dark;
+                                              app.set_global(std::move(theme));
+                                          });
+        vorn::TestAppContext& cx = window.cx;
         auto field = [&](std::function<void(TextField&, vorn::Context<TextField>&)> configure) {
             return cx.new_entity<TextField>([&](vorn::Context<TextField>& c) {
                 TextField f("field", c);
@@ -198,32 +193,20 @@ protected:
                       })), bare}}};
         }
         auto sheet = cx.new_entity<Sheet>([&](vorn::Context<Sheet>&) { return Sheet{rows}; });
-        cx.update([&](vorn::App& app) {
-            (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App& app) {
-                window.set_sprite_atlas(renderer_->sprite_atlas());
-                window.set_root(vorn::AnyView(sheet));
-                window.draw_and_present(app);
-                if (focus) {
-                    window.input()->focus(*focus, app);
-                }
-            });
+        window.with_window([&](vorn::Window& w, vorn::App& app) {
+            w.set_sprite_atlas(renderer_->sprite_atlas());
+            w.set_root(vorn::AnyView(sheet));
+            w.draw_and_present(app);
+            if (focus) {
+                w.input()->focus(*focus, app);
+            }
         });
         if (!caret_sheet) {
             // Over the second field's frame.
-            platform->simulate_input(vorn::MouseMoveEvent{vorn::point(px(16 + 184 + 40), px(50)), std::nullopt, {}});
+            window.platform->simulate_input(vorn::MouseMoveEvent{vorn::point(px(16 + 184 + 40), px(50)), std::nullopt, {}});
         }
-        vorn_linux::testing::Rendered image;
-        cx.update([&](vorn::App& app) {
-            (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App& app) {
-                window.draw_and_present(app);
-                vorn::Scene scene = window.rendered_scene();
-                image = render(scene, int(sheet_width), int(height));
-            });
-        });
-        platform.reset();
-        cx.release_app();
-        cx.run_until_parked();
-        return image;
+        window.present();
+        return window.render(*this);
     }
 };
 

@@ -56,10 +56,10 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput pointer, See
         return with_window([](vorn::Window& w, vorn::App&) { return w.rendered_frame_number(); }).value_or(0);
     };
 
-    // The motion section comes after the controls and the menus: bring it into view.
+    // The motion section comes last, after the controls, the menus and the text inputs: bring it into view.
     (void)cx.update([&](vorn::App& app) {
         app.update_entity(opened.gallery, [](Gallery& g, vorn::Context<Gallery>& cx) {
-            g.show_section(2);
+            g.show_section(3);
             cx.notify();
         });
     });

@@ -33,7 +33,11 @@ struct Rendered {
     }
 };
 
+class Sheet;
+
 class GlTest : public ::testing::Test {
+    friend class Sheet;
+
 protected:
     static void SetUpTestSuite()
     {

@@ -14,8 +14,7 @@
 #include "vorn/element/view.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
-#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
-#include "vorn_linux/text/tests/text_fixture.h"
+#include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
 #include "workspace/account/avatar.h"
 #include "workspace/covers/decode.h"
 
@@ -61,52 +60,29 @@ protected:
 
     vorn_linux::testing::Rendered sheet(bool dark)
     {
-        auto text = vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf");
-        vorn::TestAppContext cx(text);
-        auto platform = std::make_shared<vorn::TestPlatformWindow>();
-        platform->size = {px(sheet_width), px(sheet_height)};
-        platform->scale = scale;
-        vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-            theme::Theme theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())};
-            theme.is_dark = dark;
-            app.set_global(std::move(theme));
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
-        });
+        vorn_linux::testing::Sheet window(
+            *renderer_, {px(sheet_width), px(sheet_height)}, "../vorn_linux/text/tests/fonts/fonts.conf",
+            [&](vorn::App& app) {
+                theme::Theme theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())};
+                theme.is_dark = dark;
+                app.set_global(std::move(theme));
+            },
+            scale);
+        vorn::TestAppContext& cx = window.cx;
         auto const picture = photo();
         EXPECT_TRUE(picture);
         auto view = cx.new_entity<Sheet>([&](vorn::Context<Sheet>&) { return Sheet{picture}; });
         auto draw = [&] {
             cx.update_entity(view, [](Sheet&, vorn::Context<Sheet>& c) { c.notify(); });
-            cx.update([&](vorn::App& app) {
-                (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App& app) {
-                    window.draw_and_present(app);
-                });
-            });
+            window.present();
         };
-        cx.update([&](vorn::App& app) {
-            (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App&) {
-                window.set_sprite_atlas(renderer_->sprite_atlas());
-                window.set_root(vorn::AnyView(view));
-            });
-        });
+        window.show(vorn::AnyView(view));
         // The photo is decoded off the main thread after the first frame asks for it.
         for (int frame = 0; frame < 3; ++frame) {
             draw();
             cx.run_until_parked();
         }
-        vorn_linux::testing::Rendered image;
-        cx.update([&](vorn::App& app) {
-            (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App&) {
-                vorn::Scene scene = window.rendered_scene();
-                image = render(scene, int(sheet_width * scale), int(sheet_height * scale));
-            });
-        });
-        platform.reset();
-        cx.release_app();
-        cx.run_until_parked();
-        return image;
+        return window.render(*this);
     }
 };
 

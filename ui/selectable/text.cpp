@@ -1,0 +1,187 @@
+#include "ui/selectable/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "theme/theme.h"
+#include "ui/roles.h"
+#include "util/log.h"
+#include "vorn/app/app.h"
+#include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
+
+namespace ui::selectable::text {
+
+namespace {
+
+constexpr std::string_view target = "ui::selectable::text";
+
+// The link under `point`, when the layout maps the point to a byte inside one.
+std::optional<std::size_t> link_at(std::vector<vorn::TextRange> const& ranges, vorn::TextLayout const& layout,
+                                   vorn::Point<vorn::Pixels> point)
+{
+    vorn::IndexForPosition const found = layout.index_for_position(point);
+    if (!found.hit) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        if (ranges[i].start <= found.index && found.index < ranges[i].end) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+bool hovered(vorn::HitboxId id, vorn::Window& window)
+{
+    vorn::WindowInput* input = window.input();
+    return input != nullptr && input->is_hovered(id);
+}
+
+}  // namespace
+
+std::vector<vorn::Bounds<vorn::Pixels>> highlight(Region const& region, std::size_t k)
+{
+    if (k >= region.texts.size() || !region.selection) {
+        return {};
+    }
+    auto const [s, e] = std::minmax(region.selection->anchor, region.selection->head);
+    if (k > e.text || k < s.text || s == e) {
+        return {};
+    }
+    vorn::TextLayout const& layout = region.texts[k];
+    wrapped_text::Layout const g = geometry(layout);
+    std::size_t const ls = k == s.text ? s.offset : 0;
+    std::size_t const le = k == e.text ? e.offset : text_length(g) + 1;
+    if (ls >= le) {
+        return {};
+    }
+    vorn::Bounds<vorn::Pixels> const bounds = layout.bounds();
+    std::vector<vorn::Bounds<vorn::Pixels>> rects = wrapped_text::selection_rects(g, ls, le, bounds.size.width);
+    for (auto& rect : rects) {
+        rect.origin.x = rect.origin.x + bounds.origin.x;
+        rect.origin.y = rect.origin.y + bounds.origin.y;
+    }
+    return rects;
+}
+
+void follow_links(vorn::GlobalElementId const& id_path, Links const& links, vorn::TextLayout const& layout,
+                  vorn::Hitbox const& hitbox, vorn::Window& window)
+{
+    vorn::WindowInput* input = window.input();
+    if (input == nullptr) {
+        return;
+    }
+    auto const pointing = window.with_element_state<std::shared_ptr<Pointing>>(
+        id_path, [](std::optional<std::shared_ptr<Pointing>> previous, vorn::Window&) {
+            auto state = previous ? *previous : std::make_shared<Pointing>();
+            return std::pair{state, state};
+        });
+    if (hovered(hitbox.id, window) && link_at(links.ranges, layout, input->mouse_position())) {
+        input->set_cursor_style(vorn::CursorStyle::PointingHand, hitbox.id);
+    }
+    vorn::HitboxId const id = hitbox.id;
+    input->on_mouse_event<vorn::MouseDownEvent>([pointing, ranges = links.ranges, layout, id](
+                                                    vorn::MouseDownEvent const& event, vorn::DispatchPhase phase,
+                                                    vorn::Window& window, vorn::App&) {
+        if (phase != vorn::DispatchPhase::Bubble || event.button != vorn::MouseButton::left() || !hovered(id, window)) {
+            return;
+        }
+        pointing->pressed = link_at(ranges, layout, event.position);
+        pointing->pressed_at = event.position;
+    });
+    input->on_mouse_event<vorn::MouseUpEvent>([pointing, ranges = links.ranges, layout, id, on_click = links.on_click](
+                                                  vorn::MouseUpEvent const& event, vorn::DispatchPhase phase,
+                                                  vorn::Window& window, vorn::App& app) {
+        if (phase != vorn::DispatchPhase::Bubble || event.button != vorn::MouseButton::left()) {
+            return;
+        }
+        std::optional<std::size_t> const pressed = std::exchange(pointing->pressed, std::nullopt);
+        float const dx = event.position.x.value - pointing->pressed_at.x.value;
+        float const dy = event.position.y.value - pointing->pressed_at.y.value;
+        if (!pressed || std::hypot(dx, dy) > 3.0f || !hovered(id, window)) {
+            return;
+        }
+        if (link_at(ranges, layout, event.position) == pressed && on_click) {
+            (*on_click)(*pressed, window, app);
+        }
+    });
+    input->on_mouse_event<vorn::MouseMoveEvent>(
+        [pointing, ranges = links.ranges, layout, id, on_hover = links.on_hover, view = window.current_view()](
+            vorn::MouseMoveEvent const& event, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
+            if (phase != vorn::DispatchPhase::Bubble) {
+                return;
+            }
+            std::optional<std::size_t> const now =
+                hovered(id, window) ? link_at(ranges, layout, event.position) : std::nullopt;
+            if (now == pointing->hovered) {
+                return;
+            }
+            pointing->hovered = now;
+            if (on_hover) {
+                (*on_hover)(now, window, app);
+            }
+            if (view) {
+                app.notify(*view);
+            }
+        });
+}
+
+std::pair<vorn::LayoutId, SelectableText::LayoutState> SelectableText::request_layout(vorn::GlobalElementId const*,
+                                                                                      vorn::Window& window, vorn::App& app)
+{
+    return text_.request_layout(nullptr, window, app);
+}
+
+Prepainted SelectableText::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels> bounds, LayoutState& state,
+                                    vorn::Window& window, vorn::App& app)
+{
+    (void)text_.prepaint(nullptr, bounds, state, window, app);
+    Prepainted out;
+    if (vorn::WindowInput* input = window.input()) {
+        out.hitbox = input->insert_hitbox(bounds, window.content_mask().bounds, vorn::HitboxBehaviour::Normal);
+    }
+    if (region::Drawing const* drawing = app.try_global<region::Drawing>(); drawing && !drawing->stack.empty()) {
+        SharedRegion const& innermost = drawing->stack.back();
+        auto r = innermost.borrow();
+        out.index = r->texts.size();
+        r->texts.push_back(text_.layout());
+        out.region = innermost;
+    }
+    return out;
+}
+
+void SelectableText::paint(vorn::GlobalElementId const* id, vorn::Bounds<vorn::Pixels>, LayoutState&, PaintState& state,
+                           vorn::Window& window, vorn::App& app)
+{
+    vorn::TextLayout layout = text_.layout();
+    if (state.region) {
+        if (vorn::WindowInput* input = window.input()) {
+            input->set_cursor_style(vorn::CursorStyle::IBeam, state.hitbox.id);
+        }
+        if (auto painted = layout.paint_lines(vorn::TextPaintPass::BackgroundsOnly, window, app); !painted) {
+            util::log::error(target, "a selectable text's fills could not be painted: {}", painted.error().chain_text());
+        }
+        std::vector<vorn::Bounds<vorn::Pixels>> const rects = highlight(*state.region->borrow(), state.index);
+        vorn::Hsla const fill = app.global<theme::Theme>().palette().*roles::fill_pressed;
+        for (auto const& rect : rects) {
+            window.paint_quad(vorn::PaintQuad{.background = vorn::solid_background(fill), .bounds = rect});
+        }
+        if (auto painted = layout.paint_lines(vorn::TextPaintPass::ForegroundOnly, window, app); !painted) {
+            util::log::error(target, "a selectable text could not be painted: {}", painted.error().chain_text());
+        }
+    } else {
+        auto painted = layout.paint_lines(vorn::TextPaintPass::BackgroundsOnly, window, app);
+        if (painted) {
+            painted = layout.paint_lines(vorn::TextPaintPass::ForegroundOnly, window, app);
+        }
+        if (!painted) {
+            util::log::error(target, "a selectable text could not be painted: {}", painted.error().chain_text());
+        }
+    }
+    if (links_ && id != nullptr) {
+        follow_links(*id, *links_, layout, state.hitbox, window);
+    }
+}
+
+}  // namespace ui::selectable::text
