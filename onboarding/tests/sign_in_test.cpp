@@ -248,6 +248,56 @@ TEST_F(SignInView, AnOutcomeAfterTheViewIsGoneIsDropped)
     }
 }
 
+TEST_F(SignInView, AnOutcomeAfterTheWindowClosedIsDroppedWithADebugLine)
+{
+    api::Completer<Outcome> step;
+    std::vector<int> answers;
+    start(step, answers);
+    platform->simulate_close();
+    cx.run_until_parked();
+    step.complete(std::unexpected(Refusal::ticket()));
+    ASSERT_TRUE(run_until([&] { return logged(util::log::Level::debug, "the sign-in screen closed during sign-in"); }));
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(logged(util::log::Level::warn, "sign-in refused: "));
+}
+
+// The entry screen's road through the real steps: the address asks for a code, the code screen
+// opens for it, and the code check ends the sign-in with the service's session.
+TEST_F(SignInView, ACodeSignInThroughTheStepsReachesSignedIn)
+{
+    act([](SignIn& s, vorn::Window&, vorn::Context<SignIn>& vcx) { s.toggle_newsletter(vcx); });
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+        s.attempt(
+            AttemptKind::LookUp,
+            [client = s.client()] { return onboarding::flow::continue_with_email(client, "new@example.com"); },
+            [](SignIn& s, onboarding::flow::EmailAnswer answer, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+                auto const* code = std::get_if<api::auth_email::CodeRequest>(&answer);
+                ASSERT_NE(code, nullptr);
+                s.ask_for_code("new@example.com", *code, false, w, vcx);
+            },
+            w, vcx);
+    });
+    ASSERT_TRUE(idle_again());
+    ASSERT_EQ(state().screen().index(), 1u) << (state().refusal() ? state().refusal()->message() : "");
+    EXPECT_TRUE(std::get<screens::email_code::EmailCode>(state().screen()).code_sent);
+
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+        auto email = *s.pending_email();
+        s.attempt(
+            AttemptKind::CodeCheck,
+            [client = s.client(), firebase = s.firebase(), email] {
+                return onboarding::flow::verify_code(client, firebase, email, "123456");
+            },
+            [](SignIn& s, onboarding::flow::SignedInAnswer answer, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+                s.signed_in(std::move(answer), w, vcx);
+            },
+            w, vcx);
+    });
+    ASSERT_TRUE(run_until([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen[0].session.email, "new@example.com");
+    EXPECT_EQ(seen[0].newsletter, true) << "a new account gets the entry screen's choice";
+}
+
 TEST_F(SignInView, TheScreenMachine)
 {
     using api::auth_email::EmailAccount;
