@@ -109,6 +109,27 @@ void SignIn::open_password_reset(vorn::Window& window, vorn::Context<SignIn>& cx
     show(screens::password_reset::PasswordReset{pending_email().value_or(std::string()), false, false}, window, cx);
 }
 
+void SignIn::send_reset_link(vorn::Window& window, vorn::Context<SignIn>& cx)
+{
+    auto const* reset = std::get_if<screens::password_reset::PasswordReset>(&screen_);
+    if (!reset) {
+        return;
+    }
+    attempt(
+        AttemptKind::ResetLink,
+        [client = client_, email = reset->email]() mutable {
+            return flow::send_password_reset(std::move(client), std::move(email));
+        },
+        // The reset screen's Back stays enabled while the link is sent, so the answer may find
+        // another screen: only a reset screen still shown is marked.
+        [](SignIn& view, flow::Sent, vorn::Window&, vorn::Context<SignIn>&) {
+            if (auto* shown = std::get_if<screens::password_reset::PasswordReset>(&view.screen_)) {
+                shown->sent = true;
+            }
+        },
+        window, cx);
+}
+
 void SignIn::return_to_entry(vorn::Window& window, vorn::Context<SignIn>& cx)
 {
     refusal_.reset();

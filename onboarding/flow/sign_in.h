@@ -91,6 +91,8 @@ public:
     // "Continue with a one-time code" / "Sign up with a one-time code": the code screen with no
     // code sent yet.
     void use_email_code(vorn::Window& window, vorn::Context<SignIn>& cx);
+    // The reset screen's send: the link goes to the address the screen was opened for.
+    void send_reset_link(vorn::Window& window, vorn::Context<SignIn>& cx);
     // "Forgot password?".
     void open_password_reset(vorn::Window& window, vorn::Context<SignIn>& cx);
     // Back, "Edit" and "Change email address": a fresh entry screen; the address is not kept.

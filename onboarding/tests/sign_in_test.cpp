@@ -298,6 +298,45 @@ TEST_F(SignInView, ACodeSignInThroughTheStepsReachesSignedIn)
     EXPECT_EQ(seen[0].newsletter, true) << "a new account gets the entry screen's choice";
 }
 
+TEST_F(SignInView, AResetLinkMarksOnlyAResetScreenStillShown)
+{
+    auto open_reset = [&] {
+        act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+            s.ask_for_password("ada@example.com", std::nullopt, w, vcx);
+            s.open_password_reset(w, vcx);
+        });
+    };
+    auto reset = [&] { return std::get_if<screens::password_reset::PasswordReset>(&state().screen()); };
+
+    open_reset();
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.send_reset_link(w, vcx); });
+    EXPECT_EQ(state().work().kind(), AttemptKind::ResetLink);
+    ASSERT_TRUE(idle_again());
+    ASSERT_TRUE(reset());
+    EXPECT_TRUE(reset()->sent);
+    ASSERT_EQ(service->requests_to("POST", "/api/v1/auth/password-reset/send").size(), 1u);
+
+    // Back while the link is on its way: the answer finds the entry screen and leaves it alone.
+    open_reset();
+    script("POST", "/api/v1/auth/password-reset/send", standin::Script::respond(standin::Reply::json(200, "{}"), 200ms));
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+        s.send_reset_link(w, vcx);
+        s.return_to_entry(w, vcx);
+    });
+    ASSERT_TRUE(idle_again());
+    EXPECT_EQ(state().screen().index(), 0u);
+    EXPECT_FALSE(state().refusal());
+
+    // A refused send leaves the screen unsent, so the writer can send again.
+    open_reset();
+    script("POST", "/api/v1/auth/password-reset/send", standin::Reply::refusal(500, "internal", "down"));
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.send_reset_link(w, vcx); });
+    ASSERT_TRUE(idle_again());
+    ASSERT_TRUE(reset());
+    EXPECT_FALSE(reset()->sent);
+    EXPECT_TRUE(state().refusal());
+}
+
 TEST_F(SignInView, TheScreenMachine)
 {
     using api::auth_email::EmailAccount;
