@@ -1,0 +1,514 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "onboarding/flow/sign_in.h"
+#include "onboarding/tests/standin_fixture.h"
+#include "util/log_capture.h"
+#include "vorn/application/test_app_context.h"
+#include "vorn/application/test_platform_window.h"
+#include "vorn/window/window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using onboarding::AttemptKind;
+using onboarding::SignIn;
+using onboarding::SignInEvent;
+using onboarding::refusal::Refusal;
+namespace screens = onboarding::screens;
+using Outcome = std::expected<int, Refusal>;
+
+constexpr std::string_view exchange = "/api/v1/desktop/auth/exchange";
+
+// The sign-in view in a window of the test platform, against the stand-in. Steps answer on the I/O
+// runtime's workers, so waiting turns the main thread's queue until the expected change shows.
+class SignInView : public onboarding_testing::SignInStandIn {
+protected:
+    template <typename F>
+    auto in_view(F&& f)
+    {
+        return cx.update([&](vorn::App& app) {
+            return app.update_window_id<vorn::Window>(handle->window_id(), std::forward<F>(f)).value();
+        });
+    }
+    void SetUp() override
+    {
+        SignInStandIn::SetUp();
+        util::log::capture::start();
+        cx.update([&](vorn::App& app) { app.set_global(api::GlobalRuntime{*runtime}); });
+        handle = cx.update([&](vorn::App& app) {
+            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
+                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
+            });
+        });
+        page = *util::url::Url::parse(service->https_origin() + "/desktop/sign-in");
+        view = in_view([&](vorn::Window& window, vorn::App& app) {
+            return app.new_entity<SignIn>([&](vorn::Context<SignIn>& vcx) {
+                return SignIn(*firebase, *client, *page, window, vcx);
+            });
+        });
+        events = cx.update([&](vorn::App& app) {
+            return app.subscribe<SignInEvent>(*view, [this](vorn::Entity<SignIn>, SignInEvent const& event, vorn::App&) {
+                seen.push_back(event);
+            });
+        });
+    }
+    void TearDown() override
+    {
+        events.reset();
+        view.reset();
+        platform.reset();
+        cx.release_app();
+        cx.run_until_parked();
+        util::log::capture::stop();
+        SignInStandIn::TearDown();
+    }
+
+    // Runs `f(SignIn&, Window&, Context&)` in an update of the view in its window.
+    template <typename F>
+    void act(F f)
+    {
+        in_view([&](vorn::Window& window, vorn::App& app) {
+            (void)view->update(app, [&](SignIn& s, vorn::Context<SignIn>& vcx) { f(s, window, vcx); });
+        });
+    }
+    SignIn const& state()
+    {
+        return cx.read_entity(*view, [](SignIn const& s, vorn::App&) -> SignIn const& { return s; });
+    }
+
+    template <typename P>
+    bool run_until(P done)
+    {
+        for (int turn = 0; turn < 20000 && !done(); ++turn) {
+            cx.run_until_parked();
+            if (!done()) {
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+        return done();
+    }
+    bool idle_again()
+    {
+        return run_until([&] { return !state().work().is_running(); });
+    }
+    // Starts an attempt whose step answers when the test completes it.
+    void start(api::Completer<Outcome> const& step, std::vector<int>& answers, AttemptKind kind = AttemptKind::LookUp)
+    {
+        act([&](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+            s.attempt(kind, [step] { return step.call(); },
+                      [&answers](SignIn&, int answer, vorn::Window&, vorn::Context<SignIn>&) { answers.push_back(answer); },
+                      w, vcx);
+        });
+    }
+    static bool logged(util::log::Level level, std::string_view start)
+    {
+        for (auto const& r : util::log::capture::records()) {
+            if (r.level == level && r.target == "onboarding::flow" && r.message.starts_with(start)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::string pending_state()
+    {
+        auto const& opened = cx.platform().opened_urls();
+        auto url = *util::url::Url::parse(opened.back());
+        auto query = std::string(url.query().value_or(""));
+        auto at = query.find("state=");
+        return at == std::string::npos ? std::string() : query.substr(at + 6);
+    }
+
+    vorn::TestAppContext cx;
+    std::shared_ptr<vorn::TestPlatformWindow> platform = std::make_shared<vorn::TestPlatformWindow>();
+    std::optional<vorn::AnyWindowHandle> handle;
+    std::optional<util::url::Url> page;
+    std::optional<vorn::Entity<SignIn>> view;
+    std::optional<vorn::Subscription> events;
+    std::vector<SignInEvent> seen;
+};
+
+TEST_F(SignInView, OneAttemptRunsAtATimeAndASecondStartChangesNothing)
+{
+    act([](SignIn& s, vorn::Window&, vorn::Context<SignIn>&) { s.set_refusal(Refusal::notice("Signed out.")); });
+    api::Completer<Outcome> first;
+    api::Completer<Outcome> second;
+    std::vector<int> answers;
+    start(first, answers);
+    ASSERT_TRUE(state().work().is_running());
+    EXPECT_EQ(state().work().kind(), AttemptKind::LookUp);
+    EXPECT_FALSE(state().refusal()) << "starting an attempt takes the notice away";
+
+    act([](SignIn& s, vorn::Window&, vorn::Context<SignIn>&) { s.set_refusal(Refusal::ticket()); });
+    start(second, answers, AttemptKind::CodeCheck);
+    EXPECT_EQ(state().work().kind(), AttemptKind::LookUp) << "the running attempt stays";
+    ASSERT_TRUE(state().refusal());
+    EXPECT_EQ(state().refusal()->kind(), Refusal::Kind::Ticket) << "a dropped start leaves the refusal";
+
+    first.complete(7);
+    ASSERT_TRUE(idle_again());
+    second.complete(9);
+    cx.run_until_parked();
+    EXPECT_EQ(answers, std::vector<int>{7}) << "the dropped step never reaches a continuation";
+}
+
+TEST_F(SignInView, TheOutcomeIsAppliedAsAnAnswerARefusalOrAnInterruption)
+{
+    struct Case {
+        char const* what;
+        std::function<void(api::Completer<Outcome>&)> finish;  // how the step ends
+        std::optional<Refusal::Kind> shown;
+        char const* logged;
+        util::log::Level level;
+        bool answered;
+    };
+    Case const cases[] = {
+        {"an answer", [](auto& c) { c.complete(1); }, std::nullopt, nullptr, util::log::Level::warn, true},
+        {"a refusal", [](auto& c) { c.complete(std::unexpected(Refusal::ticket())); }, Refusal::Kind::Ticket,
+         "sign-in refused: ", util::log::Level::warn, false},
+        {"a step that ends without a value", [](auto& c) { c = api::Completer<Outcome>(); },
+         Refusal::Kind::Interrupted, "sign-in stopped: ", util::log::Level::error, false},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        util::log::capture::clear();
+        api::Completer<Outcome> step;
+        std::vector<int> answers;
+        start(step, answers);
+        c.finish(step);
+        ASSERT_TRUE(idle_again());
+        EXPECT_EQ(answers.size(), c.answered ? 1u : 0u);
+        EXPECT_EQ(state().refusal() ? std::optional(state().refusal()->kind()) : std::nullopt, c.shown);
+        if (c.logged) {
+            EXPECT_TRUE(logged(c.level, c.logged));
+        }
+    }
+}
+
+TEST_F(SignInView, AContinuationFindsTheViewIdleAndMayStartTheNextAttempt)
+{
+    api::Completer<Outcome> first;
+    api::Completer<Outcome> then;
+    std::vector<int> answers;
+    act([&](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+        s.attempt(AttemptKind::PasswordSignIn, [first] { return first.call(); },
+                  [&](SignIn& s, int, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+                      s.attempt(AttemptKind::CodeCheck, [then] { return then.call(); },
+                                [&](SignIn&, int answer, vorn::Window&, vorn::Context<SignIn>&) { answers.push_back(answer); },
+                                w, vcx);
+                  },
+                  w, vcx);
+    });
+    first.complete(1);
+    ASSERT_TRUE(run_until([&] { return state().work().kind() == AttemptKind::CodeCheck; }));
+    then.complete(2);
+    ASSERT_TRUE(idle_again());
+    EXPECT_EQ(answers, std::vector<int>{2});
+}
+
+TEST_F(SignInView, AnOutcomeAfterTheViewIsGoneIsDropped)
+{
+    struct Case {
+        char const* what;
+        std::function<void(api::Completer<Outcome>&)> finish;
+    };
+    Case const cases[] = {
+        {"an answer", [](auto& c) { c.complete(3); }},
+        {"a refusal", [](auto& c) { c.complete(std::unexpected(Refusal::ticket())); }},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        util::log::capture::clear();
+        api::Completer<Outcome> step;
+        std::vector<int> answers;
+        start(step, answers);
+        auto weak = view->downgrade();
+        view.reset();
+        cx.update([](vorn::App&) {});
+        cx.run_until_parked();
+        ASSERT_FALSE(weak.upgrade()) << "the view is released";
+        c.finish(step);
+        for (int turn = 0; turn < 20; ++turn) {
+            cx.run_until_parked();
+            std::this_thread::sleep_for(2ms);
+        }
+        EXPECT_TRUE(answers.empty());
+        EXPECT_FALSE(logged(util::log::Level::warn, "sign-in refused: "));
+        // A fresh view for the next case.
+        view = in_view([&](vorn::Window& window, vorn::App& app) {
+            return app.new_entity<SignIn>(
+                [&](vorn::Context<SignIn>& vcx) { return SignIn(*firebase, *client, *page, window, vcx); });
+        });
+    }
+}
+
+TEST_F(SignInView, AnOutcomeAfterTheWindowClosedIsDroppedWithADebugLine)
+{
+    api::Completer<Outcome> step;
+    std::vector<int> answers;
+    start(step, answers);
+    platform->simulate_close();
+    cx.run_until_parked();
+    step.complete(std::unexpected(Refusal::ticket()));
+    ASSERT_TRUE(run_until([&] { return logged(util::log::Level::debug, "the sign-in screen closed during sign-in"); }));
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(logged(util::log::Level::warn, "sign-in refused: "));
+}
+
+// The entry screen's road through the real steps: the address asks for a code, the code screen
+// opens for it, and the code check ends the sign-in with the service's session.
+TEST_F(SignInView, ACodeSignInThroughTheStepsReachesSignedIn)
+{
+    act([](SignIn& s, vorn::Window&, vorn::Context<SignIn>& vcx) { s.toggle_newsletter(vcx); });
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+        s.attempt(
+            AttemptKind::LookUp,
+            [client = s.client()] { return onboarding::flow::continue_with_email(client, "new@example.com"); },
+            [](SignIn& s, onboarding::flow::EmailAnswer answer, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+                auto const* code = std::get_if<api::auth_email::CodeRequest>(&answer);
+                ASSERT_NE(code, nullptr);
+                s.ask_for_code("new@example.com", *code, false, w, vcx);
+            },
+            w, vcx);
+    });
+    ASSERT_TRUE(idle_again());
+    ASSERT_EQ(state().screen().index(), 1u) << (state().refusal() ? state().refusal()->message() : "");
+    EXPECT_TRUE(std::get<screens::email_code::EmailCode>(state().screen()).code_sent);
+
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+        auto email = *s.pending_email();
+        s.attempt(
+            AttemptKind::CodeCheck,
+            [client = s.client(), firebase = s.firebase(), email] {
+                return onboarding::flow::verify_code(client, firebase, email, "123456");
+            },
+            [](SignIn& s, onboarding::flow::SignedInAnswer answer, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+                s.signed_in(std::move(answer), w, vcx);
+            },
+            w, vcx);
+    });
+    ASSERT_TRUE(run_until([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen[0].session.email, "new@example.com");
+    EXPECT_EQ(seen[0].newsletter, true) << "a new account gets the entry screen's choice";
+}
+
+TEST_F(SignInView, AResetLinkMarksOnlyAResetScreenStillShown)
+{
+    auto open_reset = [&] {
+        act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+            s.ask_for_password("ada@example.com", std::nullopt, w, vcx);
+            s.open_password_reset(w, vcx);
+        });
+    };
+    auto reset = [&] { return std::get_if<screens::password_reset::PasswordReset>(&state().screen()); };
+
+    open_reset();
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.send_reset_link(w, vcx); });
+    EXPECT_EQ(state().work().kind(), AttemptKind::ResetLink);
+    ASSERT_TRUE(idle_again());
+    ASSERT_TRUE(reset());
+    EXPECT_TRUE(reset()->sent);
+    ASSERT_EQ(service->requests_to("POST", "/api/v1/auth/password-reset/send").size(), 1u);
+
+    // Back while the link is on its way: the answer finds the entry screen and leaves it alone.
+    open_reset();
+    script("POST", "/api/v1/auth/password-reset/send", standin::Script::respond(standin::Reply::json(200, "{}"), 200ms));
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+        s.send_reset_link(w, vcx);
+        s.return_to_entry(w, vcx);
+    });
+    ASSERT_TRUE(idle_again());
+    EXPECT_EQ(state().screen().index(), 0u);
+    EXPECT_FALSE(state().refusal());
+
+    // A refused send leaves the screen unsent, so the writer can send again.
+    open_reset();
+    script("POST", "/api/v1/auth/password-reset/send", standin::Reply::refusal(500, "internal", "down"));
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.send_reset_link(w, vcx); });
+    ASSERT_TRUE(idle_again());
+    ASSERT_TRUE(reset());
+    EXPECT_FALSE(reset()->sent);
+    EXPECT_TRUE(state().refusal());
+}
+
+TEST_F(SignInView, TheScreenMachine)
+{
+    using api::auth_email::EmailAccount;
+    struct Case {
+        char const* what;
+        std::function<void(SignIn&, vorn::Window&, vorn::Context<SignIn>&)> act;
+        std::size_t screen;  // index of the screen shown after
+        std::optional<std::string> pending;
+        bool refusal_kept;
+    };
+    auto look_up = [](std::optional<onboarding::flow::Account> answer) {
+        return [answer](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+            s.ask_for_password("ada@example.com", answer, w, vcx);
+        };
+    };
+    Case const cases[] = {
+        {"a look-up that could not tell", look_up(std::nullopt), 2, "ada@example.com", true},
+        {"no account", look_up(onboarding::flow::Account{}), 3, "ada@example.com", true},
+        {"an account with no sign-in method", look_up(onboarding::flow::Account{EmailAccount{}}), 4, "ada@example.com", true},
+        {"a code sent", [](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+             s.ask_for_code("ada@example.com", {true, 60s}, false, w, vcx);
+         }, 1, "ada@example.com", true},
+        {"one-time code without an address", [](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+             s.use_email_code(w, vcx);
+         }, 0, std::nullopt, false},
+        {"back to the entry", [](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+             s.ask_for_code("ada@example.com", {true, 60s}, false, w, vcx);
+             s.return_to_entry(w, vcx);
+         }, 0, std::nullopt, false},
+        {"forgot password", [](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+             s.ask_for_password("ada@example.com", std::nullopt, w, vcx);
+             s.open_password_reset(w, vcx);
+         }, 4, "ada@example.com", false},
+        {"one-time code from the password screen", [](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+             s.ask_for_password("ada@example.com", std::nullopt, w, vcx);
+             s.use_email_code(w, vcx);
+         }, 1, "ada@example.com", false},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        act([&](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+            s.return_to_entry(w, vcx);
+            s.set_refusal(Refusal::interrupted());
+            c.act(s, w, vcx);
+        });
+        EXPECT_EQ(state().screen().index(), c.screen);
+        EXPECT_EQ(state().pending_email(), c.pending);
+        EXPECT_EQ(state().refusal().has_value(), c.refusal_kept);
+    }
+
+    // The reset screen is about the address it was opened for, whatever its field says later.
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.ask_for_password("x@example.com", std::nullopt, w, vcx); });
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.open_password_reset(w, vcx); });
+    auto const& reset = std::get<screens::password_reset::PasswordReset>(state().screen());
+    EXPECT_FALSE(reset.set_up);
+    EXPECT_EQ(state().pending_email(), "x@example.com");
+}
+
+TEST_F(SignInView, SignedInHandsOnTheNewsletterChoiceAndTakesTheCreatedAddress)
+{
+    auto session = [](std::optional<std::string> email) {
+        auth::Session s;
+        s.user_id = "u1";
+        s.email = std::move(email);
+        return s;
+    };
+    act([](SignIn& s, vorn::Window&, vorn::Context<SignIn>& vcx) {
+        s.toggle_newsletter(vcx);
+        s.set_signed_up_email("Ada@Example.com");
+    });
+    act([&](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+        s.signed_in({session("ada@example.COM"), false}, w, vcx);
+    });
+    act([&](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+        s.signed_in({session("ada@example.com"), false}, w, vcx);
+    });
+    act([&](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+        s.signed_in({session(std::nullopt), true}, w, vcx);
+    });
+    cx.run_until_parked();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].newsletter, true) << "the created account, in other case";
+    EXPECT_EQ(seen[1].newsletter, std::nullopt) << "the first sign-in took the created address";
+    EXPECT_EQ(seen[2].newsletter, true) << "a new account";
+    EXPECT_EQ(seen[0].session.user_id, "u1");
+}
+
+TEST_F(SignInView, AProviderClickLetsItsOwnTicketSignIn)
+{
+    {
+        auto lock = service->lock();
+        account().desktop_ticket = "ticket-1";
+        account().desktop_ticket_email = "ada@example.com";
+        account().desktop_ticket_new_user = true;
+    }
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.open_provider(screens::Provider::Google, w, vcx); });
+    ASSERT_EQ(cx.platform().opened_urls().size(), 1u);
+    EXPECT_TRUE(cx.platform().opened_urls()[0].starts_with(page->text() + "?provider=google&state="));
+    auto state_text = pending_state();
+    EXPECT_GE(state_text.size(), 32u);
+
+    act([&](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.sign_in_with_ticket("ticket-1", state_text, w, vcx); });
+    EXPECT_EQ(state().work().kind(), AttemptKind::TicketSignIn);
+    // A second link while the first runs is dropped and leaves nothing to show.
+    act([&](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.sign_in_with_ticket("ticket-2", state_text, w, vcx); });
+    EXPECT_FALSE(state().refusal());
+    ASSERT_TRUE(run_until([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen[0].session.email, "ada@example.com");
+    EXPECT_EQ(seen[0].newsletter, false) << "a new account gets the entry screen's choice";
+    EXPECT_EQ(service->requests_to("POST", exchange).size(), 1u);
+}
+
+TEST_F(SignInView, ATicketNobodyAskedForIsRefusedWithoutAnExchange)
+{
+    struct Case {
+        char const* what;
+        bool click;
+        std::optional<std::string> state;
+    };
+    Case const cases[] = {
+        {"no provider click", false, std::nullopt},
+        {"no provider click, a state", false, std::string(32, 'b')},
+        {"another state", true, std::string(32, 'a')},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        util::log::capture::clear();
+        act([&](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+            s.return_to_entry(w, vcx);
+            if (c.click) {
+                s.open_provider(screens::Provider::Apple, w, vcx);
+            }
+            s.sign_in_with_ticket("secret-ticket", c.state, w, vcx);
+        });
+        EXPECT_FALSE(state().work().is_running());
+        ASSERT_TRUE(state().refusal());
+        EXPECT_EQ(state().refusal()->message(), "This sign-in link is invalid or has expired. Sign in again.");
+        for (auto const& r : util::log::capture::records()) {
+            EXPECT_EQ(r.message.find("secret-ticket"), std::string::npos) << r.message;
+        }
+    }
+    cx.run_until_parked();
+    EXPECT_TRUE(service->requests_to("POST", exchange).empty());
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(SignInView, AnExpiredClickAdmitsNoTicketOnTheFakeClock)
+{
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.open_provider(screens::Provider::Google, w, vcx); });
+    auto state_text = pending_state();
+    cx.advance_clock(onboarding::flow::TicketGuard::lifetime + 1s);
+    act([&](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.sign_in_with_ticket("ticket-1", state_text, w, vcx); });
+    ASSERT_TRUE(state().refusal());
+    EXPECT_EQ(state().refusal()->kind(), Refusal::Kind::Ticket);
+    EXPECT_FALSE(state().work().is_running());
+}
+
+TEST_F(SignInView, AnExchangeRefusedWith401ShowsTheTicketSentence)
+{
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+        s.ask_for_password("ada@example.com", std::nullopt, w, vcx);
+        s.set_refusal(Refusal::interrupted());
+        s.open_provider(screens::Provider::Google, w, vcx);
+    });
+    auto state_text = pending_state();
+    act([&](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.sign_in_with_ticket("unknown", state_text, w, vcx); });
+    EXPECT_FALSE(state().refusal()) << "the ticket sign-in takes the password screen's refusal away";
+    ASSERT_TRUE(idle_again());
+    ASSERT_TRUE(state().refusal());
+    EXPECT_EQ(state().refusal()->kind(), Refusal::Kind::Ticket);
+    EXPECT_EQ(state().screen().index(), 2u) << "the screen stays";
+    EXPECT_TRUE(seen.empty());
+}
+
+}  // namespace
