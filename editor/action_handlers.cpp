@@ -208,7 +208,7 @@ vorn::Div handle_blocks(vorn::Div el, Ctx& cx)
         return commands::lists::toggle_list(doc, a, h, true);
     });
     el = on<IndentListItem>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window& w, Ctx& cx) {
-        if (e.accept_shown_proposal(cx)) {
+        if (e.accept_shown_proposal(w, cx)) {
             return;
         }
         if (!editing::in_list(e.document, e.selection.anchor, e.selection.head)) {

@@ -6,8 +6,12 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <expected>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include <boost/container/small_vector.hpp>
@@ -16,7 +20,12 @@
 #include "document/mark.h"
 #include "document/step.h"
 #include "editor/agent/change.h"
+#include "editor/agent/drag.h"
 #include "editor/agent/draft.h"
+#include "editor/agent/format.h"
+#include "editor/agent/passages.h"
+#include "editor/agent/rewrite.h"
+#include "editor/agent/write.h"
 #include "editor/annotation.h"
 #include "editor/blocks.h"
 #include "editor/context_menu.h"
@@ -208,7 +217,85 @@ public:
     // Drops every underline of exactly this word.
     void forget_misspelling(std::string_view word);
     // Tab's first duty: accepts the inline proposal shown when it may be accepted.
-    bool accept_shown_proposal(vorn::Context<Editor>& cx);
+    bool accept_shown_proposal(vorn::Window& window, vorn::Context<Editor>& cx);
+
+    // ---- the companion's surface: every change all or nothing, refused while a proposal shows ----
+    // Replaces each chosen occurrence of `passage` within single textblocks, keeping the formatting
+    // the text carries; the number replaced.
+    std::expected<std::size_t, agent::AgentError> replace_passages(std::string_view key, std::string_view passage,
+                                                                   std::string_view replacement, bool whole_words,
+                                                                   agent::passages::OccurrenceChoice choice,
+                                                                   vorn::Context<Editor>& cx);
+    // Puts the text over from..to; false when the range already held it. Not kept for undo.
+    std::expected<bool, agent::AgentError> put_text(document::Position from, document::Position to,
+                                                    std::string_view text, vorn::Context<Editor>& cx);
+    std::expected<void, agent::AgentError> clear_page(std::string_view key, vorn::Context<Editor>& cx);
+    void select_text(document::Position from, document::Position to, vorn::Context<Editor>& cx);
+    // Undoes the newest companion change when it has this key and the page is still as it left it.
+    std::expected<void, agent::AgentError> undo_agent_change(std::string_view key, vorn::Context<Editor>& cx);
+    void apply_agent_change(std::string_view key, commands::Edit edit, vorn::Context<Editor>& cx);
+    // The edit applying `transaction` with the selection carried through it onto caret places.
+    commands::Edit keeping_selection(document::Position anchor, document::Position head,
+                                     document::Transaction transaction) const;
+    std::expected<std::size_t, agent::AgentError> format_passages(std::string_view key,
+                                                                  std::vector<agent::format::Passage> const& passages,
+                                                                  agent::format::PassageFormat const& format,
+                                                                  vorn::Context<Editor>& cx);
+    std::expected<std::size_t, agent::AgentError> rewrite_passages(std::string_view key,
+                                                                   std::vector<agent::PassageEdit> const& edits,
+                                                                   vorn::Context<Editor>& cx);
+    std::expected<void, agent::AgentError> write_text(std::string_view key, agent::write::Placement placement,
+                                                      std::optional<std::string_view> anchor, std::string_view text,
+                                                      vorn::Context<Editor>& cx);
+
+    // ---- the companion's live draft: shown as typed, never part of the document ----
+    void show_draft(std::string_view id, std::uint32_t paragraph, std::string_view chunk,
+                    agent::draft::PlaceRequest const& place, vorn::Context<Editor>& cx);
+    void clear_draft(vorn::Context<Editor>& cx);
+    std::optional<agent::draft::DraftPlace> draft_place(agent::draft::PlaceRequest const& place) const;
+    // The live draft with this id, a new empty one when there is none or it has another id.
+    agent::draft::LiveDraft& draft_for(std::string_view id);
+    vorn::Duration draft_settles_in(vorn::App const& app) const;
+    // Where the draft is being typed on screen, as the last frame drew it.
+    std::optional<vorn::Point<vorn::Pixels>> draft_head() const;
+
+    // ---- demonstration drags ----
+    // Plans a drag from..to over the laid-out page and puts the caret at `from`; none, changing
+    // nothing, when `from` is not on screen.
+    std::optional<agent::drag::TextDrag> start_drag(document::Position from, document::Position to,
+                                                    vorn::Context<Editor>& cx);
+    std::expected<agent::drag::Dragged, agent::drag::DragLost> drag_on(agent::drag::TextDrag& drag,
+                                                                       vorn::Duration elapsed, bool finish,
+                                                                       vorn::Context<Editor>& cx);
+    // The window point of a position in the last frame; none when it is not on screen.
+    std::optional<vorn::Point<vorn::Pixels>> locate(document::Position position, bool downstream) const;
+    // The grapheme boundaries of the laid-out textblocks strictly between from and to.
+    std::vector<document::Position> graphemes(document::Position from, document::Position to) const;
+
+    // ---- check scan, fresh ink and annotations ----
+    void start_scan(std::vector<document::Range> ranges, vorn::Context<Editor>& cx);
+    void set_scan_ranges(std::vector<document::Range> ranges, vorn::Context<Editor>& cx);
+    void resolve_scan(vorn::Context<Editor>& cx);
+    void clear_scan(vorn::Context<Editor>& cx);
+    void mark_fresh_ink(std::vector<document::Range> ranges, vorn::Context<Editor>& cx);
+    void wake_for_fresh_ink(vorn::Context<Editor>& cx);
+    void set_annotations(std::vector<annotation::Annotation> next, vorn::Context<Editor>& cx);
+    void set_annotations_shown(bool shown, vorn::Context<Editor>& cx);
+
+    // ---- inline proposals and held passages; refusals ring the bell and answer false ----
+    void set_preview_target(std::optional<document::Range> range, vorn::Context<Editor>& cx);
+    void hold_passage(document::Position from, document::Position to,
+                      std::shared_ptr<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>> card,
+                      vorn::Context<Editor>& cx);
+    void release_passage(vorn::Context<Editor>& cx);
+    bool replace_passage(std::string_view text, vorn::Window& window, vorn::Context<Editor>& cx);
+    bool replace_range(document::Position from, document::Position to, std::string_view text, vorn::Window& window,
+                       vorn::Context<Editor>& cx);
+    bool apply_proposal(document::Position from, document::Position to, std::string_view text, vorn::Window& window,
+                        vorn::Context<Editor>& cx);
+    bool accept_proposal(vorn::Window& window, vorn::Context<Editor>& cx);
+    void emphasize_proposal(bool on, vorn::Context<Editor>& cx);
+    void withdraw_proposal(vorn::Context<Editor>& cx);
 
     // ---- find in page ----
     // Searches the page for the query; the current match is the first at or after the selection.

@@ -28,6 +28,14 @@ inline constexpr vorn::Duration pulse_period = std::chrono::milliseconds(1800);
 inline constexpr vorn::Duration pulse_offset = std::chrono::milliseconds(600);
 inline constexpr vorn::Duration settle = std::chrono::milliseconds(180);
 
+// How long a scan shows at least, however fast the checks answer, and how long it settles after.
+inline constexpr vorn::Duration shown_at_least = std::chrono::milliseconds(650);
+inline constexpr vorn::Duration ends_after = std::chrono::milliseconds(220);
+
+// The ranges made sorted and disjoint: empty and reversed ones dropped, overlapping and touching
+// ones joined.
+std::vector<document::Range> merged(std::vector<document::Range> ranges);
+
 // The tints of the scan inside one block, in the order of the scan's ranges. Each passage pulses
 // with its own phase while the checks read; once they answered, the text eases down to 82 % of its
 // alpha.

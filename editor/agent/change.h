@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "document/node.h"
@@ -13,5 +14,8 @@ struct AgentChange {
     document::Node before;
     document::Node after;
 };
+
+// How many companion changes the editor keeps for undo; the oldest goes first.
+inline constexpr std::size_t kept_changes = 20;
 
 }  // namespace editor::agent

@@ -9,6 +9,7 @@
 
 #include "document/position.h"
 #include "editor/agent/typing.h"
+#include "editor/agent/write.h"
 #include "vorn/text/font.h"
 
 // The companion's draft being typed into the page. It never touches the document: the view draws
@@ -43,6 +44,40 @@ struct LiveDraft {
     std::vector<DraftPart> parts;
     // The page follows the draft until the writer scrolls.
     bool reveal = true;
+};
+
+// Where the companion asks a draft to go: a placement with its optional anchor passage, or a quoted
+// passage (with where the companion expects it to start) that the draft is drawn in place of.
+struct PlaceRequest {
+    struct Placed {
+        write::Placement placement = write::Placement::End;
+        std::optional<std::string> anchor;
+    };
+    struct Quoted {
+        std::string passage;
+        std::optional<document::Position> start;
+    };
+    std::optional<Placed> placed;
+    std::optional<Quoted> quoted;
+
+    static PlaceRequest none() { return {}; }
+    static PlaceRequest at(write::Placement placement, std::optional<std::string> anchor = std::nullopt)
+    {
+        return {Placed{placement, std::move(anchor)}, std::nullopt};
+    }
+    static PlaceRequest over(std::string passage, std::optional<document::Position> start = std::nullopt)
+    {
+        return {std::nullopt, Quoted{std::move(passage), start}};
+    }
+};
+
+// Where a new draft part goes, and the text it starts with (a space after a word).
+struct DraftPlace {
+    document::Position from = 0;
+    document::Position to = 0;
+    DraftPart::Kind kind = DraftPart::Kind::InText;
+    std::string prefix;
+    friend bool operator==(DraftPlace const&, DraftPlace const&) = default;
 };
 
 namespace drawing {

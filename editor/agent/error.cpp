@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "document/replace.h"
+#include "util/log.h"
+
 namespace editor::agent {
 
 std::string AgentError::message() const
@@ -23,6 +26,18 @@ std::string AgentError::message() const
         return "Accept or dismiss the existing preview before asking Vael to change the page.";
     }
     return {};
+}
+
+AgentError unplaced(document::ReplaceError const& error)
+{
+    util::log::warn("editor::agent", "Vael's change does not fit the page: {}", error.message());
+    return AgentError::plain(AgentError::Kind::Unplaced);
+}
+
+AgentError unformattable(document::ReplaceError const& error)
+{
+    util::log::warn("editor::agent", "Vael's formatting does not fit the page: {}", error.message());
+    return AgentError::plain(AgentError::Kind::Unformattable);
 }
 
 }  // namespace editor::agent

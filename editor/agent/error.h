@@ -66,3 +66,15 @@ struct AgentError {
 };
 
 }  // namespace editor::agent
+
+namespace document {
+struct ReplaceError;
+}
+
+namespace editor::agent {
+
+// A step the page refused: logged for the developer, and the writer gets only the sentence.
+AgentError unplaced(document::ReplaceError const& error);
+AgentError unformattable(document::ReplaceError const& error);
+
+}  // namespace editor::agent
