@@ -199,7 +199,7 @@ public:
     // unreadable range.
     std::optional<vorn::ClipboardItem> clipboard_item() const;
     // Writes the selection's entry to the clipboard; false when there was none.
-    bool copy(bool cut, vorn::Context<Editor>& cx);
+    bool copy(vorn::Context<Editor>& cx);
     // Pastes the clipboard as one edit; `with_slice` false pastes a copied slice's plain text.
     void paste_clipboard(bool with_slice, vorn::Window& window, vorn::Context<Editor>& cx);
     std::vector<spellcheck::Work> unchecked_blocks() const;
