@@ -138,10 +138,10 @@ vorn::Div handle_editing(vorn::Div el, Ctx& cx)
         }
     });
     el = on<ui::text_editing::Copy>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
-        e.copy(false, cx);
+        e.copy(cx);
     });
     el = on<ui::text_editing::Cut>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window& w, Ctx& cx) {
-        if (e.copy(true, cx)) {
+        if (e.copy(cx)) {
             e.apply_or_ring(commands::applies(commands::delete_range(e.document,
                                                                      std::min(e.selection.anchor, e.selection.head),
                                                                      std::max(e.selection.anchor, e.selection.head))),

@@ -2,6 +2,7 @@
 
 #include "document/replace.h"
 #include "editor/commands/block_range.h"
+#include "editor/commands/formatting.h"
 #include "editor/commands/lists.h"
 #include "editor/commands/text.h"
 #include "editor/editing.h"
@@ -19,13 +20,6 @@ namespace {
 std::expected<void, ReplaceError> step(document::Transaction& t, Position from, Position to, document::Slice slice)
 {
     return t.step(document::Step::replace(from, to, std::move(slice)));
-}
-
-// The kind a paragraph or heading's alignment carries on into a new paragraph.
-document::TextAlign alignment_of(Node const& textblock)
-{
-    return textblock->is(Type::Paragraph) || textblock->is(Type::Heading) ? textblock->kind().align()
-                                                                           : document::TextAlign::Left;
 }
 
 // The marks typing at the position would take: the inline node before it, or the first one at the
@@ -49,50 +43,67 @@ commands::Edit finished(document::Transaction t, Position caret, commands::Histo
     return commands::Edit{std::move(t), std::move(marks), caret, caret, kind};
 }
 
+// The start of a block edit: the selection deleted, and the caret where it began, resolved in
+// what is left.
+struct Cleared {
+    document::Transaction t;
+    Position p = 0;
+    document::ResolvedPosition at;
+};
+
+std::expected<Cleared, ReplaceError> clear_selection(document::Document const& doc, Position anchor, Position head)
+{
+    auto deleted = commands::delete_selection(doc, anchor, head);
+    if (!deleted) {
+        return std::unexpected(deleted.error());
+    }
+    Position const p = std::min(anchor, head);
+    auto at = document::position::resolve(deleted->doc(), p);
+    if (!at) {
+        return std::unexpected(ReplaceError::of(at.error()));
+    }
+    return Cleared{std::move(*deleted), p, std::move(*at)};
+}
+
 }  // namespace
 
 commands::MaybeEdit newline(document::Document const& doc, Position anchor, Position head)
 {
-    auto deleted = commands::delete_selection(doc, anchor, head);
-    if (!deleted) {
-        return commands::refused(deleted.error());
+    auto cleared = clear_selection(doc, anchor, head);
+    if (!cleared) {
+        return commands::refused(cleared.error());
     }
-    document::Transaction t = std::move(*deleted);
-    Position const p = std::min(anchor, head);
-    auto at = document::position::resolve(t.doc(), p);
-    if (!at) {
-        return commands::refused(ReplaceError::of(at.error()));
-    }
-    Node const textblock = at->parent();
-    std::size_t const depth = at->depth();
+    auto& [t, p, at] = *cleared;
+    Node const textblock = at.parent();
+    std::size_t const depth = at.depth();
     if (textblock->is(Type::CodeBlock)) {
         if (auto done = step(t, p, p, document::Slice({Node::text_node("\n")}, 0, 0)); !done) {
             return commands::refused(done.error());
         }
         return finished(std::move(t), p + 1, commands::HistoryKind::Typing);
     }
-    document::MarkSet const marks = marks_at(*at);
+    document::MarkSet const marks = marks_at(at);
     std::optional<document::MarkSet> stored = marks.empty() ? std::nullopt : std::optional(marks);
     auto paragraph = [] { return Node::empty_paragraph(); };
 
-    if (depth >= 2 && at->node(depth - 1)->is(Type::ListItem)) {
-        Node const item = at->node(depth - 1);
-        Node const list = at->node(depth - 2);
+    if (depth >= 2 && at.node(depth - 1)->is(Type::ListItem)) {
+        Node const item = at.node(depth - 1);
+        Node const list = at.node(depth - 2);
         bool const empty_item = textblock->content_size() == 0 && item->children().count() == 1;
         if (empty_item && list->children().count() == 1) {
-            Position const before = at->before(depth - 2);
-            if (auto done = step(t, before, at->after(depth - 2), document::Slice({paragraph()}, 0, 0)); !done) {
+            Position const before = at.before(depth - 2);
+            if (auto done = step(t, before, at.after(depth - 2), document::Slice({paragraph()}, 0, 0)); !done) {
                 return commands::refused(done.error());
             }
             return finished(std::move(t), before + 1, commands::HistoryKind::Standalone, stored);
         }
-        if (empty_item && at->index(depth - 2) + 1 == list->children().count()) {
-            Position const list_end = at->after(depth - 2);
+        if (empty_item && at.index(depth - 2) + 1 == list->children().count()) {
+            Position const list_end = at.after(depth - 2);
             if (auto done = step(t, list_end, list_end, document::Slice({paragraph()}, 0, 0)); !done) {
                 return commands::refused(done.error());
             }
-            Position const item_from = at->before(depth - 1);
-            Position const item_to = at->after(depth - 1);
+            Position const item_from = at.before(depth - 1);
+            Position const item_to = at.after(depth - 1);
             if (auto done = step(t, item_from, item_to, document::Slice{}); !done) {
                 return commands::refused(done.error());
             }
@@ -107,9 +118,9 @@ commands::MaybeEdit newline(document::Document const& doc, Position anchor, Posi
         return finished(std::move(t), p + 4, commands::HistoryKind::Standalone, stored);
     }
 
-    bool const at_end = at->parent_offset() == textblock->content_size();
+    bool const at_end = at.parent_offset() == textblock->content_size();
     Node const first = Node::element_node(textblock->kind(), {});
-    Node const second = at_end ? Node::element_node(NodeKind::paragraph(alignment_of(textblock)), {})
+    Node const second = at_end ? Node::element_node(NodeKind::paragraph(commands::formatting::alignment_of(textblock)), {})
                                : Node::element_node(textblock->kind(), {});
     if (auto done = step(t, p, p, document::Slice({first, second}, 1, 1)); !done) {
         return commands::refused(done.error());
@@ -119,29 +130,24 @@ commands::MaybeEdit newline(document::Document const& doc, Position anchor, Posi
 
 commands::MaybeEdit scene_break(document::Document const& doc, Position anchor, Position head)
 {
-    auto deleted = commands::delete_selection(doc, anchor, head);
-    if (!deleted) {
-        return commands::refused(deleted.error());
+    auto cleared = clear_selection(doc, anchor, head);
+    if (!cleared) {
+        return commands::refused(cleared.error());
     }
-    document::Transaction t = std::move(*deleted);
-    Position const p = std::min(anchor, head);
-    auto at = document::position::resolve(t.doc(), p);
-    if (!at) {
-        return commands::refused(ReplaceError::of(at.error()));
-    }
-    Node const textblock = at->parent();
-    std::size_t const depth = at->depth();
+    auto& [t, p, at] = *cleared;
+    Node const textblock = at.parent();
+    std::size_t const depth = at.depth();
     Node const rule = Node::element_node(NodeKind::horizontal_rule(), {});
     Position caret = 0;
     std::expected<void, ReplaceError> done;
-    if (at->parent_offset() == 0) {
-        Position const before = at->before(depth);
+    if (at.parent_offset() == 0) {
+        Position const before = at.before(depth);
         done = step(t, before, before, document::Slice({rule}, 0, 0));
         caret = p + 1;
-    } else if (at->parent_offset() == textblock->content_size()) {
-        Position const after = at->after(depth);
-        Node const& parent = at->node(depth - 1);
-        std::size_t const next = at->index(depth - 1) + 1;
+    } else if (at.parent_offset() == textblock->content_size()) {
+        Position const after = at.after(depth);
+        Node const& parent = at.node(depth - 1);
+        std::size_t const next = at.index(depth - 1) + 1;
         bool const textblock_follows = next < parent->children().count() && parent->children()[next]->is_textblock();
         done = textblock_follows ? step(t, after, after, document::Slice({rule}, 0, 0))
                                  : step(t, after, after, document::Slice({rule, Node::empty_paragraph()}, 0, 0));

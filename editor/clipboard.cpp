@@ -28,7 +28,7 @@ std::optional<vorn::ClipboardItem> Editor::clipboard_item() const
     return vorn::ClipboardItem{{std::move(entry)}};
 }
 
-bool Editor::copy(bool, vorn::Context<Editor>& cx)
+bool Editor::copy(vorn::Context<Editor>& cx)
 {
     auto item = clipboard_item();
     if (!item) {

@@ -35,6 +35,18 @@ commands::MaybeEdit remove(document::Document const& doc, Position from, Positio
     return std::optional(commands::Edit{std::move(t), std::nullopt, caret, caret, commands::HistoryKind::Deleting});
 }
 
+// Either direction deletes a selection alike; false for a caret, which each deletes its own way.
+bool delete_selected(Editor& e, vorn::Window& window, vorn::Context<Editor>& cx)
+{
+    if (e.selection.empty()) {
+        return false;
+    }
+    e.apply_or_ring(commands::applies(commands::delete_range(e.document, std::min(e.selection.anchor, e.selection.head),
+                                                             std::max(e.selection.anchor, e.selection.head))),
+                    window, cx);
+    return true;
+}
+
 }  // namespace
 
 void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::Context<Editor>& cx)
@@ -45,10 +57,8 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
         }
         return;
     }
-    if (!selection.empty()) {
-        return apply_or_ring(commands::applies(commands::delete_range(document, std::min(selection.anchor, selection.head),
-                                                                      std::max(selection.anchor, selection.head))),
-                             window, cx);
+    if (delete_selected(*this, window, cx)) {
+        return;
     }
     Position const p = selection.head;
     Position const target = motion_target(motion, p).position;
@@ -114,10 +124,8 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
 
 void Editor::delete_forward(motion::Motion motion, vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    if (!selection.empty()) {
-        return apply_or_ring(commands::applies(commands::delete_range(document, std::min(selection.anchor, selection.head),
-                                                                      std::max(selection.anchor, selection.head))),
-                             window, cx);
+    if (delete_selected(*this, window, cx)) {
+        return;
     }
     Position const p = selection.head;
     Position const target = motion_target(motion, p).position;

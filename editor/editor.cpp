@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/appearance.h"
+#include "editor/commands/formatting.h"
 #include "ui/focus_events.h"
 #include "util/log.h"
 
@@ -127,9 +128,40 @@ void Editor::keep_scrollbar(vorn::Context<Editor>& cx)
     cx.notify();
 }
 
-void Editor::follow_alignment(bool, vorn::Context<Editor>&)
+void Editor::follow_alignment(bool forced, vorn::Context<Editor>& cx)
 {
-    // Writing the page's alignment into the textblocks comes with the editing of the page.
+    std::uint8_t const alignment = cx->global<appearance::Appearance>().text_align;
+    if (!forced && alignment == applied_alignment) {
+        return;
+    }
+    applied_alignment = alignment;
+    auto const first = std::ranges::find_if(blocks.blocks, [](blocks::Block const& b) { return !b.is_scene_break(); });
+    auto const last = std::ranges::find_if(blocks.blocks.rbegin(), blocks.blocks.rend(),
+                                           [](blocks::Block const& b) { return !b.is_scene_break(); });
+    document::Position const from = first == blocks.blocks.end() ? 0 : first->start;
+    document::Position const to = last == blocks.blocks.rend() ? 0 : last->text_end();
+    auto const edit = commands::formatting::set_alignment(document, from, to,
+                                                          static_cast<document::TextAlign>(std::min<std::uint8_t>(alignment, 3)));
+    if (!edit) {
+        util::log::error("editor::editing", "the document could not be aligned: {}", edit.error().message());
+        return;
+    }
+    if (!*edit) {
+        return;
+    }
+    document::Transaction const& transaction = (*edit)->transaction;
+    // A new page takes the alignment as part of how it opens; only the writer's later change of
+    // the setting is an edit to undo and to save.
+    if (!forced) {
+        history.record(transaction, commands::HistoryKind::Standalone, selection.anchor, selection.head, selection.anchor,
+                       selection.head, cx->background_executor().now());
+        map_overlays(transaction.steps(), transaction.doc(), cx);
+    }
+    set_document(transaction.doc(), cx);
+    if (!forced) {
+        cx.emit(EditorEvent::Edited);
+    }
+    cx.notify();
 }
 
 }  // namespace editor

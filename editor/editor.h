@@ -41,11 +41,13 @@
 #include "editor/placement.h"
 #include "editor/proposal.h"
 #include "editor/scan.h"
+#include "editor/selection_drag.h"
 #include "editor/spellcheck.h"
 #include "editor/tools.h"
 #include "vorn/app/app.h"
 #include "vorn/clipboard/clipboard.h"
 #include "vorn/element/element.h"
+#include "vorn/elements/div_interactivity.h"
 
 namespace vorn {
 class Window;
@@ -206,7 +208,7 @@ public:
     // unreadable range.
     std::optional<vorn::ClipboardItem> clipboard_item() const;
     // Writes the selection's entry to the clipboard; false when there was none.
-    bool copy(bool cut, vorn::Context<Editor>& cx);
+    bool copy(vorn::Context<Editor>& cx);
     // Pastes the clipboard as one edit; `with_slice` false pastes a copied slice's plain text.
     void paste_clipboard(bool with_slice, vorn::Window& window, vorn::Context<Editor>& cx);
     std::vector<spellcheck::Work> unchecked_blocks() const;
@@ -296,6 +298,23 @@ public:
     bool accept_proposal(vorn::Window& window, vorn::Context<Editor>& cx);
     void emphasize_proposal(bool on, vorn::Context<Editor>& cx);
     void withdraw_proposal(vorn::Context<Editor>& cx);
+
+    // ---- the context menu ----
+    // A right press at a window point: the word there is selected unless the press is inside the
+    // selection, and the menu opens at once or once the spell checker's guesses for a misspelled
+    // selection arrive.
+    void deploy_context_menu(vorn::Point<vorn::Pixels> position, vorn::Window& window, vorn::Context<Editor>& cx);
+    // Opens and focuses the menu at the window point, replacing any menu open or pending.
+    void open_context_menu(std::optional<context_menu::Guesses> guesses, vorn::Point<vorn::Pixels> position,
+                           vorn::Window& window, vorn::Context<Editor>& cx);
+    // The open menu, placed above the page at its point.
+    std::optional<vorn::AnyElement> shown_context_menu() const;
+
+    // ---- the selection dragged within the page ----
+    // The drop caret follows the pointer while a dragged selection is over the page's text.
+    void drag_moved(vorn::DragMoveEvent<selection_drag::SelectionDrag> const& event, vorn::Context<Editor>& cx);
+    // A selection of this page dropped on it moves there (copies, with Alt held) and stays selected.
+    void drop_selection(selection_drag::SelectionDrag const& drag, vorn::Window& window, vorn::Context<Editor>& cx);
 
     // ---- find in page ----
     // Searches the page for the query; the current match is the first at or after the selection.

@@ -18,8 +18,6 @@ namespace editor {
 
 vorn::AnyElement Editor::render(vorn::Window&, vorn::Context<Editor>& cx)
 {
-    // The selection drag source and the context menu join this container with the editing of
-    // the page.
     vorn::Div root = vorn::div()
                          .id("editor")
                          .key_context("Editor")
@@ -29,7 +27,25 @@ vorn::AnyElement Editor::render(vorn::Window&, vorn::Context<Editor>& cx)
                          .size_full()
                          .cursor_default();
     root = actions::handle_blocks(actions::handle_editing(actions::handle_navigation(std::move(root), cx), cx), cx);
-    return vorn::into_any_element(std::move(root).child(element::EditorElement(cx.entity())));
+    if (!selection.empty() && !drag_select) {
+        auto drag = std::make_shared<selection_drag::SelectionDrag>(
+            selection_drag::SelectionDrag{quoting, cx.weak_entity(), selection.anchor, selection.head});
+        root = std::move(root).on_drag(std::move(drag), &selection_drag::preview);
+    }
+    using selection_drag::SelectionDrag;
+    root = std::move(root)
+               .on_drag_move<SelectionDrag>([self = cx.weak_entity()](vorn::DragMoveEvent<SelectionDrag> const& event,
+                                                                     vorn::Window&, vorn::App& app) {
+                   (void)self.update(app, [&](Editor& e, vorn::Context<Editor>& cx) { e.drag_moved(event, cx); });
+               })
+               .on_drop<SelectionDrag>([self = cx.weak_entity()](SelectionDrag const& drag, vorn::Window& window, vorn::App& app) {
+                   (void)self.update(app, [&](Editor& e, vorn::Context<Editor>& cx) { e.drop_selection(drag, window, cx); });
+               });
+    root = std::move(root).child(element::EditorElement(cx.entity()));
+    if (auto menu = shown_context_menu()) {
+        root = std::move(root).child(std::move(*menu));
+    }
+    return vorn::into_any_element(std::move(root));
 }
 
 }  // namespace editor
@@ -487,6 +503,12 @@ Prepainted EditorElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vo
                 if (frame::PlacedBlock const* block = index ? f.placed_block(*index) : nullptr) {
                     out.caret = std::pair{*bar, block->style.color};
                 }
+            }
+        }
+        // Only while a drag is under way: a drop elsewhere leaves no stale caret behind.
+        if (e.drop_position && app.active_drag) {
+            if (auto bar = f.caret_bounds(e.blocks, *e.drop_position)) {
+                out.drop_caret = vorn::Bounds<vorn::Pixels>{bar->origin, {px(1), bar->size.height}};
             }
         }
 

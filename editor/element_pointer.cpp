@@ -156,7 +156,7 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
                 }
             }
         } else if (event.button == vorn::MouseButton::right() && input.is_hovered(text)) {
-            // The context menu opens here with the editing of the page.
+            editor.update(app, [&](Editor& e, vorn::Context<Editor>& cx) { e.deploy_context_menu(event.position, window, cx); });
             app.stop_propagation();
         }
     });

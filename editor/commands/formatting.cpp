@@ -17,14 +17,10 @@ using document::Position;
 using document::ReplaceError;
 using Type = NodeKind::Type;
 
-namespace {
-
 document::TextAlign alignment_of(Node const& block)
 {
     return block->is(Type::Paragraph) || block->is(Type::Heading) ? block->kind().align() : document::TextAlign::Left;
 }
-
-}  // namespace
 
 Result toggle_quote(document::Document const& doc, Position anchor, Position head)
 {

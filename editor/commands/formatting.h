@@ -14,6 +14,9 @@ namespace editor::commands::formatting {
 
 using Result = MaybeEdit;
 
+// The alignment a paragraph or heading carries on into a block made from it; left for others.
+document::TextAlign alignment_of(document::Node const& block);
+
 Result toggle_quote(document::Document const& doc, document::Position anchor, document::Position head);
 
 Result set_alignment(document::Document const& doc, document::Position anchor, document::Position head,
