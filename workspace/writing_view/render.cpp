@@ -1,12 +1,15 @@
+#include "editor/appearance.h"
 #include "editor/skeleton.h"
 #include "theme/theme.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
+#include "workspace/writing_view/header.h"
 #include "workspace/writing_view/writing_view.h"
 
-// What the view draws of its content: the page-loading placeholder once a read is slow, the
-// editor, or the recovery screen's texts.
+// What the view draws: the header band with the breadcrumb, the save status and the word count
+// over the page-loading placeholder once a read is slow or the editor; or, in place of all of
+// these, the recovery screen's texts.
 namespace workspace::writing_view {
 
 namespace {
@@ -29,19 +32,39 @@ util::SharedString problem_of(recovery_screen::RecoveryScreen const& screen)
 
 }  // namespace
 
+vorn::Div WritingView::header(vorn::Context<WritingView>& cx) const
+{
+    header::Shown shown{project_title_, shown_title_, {}, std::nullopt};
+    // Statuses and the word count belong to an open editor: a page still loading has neither.
+    if (auto const* open = draft()) {
+        shown.statuses = header::statuses(open->checks_running, open->autosave.status, flashing());
+        if (cx.global<editor::appearance::Appearance>().show_word_count) {
+            // Counted anew each frame from the editor's blocks, which keep their own counts.
+            auto const& blocks = cx.read_entity(open->editor).blocks;
+            std::size_t words = 0;
+            for (std::size_t i = 0; i < blocks.size(); ++i) {
+                words += blocks[i].words;
+            }
+            shown.words = words;
+        }
+    }
+    return header::band(std::move(shown), cx);
+}
+
 vorn::AnyElement WritingView::render(vorn::Window&, vorn::Context<WritingView>& cx)
 {
     auto const& palette = theme::ActiveTheme::theme(cx).palette();
     auto root = vorn::div().id("writing-view").size_full().bg(palette.surface).track_focus(focus_);
     if (auto const* loading = std::get_if<Loading>(&content_)) {
-        auto area = vorn::div().id("page-loading").size_full();
+        auto area = vorn::div().id("page-loading").flex_1().min_h(vorn::px(0));
         if (loading->slow) {
             area = std::move(area).child(editor::skeleton::DocumentSkeleton(title_rems, title_line_height));
         }
-        return vorn::into_any_element(std::move(root).child(std::move(area)));
+        return vorn::into_any_element(std::move(root).flex().flex_col().child(header(cx)).child(std::move(area)));
     }
     if (auto const* open = draft()) {
-        return vorn::into_any_element(std::move(root).child(vorn::AnyView(open->editor)));
+        auto page = vorn::div().flex_1().min_h(vorn::px(0)).child(vorn::AnyView(open->editor));
+        return vorn::into_any_element(std::move(root).flex().flex_col().child(header(cx)).child(std::move(page)));
     }
     auto const& screen = *std::get<Recovery>(content_).screen;
     auto column = vorn::div().id("recovery-screen").flex().flex_col().gap(vorn::rems(0.5f)).p(vorn::rems(2.0f))

@@ -1,6 +1,7 @@
 #include "workspace/writing_view/writing_view.h"
 
 #include "api/uuid.h"
+#include "editor/appearance.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "workspace/connection/on_main.h"
@@ -90,7 +91,10 @@ WritingView::WritingView(OpenPage open, vorn::FocusHandle focus, std::optional<v
 
 WritingView WritingView::create(OpenPage open, vorn::Window& window, vorn::Context<WritingView>& cx)
 {
-    return WritingView(std::move(open), cx.focus_handle(), window.focused());
+    WritingView view(std::move(open), cx.focus_handle(), window.focused());
+    // The header's word count comes and goes with the writer's appearance choice.
+    view.appearance_ = cx.observe_global<editor::appearance::Appearance>([](WritingView&, vorn::Context<WritingView>& cx) { cx.notify(); });
+    return view;
 }
 
 draft::Draft const* WritingView::draft() const

@@ -16,6 +16,7 @@
 #include "workspace/writing_view/recovery_screen.h"
 
 namespace vorn {
+class Div;
 class Window;
 }
 
@@ -107,6 +108,8 @@ private:
     WritingView(OpenPage open, vorn::FocusHandle focus, std::optional<vorn::FocusId> opener_focus);
 
     draft::Draft* draft_mut();
+    // The band above the page: breadcrumb, save status and word count.
+    vorn::Div header(vorn::Context<WritingView>& cx) const;
     bool focus_untouched(vorn::Window& window) const;
     std::unique_ptr<draft::Draft> open_draft(document::Document document, api::pages::Revision revision,
                                              vorn::Window& window, vorn::Context<WritingView>& cx);
@@ -128,6 +131,7 @@ private:
     std::optional<vorn::FocusId> opener_focus_;
     Content content_;
     std::optional<vorn::Task<void>> read_again_;
+    vorn::Subscription appearance_;
     // Ends the "Saved" flash.
     std::optional<vorn::Task<void>> flash_;
     // A reset to blank asked for before any editor existed.

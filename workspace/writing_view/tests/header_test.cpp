@@ -31,5 +31,13 @@ TEST(SaveStatus, ShowsWhatTheWriterNeedsToKnow)
     }
 }
 
+TEST(WordCount, SaysOneWordAloneAndCountsTheRest)
+{
+    EXPECT_EQ(word_count(0), util::SharedString("0 words"));
+    EXPECT_EQ(word_count(1), util::SharedString("1 word"));
+    EXPECT_EQ(word_count(2), util::SharedString("2 words"));
+    EXPECT_EQ(word_count(100000), util::SharedString("100000 words"));
+}
+
 }  // namespace
 }  // namespace workspace::writing_view::header

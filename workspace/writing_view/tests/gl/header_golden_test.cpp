@@ -1,0 +1,95 @@
+// The band above the page as it draws through the real text system and renderer: a page still
+// loading (breadcrumb alone), a save under way while checks run, a finished save, a failed save,
+// and a title too long for the band; in the light and the dark palette.
+
+#include <gtest/gtest.h>
+
+#include "theme/theme.h"
+#include "vorn/application/test_app_context.h"
+#include "vorn/application/test_platform_window.h"
+#include "vorn/element/view.h"
+#include "vorn/elements/div.h"
+#include "vorn/window/window.h"
+#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
+#include "vorn_linux/text/tests/text_fixture.h"
+#include "workspace/writing_view/header.h"
+
+namespace workspace::writing_view::header {
+namespace {
+
+using vorn::px;
+
+constexpr float sheet_width = 520;
+constexpr float sheet_height = 5 * 40;
+
+std::vector<Shown> bands()
+{
+    using K = Status::Kind;
+    return {
+        {"The Long Winter", "Chapter one", {}, std::nullopt},
+        {"The Long Winter", "Chapter one", {{K::InProgress, "Running checks"}, {K::InProgress, "Saving"}}, 1},
+        {"The Long Winter", "Chapter one", {{K::Done, "Saved"}}, 1204},
+        {"The Long Winter", "Chapter one", {{K::Failed, "Save failed"}}, 0},
+        {"A project whose title runs on and on past half the band", "A page title that is far too long to fit beside it",
+         {}, 86},
+    };
+}
+
+struct Sheet {
+    vorn::AnyElement render(vorn::Window&, vorn::Context<Sheet>& cx)
+    {
+        auto const& palette = theme::ActiveTheme::theme(cx).palette();
+        auto column = vorn::div().size_full().flex().flex_col().bg(palette.surface);
+        for (auto& shown : bands()) {
+            column = std::move(column).child(band(std::move(shown), cx));
+        }
+        return vorn::into_any_element(std::move(column));
+    }
+};
+
+class HeaderGolden : public vorn_linux::testing::GlTest {
+protected:
+    HeaderGolden() { golden_dir_ = "writing_view/tests/gl/golden"; }
+
+    vorn_linux::testing::Rendered sheet(bool dark)
+    {
+        auto text = vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf");
+        vorn::TestAppContext cx(text);
+        auto platform = std::make_shared<vorn::TestPlatformWindow>();
+        platform->size = {px(sheet_width), px(sheet_height)};
+        vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
+            theme::Theme theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())};
+            theme.is_dark = dark;
+            app.set_global(std::move(theme));
+            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
+                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
+            });
+        });
+        auto view = cx.new_entity<Sheet>([](vorn::Context<Sheet>&) { return Sheet{}; });
+        vorn_linux::testing::Rendered image;
+        cx.update([&](vorn::App& app) {
+            (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App& app) {
+                window.set_sprite_atlas(renderer_->sprite_atlas());
+                window.set_root(vorn::AnyView(view));
+                // The shimmer's band starts wholly before its text, so the first frame is the
+                // same on every run.
+                window.draw_and_present(app);
+                vorn::Scene scene = window.rendered_scene();
+                image = render(scene, int(sheet_width), int(sheet_height));
+            });
+        });
+        platform.reset();
+        cx.release_app();
+        cx.run_until_parked();
+        return image;
+    }
+};
+
+TEST_F(HeaderGolden, BreadcrumbStatusesAndWordCountInLightAndDark)
+{
+    expect_golden("header_light", sheet(false), 6);
+    expect_golden("header_dark", sheet(true), 6);
+}
+
+}  // namespace
+}  // namespace workspace::writing_view::header
