@@ -19,7 +19,9 @@
 #include "workspace/shell/content.h"
 #include "workspace/shell/frame.h"
 #include "workspace/shell/minimal_exit.h"
+#include "workspace/shell/modes.h"
 #include "workspace/shell/nav_row.h"
+#include "workspace/shell/root.h"
 #include "workspace/shell/title_bar.h"
 
 namespace workspace::shell {
@@ -301,6 +303,114 @@ TEST(AccountMenu, APressOnTheControlWhileOpenClosesIt)
     h.f.click(control);
     h.f.draw();
     EXPECT_FALSE(h.read().slot.open) << "the press outside closed it and did not reopen it";
+}
+
+}  // namespace
+}  // namespace workspace::shell
+
+namespace workspace::shell {
+namespace {
+
+TEST(Modes, TheSidebarCommandMinimalModeAndThePreview)
+{
+    Modes m;
+    EXPECT_EQ(m.page_frame(), PageFrame::WithSidebar);
+
+    EXPECT_FALSE(m.toggle_sidebar(false));
+    EXPECT_FALSE(m.sidebar_open);
+    EXPECT_EQ(m.page_frame(), PageFrame::WithoutSidebar);
+    m.preview_hovered(true);
+    EXPECT_FALSE(m.preview.showing) << "held back until the pointer leaves";
+    m.preview_hovered(false);
+    m.preview_hovered(true);
+    EXPECT_TRUE(m.preview.showing);
+
+    EXPECT_FALSE(m.toggle_sidebar(false));
+    EXPECT_TRUE(m.sidebar_open);
+    EXPECT_EQ(m.preview.showing, false);
+    EXPECT_FALSE(m.preview.held_back) << "an opened sidebar holds nothing back";
+
+    // Over the canvas only the canvas's flag moves.
+    EXPECT_TRUE(m.toggle_sidebar(true));
+    EXPECT_TRUE(m.canvas_sidebar_open);
+    EXPECT_TRUE(m.sidebar_open);
+
+    // Minimal mode wins over the sidebar, which still answers its command underneath.
+    EXPECT_TRUE(m.toggle_minimal_mode());
+    EXPECT_EQ(m.page_frame(), PageFrame::Minimal);
+    m.toggle_sidebar(false);
+    EXPECT_EQ(m.page_frame(), PageFrame::Minimal);
+    EXPECT_FALSE(m.toggle_minimal_mode());
+    EXPECT_EQ(m.page_frame(), PageFrame::WithoutSidebar);
+}
+
+}  // namespace
+}  // namespace workspace::shell
+
+namespace workspace::shell {
+namespace {
+
+// The workspace as its root's handlers see it: each command records its name.
+struct FakeWorkspace {
+    explicit FakeWorkspace(vorn::FocusHandle focus) : focus(std::move(focus)) {}
+    vorn::FocusHandle focus;
+    std::vector<std::string> calls;
+
+    void go_back(vorn::Window&, vorn::Context<FakeWorkspace>&) { calls.emplace_back("back"); }
+    void go_forward(vorn::Window&, vorn::Context<FakeWorkspace>&) { calls.emplace_back("forward"); }
+    void go_to_library(vorn::Window&, vorn::Context<FakeWorkspace>&) { calls.emplace_back("library"); }
+    void toggle_sidebar(vorn::Window&, vorn::Context<FakeWorkspace>&) { calls.emplace_back("sidebar"); }
+    void show_settings_section(std::uint8_t section, vorn::Window&, vorn::Context<FakeWorkspace>&)
+    {
+        calls.push_back("settings " + std::to_string(section));
+    }
+    void request_sign_out(vorn::Context<FakeWorkspace>&) { calls.emplace_back("sign out"); }
+    void open_feedback(vorn::Window&, vorn::Context<FakeWorkspace>&) { calls.emplace_back("feedback"); }
+    void search_writing(vorn::Window&, vorn::Context<FakeWorkspace>&) { calls.emplace_back("search"); }
+    void toggle_minimal_mode(vorn::Window&, vorn::Context<FakeWorkspace>&) { calls.emplace_back("minimal"); }
+    void open_writing_record(std::string const& project, std::optional<std::string> const& page, vorn::Window&,
+                             vorn::Context<FakeWorkspace>&)
+    {
+        calls.push_back("record " + project + " " + page.value_or("-"));
+    }
+
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<FakeWorkspace>& cx)
+    {
+        return vorn::into_any_element(install_shell_handlers(root_element(focus, window, cx), cx));
+    }
+};
+
+TEST(Root, EveryShellCommandReachesTheWorkspaceFromTheFocus)
+{
+    auto ws = std::make_shared<std::optional<vorn::Entity<FakeWorkspace>>>();
+    KitFixture f([ws](vorn::Window&, vorn::App& app) {
+        if (!*ws) {
+            *ws = app.new_entity<FakeWorkspace>([](vorn::Context<FakeWorkspace>& cx) { return FakeWorkspace(cx->focus_handle()); });
+        }
+        return vorn::into_any_element(vorn::AnyView(**ws));
+    });
+    f.draw();
+    f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(app.read_entity(**ws).focus, app); });
+    f.draw();
+    std::vector<std::unique_ptr<vorn::Action>> actions;
+    actions.push_back(std::make_unique<commands::GoBack>());
+    actions.push_back(std::make_unique<commands::GoForward>());
+    actions.push_back(std::make_unique<commands::GoToLibrary>());
+    actions.push_back(std::make_unique<commands::ToggleSidebar>());
+    actions.push_back(std::make_unique<commands::OpenSettings>());
+    actions.push_back(std::make_unique<settings::nav::ShowSettings>(settings::nav::profile_section));
+    actions.push_back(std::make_unique<menus::RequestSignOut>());
+    actions.push_back(std::make_unique<menus::OpenFeedback>());
+    actions.push_back(std::make_unique<search::SearchWriting>());
+    actions.push_back(std::make_unique<page_options::ToggleMinimalMode>());
+    actions.push_back(std::make_unique<writing_record::OpenWritingRecord>("p1", "g1"));
+    actions.push_back(std::make_unique<writing_record::OpenWritingRecord>("p1", std::nullopt));
+    for (auto& action : actions) {
+        f.with_window([&](vorn::Window& window, vorn::App& app) { window.dispatch_action(std::move(action), app); });
+    }
+    auto const calls = f.cx.update([&](vorn::App& app) { return app.read_entity(**ws).calls; });
+    EXPECT_EQ(calls, (std::vector<std::string>{"back", "forward", "library", "sidebar", "settings 0", "settings 2", "sign out", "feedback",
+                                               "search", "minimal", "record p1 g1", "record p1 -"}));
 }
 
 }  // namespace
