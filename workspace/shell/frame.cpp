@@ -44,7 +44,7 @@ vorn::AnyElement logo_button(ui::press::ClickHandler on_click, vorn::App& app)
                                                               .p_x(vorn::rems(0.875f))
                                                               .p_y(vorn::rems(0.5f))
                                                               .cursor_pointer()
-                                                              .child(ui::icon::Logo{1.25f, 1.25f, colour, ui::icon::LogoName::Product}),
+                                                              .child(ui::icon::Logo{3.6875f, 1.0625f, colour, ui::icon::LogoName::Product}),
                                                           std::move(on_click)));
 }
 
@@ -92,7 +92,8 @@ vorn::Div render_frame(vorn::Div root, FrameState const& state, FrameParts parts
                                   : 0.0f;
     float const rem = window.rem_size().value;
 
-    root = std::move(root).flex().flex_row();
+    // The sidebar sits on the window's own ground; the content column is a surface above it.
+    root = std::move(root).flex().flex_row().bg(palette.app_background);
     if (!is_minimal) {
         root = std::move(root).pt(vorn::px(inset)).pr(vorn::px(inset)).pb(vorn::px(inset)).pl(vorn::px((1.0f - progress) * inset));
     }

@@ -18,7 +18,7 @@ class Window;
 namespace workspace::shell {
 
 struct UnopenedScreen {
-    unopened::Unopened const& unopened;
+    unopened::Unopened unopened;
     // The library is reading that project's page list again: retrying now would only repeat it.
     bool rereading = false;
     ui::press::ClickHandler on_retry;

@@ -18,7 +18,7 @@ struct ImportManuscript : vorn::TypedAction<ImportManuscript> {
 
     ImportManuscript() = default;
     explicit ImportManuscript(std::optional<std::string> project) : project(std::move(project)) {}
-    friend bool operator==(ImportManuscript const&, ImportManuscript const&) = default;
+    friend bool operator==(ImportManuscript const& a, ImportManuscript const& b) { return a.project == b.project; }
 };
 
 struct ExportProject : vorn::TypedAction<ExportProject> {
@@ -29,7 +29,7 @@ struct ExportProject : vorn::TypedAction<ExportProject> {
 
     ExportProject() = default;
     explicit ExportProject(std::string project) : project(std::move(project)) {}
-    friend bool operator==(ExportProject const&, ExportProject const&) = default;
+    friend bool operator==(ExportProject const& a, ExportProject const& b) { return a.project == b.project; }
 };
 
 }  // namespace workspace::transfers

@@ -18,7 +18,10 @@ struct OpenWritingRecord : vorn::TypedAction<OpenWritingRecord> {
 
     OpenWritingRecord() = default;
     OpenWritingRecord(std::string project, std::optional<std::string> page) : project(std::move(project)), page(std::move(page)) {}
-    friend bool operator==(OpenWritingRecord const&, OpenWritingRecord const&) = default;
+    friend bool operator==(OpenWritingRecord const& a, OpenWritingRecord const& b)
+    {
+        return a.project == b.project && a.page == b.page;
+    }
 };
 
 }  // namespace workspace::writing_record

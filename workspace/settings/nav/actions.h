@@ -20,7 +20,7 @@ struct ShowSettings : vorn::TypedAction<ShowSettings> {
 
     ShowSettings() = default;
     explicit ShowSettings(std::uint8_t section) : section(section) {}
-    friend bool operator==(ShowSettings const&, ShowSettings const&) = default;
+    friend bool operator==(ShowSettings const& a, ShowSettings const& b) { return a.section == b.section; }
 };
 
 }  // namespace workspace::settings::nav
