@@ -1,0 +1,8 @@
+# The writing view's weighing of a page read from the service against the draft kept on this
+# computer; the decision and the local store's handle alone, without the view.
+orlith_fuzzer(fuzz_writing_view_decide
+  SOURCES writing_view_decide_fuzz.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/writing_view/loading.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/local/local_store.cpp
+  DEPENDS util api auth collab document storage fmt::fmt)
+target_include_directories(fuzz_writing_view_decide PRIVATE ${CMAKE_SOURCE_DIR})

@@ -1,0 +1,130 @@
+#include "workspace/downloads/save.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "vorn/platform/platform.h"
+
+namespace workspace::downloads {
+
+namespace {
+
+std::filesystem::path home()
+{
+    char const* value = std::getenv("HOME");
+    return value != nullptr ? std::filesystem::path(value) : std::filesystem::path("/");
+}
+
+std::filesystem::path config_home()
+{
+    char const* value = std::getenv("XDG_CONFIG_HOME");
+    if (value != nullptr && std::filesystem::path(value).is_absolute()) {
+        return value;
+    }
+    return home() / ".config";
+}
+
+// The value of XDG_DOWNLOAD_DIR in user-dirs.dirs: a quoted path, absolute or under "$HOME/".
+std::optional<std::filesystem::path> user_download_dir()
+{
+    std::ifstream file(config_home() / "user-dirs.dirs");
+    std::string line;
+    constexpr std::string_view key = "XDG_DOWNLOAD_DIR=\"";
+    while (std::getline(file, line)) {
+        if (!line.starts_with(key) || !line.ends_with('"')) {
+            continue;
+        }
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.starts_with("$HOME/")) {
+            return home() / value.substr(6);
+        }
+        if (std::filesystem::path(value).is_absolute()) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+DownloadError write_error(std::filesystem::path const& path, int error)
+{
+    return DownloadError{fmt::format("{} could not be written: {}", path.string(), std::strerror(error))};
+}
+
+}  // namespace
+
+std::filesystem::path download_folder()
+{
+    return user_download_dir().value_or(home() / "Downloads");
+}
+
+std::expected<void, DownloadError> write_whole(std::filesystem::path const& path, std::string const& bytes)
+{
+    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    int const fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        return std::unexpected(write_error(path, errno));
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        auto const n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            int const error = errno;
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return std::unexpected(write_error(path, error));
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::fchmod(fd, 0644) != 0) {
+        int const error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return std::unexpected(write_error(path, error));
+    }
+    ::close(fd);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        int const error = errno;
+        ::unlink(temporary.c_str());
+        return std::unexpected(write_error(path, error));
+    }
+    return {};
+}
+
+vorn::Task<Saved> save(std::string name, std::string bytes, vorn::App& app)
+{
+    auto prompt = app.platform().prompt_for_new_path(download_folder(), std::move(name));
+    auto const background = app.background_executor();
+    return app.spawn([prompt = std::move(prompt), bytes = std::move(bytes),
+                      background](vorn::AsyncApp) mutable -> vorn::Task<Saved> {
+        auto answer = co_await std::move(prompt);
+        if (!answer) {
+            co_return std::unexpected(DownloadError{"the save panel closed without an answer"});
+        }
+        if (!*answer) {
+            co_return std::unexpected(DownloadError{answer->error().chain_text()});
+        }
+        auto chosen = std::move(**answer);
+        if (!chosen) {
+            co_return std::nullopt;
+        }
+        auto writing = background.spawn([path = *chosen, bytes = std::move(bytes)]() -> vorn::Task<std::expected<void, DownloadError>> {
+            co_return write_whole(path, bytes);
+        });
+        auto written = co_await std::move(writing);
+        if (!written) {
+            co_return std::unexpected(std::move(written.error()));
+        }
+        co_return std::move(chosen);
+    });
+}
+
+}  // namespace workspace::downloads

@@ -1,0 +1,56 @@
+#include "util/log.h"
+#include "workspace/connection/on_main.h"
+#include "workspace/local/background.h"
+#include "vorn/window/window.h"
+#include "workspace/writing_view/writing_view.h"
+
+// Reading again a page the read-ahead handed over as possibly out of date: the fresher content
+// replaces what is shown only while the writer has not started working on the page.
+namespace workspace::writing_view {
+
+namespace {
+
+constexpr char const* read_again_target = "workspace::writing_view::read_again";
+
+}  // namespace
+
+void WritingView::read_again(vorn::Context<WritingView>& cx)
+{
+    auto request = connection::run(cx, connection_, [page = page_.id](api::Client const& client, std::string const& token) {
+        return client.page_content(token, page);
+    });
+    read_again_ = cx.spawn([request = std::move(request), backup = backup_](vorn::WeakEntity<WritingView> self,
+                                                                          vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto read = co_await std::move(request);
+        if (!read) {
+            util::log::warn(read_again_target, "the page could not be read again: {}", read.error());
+            co_return;
+        }
+        auto weighing = local::in_background(cx.background_executor(), [content = std::move(*read), backup]() mutable {
+            return loading::read_page(std::move(content), backup);
+        });
+        auto fresh = co_await std::move(weighing);
+        auto alive = self.update_in(cx, [&](WritingView& view, vorn::Window& window, vorn::Context<WritingView>& cx) {
+            view.read_again_.reset();
+            auto const* open = view.draft();
+            // Edits made while the page was read always win over the fresh content.
+            bool const untouched = open != nullptr && !open->autosave.live &&
+                                   std::holds_alternative<autosave::Saved>(open->autosave.status) &&
+                                   open->autosave.base_revision < fresh.revision;
+            if (!untouched) {
+                return;
+            }
+            auto const editor_focus = cx.read_entity(open->editor).focus_handle.id();
+            bool const focused = window.focused() == editor_focus;
+            view.show(std::move(fresh.loaded), window, cx);
+            if (focused) {
+                view.focus_editor(window, cx);
+            }
+        });
+        if (!alive) {
+            util::log::debug(read_again_target, "the page closed while it was read again");
+        }
+    });
+}
+
+}  // namespace workspace::writing_view

@@ -1,0 +1,242 @@
+#include "workspace/writing_view/writing_view.h"
+
+#include "api/uuid.h"
+#include "util/log.h"
+#include "vorn/window/window.h"
+#include "workspace/connection/on_main.h"
+#include "workspace/local/background.h"
+
+namespace workspace::writing_view {
+
+namespace {
+
+constexpr auto slow_after = std::chrono::milliseconds(400);
+
+constexpr std::string_view unreadable_problem =
+    "This page could not be read safely. The original content and local drafts have been retained.";
+constexpr std::string_view missing_problem =
+    "The saved content for this page is unavailable. Your local drafts have been retained.";
+constexpr std::string_view unloaded_problem =
+    "This page could not be loaded. Retry when your connection is available. Your local drafts have been retained.";
+
+void focus(vorn::Window& window, vorn::FocusHandle const& handle, vorn::App& app)
+{
+    if (vorn::WindowInput* input = window.input()) {
+        input->focus(handle, app);
+    }
+}
+
+bool refused_as_missing(connection::RequestError const& error)
+{
+    auto const* api_error = error.api_error();
+    return api_error != nullptr && api_error->rejection() != nullptr && api_error->rejection()->status == 404;
+}
+
+// Reads and weighs the page, then shows it. With a read-ahead under way its answer is awaited
+// instead; a read-ahead that ends empty costs only the wait.
+vorn::Task<void> load_content(connection::Connection connection, local::PageBackup backup, api::pages::PageId page,
+                              std::optional<runtime::OneshotReceiver<loading::ReadPage>> receiver,
+                              vorn::Context<WritingView>& cx)
+{
+    return cx.spawn([connection = std::move(connection), backup = std::move(backup), page = std::move(page),
+                     receiver = std::move(receiver)](vorn::WeakEntity<WritingView> self,
+                                                     vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        std::optional<loading::Loaded> loaded;
+        if (receiver) {
+            if (auto read = co_await std::move(*receiver)) {
+                loaded = std::move(read->loaded);
+            }
+        }
+        if (!loaded) {
+            auto request = cx.update([&](vorn::App& app) {
+                return connection::run(app, connection, [page](api::Client const& client, std::string const& token) {
+                    return client.page_content(token, page);
+                });
+            });
+            if (!request) {
+                util::log::debug(loading::target, "the page closed before it loaded: {}", request.error());
+                co_return;
+            }
+            auto read = co_await std::move(*request);
+            // Named first: a temporary inside the awaited expression would be destroyed twice by
+            // this compiler.
+            auto weighing = local::in_background(cx.background_executor(), [read = std::move(read), backup]() mutable {
+                return loading::decide(std::move(read), backup);
+            });
+            loaded = co_await std::move(weighing);
+        }
+        auto shown = self.update_in(cx, [&](WritingView& view, vorn::Window& window, vorn::Context<WritingView>& cx) {
+            view.show(std::move(*loaded), window, cx);
+        });
+        if (!shown) {
+            util::log::debug(loading::target, "the page closed while it loaded");
+        }
+    });
+}
+
+}  // namespace
+
+WritingView::WritingView(OpenPage open, vorn::FocusHandle focus, std::optional<vorn::FocusId> opener_focus)
+    : backup_(std::move(open.backup)),
+      connection_(std::move(open.connection)),
+      page_(std::move(open.page)),
+      project_title_(std::move(open.project_title)),
+      shown_title_(page_.title),
+      session_(std::move(open.session)),
+      focus_(std::move(focus)),
+      opener_focus_(opener_focus)
+{
+}
+
+WritingView WritingView::create(OpenPage open, vorn::Window& window, vorn::Context<WritingView>& cx)
+{
+    return WritingView(std::move(open), cx.focus_handle(), window.focused());
+}
+
+draft::Draft const* WritingView::draft() const
+{
+    auto const* editing = std::get_if<Editing>(&content_);
+    return editing != nullptr ? editing->draft.get() : nullptr;
+}
+
+draft::Draft* WritingView::draft_mut()
+{
+    auto* editing = std::get_if<Editing>(&content_);
+    return editing != nullptr ? editing->draft.get() : nullptr;
+}
+
+void WritingView::open_found(page_contents::Found found, vorn::Window& window, vorn::Context<WritingView>& cx)
+{
+    if (auto* stored = std::get_if<page_contents::Stored>(&found)) {
+        show(std::move(stored->read.loaded), window, cx);
+        if (stored->stale) {
+            read_again(cx);
+        }
+        return;
+    }
+    std::optional<runtime::OneshotReceiver<loading::ReadPage>> receiver;
+    if (auto* waiting = std::get_if<page_contents::Waiting>(&found)) {
+        receiver.emplace(std::move(waiting->receiver));
+    }
+    auto load = load_content(connection_, backup_, page_.id, std::move(receiver), cx);
+    auto delay = cx.spawn([](vorn::WeakEntity<WritingView> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+        co_await cx.background_executor().timer(slow_after);
+        auto alive = self.update(cx, [](WritingView& view, vorn::Context<WritingView>& cx) {
+            if (auto* loading = std::get_if<Loading>(&view.content_)) {
+                loading->slow = true;
+                cx.notify();
+            }
+        });
+        if (!alive) {
+            util::log::debug(loading::target, "the page closed while it was read");
+        }
+    });
+    content_ = Loading{false, std::move(load), std::move(delay)};
+    cx.notify();
+}
+
+void WritingView::show(loading::Loaded loaded, vorn::Window& window, vorn::Context<WritingView>& cx)
+{
+    if (auto* decided = std::get_if<loading::Decided>(&loaded)) {
+        std::visit(
+            [&](auto& opening) {
+                using O = std::decay_t<decltype(opening)>;
+                if constexpr (std::is_same_v<O, recovery::Plain>) {
+                    auto base = opening.saved;
+                    open_over(std::move(opening.saved), std::move(base), decided->revision, window, cx);
+                } else if constexpr (std::is_same_v<O, recovery::DraftAhead>) {
+                    open_over(std::move(opening.draft), std::move(opening.saved), decided->revision, window, cx);
+                    // The draft's content is saved on top of the revision it rests on.
+                    edited(cx);
+                } else if constexpr (std::is_same_v<O, recovery::Conflict>) {
+                    recover(recovery_screen::KeptVersions{recovery_screen::Conflict{std::move(opening.kept), std::move(opening.draft)},
+                                                          std::move(opening.saved), decided->revision},
+                            window, cx);
+                } else {
+                    recover(recovery_screen::KeptVersions{recovery_screen::Unreadable{std::move(opening.kept)},
+                                                          std::move(opening.saved), decided->revision},
+                            window, cx);
+                }
+            },
+            decided->opening);
+    } else if (auto* unreadable = std::get_if<loading::Unreadable>(&loaded)) {
+        util::log::warn(loading::target, "the page's content cannot be read here: {}", unreadable->error);
+        recover(recovery_screen::Unloaded{std::move(unreadable->content), std::move(unreadable->kept),
+                                          util::SharedString(unreadable_problem)},
+                window, cx);
+    } else {
+        auto& failed = std::get<loading::Failed>(loaded);
+        util::log::warn(loading::target, "loading the page failed: {}", failed.error);
+        if (failed.error.session_ended()) {
+            cx.emit(WritingEvent{events::SessionEnded{}});
+        }
+        auto problem = refused_as_missing(failed.error) ? missing_problem : unloaded_problem;
+        recover(recovery_screen::Unloaded{std::nullopt, std::move(failed.kept), util::SharedString(problem)}, window, cx);
+    }
+    cx.notify();
+}
+
+std::unique_ptr<draft::Draft> WritingView::open_draft(document::Document document, api::pages::Revision revision,
+                                                      vorn::Window& window, vorn::Context<WritingView>& cx)
+{
+    auto draft = std::make_unique<draft::Draft>();
+    draft->editor = cx.new_entity<editor::Editor>(
+        [&](vorn::Context<editor::Editor>& ecx) { return editor::Editor::create(std::move(document), window, ecx); });
+    draft->edits = cx.subscribe(draft->editor, [](WritingView& view, vorn::Entity<editor::Editor> const&,
+                                                  editor::EditorEvent const& event, vorn::Context<WritingView>& cx) {
+        if (event == editor::EditorEvent::Edited) {
+            view.edited(cx);
+        }
+    });
+    draft->autosave.base_revision = revision;
+    draft->opened_at = cx.background_executor().now();
+    draft->session_id = api::new_uuid();
+    return draft;
+}
+
+void WritingView::open_over(document::Document current, document::Document base, api::pages::Revision revision,
+                            vorn::Window& window, vorn::Context<WritingView>& cx)
+{
+    (void)base;  // the live room's starting point; a page without a room does not keep it
+    auto draft = open_draft(std::move(current), revision, window, cx);
+    if (focus_untouched(window)) {
+        focus(window, cx.read_entity(draft->editor).focus_handle, cx);
+    }
+    content_ = Editing{std::move(draft)};
+    cx.emit(WritingEvent{events::Opened{}});
+    cx.emit(WritingEvent{events::Changed{}});
+    if (std::exchange(reset_pending_, false)) {
+        reset_to_blank(window, cx);
+    }
+    cx.notify();
+}
+
+void WritingView::recover(recovery_screen::Retained retained, vorn::Window& window, vorn::Context<WritingView>& cx)
+{
+    if (focus_untouched(window)) {
+        focus(window, focus_, cx);
+    }
+    content_ = Recovery{std::make_unique<recovery_screen::RecoveryScreen>(recovery_screen::RecoveryScreen{std::move(retained)})};
+}
+
+void WritingView::focus_editor(vorn::Window& window, vorn::Context<WritingView>& cx)
+{
+    if (auto const* open = draft()) {
+        focus(window, cx.read_entity(open->editor).focus_handle, cx);
+    } else {
+        focus(window, focus_, cx);
+    }
+}
+
+bool WritingView::focus_untouched(vorn::Window& window) const
+{
+    auto const focused = window.focused();
+    if (!focused || *focused == focus_.id() || (opener_focus_ && *focused == *opener_focus_)) {
+        return true;
+    }
+    // An editor shown here already took the focus the writer left it in; anything else focused
+    // was chosen by the writer.
+    return false;
+}
+
+}  // namespace workspace::writing_view
