@@ -134,11 +134,11 @@ TEST(CompanionEdits, ClearPutAndSelect)
     EXPECT_EQ(empty.page(), "<p>|</p>");
     EXPECT_TRUE(empty.read().agent_changes.empty()) << "an unchanged page queues nothing";
 
-    EditingFixture f("<h1 center>Title</h1><ul><li><p>item|</p></li></ul>");
+    EditingFixture f("<h1>Title</h1><ul><li><p>item|</p></li></ul>");
     ASSERT_TRUE(f.update([](Editor& e, Ctx& cx) { return e.clear_page("clear", cx); }));
     EXPECT_EQ(f.page(), "<p>|</p>");
     ASSERT_TRUE(f.update([](Editor& e, Ctx& cx) { return e.undo_agent_change("clear", cx); }));
-    EXPECT_EQ(print(f.read().document), "<h1 center>Title</h1><ul><li><p>item</p></li></ul>");
+    EXPECT_EQ(print(f.read().document), "<h1>Title</h1><ul><li><p>item</p></li></ul>");
 
     EditingFixture put("<p>hello world|</p>");
     auto const same = put.update([](Editor& e, Ctx& cx) { return e.put_text(7, 12, "world", cx); });

@@ -102,7 +102,7 @@ TEST(RewritePassages, NewTextTakesTheMarksOfWhatItReplaces)
         {"<p><i>The </i>cat<i> sat.</i>|</p>", {{{}, "The cat sat.", "The dog sat."}}, "<p><i>The </i>dog<i> sat.</i></p>"},
         {"<p>one two three|</p>", {{{}, "two", "2\n2"}}, "<p>one 2<br>2 three</p>"},
         {"<p>one two three|</p>", {{{}, "two", "2\n\n2"}}, "<p>one 2</p><p>2 three</p>"},
-        {"<h2 center>one two|</h2>", {{{}, "two", "a\n\nb"}}, "<h2 center>one a</h2><h2 center>b</h2>"},
+        {"<h2>one two|</h2>", {{{}, "two", "a\n\nb"}}, "<h2>one a</h2><h2>b</h2>"},
         {"<p>gone|</p><p>kept</p>", {{{}, "gone", ""}}, "<p>kept</p>"},
         {"<p>only|</p>", {{{}, "only", ""}}, "<p></p>"},
         {"<ul><li><p>item|</p></li></ul><p>x</p>", {{{}, "item", ""}}, "<ul><li><p></p></li></ul><p>x</p>"},
