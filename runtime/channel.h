@@ -25,7 +25,6 @@ struct OneshotState {
     std::mutex mutex;
     std::optional<T> value;
     bool sender_gone = false;
-    bool receiver_gone = false;
     Waker waiter;
 };
 
@@ -93,26 +92,21 @@ public:
     }
     ~OneshotSender() { close(); }
 
-    // Delivers the value. When the receiver is gone nothing is delivered and the value comes back,
-    // so that a sender with several waiters can offer it to the next one.
-    std::optional<T> send(T value)
+    // Delivers the value; it is dropped when the receiver is gone.
+    void send(T value)
     {
         auto state = std::move(state_);
         if (!state) {
-            return value;
+            return;
         }
         Waker waiter;
         {
             std::lock_guard lock(state->mutex);
-            state->sender_gone = true;
-            if (state->receiver_gone) {
-                return value;
-            }
             state->value.emplace(std::move(value));
+            state->sender_gone = true;
             waiter = std::move(state->waiter);
         }
         waiter.wake();
-        return std::nullopt;
     }
 
 private:
@@ -143,15 +137,14 @@ template <typename T>
 class OneshotReceiver {
 public:
     OneshotReceiver(OneshotReceiver&&) noexcept = default;
-    OneshotReceiver& operator=(OneshotReceiver&& other) noexcept
+    OneshotReceiver& operator=(OneshotReceiver&&) noexcept = default;
+    ~OneshotReceiver()
     {
-        if (this != &other) {
-            release();
-            state_ = std::move(other.state_);
+        if (state_) {
+            std::lock_guard lock(state_->mutex);
+            state_->waiter = Waker();
         }
-        return *this;
     }
-    ~OneshotReceiver() { release(); }
 
     // The value if it has arrived, without waiting.
     std::optional<T> try_take()
@@ -191,19 +184,6 @@ private:
     template <typename U>
     friend std::pair<OneshotSender<U>, OneshotReceiver<U>> oneshot();
     explicit OneshotReceiver(std::shared_ptr<detail::OneshotState<T>> state) : state_(std::move(state)) {}
-
-    // Tells the sender that nobody will read; a value already delivered goes with the state.
-    void release()
-    {
-        auto state = std::move(state_);
-        if (!state) {
-            return;
-        }
-        Waker waiter;
-        std::lock_guard lock(state->mutex);
-        state->receiver_gone = true;
-        waiter = std::move(state->waiter);
-    }
 
     std::shared_ptr<detail::OneshotState<T>> state_;
 };

@@ -95,26 +95,6 @@ TEST(ChannelTest, SendingToAGoneReceiverIsRefusedAndDropsTheValue)
     EXPECT_EQ(*released, 3);
 }
 
-// A one-shot sender learns whether its value was delivered, and gets it back when nobody holds the
-// receiver, so that it can offer it to someone else.
-TEST(ChannelTest, AOneshotSendToAGoneReceiverGivesTheValueBack)
-{
-    auto [held_tx, held_rx] = oneshot<std::string>();
-    EXPECT_EQ(held_tx.send("read"), std::nullopt);
-    EXPECT_EQ(held_rx.try_take(), "read");
-
-    auto [dropped_tx, dropped_rx] = oneshot<std::string>();
-    { auto gone = std::move(dropped_rx); }
-    EXPECT_EQ(dropped_tx.send("read"), "read");
-
-    auto [replaced_tx, replaced_rx] = oneshot<std::string>();
-    auto [other_tx, other_rx] = oneshot<std::string>();
-    replaced_rx = std::move(other_rx);
-    EXPECT_EQ(replaced_tx.send("read"), "read") << "a receiver assigned over is gone";
-    EXPECT_EQ(other_tx.send("other"), std::nullopt);
-    EXPECT_EQ(replaced_rx.try_take(), "other");
-}
-
 // A value that may carry a sender of its own channel, as a command carries the channel it is
 // answered on.
 struct Carrier {
