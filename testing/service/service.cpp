@@ -171,11 +171,15 @@ struct Service::Impl {
         thread = std::thread([this] { context.run(); });
     }
 
-    ~Impl()
+    void stop()
     {
         context.stop();
-        thread.join();
+        if (thread.joinable()) {
+            thread.join();
+        }
     }
+
+    ~Impl() { stop(); }
 
     static int on_client_hello(SSL* ssl, int*, void* self)
     {
@@ -403,6 +407,11 @@ Service::Service() = default;
 
 Service::~Service()
 {
+    // The I/O thread may be inside a handler that reads the state through impl_: it must stop
+    // before the pointer is cleared, which reset() does before it destroys the state.
+    if (impl_) {
+        impl_->stop();
+    }
     impl_.reset();
 }
 
