@@ -24,8 +24,22 @@ namespace examples::testing {
 // Keycodes of the server's default keymap.
 inline constexpr std::uint8_t tab_keycode = 23;
 inline constexpr std::uint8_t return_keycode = 36;
+inline constexpr std::uint8_t control_keycode = 37;
 inline constexpr std::uint8_t shift_keycode = 50;
 inline constexpr std::uint8_t space_keycode = 65;
+
+// Keysyms the tests press through `keycode_of`, named once for every test.
+namespace keysym {
+inline constexpr std::uint32_t backspace = 0xff08;
+inline constexpr std::uint32_t tab = 0xff09;
+inline constexpr std::uint32_t enter = 0xff0d;
+inline constexpr std::uint32_t escape = 0xff1b;
+inline constexpr std::uint32_t home = 0xff50;
+inline constexpr std::uint32_t right = 0xff53;
+inline constexpr std::uint32_t down = 0xff54;
+inline constexpr std::uint32_t end = 0xff57;
+inline constexpr std::uint32_t control = 0xffe3;
+}  // namespace keysym
 
 // The pointer and keyboard of the X server, driven as the writer would.
 class XTestInput {

@@ -25,8 +25,7 @@ using Clock = std::chrono::steady_clock;
 using examples::testing::middle;
 using examples::testing::XTestInput;
 
-constexpr std::uint32_t escape_keysym = 0xff1b;
-constexpr std::uint32_t tab_keysym = 0xff09;
+namespace keysym = examples::testing::keysym;
 
 struct Seen {
     bool drawn = false;
@@ -68,7 +67,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
         cx.notify();
     });
     co_await settle();
-    input.tap(input.keycode_of(escape_keysym));
+    input.tap(input.keycode_of(keysym::escape));
     co_await settle();
     seen.after_escape = read(page_text).value();
     seen.proposal_after_escape = read([](editor::Editor const& e) { return e.proposal.has_value(); }).value();
@@ -79,7 +78,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
         cx.notify();
     });
     co_await settle();
-    input.tap(input.keycode_of(tab_keysym));
+    input.tap(input.keycode_of(keysym::tab));
     co_await settle();
     seen.after_tab = read(page_text).value();
     seen.proposal_after_tab = read([](editor::Editor const& e) { return e.proposal.has_value(); }).value();

@@ -26,9 +26,8 @@ using examples::testing::return_keycode;
 using examples::testing::shift_keycode;
 using examples::testing::XTestInput;
 
-constexpr std::uint8_t control_keycode = 37;
-constexpr std::uint32_t backspace_keysym = 0xff08;
-constexpr std::uint32_t end_keysym = 0xff57;
+using examples::testing::control_keycode;
+namespace keysym = examples::testing::keysym;
 
 struct Seen {
     bool drawn = false;
@@ -100,7 +99,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput keys, std::s
     co_await settle();
 
     // To the page's end, a new paragraph made a heading by its shortcut.
-    with_control(end_keysym);
+    with_control(keysym::end);
     keys.tap(return_keycode);
     type("# Notes");
     co_await settle();
@@ -108,7 +107,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput keys, std::s
     seen.heading = editor([](editor::Editor const& e) {
                        return e.blocks.blocks.back().kind.type == editor::blocks::BlockKind::Type::Heading;
                    }).value_or(false);
-    keys.tap(keys.keycode_of(backspace_keysym));
+    keys.tap(keys.keycode_of(keysym::backspace));
     co_await settle();
     seen.after_backspace = last_text();
     // Far enough from the typing that the deletion is its own step.
@@ -127,14 +126,14 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput keys, std::s
     co_await settle();
     seen.after_paste = last_text();
     keys.key(shift_keycode, true);
-    keys.tap(keys.keycode_of(0xff50));  // Home
+    keys.tap(keys.keycode_of(keysym::home));
     keys.key(shift_keycode, false);
     with_control('c');
     co_await settle();
     seen.copied = co_await cx.background_executor().spawn(run("DISPLAY=" + display + " xclip -o -selection clipboard"));
 
     // A misspelled word, checked, right-clicked and corrected from the menu.
-    keys.tap(keys.keycode_of(end_keysym));
+    keys.tap(keys.keycode_of(keysym::end));
     keys.tap(return_keycode);
     type("teh");
     co_await cx.background_executor().timer(800ms);
@@ -153,7 +152,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput keys, std::s
         cx, [&] { return editor([](editor::Editor const& e) { return std::holds_alternative<editor::context_menu::Open>(e.context_menu); }).value_or(false); },
         5s);
     co_await settle();
-    keys.tap(keys.keycode_of(0xff54));  // Down: the first guess
+    keys.tap(keys.keycode_of(keysym::down));  // the first guess
     keys.tap(return_keycode);
     co_await settle();
     seen.corrected = last_text();

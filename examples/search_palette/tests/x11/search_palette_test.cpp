@@ -24,10 +24,10 @@ using examples::testing::XTestInput;
 using workspace::search::palette::SearchPalette;
 using workspace::search::palette::Shown;
 
-constexpr std::uint32_t control = 0xffe3;
-constexpr std::uint32_t escape = 0xff1b;
-constexpr std::uint32_t down = 0xff54;
-constexpr std::uint32_t enter = 0xff0d;
+using examples::testing::keysym::control;
+using examples::testing::keysym::escape;
+using examples::testing::keysym::down;
+using examples::testing::keysym::enter;
 
 struct Seen {
     std::size_t recent = 0;

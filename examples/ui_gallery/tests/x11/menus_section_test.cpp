@@ -26,10 +26,10 @@ using examples::testing::run_driven;
 using examples::testing::wait_until;
 using examples::testing::XTestInput;
 
-constexpr std::uint32_t escape = 0xff1b;
-constexpr std::uint32_t enter = 0xff0d;
-constexpr std::uint32_t right = 0xff53;
-constexpr std::uint32_t down = 0xff54;
+using examples::testing::keysym::escape;
+using examples::testing::keysym::enter;
+using examples::testing::keysym::right;
+using examples::testing::keysym::down;
 
 struct Seen {
     bool laid_out = false;

@@ -33,9 +33,9 @@ using examples::testing::XTestInput;
 using ui::text_area::TextArea;
 using ui::text_field::TextField;
 
-constexpr std::uint32_t enter = 0xff0d;
-constexpr std::uint32_t control = 0xffe3;
-constexpr std::uint32_t down = 0xff54;
+using examples::testing::keysym::enter;
+using examples::testing::keysym::control;
+using examples::testing::keysym::down;
 
 struct Seen {
     bool laid_out = false;
@@ -131,7 +131,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
     // Tab to the limited field and Shift-Tab back.
     input.tap(examples::testing::tab_keycode);
     seen.tab_moved = co_await wait_until(cx, [&] { return focused_on(limited); }, 2s);
-    co_await chord(shift, 0xff09);
+    co_await chord(shift, examples::testing::keysym::tab);
     seen.shift_tab_moved_back = co_await wait_until(cx, [&] { return focused_on(name); }, 2s);
 
     // Ctrl-A, Ctrl-C: xclip pastes what was copied (run beside the loop, which serves its request).

@@ -30,9 +30,9 @@ using examples::testing::middle;
 using examples::testing::wait_until;
 using examples::testing::XTestInput;
 
-constexpr std::uint32_t enter = 0xff0d;
-constexpr std::uint32_t down = 0xff54;
-constexpr std::uint8_t control_keycode = 37;
+using examples::testing::keysym::enter;
+using examples::testing::keysym::down;
+using examples::testing::control_keycode;
 constexpr float window_width = 900;
 
 struct Seen {
