@@ -1,6 +1,7 @@
 #include "examples/search_palette/host.h"
 
 #include "examples/ui_gallery/assets.h"
+#include "examples/ui_gallery/gallery.h"
 #include "theme/theme.h"
 #include "ui/init.h"
 #include "vorn/elements/div.h"
@@ -83,13 +84,7 @@ util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, wor
         app.bind_keys(workspace::search::palette::key_bindings());
         app.set_global(workspace::search::ShowSearch{});
     }
-    vorn::WindowOptions options;
-    options.window_bounds = vorn::WindowBounds::windowed(bounds);
-    options.app_id = "orlith";
-    util::Result<vorn::AnyWindowHandle> made = app.try_add_window(
-        vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) -> util::Result<std::unique_ptr<vorn::WindowBase>> {
-            return vorn::Window::open(h, options, app);
-        });
+    util::Result<vorn::AnyWindowHandle> made = gallery::open_window(app, bounds);
     if (!made) {
         return std::unexpected(std::move(made.error()));
     }

@@ -86,17 +86,22 @@ Opened show_in(vorn::AnyWindowHandle window, vorn::App& app)
     return {window, gallery, controls, motion, menus, text_inputs};
 }
 
-util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds)
+util::Result<vorn::AnyWindowHandle> open_window(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds)
 {
-    prepare(app);
     vorn::WindowOptions options;
     options.window_bounds = vorn::WindowBounds::windowed(bounds);
     options.app_id = "orlith";
-    util::Result<vorn::AnyWindowHandle> opened = app.try_add_window(
+    return app.try_add_window(
         vorn::TypeId::of<vorn::Window>(),
         [&](vorn::AnyWindowHandle h, vorn::App& app) -> util::Result<std::unique_ptr<vorn::WindowBase>> {
             return vorn::Window::open(h, options, app);
         });
+}
+
+util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds)
+{
+    prepare(app);
+    util::Result<vorn::AnyWindowHandle> opened = open_window(app, bounds);
     if (!opened) {
         return std::unexpected(std::move(opened.error()));
     }

@@ -54,6 +54,10 @@ struct Opened {
     vorn::Entity<TextInputsSection> text_inputs;
 };
 
+// A plain window of the examples' application where `bounds` says, its root still to be set; the
+// gallery and the other small programs open theirs through it.
+util::Result<vorn::AnyWindowHandle> open_window(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds);
+
 // Opens the gallery's window where `bounds` says on the application's platform.
 util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds);
 

@@ -1,6 +1,7 @@
 #include "examples/workspace_shell/shell_window.h"
 
 #include "examples/ui_gallery/assets.h"
+#include "examples/ui_gallery/gallery.h"
 #include "theme/theme.h"
 #include "ui/init.h"
 #include "vorn/elements/text.h"
@@ -115,14 +116,7 @@ util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, wor
         ui::init(app);
         workspace::init(app);
     }
-    vorn::WindowOptions options;
-    options.window_bounds = vorn::WindowBounds::windowed(bounds);
-    options.app_id = "orlith";
-    util::Result<vorn::AnyWindowHandle> opened = app.try_add_window(
-        vorn::TypeId::of<vorn::Window>(),
-        [&](vorn::AnyWindowHandle h, vorn::App& app) -> util::Result<std::unique_ptr<vorn::WindowBase>> {
-            return vorn::Window::open(h, options, app);
-        });
+    util::Result<vorn::AnyWindowHandle> opened = gallery::open_window(app, bounds);
     if (!opened) {
         return std::unexpected(std::move(opened.error()));
     }
