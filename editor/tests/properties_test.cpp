@@ -1,11 +1,9 @@
-#include <random>
-
 #include <gtest/gtest.h>
 
 #include "document/transaction.h"
 #include "editor/commands/clipboard.h"
 #include "editor/tests/notation.h"
-#include "editor/tests/random_page.h"
+#include "editor/tests/random_runs.h"
 
 namespace {
 
@@ -13,20 +11,7 @@ namespace {
 // form and undoes; a refusal changes nothing.
 TEST(CommandProperties, HoldOverRandomPagesAndSelections)
 {
-    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
-        std::mt19937 generator(seed);
-        editor::random_page::Source const next = [&](std::uint32_t bound) {
-            return bound == 0 ? 0u : std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(generator);
-        };
-        document::Document doc = editor::random_page::page(next);
-        for (int step = 0; step < 12; ++step) {
-            std::string const before = editor::notation::print(doc);
-            auto const outcome = editor::random_page::run_command(doc, next);
-            ASSERT_TRUE(outcome.broken.empty())
-                << "seed " << seed << ", step " << step << ", " << outcome.command << ": " << outcome.broken << "\n"
-                << before;
-        }
-    }
+    editor::random_page::hold_over_random_pages(editor::random_page::run_command);
 }
 
 // Pasting a nested list into the deepest paragraph of the page, again and again, nests the page
