@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "examples/tests/x11/xtest_driver.h"
+#include "examples/ui_gallery/tests/x11/gallery_driver.h"
 #include "examples/ui_gallery/gallery.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
@@ -240,16 +241,8 @@ TEST(GalleryControls, TabWalksTheControlsKeysPressThemAndTheTitleStripAsksTheWin
     WindowManagerStandIn wm(server.display());
     register_actions();
     Seen seen;
-    bool const driven = examples::testing::run_driven(server, [&](vorn::App& app, XTestInput input) -> std::optional<examples::testing::Drive> {
-        // Nothing moves, so that frames come only when something changes: the spinners and the
-        // motion section would otherwise keep the application drawing and slow every step.
-        app.reduced_motion = true;
-        auto opened = open(app, {{vorn::px(0), vorn::px(0)}, {vorn::px(1000), vorn::px(760)}});
-        if (!opened) {
-            ADD_FAILURE() << opened.error().chain_text();
-            return std::nullopt;
-        }
-        return [&, opened = *opened, input](vorn::AsyncApp cx) { return drive(std::move(cx), opened, input, wm, seen); };
+    bool const driven = testing::run_gallery(server, [&](vorn::AsyncApp cx, Opened opened, XTestInput input) {
+        return drive(std::move(cx), std::move(opened), input, wm, seen);
     });
     ASSERT_TRUE(driven);
     ASSERT_TRUE(seen.drawn) << "the controls were never drawn";

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "examples/tests/x11/xtest_driver.h"
+#include "examples/ui_gallery/tests/x11/gallery_driver.h"
 #include "examples/ui_gallery/gallery.h"
 #include "vorn/window/window.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
@@ -20,9 +21,7 @@ namespace gallery {
 namespace {
 
 using namespace std::chrono_literals;
-using examples::testing::Drive;
 using examples::testing::middle;
-using examples::testing::run_driven;
 using examples::testing::wait_until;
 using examples::testing::XTestInput;
 
@@ -160,19 +159,9 @@ TEST(GalleryMenus, TheKeyboardChoosesInASubmenuAndTriggersEscapeAndTheScrimClose
     vorn_linux::testing::PrivateXServer server("1100x820x24");
     ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
     Seen seen;
-    bool const driven = run_driven(
-        server,
-        [&](vorn::App& app, XTestInput input) -> std::optional<Drive> {
-            // Nothing moves, so each step is settled when it is looked at.
-            app.reduced_motion = true;
-            auto opened = open(app, {{vorn::px(0), vorn::px(0)}, {vorn::px(1000), vorn::px(760)}});
-            if (!opened) {
-                ADD_FAILURE() << opened.error().chain_text();
-                return std::nullopt;
-            }
-            return [&seen, opened = *opened, input](vorn::AsyncApp cx) { return drive(std::move(cx), opened, input, seen); };
-        },
-        90s);
+    bool const driven = testing::run_gallery(
+        server, [&](vorn::AsyncApp cx, Opened opened, XTestInput input) { return drive(std::move(cx), std::move(opened), input, seen); },
+        true, 90s);
     ASSERT_TRUE(driven);
     ASSERT_TRUE(seen.laid_out) << "the menu's trigger was never drawn";
     EXPECT_TRUE(seen.opened_beside_trigger);

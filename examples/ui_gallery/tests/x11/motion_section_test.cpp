@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "examples/tests/x11/xtest_driver.h"
+#include "examples/ui_gallery/tests/x11/gallery_driver.h"
 #include "examples/ui_gallery/gallery.h"
 #include "vorn/window/window.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
@@ -123,14 +124,10 @@ TEST(GalleryMotion, TheWheelFadesTheListsTopBandInAndReducedMotionStopsTheFrames
     vorn_linux::testing::PrivateXServer server("1100x820x24");
     ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
     Seen seen;
-    bool const driven = examples::testing::run_driven(server, [&](vorn::App& app, XTestInput pointer) -> std::optional<examples::testing::Drive> {
-        auto opened = open(app, {{vorn::px(0), vorn::px(0)}, {vorn::px(1000), vorn::px(760)}});
-        if (!opened) {
-            ADD_FAILURE() << opened.error().chain_text();
-            return std::nullopt;
-        }
-        return [&seen, opened = *opened, pointer](vorn::AsyncApp cx) { return drive(std::move(cx), opened, pointer, seen); };
-    });
+    bool const driven = testing::run_gallery(
+        server,
+        [&](vorn::AsyncApp cx, Opened opened, XTestInput pointer) { return drive(std::move(cx), std::move(opened), pointer, seen); },
+        std::nullopt);
     ASSERT_TRUE(driven);
     ASSERT_TRUE(seen.laid_out) << "the gallery's list was never laid out";
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "examples/tests/x11/xtest_driver.h"
+#include "examples/ui_gallery/tests/x11/gallery_driver.h"
 #include "examples/ui_gallery/gallery.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
@@ -26,8 +27,6 @@ namespace gallery {
 namespace {
 
 using namespace std::chrono_literals;
-using examples::testing::Drive;
-using examples::testing::run_driven;
 using examples::testing::wait_until;
 using examples::testing::XTestInput;
 using ui::text_area::TextArea;
@@ -194,18 +193,9 @@ TEST(GalleryTextInputs, TypingSubmittingTabbingCopyingAndPastingAsTheWriterWould
     vorn_linux::testing::PrivateXServer server("1100x820x24");
     ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
     Seen seen;
-    bool const driven = run_driven(
-        server,
-        [&](vorn::App& app, XTestInput input) -> std::optional<Drive> {
-            app.reduced_motion = true;
-            auto opened = open(app, {{vorn::px(0), vorn::px(0)}, {vorn::px(1000), vorn::px(760)}});
-            if (!opened) {
-                ADD_FAILURE() << opened.error().chain_text();
-                return std::nullopt;
-            }
-            return [&seen, opened = *opened, input](vorn::AsyncApp cx) { return drive(std::move(cx), opened, input, seen); };
-        },
-        90s);
+    bool const driven = testing::run_gallery(
+        server, [&](vorn::AsyncApp cx, Opened opened, XTestInput input) { return drive(std::move(cx), std::move(opened), input, seen); },
+        true, 90s);
     ASSERT_TRUE(driven);
     ASSERT_TRUE(seen.laid_out) << "the text inputs were never drawn";
     EXPECT_EQ(seen.typed, "ada lovelace");
