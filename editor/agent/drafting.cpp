@@ -113,7 +113,7 @@ std::expected<void, AgentError> Editor::write_text(std::string_view key, agent::
                                                    vorn::Context<Editor>& cx)
 {
     if (proposal) {
-        return std::unexpected(AgentError::plain(AgentError::Kind::PreviewPending));
+        return agent::preview_pending();
     }
     if (draft) {
         draft.reset();

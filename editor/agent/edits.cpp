@@ -11,11 +11,10 @@
 namespace editor {
 
 using agent::AgentError;
+using agent::preview_pending;
 using document::Position;
 
 namespace {
-
-std::unexpected<AgentError> preview_pending() { return std::unexpected(AgentError::plain(AgentError::Kind::PreviewPending)); }
 
 // The one mark list all of `found` share; none when they differ or there are none.
 std::optional<document::MarkSet> shared_marks(std::vector<document::MarkSet> const& found)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <variant>
@@ -76,5 +77,11 @@ namespace editor::agent {
 // A step the page refused: logged for the developer, and the writer gets only the sentence.
 AgentError unplaced(document::ReplaceError const& error);
 AgentError unformattable(document::ReplaceError const& error);
+
+// What every change of the companion answers while a proposal shows over the page.
+inline std::unexpected<AgentError> preview_pending()
+{
+    return std::unexpected(AgentError::plain(AgentError::Kind::PreviewPending));
+}
 
 }  // namespace editor::agent

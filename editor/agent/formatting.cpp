@@ -264,7 +264,7 @@ std::expected<std::size_t, AgentError> Editor::format_passages(std::string_view 
                                                                vorn::Context<Editor>& cx)
 {
     if (proposal) {
-        return std::unexpected(AgentError::plain(AgentError::Kind::PreviewPending));
+        return agent::preview_pending();
     }
     if (draft) {
         draft.reset();

@@ -58,7 +58,7 @@ std::expected<std::size_t, AgentError> Editor::rewrite_passages(std::string_view
                                                                 vorn::Context<Editor>& cx)
 {
     if (proposal) {
-        return std::unexpected(AgentError::plain(AgentError::Kind::PreviewPending));
+        return agent::preview_pending();
     }
     if (draft) {
         draft.reset();
