@@ -95,6 +95,7 @@ std::string pem(EVP_PKEY* key)
 struct Authority {
     Credentials trusted;
     Credentials untrusted;
+    std::filesystem::path directory;
     std::string bundle;
 
     Authority()
@@ -111,10 +112,17 @@ struct Authority {
         Certificate other = make_certificate(other_key.get(), "127.0.0.1", rogue.get(), rogue_key.get(), false, 4);
         untrusted = {pem(other.get()) + pem(rogue.get()), pem(other_key.get())};
 
-        auto directory = std::filesystem::temp_directory_path() / ("orlith-standin-" + std::to_string(::getpid()));
+        directory = std::filesystem::temp_directory_path() / ("orlith-standin-" + std::to_string(::getpid()));
         std::filesystem::create_directories(directory);
         bundle = (directory / "trusted.pem").string();
         std::ofstream(bundle) << pem(ca.get());
+    }
+
+    // Every test process makes its own authority; without this each run leaves a folder behind.
+    ~Authority()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
     }
 };
 
