@@ -77,8 +77,11 @@ function(orlith_tests area)
     set(arg_TIMEOUT 300)
   endif()
   # Discovery at test time: test binaries that need a display or a peer are never run at build time.
+  # Listing a large sanitised binary takes seconds on a loaded two-core machine; the default five
+  # second limit would stop the whole run there.
   gtest_discover_tests(${binary}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     TEST_LIST ${binary}_TESTS
     PROPERTIES TIMEOUT ${arg_TIMEOUT})
