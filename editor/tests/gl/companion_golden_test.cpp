@@ -9,10 +9,6 @@
 #include "ui/context_menu.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 
-// GCC 12 loses track of a place request's empty anchor once its building is inlined into these
-// updates, and warns of a read of the unset string; an empty optional is never read.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
 namespace editor {
 namespace {
 
