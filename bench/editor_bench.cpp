@@ -3,6 +3,9 @@
 // (the blocks after one changed paragraph, the screenful placed again from kept layouts).
 // The page is real prose: the final text of a blog post written character by character (the
 // editing trace), its paragraphs repeated until the page holds 100,000 words.
+// Then the writer's and the companion's work on that page: the trace typed keystroke by keystroke
+// through the input method to the next frame, find, a 1 MB Markdown paste, a frame with a live
+// draft typing beside a pulsing scan, and a replacement of every occurrence of a common word.
 
 #include <array>
 #include <stdexcept>
@@ -21,6 +24,9 @@
 #include "vorn_linux/text/carried_fonts.h"
 #include "vorn_linux/text/linux_text_system.h"
 #include "editor/editor.h"
+#include "editor/find.h"
+#include "editor/input.h"
+#include "editor/paste/edit.h"
 #include "editor/init.h"
 #include "theme/theme.h"
 #include "vorn/application/test_app_context.h"
@@ -37,21 +43,26 @@ constexpr std::size_t page_words = 100'000;
 constexpr float view_width = 1280.0f;
 constexpr float view_height = 800.0f;
 
-std::string trace_text()
+nlohmann::json const& trace()
 {
-    gzFile file = gzopen(EDITOR_TRACE, "rb");
-    if (!file) {
-        throw std::runtime_error("the editing trace cannot be opened");
-    }
-    std::string bytes;
-    std::array<char, 1 << 16> buffer{};
-    int read = 0;
-    while ((read = gzread(file, buffer.data(), buffer.size())) > 0) {
-        bytes.append(buffer.data(), static_cast<std::size_t>(read));
-    }
-    gzclose(file);
-    return nlohmann::json::parse(bytes)["endContent"].get<std::string>();
+    static nlohmann::json const parsed = [] {
+        gzFile file = gzopen(EDITOR_TRACE, "rb");
+        if (!file) {
+            throw std::runtime_error("the editing trace cannot be opened");
+        }
+        std::string bytes;
+        std::array<char, 1 << 16> buffer{};
+        int read = 0;
+        while ((read = gzread(file, buffer.data(), buffer.size())) > 0) {
+            bytes.append(buffer.data(), static_cast<std::size_t>(read));
+        }
+        gzclose(file);
+        return nlohmann::json::parse(bytes);
+    }();
+    return parsed;
 }
+
+std::string trace_text() { return trace()["endContent"].get<std::string>(); }
 
 // The trace's paragraphs (its text cut at blank lines, line feeds inside one dropped), repeated
 // until they hold the page's words; every twentieth paragraph a heading.
@@ -342,3 +353,184 @@ void scrolled_frame(benchmark::State& state)
     }
 }
 BENCHMARK(scrolled_frame)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// ---- the writer's editing on the page ---------------------------------------------------------
+
+// The trace typed into the page's middle: its first step (a paste of the draft's start) is the
+// paragraph the page opens with, and every later keystroke goes in through the input method as the
+// platform sends it, its line feeds typed as spaces so the trace's offsets stay the paragraph's.
+// Each iteration is one step of the trace (nearly always one character) to the next frame ready.
+void trace_typed_to_frame(benchmark::State& state)
+{
+    auto const& steps = trace()["txns"];
+    std::string seed = steps[0]["patches"][0][2].get<std::string>();
+    std::ranges::replace(seed, '\n', ' ');
+    Node const root = page().root();
+    std::size_t const middle = root->child_count() / 2;
+    document::Document const doc(*Node::with_child(root, middle, Node::element_node(NodeKind::paragraph(), {Node::text_node(seed)})));
+
+    Window window;
+    window.open(doc);
+    document::Position start = 0;
+    window.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) {
+        e.scroll_anchor = {middle, 0.0f};
+        for (std::size_t i = 0; i < e.blocks.size(); ++i) {
+            if (e.blocks[i].text.view() == seed) {
+                start = e.blocks[i].start;
+            }
+        }
+    });
+    std::unique_ptr<vorn::InputHandler> input = editor::input_handler(window.editor->downgrade());
+    window.draw();
+    window.draw();
+    std::size_t step = 1;
+    std::size_t characters = 0;
+    for (auto _ : state) {
+        if (step >= steps.size()) {
+            state.SkipWithError("the trace ran out");
+            break;
+        }
+        for (auto const& patch : steps[step]["patches"]) {
+            std::size_t const at = patch[0].get<std::size_t>();
+            std::size_t const removed = patch[1].get<std::size_t>();
+            std::string typed = patch[2].get<std::string>();
+            std::ranges::replace(typed, '\n', ' ');
+            characters += std::max<std::size_t>(typed.size(), removed);
+            window.with_window([&](vorn::Window& w, vorn::App& app) {
+                input->replace_text_in_range(vorn::Utf16Range{start + at, start + at + removed}, typed, w, app);
+            });
+        }
+        window.draw();
+        ++step;
+    }
+    state.counters["characters"] = benchmark::Counter(static_cast<double>(characters), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(trace_typed_to_frame)->Unit(benchmark::kMicrosecond)->Iterations(20'000);
+
+// Find over the whole page: a word on nearly every line, and one that is nowhere.
+void find_over_page(benchmark::State& state, std::string_view query)
+{
+    editor::blocks::Blocks blocks;
+    blocks.update(page().root());
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = editor::find::find_in(blocks, query).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["matches"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(find_over_page, common_word, std::string_view("the"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(find_over_page, absent_word, std::string_view("zeppelin"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(find_over_page, non_ascii, std::string_view("straße"))->Unit(benchmark::kMillisecond);
+
+// A megabyte of Markdown (the trace's paragraphs under headings, with emphasis, lists and links)
+// pasted into the page: detected, read, made an edit, applied and the next frame drawn.
+void markdown_paste_to_frame(benchmark::State& state)
+{
+    std::string const text = trace_text();
+    std::string markdown;
+    for (std::size_t i = 0; markdown.size() < (1u << 20); ++i) {
+        std::size_t const from = (i * 997) % (text.size() - 400);
+        std::string paragraph = text.substr(from, 300);
+        std::ranges::replace(paragraph, '\n', ' ');
+        switch (i % 6) {
+        case 0: markdown += "## Part " + std::to_string(i) + "\n\n"; break;
+        case 1: markdown += "- *" + paragraph.substr(0, 40) + "*\n- **" + paragraph.substr(40, 40) + "**\n\n"; break;
+        case 2: markdown += "See [the notes](https://example.com/notes/" + std::to_string(i) + ") and ~~this~~.\n\n"; break;
+        default: break;
+        }
+        markdown += paragraph + "\n\n";
+    }
+    editor::paste::Clipboard const clipboard{std::nullopt, markdown};
+    document::Document const& doc = page();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<Window>();
+        window->open(doc);
+        window->draw();
+        state.ResumeTiming();
+        window->update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
+            document::Position const at = e.blocks[e.blocks.size() / 2].start;
+            auto edit = editor::paste::edit(e.document, at, at, {}, clipboard, false);
+            if (!edit) {
+                std::abort();
+            }
+            e.apply(std::move(*edit), cx);
+        });
+        window->draw();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(markdown.size());
+}
+BENCHMARK(markdown_paste_to_frame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---- the companion on the page -------------------------------------------------------------
+
+// A live draft typing a character a frame at the page's middle, while a check scan pulses over
+// the paragraphs in view.
+void draft_typing_beside_scan(benchmark::State& state)
+{
+    std::string const text = trace_text();
+    Window window;
+    window.open(page());
+    std::size_t const middle = page().root()->child_count() / 2;
+    window.update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
+        e.scroll_anchor = {middle, 0.0f};
+        std::vector<document::Range> ranges;
+        for (std::size_t i = middle; i < middle + 6 && i < e.blocks.size(); ++i) {
+            ranges.push_back({e.blocks[i].start, e.blocks[i].start + 20});
+        }
+        e.start_scan(std::move(ranges), cx);
+        e.place_caret(e.blocks[middle].start, cx);
+    });
+    window.draw();
+    // The service sends a few words at a time; the draft types them out over the frames between.
+    std::size_t sent = 0;
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        window.cx.advance_clock(std::chrono::milliseconds(16));
+        if (frame++ % 8 == 0) {
+            window.update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
+                if (sent > 3000) {
+                    e.clear_draft(cx);
+                    sent = 0;
+                }
+                e.show_draft("bench", 0, std::string_view(text).substr(sent, 40),
+                             editor::agent::draft::PlaceRequest::at(editor::agent::write::Placement::Cursor), cx);
+                sent += 40;
+            });
+        }
+        window.draw();
+    }
+}
+BENCHMARK(draft_typing_beside_scan)->Unit(benchmark::kMicrosecond)->Iterations(2'000);
+
+// Every whole-word "the" on the page replaced as one change, then put back (two iterations).
+void replace_every_occurrence(benchmark::State& state)
+{
+    Window window;
+    window.open(page());
+    window.draw();
+    bool forward = true;
+    std::size_t replaced = 0;
+    for (auto _ : state) {
+        window.update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
+            auto done = e.replace_passages("bench", forward ? "the" : "thy", forward ? "thy" : "the", true,
+                                           editor::agent::passages::OccurrenceChoice::all(), cx);
+            if (!done) {
+                std::abort();
+            }
+            replaced = *done;
+        });
+        forward = !forward;
+        window.draw();
+    }
+    state.counters["replaced"] = static_cast<double>(replaced);
+}
+BENCHMARK(replace_every_occurrence)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+}  // namespace

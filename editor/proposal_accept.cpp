@@ -5,6 +5,7 @@
 #include "editor/commands/apply_text.h"
 #include "editor/commands/text.h"
 #include "editor/editor.h"
+#include "editor/overlay_mapping.h"
 
 namespace editor {
 
@@ -67,7 +68,23 @@ bool Editor::replace_passage(std::string_view text, vorn::Window& window, vorn::
     if (!passage) {
         return false;
     }
-    return apply_answer(*this, commands::apply_text::apply_text(document, passage->from, passage->to, text), window, cx);
+    auto answer = commands::apply_text::apply_text(document, passage->from, passage->to, text);
+    if (!answer || !*answer) {
+        return apply_answer(*this, std::move(answer), window, cx);
+    }
+    // The passage stays held over what replaced it. Mapped as other overlays are, a passage
+    // replaced whole would shrink to nothing and be let go, so its ends take in the new text.
+    std::vector<document::Step> const steps = (**answer).transaction.steps();
+    Position const from = mapping::map(steps, passage->from, mapping::Rule::End);
+    Position const to = mapping::map(steps, passage->to, mapping::Rule::Start);
+    passage::Passage held = *passage;
+    apply(std::move(**answer), cx);
+    if (from < to) {
+        held.from = from;
+        held.to = to;
+        passage = std::move(held);
+    }
+    return true;
 }
 
 bool Editor::replace_range(Position from, Position to, std::string_view text, vorn::Window& window,

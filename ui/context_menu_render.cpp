@@ -1,6 +1,8 @@
 // How a context menu draws itself every frame: the popup surface, one row per visible entry, and
 // the open submenu beside its row.
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "theme/theme.h"
@@ -10,7 +12,9 @@
 #include "ui/type_styled.h"
 #include "vorn/elements/anchored.h"
 #include "vorn/elements/deferred.h"
+#include "vorn/elements/scroll_handle.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/keyed_state.h"
 #include "vorn/window/window.h"
 
 namespace ui::context_menu {
@@ -165,12 +169,34 @@ std::optional<vorn::AnyElement> ContextMenu::render_open_submenu() const
             .with_priority(submenu_priority));
 }
 
-vorn::AnyElement ContextMenu::render(vorn::Window&, vorn::Context<ContextMenu>& cx)
+namespace {
+
+// Kept for the menu from frame to frame: where it is scrolled, and the selection last shown.
+struct Scroll {
+    vorn::ScrollHandle handle;
+    std::shared_ptr<std::optional<std::size_t>> shown_selection = std::make_shared<std::optional<std::size_t>>();
+};
+
+}  // namespace
+
+vorn::AnyElement ContextMenu::render(vorn::Window& window, vorn::Context<ContextMenu>& cx)
 {
     bool const icons = has_icons();
     std::vector<bool> const hidden = hidden_rows();
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     theme::Palette const& palette = theme.palette();
+
+    // The keyboard's row is scrolled into view once each time the selection moves; the pointer's
+    // scrolling is left alone in between.
+    Scroll scroll = cx.read_entity(window.use_keyed_state<Scroll>(vorn::ElementId("context-menu-scroll"), cx,
+                                                                        [](vorn::Window&, vorn::Context<Scroll>&) { return Scroll{}; }));
+    if (selected_ != *scroll.shown_selection) {
+        *scroll.shown_selection = selected_;
+        if (selected_) {
+            auto const before = static_cast<std::ptrdiff_t>(*selected_);
+            scroll.handle.scroll_to_item(static_cast<std::size_t>(std::count(hidden.begin(), hidden.begin() + before, false)));
+        }
+    }
 
     vorn::Div menu = menu_surface(cx)
                          .id("context-menu")
@@ -178,7 +204,12 @@ vorn::AnyElement ContextMenu::render(vorn::Window&, vorn::Context<ContextMenu>& 
                          .track_focus(focus_handle_)
                          .role(vorn::A11yRole::List)
                          .occlude()
-                         .min_w(rems(min_width_));
+                         .min_w(rems(min_width_))
+                         // Kept within the window with the popups' margin above and below, so
+                         // that every row of a long menu can still be reached.
+                         .max_h(px(std::max(0.0f, window.viewport_size().height.value - 2.0f * popup_margin)))
+                         .overflow_y_scroll()
+                         .track_scroll(scroll.handle);
     if (label_) {
         menu = std::move(menu).aria_label(*label_);
     }

@@ -61,7 +61,10 @@ struct PlaceRequest {
     std::optional<Quoted> quoted;
 
     static PlaceRequest none() { return {}; }
-    static PlaceRequest at(write::Placement placement, std::optional<std::string> anchor = std::nullopt)
+    // No defaulted anchor: GCC takes a defaulted empty optional string, moved into the request, for
+    // a read of an unset value.
+    static PlaceRequest at(write::Placement placement) { return {Placed{placement, std::nullopt}, std::nullopt}; }
+    static PlaceRequest at(write::Placement placement, std::string anchor)
     {
         return {Placed{placement, std::move(anchor)}, std::nullopt};
     }

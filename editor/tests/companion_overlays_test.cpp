@@ -178,9 +178,14 @@ TEST(HeldPassages, HoldReplaceAndRelease)
     EXPECT_FALSE(f.read().stored_marks);
     EXPECT_TRUE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.replace_passage("2", w, cx); }));
     EXPECT_EQ(print(f.read().document), "<p>one 2 three</p>");
+    // The passage stays held over what replaced it, and follows later edits.
+    using Held = std::pair<document::Position, document::Position>;
+    auto held = [&] { return f.read().passage ? Held{f.read().passage->from, f.read().passage->to} : Held{}; };
+    EXPECT_EQ(held(), (Held{5, 6}));
     EXPECT_FALSE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.apply_proposal(1, 4, "", w, cx); }));
     EXPECT_TRUE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.apply_proposal(1, 4, "1", w, cx); }));
     EXPECT_EQ(print(f.read().document), "<p>1 2 three</p>");
+    EXPECT_EQ(held(), (Held{3, 4}));
     f.update([](Editor& e, Ctx& cx) { e.release_passage(cx); });
     EXPECT_FALSE(f.read().passage);
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -219,6 +220,32 @@ TEST(ContextMenuPointer, ADisabledItemTakesNoClick)
     });
     m.f.click(m.target("menu.locked"));
     EXPECT_TRUE(m.log->empty());
+}
+
+TEST(ContextMenuPointer, AMenuTallerThanTheWindowScrollsSoEveryRowCanBeReached)
+{
+    // Forty rows do not fit the 600 px window; the menu stops 8 px short of its height and scrolls.
+    MenuFixture m([](ContextMenu menu, vorn::Window&, vorn::App&) {
+        menu = std::move(menu).item("First", Pick{}).marked(vael_target::mark("menu.first", "First"));
+        for (int i = 1; i < 39; ++i) {
+            menu = std::move(menu).item(util::SharedString(fmt::format("Row {}", i)), testing::Other{});
+        }
+        return std::move(menu).item("Last", Pick{}).marked(vael_target::mark("menu.last", "Last"));
+    });
+    float const window_height = 600.0f;
+    float const reach = window_height - 8.0f;
+    EXPECT_GT(m.target("menu.last").y.value, reach) << "the last row starts out of reach";
+
+    // Up from no selection wraps to the last row, which is scrolled into view.
+    m.f.key("up");
+    EXPECT_EQ(m.top().selected(), 39u);
+    vorn::Point<vorn::Pixels> const last = m.target("menu.last");
+    EXPECT_LT(last.y.value, reach);
+    EXPECT_LT(m.target("menu.first").y.value, 0.0f) << "the first row scrolled away above";
+
+    // The pointer reaches it there.
+    m.f.click(last);
+    EXPECT_EQ(*m.log, (std::vector<std::string>{"dismissed", "pick at opener"}));
 }
 
 TEST(ContextMenuBuilders, MarkedAppliesOnlyToAnItemJustAdded)

@@ -1,15 +1,13 @@
 // The companion's marks on the page as they draw, in the light and the dark palette: a check scan
 // mid-pulse beside fresh ink just written and fresh ink mid-fade; a live draft mid-typing with its
-// head; and inline proposals of each kind, plain and emphasised.
+// head; and inline proposals of each kind, plain and emphasised, with the proposer's tools.
 
 #include <gtest/gtest.h>
 
 #include "editor/tests/view_fixture.h"
+#include "ui/button.h"
+#include "ui/context_menu.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
-
-// GCC 12 loses track of a place request's empty anchor once its building is inlined into these
-// updates, and warns of a read of the unset string; an empty optional is never read.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 namespace editor {
 namespace {
@@ -25,6 +23,25 @@ constexpr char const* page =
     "<p>The keeper climbed the stair as the light failed over the water.</p>"
     "<p>Below him the harbour slept, its boats turned to the tide.</p>"
     "<p>He trimmed the wick and waited for the ship.</p>";
+
+// What a proposer shows beside its proposal: accept and dismiss, on a popup surface.
+proposal::ActionsRenderer proposal_tools()
+{
+    return std::make_shared<std::function<vorn::AnyElement(caret_tools::CaretSpot, vorn::Window&, vorn::App&)>>(
+        [](caret_tools::CaretSpot, vorn::Window& window, vorn::App& app) {
+            ui::button::Button accept("accept", "Accept");
+            accept.variant = ui::button::ButtonVariant::Primary;
+            accept.size = ui::ControlSize::Small;
+            ui::button::Button dismiss("dismiss", "Dismiss");
+            dismiss.size = ui::ControlSize::Small;
+            return vorn::into_any_element(ui::context_menu::menu_surface(app)
+                                              .flex()
+                                              .flex_row()
+                                              .gap(px(4))
+                                              .child(std::move(accept).render(window, app))
+                                              .child(std::move(dismiss).render(window, app)));
+        });
+}
 
 struct CompanionGolden : vorn_linux::testing::GlTest {
     CompanionGolden() { golden_dir_ = "tests/gl/golden"; }
@@ -85,6 +102,7 @@ TEST_F(CompanionGolden, ProposalsOfEachKind)
                     p.acceptable = true;
                     p.fresh_ink = kind != proposal::Proposal::Replace;
                     p.emphasized = emphasized;
+                    p.actions = proposal_tools();
                     e.proposal = p;
                 });
                 f.focus();
