@@ -15,6 +15,7 @@ using vorn::px;
 using vorn::rems;
 
 constexpr std::string_view transfers_notice = "Document transfers temporarily unavailable";
+constexpr std::string_view kept_sentence = "Showing your library as this computer last kept it.";
 
 // Runs `action` on a primary press of `element`.
 vorn::Div pressed_does(vorn::Div element, Action action)
@@ -31,7 +32,9 @@ vorn::AnyElement render_projects_problem(util::SharedString message, bool showin
     theme::Theme const& theme = theme::ActiveTheme::theme(app);
     vorn::Div block = ui::type_style(vorn::div()
                                          .id("projects-failed")
-                                         .role(vorn::A11yRole::GenericContainer)
+                                         .role(vorn::A11yRole::Label)
+                                         .aria_label(util::SharedString(
+                                             showing_kept ? std::string(kept_sentence) + " " + std::string(message.view()) : std::string(message.view())))
                                          .flex()
                                          .flex_col()
                                          .items_start()
@@ -41,7 +44,7 @@ vorn::AnyElement render_projects_problem(util::SharedString message, bool showin
     if (showing_kept) {
         block = std::move(block).child(vorn::div()
                                            .text_color(theme.palette().text_secondary)
-                                           .child(util::SharedString("Showing your library as this computer last kept it.")));
+                                           .child(util::SharedString(kept_sentence)));
     }
     ui::button::Button button(vorn::ElementId("retry-projects"), util::SharedString("Retry"));
     button.on_click = [retry = std::move(retry)](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) { retry(window, app); };
