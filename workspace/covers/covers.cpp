@@ -4,6 +4,15 @@
 
 namespace workspace::covers {
 
+std::optional<api::Url> fetch_address(std::string_view address)
+{
+    auto url = api::Url::parse(address);
+    if (!url) {
+        return std::nullopt;
+    }
+    return std::move(*url);
+}
+
 std::vector<std::string> Covers::missing(std::vector<api::projects::Project> const& projects) const
 {
     std::vector<std::string> chosen;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api/projects.h"
+#include "api/url.h"
 #include "vorn/base/runtime.h"
 #include "vorn/scene/image.h"
 
@@ -40,6 +41,10 @@ struct CoverImage {
         return ready ? ready->image : nullptr;
     }
 };
+
+// The address to fetch a project's cover from, or none when it does not parse (the cover then
+// fails without a request).
+std::optional<api::Url> fetch_address(std::string_view address);
 
 class Covers {
 public:

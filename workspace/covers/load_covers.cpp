@@ -20,7 +20,7 @@ void Workspace::load_covers(vorn::Context<Workspace>& cx)
         return;
     }
     for (auto& address : covers_.missing(*projects)) {
-        auto url = api::Url::parse(address);
+        auto url = covers::fetch_address(address);
         if (!url) {
             covers_.set(std::move(address), covers::CoverImage{covers::CoverImage::Failed{}});
             continue;
