@@ -6,3 +6,12 @@ orlith_fuzzer(fuzz_writing_view_decide
           ${CMAKE_SOURCE_DIR}/workspace/local/local_store.cpp
   DEPENDS util api auth collab document storage fmt::fmt)
 target_include_directories(fuzz_writing_view_decide PRIVATE ${CMAKE_SOURCE_DIR})
+
+# A project's cover address and the bytes its host answers: the choice of what to fetch, the
+# parsing, the recognising of the picture and the framework's decoders behind it.
+orlith_fuzzer(fuzz_workspace_covers
+  SOURCES workspace_covers_fuzz.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/covers/covers.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/covers/decode.cpp
+  DEPENDS fuzz_image_decoders runtime fmt::fmt)
+target_include_directories(fuzz_workspace_covers PRIVATE ${CMAKE_SOURCE_DIR})

@@ -142,6 +142,7 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
                 // Dropped without keeping a draft: a page is only left for the library home once
                 // its save settled, or the writer chose to discard its changes.
                 open_page_.reset();
+                load_previews(cx);
                 prewarm_projects(cx);
                 focus_self(window, cx);
             } else if constexpr (std::is_same_v<Kind, Place::Project>) {
@@ -290,9 +291,13 @@ void Workspace::page_not_listed(library::ProjectId const& project, library::Page
 
 void Workspace::library_observed(vorn::Window&, vorn::Context<Workspace>& cx)
 {
+    load_covers(cx);
     if (history_.current.is<Place::Library>()) {
+        load_previews(cx);
         prewarm_projects(cx);
     }
+    // The home and the sidebars draw the library.
+    cx.notify();
     // The drafts shown for a page no longer listed follow the project's list as it is read again.
     if (unopened_ && std::holds_alternative<unopened::Unopened::Page>(unopened_->value) && unlisted_) {
         auto const& library = cx.read_entity(library_);

@@ -13,10 +13,12 @@
 #include "vorn/window/window.h"
 #include "workspace/account/account.h"
 #include "workspace/connection/connection.h"
+#include "workspace/covers/covers.h"
 #include "workspace/leaving.h"
 #include "workspace/library/library.h"
 #include "workspace/local/local_store.h"
 #include "workspace/navigation/history.h"
+#include "workspace/previews/previews.h"
 #include "workspace/search/reveal.h"
 #include "workspace/unopened/unopened.h"
 #include "workspace/writing_view/unlisted_drafts.h"
@@ -83,6 +85,16 @@ public:
     void sign_up_for_newsletter(vorn::Context<Workspace>& cx);
     void set_library_notice(util::SharedString notice, vorn::Context<Workspace>& cx);
 
+    // ---- the library home ----
+    // The home as the frame places it in the content area while the place is the library.
+    vorn::AnyElement render_library_home(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Starts the cover fetches the listed projects need; each address is fetched once.
+    void load_covers(vorn::Context<Workspace>& cx);
+    // The project's cover image once fetched and decoded; never starts a fetch.
+    covers::SharedImage cover_image(api::projects::Project const& project) const { return covers_.image_for(project); }
+    // Starts the reads of the pinned projects' card previews that are missing or out of date.
+    void load_previews(vorn::Context<Workspace>& cx);
+
     navigation::History const& history() const { return history_; }
     Leaving const& leaving() const { return leaving_; }
     vorn::Entity<library::Library> const& library() const { return library_; }
@@ -104,6 +116,9 @@ public:
     std::optional<realtime::Realtime> const& realtime() const { return realtime_; }
     std::optional<vorn::Entity<writing_view::WritingView>> open_view() const;
     std::optional<collab::session::Session> const& live_session() const { return live_session_; }
+    covers::Covers const& covers() const { return covers_; }
+    previews::Previews const& previews() const { return previews_; }
+    ui::anchors::Anchors const& anchors() const { return anchors_; }
 
 private:
     Workspace(vorn::FocusHandle focus_handle, connection::Connection connection, local::LocalStore local,
@@ -163,6 +178,10 @@ private:
     std::optional<vorn::Task<void>> newsletter_task_;
     std::optional<vorn::Task<void>> pin_task_;
     std::optional<vorn::Task<void>> open_task_;
+    covers::Covers covers_;
+    previews::Previews previews_;
+    // The library home's scrolling, kept across frames so that the home builds only what is seen.
+    vorn::ScrollHandle home_scroll_;
     // Kept for the workspace's life: library events, library observer, account observer.
     std::vector<vorn::Subscription> subscriptions_;
 

@@ -1,0 +1,39 @@
+#include "workspace/previews/read_preview.h"
+#include "workspace/workspace.h"
+
+namespace workspace {
+
+void Workspace::load_previews(vorn::Context<Workspace>& cx)
+{
+    auto const wanted = previews::wanted(cx.read_entity(library_).pinned_projects());
+    for (auto const& want : wanted) {
+        if (!previews_.needs_read(want)) {
+            continue;
+        }
+        auto self = cx.weak_entity();
+        previews::Sink sink{
+            [self](vorn::AsyncApp& cx, api::projects::ProjectId const& project, util::SharedString text) {
+                return previews::show(self, cx, project, std::move(text),
+                                      [](Workspace& workspace, api::projects::ProjectId const& project, util::SharedString text,
+                                         vorn::Context<Workspace>& cx) {
+                                          if (workspace.previews_.show(project, std::move(text))) {
+                                              cx.notify();
+                                          }
+                                      });
+            },
+            // The page read for the card is not kept for opening it: the read goes on only while
+            // the workspace is there.
+            [self](vorn::AsyncApp& cx, api::projects::ProjectId const&, api::pages::PageId const&, api::pages::PageContent) {
+                return self.update(cx, [](Workspace&, vorn::Context<Workspace>&) {}).has_value();
+            },
+        };
+        auto read = cx.spawn([want, store = local_, connection = connection_, sink = std::move(sink)](
+                                 vorn::WeakEntity<Workspace>, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+            co_await previews::read_preview(std::move(cx), want.project, want.page, want.freshness_token, std::move(store),
+                                            std::move(connection), std::move(sink));
+        });
+        previews_.start(want, std::move(read));
+    }
+}
+
+}  // namespace workspace

@@ -1,0 +1,79 @@
+// Which previews the workspace reads for the pinned projects' cards, and what a card shows while a
+// newer read is on its way.
+
+#include <gtest/gtest.h>
+
+#include "testing/service/projects_area.h"
+#include "workspace/previews/previews.h"
+#include "workspace/previews/read_preview.h"
+#include "workspace/tests/workspace_fixture.h"
+
+namespace workspace::previews {
+namespace {
+
+api::projects::Project pinned(std::string id, std::optional<std::string> page, std::int64_t updated)
+{
+    api::projects::Project project;
+    project.id = std::move(id);
+    project.is_pinned = true;
+    project.last_opened_page_id = std::move(page);
+    project.updated_at = util::DateTime{std::chrono::sys_seconds(std::chrono::seconds(updated)), 0, {}};
+    return project;
+}
+
+TEST(Previews, AReadStartsOnlyForANewPageOrTokenAndTheTextOfTheSamePageStays)
+{
+    auto const a = pinned("a", "a-1", 100);
+    auto const never_opened = pinned("b", std::nullopt, 100);
+    auto const wanted_now = wanted({&a, &never_opened});
+    ASSERT_EQ(wanted_now, (std::vector<Wanted>{{"a", "a-1", "100000000000"}})) << "a project never opened gets no read";
+
+    Previews previews;
+    EXPECT_TRUE(previews.needs_read(wanted_now[0]));
+    previews.start(wanted_now[0], vorn::Task<void>());
+    EXPECT_FALSE(previews.needs_read(wanted_now[0])) << "the same page and token: the read is running or done";
+    EXPECT_TRUE(previews.show("a", util::SharedString("Chapter one")));
+    EXPECT_FALSE(previews.show("z", util::SharedString("x"))) << "no card, no text";
+
+    struct Case {
+        char const* what;
+        Wanted next;
+        std::optional<std::string> text_meanwhile;
+    };
+    for (auto const& c : {Case{"edited", {"a", "a-1", "200000000000"}, "Chapter one"}, Case{"another page", {"a", "a-2", "100000000000"}, std::nullopt}}) {
+        Previews held;
+        held.start(wanted_now[0], vorn::Task<void>());
+        held.show("a", util::SharedString("Chapter one"));
+        EXPECT_TRUE(held.needs_read(c.next)) << c.what;
+        held.start(c.next, vorn::Task<void>());
+        auto const text = held.find("a")->text;
+        EXPECT_EQ(text ? std::optional<std::string>(std::string(text->view())) : std::nullopt, c.text_meanwhile) << c.what;
+    }
+}
+
+using testing::WorkspaceTest;
+
+TEST_F(WorkspaceTest, ThePinnedProjectsPreviewIsReadOnceAndShownOnItsCard)
+{
+    open();
+    auto const reads = [&] { return service->requests_to("GET", "/api/v1/pages/page-salt-road-2/content").size(); };
+    ASSERT_TRUE(run_until([&] {
+        return read([](Workspace const& w, vorn::App&) {
+            auto const* preview = w.previews().find("project-salt-road");
+            return preview && preview->text.has_value();
+        });
+    }));
+    EXPECT_EQ(reads(), 1u);
+    // Arriving at the library again and the library changing ask nothing more.
+    update([](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        w.load_previews(c);
+        w.load_previews(c);
+    });
+    run_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(reads(), 1u);
+    auto const preview = read([](Workspace const& w, vorn::App&) { return std::string(w.previews().find("project-salt-road")->text->view()); });
+    EXPECT_FALSE(preview.empty());
+}
+
+}  // namespace
+}  // namespace workspace::previews
