@@ -6,7 +6,7 @@
 #include "workspace/commands/actions.h"
 #include "workspace/menus/actions.h"
 #include "workspace/page_options/actions.h"
-#include "workspace/search/actions.h"
+#include "workspace/search/palette.h"
 #include "workspace/settings/nav/actions.h"
 #include "workspace/shell/feedback/actions.h"
 #include "workspace/transfers/actions.h"
@@ -21,8 +21,9 @@ void register_actions()
                            DuplicateProject, TogglePin, ToggleSidebar, OpenSettings, GoToLibrary, GoBack, GoForward,
                            menus::OpenFeedback, menus::RequestSignOut, settings::nav::ShowSettings,
                            page_options::ToggleMinimalMode, page_options::ShareProject, writing_record::OpenWritingRecord,
-                           search::SearchWriting, transfers::ImportManuscript, transfers::ExportProject,
+                           transfers::ImportManuscript, transfers::ExportProject,
                            shell::feedback::SendFeedback>();
+    search::palette::register_actions();
 }
 
 void init(vorn::App& app)
@@ -33,7 +34,8 @@ void init(vorn::App& app)
         vorn::KeyBinding::make("secondary-,", commands::OpenSettings{}),
     });
     app.bind_keys({vorn::KeyBinding::make("secondary-enter", shell::feedback::SendFeedback{}, "FeedbackDialog")});
-    app.bind_keys({vorn::KeyBinding::make("secondary-k", search::SearchWriting{})});
+    // Ctrl+K toggles search anywhere in the window; the palette's own keys act only inside it.
+    app.bind_keys(search::palette::key_bindings());
 }
 
 }  // namespace workspace

@@ -47,9 +47,11 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
                                         [](Workspace& self, vorn::Entity<writing_view::WritingView> const&,
                                            writing_view::WritingEvent const& event, vorn::Window& window,
                                            vorn::Context<Workspace>& cx) { self.follow_writing(event, window, cx); });
-    // No read-ahead copy is kept yet, so the view reads the page itself.
+    // A page read ahead shows at once; one being read is awaited; else the view reads it itself.
+    auto found = page_contents_.update(cx, [&](page_contents::PageContents& contents,
+                                               vorn::Context<page_contents::PageContents>& c) { return contents.take(page.id, c); });
     view.update(cx, [&](writing_view::WritingView& opened, vorn::Context<writing_view::WritingView>& c) {
-        opened.open_found(page_contents::Missing{}, window, c);
+        opened.open_found(std::move(found), window, c);
     });
     // A view replaced without a leave (a page the library chose late) may hold unsaved edits:
     // they are kept on this computer, as closing the page keeps them.
@@ -61,6 +63,7 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
     library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
         library.page_opened(std::move(page), c);
     });
+    read_around_open_page(cx);
     cx.notify();
 }
 
@@ -98,6 +101,9 @@ void Workspace::follow_writing(writing_view::WritingEvent const& event, vorn::Wi
                         ask_to_discard(std::move(*waiting), window, cx);
                     }
                 }
+            } else if constexpr (std::is_same_v<Kind, events::Opened>) {
+                // A hit chosen while its page loaded is shown now.
+                reveal_found(window, cx);
             } else if constexpr (std::is_same_v<Kind, events::SessionEnded>) {
                 end_session(cx);
             } else if constexpr (std::is_same_v<Kind, events::Renamed>) {

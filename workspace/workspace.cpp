@@ -50,7 +50,9 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
     if (auto* input = window.input()) {
         input->focus(focus, cx);
     }
-    Workspace workspace(std::move(focus), connection, local, std::move(library), std::move(account));
+    auto contents = cx.new_entity<page_contents::PageContents>(
+        [&](vorn::Context<page_contents::PageContents>&) { return page_contents::PageContents(local, connection); });
+    Workspace workspace(std::move(focus), connection, local, std::move(library), std::move(account), std::move(contents));
     if (auto const& endpoint = connection.realtime_endpoint()) {
         // One token holder for the channel's every reconnection, so a refresh is made once.
         auto tokens = std::make_shared<connection::SessionTokens>(connection.signed_in());
@@ -330,6 +332,47 @@ void Workspace::read_project_ahead(library::ProjectId const& project, vorn::Cont
 {
     library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
         library.read_pages_ahead(project, c);
+    });
+}
+
+void Workspace::read_page_ahead(library::ProjectId project, library::PageId page, vorn::Context<Workspace>& cx)
+{
+    page_contents_.update(cx, [&](page_contents::PageContents& contents, vorn::Context<page_contents::PageContents>& c) {
+        contents.read_ahead(std::move(project), std::move(page), c);
+    });
+}
+
+void Workspace::read_around_open_page(vorn::Context<Workspace>& cx)
+{
+    read_around_task_.reset();
+    if (!open_page_) {
+        return;
+    }
+    auto around = read_ahead::pages_around_open_page(cx.read_entity(library_), cx.read_entity(open_page_->view).page().id);
+    if (!around || around->pages.empty()) {
+        return;
+    }
+    // The neighbours on either side are read at once; the rest follow outwards, one per step, so
+    // that a long project does not flood the service.
+    std::size_t at_once = 0;
+    while (at_once < around->pages.size() && around->pages[at_once].distance == 1) {
+        read_page_ahead(around->project, around->pages[at_once].page, cx);
+        ++at_once;
+    }
+    if (at_once == around->pages.size()) {
+        return;
+    }
+    read_around_task_ = cx.spawn([around = std::move(*around), at_once](vorn::WeakEntity<Workspace> self,
+                                                                       vorn::AsyncApp cx) -> vorn::Task<void> {
+        for (std::size_t next = at_once; next < around.pages.size(); ++next) {
+            co_await cx.background_executor().timer(read_ahead::read_around_step);
+            auto alive = self.update(cx, [&](Workspace& workspace, vorn::Context<Workspace>& cx) {
+                workspace.read_page_ahead(around.project, around.pages[next].page, cx);
+            });
+            if (!alive) {
+                co_return;
+            }
+        }
     });
 }
 

@@ -8,6 +8,7 @@
 #include "collab/session/session.h"
 #include "realtime/realtime.h"
 #include "ui/anchors.h"
+#include "ui/menu_slot.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
 #include "vorn/window/window.h"
@@ -17,9 +18,13 @@
 #include "workspace/leaving.h"
 #include "workspace/library/library.h"
 #include "workspace/local/local_store.h"
+#include "workspace/menus/owner.h"
 #include "workspace/navigation/history.h"
 #include "workspace/previews/previews.h"
+#include "workspace/page_contents/page_contents.h"
+#include "workspace/search/palette.h"
 #include "workspace/search/reveal.h"
+#include "workspace/shell/feedback/feedback_dialog.h"
 #include "workspace/unopened/unopened.h"
 #include "workspace/writing_view/unlisted_drafts.h"
 #include "workspace/writing_view/writing_view.h"
@@ -38,7 +43,7 @@ enum class WorkspaceEvent : std::uint8_t {
     SignOutRequested,  // the writer asked to log out
 };
 
-class Workspace {
+class Workspace : public ui::menu_slot::MenuHost<Workspace, menus::MenuOwner> {
 public:
     using Place = navigation::Place;
 
@@ -81,6 +86,45 @@ public:
     void prewarm_projects(vorn::Context<Workspace>& cx);
     void keep_last_page(library::ProjectId project, library::PageId page, vorn::Context<Workspace>& cx);
 
+    // Reads the page into the read-ahead cache, so that opening it shows it at once.
+    void read_page_ahead(library::ProjectId project, library::PageId page, vorn::Context<Workspace>& cx);
+    // Reads the open page's neighbours at once, then the rest outwards, one per step.
+    void read_around_open_page(vorn::Context<Workspace>& cx);
+    // Gives the cache the page just left, unless it keeps a newer copy.
+    void keep_left_page(vorn::Context<Workspace>& cx);
+
+    // ---- drawing, and the shell's commands ----
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<Workspace>& cx);
+    void toggle_sidebar(vorn::Window& window, vorn::Context<Workspace>& cx);
+    void set_sidebar_open(bool open, vorn::Context<Workspace>& cx);
+    void toggle_minimal_mode(vorn::Window& window, vorn::Context<Workspace>& cx);
+    void go_to_library(vorn::Window& window, vorn::Context<Workspace>& cx);
+    void request_sign_out(vorn::Context<Workspace>& cx);
+    void open_feedback(vorn::Window& window, vorn::Context<Workspace>& cx);
+    void open_writing_record(library::ProjectId const& project, std::optional<library::PageId> const& page,
+                             vorn::Window& window, vorn::Context<Workspace>& cx);
+
+    // ---- search ----
+    // Opens the palette, or closes it when it is open; nothing without search, or over a dialog.
+    void search_writing(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Closes the palette and gives the focus back to what had it.
+    void close_search(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Shows the pending reveal once its page is open and loaded; else keeps it for later.
+    void reveal_found(vorn::Window& window, vorn::Context<Workspace>& cx);
+
+    // ---- the one popup at a time ----
+    ui::menu_slot::MenuSlot<menus::MenuOwner>& menu_slot() { return menu_slot_; }
+    ui::menu_slot::MenuSlot<menus::MenuOwner> const& menu_slot() const { return menu_slot_; }
+    vorn::FocusHandle menu_opener() const { return focus_handle_; }
+
+    // ---- the sidebars of the library and settings folders, which the frame places ----
+    // Their own files define them; workspace/view_slots.cpp holds what shows until they do.
+    vorn::AnyElement render_library_sidebar(vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::AnyElement render_project_nav(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::AnyElement render_settings_sidebar(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // A settings section: switched in place on the settings, else navigated to.
+    void show_settings_section(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx);
+
     // Sends the newsletter choice the writer made at sign-up; replaces a send under way.
     void sign_up_for_newsletter(vorn::Context<Workspace>& cx);
     void set_library_notice(util::SharedString notice, vorn::Context<Workspace>& cx);
@@ -119,15 +163,26 @@ public:
     covers::Covers const& covers() const { return covers_; }
     previews::Previews const& previews() const { return previews_; }
     ui::anchors::Anchors const& anchors() const { return anchors_; }
+    vorn::Entity<page_contents::PageContents> const& page_contents() const { return page_contents_; }
+    std::optional<vorn::Entity<shell::feedback::FeedbackDialog>> feedback() const
+    {
+        return feedback_ ? std::optional(feedback_->dialog) : std::nullopt;
+    }
+    std::optional<vorn::Entity<search::palette::SearchPalette>> search_palette() const
+    {
+        return search_ ? std::optional(search_->palette) : std::nullopt;
+    }
 
 private:
     Workspace(vorn::FocusHandle focus_handle, connection::Connection connection, local::LocalStore local,
-              vorn::Entity<library::Library> library, vorn::Entity<account::Account> account)
+              vorn::Entity<library::Library> library, vorn::Entity<account::Account> account,
+              vorn::Entity<page_contents::PageContents> page_contents)
         : focus_handle_(std::move(focus_handle)),
           connection_(std::move(connection)),
           local_(std::move(local)),
           library_(std::move(library)),
-          account_(std::move(account))
+          account_(std::move(account)),
+          page_contents_(std::move(page_contents))
     {
     }
 
@@ -142,6 +197,23 @@ private:
         vorn::Entity<UnlistedDrafts> drafts;
         vorn::Subscription observer;
     };
+
+    struct OpenFeedback {
+        vorn::Entity<shell::feedback::FeedbackDialog> dialog;
+        vorn::Subscription subscription;
+    };
+
+    // The open palette, with what had the focus when it opened.
+    struct OpenSearch {
+        vorn::Entity<search::palette::SearchPalette> palette;
+        vorn::Subscription subscription;
+        std::optional<vorn::FocusHandle> restore_focus;
+    };
+
+    void follow_palette(search::palette::PaletteEvent const& event, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The frame with the place's sidebar and content.
+    vorn::Div render_frame(vorn::Div root, vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::AnyElement render_account_control(vorn::Context<Workspace>& cx);
 
     void library_observed(vorn::Window& window, vorn::Context<Workspace>& cx);
     void focus_self(vorn::Window& window, vorn::Context<Workspace>& cx);
@@ -164,6 +236,10 @@ private:
     vorn::Entity<account::Account> account_;
     navigation::History history_;
     ui::anchors::Anchors anchors_;
+    vorn::Entity<page_contents::PageContents> page_contents_;
+    ui::menu_slot::MenuSlot<menus::MenuOwner> menu_slot_;
+    std::optional<OpenFeedback> feedback_;
+    std::optional<OpenSearch> search_;
     std::optional<OpenPage> open_page_;
     std::optional<unopened::Unopened> unopened_;
     std::optional<Unlisted> unlisted_;

@@ -14,14 +14,10 @@
 #include "vorn/input/action.h"
 #include "vorn/input/keymap.h"
 #include "workspace/connection/connection.h"
+#include "workspace/search/actions.h"
 #include "workspace/search/hit_row.h"
 
 namespace workspace::search {
-
-struct SearchWriting : vorn::TypedAction<SearchWriting> {
-    static constexpr std::string_view action_name = "workspace::SearchWriting";
-    static constexpr std::string_view documentation = "Opens Search over the window, or closes it when it is open.";
-};
 
 // Set at start-up when the deployment offers search; without it the palette cannot open.
 struct ShowSearch {};

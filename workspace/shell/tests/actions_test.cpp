@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -118,13 +119,19 @@ TEST(WorkspaceActions, InitBindsTheWorkspaceKeysInOrder)
                            (b.predicate() ? b.predicate()->to_string() : std::string("-")));
         }
     });
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "ctrl-n workspace::NewProject -",
-                        "ctrl-shift-n workspace::NewPage -",
-                        "ctrl-, workspace::OpenSettings -",
-                        "ctrl-enter feedback::SendFeedback FeedbackDialog",
-                        "ctrl-k workspace::SearchWriting -",
-                    }));
+    std::vector<std::string> expected{
+        "ctrl-n workspace::NewProject -",
+        "ctrl-shift-n workspace::NewPage -",
+        "ctrl-, workspace::OpenSettings -",
+        "ctrl-enter feedback::SendFeedback FeedbackDialog",
+        "ctrl-k workspace::SearchWriting -",
+        "down search::SelectNextHit SearchPalette",
+        "up search::SelectPreviousHit SearchPalette",
+    };
+    for (int number = 1; number <= 9; ++number) {
+        expected.push_back(fmt::format("ctrl-{} search::OpenNumberedHit SearchPalette", number));
+    }
+    EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

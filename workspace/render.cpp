@@ -1,0 +1,173 @@
+#include "theme/theme.h"
+#include "vorn/elements/div.h"
+#include "workspace/shell/account_control.h"
+#include "workspace/shell/content.h"
+#include "workspace/shell/frame.h"
+#include "workspace/shell/root.h"
+#include "workspace/shell/unopened_screen.h"
+#include "workspace/workspace.h"
+
+// What the signed-in main window shows, rebuilt every frame from the workspace's state.
+namespace workspace {
+
+namespace {
+
+using navigation::Place;
+
+shell::Where where_of(Place const& place)
+{
+    return std::visit(
+        []<typename Kind>(Kind const&) {
+            if constexpr (std::is_same_v<Kind, Place::Library>) {
+                return shell::Where::Library;
+            } else if constexpr (std::is_same_v<Kind, Place::Project>) {
+                return shell::Where::Project;
+            } else if constexpr (std::is_same_v<Kind, Place::Page>) {
+                return shell::Where::Page;
+            } else if constexpr (std::is_same_v<Kind, Place::Canvas>) {
+                return shell::Where::Canvas;
+            } else if constexpr (std::is_same_v<Kind, Place::Settings>) {
+                return shell::Where::Settings;
+            } else {
+                return shell::Where::WritingRecord;
+            }
+        },
+        place.value);
+}
+
+std::optional<unopened::Opening> opening_of(Place const& place)
+{
+    if (auto const* page = place.as<Place::Page>()) {
+        return unopened::Opening{page->project, page->page};
+    }
+    if (auto const* project = place.as<Place::Project>()) {
+        return unopened::Opening{project->project, std::nullopt};
+    }
+    return std::nullopt;
+}
+
+// A click that runs `f(Workspace&, Window&, Context&)` while the workspace is alive.
+template <typename F>
+ui::press::ClickHandler command(vorn::WeakEntity<Workspace> self, F f)
+{
+    return [self = std::move(self), f](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
+        (void)self.update(app, [&](Workspace& workspace, vorn::Context<Workspace>& cx) { f(workspace, window, cx); });
+    };
+}
+
+}  // namespace
+
+vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    vorn::Div root = shell::install_shell_handlers(shell::root_element(focus_handle_, window, cx), cx);
+    auto self = cx.weak_entity();
+    Place const& place = history_.current;
+
+    std::optional<vorn::Entity<writing_view::WritingView>> page_view;
+    if (open_page_ && place.is<Place::Page>()) {
+        page_view = open_page_->view;
+    }
+    shell::ContentFacts facts;
+    facts.recovering_page = page_view && std::holds_alternative<writing_view::Recovery>(cx.read_entity(*page_view).content());
+    facts.opening = opening_of(place);
+    facts.unopened = unopened_ ? &*unopened_ : nullptr;
+
+    switch (shell::choose_content(facts)) {
+    case shell::Content::WritingRecord:
+    case shell::Content::Frame:
+        root = render_frame(std::move(root), window, cx);
+        break;
+    case shell::Content::RecoveringPage:
+        root = std::move(root).child(vorn::AnyView(*page_view));
+        break;
+    case shell::Content::ProjectUnopened:
+    case shell::Content::PageUnopened: {
+        auto const& known = cx.read_entity(library_).known();
+        auto const reading = known.find(unopened_->project());
+        bool const rereading = reading != known.end() && std::holds_alternative<library::pages::Reading>(reading->second);
+        // The drafts of unlisted pages join the screen once their list has its own drawing.
+        root = std::move(root).child(shell::UnopenedScreen{
+            *unopened_, rereading,
+            command(self, [](Workspace& w, vorn::Window&, vorn::Context<Workspace>& cx) { w.list_pages_again(cx); }),
+            command(self, [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) { w.go_to_library(window, cx); }),
+            std::nullopt});
+        break;
+    }
+    }
+
+    shell::Overlays overlays;
+    overlays.menus = menu_slot_.render(ui::menu_slot::host_priority, window, cx);
+    if (feedback_) {
+        overlays.feedback = vorn::into_any_element(vorn::AnyView(feedback_->dialog));
+    }
+    if (search_) {
+        overlays.search = vorn::into_any_element(vorn::AnyView(search_->palette));
+    }
+    return vorn::into_any_element(shell::add_overlays(std::move(root), std::move(overlays)));
+}
+
+vorn::Div Workspace::render_frame(vorn::Div root, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    Place const& place = history_.current;
+    auto self = cx.weak_entity();
+
+    shell::FrameState state;
+    state.where = where_of(place);
+    state.sidebar_open = sidebar_open;
+    state.minimal_mode = minimal_mode;
+    state.writing_view = open_page_.has_value();
+    state.can_go_back = !history_.back.empty();
+    state.can_go_forward = !history_.forward.empty();
+    state.search_enabled = cx->has_global<search::ShowSearch>();
+
+    shell::FrameParts parts;
+    // The parts are asked while the frame is built, inside this very update, so they may use the
+    // workspace and its context through these references.
+    if (place.is<Place::Library>()) {
+        parts.navigation = [this, &window, &cx] { return render_library_sidebar(window, cx); };
+    } else if (auto const* project = place.project()) {
+        parts.navigation = [this, project = *project, &window, &cx] { return render_project_nav(project, window, cx); };
+    }
+    parts.settings_navigation = [this, &window, &cx] { return render_settings_sidebar(window, cx); };
+    parts.account_control = [this, &cx] { return render_account_control(cx); };
+
+    std::visit(
+        [&]<typename Kind>(Kind const&) {
+            if constexpr (std::is_same_v<Kind, Place::Library>) {
+                parts.content = render_library_home(window, cx);
+            } else if constexpr (std::is_same_v<Kind, Place::Page>) {
+                if (open_page_) {
+                    parts.content = vorn::into_any_element(vorn::AnyView(open_page_->view));
+                }
+            }
+            // The project, canvas, settings and record places draw an empty column until their
+            // views exist.
+        },
+        place.value);
+
+    parts.on_back = command(self, [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) { w.go_back(window, cx); });
+    parts.on_forward =
+        command(self, [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) { w.go_forward(window, cx); });
+    parts.on_toggle_sidebar =
+        command(self, [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) { w.toggle_sidebar(window, cx); });
+    parts.on_exit_minimal =
+        command(self, [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) { w.toggle_minimal_mode(window, cx); });
+    parts.on_go_to_library =
+        command(self, [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) { w.go_to_library(window, cx); });
+    return shell::render_frame(std::move(root), state, std::move(parts), window, cx);
+}
+
+vorn::AnyElement Workspace::render_account_control(vorn::Context<Workspace>& cx)
+{
+    auto const& account = cx.read_entity(account_);
+    bool const menu_open = menu_slot_.open && menu_slot_.open->owner.is<menus::MenuOwner::Account>();
+    auto self = cx.weak_entity();
+    return shell::account_control::as_target(shell::account_control::AccountControl{
+        account.avatar(), shell::account_control::shown_name(account.name()), menu_open, anchors_,
+        command(self, [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) {
+            shell::account_control::open_account_menu(w, menus::MenuOwner{menus::MenuOwner::Account{}}, w.anchors_,
+                                                      cx.read_entity(w.account_).email(), window, cx);
+        })});
+}
+
+}  // namespace workspace

@@ -1,0 +1,121 @@
+#include "workspace/workspace.h"
+
+// The workspace's side of search: opening and closing the palette over the window, and going to
+// the hit the writer chose.
+namespace workspace {
+
+using search::palette::PaletteEvent;
+using search::palette::SearchPalette;
+
+void Workspace::search_writing(vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (!cx->has_global<search::ShowSearch>()) {
+        return;
+    }
+    if (search_) {
+        close_search(window, cx);
+        return;
+    }
+    // Never over a dialog: the palette would take the focus from it.
+    if (feedback_) {
+        return;
+    }
+    std::optional<vorn::FocusHandle> restore;
+    if (auto* input = window.input()) {
+        restore = input->focused(cx);
+    }
+    std::optional<std::string> project;
+    if (!history_.current.is<Place::Library>() && !history_.current.is<Place::Settings>()) {
+        if (auto const* id = history_.current.project()) {
+            project = *id;
+        }
+    }
+    auto palette = cx.new_entity<SearchPalette>([&](vorn::Context<SearchPalette>& c) {
+        return SearchPalette::create(connection_, std::move(project), window, c);
+    });
+    auto subscription = cx.subscribe_in(palette, window,
+                                        [](Workspace& self, vorn::Entity<SearchPalette> const&, PaletteEvent const& event,
+                                           vorn::Window& window, vorn::Context<Workspace>& cx) {
+                                            self.follow_palette(event, window, cx);
+                                        });
+    search_.reset();
+    search_.emplace(OpenSearch{std::move(palette), std::move(subscription), std::move(restore)});
+    cx.notify();
+}
+
+void Workspace::close_search(vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (!search_) {
+        return;
+    }
+    auto restore = std::move(search_->restore_focus);
+    search_.reset();
+    if (auto* input = window.input()) {
+        input->focus(restore.value_or(focus_handle_), cx);
+    }
+    cx.notify();
+}
+
+void Workspace::follow_palette(PaletteEvent const& event, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (std::holds_alternative<search::palette::Close>(event)) {
+        close_search(window, cx);
+        return;
+    }
+    if (std::holds_alternative<search::palette::SessionEnded>(event)) {
+        close_search(window, cx);
+        end_session(cx);
+        return;
+    }
+    // Copied: the palette that carries it goes now, without giving the old focus back.
+    api::search::SearchHit const hit = std::get<search::palette::Open>(event).hit;
+    search_.reset();
+    focus_self(window, cx);
+    std::visit(
+        [&]<typename Kind>(Kind const& found) {
+            if constexpr (std::is_same_v<Kind, api::search::Found::Project>) {
+                reveal_.reset();
+                navigate(Place::Project{hit.project_id}, window, cx);
+            } else if constexpr (std::is_same_v<Kind, api::search::Found::Chat>) {
+                reveal_ = search::Reveal{search::Reveal::OfProject{hit.project_id, found.id, found.message_id}};
+                if (!history_.current.is<Place::Page>() || !history_.current.belongs_to(hit.project_id)) {
+                    navigate(Place::Project{hit.project_id}, window, cx);
+                }
+            } else {
+                if (found.anchor) {
+                    reveal_ = search::Reveal{search::Reveal::InPage{found.id, *found.anchor}};
+                } else {
+                    reveal_.reset();
+                }
+                navigate(Place::Page{hit.project_id, found.id}, window, cx);
+            }
+        },
+        hit.found.value);
+    reveal_found(window, cx);
+    cx.notify();
+}
+
+void Workspace::reveal_found(vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (!open_page_ || !reveal_) {
+        return;
+    }
+    auto const& view = cx.read_entity(open_page_->view);
+    if (view.draft() == nullptr) {
+        return;
+    }
+    auto const* in_page = std::get_if<search::Reveal::InPage>(&reveal_->value);
+    if (in_page == nullptr || in_page->page != view.page().id) {
+        // A chat hit waits for the chat beside the page, which has no view yet.
+        return;
+    }
+    // The passage is found and marked by the page's view once it can select a passage; until then
+    // the reveal brings the writer to the page and its editor.
+    reveal_.reset();
+    open_page_->view.update(cx, [&](writing_view::WritingView& opened, vorn::Context<writing_view::WritingView>& c) {
+        opened.focus_editor(window, c);
+    });
+    cx.notify();
+}
+
+}  // namespace workspace

@@ -1,0 +1,58 @@
+#include "workspace/workspace.h"
+
+// The workspace's answers to its shell's commands: the sidebar, minimal mode, the library, the
+// writing record, signing out and the feedback dialog.
+namespace workspace {
+
+void Workspace::toggle_sidebar(vorn::Window&, vorn::Context<Workspace>& cx)
+{
+    // The canvas keeps a sidebar flag of its own, which arrives with the canvas's view.
+    if (!history_.current.is<Place::Canvas>()) {
+        set_sidebar_open(!sidebar_open, cx);
+    }
+    cx.notify();
+}
+
+void Workspace::set_sidebar_open(bool open, vorn::Context<Workspace>& cx)
+{
+    sidebar_open = open;
+    cx.notify();
+}
+
+void Workspace::toggle_minimal_mode(vorn::Window&, vorn::Context<Workspace>& cx)
+{
+    minimal_mode = !minimal_mode;
+    cx.notify();
+}
+
+void Workspace::go_to_library(vorn::Window& window, vorn::Context<Workspace>& cx) { navigate(Place::Library{}, window, cx); }
+
+void Workspace::open_writing_record(library::ProjectId const& project, std::optional<library::PageId> const& page,
+                                    vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    navigate(Place::WritingRecord{project, page}, window, cx);
+}
+
+void Workspace::request_sign_out(vorn::Context<Workspace>& cx) { cx.emit(WorkspaceEvent::SignOutRequested); }
+
+void Workspace::open_feedback(vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    using shell::feedback::FeedbackDialog;
+    using shell::feedback::FeedbackEvent;
+    // A fresh dialog each time: what an earlier one held is gone with it.
+    auto dialog = FeedbackDialog::open(connection_, window, cx);
+    auto subscription = cx.subscribe_in(dialog, window,
+                                        [](Workspace& self, vorn::Entity<FeedbackDialog> const&, FeedbackEvent const& event,
+                                           vorn::Window& window, vorn::Context<Workspace>& cx) {
+                                            self.feedback_.reset();
+                                            self.focus_self(window, cx);
+                                            if (event == FeedbackEvent::SessionEnded) {
+                                                self.end_session(cx);
+                                            }
+                                            cx.notify();
+                                        });
+    feedback_.emplace(OpenFeedback{std::move(dialog), std::move(subscription)});
+    cx.notify();
+}
+
+}  // namespace workspace
