@@ -156,10 +156,10 @@ struct Service::Impl {
         SSL_CTX_set_client_hello_cb(native, &Impl::on_client_hello, this);
         SSL_CTX_set_alpn_select_cb(native, &Impl::on_alpn, this);
 
-        for (auto* acceptor : {&http_acceptor, &https_acceptor}) {
+        for (auto [acceptor, port] : {std::pair{&http_acceptor, options.http_port}, std::pair{&https_acceptor, std::uint16_t(0)}}) {
             acceptor->open(tcp::v4());
             acceptor->set_option(tcp::acceptor::reuse_address(true));
-            acceptor->bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+            acceptor->bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
             acceptor->listen();
         }
     }

@@ -104,6 +104,9 @@ public:
     struct Options {
         // Present a certificate that no trusted authority signed (for the refused-certificate case).
         bool untrusted_certificate = false;
+        // The loopback port of the HTTP side; 0 takes any free one. A program that other programs
+        // find again after a restart asks for a fixed one.
+        std::uint16_t http_port = 0;
     };
 
     // Starts the service with every area of `standin::areas` installed.

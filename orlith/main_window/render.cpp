@@ -1,0 +1,62 @@
+#include "orlith/main_window/main_window.h"
+#include "orlith/main_window/own_screens.h"
+#include "theme/theme.h"
+#include "vorn/elements/div.h"
+
+// The main window's frame: its own two screens, or the view of the screen, which draws itself.
+namespace orlith::main_window {
+
+namespace {
+
+// A view is placed once it can draw itself; until then its screen shows the window's background.
+template <typename V>
+std::optional<vorn::AnyElement> view_of(vorn::Entity<V> const& entity)
+{
+    if constexpr (vorn::Render<V>) {
+        return vorn::into_any_element(vorn::AnyView(entity));
+    } else {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+vorn::AnyElement MainWindow::render(vorn::Window&, vorn::Context<MainWindow>& cx)
+{
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    vorn::Div root = vorn::div().id("main-window").relative().size_full().text_color(theme.palette().text);
+    if (!std::holds_alternative<screen::WorkspaceOpen>(screen_)) {
+        root = std::move(root).bg(theme.palette().app_background);
+    }
+    auto centred = [](vorn::Div root, vorn::AnyElement column) {
+        return std::move(root).flex().items_center().justify_center().child(std::move(column));
+    };
+    std::visit(
+        [&](auto const& shown) {
+            using S = std::decay_t<decltype(shown)>;
+            if constexpr (std::is_same_v<S, screen::AccessGate>) {
+                auto weak = cx.weak_entity();
+                root = centred(std::move(root),
+                               render_gate(shown.failure, theme,
+                                           [weak](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
+                                               (void)weak.update(app, [&](MainWindow& main, vorn::Context<MainWindow>& cx) {
+                                                   main.pass_gate(window, cx);
+                                               });
+                                           }));
+            } else if constexpr (std::is_same_v<S, screen::Failed>) {
+                root = centred(std::move(root), render_failure(shown.message, theme));
+            } else if constexpr (std::is_same_v<S, screen::SigningIn>) {
+                if (auto view = view_of(shown.view)) {
+                    root = std::move(root).child(std::move(*view));
+                }
+            } else if constexpr (std::is_same_v<S, screen::WorkspaceOpen>) {
+                if (auto view = view_of(shown.workspace)) {
+                    root = std::move(root).child(std::move(*view));
+                }
+            }
+        },
+        screen_);
+    return vorn::into_any_element(std::move(root));
+}
+
+}  // namespace orlith::main_window

@@ -1,0 +1,110 @@
+#include "orlith/start_up/start_up.h"
+
+#include "api/bridge/on_main.h"
+#include "editor/init.h"
+#include "orlith/deep_link.h"
+#include "orlith/main_window/services.h"
+#include "orlith/start_up/main_window_opening.h"
+#include "orlith/ticket_ring.h"
+#include "runtime/channel.h"
+#include "theme/theme.h"
+#include "ui/init.h"
+#include "util/log.h"
+#include "vorn/platform/platform.h"
+#include "vorn_linux/credentials/secret_service.h"
+#include "workspace/init.h"
+#include "workspace/search/palette.h"
+
+namespace orlith {
+
+namespace {
+
+constexpr char const* target = "orlith";
+
+// One activation, handled whole in one update of the application.
+void serve(instance::Activation const& activation, deep_link::Protocol protocol, TicketRing& ring, vorn::App& app)
+{
+    std::optional<deep_link::Callback> link;
+    if (activation.kind == instance::Activation::Kind::open_url) {
+        link = deep_link::parse_callback(activation.url, protocol);
+        if (!link) {
+            util::log::info(target, "Orlith was opened with a link it does not know");
+            return;
+        }
+        if (!ring.first_time(link->ticket)) {
+            return;
+        }
+    }
+    app.platform().activate(true);
+    if (!bring_main_window_forward(app, std::move(link))) {
+        util::log::debug(target, "the main window closed as it was activated");
+    }
+}
+
+vorn::Task<void> start_in_foreground(vorn::Task<main_window::Started> background, instance::ActivationReceiver receiver,
+                                     std::string identity, deep_link::Protocol protocol, vorn::AsyncApp cx)
+{
+    main_window::Started started = co_await std::move(background);
+    // The queue's producers run on other threads; each accepted offer wakes this task through a
+    // channel of its own, and the task then drains the queue on the main thread.
+    auto [wake, woken] = runtime::unbounded<bool>();
+    receiver.set_waker([wake = std::move(wake)] { wake.send(true); });
+    bool opened = false;
+    (void)cx.update([&](vorn::App& app) {
+        theme::set_preference(started.kept.theme, app);
+        opened = open_main_window(std::move(started), identity, app);
+        app.platform().activate(true);
+    });
+    TicketRing ring;
+    for (;;) {
+        (void)cx.update([&](vorn::App& app) {
+            while (auto activation = receiver.try_receive()) {
+                serve(*activation, protocol, ring, app);
+            }
+        });
+        if (!co_await woken.recv()) {
+            break;
+        }
+    }
+    receiver.set_waker(nullptr);
+    (void)opened;
+}
+
+}  // namespace
+
+void initialize(Started started, vorn::App& app)
+{
+    auto& configuration = started.configuration;
+    std::string identity = configuration.identifier;
+    deep_link::Protocol const protocol = configuration.protocol;
+    app.platform().set_app_identity(configuration.identifier, "Orlith");
+    theme::init(theme::ThemePreference::System, app);
+    api::IoRuntime runtime = api::IoRuntime::start(2);
+    app.set_global(api::GlobalRuntime{runtime});
+    ui::init(app);
+    editor::init(app);
+    workspace::init(app);
+    if (configuration.workspace_search_enabled) {
+        app.set_global(workspace::search::ShowSearch{});
+    }
+    // The application's own bindings, command handlers and menus join here (commands).
+    app.set_quit_on_last_window_closed(true);
+
+    access_proxy::KeeperPlatform keeper{std::make_shared<vorn_linux::SecretServiceCredentials>(),
+                                        [&app](std::string const& url) -> util::Result<void> {
+                                            app.platform().open_url(url);
+                                            return {};
+                                        }};
+    auto background = app.background_executor().spawn(
+        [configuration = std::move(configuration), runtime, keeper = std::move(keeper),
+         identity = main_window::identity_base_from_environment()]() mutable -> vorn::Task<main_window::Started> {
+            co_return main_window::build_services(configuration, identity, runtime, std::move(keeper));
+        });
+    app.spawn([background = std::move(background), receiver = std::move(started.receiver), identity = std::move(identity),
+               protocol](vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+           return start_in_foreground(std::move(background), std::move(receiver), std::move(identity), protocol, std::move(cx));
+       })
+        .detach();
+}
+
+}  // namespace orlith

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "api/bridge/on_main.h"
+#include "editor/init.h"
+#include "orlith/main_window/main_window.h"
+#include "orlith/tests/temporary_folder.h"
+#include "testing/service/account_area.h"
+#include "testing/service/identity_area.h"
+#include "testing/service/service.h"
+#include "theme/theme.h"
+#include "vorn/application/test_app_context.h"
+#include "vorn/application/test_platform.h"
+#include "vorn/application/test_platform_window.h"
+#include "vorn/platform/platform.h"
+#include "vorn_linux/text/tests/text_fixture.h"
+
+// The main window's screens and their transitions, in a window of the test platform, against the
+// stand-in, with the platform's credentials kept in memory.
+namespace orlith::main_window {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        {
+            auto lock = service->lock();
+            service->area<standin::IdentityArea>().accounts["writer@example.com"] = {"user_1", "correct horse 1", true,
+                                                                                     std::nullopt, std::nullopt};
+        }
+        cx.emplace(vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf"));
+        window_handle = cx->update([&](vorn::App& app) {
+            app.set_global(api::GlobalRuntime{runtime});
+            theme::init(theme::ThemePreference::Light, app);
+            editor::init(app);
+            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
+                auto window = std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform), std::nullopt);
+                window->set_text_system(app.text_system());
+                return window;
+            });
+        });
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        platform.reset();
+        cx->release_app();
+        cx->run_until_parked();
+        cx.reset();
+        std::promise<void> idle;
+        runtime.post([&] { idle.set_value(); });
+        idle.get_future().wait();
+    }
+
+    Started services(std::string_view realtime_scheme = "ws")
+    {
+        deployment::configuration::Configuration configuration;
+        std::string const host = service->http_origin().substr(7);
+        configuration.api_url = *util::url::Url::parse(service->http_base());
+        configuration.realtime_url = *util::url::Url::parse(std::string(realtime_scheme) + "://" + host + "/realtime/v1");
+        configuration.collab_url = *util::url::Url::parse("ws://" + host + "/collab");
+        configuration.sign_in_url = *util::url::Url::parse(service->http_origin() + "/auth/desktop?protocol=orlith");
+        configuration.firebase_api_key = service->area<standin::IdentityArea>().web_key;
+        configuration.data_dir = folder.path();
+        return build_services(configuration, service->http_origin() + "/", runtime, {});
+    }
+
+    template <typename F>
+    auto in_window(F&& f)
+    {
+        return cx->update([&](vorn::App& app) { return *app.update_window_id<vorn::Window>(window_handle->window_id(), std::forward<F>(f)); });
+    }
+
+    void open(util::Result<Services> made)
+    {
+        main = in_window([&](vorn::Window& w, vorn::App& app) {
+            return app.new_entity<MainWindow>([&](vorn::Context<MainWindow>& c) { return MainWindow(std::move(made), w, c); });
+        });
+    }
+
+    template <typename F>
+    auto update(F&& f)
+    {
+        return in_window([&](vorn::Window& w, vorn::App& app) {
+            return app.update_entity(*main, [&](MainWindow& state, vorn::Context<MainWindow>& c) { return f(state, w, c); });
+        });
+    }
+
+    template <typename S>
+    bool shows()
+    {
+        return std::holds_alternative<S>(cx->update([&](vorn::App& app) -> Screen const& { return app.read_entity(*main).screen(); }));
+    }
+
+    // Replies come from the runtime's worker, so the test gives them a little time between turns.
+    template <typename P>
+    bool run_until(P done)
+    {
+        for (int turn = 0; turn < 5000 && !done(); ++turn) {
+            cx->run_until_parked();
+            if (!done()) {
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+        return done();
+    }
+
+    // The platform's credential operations, run to their end.
+    template <typename T>
+    T finish(vorn::Task<T> task)
+    {
+        std::optional<T> result;
+        cx->update([&](vorn::App& app) {
+            app.foreground_executor().spawn([](vorn::Task<T> task, std::optional<T>& out) -> vorn::Task<void> {
+                out.emplace(co_await std::move(task));
+            }(std::move(task), result)).detach();
+        });
+        cx->run_until_parked();
+        return std::move(*result);
+    }
+
+    std::optional<auth::StoredSession> kept_session()
+    {
+        auto read = finish(cx->update([&](vorn::App& app) { return app.platform().read_credentials(service->http_base()); }));
+        EXPECT_TRUE(read);
+        if (!read || !*read) {
+            return std::nullopt;
+        }
+        auto const& secret = (*read)->secret;
+        return auth::StoredSession::from_bytes(std::string(secret.begin(), secret.end())).value();
+    }
+
+    void keep(std::string bytes)
+    {
+        EXPECT_TRUE(finish(cx->update([&](vorn::App& app) {
+            return app.platform().write_credentials(service->http_base(), "user_1", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        })));
+    }
+
+    auth::Session sign_in()
+    {
+        Services const* made = cx->update([&](vorn::App& app) { return app.read_entity(*main).services(); });
+        auth::Firebase identity = made->identity;
+        return api::wait(api::on_runtime(runtime, [identity] {
+                   return identity.sign_in_with_password("writer@example.com", "correct horse 1");
+               }))
+            .value();
+    }
+
+    onboarding::SignIn& sign_in_view(vorn::App& app)
+    {
+        return const_cast<onboarding::SignIn&>(app.read_entity(std::get<screen::SigningIn>(app.read_entity(*main).screen()).view));
+    }
+
+    void emit_sign_in(auth::Session session, std::optional<bool> newsletter = std::nullopt)
+    {
+        cx->update([&](vorn::App& app) {
+            auto view = std::get<screen::SigningIn>(app.read_entity(*main).screen()).view;
+            app.update_entity(view, [&](onboarding::SignIn&, vorn::Context<onboarding::SignIn>& c) {
+                c.emit(onboarding::SignInEvent{std::move(session), newsletter});
+            });
+        });
+        cx->run_until_parked();
+    }
+
+    void emit_workspace(workspace::WorkspaceEvent event)
+    {
+        cx->update([&](vorn::App& app) {
+            auto open = std::get<screen::WorkspaceOpen>(app.read_entity(*main).screen()).workspace;
+            app.update_entity(open, [&](workspace::Workspace&, vorn::Context<workspace::Workspace>& c) { c.emit(event); });
+        });
+        cx->run_until_parked();
+    }
+
+    std::optional<std::string> refusal_shown()
+    {
+        return cx->update([&](vorn::App& app) -> std::optional<std::string> {
+            auto const& refusal = sign_in_view(app).refusal();
+            return refusal ? std::optional(refusal->message()) : std::nullopt;
+        });
+    }
+
+    std::unique_ptr<standin::Service> service = standin::Service::start();
+    api::IoRuntime runtime = api::IoRuntime::start(1);
+    TemporaryFolder folder;
+    std::optional<vorn::TestAppContext> cx;
+    std::shared_ptr<vorn::TestPlatformWindow> platform = std::make_shared<vorn::TestPlatformWindow>();
+    std::optional<vorn::AnyWindowHandle> window_handle;
+    std::optional<vorn::Entity<MainWindow>> main;
+};
+
+TEST_F(MainWindowTest, ServicesThatFailedShowTheFailureForGood)
+{
+    auto started = services("ftp");
+    ASSERT_FALSE(started.services);
+    open(std::move(started.services));
+    ASSERT_TRUE(shows<screen::Failed>());
+    auto message = cx->update([&](vorn::App& app) { return std::get<screen::Failed>(app.read_entity(*main).screen()).message; });
+    EXPECT_EQ(message, "ftp://" + service->http_origin().substr(7) + "/realtime/v1 is not a WebSocket URL");
+    // A ticket changes nothing, and the window may close at once.
+    update([](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) { m.open_link("ticket", std::nullopt, w, c); });
+    EXPECT_TRUE(shows<screen::Failed>());
+    EXPECT_TRUE(update([](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) { return m.should_close(w, c); }));
+}
+
+TEST_F(MainWindowTest, TheKeptSessionDecidesBetweenSignInAndTheWorkspace)
+{
+    struct Case {
+        char const* name;
+        std::optional<std::string> kept;
+        bool workspace;
+    };
+    auth::StoredSession const stored{"user_1", "writer@example.com", "refresh_user_1_0"};
+    for (auto const& [name, kept, workspace] : {Case{"nothing kept", std::nullopt, false},
+                                                Case{"unreadable bytes", std::string("not a session"), false},
+                                                Case{"a session", stored.to_bytes(), true}}) {
+        SCOPED_TRACE(name);
+        if (kept) {
+            keep(*kept);
+        }
+        open(services().services);
+        EXPECT_TRUE(shows<screen::Resuming>());
+        ASSERT_TRUE(run_until([&] { return !shows<screen::Resuming>(); }));
+        EXPECT_EQ(shows<screen::WorkspaceOpen>(), workspace);
+        EXPECT_EQ(shows<screen::SigningIn>(), !workspace);
+        main.reset();
+        cx->run_until_parked();
+    }
+}
+
+TEST_F(MainWindowTest, ASignInIsKeptAndOpensTheWorkspaceWhoseEndsLeadBackToSignIn)
+{
+    open(services().services);
+    ASSERT_TRUE(run_until([&] { return shows<screen::SigningIn>(); }));
+    auth::Session session = sign_in();
+    emit_sign_in(session);
+    ASSERT_TRUE(shows<screen::WorkspaceOpen>());
+    auto kept = kept_session();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->user_id, session.user_id);
+    EXPECT_EQ(kept->refresh_token, session.refresh_token);
+
+    // `Left` with nothing pending changes nothing.
+    emit_workspace(workspace::WorkspaceEvent::Left);
+    EXPECT_TRUE(shows<screen::WorkspaceOpen>());
+
+    // The service refused the session: the item goes and the sign-in says why.
+    emit_workspace(workspace::WorkspaceEvent::SessionEnded);
+    ASSERT_TRUE(shows<screen::SigningIn>());
+    EXPECT_EQ(refusal_shown(), "Your session has ended. Sign in again.");
+    EXPECT_FALSE(kept_session());
+
+    // Signing out with nothing to save goes to sign-in at once, without a notice.
+    emit_sign_in(sign_in());
+    ASSERT_TRUE(shows<screen::WorkspaceOpen>());
+    emit_workspace(workspace::WorkspaceEvent::SignOutRequested);
+    ASSERT_TRUE(shows<screen::SigningIn>());
+    EXPECT_FALSE(refusal_shown());
+    EXPECT_FALSE(kept_session());
+}
+
+TEST_F(MainWindowTest, ATicketReachesOnlyASignInThatSentTheWriterToTheBrowser)
+{
+    keep(auth::StoredSession{"user_1", "writer@example.com", "refresh_user_1_0"}.to_bytes());
+    open(services().services);
+    // While the kept session is read, a ticket is not held to win over it.
+    update([](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) { m.open_link("ticket-1", std::nullopt, w, c); });
+    ASSERT_TRUE(run_until([&] { return !shows<screen::Resuming>(); }));
+    EXPECT_TRUE(shows<screen::WorkspaceOpen>()) << "the kept session opens the workspace";
+    // In the workspace a ticket cannot switch the account.
+    update([](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) { m.open_link("ticket-2", std::nullopt, w, c); });
+    cx->run_until_parked();
+    EXPECT_TRUE(shows<screen::WorkspaceOpen>());
+    EXPECT_TRUE(service->requests_to("POST", "/api/v1/desktop/auth/exchange").empty());
+
+    // On sign-in without a browser sign-in of this run, the ticket is not exchanged.
+    emit_workspace(workspace::WorkspaceEvent::SignOutRequested);
+    ASSERT_TRUE(shows<screen::SigningIn>());
+    update([](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) { m.open_link("ticket-3", std::nullopt, w, c); });
+    cx->run_until_parked();
+    std::this_thread::sleep_for(50ms);
+    cx->run_until_parked();
+    EXPECT_TRUE(service->requests_to("POST", "/api/v1/desktop/auth/exchange").empty());
+
+    // After the writer's own provider click, the ticket with its state is exchanged.
+    std::string state;
+    cx->update([&](vorn::App& app) {
+        auto view = std::get<screen::SigningIn>(app.read_entity(*main).screen()).view;
+        (void)app.update_window_id<vorn::Window>(window_handle->window_id(), [&](vorn::Window& w, vorn::App& app) {
+            app.update_entity(view, [&](onboarding::SignIn& sign_in, vorn::Context<onboarding::SignIn>& c) {
+                sign_in.open_provider(onboarding::screens::Provider::Google, w, c);
+            });
+        });
+    });
+    auto const opened = cx->platform().opened_urls();
+    ASSERT_FALSE(opened.empty());
+    state = *standin::form_value(opened.back().substr(opened.back().find('?') + 1), "state");
+    update([&](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) { m.open_link("ticket-4", state, w, c); });
+    ASSERT_TRUE(run_until([&] { return !service->requests_to("POST", "/api/v1/desktop/auth/exchange").empty(); }));
+}
+
+}  // namespace
+}  // namespace orlith::main_window

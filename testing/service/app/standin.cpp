@@ -1,0 +1,130 @@
+// orlith-standin: the stand-in of the product's service as a program, so that Orlith can be tried
+// on this computer. It serves on a fixed loopback port (the application keeps its local store in a
+// folder named after the service's host and port, so a moving port would lose it at every start)
+// and holds one demo account whose projects and pages outlive the program.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "testing/service/demo.h"
+#include "testing/service/service.h"
+
+namespace {
+
+constexpr std::uint16_t default_port = 47130;
+
+// The application's data folder, found as the application finds it.
+std::filesystem::path data_folder()
+{
+    if (char const* set = std::getenv("ORLITH_DATA_DIR"); set && *set) {
+        return set;
+    }
+    if (char const* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "orlith";
+    }
+    char const* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : ".") / ".local/share/orlith";
+}
+
+struct Arguments {
+    std::uint16_t port = default_port;
+    std::filesystem::path data_dir;
+};
+
+std::optional<Arguments> read_arguments(int argc, char** argv)
+{
+    Arguments arguments{default_port, data_folder()};
+    for (int i = 1; i < argc; ++i) {
+        std::string_view const name = argv[i];
+        if (i + 1 >= argc) {
+            return std::nullopt;
+        }
+        std::string_view const value = argv[++i];
+        if (name == "--port") {
+            int port = 0;
+            try {
+                port = std::stoi(std::string(value));
+            } catch (std::exception const&) {
+                return std::nullopt;
+            }
+            if (port <= 0 || port > 65535) {
+                return std::nullopt;
+            }
+            arguments.port = std::uint16_t(port);
+        } else if (name == "--data-dir") {
+            arguments.data_dir = value;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return arguments;
+}
+
+int fail(std::string_view message)
+{
+    fmt::print(stderr, "orlith-standin: {}\n", message);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Before the service's thread exists, so that the stop signals arrive only at the wait below.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    auto arguments = read_arguments(argc, argv);
+    if (!arguments) {
+        return fail("usage: orlith-standin [--port N] [--data-dir FOLDER]");
+    }
+    auto file = standin::demo::DemoFile::open(arguments->data_dir / "standin" / "service.sqlite");
+    if (!file) {
+        return fail(file.error());
+    }
+    auto kept = file->kept_library();
+    if (!kept) {
+        return fail(kept.error());
+    }
+    std::unique_ptr<standin::Service> service;
+    try {
+        service = standin::Service::start({.http_port = arguments->port});
+    } catch (std::exception const& error) {
+        return fail(fmt::format("port {} on 127.0.0.1 could not be taken: {}", arguments->port, error.what()));
+    }
+    standin::demo::seat(*service, file->password(), std::move(*kept));
+
+    auto const keep = [&] {
+        auto guard = service->lock();
+        if (auto kept = file->keep(standin::demo::library_of(*service)); !kept) {
+            fmt::print(stderr, "orlith-standin: {}\n", kept.error());
+        }
+    };
+    keep();
+    fmt::print("Orlith's stand-in service answers at {}\n"
+               "Sign in with e-mail \"{}\" and password \"{}\"\n",
+               service->http_base(), standin::demo::email, file->password());
+    std::fflush(stdout);
+
+    // Keeps what the writer changed twice a second, and once more on the way out.
+    timespec const interval{0, 500'000'000};
+    for (;;) {
+        int const signal = sigtimedwait(&stop, nullptr, &interval);
+        keep();
+        if (signal == SIGINT || signal == SIGTERM) {
+            break;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,336 @@
+#include "testing/service/demo.h"
+
+#include <openssl/rand.h>
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "testing/service/account_area.h"
+#include "testing/service/identity_area.h"
+#include "testing/service/projects_area.h"
+
+namespace standin::demo {
+
+namespace {
+
+using storage::sqlite::Connection;
+using storage::sqlite::DatabaseError;
+using storage::sqlite::Statement;
+using storage::sqlite::Transaction;
+
+constexpr char const* schema = R"(
+CREATE TABLE IF NOT EXISTS demo (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS projects (position INTEGER PRIMARY KEY, record TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS pages (position INTEGER PRIMARY KEY, record TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS contents (page_id TEXT PRIMARY KEY, text TEXT NOT NULL,
+                                     revision INTEGER NOT NULL, live INTEGER NOT NULL);
+)";
+
+std::string failure(std::string_view what, DatabaseError const& error)
+{
+    return fmt::format("{}: {}", what, error.message);
+}
+
+std::expected<std::optional<std::string>, DatabaseError> read_value(Connection& db, std::string_view key)
+{
+    auto statement = db.prepare("SELECT value FROM demo WHERE key = ?1");
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    if (auto bound = statement->bind(1, key); !bound) {
+        return std::unexpected(bound.error());
+    }
+    auto row = statement->step();
+    if (!row) {
+        return std::unexpected(row.error());
+    }
+    if (!*row) {
+        return std::nullopt;
+    }
+    auto value = statement->text(0);
+    if (!value) {
+        return std::unexpected(value.error());
+    }
+    return std::optional(std::move(*value));
+}
+
+std::expected<void, DatabaseError> write_value(Connection& db, std::string_view key, std::string_view value)
+{
+    auto statement = db.prepare("INSERT OR REPLACE INTO demo (key, value) VALUES (?1, ?2)");
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    if (auto bound = statement->bind(1, key); !bound) {
+        return bound;
+    }
+    if (auto bound = statement->bind(2, value); !bound) {
+        return bound;
+    }
+    return statement->run();
+}
+
+// Reads the records of `table` in their kept order.
+std::expected<std::vector<Json>, DatabaseError> read_records(Connection& db, std::string_view table)
+{
+    auto statement = db.prepare(fmt::format("SELECT record FROM {} ORDER BY position", table));
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    std::vector<Json> records;
+    for (;;) {
+        auto row = statement->step();
+        if (!row) {
+            return std::unexpected(row.error());
+        }
+        if (!*row) {
+            return records;
+        }
+        auto text = statement->text(0);
+        if (!text) {
+            return std::unexpected(text.error());
+        }
+        auto record = Json::parse(*text, nullptr, false);
+        if (record.is_discarded() || !record.is_object()) {
+            return std::unexpected(DatabaseError{0, fmt::format("a kept record of {} is not a JSON object", table)});
+        }
+        records.push_back(std::move(record));
+    }
+}
+
+std::expected<void, DatabaseError> write_records(Connection& db, std::string_view table, std::vector<Json> const& records)
+{
+    if (auto cleared = db.execute(fmt::format("DELETE FROM {}", table).c_str()); !cleared) {
+        return cleared;
+    }
+    auto const insert = fmt::format("INSERT INTO {} (position, record) VALUES (?1, ?2)", table);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        // A statement a row: the wrapper runs a statement once.
+        auto statement = db.prepare(insert);
+        if (!statement) {
+            return std::unexpected(statement.error());
+        }
+        auto bound = statement->bind(1, std::int64_t(i));
+        if (bound) {
+            bound = statement->bind(2, std::string_view(records[i].dump()));
+        }
+        if (bound) {
+            bound = statement->run();
+        }
+        if (!bound) {
+            return bound;
+        }
+    }
+    return {};
+}
+
+std::expected<std::map<std::string, StoredContent>, DatabaseError> read_contents(Connection& db)
+{
+    auto statement = db.prepare("SELECT page_id, text, revision, live FROM contents");
+    if (!statement) {
+        return std::unexpected(statement.error());
+    }
+    std::map<std::string, StoredContent> contents;
+    for (;;) {
+        auto row = statement->step();
+        if (!row) {
+            return std::unexpected(row.error());
+        }
+        if (!*row) {
+            return contents;
+        }
+        auto id = statement->text(0);
+        auto text = statement->text(1);
+        auto revision = statement->integer(2);
+        auto live = statement->integer(3);
+        for (auto const* error : {id ? nullptr : &id.error(), text ? nullptr : &text.error(),
+                                  revision ? nullptr : &revision.error(), live ? nullptr : &live.error()}) {
+            if (error) {
+                return std::unexpected(*error);
+            }
+        }
+        contents[*id] = StoredContent{std::move(*text), std::uint64_t(*revision), *live != 0, nullptr};
+    }
+}
+
+std::expected<void, DatabaseError> write_contents(Connection& db, std::map<std::string, StoredContent> const& contents)
+{
+    if (auto cleared = db.execute("DELETE FROM contents"); !cleared) {
+        return cleared;
+    }
+    for (auto const& [id, content] : contents) {
+        auto statement = db.prepare("INSERT INTO contents (page_id, text, revision, live) VALUES (?1, ?2, ?3, ?4)");
+        if (!statement) {
+            return std::unexpected(statement.error());
+        }
+        auto bound = statement->bind(1, std::string_view(id));
+        if (bound) {
+            bound = statement->bind(2, std::string_view(content.text));
+        }
+        if (bound) {
+            bound = statement->bind(3, std::int64_t(content.revision));
+        }
+        if (bound) {
+            bound = statement->bind(4, std::int64_t(content.live ? 1 : 0));
+        }
+        if (bound) {
+            bound = statement->run();
+        }
+        if (!bound) {
+            return bound;
+        }
+    }
+    return {};
+}
+
+// What changes whenever the writer changes something the file keeps: a saved page raises its
+// revision, and every other change shows in the records or the counters.
+std::string fingerprint(Library const& library)
+{
+    std::string out = fmt::format("{}|{}|", library.next_id, library.clock);
+    for (auto const& project : library.projects) {
+        out += project.dump();
+    }
+    for (auto const& page : library.pages) {
+        out += page.dump();
+    }
+    for (auto const& [id, content] : library.contents) {
+        out += fmt::format("|{}:{}:{}:{}", id, content.revision, content.live, content.text.size());
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string random_password()
+{
+    constexpr std::string_view letters = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ";
+    constexpr std::string_view digits = "23456789";
+    std::array<unsigned char, 16> bytes{};
+    if (RAND_bytes(bytes.data(), int(bytes.size())) != 1) {
+        throw std::runtime_error("the system's random source failed");
+    }
+    std::string password;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        // The last four are digits; the modulo bias of a byte over these small alphabets does not
+        // matter for a local demo account.
+        password += i < 12 ? letters[bytes[i] % letters.size()] : digits[bytes[i] % digits.size()];
+    }
+    return password;
+}
+
+std::expected<DemoFile, std::string> DemoFile::open(std::filesystem::path const& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) {
+        return std::unexpected(fmt::format("{} could not be made: {}", path.parent_path().string(), error.message()));
+    }
+    auto db = Connection::open(path);
+    if (!db) {
+        return std::unexpected(failure(fmt::format("{} could not be opened", path.string()), db.error()));
+    }
+    if (auto made = db->execute(schema); !made) {
+        return std::unexpected(failure(fmt::format("{} could not be set up", path.string()), made.error()));
+    }
+    auto password = read_value(*db, "password");
+    if (!password) {
+        return std::unexpected(failure("the demo's password could not be read", password.error()));
+    }
+    if (!*password) {
+        *password = random_password();
+        if (auto written = write_value(*db, "password", **password); !written) {
+            return std::unexpected(failure("the demo's password could not be kept", written.error()));
+        }
+    }
+    return DemoFile(std::move(*db), std::move(**password));
+}
+
+std::expected<std::optional<Library>, std::string> DemoFile::kept_library()
+{
+    auto kept = read_value(db_, "next_id");
+    auto clock = read_value(db_, "clock");
+    if (!kept || !clock) {
+        return std::unexpected(failure("the demo's library could not be read", kept ? clock.error() : kept.error()));
+    }
+    if (!*kept || !*clock) {
+        return std::nullopt;
+    }
+    auto projects = read_records(db_, "projects");
+    auto pages = read_records(db_, "pages");
+    auto contents = read_contents(db_);
+    for (auto const* error : {projects ? nullptr : &projects.error(), pages ? nullptr : &pages.error(),
+                              contents ? nullptr : &contents.error()}) {
+        if (error) {
+            return std::unexpected(failure("the demo's library could not be read", *error));
+        }
+    }
+    // Scenes, canvases and chats are not kept: they come from the seed, as on the first start.
+    Library library = seeded_library();
+    library.projects = std::move(*projects);
+    library.pages = std::move(*pages);
+    library.contents = std::move(*contents);
+    try {
+        library.next_id = std::stoi(**kept);
+        library.clock = std::stoll(**clock);
+    } catch (std::exception const&) {
+        return std::unexpected(std::string("the demo's library counters are unreadable"));
+    }
+    kept_fingerprint_ = fingerprint(library);
+    return std::optional(std::move(library));
+}
+
+std::expected<void, std::string> DemoFile::keep(Library& library)
+{
+    for (auto& [id, content] : library.contents) {
+        library.content(id);
+    }
+    std::string now = fingerprint(library);
+    if (now == kept_fingerprint_) {
+        return {};
+    }
+    auto transaction = Transaction::begin(db_);
+    if (!transaction) {
+        return std::unexpected(failure("the demo's library could not be kept", transaction.error()));
+    }
+    auto written = write_records(db_, "projects", library.projects);
+    if (written) {
+        written = write_records(db_, "pages", library.pages);
+    }
+    if (written) {
+        written = write_contents(db_, library.contents);
+    }
+    if (written) {
+        written = write_value(db_, "next_id", std::to_string(library.next_id));
+    }
+    if (written) {
+        written = write_value(db_, "clock", std::to_string(library.clock));
+    }
+    if (written) {
+        written = transaction->commit();
+    }
+    if (!written) {
+        return std::unexpected(failure("the demo's library could not be kept", written.error()));
+    }
+    kept_fingerprint_ = std::move(now);
+    return {};
+}
+
+Library& library_of(Service& service) { return service.area<ProjectsArea>().library(); }
+
+void seat(Service& service, std::string const& password, std::optional<Library> kept)
+{
+    auto guard = service.lock();
+    auto& identity = service.area<IdentityArea>();
+    identity.accounts[email] = IdentityArea::Account{.local_id = "demo-writer", .password = password};
+    auto& account = service.area<AccountArea>();
+    account.email = email;
+    account.profile = AccountArea::Json{{"full_name", "Demo Writer"}, {"preferred_name", "Demo"}};
+    account.setup_onboarding = AccountArea::Json{{"entry_source", "joined"}, {"inviter_user_id", nullptr},
+                                                 {"inviter_name", nullptr}, {"completed_at", "2026-01-02T03:04:05Z"}};
+    if (kept) {
+        library_of(service) = std::move(*kept);
+    }
+}
+
+}  // namespace standin::demo
