@@ -3,3 +3,5 @@
 orlith_fuzzer(fuzz_deep_link SOURCES orlith_deep_link_fuzz.cpp DEPENDS orlith)
 orlith_fuzzer(fuzz_handoff_frames SOURCES orlith_handoff_fuzz.cpp DEPENDS orlith)
 orlith_fuzzer(fuzz_deployment_settings SOURCES orlith_settings_fuzz.cpp DEPENDS orlith)
+# The settings kept on this computer, as start-up reads them from the store.
+orlith_fuzzer(fuzz_kept_settings SOURCES orlith_kept_fuzz.cpp DEPENDS orlith)
