@@ -2,6 +2,7 @@
 
 #include "onboarding/flow/newsletter.h"
 #include "onboarding/flow/ticket_admission.h"
+#include "onboarding/screens/code_rules.h"
 #include "vorn/platform/platform.h"
 #include "vorn/window_input/window_input.h"
 
@@ -12,10 +13,13 @@ constexpr std::string_view target = "onboarding::flow";
 }
 
 SignIn::SignIn(auth::Firebase firebase, api::Client client, util::url::Url sign_in_page, vorn::Window& window,
-               vorn::Context<SignIn>& cx)
+               vorn::Context<SignIn>& cx, std::uint32_t texture_seed)
     : firebase_(std::move(firebase)), client_(std::move(client)), sign_in_page_(std::move(sign_in_page)),
-      screen_(screens::entry::Entry{}), focus_handle_(cx.focus_handle())
+      focus_handle_(cx.focus_handle())
 {
+    texture_ = cx->new_entity<texture::WritingTexture>(
+        [&](vorn::Context<texture::WritingTexture>& tcx) { return texture::WritingTexture(texture_seed, window, tcx); });
+    screen_ = entry_screen(window, cx);
     window.input()->focus(focus_handle_, cx);
 }
 
@@ -77,19 +81,30 @@ void SignIn::sign_in_with_ticket(std::string ticket, std::optional<std::string_v
 void SignIn::ask_for_code(std::string email, api::auth_email::CodeRequest request, bool finishing_sign_up,
                           vorn::Window& window, vorn::Context<SignIn>& cx)
 {
-    show(screens::email_code::EmailCode{std::move(email), finishing_sign_up, request.sent}, window, cx);
+    auto wait = screens::email_code::first_wait(request);
+    show(code_screen(std::move(email), finishing_sign_up, request.sent, wait, window, cx), window, cx);
 }
 
 void SignIn::ask_for_password(std::string email, flow::LookUpAnswer answer, vorn::Window& window,
                               vorn::Context<SignIn>& cx)
 {
     if (answer && !answer->account) {
-        show(screens::create_account::CreateAccount{std::move(email)}, window, cx);
+        show(password_screen<screens::create_account::CreateAccount>(std::move(email), false, window, cx), window, cx);
     } else if (answer && !answer->account->method) {
-        show(screens::password_reset::PasswordReset{std::move(email), true, false}, window, cx);
+        show(reset_screen(std::move(email), true, window, cx), window, cx);
     } else {
         // An account that signs in some way, or a look-up that could not tell.
-        show(screens::password::Password{std::move(email)}, window, cx);
+        auto screen = password_screen<screens::password::Password>(std::move(email), true, window, cx);
+        if (answer) {
+            using Kind = api::auth_email::SignInMethod::Kind;
+            switch (answer->account->method->kind()) {
+            case Kind::Email: screen.form = screens::password::Form::Password; break;
+            case Kind::Google: screen.form = screens::password::Form::Google; break;
+            case Kind::Apple: screen.form = screens::password::Form::Apple; break;
+            case Kind::Other: screen.form = screens::password::Form::Unavailable; break;
+            }
+        }
+        show(std::move(screen), window, cx);
     }
 }
 
@@ -97,16 +112,20 @@ void SignIn::use_email_code(vorn::Window& window, vorn::Context<SignIn>& cx)
 {
     refusal_.reset();
     if (auto email = pending_email()) {
-        show(screens::email_code::EmailCode{std::move(*email), false, false}, window, cx);
+        show(code_screen(std::move(*email), false, false, runtime::Duration::zero(), window, cx), window, cx);
     } else {
-        show(screens::entry::Entry{}, window, cx);
+        show(entry_screen(window, cx), window, cx);
     }
 }
 
 void SignIn::open_password_reset(vorn::Window& window, vorn::Context<SignIn>& cx)
 {
+    auto email = pending_email();
+    if (!email) {
+        return;
+    }
     refusal_.reset();
-    show(screens::password_reset::PasswordReset{pending_email().value_or(std::string()), false, false}, window, cx);
+    show(reset_screen(std::move(*email), false, window, cx), window, cx);
 }
 
 void SignIn::send_reset_link(vorn::Window& window, vorn::Context<SignIn>& cx)
@@ -133,7 +152,7 @@ void SignIn::send_reset_link(vorn::Window& window, vorn::Context<SignIn>& cx)
 void SignIn::return_to_entry(vorn::Window& window, vorn::Context<SignIn>& cx)
 {
     refusal_.reset();
-    show(screens::entry::Entry{}, window, cx);
+    show(entry_screen(window, cx), window, cx);
 }
 
 void SignIn::toggle_newsletter(vorn::Context<SignIn>& cx)

@@ -18,6 +18,7 @@
 #include "onboarding/refusal.h"
 #include "onboarding/screens/provider.h"
 #include "onboarding/screens/states.h"
+#include "onboarding/texture/writing_texture.h"
 #include "util/log.h"
 #include "util/url.h"
 #include "vorn/app/context.h"
@@ -60,8 +61,19 @@ struct SignInEvent {
 // ticket arriving mid-step or a double click cannot start a second sign-in beside the first.
 class SignIn {
 public:
+    // `texture_seed` picks the texture's passages; a fresh view takes `texture::passages::clock_seed()`.
     SignIn(auth::Firebase firebase, api::Client client, util::url::Url sign_in_page, vorn::Window& window,
-           vorn::Context<SignIn>& cx);
+           vorn::Context<SignIn>& cx, std::uint32_t texture_seed = texture::passages::clock_seed());
+
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<SignIn>& cx);
+
+    // The screens' submits, each refused while an attempt runs or another screen shows.
+    void submit_entry(vorn::Window& window, vorn::Context<SignIn>& cx);
+    void submit_code(vorn::Window& window, vorn::Context<SignIn>& cx);
+    void resend_code(vorn::Window& window, vorn::Context<SignIn>& cx);
+    void continue_with_password(vorn::Window& window, vorn::Context<SignIn>& cx);
+    void submit_password(vorn::Window& window, vorn::Context<SignIn>& cx);
+    void submit_new_account(vorn::Window& window, vorn::Context<SignIn>& cx);
 
     // Runs `step()` on the I/O runtime unless an attempt runs already (then it is dropped unstarted
     // and nothing changes). Its answer goes to `next(SignIn&, T, Window&, Context&)` on the main
@@ -110,11 +122,33 @@ public:
     void set_refusal(std::optional<refusal::Refusal> refusal) { refusal_ = std::move(refusal); }
     Work const& work() const { return work_; }
     bool wants_newsletter() const { return wants_newsletter_; }
+    vorn::Entity<texture::WritingTexture> const& texture() const { return texture_; }
+    vorn::FocusHandle const& focus_handle() const { return focus_handle_; }
     auth::Firebase const& firebase() const { return firebase_; }
     api::Client const& client() const { return client_; }
 
 private:
     void show(Screen screen, vorn::Window& window, vorn::Context<SignIn>& cx);
+    screens::entry::Entry entry_screen(vorn::Window& window, vorn::Context<SignIn>& cx);
+    screens::email_code::EmailCode code_screen(std::string email, bool finishing_sign_up, bool code_sent,
+                                               runtime::Duration wait, vorn::Window& window, vorn::Context<SignIn>& cx);
+    template <typename S>
+    S password_screen(std::string email, bool email_disabled, vorn::Window& window, vorn::Context<SignIn>& cx);
+    screens::password_reset::PasswordReset reset_screen(std::string email, bool set_up, vorn::Window& window,
+                                                        vorn::Context<SignIn>& cx);
+    screens::email_code::Resend waiting(runtime::Duration wait, vorn::Window& window, vorn::Context<SignIn>& cx);
+    void code_edited(vorn::Window& window, vorn::Context<SignIn>& cx);
+    // The screens' bodies, drawn in the card column.
+    vorn::AnyElement render_entry(screens::entry::Entry const& entry, vorn::Window& window, vorn::Context<SignIn>& cx);
+    vorn::AnyElement render_code(screens::email_code::EmailCode const& code, vorn::Window& window, vorn::Context<SignIn>& cx);
+    vorn::AnyElement render_password(screens::password::Password const& screen, vorn::Window& window,
+                                     vorn::Context<SignIn>& cx);
+    vorn::AnyElement render_create_account(screens::create_account::CreateAccount const& screen, vorn::Window& window,
+                                           vorn::Context<SignIn>& cx);
+    vorn::AnyElement render_reset(screens::password_reset::PasswordReset const& screen, vorn::Window& window,
+                                  vorn::Context<SignIn>& cx);
+    bool busy() const { return work_.is_running(); }
+    bool working_on(AttemptKind kind) const { return work_.kind() == kind; }
     template <typename T, typename Next>
     static void apply(vorn::WeakEntity<SignIn> const& self, vorn::AsyncWindowContext const& cx,
                       api::Joined<std::expected<T, refusal::Refusal>> outcome, Next& next);
@@ -132,6 +166,7 @@ private:
     std::optional<std::string> signed_up_email_;
     bool wants_newsletter_ = false;
     flow::TicketGuard ticket_guard_;
+    vorn::Entity<texture::WritingTexture> texture_;
 };
 
 template <typename MakeStep, typename Next>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "onboarding/flow/sign_in.h"
+#include "onboarding/screens/controls.h"
 #include "onboarding/tests/standin_fixture.h"
 #include "util/log_capture.h"
 #include "vorn/application/test_app_context.h"
@@ -509,6 +510,140 @@ TEST_F(SignInView, AnExchangeRefusedWith401ShowsTheTicketSentence)
     EXPECT_EQ(state().refusal()->kind(), Refusal::Kind::Ticket);
     EXPECT_EQ(state().screen().index(), 2u) << "the screen stays";
     EXPECT_TRUE(seen.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class SignInScreens : public SignInView {
+protected:
+    void type_into(screens::Field const& field, std::string_view text)
+    {
+        cx.update([&](vorn::App& app) {
+            field.update(app, [&](ui::text_field::TextField& f, vorn::Context<ui::text_field::TextField>& fcx) {
+                f.set_text(text, fcx);
+                fcx.emit(ui::text_field::TextFieldEvent::Changed);
+            });
+        });
+        cx.run_until_parked();
+    }
+    std::string text_of(screens::Field const& field)
+    {
+        return cx.read_entity(field, [](ui::text_field::TextField const& f, vorn::App&) { return std::string(f.content.text.view()); });
+    }
+    screens::entry::Entry const& entry() { return std::get<screens::entry::Entry>(state().screen()); }
+};
+
+TEST_F(SignInScreens, TheEntryChecksTheAddressBeforeAnyRequest)
+{
+    struct Case {
+        char const* typed;
+        std::optional<std::string_view> error;
+    };
+    Case const cases[] = {
+        {"", "Please enter your email address"},
+        {"   ", "Please enter your email address"},
+        {"ada", "Please enter a valid email address"},
+        {" ada@example.com", "Please enter a valid email address"},
+        {"ada@example", "Please enter a valid email address"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type_into(entry().email_field, c.typed);
+        act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.submit_entry(w, vcx); });
+        EXPECT_EQ(entry().email_error, c.error);
+        EXPECT_FALSE(state().work().is_running());
+        // An edit takes the message away without checking again.
+        type_into(entry().email_field, "x");
+        EXPECT_FALSE(entry().email_error);
+    }
+    EXPECT_TRUE(service->requests_to("POST", "/api/v1/auth/email-code/send").empty());
+}
+
+TEST_F(SignInScreens, AnAddressLeadsToTheCodeScreenWhoseFieldKeepsSixDigits)
+{
+    type_into(entry().email_field, "ada@example.com");
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.submit_entry(w, vcx); });
+    EXPECT_EQ(state().work().kind(), AttemptKind::LookUp);
+    ASSERT_TRUE(idle_again());
+    auto const* code = std::get_if<screens::email_code::EmailCode>(&state().screen());
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->email, "ada@example.com");
+    EXPECT_TRUE(std::holds_alternative<screens::email_code::Waiting>(code->resend)) << "a sent code starts the countdown";
+
+    type_into(code->code, "Code: 12-34-56-78");
+    EXPECT_EQ(text_of(code->code), "123456");
+    // A short code is not sent: it marks the field so the hint shows.
+    type_into(code->code, "123");
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.submit_code(w, vcx); });
+    EXPECT_TRUE(std::get<screens::email_code::EmailCode>(state().screen()).code_touched);
+    EXPECT_FALSE(state().work().is_running());
+    EXPECT_TRUE(service->requests_to("POST", "/api/v1/auth/email-code/verify").empty());
+
+    // The code the service sent signs in.
+    std::string sent;
+    {
+        auto lock = service->lock();
+        sent = account().email_codes.at("ada@example.com");
+    }
+    type_into(code->code, sent);
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.submit_code(w, vcx); });
+    ASSERT_TRUE(run_until([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen.front().session.email, "ada@example.com");
+}
+
+TEST_F(SignInScreens, APasswordSignInRefusesAnEmptyPasswordThenSignsIn)
+{
+    {
+        auto lock = service->lock();
+        identity().accounts["writer@example.com"] = {"user_1", "correct horse 1", true, "Writer", std::nullopt};
+    }
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+        s.set_refusal(Refusal::interrupted());
+        s.ask_for_password("writer@example.com", std::nullopt, w, vcx);
+        s.submit_password(w, vcx);
+    });
+    auto const* shown = std::get_if<screens::password::Password>(&state().screen());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->password_touched);
+    EXPECT_TRUE(state().refusal()) << "an empty submit leaves the refusal";
+    EXPECT_FALSE(state().work().is_running());
+
+    type_into(shown->password_field, "wrong");
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.submit_password(w, vcx); });
+    EXPECT_EQ(state().work().kind(), AttemptKind::PasswordSignIn);
+    ASSERT_TRUE(idle_again());
+    ASSERT_TRUE(state().refusal());
+    EXPECT_EQ(state().refusal()->kind(), Refusal::Kind::Firebase);
+    EXPECT_EQ(text_of(shown->password_field), "wrong") << "a refusal keeps what was typed";
+
+    type_into(shown->password_field, "correct horse 1");
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.submit_password(w, vcx); });
+    ASSERT_TRUE(run_until([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen.front().session.email, "writer@example.com");
+}
+
+TEST_F(SignInScreens, TheToggleShowsAndHidesOnlyASecretField)
+{
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.ask_for_password("writer@example.com", std::nullopt, w, vcx); });
+    auto const& shown = std::get<screens::password::Password>(state().screen());
+    auto click = [&](screens::Field const& field) {
+        in_view([&](vorn::Window& w, vorn::App& app) {
+            auto toggle = screens::password_toggle(field, false, app);
+            (*toggle.on_click)(vorn::ClickEvent{}, w, app);
+        });
+    };
+    auto secret = [&](screens::Field const& field) {
+        return cx.read_entity(field, [](ui::text_field::TextField const& f, vorn::App&) { return f.content.secret; });
+    };
+    EXPECT_EQ(secret(shown.password_field), true);
+    click(shown.password_field);
+    EXPECT_EQ(secret(shown.password_field), false);
+    click(shown.password_field);
+    EXPECT_EQ(secret(shown.password_field), true);
+    click(shown.email_field);
+    EXPECT_EQ(secret(shown.email_field), std::nullopt);
 }
 
 }  // namespace
