@@ -124,6 +124,10 @@ TEST(WorkspaceActions, InitBindsTheWorkspaceKeysInOrder)
                         "ctrl-, workspace::OpenSettings -",
                         "ctrl-enter feedback::SendFeedback FeedbackDialog",
                         "ctrl-k workspace::SearchWriting -",
+                        "ctrl-f workspace::Find -",
+                        "ctrl-g workspace::FindNext -",
+                        "ctrl-shift-g workspace::FindPrevious -",
+                        "shift-enter workspace::FindPrevious FindBar",
                     }));
 }
 
