@@ -11,6 +11,7 @@
 #include "workspace/shell/feedback/actions.h"
 #include "workspace/transfers/actions.h"
 #include "workspace/writing_record/actions.h"
+#include "workspace/writing_view/find_bar.h"
 
 namespace workspace {
 
@@ -22,7 +23,8 @@ void register_actions()
                            menus::OpenFeedback, menus::RequestSignOut, settings::nav::ShowSettings,
                            page_options::ToggleMinimalMode, page_options::ShareProject, writing_record::OpenWritingRecord,
                            transfers::ImportManuscript, transfers::ExportProject,
-                           shell::feedback::SendFeedback>();
+                           shell::feedback::SendFeedback, writing_view::find_bar::Find, writing_view::find_bar::FindNext,
+                           writing_view::find_bar::FindPrevious>();
     search::palette::register_actions();
 }
 
@@ -36,6 +38,12 @@ void init(vorn::App& app)
     app.bind_keys({vorn::KeyBinding::make("secondary-enter", shell::feedback::SendFeedback{}, "FeedbackDialog")});
     // Ctrl+K toggles search anywhere in the window; the palette's own keys act only inside it.
     app.bind_keys(search::palette::key_bindings());
+    app.bind_keys({
+        vorn::KeyBinding::make("secondary-f", writing_view::find_bar::Find{}),
+        vorn::KeyBinding::make("secondary-g", writing_view::find_bar::FindNext{}),
+        vorn::KeyBinding::make("secondary-shift-g", writing_view::find_bar::FindPrevious{}),
+        vorn::KeyBinding::make("shift-enter", writing_view::find_bar::FindPrevious{}, writing_view::find_bar::key_context),
+    });
 }
 
 }  // namespace workspace

@@ -4,7 +4,9 @@
 
 #include "theme/theme.h"
 #include "theme/type_scale.h"
+#include "ui/chrome_button.h"
 #include "ui/shimmer.h"
+#include "ui/vael_target.h"
 #include "ui/type_styled.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
@@ -58,6 +60,59 @@ util::SharedString word_count(std::size_t words)
     return util::SharedString(fmt::format("{} words", words));
 }
 
+float closed_inset(float rem)
+{
+    // The sidebar's width at the window's edge, the window buttons (three chrome buttons and the
+    // gaps between them) and a little air, less the border the sidebar no longer draws.
+    constexpr float chrome_button = 1.75f;
+    constexpr float chrome_gap = 0.375f;
+    return (1.0f + 4.0f + 1.25f + 0.25f + 3 * chrome_button + 2 * chrome_gap) * rem - 3.0f;
+}
+
+namespace {
+
+vorn::AnyElement buttons_row(Buttons buttons)
+{
+    ui::chrome_button::ChromeButton outline("toggle-outline",
+                                            buttons.outline_shown ? util::SharedString("Hide outline") : util::SharedString("Show outline"),
+                                            ui::icon::IconName::Outline);
+    outline.size = ui::ControlSize::Small;
+    outline.on_content = true;
+    outline.selected = buttons.outline_shown;
+    outline.on_click = std::move(buttons.on_outline);
+    auto outline_target = buttons.outline_shown
+                              ? ui::vael_target::VaelTarget("editor.outline.open", std::move(outline))
+                              : ui::vael_target::VaelTarget("editor.outline", std::move(outline)).label("Open the page outline");
+
+    ui::chrome_button::ChromeButton chat("toggle-chat", "Chat", ui::icon::IconName::Chat);
+    chat.size = ui::ControlSize::Small;
+    chat.on_content = true;
+    chat.selected = buttons.chat_shown;
+    chat.on_click = std::move(buttons.on_chat);
+
+    ui::chrome_button::ChromeButton options("page-options", "Page options", ui::icon::IconName::Dots);
+    options.size = ui::ControlSize::Small;
+    options.on_content = true;
+    options.selected = buttons.options_open;
+    options.on_click = std::move(buttons.on_options);
+    // The probe records the box's bounds every frame, so the menu lines up with the button.
+    auto options_box = vorn::div().relative().child(std::move(options)).child(buttons.anchors.probe(util::SharedString(options_anchor)));
+
+    return vorn::into_any_element(
+        vorn::div()
+            .flex()
+            .flex_row()
+            .items_center()
+            .gap(vorn::rems(0.375f))
+            .child(std::move(outline_target))
+            .child(ui::vael_target::VaelTarget("editor.chat", std::move(chat)).label("Open project chat").on(buttons.chat_shown))
+            .child(ui::vael_target::VaelTarget("editor.options", std::move(options_box))
+                       .label("Open editor options")
+                       .on(buttons.options_open)));
+}
+
+}  // namespace
+
 vorn::Div band(Shown shown, vorn::App& app)
 {
     auto const& theme = theme::ActiveTheme::theme(app);
@@ -99,6 +154,12 @@ vorn::Div band(Shown shown, vorn::App& app)
         right = std::move(right).child(
             vorn::div().id("word-count").text_color(palette.text_secondary).child(word_count(*shown.words)));
     }
+    if (shown.buttons) {
+        right = std::move(right)
+                    .child(vorn::div().w(vorn::px(1)).h(vorn::rems(0.75f)).ml(vorn::rems(1.0f)).mr(vorn::rems(1.0f)).rounded_full().bg(palette.border))
+                    .child(buttons_row(std::move(*shown.buttons)));
+    }
+    auto const left = shown.left_padding ? vorn::DefiniteLength(vorn::px(*shown.left_padding)) : vorn::DefiniteLength(vorn::rems(1.0f));
 
     return ui::type_style(vorn::div()
                               .flex()
@@ -106,7 +167,7 @@ vorn::Div band(Shown shown, vorn::App& app)
                               .flex_none()
                               .items_center()
                               .h(vorn::rems(2.5f))
-                              .pl(vorn::rems(1.0f))
+                              .pl(left)
                               .pr(vorn::rems(0.375f))
                               .gap(vorn::rems(1.0f))
                               .border_b(vorn::px(1))

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "ui/anchors.h"
+#include "ui/press.h"
 #include "util/shared_string.h"
 #include "vorn/element/element.h"
 #include "vorn/elements/div.h"
@@ -36,6 +38,21 @@ std::vector<vorn::AnyElement> save_status(std::vector<Status> const& statuses, v
 // "1 word", else the count and " words".
 util::SharedString word_count(std::size_t words);
 
+// The three buttons at the band's right end: outline, chat and page options.
+struct Buttons {
+    bool outline_shown = false;
+    bool chat_shown = false;
+    bool options_open = false;
+    // Where the options button records its place, for the menu it opens.
+    ui::anchors::Anchors anchors;
+    ui::press::ClickHandler on_outline;
+    ui::press::ClickHandler on_chat;
+    ui::press::ClickHandler on_options;
+};
+
+// The anchor name under which the options button's bounds are kept.
+inline constexpr std::string_view options_anchor = "page-options";
+
 // What the band above the page shows.
 struct Shown {
     util::SharedString project_title;
@@ -43,10 +60,18 @@ struct Shown {
     std::vector<Status> statuses;
     // None when no editor is open or the writer turned the count off.
     std::optional<std::size_t> words;
+    std::optional<Buttons> buttons;
+    // In pixels; none is 1 rem, the inset with the sidebar open.
+    std::optional<float> left_padding;
 };
 
-// The band above the page: the breadcrumb (project, then page), the save status and the word count.
+// The band above the page: the breadcrumb (project, then page), the save status, the word count
+// and, after a divider, the buttons.
 vorn::Div band(Shown shown, vorn::App& app);
+
+// The left inset of the band with the sidebar closed, clear of the window's own buttons drawn
+// over the page's corner: 12.5 rem less 3 px.
+float closed_inset(float rem);
 
 
 }  // namespace workspace::writing_view::header

@@ -2,12 +2,16 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "api/ids.h"
+#include "api/pages.h"
 #include "document/document.h"
 #include "storage/drafts.h"
 #include "util/shared_string.h"
+#include "ui/button.h"
 #include "vorn/app/app.h"
 
 // What the recovery screen holds of a page that could not be opened safely: every version, so that
@@ -42,13 +46,41 @@ struct Unloaded {
 
 using Retained = std::variant<KeptVersions, Unloaded>;
 
+// The texts the screen can show, each under its own disclosure.
+enum class Source { LocalDraft, SavedVersion, StoredContent };
+
+// The disclosure's element id; the shown text's id is this followed by "-text".
+std::string_view source_id(Source source);
+
+// The one operation under way; while it runs the retry, recovering and using the saved version do
+// nothing, but downloading and the disclosures still work.
+struct Recovering {
+    vorn::Task<void> task;
+};
+struct Discarding {
+    vorn::Task<void> task;
+};
+struct Retrying {
+    vorn::Task<void> task;
+};
+using Pending = std::variant<Recovering, Discarding, Retrying>;
+
 struct RecoveryScreen {
     Retained retained;
+    std::optional<Pending> pending;
+    // The open disclosures with the text each shows, in the order they were opened.
+    std::vector<std::pair<Source, util::SharedString>> sources;
+    // A page made from the kept draft whose draft could not be forgotten afterwards: pressing
+    // "Recover as a new page" again only forgets the draft, so that no second page is made.
+    std::optional<api::pages::CreatedPage> recovered;
     // The recovery file being saved.
     std::optional<vorn::Task<void>> saving;
     // The writer-facing text of the last failed action, and of the last finished download.
     std::optional<util::SharedString> problem;
     std::optional<util::SharedString> notice;
 };
+
+// The "Back to Projects" button.
+ui::button::Button back_to_projects(bool disabled, ui::press::ClickHandler click);
 
 }  // namespace workspace::writing_view::recovery_screen

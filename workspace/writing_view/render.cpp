@@ -1,40 +1,61 @@
 #include "editor/appearance.h"
 #include "editor/skeleton.h"
 #include "theme/theme.h"
+#include "ui/button.h"
+#include "ui/input.h"
+#include "ui/motion/transition.h"
+#include "ui/type_styled.h"
+#include "ui/vael_target.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
 #include "workspace/writing_view/header.h"
+#include "workspace/writing_view/title.h"
 #include "workspace/writing_view/writing_view.h"
 
-// What the view draws: the header band with the breadcrumb, the save status and the word count
-// over the page-loading placeholder once a read is slow or the editor; or, in place of all of
-// these, the recovery screen's texts.
+// What the view draws: the header band over the page column (banners, the find bar, then the
+// editor or the loading placeholder) with the side panel beside it; or, in place of all of these,
+// the recovery screen.
 namespace workspace::writing_view {
 
 namespace {
 
-// The page title's type size and line height, so that the placeholder's title bar is as tall as
-// the title it stands for.
-constexpr float title_rems = 3.0f;
-constexpr float title_line_height = 1.2084f;
+// The header's inset follows the sidebar on the UI's one curve for panels.
+constexpr ui::motion::Timing header_inset{{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(260)};
 
-util::SharedString problem_of(recovery_screen::RecoveryScreen const& screen)
+template <typename Event, typename F>
+auto on_view(vorn::Context<WritingView>& cx, F f)
 {
-    if (screen.problem) {
-        return *screen.problem;
-    }
-    if (auto const* unloaded = std::get_if<recovery_screen::Unloaded>(&screen.retained)) {
-        return unloaded->problem;
-    }
-    return "This page has a local draft that cannot be opened safely. Both versions have been retained.";
+    return [self = cx.weak_entity(), f = std::move(f)](Event const& event, vorn::Window& window, vorn::App& app) {
+        (void)self.update(app, [&](WritingView& view, vorn::Context<WritingView>& cx) { f(view, event, window, cx); });
+    };
 }
 
 }  // namespace
 
-vorn::Div WritingView::header(vorn::Context<WritingView>& cx) const
+// Shared by the view's banners: the page's warnings and the moved search passage.
+vorn::Div banner_frame(vorn::ElementId id, vorn::App& app)
 {
-    header::Shown shown{project_title_, shown_title_, {}, std::nullopt};
+    auto const& theme = theme::ActiveTheme::theme(app);
+    auto const& palette = theme.palette();
+    return ui::type_style(vorn::div(), theme::type_scale::body, theme)
+        .id(std::move(id))
+        .flex()
+        .flex_col()
+        .flex_none()
+        .items_start()
+        .pt(vorn::rems(0.5f))
+        .pb(vorn::rems(0.5f))
+        .pl(vorn::rems(1.5f))
+        .pr(vorn::rems(1.5f))
+        .gap(vorn::rems(0.375f))
+        .bg(palette.surface_muted)
+        .text_color(palette.text);
+}
+
+vorn::Div WritingView::header(vorn::Window& window, vorn::Context<WritingView>& cx)
+{
+    header::Shown shown{project_title_, shown_title_, {}, std::nullopt, std::nullopt, std::nullopt};
     // Statuses and the word count belong to an open editor: a page still loading has neither.
     if (auto const* open = draft()) {
         shown.statuses = header::statuses(open->checks_running, open->autosave.status, flashing());
@@ -48,32 +69,159 @@ vorn::Div WritingView::header(vorn::Context<WritingView>& cx) const
             shown.words = words;
         }
     }
+    shown.buttons = header::Buttons{
+        side_panel_ == SidePanel::Outline,
+        side_panel_ == SidePanel::Chat,
+        options_open_,
+        anchors_,
+        on_view<vorn::ClickEvent>(cx, [](WritingView&, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingView>& cx) {
+            cx.emit(WritingEvent{events::ToggleOutline{}});
+        }),
+        on_view<vorn::ClickEvent>(cx, [](WritingView&, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingView>& cx) {
+            cx.emit(WritingEvent{events::ToggleChat{}});
+        }),
+        on_view<vorn::ClickEvent>(cx, [](WritingView& view, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingView>& cx) {
+            // Before the button was ever laid out there is nowhere to anchor the menu.
+            if (auto bounds = view.anchors_.get(header::options_anchor)) {
+                cx.emit(WritingEvent{events::OpenOptions{*bounds}});
+            }
+        }),
+    };
+    float const rem = window.rem_size().value;
+    float const t = ui::motion::transition::toggled("page-header-inset", framing_ == Framing::SidebarOpen, header_inset, window, cx);
+    float const closed = header::closed_inset(rem);
+    shown.left_padding = closed + t * (rem - closed);
     return header::band(std::move(shown), cx);
 }
 
-vorn::AnyElement WritingView::render(vorn::Window&, vorn::Context<WritingView>& cx)
+vorn::AnyElement WritingView::render_find_bar(find_bar::FindBar const& bar, vorn::Context<WritingView>& cx)
+{
+    auto const& theme = theme::ActiveTheme::theme(cx);
+    auto const& palette = theme.palette();
+    std::size_t matches = 0;
+    std::size_t current = 0;
+    bool searched = false;
+    if (auto const* open = draft()) {
+        if (auto const& find = cx.read_entity(open->editor).find) {
+            searched = true;
+            matches = find->matches.size();
+            current = find->current;
+        }
+    }
+    auto step = [&](bool forward) {
+        return on_view<vorn::ClickEvent>(cx, [forward](WritingView& view, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingView>& cx) {
+            if (view.draft() != nullptr) {
+                view.step_find(forward, cx);
+                cx.notify();
+            }
+        });
+    };
+    auto button = [&](vorn::ElementId id, util::SharedString label, bool disabled, ui::press::ClickHandler click) {
+        ui::button::Button made(std::move(id), std::move(label));
+        made.on_click = std::move(click);
+        made.disabled = disabled;
+        return made;
+    };
+    return vorn::into_any_element(
+        ui::type_style(vorn::div(), theme::type_scale::body, theme)
+            .id("find-bar")
+            .key_context(find_bar::key_context)
+            .aria_label("Find in page")
+            .flex()
+            .flex_row()
+            .flex_none()
+            .items_center()
+            .pt(vorn::rems(0.375f))
+            .pb(vorn::rems(0.375f))
+            .pl(vorn::rems(1.5f))
+            .pr(vorn::rems(1.5f))
+            .gap(vorn::rems(0.5f))
+            .border_b(vorn::px(1))
+            .border_color(palette.border_subtle)
+            .child(vorn::div().w(vorn::rems(12.0f)).child(vorn::into_any_element(ui::input::Input(bar.field))))
+            .child(vorn::div()
+                       .id("find-status")
+                       .flex_1()
+                       .text_color(palette.text_secondary)
+                       .child(util::SharedString(find_bar::status(matches, current, searched, find_text_))))
+            .child(button("find-previous", "Previous", matches == 0, step(false)))
+            .child(button("find-next", "Next", matches == 0, step(true)))
+            .child(button("find-done", "Done", false,
+                          on_view<vorn::ClickEvent>(cx, [](WritingView& view, vorn::ClickEvent const&, vorn::Window& window,
+                                                           vorn::Context<WritingView>& cx) { view.close_find(window, cx); }))));
+}
+
+vorn::AnyElement WritingView::page_column(vorn::Window& window, vorn::Context<WritingView>& cx)
 {
     auto const& palette = theme::ActiveTheme::theme(cx).palette();
-    auto root = vorn::div().id("writing-view").size_full().bg(palette.surface).track_focus(focus_);
-    if (auto const* loading = std::get_if<Loading>(&content_)) {
-        auto area = vorn::div().id("page-loading").flex_1().min_h(vorn::px(0));
-        if (loading->slow) {
-            area = std::move(area).child(editor::skeleton::DocumentSkeleton(title_rems, title_line_height));
+    auto column = vorn::div().flex().flex_col().flex_1().min_w(vorn::px(0)).min_h(vorn::px(0));
+    if (!warnings_.empty()) {
+        auto banner = banner_frame("page-warnings", cx).text_color(palette.text_secondary);
+        for (auto const& warning : warnings_) {
+            banner = std::move(banner).child(util::SharedString(warning));
         }
-        return vorn::into_any_element(std::move(root).flex().flex_col().child(header(cx)).child(std::move(area)));
+        column = std::move(column).child(std::move(banner));
+    }
+    if (passage_moved_) {
+        column = std::move(column).child(banner_frame("search-passage-moved", cx)
+                                             .text_color(palette.text_secondary)
+                                             .child("The page has changed. Search again to find the latest match."));
     }
     if (auto const* open = draft()) {
-        auto page = vorn::div().flex_1().min_h(vorn::px(0)).child(vorn::AnyView(open->editor));
-        return vorn::into_any_element(std::move(root).flex().flex_col().child(header(cx)).child(std::move(page)));
+        if (transfer_banner_) {
+            column = std::move(column).child(*transfer_banner_);
+        }
+        if (find_bar_) {
+            column = std::move(column).child(render_find_bar(*find_bar_, cx));
+        }
+        return vorn::into_any_element(std::move(column).child(
+            vorn::div().relative().flex_1().min_h(vorn::px(0)).child(
+                ui::vael_target::VaelTarget("editor.document", vorn::div().size_full().child(vorn::AnyView(open->editor)))
+                    .label("Write and select text in the document"))));
     }
-    auto const& screen = *std::get<Recovery>(content_).screen;
-    auto column = vorn::div().id("recovery-screen").flex().flex_col().gap(vorn::rems(0.5f)).p(vorn::rems(2.0f))
-                      .text_color(palette.text)
-                      .child(problem_of(screen));
-    if (screen.notice) {
-        column = std::move(column).child(vorn::div().id("recovery-notice").text_color(palette.text_secondary).child(*screen.notice));
+    auto const& loading = std::get<Loading>(content_);
+    auto area = vorn::div().id("page-loading").aria_label("Loading editor").flex_1().min_h(vorn::px(0));
+    if (loading.slow) {
+        auto const style = title::page_title_style(window.viewport_size().width.value);
+        area = std::move(area).child(editor::skeleton::DocumentSkeleton(style.size, style.line_height));
     }
-    return vorn::into_any_element(std::move(root).child(std::move(column)));
+    return vorn::into_any_element(std::move(column).child(std::move(area)));
+}
+
+vorn::AnyElement WritingView::render(vorn::Window& window, vorn::Context<WritingView>& cx)
+{
+    auto const& palette = theme::ActiveTheme::theme(cx).palette();
+    auto root = vorn::div().id("writing-view").track_focus(focus_);
+    if (auto const* recovery = std::get_if<Recovery>(&content_)) {
+        return vorn::into_any_element(std::move(root).size_full().child(render_recovery(*recovery->screen, window, cx)));
+    }
+    auto body = vorn::div().flex().flex_row().flex_1().min_h(vorn::px(0)).child(page_column(window, cx));
+    if (framing_ != Framing::Framed && beside_) {
+        body = std::move(body).child(*beside_);
+    }
+    auto view = std::move(root)
+                    .aria_label(shown_title_)
+                    .flex()
+                    .flex_col()
+                    .flex_1()
+                    .h_full()
+                    .min_w(vorn::px(0))
+                    .bg(palette.surface)
+                    .rounded(vorn::rems(0.75f))
+                    .on_action<find_bar::Find>(on_view<find_bar::Find>(cx, [](WritingView& view, find_bar::Find const&, vorn::Window& window,
+                                                                               vorn::Context<WritingView>& cx) { view.find(window, cx); }))
+                    .on_action<find_bar::FindNext>(on_view<find_bar::FindNext>(cx, [](WritingView& view, find_bar::FindNext const&,
+                                                                                       vorn::Window& window, vorn::Context<WritingView>& cx) {
+                        view.find_next(window, cx);
+                    }))
+                    .on_action<find_bar::FindPrevious>(on_view<find_bar::FindPrevious>(
+                        cx, [](WritingView& view, find_bar::FindPrevious const&, vorn::Window& window, vorn::Context<WritingView>& cx) {
+                            view.find_previous(window, cx);
+                        }));
+    if (framing_ != Framing::Framed) {
+        view = std::move(view).child(header(window, cx));
+    }
+    return vorn::into_any_element(std::move(view).child(std::move(body)));
 }
 
 }  // namespace workspace::writing_view

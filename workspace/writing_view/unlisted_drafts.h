@@ -9,10 +9,15 @@
 #include "storage/drafts.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
+#include "vorn/element/element.h"
 #include "workspace/local/local_store.h"
 
 // Drafts kept on this computer for pages the project no longer lists: found, shown and offered for
 // download so that they are not lost when the writer clears the application's data.
+namespace vorn {
+class Window;
+}
+
 namespace workspace::writing_view::unlisted_drafts {
 
 inline constexpr char const* target = "workspace::writing_view::unlisted_drafts";
@@ -38,6 +43,8 @@ public:
     void download(std::size_t position, vorn::Context<UnlistedDrafts>& cx);
     // Opens or closes a draft's disclosure.
     void toggle(std::size_t position, vorn::Context<UnlistedDrafts>& cx);
+    // Nothing until drafts were found; the workspace draws it only when it has something to show.
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<UnlistedDrafts>& cx);
 
     Drafts const& drafts() const { return drafts_; }
     std::vector<std::size_t> const& expanded() const { return expanded_; }

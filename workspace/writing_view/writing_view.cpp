@@ -3,6 +3,7 @@
 #include "api/uuid.h"
 #include "editor/appearance.h"
 #include "util/log.h"
+#include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/local/background.h"
@@ -33,9 +34,11 @@ bool refused_as_missing(connection::RequestError const& error)
     return api_error != nullptr && api_error->rejection() != nullptr && api_error->rejection()->status == 404;
 }
 
+}  // namespace
+
 // Reads and weighs the page, then shows it. With a read-ahead under way its answer is awaited
 // instead; a read-ahead that ends empty costs only the wait.
-vorn::Task<void> load_content(connection::Connection connection, local::PageBackup backup, api::pages::PageId page,
+vorn::Task<void> loading::load_content(connection::Connection connection, local::PageBackup backup, api::pages::PageId page,
                               std::optional<runtime::OneshotReceiver<loading::ReadPage>> receiver,
                               vorn::Context<WritingView>& cx)
 {
@@ -74,8 +77,6 @@ vorn::Task<void> load_content(connection::Connection connection, local::PageBack
         }
     });
 }
-
-}  // namespace
 
 WritingView::WritingView(OpenPage open, vorn::FocusHandle focus, std::optional<vorn::FocusId> opener_focus)
     : backup_(std::move(open.backup)),
@@ -122,7 +123,7 @@ void WritingView::open_found(page_contents::Found found, vorn::Window& window, v
     if (auto* waiting = std::get_if<page_contents::Waiting>(&found)) {
         receiver.emplace(std::move(waiting->receiver));
     }
-    auto load = load_content(connection_, backup_, page_.id, std::move(receiver), cx);
+    auto load = loading::load_content(connection_, backup_, page_.id, std::move(receiver), cx);
     auto delay = cx.spawn([](vorn::WeakEntity<WritingView> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(slow_after);
         auto alive = self.update(cx, [](WritingView& view, vorn::Context<WritingView>& cx) {
@@ -195,7 +196,120 @@ std::unique_ptr<draft::Draft> WritingView::open_draft(document::Document documen
     draft->autosave.base_revision = revision;
     draft->opened_at = cx.background_executor().now();
     draft->session_id = api::new_uuid();
+    dress_editor(*draft, cx);
     return draft;
+}
+
+void WritingView::dress_editor(draft::Draft& open, vorn::Context<WritingView>& cx)
+{
+    // The editor draws the title at the top of its column; the builder holds the view weakly and
+    // draws nothing once the view is gone.
+    auto title = std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>(
+        [self = cx.weak_entity()](vorn::Window& window, vorn::App& app) {
+            auto drawn = self.update(app, [&](WritingView& view, vorn::Context<WritingView>& cx) { return view.render_title(window, cx); });
+            return drawn ? std::move(*drawn) : vorn::into_any_element(vorn::div());
+        });
+    bool const framed = framing_ == Framing::Framed;
+    auto const quoting = quoting_;
+    cx.update_entity(open.editor, [&](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) {
+        editor.header = std::move(title);
+        editor.framing = framed;
+        editor.quoting = quoting;
+        ecx.notify();
+    });
+}
+
+void WritingView::set_framing(Framing framing, vorn::Context<WritingView>& cx)
+{
+    framing_ = framing;
+    if (auto const* open = draft()) {
+        bool const framed = framing == Framing::Framed;
+        cx.update_entity(open->editor, [framed](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) {
+            if (editor.framing != framed) {
+                editor.framing = framed;
+                ecx.notify();
+            }
+        });
+    }
+    cx.notify();
+}
+
+void WritingView::set_quoting(std::optional<std::uint32_t> page_number, vorn::Context<WritingView>& cx)
+{
+    quoting_ = page_number;
+    if (auto const* open = draft()) {
+        cx.update_entity(open->editor, [page_number](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) {
+            editor.quoting = page_number;
+            ecx.notify();
+        });
+    }
+    cx.notify();
+}
+
+void WritingView::set_side_panel(SidePanel panel, vorn::Context<WritingView>& cx)
+{
+    side_panel_ = panel;
+    cx.notify();
+}
+
+void WritingView::set_options_open(bool open, vorn::Context<WritingView>& cx)
+{
+    options_open_ = open;
+    cx.notify();
+}
+
+void WritingView::set_warnings(std::vector<util::SharedString> warnings, vorn::Context<WritingView>& cx)
+{
+    warnings_ = std::move(warnings);
+    cx.notify();
+}
+
+void WritingView::set_passage_moved(bool moved, vorn::Context<WritingView>& cx)
+{
+    passage_moved_ = moved;
+    cx.notify();
+}
+
+void WritingView::set_beside(std::optional<vorn::AnyView> beside, vorn::Context<WritingView>& cx)
+{
+    beside_ = std::move(beside);
+    cx.notify();
+}
+
+void WritingView::set_transfer_banner(std::optional<vorn::AnyView> banner, vorn::Context<WritingView>& cx)
+{
+    transfer_banner_ = std::move(banner);
+    cx.notify();
+}
+
+void WritingView::reveal_passage(document::Position from, document::Position to, vorn::Context<WritingView>& cx)
+{
+    if (auto const* open = draft()) {
+        cx.update_entity(open->editor, [from, to](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) {
+            editor.select_text(from, to, ecx);
+        });
+    }
+}
+
+std::expected<runtime::OneshotReceiver<draft::SaveReport>, proposal::ProposalRefused> WritingView::accept_proposal(
+    proposal::Proposal const& accepted, vorn::Window& window, vorn::Context<WritingView>& cx)
+{
+    auto const* open = draft();
+    if (open == nullptr) {
+        return std::unexpected(accepted.proof ? proposal::ProposalRefused::TargetMoved : proposal::ProposalRefused::NoProof);
+    }
+    auto const range = proposal::placed(accepted, page_.id, cx.read_entity(open->editor).document);
+    if (!range) {
+        return std::unexpected(range.error());
+    }
+    bool const applied = cx.update_entity(open->editor, [&](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) {
+        return editor.apply_proposal(range->from, range->to, accepted.proposed_text, window, ecx);
+    });
+    if (!applied) {
+        return std::unexpected(proposal::ProposalRefused::NoChange);
+    }
+    // The edit reached `edited` through the editor's event, so the report travels with its save.
+    return save_reporting(accepted.proof, cx);
 }
 
 void WritingView::open_over(document::Document current, document::Document base, api::pages::Revision revision,
@@ -221,6 +335,8 @@ void WritingView::recover(recovery_screen::Retained retained, vorn::Window& wind
         focus(window, focus_, cx);
     }
     content_ = Recovery{std::make_unique<recovery_screen::RecoveryScreen>(recovery_screen::RecoveryScreen{std::move(retained)})};
+    // Dropped without touching an editor: there is none on the recovery screen.
+    find_bar_.reset();
 }
 
 void WritingView::focus_editor(vorn::Window& window, vorn::Context<WritingView>& cx)

@@ -1,22 +1,32 @@
 #pragma once
 
+#include <cstdint>
+#include <expected>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "api/pages.h"
 #include "collab/session/session.h"
+#include "document/position.h"
+#include "ui/anchors.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
+#include "vorn/element/view.h"
+#include "vorn/elements/div.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/page_contents/found.h"
 #include "workspace/writing_view/draft.h"
 #include "workspace/writing_view/event.h"
+#include "workspace/writing_view/find_bar.h"
+#include "workspace/writing_view/proposal.h"
 #include "workspace/writing_view/recovery_screen.h"
+#include "workspace/writing_view/title.h"
 
 namespace vorn {
-class Div;
 class Window;
 }
 
@@ -52,6 +62,12 @@ struct Editing {
 };
 using Content = std::variant<Loading, Recovery, Editing>;
 
+// Where the page stands in the window. Only `Framed` reaches the editor; the other two move the
+// header's left edge clear of the window's own buttons.
+enum class Framing { SidebarOpen, SidebarClosed, Framed };
+// What the panel beside the page shows; the header's buttons show it as selected.
+enum class SidePanel { None, Chat, Outline };
+
 class WritingView {
 public:
     // Built inside the creation of its entity, in the window it shows in; the page opens with
@@ -69,6 +85,33 @@ public:
     void read_again(vorn::Context<WritingView>& cx);
     void recover(recovery_screen::Retained retained, vorn::Window& window, vorn::Context<WritingView>& cx);
     void focus_editor(vorn::Window& window, vorn::Context<WritingView>& cx);
+
+    // ---- what the workspace sets; only the editor's framing flag and quoting reach the editor ----
+    void set_framing(Framing framing, vorn::Context<WritingView>& cx);
+    void set_quoting(std::optional<std::uint32_t> page_number, vorn::Context<WritingView>& cx);
+    void set_side_panel(SidePanel panel, vorn::Context<WritingView>& cx);
+    void set_options_open(bool open, vorn::Context<WritingView>& cx);
+    void set_warnings(std::vector<util::SharedString> warnings, vorn::Context<WritingView>& cx);
+    // True when a search hit's passage could no longer be found in the page.
+    void set_passage_moved(bool moved, vorn::Context<WritingView>& cx);
+    void set_beside(std::optional<vorn::AnyView> beside, vorn::Context<WritingView>& cx);
+    void set_transfer_banner(std::optional<vorn::AnyView> banner, vorn::Context<WritingView>& cx);
+    // Selects from..to in the open page and scrolls it into view.
+    void reveal_passage(document::Position from, document::Position to, vorn::Context<WritingView>& cx);
+    // Applies an accepted chat proposal to the open page and asks for a save that carries its
+    // proof; the report of that save arrives on the receiver.
+    std::expected<runtime::OneshotReceiver<draft::SaveReport>, proposal::ProposalRefused> accept_proposal(
+        proposal::Proposal const& proposal, vorn::Window& window, vorn::Context<WritingView>& cx);
+
+    // ---- rename and find ----
+    void start_rename(vorn::Window& window, vorn::Context<WritingView>& cx);
+    void finish_rename(bool refocus, vorn::Window& window, vorn::Context<WritingView>& cx);
+    void find(vorn::Window& window, vorn::Context<WritingView>& cx);
+    void find_next(vorn::Window& window, vorn::Context<WritingView>& cx);
+    void find_previous(vorn::Window& window, vorn::Context<WritingView>& cx);
+    void close_find(vorn::Window& window, vorn::Context<WritingView>& cx);
+    // The title at the top of the editor's column; a click on it starts renaming.
+    vorn::AnyElement render_title(vorn::Window& window, vorn::Context<WritingView>& cx);
 
     // ---- saving ----
     // The editor's document changed.
@@ -95,6 +138,13 @@ public:
     // ---- the recovery screen ----
     // Offers the file with every retained version in the save panel.
     void download_recovery(vorn::Context<WritingView>& cx);
+    // Reads and weighs the page again.
+    void retry_loading(vorn::Window& window, vorn::Context<WritingView>& cx);
+    // Makes a new page of a conflicting kept draft, then forgets the draft.
+    void recover_as_page(vorn::Window& window, vorn::Context<WritingView>& cx);
+    // Asks the writer, then forgets the kept draft and opens the saved version.
+    void use_saved_version(vorn::Window& window, vorn::Context<WritingView>& cx);
+    void toggle_source(recovery_screen::Source source, vorn::Context<WritingView>& cx);
 
     api::pages::Page const& page() const { return page_; }
     util::SharedString const& shown_title() const { return shown_title_; }
@@ -103,13 +153,32 @@ public:
     // The open editing state, none while loading or recovering.
     draft::Draft const* draft() const;
     bool flashing() const { return flash_.has_value(); }
+    title::Title const& title() const { return title_; }
+    std::optional<find_bar::FindBar> const& find_bar() const { return find_bar_; }
+    std::string const& find_text() const { return find_text_; }
 
 private:
     WritingView(OpenPage open, vorn::FocusHandle focus, std::optional<vorn::FocusId> opener_focus);
 
     draft::Draft* draft_mut();
-    // The band above the page: breadcrumb, save status and word count.
-    vorn::Div header(vorn::Context<WritingView>& cx) const;
+    // The band above the page: breadcrumb, save status, word count and the three buttons.
+    vorn::Div header(vorn::Window& window, vorn::Context<WritingView>& cx);
+    vorn::AnyElement header_buttons(vorn::Context<WritingView>& cx);
+    vorn::AnyElement render_find_bar(find_bar::FindBar const& bar, vorn::Context<WritingView>& cx);
+    vorn::AnyElement render_recovery(recovery_screen::RecoveryScreen const& screen, vorn::Window& window,
+                                     vorn::Context<WritingView>& cx);
+    vorn::AnyElement render_source(recovery_screen::RecoveryScreen const& screen, recovery_screen::Source source,
+                                   util::SharedString label, vorn::Context<WritingView>& cx);
+    vorn::AnyElement page_column(vorn::Window& window, vorn::Context<WritingView>& cx);
+    // Hands the view's per-page settings to a new editor: the title, framing and quoting.
+    void dress_editor(draft::Draft& draft, vorn::Context<WritingView>& cx);
+    recovery_screen::RecoveryScreen* recovery_screen();
+    // The focus is inside the view (for instance on a pressed button): it moves to the view's own
+    // handle, so that it does not stay on a button that goes away.
+    void refocus(vorn::Window& window, vorn::Context<WritingView>& cx);
+    void step_find(bool forward, vorn::Context<WritingView>& cx);
+    void find_in_editor(std::string_view text, vorn::Context<WritingView>& cx);
+    void forget_recovered(api::pages::CreatedPage created, vorn::Context<WritingView>& cx);
     bool focus_untouched(vorn::Window& window) const;
     std::unique_ptr<draft::Draft> open_draft(document::Document document, api::pages::Revision revision,
                                              vorn::Window& window, vorn::Context<WritingView>& cx);
@@ -136,6 +205,31 @@ private:
     std::optional<vorn::Task<void>> flash_;
     // A reset to blank asked for before any editor existed.
     bool reset_pending_ = false;
+    title::Title title_;
+    std::optional<find_bar::FindBar> find_bar_;
+    // The last text searched, offered again when the bar reopens.
+    std::string find_text_;
+    std::vector<util::SharedString> warnings_;
+    bool passage_moved_ = false;
+    ui::anchors::Anchors anchors_;
+    std::optional<vorn::AnyView> beside_;
+    std::optional<vorn::AnyView> transfer_banner_;
+    bool options_open_ = false;
+    SidePanel side_panel_ = SidePanel::None;
+    Framing framing_ = Framing::SidebarOpen;
+    std::optional<std::uint32_t> quoting_;
 };
+
+// The frame of the view's banners, to which the callers add their text.
+vorn::Div banner_frame(vorn::ElementId id, vorn::App& app);
+
+namespace loading {
+
+// Reads and weighs the page, then shows it in the view; the view keeps the task. With a read-ahead
+// under way its answer is awaited instead of a request of its own.
+vorn::Task<void> load_content(connection::Connection connection, local::PageBackup backup, api::pages::PageId page,
+                              std::optional<runtime::OneshotReceiver<ReadPage>> receiver, vorn::Context<WritingView>& cx);
+
+}  // namespace loading
 
 }  // namespace workspace::writing_view

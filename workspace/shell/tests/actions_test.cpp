@@ -131,6 +131,10 @@ TEST(WorkspaceActions, InitBindsTheWorkspaceKeysInOrder)
     for (int number = 1; number <= 9; ++number) {
         expected.push_back(fmt::format("ctrl-{} search::OpenNumberedHit SearchPalette", number));
     }
+    for (char const* find : {"ctrl-f workspace::Find -", "ctrl-g workspace::FindNext -",
+                              "ctrl-shift-g workspace::FindPrevious -", "shift-enter workspace::FindPrevious FindBar"}) {
+        expected.emplace_back(find);
+    }
     EXPECT_EQ(seen, expected);
 }
 

@@ -9,6 +9,9 @@
 #include "testing/service/library.h"
 #include "testing/service/pages_area.h"
 #include "theme/theme.h"
+#include "ui/init.h"
+#include "ui/vael_target.h"
+#include "workspace/init.h"
 #include "vorn/application/test_platform.h"
 #include "vorn/application/test_platform_window.h"
 #include "vorn/window/window.h"
@@ -35,13 +38,16 @@ protected:
         window = cx->update([&](vorn::App& app) {
             app.set_global(api::GlobalRuntime{*runtime});
             theme::init(theme::ThemePreference::Light, app);
+            ui::init(app);
             editor::init(app);
+            workspace::init(app);
             return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                auto platform = std::make_shared<vorn::TestPlatformWindow>();
+                platform = std::make_shared<vorn::TestPlatformWindow>();
                 platform->size = {vorn::px(800), vorn::px(600)};
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(std::move(platform)));
+                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
             });
         });
+        cx->platform().set_active_window(*window);
         store.emplace(*storage::Store::open(folder / "orlith.sqlite"));
         auto lock = service->lock();
         auto& library = pages().library();
@@ -54,6 +60,7 @@ protected:
     {
         subscription.reset();
         view.reset();
+        platform.reset();
         // The editor's caret blink waits on the clock: the application is let go so that it ends.
         cx->release_app();
         cx->run_until_parked();
@@ -102,6 +109,8 @@ protected:
     {
         return *in_window([&](vorn::Window& w, vorn::App& app) {
             w.set_root(vorn::AnyView(*view));
+            // The workspace's root starts each frame of the companion's targets; here the view is the root.
+            ui::vael_target::VaelTargets::next_frame(w, app);
             w.run_next_frame_callbacks(app);
             w.draw_and_present(app);
             return &w.rendered_scene();
@@ -126,6 +135,27 @@ protected:
         cx->run_until_parked();
     }
 
+    // A key as the X server would deliver it, then a frame, so that focus listeners have run.
+    void key(std::string_view keystroke)
+    {
+        platform->simulate_input(vorn::KeyDownEvent{*vorn::Keystroke::parse(keystroke), false, false});
+        platform->simulate_input(vorn::KeyUpEvent{*vorn::Keystroke::parse(keystroke)});
+        draw();
+        cx->run_until_parked();
+    }
+    // Text as the input method commits it to whatever is focused.
+    void commit(std::string_view text)
+    {
+        ASSERT_TRUE(platform->input_handler) << "nothing that takes text is focused";
+        platform->input_handler->replace_text_in_range(std::nullopt, text);
+        draw();
+        cx->run_until_parked();
+    }
+    std::optional<vorn::FocusId> focused()
+    {
+        return in_window([](vorn::Window& w, vorn::App&) { return w.input()->focus(); });
+    }
+
     std::string shown_text()
     {
         return draft::payload(cx->read_entity(draft()->editor, [](editor::Editor const& e, vorn::App&) { return e.document; }));
@@ -140,6 +170,7 @@ protected:
     storage::testing::TempFolder folder;
     std::optional<storage::Store> store;
     std::optional<vorn::AnyWindowHandle> window;
+    std::shared_ptr<vorn::TestPlatformWindow> platform;
     api::pages::Page record;
     std::optional<vorn::Entity<WritingView>> view;
     std::optional<vorn::Subscription> subscription;

@@ -1,0 +1,162 @@
+// What the workspace and the chat hand the view, and what the view hands its editor: framing,
+// quoting, a revealed passage, an accepted proposal saved with its proof, and the header's buttons.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "workspace/writing_view/tests/view_fixture.h"
+
+namespace workspace::writing_view {
+namespace {
+
+using proposal::Proposal;
+using proposal::ProposalRefused;
+using testing::page_text;
+
+api::pages::ProposalProof proof()
+{
+    return {"proposal-7", "hash-7", 3, "proposal:proposal-7:accept"};
+}
+
+// "Saved" sits at positions 1 to 6 of the page.
+TEST(ProposalPlacement, ChecksTheTargetAndPlacesTheText)
+{
+    auto const page = document::Document::from_page_content(page_text("Saved")).value();
+    struct Case {
+        char const* name;
+        Proposal proposal;
+        std::expected<document::Range, ProposalRefused> placed;
+    } const cases[] = {
+        {"replaces", {"page-1", 1, 6, "Saved", "Kept", std::nullopt, proof()}, document::Range{1, 6}},
+        {"before", {"page-1", 1, 6, "Saved", "Now ", "before", proof()}, document::Range{1, 1}},
+        {"after", {"page-1", 1, 6, "Saved", "!", "after", proof()}, document::Range{6, 6}},
+        {"no proof", {"page-1", 1, 6, "Saved", "Kept", std::nullopt, std::nullopt}, std::unexpected(ProposalRefused::NoProof)},
+        {"another page", {"page-2", 1, 6, "Saved", "Kept", std::nullopt, proof()}, std::unexpected(ProposalRefused::TargetMoved)},
+        {"text moved", {"page-1", 1, 6, "Saves", "Kept", std::nullopt, proof()}, std::unexpected(ProposalRefused::TargetMoved)},
+        {"outside the page", {"page-1", 1, 60, "Saved", "Kept", std::nullopt, proof()}, std::unexpected(ProposalRefused::TargetMoved)},
+        {"empty text", {"page-1", 1, 6, "Saved", "", std::nullopt, proof()}, std::unexpected(ProposalRefused::TargetMoved)},
+        {"other placement", {"page-1", 1, 6, "Saved", "x", "inside", proof()}, std::unexpected(ProposalRefused::TargetMoved)},
+        {"same text", {"page-1", 1, 6, "Saved", "Saved", std::nullopt, proof()}, std::unexpected(ProposalRefused::NoChange)},
+        {"empty range", {"page-1", 1, 1, "", "x", std::nullopt, proof()}, std::unexpected(ProposalRefused::NoChange)},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(proposal::placed(c.proposal, "page-1", page), c.placed);
+    }
+    EXPECT_EQ(proposal::message(ProposalRefused::TargetMoved), "the proposal's target no longer matches the page");
+}
+
+class Wiring : public testing::ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        open();
+        ASSERT_TRUE(run_until([&] { return draft() != nullptr; }));
+    }
+    std::string text()
+    {
+        auto const& document = editor().document;
+        return document.input_text(0, document.content_size()).value_or("?");
+    }
+    editor::Editor const& editor()
+    {
+        return cx->read_entity(draft()->editor, [](editor::Editor const& e, vorn::App&) -> editor::Editor const& { return e; });
+    }
+};
+
+TEST_F(Wiring, AnAcceptedProposalIsAppliedAndSavedWithItsProof)
+{
+    Proposal accepted{record.id, 1, 6, "Saved", "Kept", std::nullopt, proof()};
+    auto report = update([&](WritingView& v, vorn::Window& w, vorn::Context<WritingView>& c) { return v.accept_proposal(accepted, w, c); });
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(text(), "\nKept\n");
+    std::optional<draft::SaveReport> answer;
+    ASSERT_TRUE(run_until([&] {
+        if (!answer) {
+            answer = report->try_take();
+        }
+        return answer.has_value();
+    }));
+    EXPECT_EQ(*answer, (draft::SaveReport{draft::SaveReport::Saved{true}}));
+    ASSERT_EQ(saves().size(), 1U);
+    auto const body = nlohmann::json::parse(saves().front().body);
+    EXPECT_EQ(body["proposal"]["idempotency_key"], "proposal:proposal-7:accept");
+
+    Proposal stale{record.id, 1, 6, "Saved", "Again", std::nullopt, proof()};
+    auto refused = update([&](WritingView& v, vorn::Window& w, vorn::Context<WritingView>& c) { return v.accept_proposal(stale, w, c); });
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), ProposalRefused::TargetMoved);
+    EXPECT_EQ(text(), "\nKept\n") << "a refused proposal changes nothing";
+}
+
+TEST_F(Wiring, FramingAndQuotingReachTheEditorAndANewEditorGetsThem)
+{
+    update([](WritingView& v, vorn::Window&, vorn::Context<WritingView>& c) {
+        v.set_framing(Framing::Framed, c);
+        v.set_quoting(4, c);
+    });
+    EXPECT_TRUE(editor().framing);
+    EXPECT_EQ(editor().quoting, 4U);
+    EXPECT_TRUE(editor().header) << "the editor draws the page title";
+
+    update([](WritingView& v, vorn::Window& w, vorn::Context<WritingView>& c) { v.reset_to_blank(w, c); });
+    EXPECT_TRUE(editor().framing) << "a new editor is dressed with the view's values";
+    EXPECT_EQ(editor().quoting, 4U);
+    update([](WritingView& v, vorn::Window&, vorn::Context<WritingView>& c) { v.set_framing(Framing::SidebarClosed, c); });
+    EXPECT_FALSE(editor().framing);
+}
+
+TEST_F(Wiring, ARevealedPassageBecomesTheSelection)
+{
+    update([](WritingView& v, vorn::Window&, vorn::Context<WritingView>& c) { v.reveal_passage(2, 5, c); });
+    EXPECT_EQ(editor().selection.anchor, 2U);
+    EXPECT_EQ(editor().selection.head, 5U);
+}
+
+TEST_F(Wiring, TheHeaderButtonsTellTheWorkspaceAndShowWhatIsBeside)
+{
+    auto targets = [&] {
+        draw();
+        return in_window([](vorn::Window& w, vorn::App& app) {
+            auto const drawn = ui::vael_target::VaelTargets::on_screen(w, app);
+            return std::vector<ui::vael_target::Drawn>(drawn.begin(), drawn.end());
+        });
+    };
+    auto find = [](std::vector<ui::vael_target::Drawn> const& drawn, std::string_view id) {
+        auto const at = std::ranges::find(drawn, id, &ui::vael_target::Drawn::id);
+        return at == drawn.end() ? std::nullopt : std::optional(*at);
+    };
+    auto click = [&](vorn::Bounds<vorn::Pixels> bounds) {
+        auto const centre = bounds.center();
+        platform->simulate_input(vorn::MouseMoveEvent{centre, std::nullopt, {}});
+        platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), centre, {}, 1, false});
+        platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), centre, {}, 1});
+        cx->run_until_parked();
+    };
+
+    auto drawn = targets();
+    ASSERT_TRUE(find(drawn, "editor.outline"));
+    EXPECT_EQ(find(drawn, "editor.outline")->label, "Open the page outline");
+    ASSERT_TRUE(find(drawn, "editor.chat"));
+    ASSERT_TRUE(find(drawn, "editor.options"));
+    click(find(drawn, "editor.outline")->bounds);
+    click(find(drawn, "editor.chat")->bounds);
+    click(find(drawn, "editor.options")->bounds);
+    EXPECT_EQ(count(3), 1U) << "ToggleOutline";
+    EXPECT_EQ(count(2), 1U) << "ToggleChat";
+    EXPECT_EQ(count(1), 1U) << "OpenOptions, at the bounds the button was drawn at";
+
+    update([](WritingView& v, vorn::Window&, vorn::Context<WritingView>& c) {
+        v.set_side_panel(SidePanel::Outline, c);
+        v.set_options_open(true, c);
+    });
+    drawn = targets();
+    EXPECT_FALSE(find(drawn, "editor.outline"));
+    ASSERT_TRUE(find(drawn, "editor.outline.open"));
+    EXPECT_FALSE(find(drawn, "editor.outline.open")->label) << "no label while the outline is shown";
+    EXPECT_EQ(find(drawn, "editor.options")->on, true);
+}
+
+}  // namespace
+}  // namespace workspace::writing_view
