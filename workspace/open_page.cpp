@@ -93,6 +93,7 @@ void Workspace::follow_writing(writing_view::WritingEvent const& event, vorn::Wi
     std::visit(
         [&]<typename Kind>(Kind const& kind) {
             if constexpr (std::is_same_v<Kind, events::Saved> || std::is_same_v<Kind, events::SaveFailed>) {
+                duplicate_after_save(std::is_same_v<Kind, events::Saved>, window, cx);
                 // A leave that waited for this save goes on: to its place, or to the question.
                 if (auto waiting = leaving_.take_waiting()) {
                     if constexpr (std::is_same_v<Kind, events::Saved>) {

@@ -13,6 +13,8 @@
 #include "vorn/app/app.h"
 #include "vorn/window/window.h"
 #include "workspace/account/account.h"
+#include "workspace/commands/projects.h"
+#include "workspace/confirmation/confirmation.h"
 #include "workspace/connection/connection.h"
 #include "workspace/covers/covers.h"
 #include "workspace/leaving.h"
@@ -139,6 +141,35 @@ public:
     // Starts the reads of the pinned projects' card previews that are missing or out of date.
     void load_previews(vorn::Context<Workspace>& cx);
 
+    // ---- project and page commands (commands/, confirmation/) ----
+    void new_project(vorn::Window& window, vorn::Context<Workspace>& cx);
+    void created_project(api::projects::CreatedProject created, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // A project command failed: the session ends when it was refused, else the library shows `sentence`.
+    void project_refused(util::SharedString sentence, connection::RequestError const& failure, vorn::Context<Workspace>& cx);
+    void new_page(vorn::Window& window, vorn::Context<Workspace>& cx);
+    void open_created(api::pages::CreatedPage created, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void toggle_pin(library::ProjectId project, vorn::Context<Workspace>& cx);
+    void delete_page(library::PageId const& page, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void deleted(library::Page page, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void trash_project(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void delete_project(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void delete_project_after(confirmation::Question question, library::ProjectId project, bool to_library,
+                              vorn::Window& window, vorn::Context<Workspace>& cx);
+    void deleted_project(library::ProjectId const& project, bool to_library, vorn::Window& window,
+                         vorn::Context<Workspace>& cx);
+    void duplicate_project(library::ProjectId project, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void send_duplicate(library::ProjectId project, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void rename_project(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Opens the question; the task answers it once: true for yes, false for no or unanswered.
+    vorn::Task<bool> confirm(confirmation::Question question, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void answer_confirmation(bool answer, vorn::Window& window, vorn::Context<Workspace>& cx);
+    std::optional<vorn::AnyElement> render_confirmation(vorn::Window& window, vorn::Context<Workspace>& cx);
+    std::optional<confirmation::Confirmation> const& confirmation() const { return confirmation_; }
+    bool creating() const { return creation_task_.has_value(); }
+    bool deleting() const { return deletion_task_.has_value(); }
+    bool pinning() const { return pin_task_.has_value(); }
+    commands::projects::Duplicating const& duplicating() const { return duplicating_; }
+
     navigation::History const& history() const { return history_; }
     Leaving const& leaving() const { return leaving_; }
     vorn::Entity<library::Library> const& library() const { return library_; }
@@ -219,6 +250,12 @@ private:
     void focus_self(vorn::Window& window, vorn::Context<Workspace>& cx);
     // The open page as a leave sees it.
     PageOnScreen page_on_screen(vorn::App& app) const;
+    // The body of the one deletion task (commands/deletion.h): asks, and on yes sends the request
+    // that `start` makes and hands its outcome to `apply`, emptying `deletion_task_` first.
+    template <typename Start, typename Apply>
+    static auto delete_after_confirming(vorn::Task<bool> answer, Start start, Apply apply);
+    // A duplication waiting for the open page's save goes on, or stops when the save failed.
+    void duplicate_after_save(bool saved, vorn::Window& window, vorn::Context<Workspace>& cx);
     static void keep_draft_of(vorn::Entity<writing_view::WritingView> const& view, vorn::Context<Workspace>& cx);
     // The library's record of the place's page in its current listing.
     std::optional<library::Page> listed_page(Place::Page const& place, vorn::App& app) const;
@@ -248,8 +285,8 @@ private:
     std::optional<search::Reveal> reveal_;
     Leaving leaving_;
     std::optional<vorn::Task<void>> session_ending_;
-    std::optional<vorn::Task<void>> create_task_;
-    std::optional<vorn::Task<void>> delete_task_;
+    std::optional<vorn::Task<void>> creation_task_;
+    std::optional<vorn::Task<void>> deletion_task_;
     std::optional<util::SharedString> library_notice_;
     std::optional<vorn::Task<void>> newsletter_task_;
     std::optional<vorn::Task<void>> pin_task_;
@@ -258,6 +295,9 @@ private:
     previews::Previews previews_;
     // The library home's scrolling, kept across frames so that the home builds only what is seen.
     vorn::ScrollHandle home_scroll_;
+
+    commands::projects::Duplicating duplicating_;
+    std::optional<confirmation::Confirmation> confirmation_;
     // Kept for the workspace's life: library events, library observer, account observer.
     std::vector<vorn::Subscription> subscriptions_;
 

@@ -185,6 +185,7 @@ TEST(ProjectBodies, SlugsCountMillisecondsInBase36)
     Case const cases[] = {
         {system_clock::time_point(milliseconds(1'741'942'800'000)), "untitled-project-m88jrmo0"},
         {system_clock::time_point(milliseconds(1'741'942'800'999)), "untitled-project-m88jrnfr"},
+        {system_clock::time_point(milliseconds(1)), "untitled-project-1"},
         {system_clock::time_point(milliseconds(35)), "untitled-project-z"},
         {system_clock::time_point(milliseconds(36)), "untitled-project-10"},
         {system_clock::time_point(milliseconds(0)), "untitled-project-0"},

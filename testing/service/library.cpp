@@ -33,6 +33,46 @@ Json* Library::project(std::string_view id)
     return found == projects.end() ? nullptr : &*found;
 }
 
+bool Library::move_to_trash(std::string_view project_id)
+{
+    auto found = std::ranges::find_if(projects, [&](Json const& project) { return project["id"] == project_id; });
+    if (found == projects.end()) {
+        return false;
+    }
+    Trashed trashed{std::move(*found), {}, {}};
+    projects.erase(found);
+    std::erase_if(pages, [&](Json& page) {
+        if (page["project_id"] != project_id) {
+            return false;
+        }
+        auto const id = page["id"].get<std::string>();
+        if (auto content = contents.find(id); content != contents.end()) {
+            trashed.contents.insert(contents.extract(content));
+        }
+        trashed.pages.push_back(std::move(page));
+        return true;
+    });
+    std::erase_if(scenes, [&](Json const& scene) { return scene["project_id"] == project_id; });
+    canvases.erase(std::string(project_id));
+    trash.push_back(std::move(trashed));
+    return true;
+}
+
+bool Library::restore(std::string_view project_id)
+{
+    auto found = std::ranges::find_if(trash, [&](Trashed const& trashed) { return trashed.project["id"] == project_id; });
+    if (found == trash.end()) {
+        return false;
+    }
+    projects.insert(projects.begin(), std::move(found->project));
+    for (Json& page : found->pages) {
+        pages.push_back(std::move(page));
+    }
+    contents.merge(found->contents);
+    trash.erase(found);
+    return true;
+}
+
 Json* Library::page(std::string_view id)
 {
     auto found = std::ranges::find_if(pages, [&](Json const& page) { return page["id"] == id; });

@@ -53,6 +53,13 @@ struct Transfer {
     std::vector<std::string> page_ids;      // the pages an export covers
 };
 
+// A deleted project as the service's trash keeps it, with its pages and their content.
+struct Trashed {
+    Json project;
+    std::vector<Json> pages;
+    std::map<std::string, StoredContent> contents;
+};
+
 struct Library {
     std::vector<Json> projects;
     std::vector<Json> pages;
@@ -62,6 +69,8 @@ struct Library {
     std::vector<ChatMessage> chats;
     std::vector<Transfer> imports;
     std::vector<Transfer> exports;
+    // Deleted projects, newest last; the writer restores them on the service, outside the client.
+    std::vector<Trashed> trash;
 
     // A listing whose every page is full, for the client's bound on listings.
     bool listing_never_runs_short = false;
@@ -78,6 +87,10 @@ struct Library {
     StoredContent* content(std::string_view page_id);
     // The pages of a project by their place.
     std::vector<Json*> project_pages(std::string_view project_id);
+    // Moves the project with its pages into the trash; false when there is no such project.
+    bool move_to_trash(std::string_view project_id);
+    // Puts a trashed project back first in the list, with its pages; false when it is not there.
+    bool restore(std::string_view project_id);
     // The project's word count again, after one of its pages changed.
     void recount(std::string_view project_id);
 

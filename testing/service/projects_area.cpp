@@ -154,20 +154,10 @@ void ProjectsArea::install(Service& service)
     }));
 
     service.route("DELETE", api_path("projects/{}"), signed_in(service, [&library](Exchange const& exchange) {
-        std::string const& id = exchange.params[0];
-        if (!library.project(id)) {
+        // The service keeps a deleted project in its trash, from which the writer may restore it.
+        if (!library.move_to_trash(exchange.params[0])) {
             return no_project();
         }
-        std::erase_if(library.projects, [&](Json const& project) { return project["id"] == id; });
-        std::erase_if(library.pages, [&](Json const& page) {
-            if (page["project_id"] != id) {
-                return false;
-            }
-            library.contents.erase(page["id"].get<std::string>());
-            return true;
-        });
-        std::erase_if(library.scenes, [&](Json const& scene) { return scene["project_id"] == id; });
-        library.canvases.erase(id);
         return Reply::empty(204);
     }));
 

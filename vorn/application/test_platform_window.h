@@ -97,6 +97,10 @@ public:
     Bounds<Pixels> bounds() override { return frame.value_or(Bounds<Pixels>{{}, content_size()}); }
     std::optional<Bounds<Pixels>> frame;
 
+    // The alert sounds, counted.
+    void play_system_bell() override { ++bells; }
+    std::size_t bells = 0;
+
     // The desktop requests a new window gets, recorded.
     void zoom() override { ++zooms; }
     void toggle_fullscreen() override { ++fullscreen_toggles; }

@@ -7,11 +7,14 @@ namespace workspace::confirmation {
 // A yes-or-no question the workspace asks in its confirmation dialog.
 struct Question {
     util::SharedString title;
-    util::SharedString message;
-    util::SharedString confirm_label;
-    util::SharedString cancel_label;
-    // Confirming destroys something, so the confirm button takes the alternate style.
+    util::SharedString description;
+    util::SharedString confirm;
+    util::SharedString cancel;
+    // Confirming destroys something: the confirm button takes the danger style, and only the
+    // writer may press it.
     bool destructive = false;
+
+    friend bool operator==(Question const&, Question const&) = default;
 };
 
 }  // namespace workspace::confirmation

@@ -1,0 +1,268 @@
+#include "workspace/commands/projects.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "util/log.h"
+#include "vorn/window/prompt_buttons.h"
+#include "workspace/commands/bell.h"
+#include "workspace/commands/deletion.h"
+#include "workspace/commands/in_window.h"
+#include "workspace/connection/on_main.h"
+#include "workspace/workspace.h"
+
+// The project commands: each sends one request through the workspace's connection from a task
+// kept in the command's own field, and a refusal becomes the library notice.
+namespace workspace {
+
+namespace {
+
+constexpr std::string_view target = "workspace::commands::projects";
+
+using commands::projects::Duplicating;
+using navigation::Place;
+
+library::Project const* listed_project(library::Library const& library, library::ProjectId const& project)
+{
+    auto const* list = library.projects().known();
+    if (list == nullptr) {
+        return nullptr;
+    }
+    auto const found = std::ranges::find(*list, project, &library::Project::id);
+    return found == list->end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+void Workspace::project_refused(util::SharedString sentence, connection::RequestError const& failure,
+                                vorn::Context<Workspace>& cx)
+{
+    util::log::warn("workspace::commands", "a project action was refused: {}", failure);
+    if (failure.session_ended()) {
+        end_session(cx);
+        return;
+    }
+    set_library_notice(std::move(sentence), cx);
+}
+
+// ---- creating --------------------------------------------------------------------------------
+
+void Workspace::new_project(vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (creation_task_) {
+        return;
+    }
+    library_notice_.reset();
+    auto slug = api::projects::new_project_slug(std::chrono::system_clock::now());
+    auto request = connection::run(cx, connection_, [slug = std::move(slug)](api::Client const& client, std::string const& token) {
+        return client.create_project(token, api::projects::new_project_title, api::projects::new_project_description, slug);
+    });
+    creation_task_ = cx.spawn_in(window, [request = std::move(request)](vorn::WeakEntity<Workspace> self,
+                                                                        vorn::AsyncWindowContext cx) mutable -> vorn::Task<void> {
+        auto created = co_await std::move(request);
+        bool const applied = commands::update_in_window(self, cx, [&](Workspace& workspace, vorn::Window& window,
+                                                                       vorn::Context<Workspace>& cx) {
+            workspace.creation_task_.reset();
+            if (created) {
+                workspace.created_project(std::move(*created), window, cx);
+            } else {
+                workspace.project_refused(util::SharedString(commands::projects::creation_refused), created.error(), cx);
+            }
+        });
+        if (!applied) {
+            util::log::debug(target, "the workspace closed while a project was created");
+        }
+    });
+}
+
+void Workspace::created_project(api::projects::CreatedProject created, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    Place::Page const place{created.project.id, created.page.id};
+    library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+        library.add_project(std::move(created.project), std::move(created.page), c);
+    });
+    navigate(place, window, cx);
+}
+
+// ---- pinning ---------------------------------------------------------------------------------
+
+void Workspace::toggle_pin(library::ProjectId project, vorn::Context<Workspace>& cx)
+{
+    library_notice_.reset();
+    auto request = connection::run(cx, connection_, [project](api::Client const& client, std::string const& token) {
+        return client.toggle_pin(token, project);
+    });
+    // Replacing the handle cancels an earlier pin change: only the latest reply is applied.
+    pin_task_ = cx.spawn([request = std::move(request), project = std::move(project)](
+                             vorn::WeakEntity<Workspace> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto pinned = co_await std::move(request);
+        auto applied = self.update(cx, [&](Workspace& workspace, vorn::Context<Workspace>& cx) {
+            workspace.pin_task_.reset();
+            if (!pinned) {
+                workspace.project_refused(util::SharedString(commands::projects::pin_refused), pinned.error(), cx);
+                return;
+            }
+            // The time the reply arrived here, not the service's.
+            auto const now = std::chrono::system_clock::now();
+            workspace.library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+                library.set_pinned(project, *pinned, now, c);
+            });
+        });
+        if (!applied) {
+            util::log::debug(target, "the workspace closed while a project was pinned");
+        }
+    });
+}
+
+// ---- trashing and deleting -------------------------------------------------------------------
+
+void Workspace::trash_project(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    auto const* listed = listed_project(cx.read_entity(library_), project);
+    if (listed == nullptr) {
+        commands::play_system_bell(window);
+        return;
+    }
+    delete_project_after(commands::projects::trash_question(listed->title), project, true, window, cx);
+}
+
+void Workspace::delete_project(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    auto const* listed = listed_project(cx.read_entity(library_), project);
+    if (listed == nullptr) {
+        commands::play_system_bell(window);
+        return;
+    }
+    delete_project_after(commands::projects::delete_question(listed->title), project, false, window, cx);
+}
+
+void Workspace::delete_project_after(confirmation::Question question, library::ProjectId project, bool to_library,
+                                     vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    library_notice_.reset();
+    cx.notify();
+    if (deletion_task_) {
+        return;
+    }
+    auto answer = confirm(std::move(question), window, cx);
+    auto start = [project](Workspace& workspace, vorn::Context<Workspace>& cx) {
+        return connection::run(cx, workspace.connection_, [project](api::Client const& client, std::string const& token) {
+            return client.delete_project(token, project);
+        });
+    };
+    auto apply = [project, to_library](Workspace& workspace, connection::RequestResult<void> outcome, vorn::Window& window,
+                                       vorn::Context<Workspace>& cx) {
+        if (outcome) {
+            workspace.deleted_project(project, to_library, window, cx);
+        } else {
+            workspace.project_refused(util::SharedString(commands::projects::deletion_refused), outcome.error(), cx);
+        }
+    };
+    deletion_task_ = cx.spawn_in(window, delete_after_confirming(std::move(answer), std::move(start), std::move(apply)));
+}
+
+void Workspace::deleted_project(library::ProjectId const& project, bool to_library, vorn::Window& window,
+                                vorn::Context<Workspace>& cx)
+{
+    if (open_page_ && cx.read_entity(open_page_->view).page().project_id == project) {
+        if (to_library) {
+            // A trashed project can come back from the service's trash: its open page's text is
+            // kept on this computer for then, as closing any page keeps it.
+            close_page(cx);
+        } else {
+            open_page_.reset();
+        }
+    }
+    library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+        library.remove_project(project, to_library ? library::Removal::Trashed : library::Removal::Deleted, c);
+    });
+    bool const was_here = history_.current.belongs_to(project);
+    history_.forget(project);
+    if (was_here) {
+        arrive(history_.current, window, cx);
+    }
+    cx.notify();
+    if (to_library) {
+        navigate(Place::Library{}, window, cx);
+    }
+}
+
+// ---- duplicating -----------------------------------------------------------------------------
+
+void Workspace::duplicate_project(library::ProjectId project, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (!duplicating_.idle()) {
+        return;
+    }
+    library_notice_.reset();
+    cx.notify();
+    // The copy must hold the open page's latest edits, so they are saved first.
+    if (open_page_ && cx.read_entity(open_page_->view).page().project_id == project && page_on_screen(cx).unsaved) {
+        duplicating_.state = Duplicating::AfterSave{std::move(project)};
+        open_page_->view.update(cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+            view.save_now(c);
+        });
+        return;
+    }
+    send_duplicate(std::move(project), window, cx);
+}
+
+void Workspace::duplicate_after_save(bool saved, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    auto* waiting = std::get_if<Duplicating::AfterSave>(&duplicating_.state);
+    if (waiting == nullptr) {
+        return;
+    }
+    auto project = std::move(waiting->project);
+    duplicating_.state = Duplicating::Idle{};
+    if (saved) {
+        send_duplicate(std::move(project), window, cx);
+        return;
+    }
+    auto const buttons = std::array{util::SharedString::from_static("OK")};
+    (void)window.prompt(vorn::PromptLevel::Critical, util::SharedString::from_static("The project could not be duplicated."),
+                        util::SharedString::from_static("Its open page's latest changes are not saved, so the copy would miss them."),
+                        buttons, cx);
+}
+
+void Workspace::send_duplicate(library::ProjectId project, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    auto request = connection::run(cx, connection_, [project = std::move(project)](api::Client const& client, std::string const& token) {
+        return client.duplicate_project(token, project);
+    });
+    auto task = cx.spawn_in(window, [request = std::move(request)](vorn::WeakEntity<Workspace> self,
+                                                                   vorn::AsyncWindowContext cx) mutable -> vorn::Task<void> {
+        auto copy = co_await std::move(request);
+        bool const applied = commands::update_in_window(self, cx, [&](Workspace& workspace, vorn::Window&,
+                                                                       vorn::Context<Workspace>& cx) {
+            workspace.duplicating_.state = Duplicating::Idle{};
+            if (!copy) {
+                workspace.project_refused(util::SharedString(commands::projects::duplication_refused), copy.error(), cx);
+                return;
+            }
+            workspace.library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+                library.insert_project(std::move(*copy), c);
+            });
+        });
+        if (!applied) {
+            util::log::debug(target, "the workspace closed while a project was duplicated");
+        }
+    });
+    duplicating_.state = Duplicating::Sending{std::move(task)};
+}
+
+// ---- renaming --------------------------------------------------------------------------------
+
+void Workspace::rename_project(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    sidebar_open = true;
+    cx.notify();
+    bool const listed = library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+        return library.start_rename_project(project, window, c);
+    });
+    if (!listed) {
+        commands::play_system_bell(window);
+    }
+}
+
+}  // namespace workspace
