@@ -1,5 +1,6 @@
 #include "theme/theme.h"
 #include "vorn/elements/div.h"
+#include "workspace/commands/handlers.h"
 #include "workspace/shell/account_control.h"
 #include "workspace/shell/content.h"
 #include "workspace/shell/frame.h"
@@ -59,7 +60,8 @@ ui::press::ClickHandler command(vorn::WeakEntity<Workspace> self, F f)
 
 vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    vorn::Div root = shell::install_shell_handlers(shell::root_element(focus_handle_, window, cx), cx);
+    vorn::Div root = commands::install_command_handlers(
+        shell::install_shell_handlers(shell::root_element(focus_handle_, window, cx), cx), cx);
     auto self = cx.weak_entity();
     Place const& place = history_.current;
 
@@ -100,6 +102,7 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
     if (feedback_) {
         overlays.feedback = vorn::into_any_element(vorn::AnyView(feedback_->dialog));
     }
+    overlays.confirmation = render_confirmation(window, cx);
     if (search_) {
         overlays.search = vorn::into_any_element(vorn::AnyView(search_->palette));
     }
