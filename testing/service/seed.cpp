@@ -203,7 +203,9 @@ void seed_salt_road(Library& library)
     record["last_opened_page_id"] = "page-salt-road-2";
     record["description"] = "A cartographer's apprentice follows the old salt road north to a town her map swears cannot exist.";
     record["genre"] = "Fantasy";
-    record["cover_url"] = "https://covers.orlith.example/salt-road.jpg";
+    // The seed's covers sit on a loopback port nothing listens on, so no test ever looks up an
+    // outside name; tests that need the pictures serve them from the image host.
+    record["cover_url"] = "http://127.0.0.1:9/covers/salt-road.jpg";
     record["cover_palette_key"] = "ember";
     library.projects.push_back(std::move(record));
 
@@ -340,7 +342,7 @@ void seed_long_winter(Library& library)
     Json record = project("project-long-winter", "The Long Winter", 0, "2025-03-13T07:45:00Z");
     record["genre"] = "Historical fiction";
     record["description"] = "A mountain town cut off by snow for a whole winter.";
-    record["cover_url"] = "https://covers.orlith.example/long-winter.jpg";
+    record["cover_url"] = "http://127.0.0.1:9/covers/long-winter.jpg";
     record["cover_palette_key"] = "frost";
     record["last_opened_page_id"] = "page-long-winter-draft";
     library.projects.push_back(std::move(record));
