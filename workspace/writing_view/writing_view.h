@@ -103,6 +103,13 @@ public:
     // The open editing state, none while loading or recovering.
     draft::Draft const* draft() const;
     bool flashing() const { return flash_.has_value(); }
+    // The page options popup is open: the header shows its button pressed.
+    bool options_open() const { return options_open_; }
+    void show_options_open(bool open, vorn::Context<WritingView>& cx)
+    {
+        options_open_ = open;
+        cx.notify();
+    }
 
 private:
     WritingView(OpenPage open, vorn::FocusHandle focus, std::optional<vorn::FocusId> opener_focus);
@@ -136,6 +143,7 @@ private:
     std::optional<vorn::Task<void>> flash_;
     // A reset to blank asked for before any editor existed.
     bool reset_pending_ = false;
+    bool options_open_ = false;
 };
 
 }  // namespace workspace::writing_view
