@@ -118,7 +118,8 @@ struct MenuSlot {
 
 // The side of a view that opens popups into its slot. `Host` derives from it and provides
 // `MenuSlot<T>& menu_slot()` and `vorn::FocusHandle menu_opener() const`, its own focus, where a
-// menu's chosen actions go.
+// menu's chosen actions go; and, if it wants, `menu_closed(T const&, Context<Host>&)`, called
+// with the owner of each popup that closes.
 template <typename Host, typename T>
 class MenuHost {
 public:
@@ -190,6 +191,11 @@ private:
                 }
             });
             slot.closing = ClosingMenu{std::move(open->view), *open->motion, open->generation, open->placement, std::move(task)};
+        }
+        // A host that marks something while its popup is open (a pressed button) hears of every
+        // close, whatever closed it.
+        if constexpr (requires { host.menu_closed(open->owner, cx); }) {
+            host.menu_closed(open->owner, cx);
         }
         cx.notify();
     }

@@ -127,12 +127,22 @@ vorn::Div Workspace::render_frame(vorn::Div root, vorn::Window& window, vorn::Co
     // The parts are asked while the frame is built, inside this very update, so they may use the
     // workspace and its context through these references.
     if (place.is<Place::Library>()) {
-        parts.navigation = [this, &window, &cx] { return render_library_sidebar(window, cx); };
+        parts.navigation = [this, &window, &cx] {
+            return vorn::into_any_element(shell::sidebar_frame().child(render_library_sidebar(window, cx)));
+        };
     } else if (auto const* project = place.project()) {
-        parts.navigation = [this, project = *project, &window, &cx] { return render_project_nav(project, window, cx); };
+        parts.navigation = [this, project = *project, &window, &cx] {
+            return vorn::into_any_element(shell::sidebar_frame().child(render_project_nav(project, window, cx)));
+        };
     }
-    parts.settings_navigation = [this, &window, &cx] { return render_settings_sidebar(window, cx); };
+    parts.settings_navigation = [this, &window, &cx] {
+        return vorn::into_any_element(shell::sidebar_frame().child(render_settings_sidebar(window, cx)));
+    };
     parts.account_control = [this, &cx] { return render_account_control(cx); };
+    parts.preview_strip = [this, &window, &cx] { return render_sidebar_preview(window, cx); };
+    parts.preview_panel = [this, &window, &cx, account = parts.account_control] {
+        return render_previewed_sidebar(account, window, cx);
+    };
 
     std::visit(
         [&]<typename Kind>(Kind const&) {

@@ -9,6 +9,7 @@ void Workspace::toggle_sidebar(vorn::Window&, vorn::Context<Workspace>& cx)
     // The canvas keeps a sidebar flag of its own, which arrives with the canvas's view.
     if (!history_.current.is<Place::Canvas>()) {
         set_sidebar_open(!sidebar_open, cx);
+        preview.sidebar_toggled(sidebar_open);
     }
     cx.notify();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,15 +23,18 @@
 #include "workspace/library/library.h"
 #include "workspace/local/local_store.h"
 #include "workspace/menus/owner.h"
+#include "workspace/menus/transfers_lock.h"
 #include "workspace/navigation/history.h"
 #include "workspace/previews/previews.h"
 #include "workspace/page_contents/page_contents.h"
 #include "workspace/search/palette.h"
 #include "workspace/search/reveal.h"
 #include "workspace/shell/feedback/feedback_dialog.h"
+#include "workspace/shell/modes.h"
 #include "workspace/unopened/unopened.h"
 #include "workspace/writing_view/unlisted_drafts.h"
 #include "workspace/writing_view/writing_view.h"
+#include "vorn/elements/scroll_handle.h"
 
 // The entity behind a signed-in main window: it owns the connection to the service, the local
 // store handle, the library and the account, moves between places, lets the open page save before
@@ -114,18 +119,47 @@ public:
     // Shows the pending reveal once its page is open and loaded; else keeps it for later.
     void reveal_found(vorn::Window& window, vorn::Context<Workspace>& cx);
 
-    // ---- the one popup at a time ----
+    // ---- the one popup at a time, and the workspace's menus ----
     ui::menu_slot::MenuSlot<menus::MenuOwner>& menu_slot() { return menu_slot_; }
     ui::menu_slot::MenuSlot<menus::MenuOwner> const& menu_slot() const { return menu_slot_; }
     vorn::FocusHandle menu_opener() const { return focus_handle_; }
+    // The owner of the open popup; null when none is open.
+    menus::MenuOwner const* menu_owner() const { return menu_slot_.open ? &menu_slot_.open->owner : nullptr; }
+    void menu_closed(menus::MenuOwner const& owner, vorn::Context<Workspace>& cx);
+    void open_project_menu(library::ProjectId project, ui::menu_slot::Placement anchor, vorn::Window& window,
+                           vorn::Context<Workspace>& cx);
+    void open_page_menu(library::PageId page, ui::menu_slot::Placement anchor, vorn::Window& window,
+                        vorn::Context<Workspace>& cx);
+    // The library home's project menu button: the menu below it, arriving with motion.
+    void project_menu_button(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The project sidebar's title menu and the library sidebar's New project menu, beside their
+    // buttons; nothing before the button was first drawn.
+    void open_project_actions(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void open_new_project_menu(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Why imports and exports cannot start now, if they cannot; asks the service again when its
+    // last answer is a minute old.
+    std::optional<std::string_view> transfers_lock(vorn::Context<Workspace>& cx);
+    menus::TransferAvailability const& transfer_availability() const { return transfers_; }
+    // Tells the open page whether its options popup is open, so its button shows pressed.
+    void show_options_open(bool open, vorn::Context<Workspace>& cx);
 
-    // ---- the sidebars of the library and settings folders, which the frame places ----
-    // Their own files define them; workspace/view_slots.cpp holds what shows until they do.
-    vorn::AnyElement render_library_sidebar(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // ---- the sidebars, drawn by the frame ----
     vorn::AnyElement render_project_nav(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The project title's press: the sidebar opens and the title becomes the rename field; the
+    // alert sounds for a project the library does not list.
+    void start_project_rename(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::AnyElement render_library_sidebar(vorn::Window& window, vorn::Context<Workspace>& cx);
     vorn::AnyElement render_settings_sidebar(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The invisible strip at the window's left edge that brings the library sidebar in while the
+    // sidebar is closed, and the floating sidebar itself while it is shown or sliding out.
+    vorn::AnyElement render_sidebar_preview(vorn::Window& window, vorn::Context<Workspace>& cx);
+    std::optional<vorn::AnyElement> render_previewed_sidebar(std::function<vorn::AnyElement()> const& account_control,
+                                                             vorn::Window& window, vorn::Context<Workspace>& cx);
+    void preview_hovered(bool over, vorn::Context<Workspace>& cx);
     // A settings section: switched in place on the settings, else navigated to.
     void show_settings_section(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Leaves the settings for the newest place before them that is not a settings place.
+    void back_to_app(vorn::Window& window, vorn::Context<Workspace>& cx);
 
     // Sends the newsletter choice the writer made at sign-up; replaces a send under way.
     void sign_up_for_newsletter(vorn::Context<Workspace>& cx);
@@ -277,6 +311,11 @@ private:
     ui::menu_slot::MenuSlot<menus::MenuOwner> menu_slot_;
     std::optional<OpenFeedback> feedback_;
     std::optional<OpenSearch> search_;
+    menus::TransferAvailability transfers_;
+    std::optional<vorn::Task<void>> transfers_read_;
+    // The sidebars' lists keep their scroll between frames.
+    vorn::ScrollHandle pages_scroll_;
+    vorn::ScrollHandle recent_scroll_;
     std::optional<OpenPage> open_page_;
     std::optional<unopened::Unopened> unopened_;
     std::optional<Unlisted> unlisted_;
@@ -304,6 +343,7 @@ private:
 public:
     bool sidebar_open = true;
     bool minimal_mode = false;
+    shell::SidebarPreview preview;
 };
 
 }  // namespace workspace

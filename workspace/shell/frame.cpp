@@ -131,47 +131,13 @@ vorn::Div render_frame(vorn::Div root, FrameState const& state, FrameParts parts
     root = std::move(root).child(std::move(content));
 
     if (!is_minimal && state.where == Where::Library && target && !target->open && progress == 0.0f) {
-        auto hover = parts.on_preview_hover;
-        root = std::move(root).child(vorn::div()
-                                         .id("sidebar-preview-strip")
-                                         .absolute()
-                                         .left(vorn::px(0))
-                                         .top(vorn::px(0))
-                                         .h_full()
-                                         .w(vorn::px(8))
-                                         .on_hover([hover](bool over, vorn::Window& window, vorn::App& app) {
-                                             if (hover) {
-                                                 hover(over, window, app);
-                                             }
-                                         }));
-        float const shown = ui::motion::transition::toggled("sidebar-preview", state.preview_shown, sidebar_timing, window, app);
-        if (shown > 0.0f) {
-            vorn::Div panel = vorn::div()
-                                  .id("sidebar-preview")
-                                  .absolute()
-                                  .left(vorn::px(inset))
-                                  .top(vorn::px(inset))
-                                  .bottom(vorn::px(inset))
-                                  .w(vorn::rems(sidebar_width))
-                                  .flex()
-                                  .flex_col()
-                                  .rounded(vorn::rems(0.75f))
-                                  .bg(palette.surface_secondary)
-                                  .shadow(palette.shadow_popover)
-                                  .opacity(shown)
-                                  .occlude()
-                                  .on_hover([hover](bool over, vorn::Window& window, vorn::App& app) {
-                                      if (hover) {
-                                          hover(over, window, app);
-                                      }
-                                  });
-            if (parts.navigation) {
-                panel = std::move(panel).child(parts.navigation());
+        if (parts.preview_strip) {
+            root = std::move(root).child(parts.preview_strip());
+        }
+        if (parts.preview_panel) {
+            if (auto panel = parts.preview_panel()) {
+                root = std::move(root).child(std::move(*panel));
             }
-            if (parts.account_control) {
-                panel = std::move(panel).child(parts.account_control());
-            }
-            root = std::move(root).child(std::move(panel));
         }
     }
 

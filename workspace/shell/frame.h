@@ -34,8 +34,6 @@ struct FrameState {
     bool can_go_forward = false;
     // The search feature is on for this run.
     bool search_enabled = false;
-    // The sidebar preview is wanted on screen (its hover state is the workspace's).
-    bool preview_shown = false;
 };
 
 // In minimal mode the page is alone: the place is a page, the flag is set and the view exists.
@@ -66,8 +64,10 @@ struct FrameParts {
     ui::press::ClickHandler on_toggle_sidebar;
     ui::press::ClickHandler on_exit_minimal;
     ui::press::ClickHandler on_go_to_library;
-    // The pointer entered (true) or left (false) the preview's strip and panel.
-    std::function<void(bool, vorn::Window&, vorn::App&)> on_preview_hover;
+    // On the library with the sidebar closed: the strip along the left edge that brings the
+    // sidebar in, and the floating sidebar while it is in or sliding out.
+    std::function<vorn::AnyElement()> preview_strip;
+    std::function<std::optional<vorn::AnyElement>()> preview_panel;
 };
 
 // The fixed-width column a sidebar's contents go in, with room at its top for the title bar's

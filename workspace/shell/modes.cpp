@@ -17,7 +17,7 @@ bool Modes::toggle_sidebar(bool on_canvas)
         return true;
     }
     sidebar_open = !sidebar_open;
-    preview = SidebarPreview{false, !sidebar_open};
+    preview.sidebar_toggled(sidebar_open);
     return false;
 }
 
@@ -27,13 +27,25 @@ bool Modes::toggle_minimal_mode()
     return minimal_mode;
 }
 
-void Modes::preview_hovered(bool over)
+bool SidebarPreview::hovered(bool over, runtime::Instant now)
 {
+    bool const wanted = over && !held_back;
     if (!over) {
-        preview = SidebarPreview{};
-    } else if (!preview.held_back) {
-        preview.showing = true;
+        held_back = false;
     }
+    if (showing == wanted) {
+        return false;
+    }
+    showing = wanted;
+    started = now;
+    ++generation;
+    return true;
+}
+
+void SidebarPreview::sidebar_toggled(bool sidebar_open)
+{
+    showing = false;
+    held_back = !sidebar_open;
 }
 
 }  // namespace workspace::shell

@@ -6,6 +6,9 @@
 // the page, the open page) what changed.
 
 #include <cstdint>
+#include <optional>
+
+#include "runtime/instant.h"
 
 namespace workspace::shell {
 
@@ -17,6 +20,15 @@ struct SidebarPreview {
     // Kept hidden until the pointer next leaves the preview's area: the pointer resting where a
     // just-closed sidebar was must not bring the preview straight back.
     bool held_back = false;
+    // When `showing` last changed, and how many times: each change slides the panel afresh.
+    std::optional<runtime::Instant> started;
+    std::uint64_t generation = 0;
+
+    // The pointer entered (true) or left the preview's strip; whether `showing` changed, in which
+    // case the caller redraws.
+    bool hovered(bool over, runtime::Instant now);
+    // The sidebar command hides the preview, and holds it back when it just closed the sidebar.
+    void sidebar_toggled(bool sidebar_open);
 };
 
 struct Modes {
@@ -34,7 +46,7 @@ struct Modes {
     bool toggle_minimal_mode();
 
     // The pointer entered or left the preview's strip or panel.
-    void preview_hovered(bool over);
+    void preview_hovered(bool over, runtime::Instant now) { preview.hovered(over, now); }
 };
 
 }  // namespace workspace::shell

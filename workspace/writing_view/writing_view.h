@@ -156,6 +156,8 @@ public:
     title::Title const& title() const { return title_; }
     std::optional<find_bar::FindBar> const& find_bar() const { return find_bar_; }
     std::string const& find_text() const { return find_text_; }
+    // The page options popup is open: the header shows its button pressed.
+    bool options_open() const { return options_open_; }
 
 private:
     WritingView(OpenPage open, vorn::FocusHandle focus, std::optional<vorn::FocusId> opener_focus);

@@ -319,10 +319,10 @@ TEST(Modes, TheSidebarCommandMinimalModeAndThePreview)
     EXPECT_FALSE(m.toggle_sidebar(false));
     EXPECT_FALSE(m.sidebar_open);
     EXPECT_EQ(m.page_frame(), PageFrame::WithoutSidebar);
-    m.preview_hovered(true);
+    m.preview_hovered(true, runtime::Instant{});
     EXPECT_FALSE(m.preview.showing) << "held back until the pointer leaves";
-    m.preview_hovered(false);
-    m.preview_hovered(true);
+    m.preview_hovered(false, runtime::Instant{});
+    m.preview_hovered(true, runtime::Instant{});
     EXPECT_TRUE(m.preview.showing);
 
     EXPECT_FALSE(m.toggle_sidebar(false));

@@ -1,0 +1,109 @@
+#include <algorithm>
+
+#include "util/log.h"
+#include "workspace/connection/on_main.h"
+#include "workspace/menus/menus.h"
+#include "workspace/workspace.h"
+
+// The workspace's side of its one popup: what it opens, and what it does when one closes.
+namespace workspace {
+
+namespace {
+
+using ui::menu_slot::Placement;
+
+}  // namespace
+
+void Workspace::menu_closed(menus::MenuOwner const& owner, vorn::Context<Workspace>& cx)
+{
+    if (owner.is<menus::MenuOwner::PageOptions>()) {
+        show_options_open(false, cx);
+    }
+}
+
+void Workspace::show_options_open(bool open, vorn::Context<Workspace>& cx)
+{
+    if (open_page_) {
+        open_page_->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+            view.set_options_open(open, c);
+        });
+    }
+}
+
+void Workspace::open_project_menu(library::ProjectId project, Placement anchor, vorn::Window& window,
+                                  vorn::Context<Workspace>& cx)
+{
+    bool pinned = false;
+    if (auto const* list = cx.read_entity(library_).projects().known()) {
+        auto const found = std::ranges::find(*list, project, &library::Project::id);
+        pinned = found != list->end() && found->is_pinned;
+    }
+    auto const notice = transfers_lock(cx);
+    auto rows = menus::project_menu(project, pinned, notice);
+    open_menu(menus::MenuOwner::Project{std::move(project)}, anchor, std::move(rows), window, cx);
+}
+
+void Workspace::open_page_menu(library::PageId page, Placement anchor, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    bool const open_page = open_page_ && cx.read_entity(open_page_->view).page().id == page;
+    auto rows = menus::page_menu(page, open_page);
+    open_menu(menus::MenuOwner::Page{std::move(page)}, anchor, std::move(rows), window, cx);
+}
+
+void Workspace::project_menu_button(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    auto const bounds = anchors_.get("project-menu-" + project);
+    if (!bounds) {
+        return;
+    }
+    open_project_menu(project, Placement::below_end(*bounds), window, cx);
+    if (auto& open = menu_slot_.open; open && open->owner == menus::MenuOwner{menus::MenuOwner::Project{project}}) {
+        open->motion = menus::project_menu_entrance;
+    }
+}
+
+void Workspace::open_project_actions(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (auto const bounds = anchors_.get("project-actions")) {
+        open_menu(menus::MenuOwner::ProjectActions{}, Placement::beside(*bounds), menus::project_actions_menu(project), window, cx);
+    }
+}
+
+void Workspace::open_new_project_menu(vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    auto const bounds = anchors_.get("new-project");
+    if (!bounds) {
+        return;
+    }
+    auto const notice = transfers_lock(cx);
+    open_menu(menus::MenuOwner::NewProject{}, Placement::beside(*bounds), menus::new_project_menu(notice), window, cx);
+}
+
+std::optional<std::string_view> Workspace::transfers_lock(vorn::Context<Workspace>& cx)
+{
+    auto const lock = menus::transfers_lock(transfers_, cx->background_executor().now());
+    if (lock.read) {
+        transfers_.reading = true;
+        auto answer = connection::run(cx, connection_, [](api::Client const& client, std::string const& token) {
+            return client.document_transfer_capabilities(token);
+        });
+        transfers_read_ = cx.spawn([answer = std::move(answer)](vorn::WeakEntity<Workspace> self,
+                                                                vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+            auto read = co_await std::move(answer);
+            if (!read) {
+                util::log::warn("workspace::transfers", "document transfers could not be checked: {}", read.error().display());
+            }
+            auto const available = menus::availability_of(read);
+            auto alive = self.update(cx, [&](Workspace& workspace, vorn::Context<Workspace>& cx) {
+                workspace.transfers_ = {available, cx->background_executor().now(), false};
+                cx.notify();
+            });
+            if (!alive) {
+                util::log::debug("workspace::transfers", "the workspace closed while document transfers were checked");
+            }
+        });
+    }
+    return lock.notice;
+}
+
+}  // namespace workspace

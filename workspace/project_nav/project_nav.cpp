@@ -1,0 +1,276 @@
+#include "workspace/project_nav/project_nav.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "ui/chrome_button.h"
+#include "ui/input.h"
+#include "ui/type_styled.h"
+#include "ui/vael_target.h"
+#include "vorn/elements/text.h"
+#include "vorn/elements/uniform_list.h"
+#include "workspace/commands/actions.h"
+#include "workspace/shell/nav_row.h"
+#include "workspace/sidebars/rows.h"
+#include "workspace/titles.h"
+#include "workspace/workspace.h"
+
+namespace workspace::project_nav {
+
+vorn::Div sidebar_note(vorn::ElementId id, util::SharedString message, vorn::App& app)
+{
+    theme::Theme const& theme = theme::ActiveTheme::theme(app);
+    return ui::type_style(vorn::div().id(std::move(id)).p_x(vorn::rems(0.625f)).text_color(theme.palette().danger_text),
+                          theme::type_scale::small, theme)
+        .child(std::move(message));
+}
+
+}  // namespace workspace::project_nav
+
+namespace workspace {
+
+namespace {
+
+using navigation::Place;
+using util::SharedString;
+
+// A listener that runs `f(Workspace&, Event const&, Window&, Context&)` in the workspace's update.
+template <typename Event, typename F>
+auto on_workspace(vorn::Context<Workspace>& cx, F f)
+{
+    return cx.listener<Event>(std::move(f));
+}
+
+std::string project_title(library::Library const& library, library::ProjectId const& project)
+{
+    if (auto const* list = library.projects().known()) {
+        if (auto found = std::ranges::find(*list, project, &library::Project::id); found != list->end()) {
+            return found->title;
+        }
+    }
+    return {};
+}
+
+// The actions at a row's end: hidden until the pointer is over the row's group, and always shown
+// while their menu is open.
+vorn::Div row_actions(std::string_view group, bool menu_open)
+{
+    vorn::Div actions = vorn::div().flex().items_center().flex_none();
+    if (menu_open) {
+        return actions;
+    }
+    return std::move(actions).opacity(0.0f).group_hover(SharedString(group), [](vorn::StyleRefinement s) {
+        s.opacity = 1.0f;
+        return s;
+    });
+}
+
+}  // namespace
+
+vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project, vorn::Window& window,
+                                               vorn::Context<Workspace>& cx)
+{
+    library::Library const& library = cx.read_entity(library_);
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    menus::MenuOwner const* owner = menu_owner();
+    SharedString const title = shown_title(project_title(library, project));
+
+    // The navigation rows.
+    shell::NavRow to_library("library", SharedString::from_static("Library"), ui::icon::IconName::Library);
+    to_library.target = std::pair{"app.library", "Open the project library"};
+    to_library.on_click = on_workspace<vorn::ClickEvent>(
+        cx, [](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
+            w.navigate(Place::Library{}, window, cx);
+        });
+    shell::NavRow canvas("canvas", SharedString::from_static("Canvas"), ui::icon::IconName::Flow);
+    canvas.target = std::pair{"app.canvas", "Open the project canvas"};
+    canvas.selected = history_.current == Place{Place::Canvas{project}};
+    canvas.on_click = on_workspace<vorn::ClickEvent>(
+        cx, [project](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
+            w.navigate(Place::Canvas{project}, window, cx);
+        });
+    auto const new_page = [](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
+        window.dispatch_action(std::make_unique<commands::NewPage>(), app);
+    };
+    shell::NavRow page("new-page", SharedString::from_static("New page"), ui::icon::IconName::Compose);
+    page.target = std::pair{"project.new-page", "Create a new page"};
+    page.on_click = new_page;
+    vorn::Div navigation = vorn::div()
+                               .flex()
+                               .flex_col()
+                               .flex_none()
+                               .gap(vorn::px(1))
+                               .p_x(vorn::rems(0.625f))
+                               .mt(vorn::rems(0.125f))
+                               .child(std::move(to_library).render(window, cx))
+                               .child(std::move(canvas).render(window, cx))
+                               .child(std::move(page).render(window, cx));
+
+    // The header, or the rename field in its place.
+    vorn::Div block = vorn::div()
+                          .flex()
+                          .flex_col()
+                          .flex_1()
+                          .min_h(vorn::px(0))
+                          .mt(vorn::rems(1.0f))
+                          .p_x(vorn::rems(0.625f))
+                          .pb(vorn::rems(1.25f))
+                          .gap(vorn::rems(0.25f));
+    auto const* editing = library.renaming() ? std::get_if<library::rename::Editing>(&*library.renaming()) : nullptr;
+    if (editing && editing->project == project) {
+        block = std::move(block).child(vorn::div()
+                                           .id("project-rename")
+                                           .flex()
+                                           .items_center()
+                                           .flex_none()
+                                           .h(vorn::rems(2.0f))
+                                           .child(ui::input::Input(editing->field).render(window, cx)));
+    } else {
+        bool const actions_open = owner && owner->is<menus::MenuOwner::ProjectActions>();
+        vorn::Div name = ui::type_style(vorn::div()
+                                            .id("project-title")
+                                            .role(vorn::A11yRole::Button)
+                                            .aria_label(SharedString(fmt::format("Rename project {}", title.view())))
+                                            .flex()
+                                            .items_center()
+                                            .flex_1()
+                                            .min_w(vorn::px(0))
+                                            .h_full()
+                                            .p_x(vorn::rems(0.625f))
+                                            .text_color(theme.palette().text_muted)
+                                            .cursor_pointer(),
+                                        theme::type_scale::body, theme)
+                             .child(sidebars::faded_title(title))
+                             .on_click(on_workspace<vorn::ClickEvent>(
+                                 cx, [project](Workspace& w, vorn::ClickEvent const&, vorn::Window& window,
+                                               vorn::Context<Workspace>& cx) { w.start_project_rename(project, window, cx); }));
+        ui::chrome_button::ChromeButton more("project-actions", SharedString(fmt::format("Project actions for {}", title.view())),
+                                             ui::icon::IconName::Dots);
+        more.selected = actions_open;
+        more.on_click = on_workspace<vorn::ClickEvent>(
+            cx, [project](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
+                w.open_project_actions(project, window, cx);
+            });
+        ui::chrome_button::ChromeButton add("project-new-page", SharedString(fmt::format("New page in {}", title.view())),
+                                            ui::icon::IconName::Compose);
+        add.on_click = new_page;
+        vorn::Div actions = row_actions("project-header", actions_open)
+                                .gap(vorn::rems(0.125f))
+                                .pr(vorn::rems(0.125f))
+                                .child(vorn::div().relative().child(anchors_.probe(SharedString::from_static("project-actions"))).child(std::move(more).render(window, cx)))
+                                .child(std::move(add).render(window, cx));
+        block = std::move(block).child(
+            vorn::div()
+                .flex()
+                .items_center()
+                .relative()
+                .flex_none()
+                .h(vorn::rems(2.0f))
+                .group(SharedString::from_static("project-header"))
+                .child(ui::vael_target::VaelTarget("project.rename", std::move(name)).label(SharedString::from_static("Rename the project")))
+                .child(std::move(actions)));
+    }
+    if (auto const& failure = library.rename_failure()) {
+        block = std::move(block).child(project_nav::sidebar_note("project-rename-failed", SharedString(*failure), cx));
+    }
+    auto const& open = library.open();
+    bool const listing_here = open && open->project == project;
+    if (listing_here) {
+        if (auto const* failure = open->pages.asking.failure()) {
+            block = std::move(block).child(project_nav::sidebar_note("pages-failed", SharedString(*failure), cx));
+        }
+    }
+
+    // The pages: only the rows in view are drawn, so a long project costs what a short one does.
+    std::vector<library::Page> const* pages = listing_here ? open->pages.known() : nullptr;
+    std::optional<library::PageId> const current = library.open_page() ? std::optional(library.open_page()->id) : std::nullopt;
+    std::optional<library::PageId> const menu_page =
+        owner && owner->is<menus::MenuOwner::Page>() ? std::optional(owner->as<menus::MenuOwner::Page>()->page) : std::nullopt;
+    vorn::Pixels const row_height = sidebars::row_height(window);
+    std::size_t const count = pages ? pages->size() : 0;
+    auto render_row = [&](std::size_t index) {
+        library::Page const& listed = (*pages)[index];
+        library::PageId const& id = listed.id;
+        bool const is_current = current == id;
+        bool const menu_open = menu_page == id;
+        SharedString const page_title = shown_title(listed.title);
+        SharedString const menu_id(fmt::format("page-menu-{}", id));
+
+        ui::chrome_button::ChromeButton more(vorn::ElementId(menu_id), SharedString(fmt::format("Open actions for {}", page_title.view())),
+                                             ui::icon::IconName::Dots);
+        more.selected = menu_open;
+        more.on_click = on_workspace<vorn::ClickEvent>(
+            cx, [id, menu_id](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
+                if (auto const bounds = w.anchors_.get(menu_id.view())) {
+                    w.open_page_menu(id, ui::menu_slot::Placement::beside(*bounds), window, cx);
+                }
+            });
+        vorn::AnyElement button = std::move(more).render(window, cx);
+        if (is_current) {
+            button = vorn::into_any_element(ui::vael_target::VaelTarget("project.current-page.actions", std::move(button))
+                                                .label(SharedString::from_static("Open the page's actions")));
+        }
+        vorn::Div actions = row_actions("page-row", menu_open).relative().child(anchors_.probe(menu_id)).child(std::move(button));
+
+        vorn::Div row = shell::row_frame(vorn::ElementId(SharedString(fmt::format("page-{}", id))), is_current || menu_open, cx)
+                            .role(vorn::A11yRole::Button)
+                            .aria_label(page_title)
+                            .pl(vorn::rems(0.625f))
+                            .pr(vorn::rems(0.125f))
+                            .group(SharedString::from_static("page-row"))
+                            .child(sidebars::faded_title(page_title))
+                            .child(std::move(actions))
+                            .on_click(on_workspace<vorn::ClickEvent>(
+                                cx, [project, id](Workspace& w, vorn::ClickEvent const&, vorn::Window& window,
+                                                  vorn::Context<Workspace>& cx) { w.navigate(Place::Page{project, id}, window, cx); }))
+                            .on_mouse_down(vorn::MouseButton::right(),
+                                           [self = cx.weak_entity(), id](vorn::MouseDownEvent const& event, vorn::Window& window, vorn::App& app) {
+                                               app.stop_propagation();
+                                               // Opened once the press has closed the menu it fell outside of,
+                                               // so that a press closing this row's own menu leaves it closed.
+                                               (void)self.update(app, [&](Workspace&, vorn::Context<Workspace>& cx) {
+                                                   cx.defer_in(window, [id, at = event.position](Workspace& w, vorn::Window& window,
+                                                                                                 vorn::Context<Workspace>& cx) {
+                                                       w.open_page_menu(id, ui::menu_slot::Placement::at(at), window, cx);
+                                                   });
+                                               });
+                                           });
+        if (!is_current) {
+            row = std::move(row).on_hover(on_workspace<bool>(
+                cx, [project, id](Workspace& w, bool const& over, vorn::Window&, vorn::Context<Workspace>& cx) {
+                    if (over) {
+                        w.read_page_ahead(project, id, cx);
+                    }
+                }));
+        }
+        vorn::AnyElement target =
+            is_current ? vorn::into_any_element(ui::vael_target::VaelTarget("project.current-page", std::move(row))
+                                                    .label(SharedString::from_static("Return to the writing page")))
+                       : vorn::into_any_element(ui::vael_target::VaelTarget("project.page", std::move(row)).of(SharedString(id)));
+        return sidebars::list_row(row_height, std::move(target));
+    };
+    block = std::move(block).child(vorn::uniform_list("pages", count, row_height, pages_scroll_, window, render_row)
+                                       .role(vorn::A11yRole::List)
+                                       .aria_label(SharedString::from_static("Pages"))
+                                       .flex_1()
+                                       .min_h(vorn::px(0)));
+
+    return vorn::into_any_element(
+        vorn::div().flex().flex_col().flex_1().min_h(vorn::px(0)).child(std::move(navigation)).child(std::move(block)));
+}
+
+void Workspace::start_project_rename(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    sidebar_open = true;
+    bool const listed = library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+        return library.start_rename_project(project, window, c);
+    });
+    if (!listed) {
+        if (auto* platform = window.platform_window()) {
+            platform->play_system_bell();
+        }
+    }
+}
+
+}  // namespace workspace
