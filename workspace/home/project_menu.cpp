@@ -1,18 +1,34 @@
 #include "workspace/home/project_menu.h"
 
-#include "util/log.h"
+#include "workspace/menus/menus.h"
 #include "workspace/workspace.h"
 
 namespace workspace::home {
 
-// The workspace's menu host is not part of this build yet: no project's menu is ever open, and a
-// request to open one is only noted.
-std::optional<api::projects::ProjectId> open_project_menu_of(Workspace const&) { return std::nullopt; }
-
-void open_project_menu(Workspace&, api::projects::ProjectId const& project, std::optional<vorn::Point<vorn::Pixels>>, vorn::Window&,
-                       vorn::Context<Workspace>&)
+std::optional<api::projects::ProjectId> open_project_menu_of(Workspace const& workspace)
 {
-    util::log::debug("workspace::home", "the menu of project {} has no host to open in", project);
+    if (auto const* owner = workspace.menu_owner()) {
+        if (auto const* project = owner->as<menus::MenuOwner::Project>()) {
+            return project->project;
+        }
+    }
+    return std::nullopt;
+}
+
+void open_project_menu(Workspace& workspace, api::projects::ProjectId const& project, std::optional<vorn::Point<vorn::Pixels>> at,
+                       vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (!at) {
+        workspace.project_menu_button(project, window, cx);
+        return;
+    }
+    workspace.open_project_menu(project, ui::menu_slot::Placement::at(*at), window, cx);
+    // A menu opened at the pointer grows from the pointer, its top left corner.
+    if (auto& open = workspace.menu_slot().open; open && open->owner == menus::MenuOwner{menus::MenuOwner::Project{project}}) {
+        auto entrance = menus::project_menu_entrance;
+        entrance.origin = ui::motion::Origin::TopLeft;
+        open->motion = entrance;
+    }
 }
 
 }  // namespace workspace::home
