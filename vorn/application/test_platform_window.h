@@ -21,7 +21,6 @@ public:
     void on_close(std::move_only_function<void()> callback) override { close_ = std::move(callback); }
     void on_should_close(std::move_only_function<bool()> callback) override { should_close_ = std::move(callback); }
     void set_title(std::string_view title) override { native_title = std::string(title); }
-    void play_system_bell() override { ++bells; }
     void on_request_frame(std::move_only_function<void(RequestFrameOptions)> callback) override
     {
         request_frame_ = std::move(callback);
@@ -121,8 +120,6 @@ public:
     int titlebar_double_clicks = 0;
     std::optional<std::string> app_id;
     std::optional<std::string> native_title;
-    // How many times the system alert sounded.
-    int bells = 0;
     bool mapped = false;
     std::optional<util::Error> map_failure;
 
