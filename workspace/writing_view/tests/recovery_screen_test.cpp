@@ -134,8 +134,8 @@ TEST_F(RecoveryScreenTest, UsingTheSavedVersionAsksFirstAndOpensItOnlyOnYes)
     act([](WritingView& v, vorn::Window& w, vorn::Context<WritingView>& c) { v.use_saved_version(w, c); });
     ASSERT_EQ(asked->size(), 1U);
     EXPECT_EQ(asked->front().question.title, "Discard this local draft?");
-    EXPECT_EQ(asked->front().question.confirm_label, "Discard local draft");
-    EXPECT_EQ(asked->front().question.cancel_label, "Keep both versions");
+    EXPECT_EQ(asked->front().question.confirm, "Discard local draft");
+    EXPECT_EQ(asked->front().question.cancel, "Keep both versions");
     EXPECT_TRUE(asked->front().question.destructive);
 
     asked->front().answer->send(false);
