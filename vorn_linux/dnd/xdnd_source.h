@@ -9,13 +9,10 @@
 
 #include <xcb/xcb.h>
 
+#include "vorn/base/runtime.h"
 #include "vorn/input/events.h"
 #include "vorn/input/external_paths.h"
 #include "vorn_linux/dnd/xdnd_source_session.h"
-
-namespace vorn {
-class PlatformDispatcher;
-}
 
 namespace vorn_linux {
 
