@@ -574,10 +574,11 @@ TEST_F(RenameTest, ANewTitleShowsAtOnceIsSentTrimmedAndKept)
     EXPECT_EQ(sent.front().header("Content-Type"), "application/json");
     EXPECT_EQ(title_of("project-salt-road"), "The Long Road");
     EXPECT_EQ(failure(), std::nullopt);
-    cx->run_until_parked();
-    auto const kept = store->projects(user).value();
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(std::ranges::find(*kept, "project-salt-road", &Project::id)->title, "The Long Road");
+    // The store keeps the list on a background thread, so the test waits for the write to land.
+    EXPECT_TRUE(run_until([&] {
+        auto const kept = store->projects(user).value();
+        return kept && std::ranges::find(*kept, "project-salt-road", &Project::id)->title == "The Long Road";
+    }));
 }
 
 TEST_F(RenameTest, LosingTheFocusCommitsLikeEnter)
