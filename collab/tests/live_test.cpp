@@ -98,9 +98,9 @@ TEST_F(LivePages, SilenceAndDropsReconnectWithBackOff)
     writer.dispatcher->advance_clock(44s);
     writer.pump();
     EXPECT_FALSE(writer.heard_last(event::Disconnected{}));
+    // The socket closes on the I/O thread, which a loaded machine may not have run yet.
     writer.dispatcher->advance_clock(1s);
-    writer.pump();
-    EXPECT_TRUE(writer.heard_last(event::Disconnected{}));
+    ASSERT_TRUE(until({&writer}, [&] { return writer.heard_last(event::Disconnected{}); }));
     rooms().set_silent(false);
 
     // Upgrades refused three times: 0.5 s, then 2 s, then 5 s before each next attempt.
