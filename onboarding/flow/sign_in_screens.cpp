@@ -22,6 +22,20 @@ using ui::text_field::TextFieldEvent;
 
 std::string text_of(Field const& field, vorn::App const& app) { return std::string(field.read(app).content.text.view()); }
 
+// The password the screen's field holds; none while it is empty, which marks the field touched so
+// that it says a password is required.
+template <typename S, typename V>
+std::optional<std::string> typed_password(S& screen, vorn::Context<V>& cx)
+{
+    std::string password = text_of(screen.password_field, cx);
+    if (password.empty()) {
+        screen.password_touched = true;
+        cx.notify();
+        return std::nullopt;
+    }
+    return password;
+}
+
 Field plain_field(std::string_view label, std::string_view placeholder, vorn::App& app)
 {
     return app.new_entity<TextField>([&](vorn::Context<TextField>& cx) {
@@ -310,15 +324,13 @@ void SignIn::submit_password(vorn::Window& window, vorn::Context<SignIn>& cx)
     if (busy() || !screen) {
         return;
     }
-    std::string password = text_of(screen->password_field, cx);
-    if (password.empty()) {
-        screen->password_touched = true;
-        cx.notify();
+    auto password = typed_password(*screen, cx);
+    if (!password) {
         return;
     }
     attempt(
         AttemptKind::PasswordSignIn,
-        [firebase = firebase_, client = client_, email = screen->email, password = std::move(password)]() mutable {
+        [firebase = firebase_, client = client_, email = screen->email, password = std::move(*password)]() mutable {
             return flow::sign_in_with_password(std::move(firebase), std::move(client), std::move(email), std::move(password));
         },
         [email = screen->email](SignIn& view, flow::PasswordAnswer answer, vorn::Window& window, vorn::Context<SignIn>& cx) {
@@ -337,15 +349,13 @@ void SignIn::submit_new_account(vorn::Window& window, vorn::Context<SignIn>& cx)
     if (busy() || !screen) {
         return;
     }
-    std::string password = text_of(screen->password_field, cx);
-    if (password.empty()) {
-        screen->password_touched = true;
-        cx.notify();
+    auto password = typed_password(*screen, cx);
+    if (!password) {
         return;
     }
     attempt(
         AttemptKind::AccountCreation,
-        [firebase = firebase_, email = screen->email, password = std::move(password)]() mutable {
+        [firebase = firebase_, email = screen->email, password = std::move(*password)]() mutable {
             return flow::create_account(std::move(firebase), std::move(email), std::move(password));
         },
         [email = screen->email](SignIn& view, flow::Sent, vorn::Window& window, vorn::Context<SignIn>& cx) {
