@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/input_reader.h"
 #include "theme/theme.h"
 #include "ui/init.h"
 #include "ui/selectable/region.h"
@@ -28,17 +29,7 @@ namespace {
 
 using vorn::px;
 
-struct Reader {
-    std::string_view data;
-    std::string_view take(std::size_t n)
-    {
-        n = std::min(n, data.size());
-        std::string_view out = data.substr(0, n);
-        data.remove_prefix(n);
-        return out;
-    }
-    std::size_t number() { return data.empty() ? 0 : static_cast<std::uint8_t>(take(1)[0]); }
-};
+using fuzz::Reader;
 
 struct Sheet {
     std::vector<std::string> texts;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/input_reader.h"
 #include "ui/text_editing/content.h"
 #include "util/utf8.h"
 
@@ -18,17 +19,7 @@ using ui::text_editing::content::Range;
 using ui::text_editing::content::is_valid_offset;
 using ui::text_editing::content::scalar_count;
 
-struct Reader {
-    std::string_view data;
-    std::string_view take(std::size_t n)
-    {
-        n = std::min(n, data.size());
-        std::string_view out = data.substr(0, n);
-        data.remove_prefix(n);
-        return out;
-    }
-    std::size_t number() { return data.empty() ? 0 : static_cast<std::uint8_t>(take(1)[0]); }
-};
+using fuzz::Reader;
 
 void check(bool ok)
 {
