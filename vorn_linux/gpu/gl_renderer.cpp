@@ -107,6 +107,8 @@ struct BuiltProgram {
     GLint viewport = -1;
     GLint base_instance = -1;
     GLint atlas_size = -1;
+    GLint intermediate_origin = -1;
+    GLint frame_offset = -1;
 };
 
 }  // namespace
@@ -148,6 +150,8 @@ GlRenderer::GlRenderer(std::shared_ptr<InstanceBufferPool> pool, bool transparen
         built.viewport = glGetUniformLocation(program, "u_viewport_size");
         built.base_instance = glGetUniformLocation(program, "u_base_instance");
         built.atlas_size = glGetUniformLocation(program, "u_atlas_size");
+        built.intermediate_origin = glGetUniformLocation(program, "u_intermediate_origin");
+        built.frame_offset = glGetUniformLocation(program, "u_frame_offset");
     }
     glCreateVertexArrays(1, &vertex_array_);
 }
@@ -169,13 +173,13 @@ void GlRenderer::release_intermediate_textures()
     glDeleteTextures(1, &intermediate_texture_);
     glDeleteTextures(1, &msaa_texture_);
     intermediate_framebuffer_ = msaa_framebuffer_ = intermediate_texture_ = msaa_texture_ = 0;
+    intermediate_size_ = {};
 }
 
 void GlRenderer::update_drawable_size(Size<DevicePixels> size)
 {
     drawable_size_ = size;
-    // Made again at the new size by the first frame that draws paths: a window that draws none
-    // never holds the two window-sized textures (the multisampled one is four times the frame).
+    // Made again by the first frame that draws paths: a window that draws none never holds them.
     release_intermediate_textures();
     damage_.forget();
 }
@@ -188,28 +192,43 @@ void GlRenderer::set_opaque(bool opaque)
     opaque_ = opaque;
 }
 
-bool GlRenderer::create_intermediate_textures()
+void GlRenderer::reserve_intermediate_textures(Size<DevicePixels> size)
 {
-    if (intermediate_texture_) {
-        return true;
+    if (intermediate_texture_ && size.width.value <= intermediate_size_.width.value &&
+        size.height.value <= intermediate_size_.height.value) {
+        return;
     }
-    Size<DevicePixels> const size = drawable_size_;
-    if (size.width.value < 1 || size.height.value <= 0) {
-        return false;
-    }
+    // Rounded up, and never smaller than before, so that paths moving about or growing a little
+    // do not make new textures every frame; the multisampled one holds four samples a pixel, so
+    // on a software renderer its size is what clearing and resolving it cost.
+    auto grown = [](int needed, int had, int frame) { return std::min(std::max((needed + 63) / 64 * 64, had), frame); };
+    int const width = grown(size.width.value, intermediate_size_.width.value, drawable_size_.width.value);
+    int const height = grown(size.height.value, intermediate_size_.height.value, drawable_size_.height.value);
+    release_intermediate_textures();
+    intermediate_size_ = {DevicePixels(width), DevicePixels(height)};
     glCreateTextures(GL_TEXTURE_2D, 1, &intermediate_texture_);
-    glTextureStorage2D(intermediate_texture_, 1, GL_RGBA8, size.width.value, size.height.value);
+    glTextureStorage2D(intermediate_texture_, 1, GL_RGBA8, width, height);
     glTextureParameteri(intermediate_texture_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTextureParameteri(intermediate_texture_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glCreateFramebuffers(1, &intermediate_framebuffer_);
     glNamedFramebufferTexture(intermediate_framebuffer_, GL_COLOR_ATTACHMENT0, intermediate_texture_, 0);
 
     glCreateTextures(GL_TEXTURE_2D_MULTISAMPLE, 1, &msaa_texture_);
-    glTextureStorage2DMultisample(msaa_texture_, path_sample_count, GL_RGBA8, size.width.value, size.height.value,
-                                  GL_TRUE);
+    glTextureStorage2DMultisample(msaa_texture_, path_sample_count, GL_RGBA8, width, height, GL_TRUE);
     glCreateFramebuffers(1, &msaa_framebuffer_);
     glNamedFramebufferTexture(msaa_framebuffer_, GL_COLOR_ATTACHMENT0, msaa_texture_, 0);
-    return true;
+}
+
+void GlRenderer::set_scissor(std::optional<Bounds<DevicePixels>> const& only)
+{
+    if (!only) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // GL counts rows from the bottom.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(only->origin.x.value, drawable_size_.height.value - only->origin.y.value - only->size.height.value,
+              only->size.width.value, only->size.height.value);
 }
 
 namespace {
@@ -306,12 +325,8 @@ util::Result<void> GlRenderer::render_frame(Scene const& scene, std::uint32_t fr
 {
     reclaim_finished_frames(false);
     InstanceBufferWriter writer(pool_);
-    if (only) {
-        // GL counts rows from the bottom.
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(only->origin.x.value, drawable_size_.height.value - only->origin.y.value - only->size.height.value,
-                  only->size.width.value, only->size.height.value);
-    }
+    only_ = only;
+    set_scissor(only_);
     auto encoded = encode(scene, writer, framebuffer);
     glDisable(GL_SCISSOR_TEST);
     if (!encoded) {
@@ -456,7 +471,7 @@ util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& 
 util::Result<void> GlRenderer::draw_paths(Scene const& scene, PrimitiveBatch const& batch, InstanceBufferWriter& writer,
                                           std::uint32_t framebuffer)
 {
-    if (!create_intermediate_textures()) {
+    if (drawable_size_.width.value < 1 || drawable_size_.height.value < 1) {
         return util::fail("missing path intermediate texture");
     }
     auto paths = std::span(scene.paths()).subspan(batch.start, batch.size());
@@ -466,6 +481,24 @@ util::Result<void> GlRenderer::draw_paths(Scene const& scene, PrimitiveBatch con
         Point<ScaledPixels> far = path.bounds.lower_right().min(mask.lower_right());
         return Bounds<ScaledPixels>{origin, {far.x - origin.x, far.y - origin.y}};
     };
+    Bounds<ScaledPixels> all = clipped_bounds(paths.front());
+    for (auto const& path : paths) {
+        all = all.union_with(clipped_bounds(path));
+    }
+    // The pixels the batch can change: the intermediate textures hold just these, from their
+    // bottom left corner up (GL's rows). Where the frame draws only part of itself, only that
+    // part of them is rasterised; their place does not depend on it, so that every vertex lands
+    // on the same samples whatever part is drawn.
+    std::optional<Bounds<DevicePixels>> const region = covering_pixels(all, drawable_size_);
+    if (!region || (only_ && region->intersect(*only_).is_empty())) {
+        return {};
+    }
+    Bounds<DevicePixels> const drawn = only_ ? region->intersect(*only_) : *region;
+    reserve_intermediate_textures(region->size);
+    int const x = region->origin.x.value;
+    int const y = region->origin.y.value;
+    int const w = region->size.width.value;
+    int const h = region->size.height.value;
 
     std::vector<PathRasterizationVertex> vertices;
     for (auto const& path : paths) {
@@ -477,24 +510,30 @@ util::Result<void> GlRenderer::draw_paths(Scene const& scene, PrimitiveBatch con
     auto vertex_binding = writer.write(bytes_of(vertices));
     ORLITH_TRY(vertex_binding);
 
-    // Rasterise into the multisampled texture, then resolve into the intermediate one.
+    // Rasterise into the multisampled texture, then resolve into the intermediate one. The
+    // viewport keeps the frame's size and moves it so that the region lands at the texture's
+    // corner: every vertex falls on the same samples as it would in a frame-sized texture.
     BuiltProgram const& raster = programs_->programs[PathRasterization];
     glBindFramebuffer(GL_FRAMEBUFFER, msaa_framebuffer_);
+    glViewport(-x, y + h - drawable_size_.height.value, drawable_size_.width.value, drawable_size_.height.value);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(drawn.origin.x.value - x, y + h - drawn.origin.y.value - drawn.size.height.value, drawn.size.width.value,
+              drawn.size.height.value);
     glEnable(GL_MULTISAMPLE);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     set_blending(true);
     glUseProgram(raster.name);
     glUniform2f(raster.viewport, float(drawable_size_.width.value), float(drawable_size_.height.value));
+    // Fragment positions count from the texture's top left, which lies this far into the frame.
+    glUniform2f(raster.frame_offset, float(x), float(y + h - intermediate_size_.height.value));
     glBindBufferRange(GL_SHADER_STORAGE_BUFFER, 0, vertex_binding->buffer->handle(),
                       static_cast<GLintptr>(vertex_binding->offset),
                       static_cast<GLsizeiptr>(std::max<std::size_t>(vertex_binding->length, 4)));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     glDisable(GL_MULTISAMPLE);
-    int w = drawable_size_.width.value;
-    int h = drawable_size_.height.value;
     glBlitNamedFramebuffer(msaa_framebuffer_, intermediate_framebuffer_, 0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                           GL_NEAREST);
+                           GL_NEAREST);  // within the scissor
 
     // Composite onto the frame: one sprite per path when they share a draw order, else one over all.
     std::vector<PathSprite> sprites;
@@ -503,18 +542,16 @@ util::Result<void> GlRenderer::draw_paths(Scene const& scene, PrimitiveBatch con
             sprites.push_back({clipped_bounds(path)});
         }
     } else {
-        Bounds<ScaledPixels> all = clipped_bounds(paths.front());
-        for (auto const& path : paths) {
-            all = all.union_with(clipped_bounds(path));
-        }
         sprites.push_back({all});
     }
     auto sprite_binding = writer.write(bytes_of(sprites));
     ORLITH_TRY(sprite_binding);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, w, h);
+    glViewport(0, 0, drawable_size_.width.value, drawable_size_.height.value);
+    set_scissor(only_);
     BuiltProgram const& composite = programs_->programs[PathSprites];
     glUseProgram(composite.name);
+    glUniform2i(composite.intermediate_origin, x, y + h - 1);
     glBindTextureUnit(4, intermediate_texture_);
     set_blending(true);
     PrimitiveBatch sprite_batch{PrimitiveKind::Path, 0, sprites.size(), std::nullopt};

@@ -20,6 +20,7 @@ struct AtlasUploads;
 
 // Draws one window's finished scene with OpenGL: one program per primitive kind, one instanced draw
 // per batch, paths rasterised through a 4-sample intermediate texture and composited as sprites.
+// The intermediate textures cover only where a frame's paths draw, not the whole frame.
 // A window's frames redraw only what changed where the surface keeps its contents (see
 // `take_damage`). Every call needs the renderer's GL context current on the calling thread.
 class GlRenderer {
@@ -34,9 +35,11 @@ public:
 
     std::shared_ptr<vorn::Atlas> const& sprite_atlas() const { return sprite_atlas_; }
     void set_opaque(bool opaque);
-    // Resizes the frame; the intermediate path textures exist only while it is at least 1 by 1.
+    // Resizes the frame. Paths draw only while it is at least 1 by 1.
     void update_drawable_size(vorn::Size<vorn::DevicePixels> size);
     vorn::Size<vorn::DevicePixels> drawable_size() const { return drawable_size_; }
+    // How large the intermediate path textures are: zero until a frame draws a path.
+    vorn::Size<vorn::DevicePixels> path_texture_size() const { return intermediate_size_; }
 
     // Renders into a framebuffer (0: the window surface). The frame's instance buffer returns to
     // the pool once a fence says the GPU has finished with it. With `only`, nothing outside that
@@ -63,7 +66,8 @@ private:
                                   InstanceBufferWriter& writer, std::uint32_t framebuffer);
     void draw_instances(int program, InstanceBinding const& binding, vorn::PrimitiveBatch const& batch);
     void release_intermediate_textures();
-    bool create_intermediate_textures();
+    void reserve_intermediate_textures(vorn::Size<vorn::DevicePixels> size);
+    void set_scissor(std::optional<vorn::Bounds<vorn::DevicePixels>> const& only);
     void reclaim_finished_frames(bool wait);
 
     std::shared_ptr<InstanceBufferPool> pool_;
@@ -78,6 +82,9 @@ private:
     std::uint32_t intermediate_framebuffer_ = 0;
     std::uint32_t msaa_texture_ = 0;
     std::uint32_t msaa_framebuffer_ = 0;
+    vorn::Size<vorn::DevicePixels> intermediate_size_{};
+    // The rectangle the frame being encoded may touch (see `render_frame`).
+    std::optional<vorn::Bounds<vorn::DevicePixels>> only_;
     bool warned_surfaces_ = false;
 
     struct InFlight {

@@ -664,6 +664,9 @@ void main()
 // ---------------------------------------------------------------- path rasterisation
 #ifdef KIND_PATH_RASTERIZATION
 layout(std430, binding = 0) readonly buffer Vertices { PathRasterizationVertex vertices[]; };
+// What moves a pixel of the intermediate texture to where it lies in the frame: the texture covers
+// only where the paths draw.
+uniform vec2 u_frame_offset;
 #ifdef VERTEX_SHADER
 out vec2 v_st_position;
 flat out uint v_vertex_id;
@@ -703,7 +706,7 @@ void main()
         alpha = saturate(0.5 - f / length(gradient));
     }
     PathRasterizationVertex v = vertices[v_vertex_id];
-    vec4 color = fill_color(v.color, gl_FragCoord.xy, v.bounds, v_solid, v_color0, v_color1);
+    vec4 color = fill_color(v.color, gl_FragCoord.xy + u_frame_offset, v.bounds, v_solid, v_color0, v_color1);
     frag_color = vec4(color.rgb * color.a * alpha, color.a * alpha);
 }
 #endif
@@ -713,22 +716,24 @@ void main()
 #ifdef KIND_PATH_SPRITES
 layout(std430, binding = 1) readonly buffer Records { PathSprite sprites[]; };
 layout(binding = 4) uniform sampler2D u_intermediate;
+// The frame pixel of the intermediate texture's first column and first row, its bottom one (GL
+// counts rows from the bottom): the texture covers only where the paths draw.
+uniform ivec2 u_intermediate_origin;
 #ifdef VERTEX_SHADER
-out vec2 v_texture_coords;
 void main()
 {
     vec2 unit = unit_vertex();
     PathSprite sprite = sprites[instance_index()];
     gl_Position = to_device_position(unit, sprite.bounds);
     set_clip(vec4(1.0));
-    vec2 p = b_origin(sprite.bounds) + unit * b_size(sprite.bounds);
-    // The intermediate texture keeps GL's rows: the scene's top is its last row.
-    v_texture_coords = vec2(p.x / u_viewport_size.x, 1.0 - p.y / u_viewport_size.y);
 }
 #endif
 #ifdef FRAGMENT_SHADER
-in vec2 v_texture_coords;
-void main() { frag_color = texture(u_intermediate, v_texture_coords); }
+void main()
+{
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    frag_color = texelFetch(u_intermediate, ivec2(p.x - u_intermediate_origin.x, u_intermediate_origin.y - p.y), 0);
+}
 #endif
 #endif
 )GLSL";

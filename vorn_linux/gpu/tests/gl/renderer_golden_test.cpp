@@ -349,6 +349,39 @@ TEST_F(GlTest, PathsNeedTheIntermediateTexture)
     EXPECT_TRUE(renderer_->render_frame(quads_only, target.framebuffer()));
 }
 
+// The path textures cover the paths, not the frame, wherever the paths lie: a triangle in the far
+// corner of a frame, then one near its top left drawn through the same textures.
+TEST_F(GlTest, PathTexturesCoverOnlyWhereThePathsDraw)
+{
+    auto triangle = [](float x, float y) {
+        auto built = std::move(PathBuilder::fill()
+                                   .move_to({px(x), px(y)})
+                                   .line_to({px(x + 40), px(y)})
+                                   .line_to({px(x), px(y + 40)})
+                                   .close())
+                         .build();
+        Path<ScaledPixels> path = built->scale(1.0f);
+        path.content_mask = everywhere();
+        path.color = solid_background(rgb(0xff0000));
+        return path;
+    };
+    OffscreenTarget target({DevicePixels(400), DevicePixels(300)});
+    renderer_->update_drawable_size(target.size());
+    for (auto [x, y] : {std::pair{340.0f, 250.0f}, std::pair{20.0f, 10.0f}}) {
+        Scene scene;
+        scene.push_primitive(quad(rect(0, 0, 400, 300), rgb(0x0000ff)));
+        scene.push_primitive(triangle(x, y));
+        scene.finish();
+        ASSERT_TRUE(renderer_->render_frame(scene, target.framebuffer()));
+        Rendered image{target.size(), target.read_rgba()};
+        expect_near_rgb(image.at(int(x) + 8, int(y) + 8), 1, 0, 0);  // inside the triangle
+        expect_near_rgb(image.at(int(x) + 36, int(y) + 36), 0, 0, 1);  // beside its long edge
+        expect_near_rgb(image.at(int(x) - 4, int(y) + 8), 0, 0, 1);  // left of it
+        EXPECT_LE(renderer_->path_texture_size().width.value, 64);
+        EXPECT_LE(renderer_->path_texture_size().height.value, 64);
+    }
+}
+
 // A window's frame redraws only what changed since the frame its buffer holds. Drawn that way over
 // the previous frame, it shows exactly what drawing it whole shows: a box that moved, a caret that
 // appeared, a shadow, a path, and an image whose place in the atlas was freed and written again
