@@ -111,10 +111,49 @@ struct BuiltProgram {
     GLint frame_offset = -1;
 };
 
+BuiltProgram build_program(ProgramRecipe const& recipe)
+{
+    GLuint vs = compile(GL_VERTEX_SHADER, shader_source(recipe.define, true), recipe.label);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, shader_source(recipe.define, false), recipe.label);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 4096> log{};
+        glGetProgramInfoLog(program, log.size(), nullptr, log.data());
+        util::fatal(fmt::format("could not create render pipeline state \"{}\": {}", recipe.label, log.data()));
+    }
+    glObjectLabel(GL_PROGRAM, program, -1, recipe.label);
+    BuiltProgram built;
+    built.name = program;
+    built.viewport = glGetUniformLocation(program, "u_viewport_size");
+    built.base_instance = glGetUniformLocation(program, "u_base_instance");
+    built.atlas_size = glGetUniformLocation(program, "u_atlas_size");
+    built.intermediate_origin = glGetUniformLocation(program, "u_intermediate_origin");
+    built.frame_offset = glGetUniformLocation(program, "u_frame_offset");
+    return built;
+}
+
 }  // namespace
 
+// Each program is built by the first frame that draws its kind: on a software renderer a built
+// program holds megabytes of compiler state, and most windows never draw paths or pictures.
 struct GlRenderer::Programs {
     std::array<BuiltProgram, ProgramCount> programs;
+
+    BuiltProgram const& operator[](int index)
+    {
+        BuiltProgram& p = programs[index];
+        if (p.name == 0) {
+            p = build_program(program_recipes[index]);
+        }
+        return p;
+    }
 };
 
 std::shared_ptr<InstanceBufferPool> make_gl_instance_buffer_pool()
@@ -127,32 +166,6 @@ GlRenderer::GlRenderer(std::shared_ptr<InstanceBufferPool> pool, bool transparen
     : pool_(std::move(pool)), atlas_uploads_(std::make_shared<AtlasUploads>()),
       sprite_atlas_(make_gl_atlas(atlas_uploads_)), programs_(std::make_unique<Programs>()), opaque_(!transparent)
 {
-    for (int i = 0; i < ProgramCount; ++i) {
-        ProgramRecipe const& recipe = program_recipes[i];
-        GLuint vs = compile(GL_VERTEX_SHADER, shader_source(recipe.define, true), recipe.label);
-        GLuint fs = compile(GL_FRAGMENT_SHADER, shader_source(recipe.define, false), recipe.label);
-        GLuint program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            std::array<char, 4096> log{};
-            glGetProgramInfoLog(program, log.size(), nullptr, log.data());
-            util::fatal(fmt::format("could not create render pipeline state \"{}\": {}", recipe.label, log.data()));
-        }
-        glObjectLabel(GL_PROGRAM, program, -1, recipe.label);
-        BuiltProgram& built = programs_->programs[i];
-        built.name = program;
-        built.viewport = glGetUniformLocation(program, "u_viewport_size");
-        built.base_instance = glGetUniformLocation(program, "u_base_instance");
-        built.atlas_size = glGetUniformLocation(program, "u_atlas_size");
-        built.intermediate_origin = glGetUniformLocation(program, "u_intermediate_origin");
-        built.frame_offset = glGetUniformLocation(program, "u_frame_offset");
-    }
     glCreateVertexArrays(1, &vertex_array_);
 }
 
@@ -162,7 +175,9 @@ GlRenderer::~GlRenderer()
     release_intermediate_textures();
     glDeleteVertexArrays(1, &vertex_array_);
     for (auto const& p : programs_->programs) {
-        glDeleteProgram(p.name);
+        if (p.name != 0) {
+            glDeleteProgram(p.name);
+        }
     }
 }
 
@@ -340,7 +355,7 @@ util::Result<void> GlRenderer::render_frame(Scene const& scene, std::uint32_t fr
 
 void GlRenderer::draw_instances(int index, InstanceBinding const& binding, PrimitiveBatch const& batch)
 {
-    BuiltProgram const& p = programs_->programs[index];
+    BuiltProgram const& p = (*programs_)[index];
     glUseProgram(p.name);
     glUniform2f(p.viewport, float(drawable_size_.width.value), float(drawable_size_.height.value));
     glUniform1i(p.base_instance, static_cast<GLint>(batch.start));
@@ -441,8 +456,8 @@ util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& 
             GlTextureHandle const* gl_texture = gl_texture_of(texture.get());
             int program = batch->kind == PrimitiveKind::MonochromeSprite ? MonochromeSprites : PolychromeSprites;
             set_blending(false);
-            glUseProgram(programs_->programs[program].name);
-            glUniform2f(programs_->programs[program].atlas_size, float(gl_texture->gl_size().width.value),
+            glUseProgram((*programs_)[program].name);
+            glUniform2f((*programs_)[program].atlas_size, float(gl_texture->gl_size().width.value),
                         float(gl_texture->gl_size().height.value));
             glBindTextureUnit(4, gl_texture->gl_name());
             draw_instances(program, batch->kind == PrimitiveKind::MonochromeSprite ? monochrome : polychrome, *batch);
@@ -513,7 +528,7 @@ util::Result<void> GlRenderer::draw_paths(Scene const& scene, PrimitiveBatch con
     // Rasterise into the multisampled texture, then resolve into the intermediate one. The
     // viewport keeps the frame's size and moves it so that the region lands at the texture's
     // corner: every vertex falls on the same samples as it would in a frame-sized texture.
-    BuiltProgram const& raster = programs_->programs[PathRasterization];
+    BuiltProgram const& raster = (*programs_)[PathRasterization];
     glBindFramebuffer(GL_FRAMEBUFFER, msaa_framebuffer_);
     glViewport(-x, y + h - drawable_size_.height.value, drawable_size_.width.value, drawable_size_.height.value);
     glEnable(GL_SCISSOR_TEST);
@@ -549,7 +564,7 @@ util::Result<void> GlRenderer::draw_paths(Scene const& scene, PrimitiveBatch con
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, drawable_size_.width.value, drawable_size_.height.value);
     set_scissor(only_);
-    BuiltProgram const& composite = programs_->programs[PathSprites];
+    BuiltProgram const& composite = (*programs_)[PathSprites];
     glUseProgram(composite.name);
     glUniform2i(composite.intermediate_origin, x, y + h - 1);
     glBindTextureUnit(4, intermediate_texture_);

@@ -27,7 +27,8 @@ class GlRenderer {
 public:
     static constexpr int path_sample_count = 4;
 
-    // Needs a current OpenGL 4.5 core context. A shader that does not build stops the program.
+    // Needs a current OpenGL 4.5 core context. A shader that does not build stops the program, when
+    // the first frame that draws its kind builds it.
     GlRenderer(std::shared_ptr<InstanceBufferPool> pool, bool transparent);
     ~GlRenderer();
     GlRenderer(GlRenderer const&) = delete;
