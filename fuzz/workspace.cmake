@@ -15,3 +15,10 @@ orlith_fuzzer(fuzz_workspace_covers
           ${CMAKE_SOURCE_DIR}/workspace/covers/decode.cpp
   DEPENDS fuzz_image_decoders runtime fmt::fmt)
 target_include_directories(fuzz_workspace_covers PRIVATE ${CMAKE_SOURCE_DIR})
+
+# The service's replies to a pin change and to a deletion, read as the project and page commands
+# read them, and held against an independent JSON reading.
+find_package(nlohmann_json REQUIRED)
+orlith_fuzzer(fuzz_command_replies
+  SOURCES command_replies_fuzz.cpp
+  DEPENDS api nlohmann_json::nlohmann_json)
