@@ -22,3 +22,9 @@ find_package(nlohmann_json REQUIRED)
 orlith_fuzzer(fuzz_command_replies
   SOURCES command_replies_fuzz.cpp
   DEPENDS api nlohmann_json::nlohmann_json)
+
+# A card preview kept on this computer, read back from the local store and written again.
+orlith_fuzzer(fuzz_workspace_kept
+  SOURCES workspace_kept_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/previews/kept.cpp
+  DEPENDS api)
+target_include_directories(fuzz_workspace_kept PRIVATE ${CMAKE_SOURCE_DIR})
