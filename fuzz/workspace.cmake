@@ -28,3 +28,10 @@ orlith_fuzzer(fuzz_workspace_kept
   SOURCES workspace_kept_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/previews/kept.cpp
   DEPENDS api)
 target_include_directories(fuzz_workspace_kept PRIVATE ${CMAKE_SOURCE_DIR})
+
+# A search hit made ready for its palette row: the title's highlights and the snippet's ranges.
+find_package(ICU REQUIRED COMPONENTS uc)
+orlith_fuzzer(fuzz_workspace_search_listed
+  SOURCES workspace_search_listed_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/search/hit_row.cpp
+  DEPENDS vorn api ICU::uc fmt::fmt)
+target_include_directories(fuzz_workspace_search_listed PRIVATE ${CMAKE_SOURCE_DIR})
