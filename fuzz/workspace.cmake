@@ -15,3 +15,23 @@ orlith_fuzzer(fuzz_workspace_covers
           ${CMAKE_SOURCE_DIR}/workspace/covers/decode.cpp
   DEPENDS fuzz_image_decoders runtime fmt::fmt)
 target_include_directories(fuzz_workspace_covers PRIVATE ${CMAKE_SOURCE_DIR})
+
+# The service's replies to a pin change and to a deletion, read as the project and page commands
+# read them, and held against an independent JSON reading.
+find_package(nlohmann_json REQUIRED)
+orlith_fuzzer(fuzz_command_replies
+  SOURCES command_replies_fuzz.cpp
+  DEPENDS api nlohmann_json::nlohmann_json)
+
+# A card preview kept on this computer, read back from the local store and written again.
+orlith_fuzzer(fuzz_workspace_kept
+  SOURCES workspace_kept_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/previews/kept.cpp
+  DEPENDS api)
+target_include_directories(fuzz_workspace_kept PRIVATE ${CMAKE_SOURCE_DIR})
+
+# A search hit made ready for its palette row: the title's highlights and the snippet's ranges.
+find_package(ICU REQUIRED COMPONENTS uc)
+orlith_fuzzer(fuzz_workspace_search_listed
+  SOURCES workspace_search_listed_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/search/hit_row.cpp
+  DEPENDS vorn api ICU::uc fmt::fmt)
+target_include_directories(fuzz_workspace_search_listed PRIVATE ${CMAKE_SOURCE_DIR})
