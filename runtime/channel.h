@@ -25,6 +25,7 @@ struct OneshotState {
     std::mutex mutex;
     std::optional<T> value;
     bool sender_gone = false;
+    bool receiver_gone = false;
     Waker waiter;
 };
 
@@ -93,20 +94,40 @@ public:
     ~OneshotSender() { close(); }
 
     // Delivers the value; it is dropped when the receiver is gone.
-    void send(T value)
+    void send(T value) { (void)offer(std::move(value)); }
+
+    // Delivers the value, or gives it back when the receiver is gone (or this sender was used), so
+    // that a sender holding several waiters can offer it to the next one. The check and the
+    // delivery are one step under the channel's lock: a receiver let go on another thread meanwhile
+    // either has the value or gives it back, never loses it.
+    std::optional<T> offer(T value)
     {
         auto state = std::move(state_);
         if (!state) {
-            return;
+            return std::optional<T>(std::move(value));
         }
         Waker waiter;
         {
             std::lock_guard lock(state->mutex);
-            state->value.emplace(std::move(value));
             state->sender_gone = true;
+            if (state->receiver_gone) {
+                return std::optional<T>(std::move(value));
+            }
+            state->value.emplace(std::move(value));
             waiter = std::move(state->waiter);
         }
         waiter.wake();
+        return std::nullopt;
+    }
+
+    // Whether nobody will read what is sent: the receiver is gone, or this sender was used.
+    bool receiver_gone() const
+    {
+        if (!state_) {
+            return true;
+        }
+        std::lock_guard lock(state_->mutex);
+        return state_->receiver_gone;
     }
 
 private:
@@ -137,14 +158,15 @@ template <typename T>
 class OneshotReceiver {
 public:
     OneshotReceiver(OneshotReceiver&&) noexcept = default;
-    OneshotReceiver& operator=(OneshotReceiver&&) noexcept = default;
-    ~OneshotReceiver()
+    OneshotReceiver& operator=(OneshotReceiver&& other) noexcept
     {
-        if (state_) {
-            std::lock_guard lock(state_->mutex);
-            state_->waiter = Waker();
+        if (this != &other) {
+            release();
+            state_ = std::move(other.state_);
         }
+        return *this;
     }
+    ~OneshotReceiver() { release(); }
 
     // The value if it has arrived, without waiting.
     std::optional<T> try_take()
@@ -184,6 +206,23 @@ private:
     template <typename U>
     friend std::pair<OneshotSender<U>, OneshotReceiver<U>> oneshot();
     explicit OneshotReceiver(std::shared_ptr<detail::OneshotState<T>> state) : state_(std::move(state)) {}
+
+    // Tells the sender that nobody will read. The state is let go after the lock: a value already
+    // delivered may own a sender of this very channel. Moving the state out first makes a second
+    // run of the destructor harmless.
+    void release()
+    {
+        auto state = std::move(state_);
+        if (!state) {
+            return;
+        }
+        Waker waiter;
+        {
+            std::lock_guard lock(state->mutex);
+            state->receiver_gone = true;
+            waiter = std::move(state->waiter);
+        }
+    }
 
     std::shared_ptr<detail::OneshotState<T>> state_;
 };

@@ -95,6 +95,76 @@ TEST(ChannelTest, SendingToAGoneReceiverIsRefusedAndDropsTheValue)
     EXPECT_EQ(*released, 3);
 }
 
+// A one-shot sender learns whether its receiver is still held, and an offer to a gone receiver
+// gives the value back, so that it can go to someone else.
+TEST(ChannelTest, AOneshotOfferToAGoneReceiverGivesTheValueBack)
+{
+    struct Case {
+        char const* name;
+        bool drop_receiver_first;
+        bool assign_over;
+        bool delivered;
+    };
+    for (auto const& c : std::vector<Case>{
+             {"held", false, false, true},
+             {"dropped before the offer", true, false, false},
+             {"assigned over", false, true, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        auto [tx, rx] = oneshot<std::string>();
+        auto [other_tx, other_rx] = oneshot<std::string>();
+        EXPECT_FALSE(tx.receiver_gone());
+        if (c.drop_receiver_first) {
+            auto gone = std::move(rx);
+        }
+        if (c.assign_over) {
+            rx = std::move(other_rx);
+        }
+        EXPECT_EQ(tx.receiver_gone(), !c.delivered);
+        auto back = tx.offer("read");
+        EXPECT_EQ(back.has_value(), !c.delivered);
+        EXPECT_TRUE(tx.receiver_gone()) << "a used sender has nobody left to send to";
+        EXPECT_EQ(tx.offer("again"), "again");
+        if (c.delivered) {
+            EXPECT_EQ(rx.try_take(), "read");
+        }
+    }
+
+    // Dropped after the value arrived: the value goes with the receiver.
+    auto [tx, rx] = oneshot<std::string>();
+    EXPECT_EQ(tx.offer("read"), std::nullopt);
+    { auto gone = std::move(rx); }
+
+    // The sender dropped unsent closes the channel for the receiver.
+    auto [dropped_tx, waiting_rx] = oneshot<std::string>();
+    { auto gone = std::move(dropped_tx); }
+    EXPECT_EQ(waiting_rx.try_take(), std::nullopt);
+}
+
+// A receiver let go on one thread while another offers: the value is either delivered or given
+// back, never lost, and neither side touches the other's memory after it is gone.
+TEST(ChannelTest, AOneshotOfferRacingTheReceiversDropNeverLosesTheValue)
+{
+    for (int round = 0; round < 300; ++round) {
+        auto [tx, rx] = oneshot<std::string>();
+        std::optional<std::string> taken;
+        std::thread reader([rx = std::move(rx), &taken, round]() mutable {
+            if (round % 2 == 0) {
+                taken = rx.try_take();
+            }
+            auto gone = std::move(rx);
+        });
+        auto back = tx.offer("read");
+        reader.join();
+        bool const given_back = back.has_value();
+        bool const read = taken.has_value();
+        EXPECT_FALSE(given_back && read) << "round " << round;
+        if (given_back) {
+            EXPECT_EQ(*back, "read");
+        }
+    }
+}
+
 // A value that may carry a sender of its own channel, as a command carries the channel it is
 // answered on.
 struct Carrier {

@@ -75,18 +75,19 @@ void PageContents::answer(PageId const& page, std::optional<ReadPage> read, vorn
         return;
     }
     // The entry, with the handle of the very task that calls this, goes at the end of this call;
-    // the task has nothing left to wait for. The read goes to the first waiter; the waiters after
-    // it are dropped with the entry, which closes their channels, and so does a failed read for
-    // every waiter. A read nobody waits for is kept.
+    // the task has nothing left to wait for. Waiters after the one that takes the read are dropped
+    // with it, which closes their channels; so does a failed read for every waiter. A read no
+    // waiter still listens for is kept.
     auto& reading = std::get<Reading>(entry.mapped());
-    if (!read) {
-        return;
+    for (auto& waiter : reading.waiters) {
+        if (!read) {
+            return;
+        }
+        read = waiter.offer(std::move(*read));
     }
-    if (!reading.waiters.empty()) {
-        reading.waiters.front().send(std::move(*read));
-        return;
+    if (read) {
+        insert(std::move(reading.project), std::move(entry.key()), std::move(*read), cx);
     }
-    insert(std::move(reading.project), std::move(entry.key()), std::move(*read), cx);
 }
 
 Found PageContents::take(PageId const& page, vorn::Context<PageContents>& cx)

@@ -137,7 +137,7 @@ TEST_F(PageContentsTest, AReadWithNobodyWaitingIsKeptWeighedAgainstTheKeptDraftA
     EXPECT_TRUE(std::holds_alternative<Missing>(take(page))) << "a kept read is handed over once";
 }
 
-TEST_F(PageContentsTest, AFinishedReadGoesToTheFirstWaiterAndTheOthersChannelsClose)
+TEST_F(PageContentsTest, AFinishedReadGoesToTheFirstWaiterStillListening)
 {
     struct Case {
         char const* name;
@@ -149,10 +149,8 @@ TEST_F(PageContentsTest, AFinishedReadGoesToTheFirstWaiterAndTheOthersChannelsCl
     };
     for (auto const& c : std::vector<Case>{
              {"both held", true, true, true, false, false},
-             // The read goes to the first waiter even when it no longer listens; the others see
-             // their channels close and read the page themselves.
-             {"first gone", false, true, false, false, false},
-             {"both gone", false, false, false, false, false},
+             {"first gone", false, true, false, true, false},
+             {"both gone", false, false, false, false, true},
          }) {
         SCOPED_TRACE(c.name);
         update([&](PageContents& pc, vorn::Context<PageContents>&) { pc.forget(page); });
