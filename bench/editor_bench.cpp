@@ -14,8 +14,8 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
-#include <zlib.h>
 
+#include "bench/editing_trace.h"
 #include "document/document.h"
 #include "editor/blocks.h"
 #include "editor/layout_cache.h"
@@ -39,62 +39,14 @@ namespace {
 using document::Node;
 using document::NodeKind;
 
-constexpr std::size_t page_words = 100'000;
 constexpr float view_width = 1280.0f;
 constexpr float view_height = 800.0f;
 
-nlohmann::json const& trace()
-{
-    static nlohmann::json const parsed = [] {
-        gzFile file = gzopen(EDITOR_TRACE, "rb");
-        if (!file) {
-            throw std::runtime_error("the editing trace cannot be opened");
-        }
-        std::string bytes;
-        std::array<char, 1 << 16> buffer{};
-        int read = 0;
-        while ((read = gzread(file, buffer.data(), buffer.size())) > 0) {
-            bytes.append(buffer.data(), static_cast<std::size_t>(read));
-        }
-        gzclose(file);
-        return nlohmann::json::parse(bytes);
-    }();
-    return parsed;
-}
-
-std::string trace_text() { return trace()["endContent"].get<std::string>(); }
-
-// The trace's paragraphs (its text cut at blank lines, line feeds inside one dropped), repeated
-// until they hold the page's words; every twentieth paragraph a heading.
-document::Document const& page()
-{
-    static document::Document const built = [] {
-        std::string const text = trace_text();
-        std::vector<std::string> paragraphs;
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find("\n\n", start);
-            end = end == std::string::npos ? text.size() : end;
-            std::string paragraph = text.substr(start, end - start);
-            std::erase(paragraph, '\r');
-            std::ranges::replace(paragraph, '\n', ' ');
-            if (paragraph.find_first_not_of(' ') != std::string::npos) {
-                paragraphs.push_back(std::move(paragraph));
-            }
-            start = end + 2;
-        }
-        std::vector<Node> children;
-        std::size_t words = 0;
-        for (std::size_t i = 0; words < page_words; ++i) {
-            std::string const& paragraph = paragraphs[i % paragraphs.size()];
-            words += editor::blocks::count_words(paragraph, false);
-            NodeKind const kind = i % 20 == 0 ? NodeKind::heading(document::TextAlign::Left, 2) : NodeKind::paragraph();
-            children.push_back(Node::element_node(kind, {Node::text_node(paragraph)}));
-        }
-        return document::Document(Node::element_node(NodeKind::doc(), std::move(children)));
-    }();
-    return built;
-}
+using bench::linux_text;
+using bench::page;
+using bench::page_words;
+using bench::trace;
+using bench::trace_text;
 
 // The page with one letter typed into its middle paragraph.
 document::Document const& typed_page()
@@ -107,20 +59,6 @@ document::Document const& typed_page()
         return document::Document(*Node::with_child(root, middle, typed));
     }();
     return built;
-}
-
-// The platform text system over the tests' faces, with the carried ones.
-std::shared_ptr<vorn_linux::LinuxTextSystem> linux_text()
-{
-    auto fonts = vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF);
-    if (!fonts) {
-        std::abort();
-    }
-    auto platform = std::make_shared<vorn_linux::LinuxTextSystem>(std::move(*fonts));
-    if (!platform->add_fonts(vorn_linux::carried_font_data())) {
-        std::abort();
-    }
-    return platform;
 }
 
 std::shared_ptr<vorn::TextSystem> const& text_system()

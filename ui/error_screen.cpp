@@ -11,9 +11,12 @@ vorn::AnyElement ErrorScreen::render(vorn::Window&, vorn::App& app) &&
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(app);
     theme::Palette const& palette = theme.palette();
-    vorn::Div title_line = type_style(vorn::div().text_color(palette.*roles::text), theme::type_scale::title, theme).child(title);
-    vorn::Div message_line = type_style(vorn::div().mt(vorn::rems(0.25f)).text_color(palette.*roles::text_secondary), theme::type_scale::body, theme)
-                                 .child(message);
+    // The lines take the column's width, so that a long message wraps inside it rather than
+    // spilling past both of its edges.
+    vorn::Div title_line = type_style(vorn::div().w_full().text_color(palette.*roles::text), theme::type_scale::title, theme).child(title);
+    vorn::Div message_line =
+        type_style(vorn::div().w_full().mt(vorn::rems(0.25f)).text_color(palette.*roles::text_secondary), theme::type_scale::body, theme)
+            .child(message);
     vorn::Div column = vorn::div()
                            .id("error-screen-content")
                            .flex()

@@ -65,6 +65,8 @@ vorn::AnyElement WritingView::render_source(recovery_screen::RecoveryScreen cons
                         .id(vorn::ElementId(util::SharedString(std::string(id) + "-text")))
                         .w_full()
                         .min_w(vorn::px(0))
+                        // Source reads line by line from the left, unlike the centred screen around it.
+                        .text_left()
                         .child(ui::selectable::text::SelectableText(vorn::StyledText(open->second)));
         disclosure = std::move(disclosure).child(
             ui::selectable::region::Selectable(std::nullopt, vorn::into_any_element(std::move(text))));

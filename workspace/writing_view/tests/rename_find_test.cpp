@@ -98,8 +98,12 @@ TEST_F(RenameFind, ARefusedRenamePutsTheFormerTitleBackAndAClickWhileSavingDoesN
     script("PATCH", "/api/v1/pages/" + record.id, 500, R"({"error":{"code":"internal","message":"down"}})");
     act([](WritingView& v, vorn::Window& w, vorn::Context<WritingView>& c) { v.start_rename(w, c); });
     commit("Refused");
-    key("enter");
-    if (std::holds_alternative<title::Saving>(read().title())) {
+    {
+        // The stand-in answers with its lock held: holding it keeps the rename unanswered while
+        // the title is clicked, however quickly the loopback would otherwise reply.
+        auto held = service->lock();
+        key("enter");
+        ASSERT_TRUE(std::holds_alternative<title::Saving>(read().title()));
         act([](WritingView& v, vorn::Window& w, vorn::Context<WritingView>& c) { v.start_rename(w, c); });
         EXPECT_TRUE(std::holds_alternative<title::Saving>(read().title())) << "no field while saving";
     }

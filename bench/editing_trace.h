@@ -1,0 +1,98 @@
+#pragma once
+
+// What the benchmarks of editing share: the editing trace (a blog post written character by
+// character, read from testing/data), a 100,000-word page of real prose made of its final text, and
+// the platform text system over the tests' faces, so that figures do not depend on the machine's
+// fonts. A program that includes this defines EDITOR_TRACE and ORLITH_TEST_FONTS_CONF.
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+
+#include "document/document.h"
+#include "editor/blocks.h"
+#include "vorn_linux/text/carried_fonts.h"
+#include "vorn_linux/text/fontconfig_fonts.h"
+#include "vorn_linux/text/linux_text_system.h"
+
+namespace bench {
+
+inline constexpr std::size_t page_words = 100'000;
+
+inline nlohmann::json const& trace()
+{
+    static nlohmann::json const parsed = [] {
+        gzFile file = gzopen(EDITOR_TRACE, "rb");
+        if (!file) {
+            throw std::runtime_error("the editing trace cannot be opened");
+        }
+        std::string bytes;
+        std::array<char, 1 << 16> buffer{};
+        int read = 0;
+        while ((read = gzread(file, buffer.data(), buffer.size())) > 0) {
+            bytes.append(buffer.data(), static_cast<std::size_t>(read));
+        }
+        gzclose(file);
+        return nlohmann::json::parse(bytes);
+    }();
+    return parsed;
+}
+
+inline std::string trace_text() { return trace()["endContent"].get<std::string>(); }
+
+// The trace's paragraphs (its text cut at blank lines, line feeds inside one dropped), repeated
+// until they hold the page's words; every twentieth paragraph a heading.
+inline document::Document const& page()
+{
+    using document::Node;
+    using document::NodeKind;
+    static document::Document const built = [] {
+        std::string const text = trace_text();
+        std::vector<std::string> paragraphs;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find("\n\n", start);
+            end = end == std::string::npos ? text.size() : end;
+            std::string paragraph = text.substr(start, end - start);
+            std::erase(paragraph, '\r');
+            std::ranges::replace(paragraph, '\n', ' ');
+            if (paragraph.find_first_not_of(' ') != std::string::npos) {
+                paragraphs.push_back(std::move(paragraph));
+            }
+            start = end + 2;
+        }
+        std::vector<Node> children;
+        std::size_t words = 0;
+        for (std::size_t i = 0; words < page_words; ++i) {
+            std::string const& paragraph = paragraphs[i % paragraphs.size()];
+            words += editor::blocks::count_words(paragraph, false);
+            NodeKind const kind = i % 20 == 0 ? NodeKind::heading(document::TextAlign::Left, 2) : NodeKind::paragraph();
+            children.push_back(Node::element_node(kind, {Node::text_node(paragraph)}));
+        }
+        return document::Document(Node::element_node(NodeKind::doc(), std::move(children)));
+    }();
+    return built;
+}
+
+// The platform text system over the tests' faces, with the carried ones.
+inline std::shared_ptr<vorn_linux::LinuxTextSystem> linux_text()
+{
+    auto fonts = vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF);
+    if (!fonts) {
+        std::abort();
+    }
+    auto platform = std::make_shared<vorn_linux::LinuxTextSystem>(std::move(*fonts));
+    if (!platform->add_fonts(vorn_linux::carried_font_data())) {
+        std::abort();
+    }
+    return platform;
+}
+
+}  // namespace bench

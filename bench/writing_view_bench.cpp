@@ -1,0 +1,251 @@
+// The writing view's frame targets on a 100,000-word page of real prose (the editing trace's final
+// text, repeated): the page's content as the service sends it, read, weighed against the local
+// draft and opened to its first frame; the trace typed keystroke by keystroke to the next frame
+// ready, the view's autosave following every edit; a frame scrolled by a wheel's step; and a frame
+// of the recovery screen with the kept draft's source shown.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "api/bridge/on_main.h"
+#include "auth/firebase.h"
+#include "bench/editing_trace.h"
+#include "editor/init.h"
+#include "editor/input.h"
+#include "theme/theme.h"
+#include "ui/init.h"
+#include "vorn/application/test_app_context.h"
+#include "vorn/application/test_platform_window.h"
+#include "vorn/element/view.h"
+#include "vorn/window/window.h"
+#include "workspace/init.h"
+#include "workspace/writing_view/loading.h"
+#include "workspace/writing_view/writing_view.h"
+
+namespace {
+
+using document::Node;
+using document::NodeKind;
+using workspace::writing_view::WritingView;
+
+constexpr float view_width = 1280.0f;
+constexpr float view_height = 800.0f;
+
+// A connection to an address where nothing listens: the frames measured never reach the service
+// (the autosave's wait after an edit runs on the headless platform's clock, which stands still).
+struct Service {
+    api::IoRuntime runtime = api::IoRuntime::start(1);
+    api::HttpClient http = api::http_client_builder().value().build(runtime).value();
+    workspace::connection::Connection connection{
+        api::Client::create(http, *api::Url::parse("https://127.0.0.1:9/api/v1")).value(),
+        auth::SignedIn::kept(auth::Firebase::with_endpoints(http, "key", *api::Url::parse("https://127.0.0.1:9/identity/v1"),
+                                                            *api::Url::parse("https://127.0.0.1:9/securetoken/v1/token"))
+                                 .value(),
+                             {"user_1", std::nullopt, "refresh"}),
+        std::nullopt};
+};
+
+Service& service()
+{
+    static Service made;
+    return made;
+}
+
+workspace::local::PageBackup backup()
+{
+    return {workspace::local::LocalStore::closed("benchmarks keep no drafts"), "user_1", "page-1", "project-1"};
+}
+
+// The writing view in a window of the headless platform, its frames drawn on demand.
+struct Window {
+    vorn::TestAppContext cx{bench::linux_text()};
+    std::shared_ptr<vorn::TestPlatformWindow> platform = [] {
+        auto p = std::make_shared<vorn::TestPlatformWindow>();
+        p->size = {vorn::px(view_width), vorn::px(view_height)};
+        return p;
+    }();
+    vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
+        app.set_global(api::GlobalRuntime{service().runtime});
+        theme::init(theme::ThemePreference::Light, app);
+        ui::init(app);
+        editor::init(app);
+        workspace::init(app);
+        return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
+            return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
+        });
+    });
+    std::optional<vorn::Entity<WritingView>> view;
+
+    ~Window()
+    {
+        view.reset();
+        platform.reset();
+        cx.release_app();
+        cx.run_until_parked();
+    }
+    template <typename F>
+    auto with_window(F&& f)
+    {
+        return cx.update([&](vorn::App& app) { return app.update_window_id<vorn::Window>(handle.window_id(), std::forward<F>(f)).value(); });
+    }
+    // Runs `f(view, window, cx)` in an update of the view.
+    template <typename F>
+    auto update(F&& f)
+    {
+        return with_window([&](vorn::Window& w, vorn::App& app) {
+            return app.update_entity(*view, [&](WritingView& v, vorn::Context<WritingView>& c) { return f(v, w, c); });
+        });
+    }
+    // The page's content text read and opened, as when the read-ahead cache holds it.
+    void open(std::string const& content)
+    {
+        view = with_window([&](vorn::Window& window, vorn::App& app) {
+            auto made = app.new_entity<WritingView>([&](vorn::Context<WritingView>& c) {
+                return WritingView::create({api::pages::Page{"page-1", "project-1", 0, "Chapter one", 0, {}}, "The Long Winter",
+                                            service().connection, backup(), std::nullopt},
+                                           window, c);
+            });
+            window.set_root(vorn::AnyView(made));
+            return made;
+        });
+        update([&](WritingView& v, vorn::Window& w, vorn::Context<WritingView>& c) {
+            auto read = workspace::writing_view::loading::read_page(api::pages::PageContent{content, 3, false}, backup());
+            v.open_found(workspace::page_contents::Stored{std::move(read), false}, w, c);
+        });
+    }
+    vorn::Entity<editor::Editor> editor() { return cx.read_entity(*view, [](WritingView const& v, vorn::App&) { return v.draft()->editor; }); }
+    void draw()
+    {
+        with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+    }
+};
+
+std::string const& page_content()
+{
+    static std::string const text = workspace::writing_view::draft::payload(bench::page());
+    return text;
+}
+
+void open_to_first_frame(benchmark::State& state)
+{
+    page_content();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<Window>();
+        state.ResumeTiming();
+        window->open(page_content());
+        window->draw();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["words"] = static_cast<double>(bench::page_words);
+}
+BENCHMARK(open_to_first_frame)->Unit(benchmark::kMillisecond);
+
+// The trace typed into the page's middle through the input method, as the platform sends it: its
+// first step (a paste of the draft's start) is the paragraph the page opens with, its line feeds
+// typed as spaces so the trace's offsets stay the paragraph's. Each iteration is one step of the
+// trace (nearly always one character) to the next frame ready.
+void typed_to_frame(benchmark::State& state)
+{
+    auto const& steps = bench::trace()["txns"];
+    std::string seed = steps[0]["patches"][0][2].get<std::string>();
+    std::ranges::replace(seed, '\n', ' ');
+    Node const root = bench::page().root();
+    std::size_t const middle = root->child_count() / 2;
+    document::Document const doc(*Node::with_child(root, middle, Node::element_node(NodeKind::paragraph(), {Node::text_node(seed)})));
+
+    Window window;
+    window.open(workspace::writing_view::draft::payload(doc));
+    auto const editor = window.editor();
+    document::Position start = 0;
+    window.cx.update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>&) {
+        e.scroll_anchor = {middle, 0.0f};
+        for (std::size_t i = 0; i < e.blocks.size(); ++i) {
+            if (e.blocks[i].text.view() == seed) {
+                start = e.blocks[i].start;
+            }
+        }
+    });
+    std::unique_ptr<vorn::InputHandler> input = editor::input_handler(editor.downgrade());
+    window.draw();
+    window.draw();
+    std::size_t step = 1;
+    for (auto _ : state) {
+        if (step >= steps.size()) {
+            state.SkipWithError("the trace ran out");
+            break;
+        }
+        for (auto const& patch : steps[step]["patches"]) {
+            std::size_t const at = patch[0].get<std::size_t>();
+            std::size_t const removed = patch[1].get<std::size_t>();
+            std::string typed = patch[2].get<std::string>();
+            std::ranges::replace(typed, '\n', ' ');
+            window.with_window([&](vorn::Window& w, vorn::App& app) {
+                input->replace_text_in_range(vorn::Utf16Range{start + at, start + at + removed}, typed, w, app);
+            });
+        }
+        window.draw();
+        ++step;
+    }
+}
+BENCHMARK(typed_to_frame)->Unit(benchmark::kMicrosecond)->Iterations(20'000);
+
+// A frame scrolled by a wheel's step, back and forth over the same stretch so that the frames
+// measure scrolling, not shaping.
+void scrolled_frame(benchmark::State& state)
+{
+    Window window;
+    window.open(page_content());
+    auto const editor = window.editor();
+    window.cx.update_entity(editor, [](editor::Editor& e, vorn::Context<editor::Editor>&) { e.scroll_anchor = {1000, 0.0f}; });
+    window.draw();
+    float step = 40.0f;
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames % 50 == 0) {
+            step = -step;
+        }
+        window.cx.update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
+            e.scroll_anchor.offset += step;
+            cx.notify();
+        });
+        window.draw();
+    }
+}
+BENCHMARK(scrolled_frame)->Unit(benchmark::kMicrosecond);
+
+// The recovery screen of a page whose content cannot be read, with the kept draft (a long page's
+// worth of source) shown; each frame drawn afresh, as after any change.
+void recovery_frame(benchmark::State& state)
+{
+    Window window;
+    window.open("{\"content\":<broken");
+    std::string kept_text;
+    for (std::size_t i = 0; i < 40; ++i) {
+        kept_text += "The tide came in over the salt flats and the harbour lights went out one by one. ";
+    }
+    window.update([&](WritingView& v, vorn::Window& w, vorn::Context<WritingView>& c) {
+        v.recover(workspace::writing_view::recovery_screen::Unloaded{
+                      "{\"content\":<broken",
+                      storage::drafts::Draft{"page-1", "project-1", 2,
+                                             workspace::writing_view::draft::payload(document::Document(Node::element_node(
+                                                 NodeKind::doc(), {Node::element_node(NodeKind::paragraph(), {Node::text_node(kept_text)})}))),
+                                             {}},
+                      "This page could not be read safely. The original content and local drafts have been retained."},
+                  w, c);
+        v.toggle_source(workspace::writing_view::recovery_screen::Source::LocalDraft, c);
+    });
+    window.draw();
+    for (auto _ : state) {
+        window.update([](WritingView&, vorn::Window&, vorn::Context<WritingView>& c) { c.notify(); });
+        window.draw();
+    }
+}
+BENCHMARK(recovery_frame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "examples/writing_page/host.h"
+
+#include "editor/init.h"
+#include "examples/ui_gallery/assets.h"
+#include "examples/ui_gallery/gallery.h"
+#include "theme/theme.h"
+#include "ui/init.h"
+#include "vorn/window/window.h"
+#include "workspace/init.h"
+#include "workspace/writing_view/header.h"
+
+namespace writing_page {
+
+using workspace::writing_view::WritingView;
+
+namespace {
+
+// None until the page is open for writing.
+std::optional<std::string> status_of(WritingView const& view)
+{
+    auto const* draft = view.draft();
+    if (draft == nullptr) {
+        return std::nullopt;
+    }
+    auto const shown = workspace::writing_view::header::statuses(false, draft->autosave.status, view.flashing());
+    return shown.empty() ? std::string() : std::string(shown.back().text.view());
+}
+
+}  // namespace
+
+util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, api::pages::Page page,
+                          workspace::connection::Connection connection, workspace::local::PageBackup backup, StatusShown on_status)
+{
+    if (!app.has_global<theme::Theme>()) {
+        app.set_asset_source(std::make_shared<gallery::Assets>());
+        theme::init(theme::ThemePreference::System, app);
+        ui::register_actions();
+        ui::init(app);
+        editor::register_actions();
+        editor::init(app);
+        workspace::register_actions();
+        workspace::init(app);
+    }
+    util::Result<vorn::AnyWindowHandle> made = gallery::open_window(app, bounds);
+    if (!made) {
+        return std::unexpected(std::move(made.error()));
+    }
+    Opened result{*made, {}};
+    (void)app.update_window_id<vorn::Window>(made->window_id(), [&](vorn::Window& window, vorn::App& app) {
+        window.set_title("Orlith page");
+        result.view = app.new_entity<WritingView>([&](vorn::Context<WritingView>& cx) {
+            auto title = page.title;
+            return WritingView::create({std::move(page), util::SharedString(title), std::move(connection), std::move(backup), std::nullopt},
+                                       window, cx);
+        });
+        if (on_status) {
+            // The status as the header shows it, reported once the page is open and then once per
+            // change.
+            auto last = std::make_shared<std::optional<std::string>>();
+            app.observe(result.view, [on_status, last](vorn::Entity<WritingView> const& view, vorn::App& app) {
+                auto now = status_of(app.read_entity(view));
+                if (now && now != *last) {
+                    *last = now;
+                    on_status(*now);
+                }
+            }).detach();
+        }
+        window.set_root(vorn::AnyView(result.view));
+        app.update_entity(result.view, [&](WritingView& view, vorn::Context<WritingView>& cx) {
+            view.open_found(workspace::page_contents::Missing{}, window, cx);
+        });
+    });
+    return result;
+}
+
+}  // namespace writing_page
