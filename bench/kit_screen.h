@@ -1,8 +1,8 @@
 #pragma once
 
-// A 1000 x 760 window of the test platform with the tests' fonts and the gallery's theme and
-// keys, showing what a benchmark builds; each `draw` is a whole frame laid out, prepainted and
-// painted into the scene, as after any change.
+// A window of the test platform (1000 x 760 unless given) with the tests' fonts and the gallery's
+// theme and keys, showing what a benchmark builds; each `draw` is a whole frame laid out,
+// prepainted and painted into the scene, as after any change.
 
 #include <functional>
 #include <memory>
@@ -22,8 +22,10 @@ struct Sheet {
 };
 
 struct Screen {
-    explicit Screen(std::function<vorn::AnyElement(vorn::Window&, vorn::App&)> build)
-        : cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF))),
+    explicit Screen(std::function<vorn::AnyElement(vorn::Window&, vorn::App&)> build,
+                    vorn::Size<vorn::Pixels> size = {vorn::px(1000), vorn::px(760)})
+        : size(size),
+          cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF))),
           platform(std::make_shared<vorn::TestPlatformWindow>()),
           handle(open_window()),
           sheet(cx.new_entity<Sheet>([&](vorn::Context<Sheet>&) { return Sheet{std::move(build)}; }))
@@ -42,7 +44,7 @@ struct Screen {
     }
     vorn::AnyWindowHandle open_window()
     {
-        platform->size = {vorn::px(1000), vorn::px(760)};
+        platform->size = size;
         return cx.update([&](vorn::App& app) {
             gallery::prepare(app);
             return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
@@ -62,6 +64,7 @@ struct Screen {
         with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
     }
 
+    vorn::Size<vorn::Pixels> size;
     vorn::TestAppContext cx;
     std::shared_ptr<vorn::TestPlatformWindow> platform;
     vorn::AnyWindowHandle handle;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace {
 
@@ -493,6 +495,68 @@ TEST_F(SignInView, AnExpiredClickAdmitsNoTicketOnTheFakeClock)
     ASSERT_TRUE(state().refusal());
     EXPECT_EQ(state().refusal()->kind(), Refusal::Kind::Ticket);
     EXPECT_FALSE(state().work().is_running());
+}
+
+// The send-again countdown wakes once a second on the clock and redraws the view each time, so the
+// seconds shown tick down; at the deadline the link is ready and the ticking stops.
+TEST_F(SignInView, TheSendAgainCountdownRedrawsEachSecondUntilTheLinkIsReady)
+{
+    int redraws = 0;
+    auto observed = cx.update([&](vorn::App& app) { return app.observe(*view, [&](vorn::Entity<SignIn>, vorn::App&) { ++redraws; }); });
+    act([](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.ask_for_code("ada@example.com", {true, 3s}, false, w, vcx); });
+    cx.run_until_parked();
+    auto resend = [&] { return std::get<screens::email_code::EmailCode>(state().screen()).resend.index(); };
+    ASSERT_EQ(resend(), 2u) << "waiting";
+    for (int second = 1; second <= 2; ++second) {
+        redraws = 0;
+        cx.advance_clock(999ms);
+        cx.run_until_parked();
+        EXPECT_EQ(redraws, 0) << "nothing redraws within the second";
+        cx.advance_clock(1ms);
+        cx.run_until_parked();
+        EXPECT_EQ(redraws, 1) << "second " << second;
+        EXPECT_EQ(resend(), 2u);
+    }
+    cx.advance_clock(1s);
+    cx.run_until_parked();
+    EXPECT_EQ(resend(), 0u) << "ready at the deadline";
+    redraws = 0;
+    cx.advance_clock(5s);
+    cx.run_until_parked();
+    EXPECT_EQ(redraws, 0) << "a ready link does not tick";
+}
+
+// A new screen arrives with the view holding the keyboard focus, and no text field takes it by
+// itself; the writer clicks or tabs into a field.
+TEST_F(SignInView, EveryScreenChangeLeavesTheFocusWithTheView)
+{
+    using api::auth_email::EmailAccount;
+    std::function<void(SignIn&, vorn::Window&, vorn::Context<SignIn>&)> const changes[] = {
+        [](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.ask_for_code("ada@example.com", {true, 60s}, false, w, vcx); },
+        [](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+            s.ask_for_password("ada@example.com", onboarding::flow::Account{EmailAccount{api::auth_email::SignInMethod::parse("email")}}, w, vcx);
+        },
+        [](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.ask_for_password("ada@example.com", onboarding::flow::Account{}, w, vcx); },
+        [](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) { s.return_to_entry(w, vcx); },
+    };
+    for (auto const& change : changes) {
+        act([&](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& vcx) {
+            // The writer was typing in a field of the screen before.
+            w.input()->focus(std::visit([](auto const& screen) -> screens::Field const& {
+                                 if constexpr (requires { screen.email_field; }) {
+                                     return screen.email_field;
+                                 } else {
+                                     return screen.code;
+                                 }
+                             }, s.screen()).read(vcx).focus_handle,
+                             vcx);
+            change(s, w, vcx);
+        });
+        cx.run_until_parked();
+        auto const own = state().focus_handle();
+        bool const held = in_view([&](vorn::Window& w, vorn::App&) { return w.input()->is_focused(own); });
+        EXPECT_TRUE(held) << "screen " << state().screen().index();
+    }
 }
 
 TEST_F(SignInView, AnExchangeRefusedWith401ShowsTheTicketSentence)

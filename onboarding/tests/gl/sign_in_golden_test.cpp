@@ -8,8 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "auth/signed_in.h"
 #include "onboarding/flow/sign_in.h"
+#include "onboarding/setup/view.h"
 #include "onboarding/tests/standin_fixture.h"
 #include "theme/theme.h"
 #include "ui/icon/assets.h"
@@ -56,6 +59,20 @@ protected:
 
     vorn_linux::testing::Rendered shot(Arrange const& arrange, bool dark)
     {
+        return shot_of<SignIn>(
+            [&](vorn::Window& window, vorn::Context<SignIn>& vcx) {
+                return SignIn(*firebase, *client, *util::url::Url::parse(service->https_origin() + "/desktop/sign-in"), window, vcx, 0);
+            },
+            [](SignIn const&) { return true; }, arrange, dark);
+    }
+
+    // A view of type V made by `make`, drawn once `ready` holds (its requests answer on the I/O
+    // runtime) and `arrange` has put it in the state to show.
+    template <typename V>
+    vorn_linux::testing::Rendered shot_of(std::function<V(vorn::Window&, vorn::Context<V>&)> const& make,
+                                          std::function<bool(V const&)> const& ready,
+                                          std::function<void(V&, vorn::Window&, vorn::Context<V>&)> const& arrange, bool dark)
+    {
         auto text = vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf");
         vorn::TestAppContext cx(text);
         auto platform = std::make_shared<vorn::TestPlatformWindow>();
@@ -73,14 +90,18 @@ protected:
             });
         });
         auto in_window = [&](auto f) { cx.update([&](vorn::App& app) { (void)app.update_window_id<vorn::Window>(handle.window_id(), f); }); };
-        std::optional<vorn::Entity<SignIn>> view;
+        std::optional<vorn::Entity<V>> view;
         in_window([&](vorn::Window& window, vorn::App& app) {
             window.set_sprite_atlas(renderer_->sprite_atlas());
-            view = app.new_entity<SignIn>([&](vorn::Context<SignIn>& vcx) {
-                return SignIn(*firebase, *client, *util::url::Url::parse(service->https_origin() + "/desktop/sign-in"), window, vcx, 0);
-            });
+            view = app.new_entity<V>([&](vorn::Context<V>& vcx) { return make(window, vcx); });
             window.set_root(vorn::AnyView(*view));
-            app.update_entity(*view, [&](SignIn& s, vorn::Context<SignIn>& vcx) { arrange(s, window, vcx); });
+        });
+        for (int turn = 0; turn < 20000 && !cx.read_entity(*view, [&](V const& v, vorn::App&) { return ready(v); }); ++turn) {
+            cx.run_until_parked();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        in_window([&](vorn::Window& window, vorn::App& app) {
+            app.update_entity(*view, [&](V& v, vorn::Context<V>& vcx) { arrange(v, window, vcx); });
         });
         for (int i = 0; i < 3; ++i) {
             cx.run_until_parked();
@@ -154,6 +175,62 @@ TEST_F(SignInGolden, CreationAndReset)
         s.ask_for_password("ada@example.com", account("email"), w, cx);
         s.open_password_reset(w, cx);
         std::get<screens::password_reset::PasswordReset>(s.screen()).sent = true;
+    });
+}
+
+// The set-up follows the theme: each question in light and dark, and a rejected answer's problem.
+class SetupGolden : public SignInGolden {
+protected:
+    using Arrange = std::function<void(setup::SetupOnboarding&, vorn::Window&, vorn::Context<setup::SetupOnboarding>&)>;
+
+    void expect_setup(std::string const& name, Arrange const& arrange)
+    {
+        for (bool dark : {false, true}) {
+            auth::Session session;
+            {
+                auto lock = service->lock();
+                auto& identity = service->area<standin::IdentityArea>();
+                identity.accounts["ada@example.com"] = {"user_7", "", true, std::nullopt, std::nullopt};
+                auto [id_token, refresh_token] = identity.issue("ada@example.com");
+                session = {"user_7", id_token, refresh_token, "ada@example.com", std::chrono::system_clock::now() + std::chrono::hours(1)};
+            }
+            auto signed_in = auth::SignedIn::create(*firebase, session);
+            auto image = shot_of<setup::SetupOnboarding>(
+                [&](vorn::Window& window, vorn::Context<setup::SetupOnboarding>& vcx) {
+                    return setup::SetupOnboarding(*client, signed_in, window, vcx);
+                },
+                [](setup::SetupOnboarding const& v) { return v.step() != setup::SetupStep::Loading && !v.busy(); }, arrange, dark);
+            expect_golden("setup_" + name + (dark ? "_dark" : "_light"), image, 6);
+        }
+    }
+    static void set_text(vorn::Entity<ui::text_field::TextField> const& field, std::string_view text, vorn::App& app)
+    {
+        field.update(app, [&](ui::text_field::TextField& f, vorn::Context<ui::text_field::TextField>& fcx) { f.set_text(text, fcx); });
+    }
+};
+
+TEST_F(SetupGolden, EachQuestion)
+{
+    expect_setup("name", [](setup::SetupOnboarding& v, vorn::Window&, vorn::Context<setup::SetupOnboarding>& cx) {
+        set_text(v.name_field(), "Ada", cx);
+    });
+    expect_setup("birthday", [](setup::SetupOnboarding& v, vorn::Window& w, vorn::Context<setup::SetupOnboarding>& cx) {
+        v.go_to(setup::SetupStep::Birthday, w, cx);
+        set_text(v.birthday_field(), "04/17", cx);
+    });
+    expect_setup("writing_type", [](setup::SetupOnboarding& v, vorn::Window& w, vorn::Context<setup::SetupOnboarding>& cx) {
+        v.go_to(setup::SetupStep::WritingType, w, cx);
+        v.choose("Creative writing", cx);
+    });
+    expect_setup("help_area", [](setup::SetupOnboarding& v, vorn::Window& w, vorn::Context<setup::SetupOnboarding>& cx) {
+        v.go_to(setup::SetupStep::HelpArea, w, cx);
+    });
+}
+
+TEST_F(SetupGolden, AProblem)
+{
+    expect_setup("name_problem", [](setup::SetupOnboarding& v, vorn::Window& w, vorn::Context<setup::SetupOnboarding>& cx) {
+        v.submit(w, cx);
     });
 }
 
