@@ -92,7 +92,13 @@ vorn::Div help_line(ui::link_text::LinkText link, vorn::App& app)
 vorn::AnyElement refusal_line(vorn::ElementId id, util::SharedString message, vorn::App& app)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(app);
-    return vorn::into_any_element(ui::type_style(vorn::div().id(std::move(id)).text_color(theme.light.danger_text),
+    return vorn::into_any_element(ui::type_style(vorn::div()
+                                                     .id(std::move(id))
+                                                     .aria([&](vorn::AriaProperties& aria) {
+                                                         aria.role = vorn::A11yRole::Alert;
+                                                         aria.label = message;
+                                                     })
+                                                     .text_color(theme.light.danger_text),
                                                  type::body, theme)
                                       .child(std::move(message)));
 }

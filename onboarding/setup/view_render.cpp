@@ -42,6 +42,8 @@ vorn::AnyElement shaking(std::uint64_t shakes, vorn::AnyElement element, bool on
     }
     float const amplitude = window.rem_size().value / 4.0f;
     auto animation = vorn::Animation::make(shake_duration).with_easing([](float t) { return shake_easing.ease(t); });
+    // The shake is how a rejected answer is told, so it plays under reduced motion too.
+    animation.ignores_reduced_motion = true;
     // The count is part of the id: a new rejection starts over, a redraw with the same count does not.
     return vorn::into_any_element(vorn::with_animation(
         vorn::div().relative().child(std::move(element)), vorn::ElementId::named_integer(util::SharedString::from_static("setup-shake"), shakes),
@@ -63,7 +65,7 @@ vorn::AnyElement SetupOnboarding::render(vorn::Window& window, vorn::Context<Set
                          .text_color(palette.text);
     if (step_ == SetupStep::Loading) {
         return vorn::into_any_element(ui::focus_navigation(std::move(root).child(vorn::div().id("setup-loading").aria([](vorn::AriaProperties& aria) {
-            aria.role = vorn::A11yRole::Label;
+            aria.role = vorn::A11yRole::Status;
             aria.label = util::SharedString::from_static("Loading onboarding");
         }))));
     }
@@ -76,7 +78,9 @@ vorn::AnyElement SetupOnboarding::render(vorn::Window& window, vorn::Context<Set
                            .items_center()
                            .gap(vorn::rems(0.375f))
                            .max_w(vorn::relative(1.0f))
-                           .child(ui::type_style(vorn::div().id("setup-title"),
+                           .child(ui::type_style(vorn::div().id("setup-title").aria([](vorn::AriaProperties& aria) {
+                                                     aria.role = vorn::A11yRole::Heading;
+                                                 }),
                                                  type::title, theme)
                                       .line_height(vorn::rems(2.0f))
                                       .text_color(palette.text)
@@ -122,7 +126,7 @@ vorn::AnyElement SetupOnboarding::render(vorn::Window& window, vorn::Context<Set
                           .child(std::move(answer));
     if (problem_) {
         vorn::Div line = vorn::div().id("setup-problem").aria([&](vorn::AriaProperties& aria) {
-            aria.role = vorn::A11yRole::Label;
+            aria.role = vorn::A11yRole::Alert;
             aria.label = problem_->message;
         });
         if (!typed && invalid) {

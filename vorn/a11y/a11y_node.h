@@ -30,6 +30,11 @@ enum class A11yRole : std::uint8_t {
     TreeItem,
     Row,
     Cell,
+    // A message announced as soon as it appears (a refusal, a problem with an answer).
+    Alert,
+    // A live region whose text tells what the window is busy with.
+    Status,
+    Heading,
 };
 
 // What assistive technology asks the framework to do with a node.

@@ -31,6 +31,9 @@ struct Animation {
     Duration duration{};
     // Starts over instead of ending.
     bool repeats = false;
+    // Plays even when the application asks for reduced motion: for brief motion that is itself the
+    // answer, such as a field shaking its head at a rejected entry.
+    bool ignores_reduced_motion = false;
     EasingFn easing;
 
     // Plays once, linearly.
@@ -54,8 +57,9 @@ struct AnimationState {
 namespace detail {
 
 // Reads the element's animation state (starting it now on first use), answers the eased progress
-// and asks for another frame while the animation runs; with the application's reduced motion, the
-// eased end of a one-shot or start of a repeating animation, and no frame.
+// and asks for another frame while the animation runs; with the application's reduced motion (unless
+// the animation ignores it), the eased end of a one-shot or start of a repeating animation, and no
+// frame.
 float advance_animation(GlobalElementId const& id, Animation const& animation, Window& window, App& app);
 LayoutId request_produced_layout(AnyElement& produced, Window& window, App& app);
 void prepaint_produced(AnyElement& produced, Window& window, App& app);

@@ -16,7 +16,7 @@ float advance_animation(GlobalElementId const& id, Animation const& animation, W
         });
     // With reduced motion nothing moves: a one-shot stands at its end, a repeating one at its
     // start, and no frame is asked for.
-    if (app.reduced_motion) {
+    if (app.reduced_motion && !animation.ignores_reduced_motion) {
         return (*animation.easing)(animation.repeats ? 0.0f : 1.0f);
     }
     float const eased = (*animation.easing)(at.progress);

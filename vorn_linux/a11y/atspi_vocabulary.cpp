@@ -24,6 +24,9 @@ RoleName role_of(A11yRole role)
     case A11yRole::TreeItem: return {91, "tree item"};
     case A11yRole::Row: return {90, "table row"};
     case A11yRole::Cell: return {56, "table cell"};
+    case A11yRole::Alert: return {2, "alert"};
+    case A11yRole::Status: return {54, "status bar"};
+    case A11yRole::Heading: return {83, "heading"};
     }
     return {67, "unknown"};
 }

@@ -107,5 +107,21 @@ TEST(AnimationElement, WithReducedMotionAOneShotStandsAtItsEndAndARepeatingOneAt
     }
 }
 
+TEST(AnimationElement, OneThatIgnoresReducedMotionPlaysByTheClockAnyway)
+{
+    auto seen = std::make_shared<std::vector<float>>();
+    AnimationFixture f(
+        [] {
+            Animation animation = Animation::make(milliseconds(200));
+            animation.ignores_reduced_motion = true;
+            return animation;
+        },
+        seen, std::make_shared<ElementId>("shake"));
+    f.cx.update([](App& app) { app.reduced_motion = true; });
+    f.next_frame(milliseconds(100));
+    EXPECT_FLOAT_EQ(seen->back(), 0.5f);
+    EXPECT_TRUE(f.wants_frame());
+}
+
 }  // namespace
 }  // namespace vorn::testing
