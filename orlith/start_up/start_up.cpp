@@ -2,6 +2,7 @@
 
 #include "api/bridge/on_main.h"
 #include "editor/init.h"
+#include "orlith/commands/commands.h"
 #include "orlith/deep_link.h"
 #include "orlith/main_window/services.h"
 #include "orlith/start_up/main_window_opening.h"
@@ -47,14 +48,22 @@ vorn::Task<void> start_in_foreground(vorn::Task<main_window::Started> background
     main_window::Started started = co_await std::move(background);
     // The queue's producers run on other threads; each accepted offer wakes this task through a
     // channel of its own, and the task then drains the queue on the main thread.
+    // Quitting ends the task too (false): it holds the application, which would otherwise never be
+    // let go.
     auto [wake, woken] = runtime::unbounded<bool>();
-    receiver.set_waker([wake = std::move(wake)] { wake.send(true); });
+    receiver.set_waker([wake] { wake.send(true); });
     bool opened = false;
     (void)cx.update([&](vorn::App& app) {
+        app.on_app_quit([wake](vorn::App&) {
+               wake.send(false);
+               return []() -> vorn::Task<void> { co_return; }();
+           })
+            .detach();
         theme::set_preference(started.kept.theme, app);
         opened = open_main_window(std::move(started), identity, app);
         app.platform().activate(true);
     });
+    wake.close();
     TicketRing ring;
     for (;;) {
         (void)cx.update([&](vorn::App& app) {
@@ -62,7 +71,8 @@ vorn::Task<void> start_in_foreground(vorn::Task<main_window::Started> background
                 serve(*activation, protocol, ring, app);
             }
         });
-        if (!co_await woken.recv()) {
+        auto const woke = co_await woken.recv();
+        if (!woke || !*woke) {
             break;
         }
     }
@@ -87,7 +97,8 @@ void initialize(Started started, vorn::App& app)
     if (configuration.workspace_search_enabled) {
         app.set_global(workspace::search::ShowSearch{});
     }
-    // The application's own bindings, command handlers and menus join here (commands).
+    commands::register_actions();
+    commands::init(app);
     app.set_quit_on_last_window_closed(true);
 
     access_proxy::KeeperPlatform keeper{std::make_shared<vorn_linux::SecretServiceCredentials>(),
