@@ -2,6 +2,7 @@
 
 #include "api/bridge/on_main.h"
 #include "editor/init.h"
+#include "editor/spellcheck.h"
 #include "orlith/commands/commands.h"
 #include "orlith/deep_link.h"
 #include "orlith/main_window/services.h"
@@ -13,6 +14,7 @@
 #include "util/log.h"
 #include "vorn/platform/platform.h"
 #include "vorn_linux/credentials/secret_service.h"
+#include "workspace/home/local_offset.h"
 #include "workspace/init.h"
 #include "workspace/search/palette.h"
 
@@ -54,6 +56,11 @@ vorn::Task<void> start_in_foreground(vorn::Task<main_window::Started> background
     receiver.set_waker([wake] { wake.send(true); });
     bool opened = false;
     (void)cx.update([&](vorn::App& app) {
+        if (started.spell_checker) {
+            app.set_global(editor::spellcheck::SpellChecker{std::move(*started.spell_checker)});
+        } else {
+            util::log::warn(target, "spelling is not checked: {}", started.spell_checker.error().message());
+        }
         app.on_app_quit([wake](vorn::App&) {
                wake.send(false);
                return []() -> vorn::Task<void> { co_return; }();
@@ -91,6 +98,7 @@ void initialize(Started started, vorn::App& app)
     theme::init(theme::ThemePreference::System, app);
     api::IoRuntime runtime = api::IoRuntime::start(2);
     app.set_global(api::GlobalRuntime{runtime});
+    app.set_global(workspace::home::LocalOffset{started.offset.hours, started.offset.minutes, started.offset.seconds});
     ui::init(app);
     editor::init(app);
     workspace::init(app);
