@@ -8,6 +8,7 @@
 #include "orlith/main_window/services.h"
 #include "orlith/start_up/main_window_opening.h"
 #include "orlith/ticket_ring.h"
+#include "orlith/zoom/zoom.h"
 #include "runtime/channel.h"
 #include "theme/theme.h"
 #include "ui/init.h"
@@ -67,6 +68,10 @@ vorn::Task<void> start_in_foreground(vorn::Task<main_window::Started> background
            })
             .detach();
         theme::set_preference(started.kept.theme, app);
+        zoom::init(app,
+                   started.services ? started.services->store
+                                    : workspace::local::LocalStore::closed(util::SharedString("the services did not start")),
+                   started.kept.zoom.value_or(default_zoom_index));
         opened = open_main_window(std::move(started), identity, app);
         app.platform().activate(true);
     });
@@ -106,6 +111,7 @@ void initialize(Started started, vorn::App& app)
         app.set_global(workspace::search::ShowSearch{});
     }
     commands::register_actions();
+    zoom::register_actions();
     commands::init(app);
     app.set_quit_on_last_window_closed(true);
 

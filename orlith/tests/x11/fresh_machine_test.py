@@ -11,13 +11,15 @@ accessibility tree through pyatspi, so the test follows the layout rather than f
 CASE "fresh_machine": the demo's e-mail and password, as the stand-in prints them, sign in by
 password; the library home's continue row opens a page; a typed sentence reaches the stand-in's
 kept file. Orlith is stopped with SIGTERM and started again: it resumes signed in from the keyring,
-and the page it opens still holds the sentence. Ctrl-Q then ends it.
+and the page it opens still holds the sentence. Ctrl-= zooms in and the level is kept; ctrl-Q then
+ends it.
 
 CASE "offline_quit": the service goes away while the writer types; SIGTERM still ends Orlith, once
 the closing bound has passed, with the edits kept on this computer.
 """
 
 import ctypes
+import glob
 import os
 import re
 import shutil
@@ -372,6 +374,19 @@ def kept_in_service(session, *sentences):
     return any(re.search(".*".join(map(re.escape, sentences)), text, re.S) for text in texts)
 
 
+def kept_setting(session, key):
+    """The value Orlith keeps under `key` in its store on this computer, none when there is none."""
+    for path in glob.glob(os.path.join(session.directory, "orlith", "*", "orlith.sqlite")):
+        try:
+            with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
+                row = kept.execute("SELECT value FROM settings WHERE key = ?", (key,)).fetchone()
+        except sqlite3.Error:
+            continue
+        if row:
+            return row[0]
+    return None
+
+
 def open_page(screen, xtest, project):
     """Opens `project`'s last page from its continue row on the library home; the manuscript."""
     row = screen.find(lambda n: n.name == f"Open {project}" and n.getRoleName() == "push button"
@@ -453,6 +468,10 @@ def fresh_machine(session):
     type_at_end(screen, xtest, manuscript, second)
     check(screen.pump(lambda: kept_in_service(session, first, second), 60),
           "after the restart the page holds the first sentence and the second after it")
+    # Ctrl-= zooms in one step, and the level is kept on this computer.
+    xtest.key("equal", (xtest.control,))
+    check(screen.pump(lambda: kept_setting(session, "desktop:zoom") == "1.1", 20),
+          f"ctrl-= keeps the zoom 1.1: {kept_setting(session, 'desktop:zoom')!r}")
     xtest.key("q", (xtest.control,))
     status = session.wait_app()
     check(status == 0, f"ctrl-q ends orlith with status 0: {status}")
