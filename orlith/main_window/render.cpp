@@ -1,8 +1,13 @@
+#include <array>
+
+#include <fmt/format.h>
+
 #include "orlith/commands/commands.h"
 #include "orlith/main_window/main_window.h"
 #include "orlith/main_window/own_screens.h"
 #include "theme/theme.h"
 #include "vorn/elements/div.h"
+#include "vorn/window/prompt_buttons.h"
 #include "vorn/platform/platform_window.h"
 
 // The main window's frame: its own two screens, or the view of the screen, which draws itself.
@@ -33,6 +38,17 @@ auto on_platform_window(F f)
 
 }  // namespace
 
+void MainWindow::about(vorn::Window& window, vorn::Context<MainWindow>& cx)
+{
+    std::array const buttons{vorn::PromptButton{vorn::PromptButton::Kind::Ok, util::SharedString("OK")}};
+    auto answer = vorn::prompt_with_buttons(window, vorn::PromptLevel::Info, util::SharedString("Orlith"),
+                                            util::SharedString(fmt::format("Version {}", version)), buttons, cx);
+    // Nothing follows the answer; the task only holds the prompt's receiver until it comes.
+    cx.spawn([answer = std::move(answer)](vorn::WeakEntity<MainWindow>, vorn::AsyncApp) mutable -> vorn::Task<void> {
+          (void)co_await answer;
+      }).detach();
+}
+
 vorn::AnyElement MainWindow::render(vorn::Window&, vorn::Context<MainWindow>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
@@ -41,6 +57,9 @@ vorn::AnyElement MainWindow::render(vorn::Window&, vorn::Context<MainWindow>& cx
     root = std::move(root)
                .on_action<CloseWindow>([self = cx.weak_entity()](CloseWindow const&, vorn::Window& window, vorn::App& app) {
                    (void)self.update(app, [&](MainWindow& main, vorn::Context<MainWindow>& cx) { main.close(window, cx); });
+               })
+               .on_action<About>([self = cx.weak_entity()](About const&, vorn::Window& window, vorn::App& app) {
+                   (void)self.update(app, [&](MainWindow& main, vorn::Context<MainWindow>& cx) { main.about(window, cx); });
                })
                .on_action<Minimize>(on_platform_window<Minimize>([](vorn::PlatformWindow& w) { w.minimize(); }))
                .on_action<Zoom>(on_platform_window<Zoom>([](vorn::PlatformWindow& w) { w.zoom(); }))

@@ -285,6 +285,21 @@ TEST_F(MainWindowTest, QuitClosesTheMainWindowAndNoOther)
     EXPECT_EQ(windows(), 0u) << "the main window on the sign-in screen closes at once";
 }
 
+TEST_F(MainWindowTest, AboutShowsTheNameAndVersionWithOneButton)
+{
+    platform->answers_prompts = true;
+    open(services().services);
+    update([](MainWindow& main, vorn::Window& window, vorn::Context<MainWindow>& cx) { main.about(window, cx); });
+    cx->run_until_parked();
+    ASSERT_EQ(platform->asked_prompts.size(), 1u);
+    auto const& asked = platform->asked_prompts.front();
+    EXPECT_EQ(asked.level, vorn::PromptLevel::Info);
+    EXPECT_EQ(asked.message, util::SharedString("Orlith"));
+    EXPECT_EQ(asked.detail, std::optional(util::SharedString("Version 0.2.0")));
+    ASSERT_EQ(asked.buttons.size(), 1u);
+    EXPECT_EQ(asked.buttons[0].label, util::SharedString("OK"));
+}
+
 TEST_F(MainWindowTest, ATicketReachesOnlyASignInThatSentTheWriterToTheBrowser)
 {
     keep(auth::StoredSession{"user_1", "writer@example.com", "refresh_user_1_0"}.to_bytes());
