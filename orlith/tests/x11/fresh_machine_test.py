@@ -213,7 +213,9 @@ class Session:
                     "XDG_DATA_HOME": os.path.join(self.directory, "data"),
                     "XDG_CONFIG_HOME": os.path.join(self.directory, "config"),
                     "XDG_CACHE_HOME": os.path.join(self.directory, "cache"),
-                    "GSETTINGS_BACKEND": "memory", "NO_AT_BRIDGE": "1", "ORLITH_LOG": "info"})
+                    "GSETTINGS_BACKEND": "memory", "NO_AT_BRIDGE": "1", "ORLITH_LOG": "info",
+                    # Nothing may write into the test's folder once it has been removed.
+                    "MESA_SHADER_CACHE_DISABLE": "true"})
         for name in ["AT_SPI_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS"] + [k for k in env if k.startswith("ORLITH_")
                                                                          and k != "ORLITH_LOG"]:
             env.pop(name, None)
