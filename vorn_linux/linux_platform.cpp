@@ -227,7 +227,9 @@ void LinuxPlatform::handle_signal()
         util::log::info(log_target, "{} received: quitting", info.ssi_signo == SIGINT ? "SIGINT" : "SIGTERM");
         quit_asked = true;
     }
-    if (quit_asked) {
+    if (quit_asked && quit_signal_) {
+        post([this] { quit_signal_(); });
+    } else if (quit_asked) {
         quit();
     }
 }

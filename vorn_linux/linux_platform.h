@@ -162,6 +162,9 @@ public:
     std::unique_ptr<vorn::A11yBridge> a11y_bridge();
 
     void on_quit(std::move_only_function<bool()> callback) override { quit_.set(std::move(callback)); }
+    // SIGTERM and SIGINT go to `callback` on the main thread instead of quitting at once, so that
+    // an application can close its windows its own way first.
+    void on_quit_signal(std::move_only_function<void()> callback) { quit_signal_ = std::move(callback); }
     // A second launch hands its arguments to the running instance instead; the desktop never asks
     // an application to reopen, so this never fires.
     void on_reopen(std::move_only_function<void()> callback) override { reopen_.set(std::move(callback)); }
@@ -267,6 +270,7 @@ private:
     // SIGTERM and SIGINT, blocked before the dispatcher starts its threads and read from a signal
     // fd; the main thread's previous mask comes back with the platform's end.
     std::unique_ptr<QuitSignals> quit_signals_;
+    std::move_only_function<void()> quit_signal_;
     std::shared_ptr<LinuxDispatcher> dispatcher_;
     std::shared_ptr<vorn::PlatformTextSystem> text_system_;
     vorn::BackgroundExecutor background_;

@@ -1,5 +1,6 @@
-#include <signal.h>
+#include <utility>
 
+#include "orlith/commands/commands.h"
 #include "orlith/handlers.h"
 #include "orlith/run.h"
 #include "orlith/serve.h"
@@ -17,13 +18,6 @@ namespace {
 // of links opened later and of a reopen, then the initialisation inside the event loop.
 util::Result<void> run_application(orlith::Started started)
 {
-    // The event loop has no signal reader: an interrupt ends the process as it would any program
-    // (what the open page held is kept as its local draft as the writer types).
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGINT);
-    sigaddset(&stop, SIGTERM);
-    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
     auto platform = std::make_shared<vorn_linux::LinuxPlatform>();
     if (!platform->connection()) {
         return util::fail("the display could not be reached");
@@ -35,7 +29,7 @@ util::Result<void> run_application(orlith::Started started)
     });
     vorn::Application::with_platform(platform)
         .on_reopen([sender](vorn::App&) { orlith::offer_reopen(sender); })
-        .run([started = std::move(started)](vorn::App& app) mutable {
+        .run([started = std::move(started), platform](vorn::App& app) mutable {
             app.set_asset_source(std::make_shared<ui::icon::Assets>());
             // The faces the application carries join the desktop's, so that it looks the same
             // everywhere.
@@ -45,6 +39,13 @@ util::Result<void> run_application(orlith::Started started)
                 }
             }
             orlith::initialize(std::move(started), app);
+            // SIGINT and SIGTERM quit as the Quit command does, so the open page saves (or its
+            // edits stay kept on this computer) first; a second one ends the run at once.
+            platform->on_quit_signal([platform = platform.get(), cx = app.to_async(), asked = false]() mutable {
+                if (std::exchange(asked, true) || !cx.update([](vorn::App& app) { orlith::commands::quit(app); })) {
+                    platform->quit();
+                }
+            });
         });
     return {};
 }

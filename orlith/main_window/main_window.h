@@ -56,6 +56,8 @@ using Screen = std::variant<screen::AccessGate, screen::Resuming, screen::Signin
 // How long closing waits for the open page to save before it settles without the service.
 inline constexpr std::chrono::seconds departure_limit{5};
 
+inline constexpr std::string_view version = "0.2.0";
+
 class MainWindow {
 public:
     // The first screen: the failure, the gate of a guarded deployment, or the kept session's read.
@@ -81,6 +83,9 @@ public:
     bool should_close(vorn::Window& window, vorn::Context<MainWindow>& cx);
 
     vorn::AnyElement render(vorn::Window& window, vorn::Context<MainWindow>& cx);
+
+    // The About alert: Orlith's name and version, with one button.
+    void about(vorn::Window& window, vorn::Context<MainWindow>& cx);
 
     // The window's following of the desktop's light or dark appearance, for the window's life.
     void hold_appearance(vorn::Subscription subscription) { appearance_subscription_ = std::move(subscription); }

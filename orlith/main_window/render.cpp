@@ -1,7 +1,14 @@
+#include <array>
+
+#include <fmt/format.h>
+
+#include "orlith/commands/commands.h"
 #include "orlith/main_window/main_window.h"
 #include "orlith/main_window/own_screens.h"
 #include "theme/theme.h"
 #include "vorn/elements/div.h"
+#include "vorn/window/prompt_buttons.h"
+#include "vorn/platform/platform_window.h"
 
 // The main window's frame: its own two screens, or the view of the screen, which draws itself.
 namespace orlith::main_window {
@@ -19,12 +26,44 @@ std::optional<vorn::AnyElement> view_of(vorn::Entity<V> const& entity)
     }
 }
 
+template <typename A, typename F>
+auto on_platform_window(F f)
+{
+    return [f](A const&, vorn::Window& window, vorn::App&) {
+        if (auto* platform_window = window.platform_window()) {
+            f(*platform_window);
+        }
+    };
+}
+
 }  // namespace
+
+void MainWindow::about(vorn::Window& window, vorn::Context<MainWindow>& cx)
+{
+    std::array const buttons{vorn::PromptButton{vorn::PromptButton::Kind::Ok, util::SharedString("OK")}};
+    auto answer = vorn::prompt_with_buttons(window, vorn::PromptLevel::Info, util::SharedString("Orlith"),
+                                            util::SharedString(fmt::format("Version {}", version)), buttons, cx);
+    // Nothing follows the answer; the task only holds the prompt's receiver until it comes.
+    cx.spawn([answer = std::move(answer)](vorn::WeakEntity<MainWindow>, vorn::AsyncApp) mutable -> vorn::Task<void> {
+          (void)co_await answer;
+      }).detach();
+}
 
 vorn::AnyElement MainWindow::render(vorn::Window&, vorn::Context<MainWindow>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     vorn::Div root = vorn::div().id("main-window").relative().size_full().text_color(theme.palette().text);
+    // The window commands act on the window in focus, which dispatches them to this root.
+    root = std::move(root)
+               .on_action<CloseWindow>([self = cx.weak_entity()](CloseWindow const&, vorn::Window& window, vorn::App& app) {
+                   (void)self.update(app, [&](MainWindow& main, vorn::Context<MainWindow>& cx) { main.close(window, cx); });
+               })
+               .on_action<About>([self = cx.weak_entity()](About const&, vorn::Window& window, vorn::App& app) {
+                   (void)self.update(app, [&](MainWindow& main, vorn::Context<MainWindow>& cx) { main.about(window, cx); });
+               })
+               .on_action<Minimize>(on_platform_window<Minimize>([](vorn::PlatformWindow& w) { w.minimize(); }))
+               .on_action<Zoom>(on_platform_window<Zoom>([](vorn::PlatformWindow& w) { w.zoom(); }))
+               .on_action<ToggleFullScreen>(on_platform_window<ToggleFullScreen>([](vorn::PlatformWindow& w) { w.toggle_fullscreen(); }));
     if (!std::holds_alternative<screen::WorkspaceOpen>(screen_)) {
         root = std::move(root).bg(theme.palette().app_background);
     }

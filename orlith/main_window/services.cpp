@@ -130,6 +130,7 @@ Started build_services(deployment::configuration::Configuration const& configura
             started.kept = read_kept(std::move(read.settings), std::move(read.placement));
         }
     }
+    started.spell_checker = spelling::Spelling::start();
     return started;
 }
 

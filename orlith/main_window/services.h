@@ -13,6 +13,7 @@
 #include "orlith/deployment/configuration.h"
 #include "orlith/kept.h"
 #include "realtime/endpoint.h"
+#include "spelling/spelling.h"
 #include "util/error.h"
 #include "util/url.h"
 #include "workspace/local/local_store.h"
@@ -37,6 +38,9 @@ struct Services {
 struct Started {
     util::Result<Services> services;
     Kept kept;
+    // Started whatever became of the services.
+    std::expected<spelling::Spelling, spelling::Unavailable> spell_checker =
+        std::unexpected(spelling::Unavailable{spelling::Unavailable::Kind::Thread, {}});
 };
 
 // Where the identity service lives when it is not the published one: a base under which

@@ -1,6 +1,7 @@
 #include "orlith/start_up/main_window_opening.h"
 
 #include "orlith/main_window/main_window.h"
+#include "orlith/zoom/zoom.h"
 #include "theme/theme.h"
 #include "util/log.h"
 #include "vorn/platform/display.h"
@@ -32,13 +33,6 @@ vorn::WindowOptions window_options(std::string const& identity, vorn::App& app)
     return options;
 }
 
-// The rem size of the kept zoom: 16 logical pixels times the level.
-float rem_size(std::optional<std::size_t> zoom)
-{
-    static constexpr float levels[] = {0.5f, 0.67f, 0.75f, 0.8f, 0.9f, 1.0f, 1.1f, 1.25f, 1.5f, 1.75f, 2.0f};
-    return 16.0f * levels[std::min<std::size_t>(zoom.value_or(default_zoom_index), std::size(levels) - 1)];
-}
-
 }  // namespace
 
 bool open_main_window(main_window::Started started, std::string const& identity, vorn::App& app)
@@ -54,7 +48,7 @@ bool open_main_window(main_window::Started started, std::string const& identity,
         return false;
     }
     (void)app.update_window_id<vorn::Window>(opened->window_id(), [&](vorn::Window& window, vorn::App& app) {
-        window.set_rem_size(vorn::px(rem_size(started.kept.zoom)));
+        window.set_rem_size(vorn::px(zoom::rem_size(app.global<zoom::Zoom>().index)));
         window.set_title("Orlith");
         auto main = app.new_entity<main_window::MainWindow>([&](vorn::Context<main_window::MainWindow>& cx) {
             return main_window::MainWindow(std::move(started.services), window, cx);

@@ -2,16 +2,20 @@
 
 #include "api/bridge/on_main.h"
 #include "editor/init.h"
+#include "editor/spellcheck.h"
+#include "orlith/commands/commands.h"
 #include "orlith/deep_link.h"
 #include "orlith/main_window/services.h"
 #include "orlith/start_up/main_window_opening.h"
 #include "orlith/ticket_ring.h"
+#include "orlith/zoom/zoom.h"
 #include "runtime/channel.h"
 #include "theme/theme.h"
 #include "ui/init.h"
 #include "util/log.h"
 #include "vorn/platform/platform.h"
 #include "vorn_linux/credentials/secret_service.h"
+#include "workspace/home/local_offset.h"
 #include "workspace/init.h"
 #include "workspace/search/palette.h"
 
@@ -47,14 +51,31 @@ vorn::Task<void> start_in_foreground(vorn::Task<main_window::Started> background
     main_window::Started started = co_await std::move(background);
     // The queue's producers run on other threads; each accepted offer wakes this task through a
     // channel of its own, and the task then drains the queue on the main thread.
+    // Quitting ends the task too (false): it holds the application, which would otherwise never be
+    // let go.
     auto [wake, woken] = runtime::unbounded<bool>();
-    receiver.set_waker([wake = std::move(wake)] { wake.send(true); });
+    receiver.set_waker([wake] { wake.send(true); });
     bool opened = false;
     (void)cx.update([&](vorn::App& app) {
+        if (started.spell_checker) {
+            app.set_global(editor::spellcheck::SpellChecker{std::move(*started.spell_checker)});
+        } else {
+            util::log::warn(target, "spelling is not checked: {}", started.spell_checker.error().message());
+        }
+        app.on_app_quit([wake](vorn::App&) {
+               wake.send(false);
+               return []() -> vorn::Task<void> { co_return; }();
+           })
+            .detach();
         theme::set_preference(started.kept.theme, app);
+        zoom::init(app,
+                   started.services ? started.services->store
+                                    : workspace::local::LocalStore::closed(util::SharedString("the services did not start")),
+                   started.kept.zoom.value_or(default_zoom_index));
         opened = open_main_window(std::move(started), identity, app);
         app.platform().activate(true);
     });
+    wake.close();
     TicketRing ring;
     for (;;) {
         (void)cx.update([&](vorn::App& app) {
@@ -62,7 +83,8 @@ vorn::Task<void> start_in_foreground(vorn::Task<main_window::Started> background
                 serve(*activation, protocol, ring, app);
             }
         });
-        if (!co_await woken.recv()) {
+        auto const woke = co_await woken.recv();
+        if (!woke || !*woke) {
             break;
         }
     }
@@ -81,13 +103,16 @@ void initialize(Started started, vorn::App& app)
     theme::init(theme::ThemePreference::System, app);
     api::IoRuntime runtime = api::IoRuntime::start(2);
     app.set_global(api::GlobalRuntime{runtime});
+    app.set_global(workspace::home::LocalOffset{started.offset.hours, started.offset.minutes, started.offset.seconds});
     ui::init(app);
     editor::init(app);
     workspace::init(app);
     if (configuration.workspace_search_enabled) {
         app.set_global(workspace::search::ShowSearch{});
     }
-    // The application's own bindings, command handlers and menus join here (commands).
+    commands::register_actions();
+    zoom::register_actions();
+    commands::init(app);
     app.set_quit_on_last_window_closed(true);
 
     access_proxy::KeeperPlatform keeper{std::make_shared<vorn_linux::SecretServiceCredentials>(),

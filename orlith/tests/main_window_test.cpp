@@ -5,6 +5,7 @@
 
 #include "api/bridge/on_main.h"
 #include "editor/init.h"
+#include "orlith/commands/commands.h"
 #include "orlith/main_window/main_window.h"
 #include "orlith/tests/temporary_folder.h"
 #include "testing/service/account_area.h"
@@ -263,6 +264,40 @@ TEST_F(MainWindowTest, ASignInIsKeptAndOpensTheWorkspaceWhoseEndsLeadBackToSignI
     ASSERT_TRUE(shows<screen::SigningIn>());
     EXPECT_FALSE(refusal_shown());
     EXPECT_FALSE(kept_session());
+}
+
+// Quitting closes main windows only, and one with nothing to save goes at once.
+TEST_F(MainWindowTest, QuitClosesTheMainWindowAndNoOther)
+{
+    open(services().services);
+    ASSERT_TRUE(run_until([&] { return shows<screen::SigningIn>(); }));
+    auto const windows = [&] { return cx->update([](vorn::App& app) { return app.windows().size(); }); };
+    auto const quit = [&] {
+        cx->update([](vorn::App& app) { commands::quit(app); });
+        cx->run_until_parked();
+    };
+
+    quit();
+    EXPECT_EQ(windows(), 1u) << "a window whose root is not the main window stays";
+
+    in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*main)); });
+    quit();
+    EXPECT_EQ(windows(), 0u) << "the main window on the sign-in screen closes at once";
+}
+
+TEST_F(MainWindowTest, AboutShowsTheNameAndVersionWithOneButton)
+{
+    platform->answers_prompts = true;
+    open(services().services);
+    update([](MainWindow& main, vorn::Window& window, vorn::Context<MainWindow>& cx) { main.about(window, cx); });
+    cx->run_until_parked();
+    ASSERT_EQ(platform->asked_prompts.size(), 1u);
+    auto const& asked = platform->asked_prompts.front();
+    EXPECT_EQ(asked.level, vorn::PromptLevel::Info);
+    EXPECT_EQ(asked.message, util::SharedString("Orlith"));
+    EXPECT_EQ(asked.detail, std::optional(util::SharedString("Version 0.2.0")));
+    ASSERT_EQ(asked.buttons.size(), 1u);
+    EXPECT_EQ(asked.buttons[0].label, util::SharedString("OK"));
 }
 
 TEST_F(MainWindowTest, ATicketReachesOnlyASignInThatSentTheWriterToTheBrowser)

@@ -77,6 +77,10 @@ TEST_F(ServicesTest, ARealtimeAddressThatIsNoSocketStopsTheServices)
     ASSERT_FALSE(started.services);
     EXPECT_NE(fmt::format("{:#}", started.services.error()).find("is not a WebSocket URL"), std::string::npos)
         << fmt::format("{:#}", started.services.error());
+    ASSERT_TRUE(started.spell_checker) << "the spell checker starts even when the services fail";
+    auto const misspelt = started.spell_checker->misspellings("the harbuor wall");
+    ASSERT_TRUE(misspelt);
+    EXPECT_EQ(misspelt->size(), 1u);
 }
 
 TEST_F(ServicesTest, AGuardedDeploymentCarriesAnAccessPassAtTheHostsRoot)

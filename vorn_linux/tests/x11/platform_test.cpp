@@ -276,6 +276,26 @@ TEST(LinuxPlatform, SigtermRunsTheQuitHandlers)
     EXPECT_TRUE(handler_ran);
 }
 
+TEST(LinuxPlatform, ASigtermGoesToTheQuitSignalCallbackWhenOneIsSet)
+{
+    PrivateXServer server;
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    auto platform = platform_on(server);
+    quit_after(*platform, 10s);
+    std::atomic<bool> handler_ran = false;
+    bool handler_ran_before_callback = true;
+    platform->on_quit_signal([&, raw = platform.get()] {
+        handler_ran_before_callback = handler_ran;
+        raw->quit();
+    });
+    vorn::Application::with_platform(platform).run([&](vorn::App& app) {
+        app.on_app_quit([&](vorn::App&) { return mark(&handler_ran); }).detach();
+        kill(getpid(), SIGTERM);
+    });
+    EXPECT_FALSE(handler_ran_before_callback) << "the signal quit before the application could close its own way";
+    EXPECT_TRUE(handler_ran);
+}
+
 TEST(LinuxPlatform, TheTextSystemIsMadeOnceOverTheInstalledFonts)
 {
     PrivateXServer server;

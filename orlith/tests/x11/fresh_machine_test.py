@@ -1,0 +1,533 @@
+#!/usr/bin/python3
+"""Orlith on a fresh machine, from the first sign-in to a kept sentence, as a writer would run it.
+
+On an X server, a session bus and a GNOME Keyring of the test's own, starts the stand-in service
+program on a fresh data folder and the orlith executable pointed at it (the environment scripts/run
+sets). Keys and clicks go in through XTEST; where to click is read from the window's own
+accessibility tree through pyatspi, so the test follows the layout rather than fixed coordinates.
+
+    fresh_machine_test.py CASE ORLITH ORLITH_STANDIN
+
+CASE "fresh_machine": the demo's e-mail and password, as the stand-in prints them, sign in by
+password; the library home's continue row opens a page; a typed sentence reaches the stand-in's
+kept file. Orlith is stopped with SIGTERM and started again: it resumes signed in from the keyring,
+and the page it opens still holds the sentence. Ctrl-= zooms in and the level is kept; ctrl-Q then
+ends it.
+
+CASE "offline_quit": the service goes away while the writer types; SIGTERM still ends Orlith, once
+the closing bound has passed, with the edits kept on this computer.
+"""
+
+import ctypes
+import glob
+import os
+import re
+import shutil
+import signal
+import socket
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print(f"FAIL: {what}", flush=True)
+    return condition
+
+
+def ends_with_test():
+    """In a child before it runs: it is sent SIGTERM when the test's process ends, however that
+    ends, so that no server outlives a test that crashed."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
+def start_x_server():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=ends_with_test)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            raise RuntimeError("Xvfb did not start")
+        number += chunk
+    os.close(read_end)
+    return server, f":{number.decode().strip()}"
+
+
+def start_session_bus(directory, env):
+    # The standard service folder lets the bus start the accessibility bus launcher on demand, as
+    # a desktop session does; the keyring is started by the test itself, unlocked.
+    config = os.path.join(directory, "session.conf")
+    with open(config, "w") as out:
+        out.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={directory}</listen>
+  <servicedir>/usr/share/dbus-1/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+""")
+    # The services it starts get its environment: the test's home, so that the accessibility bus's
+    # socket (under the home's cache) is the test's own.
+    bus = subprocess.Popen(["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"], env=env,
+                           stdout=subprocess.PIPE, text=True, preexec_fn=ends_with_test)
+    return bus.stdout.readline().strip(), bus
+
+
+def start_keyring(env):
+    # The login keyring is made and unlocked with the password read from standard input.
+    keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
+                               env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, preexec_fn=ends_with_test)
+    keyring.stdin.write(b"test")
+    keyring.stdin.close()
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        owned = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                "string:org.freedesktop.secrets"], env=env, capture_output=True, text=True)
+        if "boolean true" in owned.stdout:
+            return keyring
+        time.sleep(0.1)
+    raise RuntimeError("GNOME Keyring did not come up on the private bus")
+
+
+def start_accessibility(env):
+    """Starts the accessibility bus and its registry before anyone needs them: started on demand
+    by the first caller on a loaded machine, they can take longer than that caller waits."""
+    slow = "--reply-timeout=120000"
+    got = subprocess.run(["dbus-send", "--session", slow, "--print-reply=literal", "--dest=org.a11y.Bus",
+                          "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=env, capture_output=True, text=True)
+    address = got.stdout.strip()
+    if got.returncode != 0 or not address:
+        raise RuntimeError(f"the accessibility bus did not start: {got.stderr}")
+    subprocess.run(["dbus-send", f"--bus={address}", slow, "--print-reply", "--dest=org.a11y.atspi.Registry",
+                    "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible.GetChildren"], env=env,
+                   capture_output=True, check=True)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Xtest:
+    """Keys and pointer through the XTEST extension of the test's X server."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int]
+        self.x11.XKeycodeToKeysym.restype = ctypes.c_ulong
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XGetImage.restype = ctypes.c_void_p
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError("no X connection")
+        self.shift = self.code("Shift_L")
+        self.control = self.code("Control_L")
+
+    def code(self, name):
+        return self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
+
+    def tap(self, code, held=()):
+        for modifier in held:
+            self.xtst.XTestFakeKeyEvent(self.display, modifier, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
+        for modifier in reversed(held):
+            self.xtst.XTestFakeKeyEvent(self.display, modifier, 0, 0)
+        self.x11.XFlush(self.display)
+
+    def key(self, name, held=()):
+        self.tap(self.code(name), held)
+
+    def type(self, text):
+        names = {" ": "space", ".": "period", "@": "at", ",": "comma", "-": "minus", "'": "apostrophe"}
+        for c in text:
+            keysym = self.x11.XStringToKeysym(names.get(c, c).encode())
+            code = self.x11.XKeysymToKeycode(self.display, keysym)
+            shifted = self.x11.XKeycodeToKeysym(self.display, code, 0) != keysym
+            self.tap(code, (self.shift,) if shifted else ())
+            time.sleep(0.04)
+
+    def drawn_at(self, x, y):
+        """Whether anything but the bare root (black) shows at a point of the screen."""
+        all_planes, z_pixmap = 0xFFFFFFFF, 2
+        image = self.x11.XGetImage(self.display, self.x11.XDefaultRootWindow(self.display), x, y, 1, 1, all_planes,
+                                   z_pixmap)
+        if not image:
+            return False
+        # XImage: four ints, then the data pointer; a 24-bit screen keeps 32 bits a pixel.
+        data = ctypes.cast(image + 16, ctypes.POINTER(ctypes.c_void_p)).contents.value
+        return ctypes.string_at(data, 3) != b"\0\0\0"
+
+    def click_at(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.display, 0, int(x), int(y), 0)
+        self.x11.XFlush(self.display)
+        time.sleep(0.15)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.x11.XFlush(self.display)
+
+
+class Session:
+    """The machine the writer sits at: X server, session bus, keyring, and the two programs."""
+
+    def __init__(self, orlith, standin):
+        self.orlith, self.standin = orlith, standin
+        self.directory = tempfile.mkdtemp(prefix="orlith-fresh-")
+        self.server, self.display = start_x_server()
+        runtime = os.path.join(self.directory, "run")
+        os.makedirs(runtime, mode=0o700)
+        env = dict(os.environ)
+        env.update({"DISPLAY": self.display, "XDG_RUNTIME_DIR": runtime, "HOME": self.directory,
+                    "XDG_DATA_HOME": os.path.join(self.directory, "data"),
+                    "XDG_CONFIG_HOME": os.path.join(self.directory, "config"),
+                    "XDG_CACHE_HOME": os.path.join(self.directory, "cache"),
+                    "GSETTINGS_BACKEND": "memory", "NO_AT_BRIDGE": "1", "ORLITH_LOG": "info",
+                    # Nothing may write into the test's folder once it has been removed.
+                    "MESA_SHADER_CACHE_DISABLE": "true"})
+        for name in ["AT_SPI_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS"] + [k for k in env if k.startswith("ORLITH_")
+                                                                         and k != "ORLITH_LOG"]:
+            env.pop(name, None)
+        self.bus_address, self.bus = start_session_bus(runtime, env)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+        self.env = env
+        os.environ.clear()
+        os.environ.update(env)
+        self.keyring = start_keyring(env)
+        start_accessibility(env)
+        self.port = free_port()
+        self.service_data = os.path.join(self.directory, "service")
+        self.standin_process = None
+        self.app_process = None
+        self.app_log = os.path.join(self.directory, "orlith.log")
+
+    def start_standin(self):
+        self.standin_process = subprocess.Popen(
+            [self.standin, "--port", str(self.port), "--data-dir", self.service_data], env=self.env,
+            stdout=subprocess.PIPE, stderr=open(os.path.join(self.directory, "standin.log"), "w"), text=True,
+            preexec_fn=ends_with_test)
+        said = ""
+        while "password" not in said:
+            line = self.standin_process.stdout.readline()
+            if not line:
+                raise RuntimeError("the stand-in ended before it printed the demo's sign-in")
+            said += line
+        found = re.search(r'e-mail "([^"]+)" and password "([^"]+)"', said)
+        return found.group(1), found.group(2)
+
+    def stop_standin(self):
+        self.standin_process.terminate()
+        self.standin_process.wait(timeout=20)
+
+    def app_environment(self):
+        origin = f"http://127.0.0.1:{self.port}"
+        env = dict(self.env)
+        env.update({"ORLITH_DATA_DIR": os.path.join(self.directory, "orlith"),
+                    "ORLITH_API_URL": f"{origin}/api/v1",
+                    "ORLITH_REALTIME_URL": f"ws://127.0.0.1:{self.port}/realtime/v1",
+                    "ORLITH_COLLAB_URL": f"ws://127.0.0.1:{self.port}/collab",
+                    "ORLITH_SIGN_IN_URL": f"{origin}/auth/desktop?protocol=orlith",
+                    "ORLITH_FIREBASE_API_KEY": "AIzaStandInKeyStandInKeyStandInKey00000",
+                    "ORLITH_IDENTITY_URL": f"{origin}/"})
+        return env
+
+    def start_app(self):
+        log = open(self.app_log, "a")
+        self.app_process = subprocess.Popen([self.orlith], env=self.app_environment(), stdout=log, stderr=log,
+                                            preexec_fn=ends_with_test)
+
+    def stop_app(self, how=signal.SIGTERM, limit=30):
+        if self.app_process is None:
+            return None
+        if self.app_process.poll() is None:
+            self.app_process.send_signal(how)
+        try:
+            status = self.app_process.wait(timeout=limit)
+        except subprocess.TimeoutExpired:
+            self.app_process.kill()
+            status = self.app_process.wait()
+        self.app_process = None
+        return status
+
+    def wait_app(self, limit=30):
+        """The application's exit status once it has ended by itself; it is stopped after `limit`."""
+        try:
+            self.app_process.wait(timeout=limit)
+        except subprocess.TimeoutExpired:
+            pass
+        return self.stop_app(signal.SIGKILL)
+
+    def close(self):
+        self.stop_app(signal.SIGKILL)
+        for process in [self.standin_process, self.keyring]:
+            if process is not None and process.poll() is None:
+                process.terminate()
+                process.wait(timeout=20)
+        # The accessibility bus and its registry end with the session bus.
+        self.bus.terminate()
+        self.bus.wait()
+        self.server.terminate()
+        self.server.wait()
+        if failures:
+            with open(self.app_log) as log:
+                print(log.read()[-6000:])
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+
+class Screen:
+    """The window as a screen reader reads it."""
+
+    def __init__(self):
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import GLib
+        import pyatspi
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        # Listening is what tells the application that assistive technology is here.
+        for kind in ["object:children-changed", "object:state-changed:focused", "object:text-changed:insert",
+                     "object:property-change:accessible-name"]:
+            pyatspi.Registry.registerEventListener(lambda event: None, kind)
+
+    def pump(self, until, seconds):
+        deadline = time.monotonic() + seconds
+        while True:
+            while self.context.iteration(False):
+                pass
+            try:
+                found = until()
+            except Exception:
+                # A node went away while it was read: the screen is changing; look again.
+                found = None
+            if found or time.monotonic() > deadline:
+                return found
+            time.sleep(0.1)
+
+    def frame(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "orlith" and app.childCount > 0:
+                return app.getChildAtIndex(0)
+        return None
+
+    def nodes(self):
+        frame = self.frame()
+        found = []
+        pending = [frame] if frame is not None else []
+        while pending:
+            node = pending.pop()
+            if node is None:
+                continue
+            found.append(node)
+            pending.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+        return found
+
+    def find(self, test, seconds=30):
+        return self.pump(lambda: next((n for n in self.nodes() if test(n)), None), seconds)
+
+    def named(self, name, role=None, seconds=30):
+        return self.find(lambda n: n.name == name and (role is None or n.getRole() == role), seconds)
+
+    def middle(self, node):
+        x, y, width, height = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return x + width // 2, y + height // 2
+
+
+def kept_in_service(session, *sentences):
+    """Whether one page's text in the stand-in's kept file holds `sentences`, in this order."""
+    path = os.path.join(session.service_data, "standin", "service.sqlite")
+    try:
+        with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
+            texts = [row[0] for row in kept.execute("SELECT text FROM contents")]
+    except sqlite3.Error:
+        return False
+    return any(re.search(".*".join(map(re.escape, sentences)), text, re.S) for text in texts)
+
+
+def kept_setting(session, key):
+    """The value Orlith keeps under `key` in its store on this computer, none when there is none."""
+    for path in glob.glob(os.path.join(session.directory, "orlith", "*", "orlith.sqlite")):
+        try:
+            with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
+                row = kept.execute("SELECT value FROM settings WHERE key = ?", (key,)).fetchone()
+        except sqlite3.Error:
+            continue
+        if row:
+            return row[0]
+    return None
+
+
+def open_page(screen, xtest, project):
+    """Opens `project`'s last page from its continue row on the library home; the manuscript."""
+    row = screen.find(lambda n: n.name == f"Open {project}" and n.getRoleName() == "push button"
+                      and n.parent is not None and n.parent.getRoleName() == "list item", 60)
+    if not check(row is not None, f"the library home shows a continue row for {project!r}"):
+        return None
+    xtest.click_at(*screen.middle(row))
+    manuscript = screen.named("Manuscript", seconds=60)
+    check(manuscript is not None, "the continue row opens the project's page in the editor")
+    return manuscript
+
+
+def shown(xtest, seconds=120):
+    """Whether the window has drawn in the middle of the screen within `seconds`."""
+    deadline = time.monotonic() + seconds
+    while not xtest.drawn_at(800, 500):
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.2)
+    return True
+
+
+def sign_in(screen, xtest, email, password):
+    """Signs in by password from the first screen: the e-mail leads to the code screen, which
+    offers the password instead."""
+    field = screen.named("Email address", seconds=90)
+    if not check(field is not None, "a fresh machine opens on the sign-in screen"):
+        return False
+    xtest.click_at(*screen.middle(field))
+    xtest.type(email)
+    xtest.key("Return")
+    button = screen.named("Continue with password")
+    if not check(button is not None, "the e-mail leads to the code screen with a way to the password"):
+        return False
+    xtest.click_at(*screen.middle(button))
+    field = screen.named("Password")
+    if not check(field is not None, "the password screen opens"):
+        return False
+    xtest.click_at(*screen.middle(field))
+    xtest.type(password)
+    xtest.key("Return")
+
+    return True
+
+
+def fresh_machine(session):
+    email, password = session.start_standin()
+    check(email == "demo@example.com" and len(password) >= 12, f"the stand-in prints the demo's sign-in: {email}")
+    xtest = Xtest(session.display)
+    session.start_app()
+    # Assistive technology arrives once the window shows: a registry that asks a program still
+    # starting (seconds under the sanitizers) can stall past its clients' call timeout.
+    check(shown(xtest), "the window shows")
+    screen = Screen()
+
+    if not sign_in(screen, xtest, email, password):
+        return
+    project = "The Salt Road"
+    manuscript = open_page(screen, xtest, project)
+    if manuscript is None:
+        return
+    first = "Rain kept the lamps lit along the harbour wall."
+    type_at_end(screen, xtest, manuscript, first)
+    check(screen.pump(lambda: kept_in_service(session, first), 60),
+          "the stand-in's kept file holds the typed sentence")
+
+    # The next start resumes the session kept in the keyring. The page it opens still holds the
+    # first sentence: a second one typed at its end is saved after it, not in its place.
+    status = session.stop_app(signal.SIGTERM)
+    check(status == 0, f"orlith ends on SIGTERM with status 0: {status}")
+    session.start_app()
+    check(shown(xtest), "the window shows again")
+    check(screen.named("Go to library", seconds=90) is not None, "a restart resumes into the workspace")
+    check(screen.named("Email address", seconds=1) is None, "a restart does not ask for the sign-in again")
+    manuscript = open_page(screen, xtest, project)
+    if manuscript is None:
+        return
+    second = "By morning the boats were back."
+    type_at_end(screen, xtest, manuscript, second)
+    check(screen.pump(lambda: kept_in_service(session, first, second), 60),
+          "after the restart the page holds the first sentence and the second after it")
+    # Ctrl-= zooms in one step, and the level is kept on this computer.
+    xtest.key("equal", (xtest.control,))
+    check(screen.pump(lambda: kept_setting(session, "desktop:zoom") == "1.1", 20),
+          f"ctrl-= keeps the zoom 1.1: {kept_setting(session, 'desktop:zoom')!r}")
+    xtest.key("q", (xtest.control,))
+    status = session.wait_app()
+    check(status == 0, f"ctrl-q ends orlith with status 0: {status}")
+
+
+def offline_quit(session):
+    email, password = session.start_standin()
+    xtest = Xtest(session.display)
+    session.start_app()
+    # Assistive technology arrives once the window shows: a registry that asks a program still
+    # starting (seconds under the sanitizers) can stall past its clients' call timeout.
+    check(shown(xtest), "the window shows")
+    screen = Screen()
+    if not sign_in(screen, xtest, email, password):
+        return
+    manuscript = open_page(screen, xtest, "The Salt Road")
+    if manuscript is None:
+        return
+    # The service goes away while the writer types: the page cannot save, and its edits are kept
+    # on this computer once the typing pauses.
+    session.stop_standin()
+    type_at_end(screen, xtest, manuscript, "The ferry did not come that night.")
+    time.sleep(3)
+    began = time.monotonic()
+    status = session.stop_app(signal.SIGTERM, limit=60)
+    took = time.monotonic() - began
+    check(status == 0, f"orlith ends on SIGTERM with status 0 while the service is away: {status}")
+    check(4.5 <= took < 30, f"the close waited for the save for the closing bound, and no longer: {took:.1f} s")
+    with open(session.app_log) as log:
+        said = log.read()
+    check("its edits are kept on this computer" in said, "the close says the edits are kept on this computer")
+
+
+def type_at_end(screen, xtest, manuscript, sentence):
+    """Types `sentence` as a new paragraph at the end of the page."""
+    xtest.click_at(*screen.middle(manuscript))
+    xtest.key("End", (xtest.control,))
+    xtest.key("Return")
+    xtest.type(sentence)
+
+
+def main():
+    case, orlith, standin = sys.argv[1], sys.argv[2], sys.argv[3]
+    session = Session(orlith, standin)
+    try:
+        {"fresh_machine": fresh_machine, "offline_quit": offline_quit}[case](session)
+    finally:
+        session.close()
+    if failures:
+        print(f"{len(failures)} checks failed")
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
