@@ -218,6 +218,12 @@ TEST_F(MainWindowTest, TheKeptSessionDecidesBetweenSignInAndTheWorkspace)
         bool workspace;
     };
     auth::StoredSession const stored{"user_1", "writer@example.com", "refresh_user_1_0"};
+    {
+        // A kept session the service does not know would open the workspace and end at its first
+        // read, so whether the test saw the workspace would depend on timing.
+        auto lock = service->lock();
+        service->area<standin::IdentityArea>().refresh_tokens[stored.refresh_token] = "writer@example.com";
+    }
     for (auto const& [name, kept, workspace] : {Case{"nothing kept", std::nullopt, false},
                                                 Case{"unreadable bytes", std::string("not a session"), false},
                                                 Case{"a session", stored.to_bytes(), true}}) {
