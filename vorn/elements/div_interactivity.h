@@ -11,6 +11,7 @@
 
 #include "util/shared_string.h"
 #include "vorn/a11y/a11y_node.h"
+#include "vorn/base/boxed.h"
 #include "vorn/base/callback.h"
 #include "vorn/base/focus.h"
 #include "vorn/base/runtime.h"
@@ -163,13 +164,15 @@ struct Interactivity {
     std::optional<util::SharedString> group;
 
     StyleRefinement base_style;
-    std::optional<StyleRefinement> hover_style;
-    std::optional<StyleRefinement> active_style;
-    std::optional<StyleRefinement> focus_style;
-    std::optional<StyleRefinement> in_focus_style;
-    std::optional<StyleRefinement> focus_visible_style;
-    std::optional<GroupStyle> group_hover_style;
-    std::optional<GroupStyle> group_active_style;
+    // The state styles are boxed: few elements set them, and a refinement is a kilobyte that
+    // every builder call would move.
+    Boxed<StyleRefinement> hover_style;
+    Boxed<StyleRefinement> active_style;
+    Boxed<StyleRefinement> focus_style;
+    Boxed<StyleRefinement> in_focus_style;
+    Boxed<StyleRefinement> focus_visible_style;
+    Boxed<GroupStyle> group_hover_style;
+    Boxed<GroupStyle> group_active_style;
     std::vector<std::pair<TypeId, DragOverStyle>> drag_over_styles;
     std::vector<std::pair<TypeId, GroupStyle>> group_drag_over_styles;
     std::optional<CanDrop> can_drop;

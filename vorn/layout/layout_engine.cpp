@@ -1,6 +1,7 @@
 #include "vorn/layout/layout_engine.h"
 
 #include <cmath>
+#include <utility>
 
 #include "util/fatal.h"
 #include "vorn/layout/to_layout_style.h"
@@ -45,12 +46,18 @@ float measured_to_device(Pixels measured, float scale_factor)
 void LayoutEngine::clear()
 {
     tree_.clear();
-    contexts_.clear();
+    measures_.clear();
     ++generation_;
     invalidation_stack_.clear();
-    absolute_layout_bounds_.clear();
-    absolute_outer_origins_.clear();
-    computed_layouts_.clear();
+    placements_.clear();
+}
+
+LayoutEngine::Placement& LayoutEngine::placement(NodeIndex index)
+{
+    if (index >= placements_.size()) {
+        placements_.resize(tree_.size());
+    }
+    return placements_[index];
 }
 
 NodeIndex LayoutEngine::index_of(LayoutId id) const
@@ -70,14 +77,14 @@ LayoutId LayoutEngine::request_layout(Style const& style, Pixels rem_size, float
         child_indices_.push_back(index_of(child));
     }
     NodeIndex index = tree_.add(std::move(layout_style), child_indices_, false);
-    contexts_.emplace_back();
+    measures_.emplace_back();
     return id_of(index);
 }
 
 LayoutId LayoutEngine::request_measured_leaf(Style const& style, Pixels rem_size, float scale_factor, MeasureFn measure)
 {
     NodeIndex index = tree_.add(to_layout_style(style, rem_size, scale_factor), {}, true);
-    contexts_.push_back(std::make_unique<NodeContext>(NodeContext{std::move(measure)}));
+    measures_.push_back(std::move(measure));
     return id_of(index);
 }
 
@@ -85,30 +92,29 @@ void LayoutEngine::compute_layout(LayoutId id, Size<AvailableSpace> available, f
                                   App& app)
 {
     NodeIndex root = index_of(id);
-    if (!computed_layouts_.insert(id).second) {
+    if (std::exchange(placement(root).computed, true)) {
         // Laid out again in the same frame: the whole subtree's bounds are read anew.
-        invalidation_stack_.push_back(id);
+        invalidation_stack_.push_back(root);
         while (!invalidation_stack_.empty()) {
-            LayoutId at = invalidation_stack_.back();
+            NodeIndex at = invalidation_stack_.back();
             invalidation_stack_.pop_back();
-            absolute_layout_bounds_.erase(at);
-            absolute_outer_origins_.erase(at);
-            for (NodeIndex child : tree_.children(at.slot())) {
-                invalidation_stack_.push_back(id_of(child));
+            placement(at).bounds_known = false;
+            for (NodeIndex child : tree_.children(at)) {
+                invalidation_stack_.push_back(child);
             }
         }
     }
 
     auto measure = [&](NodeIndex node, KnownSize known, Size<Space> room) -> Size<float> {
-        NodeContext* context = contexts_[node].get();
-        if (!context) {
+        MeasureFn const& measure_leaf = measures_[node];
+        if (!measure_leaf) {
             return {};
         }
         auto logical = [&](std::optional<float> v) {
             return v ? std::optional<Pixels>(px(*v / scale_factor)) : std::nullopt;
         };
         Size<Pixels> measured =
-            context->measure({logical(known.width), logical(known.height)},
+            measure_leaf({logical(known.width), logical(known.height)},
                              {to_logical(room.width, scale_factor), to_logical(room.height, scale_factor)}, window, app);
         return {measured_to_device(measured.width, scale_factor), measured_to_device(measured.height, scale_factor)};
     };
@@ -118,32 +124,28 @@ void LayoutEngine::compute_layout(LayoutId id, Size<AvailableSpace> available, f
 
 Bounds<Pixels> LayoutEngine::layout_bounds(LayoutId id, float scale_factor)
 {
-    if (auto found = absolute_layout_bounds_.find(id); found != absolute_layout_bounds_.end()) {
-        return found->second;
-    }
     NodeIndex index = index_of(id);
+    if (Placement const& known = placement(index); known.bounds_known) {
+        return known.bounds;
+    }
     NodeLayout const& layout = tree_.layout(index);
     Point<float> origin = layout.location;
     if (NodeIndex parent = tree_.parent(index); parent != no_node) {
-        LayoutId parent_id = id_of(parent);
-        layout_bounds(parent_id, scale_factor);
-        auto parent_origin = absolute_outer_origins_.find(parent_id);
-        if (parent_origin == absolute_outer_origins_.end()) {
-            util::fatal("parent absolute outer origin should be cached");
-        }
-        origin += parent_origin->second;
+        layout_bounds(id_of(parent), scale_factor);
+        origin += placement(parent).outer_origin;
     }
-    absolute_outer_origins_[id] = origin;
 
     // The corners are snapped, not the size, so neighbours that share an edge share its pixel.
     float left = snap_to_device(origin.x);
     float top = snap_to_device(origin.y);
     float right = snap_to_device(origin.x + layout.size.width);
     float bottom = snap_to_device(origin.y + layout.size.height);
-    Bounds<Pixels> bounds{{px(left / scale_factor), px(top / scale_factor)},
-                          {px((right - left) / scale_factor), px((bottom - top) / scale_factor)}};
-    absolute_layout_bounds_[id] = bounds;
-    return bounds;
+    Placement& placed = placement(index);
+    placed.outer_origin = origin;
+    placed.bounds = {{px(left / scale_factor), px(top / scale_factor)},
+                     {px((right - left) / scale_factor), px((bottom - top) / scale_factor)}};
+    placed.bounds_known = true;
+    return placed.bounds;
 }
 
 void LayoutEngine::stretch_auto_size_to_fill(LayoutId id, Size<Pixels> size, float scale_factor)

@@ -4,8 +4,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "vorn/geometry/geometry.h"
@@ -25,11 +23,6 @@ namespace vorn::layout {
 // the window for layout operations.
 using MeasureFn = std::function<Size<Pixels>(Size<std::optional<Pixels>> known, Size<AvailableSpace> available,
                                              Window& window, App& app)>;
-
-// What the engine keeps for a measured leaf.
-struct NodeContext {
-    MeasureFn measure;
-};
 
 // A window's layout engine: nodes requested during a frame, laid out per root, and read back as
 // absolute bounds snapped to device pixels. It works in device pixels and converts at its
@@ -62,15 +55,22 @@ private:
     LayoutId id_of(NodeIndex index) const { return LayoutId::make(index, generation_); }
 
     LayoutTree tree_;
-    // Measure callbacks by node slot; empty for plain nodes.
-    std::vector<std::unique_ptr<NodeContext>> contexts_;
+    // Measure callbacks by node slot, held in place; empty for plain nodes.
+    std::vector<MeasureFn> measures_;
     std::uint32_t generation_ = 1;
     // The children of a request as node indices: reused, so a request allocates nothing for them.
     std::vector<NodeIndex> child_indices_;
-    std::vector<LayoutId> invalidation_stack_;
-    std::unordered_map<LayoutId, Bounds<Pixels>> absolute_layout_bounds_;
-    std::unordered_map<LayoutId, Point<float>> absolute_outer_origins_;
-    std::unordered_set<LayoutId> computed_layouts_;
+    std::vector<NodeIndex> invalidation_stack_;
+    // What the frame knows of each node by slot: read for every element every frame, so it is a
+    // flat list that keeps its storage from frame to frame rather than a map that allocates.
+    struct Placement {
+        Bounds<Pixels> bounds;
+        Point<float> outer_origin;
+        bool bounds_known = false;
+        bool computed = false;
+    };
+    Placement& placement(NodeIndex index);
+    std::vector<Placement> placements_;
 };
 
 }  // namespace vorn::layout

@@ -113,6 +113,19 @@ TEST_F(LayoutEngineWindowTest, ARootLaidOutAgainGivesNewBoundsForItsWholeSubtree
     });
 }
 
+TEST_F(LayoutEngineWindowTest, BoundsReadInOneFrameAreNotTheNextFramesAtTheSameSlot)
+{
+    // The engine remembers bounds by node slot, and the next frame hands out the same slots.
+    for (float width : {500.0f, 200.0f}) {
+        frame([&](Window& w, App& app) {
+            LayoutId child = w.request_layout(Style{}, {}, app);
+            LayoutId root = w.request_layout(Style{}, std::span<LayoutId const>(&child, 1), app);
+            w.compute_layout(root, definite(width, 100), app);
+            EXPECT_EQ(w.layout_bounds(child).size.width, px(width));
+        });
+    }
+}
+
 TEST_F(LayoutEngineWindowTest, AMeasureCallbackAskingForLayoutStopsTheProgram)
 {
     EXPECT_DEATH(frame([](Window& w, App& app) {
