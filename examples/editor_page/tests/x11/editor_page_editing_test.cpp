@@ -234,11 +234,13 @@ vorn::Task<void> compose(vorn::AsyncApp cx, Opened opened, XTestInput keys, vorn
     // The server reads "kana" as か, then な: each reading replaces the marked text on the page.
     for (char key : {'k', 'a', 'n', 'a'}) {
         keys.tap(keys.keycode_of(std::uint32_t(key)));
+        co_await cx.background_executor().timer(60ms);
     }
     // Long limits: a sanitised build on a loaded machine can take seconds for the keys' round trips.
     (void)co_await examples::testing::wait_until(cx, [&] { return last_text() == "かな"; }, 10s);
     seen.while_composing = last_text();
     seen.marked = editor([](editor::Editor const& e) { return e.marked_range.has_value(); }).value_or(false);
+    co_await settle();
     keys.tap(return_keycode);
     (void)co_await examples::testing::wait_until(
         cx,
@@ -259,6 +261,7 @@ vorn::Task<void> compose(vorn::AsyncApp cx, Opened opened, XTestInput keys, vorn
     keys.key(control_keycode, true);
     keys.tap(keys.keycode_of('z'));
     keys.key(control_keycode, false);
+    (void)co_await examples::testing::wait_until(cx, [&] { return last_text() != "かな"; }, 10s);
     co_await settle();
     seen.after_undo = last_text();
 }
