@@ -88,12 +88,14 @@ void Block::take_text(Block& old)
 
 void Walk::raise_gap(float at_least) { pending_gap_ = std::max(pending_gap_, at_least); }
 
-void Walk::children(Node const& node, Position position)
+void Walk::children(Node const& node, Position position) { children(node, position, 0, node->child_count()); }
+
+void Walk::children(Node const& node, Position position, std::size_t from, std::size_t to)
 {
     bool const in_item = node->is(Type::ListItem);
     std::size_t const count = node->child_count();
     Position at = position;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = from; i < to; ++i) {
         Node const& child = node->child(i);
         bool const first = i == 0;
         bool const last = i + 1 == count;
@@ -181,34 +183,74 @@ std::size_t count_words(std::string_view text, bool code)
 
 Change Blocks::update(Node const& root)
 {
+    std::size_t const count = root->child_count();
+    // The root's children kept at both ends, by handle: an edit rebuilds only the children on its
+    // path, so the rest compare at pointer cost.
+    bool const known = root_ && child_first_.size() == (*root_)->child_count() + 1 && child_first_.back() == blocks.size();
+    Node const* const old_root = known ? &*root_ : nullptr;
+    std::size_t const old_count = known ? (*old_root)->child_count() : 0;
+    std::size_t head = 0;
+    std::size_t tail = 0;
+    if (known) {
+        while (head < old_count && head < count && (*old_root)->child(head) == root->child(head)) {
+            ++head;
+        }
+        while (tail < old_count - head && tail < count - head &&
+               (*old_root)->child(old_count - 1 - tail) == root->child(count - 1 - tail)) {
+            ++tail;
+        }
+        // The kept child on either side is walked again: the space before the one after may change,
+        // and the one before may have become the last.
+        head = head > 0 ? head - 1 : 0;
+        tail = tail > 0 ? tail - 1 : 0;
+    }
+    std::size_t const old_first = known ? child_first_[head] : 0;
+    std::size_t const old_last = known ? child_first_[old_count - tail] : blocks.size();
+
     Walk walk;
-    walk.children(root, 0);
+    Position at = 0;
+    for (std::size_t i = 0; i < head; ++i) {
+        at += root->child(i)->size();
+    }
+    walk.owe(head > 0 ? child_gap_[head - 1] : 0.0f);
+    std::vector<std::size_t> walked_first;
+    std::vector<float> walked_gap;
+    for (std::size_t i = head; i < count - tail; ++i) {
+        walked_first.push_back(old_first + walk.walked());
+        walk.children(root, at, i, i + 1);
+        walked_gap.push_back(walk.pending_gap());
+        at += root->child(i)->size();
+    }
+    if (tail > 0 && walk.pending_gap() != child_gap_[old_count - tail - 1]) {
+        // What follows is owed other space than before (a container left without blocks): the
+        // whole page is walked.
+        root_.reset();
+        child_first_.clear();
+        return update(root);
+    }
     std::vector<Block> fresh = walk.take_blocks();
 
-    std::size_t const old_count = blocks.size();
-    std::size_t const new_count = fresh.size();
-    // Handles to one shared node compare without looking inside, so a page whose edit rebuilt only
-    // one paragraph finds its unchanged blocks at pointer cost.
+    // Inside the walked stretch, blocks whose node did not change keep their text.
+    std::size_t const old_count_blocks = old_last - old_first;
+    std::size_t const new_count_blocks = fresh.size();
     std::size_t prefix = 0;
-    while (prefix < old_count && prefix < new_count && blocks[prefix].node == fresh[prefix].node) {
+    while (prefix < old_count_blocks && prefix < new_count_blocks && blocks[old_first + prefix].node == fresh[prefix].node) {
         ++prefix;
     }
-    std::size_t const suffix_limit = std::min(old_count, new_count) - prefix;
+    std::size_t const suffix_limit = std::min(old_count_blocks, new_count_blocks) - prefix;
     std::size_t suffix = 0;
     while (suffix < suffix_limit &&
-           blocks[old_count - 1 - suffix].node == fresh[new_count - 1 - suffix].node) {
+           blocks[old_last - 1 - suffix].node == fresh[new_count_blocks - 1 - suffix].node) {
         ++suffix;
     }
-
     for (std::size_t i = 0; i < prefix; ++i) {
-        fresh[i].take_text(blocks[i]);
+        fresh[i].take_text(blocks[old_first + i]);
     }
     for (std::size_t i = 0; i < suffix; ++i) {
-        fresh[new_count - 1 - i].take_text(blocks[old_count - 1 - i]);
+        fresh[new_count_blocks - 1 - i].take_text(blocks[old_last - 1 - i]);
     }
-    std::size_t const old_end = old_count - suffix;
-    std::size_t const new_end = new_count - suffix;
-    bool const paired = old_end - prefix == new_end - prefix;
+    std::size_t const new_end = new_count_blocks - suffix;
+    bool const paired = old_count_blocks - suffix - prefix == new_end - prefix;
     for (std::size_t i = prefix; i < new_end; ++i) {
         Block& block = fresh[i];
         if (block.is_scene_break()) {
@@ -219,14 +261,49 @@ Change Blocks::update(Node const& root)
         block.runs = std::move(inline_text.runs);
         block.words = count_words(block.text.view(), block.kind.is(BlockKind::Type::CodeBlock));
         if (paired) {
-            Block const& old = blocks[i];
+            Block const& old = blocks[old_first + i];
             block.spelling = spellcheck::Misspellings::outdated(old.text.view(), block.text.view(), old.spelling.ranges);
         }
     }
 
-    blocks = std::move(fresh);
-    trailing_space = walk.pending_gap();
-    return {prefix, old_end, new_end - prefix};
+    // The kept blocks after the stretch move by what the edit added or took away.
+    auto const shift = static_cast<std::ptrdiff_t>(root->content_size()) -
+                       static_cast<std::ptrdiff_t>(known ? (*old_root)->content_size() : root->content_size());
+    auto const moved = [shift](Position p) { return static_cast<Position>(static_cast<std::ptrdiff_t>(p) + shift); };
+    if (new_count_blocks == old_count_blocks) {
+        std::ranges::move(fresh, blocks.begin() + static_cast<std::ptrdiff_t>(old_first));
+    } else {
+        blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(old_first), blocks.begin() + static_cast<std::ptrdiff_t>(old_last));
+        blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(old_first), std::make_move_iterator(fresh.begin()),
+                      std::make_move_iterator(fresh.end()));
+    }
+    std::size_t const kept_from = old_first + new_count_blocks;
+    if (shift != 0) {
+        for (std::size_t i = kept_from; i < blocks.size(); ++i) {
+            blocks[i].start = moved(blocks[i].start);
+            for (Container& container : blocks[i].containers) {
+                container.position = moved(container.position);
+            }
+        }
+    }
+
+    // Where each child's blocks start, and the space owed after it, for the next edit.
+    std::vector<std::size_t> first(child_first_.begin(), child_first_.begin() + static_cast<std::ptrdiff_t>(known ? head : 0));
+    std::vector<float> gaps(child_gap_.begin(), child_gap_.begin() + static_cast<std::ptrdiff_t>(known ? head : 0));
+    first.insert(first.end(), walked_first.begin(), walked_first.end());
+    gaps.insert(gaps.end(), walked_gap.begin(), walked_gap.end());
+    for (std::size_t i = old_count - tail; i < old_count; ++i) {
+        first.push_back(child_first_[i] - old_last + kept_from);
+        gaps.push_back(child_gap_[i]);
+    }
+    first.push_back(blocks.size());
+    child_first_ = std::move(first);
+    child_gap_ = std::move(gaps);
+    if (tail == 0) {
+        trailing_space = walk.pending_gap();
+    }
+    root_ = root;
+    return {old_first + prefix, old_last - suffix, new_end - prefix};
 }
 
 std::optional<std::size_t> holding(std::span<Block const> blocks, Position position)

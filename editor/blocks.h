@@ -108,6 +108,12 @@ struct Change {
 class Walk {
 public:
     void children(document::Node const& node, document::Position position);
+    // Walks only children `from` up to `to` of `node`, the first of them at `position`; what hangs
+    // on a child's place among all its siblings (first, last) holds as in a whole walk.
+    void children(document::Node const& node, document::Position position, std::size_t from, std::size_t to);
+    // The space owed to the next block, as a walk of the children before would have left it.
+    void owe(float gap) { pending_gap_ = gap; }
+    std::size_t walked() const { return out_.size(); }
     void list(document::Node const& list, document::Position position, bool numbered, std::int64_t start);
     void block(document::Node const& node, document::Position position, BlockKind kind, float space_before,
                float space_after);
@@ -134,7 +140,9 @@ struct Blocks {
     float trailing_space = 0.0f;
 
     // Rebuilds the list from the document's root. Blocks whose node did not change keep their
-    // text, runs, word count and spelling.
+    // text, runs, word count and spelling. Only the root's children that changed are walked again
+    // (with the one after them, whose space before may change): a keystroke costs its paragraph,
+    // not the page.
     Change update(document::Node const& root);
 
     std::optional<std::size_t> holding(document::Position position) const { return blocks::holding(blocks, position); }
@@ -145,6 +153,13 @@ struct Blocks {
     std::size_t size() const { return blocks.size(); }
     bool empty() const { return blocks.empty(); }
     Block const& operator[](std::size_t i) const { return blocks[i]; }
+
+private:
+    // The root the list was built from; for each of its children the index of its first block
+    // (and one past the end), and the space owed after it.
+    std::optional<document::Node> root_;
+    std::vector<std::size_t> child_first_;
+    std::vector<float> child_gap_;
 };
 
 // How much larger than the body text a heading of this level is set, which also scales the space

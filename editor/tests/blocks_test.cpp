@@ -146,6 +146,69 @@ TEST(Blocks, EditingOneParagraphKeepsEveryOtherBlock)
     }
 }
 
+// After an edit only the children of the root that changed are walked again; the list must be
+// the one a walk of the whole new page makes: starts and container positions after the edit moved,
+// the space before the block after it and after the block before it (which may now be the last).
+TEST(Blocks, AnUpdateAfterAnEditMatchesAWholeWalkOfTheNewPage)
+{
+    using document::Node;
+    using document::NodeKind;
+    document::Document const before = doc("<p>a</p><h2>b</h2><blockquote><p>c</p><p>d</p></blockquote>"
+                                          "<ul><li><p>e</p></li></ul><hr><p>f</p><p>g</p>");
+    std::vector<Node> const kept(before.root()->children().begin(), before.root()->children().end());
+    auto const paragraph = [](std::string_view text) { return Node::element_node(NodeKind::paragraph(), {Node::text_node(text)}); };
+    auto const with = [&](std::size_t at, std::size_t removed, std::vector<Node> added) {
+        std::vector<Node> children = kept;
+        children.erase(children.begin() + static_cast<std::ptrdiff_t>(at),
+                       children.begin() + static_cast<std::ptrdiff_t>(at + removed));
+        children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+        return Node::element_node(NodeKind::doc(), std::move(children));
+    };
+    Node const longer_quote = Node::element_node(NodeKind::blockquote(), {kept[2]->child(0), kept[2]->child(1), paragraph("d2")});
+    struct Case {
+        char const* name;
+        Node after;
+    };
+    std::vector<Case> const cases{
+        {"a paragraph typed into", with(5, 1, {paragraph("f typed")})},
+        {"the last paragraph deleted", with(6, 1, {})},
+        {"a paragraph added at the end", with(7, 0, {paragraph("h")})},
+        {"the first paragraph deleted", with(0, 1, {})},
+        {"a paragraph put after the quote", with(3, 0, {paragraph("new")})},
+        {"a paragraph added inside the quote", with(2, 1, {longer_quote})},
+        {"the scene break deleted", with(4, 1, {})},
+        {"nothing changed", with(0, 0, {})},
+    };
+    for (Case const& c : cases) {
+        Blocks edited;
+        edited.update(before.root());
+        edited.update(c.after);
+        Blocks whole;
+        whole.update(c.after);
+        ASSERT_EQ(edited.size(), whole.size()) << c.name;
+        EXPECT_EQ(edited.trailing_space, whole.trailing_space) << c.name;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(edited[i].node, whole[i].node) << c.name << ", block " << i;
+            EXPECT_EQ(edited[i].start, whole[i].start) << c.name << ", block " << i;
+            EXPECT_EQ(edited[i].containers, whole[i].containers) << c.name << ", block " << i;
+            EXPECT_EQ(edited[i].space_before, whole[i].space_before) << c.name << ", block " << i;
+            EXPECT_EQ(edited[i].kind, whole[i].kind) << c.name << ", block " << i;
+            EXPECT_EQ(edited[i].marker, whole[i].marker) << c.name << ", block " << i;
+            EXPECT_EQ(edited[i].text.view(), whole[i].text.view()) << c.name << ", block " << i;
+        }
+        // And the next edit, on top of this one, still lines up with the page.
+        Node const again = Node::with_child(c.after, 0, paragraph("first again")).value();
+        edited.update(again);
+        Blocks whole_again;
+        whole_again.update(again);
+        ASSERT_EQ(edited.size(), whole_again.size()) << c.name;
+        for (std::size_t i = 0; i < whole_again.size(); ++i) {
+            EXPECT_EQ(edited[i].start, whole_again[i].start) << c.name << ", then block " << i;
+            EXPECT_EQ(edited[i].space_before, whole_again[i].space_before) << c.name << ", then block " << i;
+        }
+    }
+}
+
 TEST(Blocks, MisspellingsSurviveOnlyWhileTheirWordIsUnchanged)
 {
     struct Case {

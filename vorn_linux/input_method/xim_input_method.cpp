@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 #include <xcb-imdkit/encoding.h>
@@ -126,6 +127,10 @@ std::unique_ptr<XimConnection> XimConnection::open(xcb_connection_t* connection,
     if (!name) {
         return nullptr;
     }
+    // The converter's tables are the process's and start empty: a server that speaks COMPOUND_TEXT
+    // rather than UTF-8 would otherwise crash the converter with its first composing text.
+    static std::once_flag converter_tables;
+    std::call_once(converter_tables, [] { xcb_compound_text_init(); });
     std::unique_ptr<XimConnection> xim(new XimConnection());
     xim->im_ = xcb_xim_create(connection, screen, name->c_str());
     if (!xim->im_) {

@@ -60,6 +60,29 @@ std::uint8_t XTestInput::keycode_of(std::uint32_t keysym)
     return found;
 }
 
+ScreenPixels XTestInput::read_screen(vorn::Bounds<vorn::Pixels> area)
+{
+    auto const x = static_cast<std::int16_t>(area.origin.x.value);
+    auto const y = static_cast<std::int16_t>(area.origin.y.value);
+    auto const width = static_cast<std::uint16_t>(area.size.width.value);
+    auto const height = static_cast<std::uint16_t>(area.size.height.value);
+    auto* image = xcb_get_image_reply(
+        connection_, xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, x, y, width, height, ~0u), nullptr);
+    ScreenPixels pixels;
+    // 32 bits a pixel, blue, green, red and padding, on the little-endian servers the tests start.
+    if (image && xcb_get_image_data_length(image) >= int(width) * int(height) * 4) {
+        std::uint8_t const* data = xcb_get_image_data(image);
+        pixels.width = width;
+        pixels.height = height;
+        pixels.rgb.resize(std::size_t(width) * height);
+        for (std::size_t i = 0; i < pixels.rgb.size(); ++i) {
+            pixels.rgb[i] = std::uint32_t(data[i * 4 + 2]) << 16 | std::uint32_t(data[i * 4 + 1]) << 8 | data[i * 4];
+        }
+    }
+    std::free(image);
+    return pixels;
+}
+
 void XTestInput::fake(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y)
 {
     // Motion is absolute, relative to the root; the other events happen where the pointer is.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "vorn/app/app.h"
 #include "vorn/base/runtime.h"
@@ -41,6 +42,14 @@ inline constexpr std::uint32_t end = 0xff57;
 inline constexpr std::uint32_t control = 0xffe3;
 }  // namespace keysym
 
+// Pixels read back from the screen, as 0xRRGGBB, row by row.
+struct ScreenPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+    std::uint32_t at(int x, int y) const { return rgb[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
 // The pointer and keyboard of the X server, driven as the writer would.
 class XTestInput {
 public:
@@ -56,6 +65,8 @@ public:
     void tap(std::uint8_t keycode);
     // The key that types `keysym` on the server's keymap, 0 when none does.
     std::uint8_t keycode_of(std::uint32_t keysym);
+    // What the screen shows in `area` (root coordinates); empty when it cannot be read.
+    ScreenPixels read_screen(vorn::Bounds<vorn::Pixels> area);
 
 private:
     void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0);

@@ -10,10 +10,6 @@
 
 extern char** environ;
 
-// xcb-imdkit keeps each forwarded key event and the connection's own records past the connection's
-// end; those are its leaks, not ours. Every test binary that talks to the server links this file.
-extern "C" char const* __lsan_default_suppressions() { return "leak:libxcb-imdkit.so\n"; }
-
 namespace vorn_linux::testing {
 
 namespace fs = std::filesystem;

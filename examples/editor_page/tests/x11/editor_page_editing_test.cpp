@@ -1,10 +1,13 @@
 // The writer's editing in the editor's window on an X server of the test's own, through XTEST:
 // typing with a Markdown heading shortcut, Enter and Backspace, undo and redo, pasting what another
 // program put on the clipboard and copying for another program to read (both with xclip), and a
-// right click on a misspelled word whose first guess, chosen from the menu, corrects it.
+// right click on a misspelled word whose first guess, chosen from the menu, corrects it; and
+// composition through an input method server, marked while composing, typed once and undone as one
+// step.
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -17,6 +20,7 @@
 #include "ui/init.h"
 #include "vorn/window/window.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
+#include "vorn_linux/tests/x11/xim_server.h"
 
 namespace editor_page {
 namespace {
@@ -190,6 +194,109 @@ TEST(EditorPage, TypingUndoClipboardAndACorrectionFromTheMenu)
     EXPECT_EQ(seen.copied, "Note and more");
     EXPECT_TRUE(seen.menu_open);
     EXPECT_EQ(seen.corrected, "the");
+}
+
+struct Composed {
+    bool drawn = false;
+    std::string while_composing;
+    bool marked = false;
+    std::string committed;
+    std::size_t entries_added = 0;
+    bool typing_entry = false;
+    std::string after_undo;
+    std::vector<std::string> commits;
+};
+
+vorn::Task<void> compose(vorn::AsyncApp cx, Opened opened, XTestInput keys, vorn_linux::testing::XimServer const& ime, Composed& seen)
+{
+    auto editor = [&](auto f) { return cx.update([&](vorn::App& app) { return f(opened.editor.read(app)); }); };
+    auto settle = [&]() -> vorn::Task<void> { co_await cx.background_executor().timer(250ms); };
+    auto last_text = [&] {
+        return editor([](editor::Editor const& e) { return std::string(e.blocks.blocks.back().text.view()); }).value_or("");
+    };
+    auto entries = [&] { return editor([](editor::Editor const& e) { return e.history.undo.size(); }).value_or(0); };
+    seen.drawn = co_await examples::testing::wait_until(
+        cx, [&] { return editor([](editor::Editor const& e) { return e.frame && !e.frame->placed.empty(); }).value_or(false); },
+        20s);
+    if (!seen.drawn) {
+        co_return;
+    }
+    co_await settle();
+
+    // A new paragraph at the page's end; far enough from it that the composition is its own step.
+    keys.key(control_keycode, true);
+    keys.tap(keys.keycode_of(keysym::end));
+    keys.key(control_keycode, false);
+    keys.tap(return_keycode);
+    co_await cx.background_executor().timer(700ms);
+    std::size_t const before = entries();
+
+    // The server reads "kana" as か, then な: each reading replaces the marked text on the page.
+    for (char key : {'k', 'a', 'n', 'a'}) {
+        keys.tap(keys.keycode_of(std::uint32_t(key)));
+        co_await cx.background_executor().timer(60ms);
+    }
+    // Long limits: a sanitised build on a loaded machine can take seconds for the keys' round trips.
+    (void)co_await examples::testing::wait_until(cx, [&] { return last_text() == "かな"; }, 10s);
+    seen.while_composing = last_text();
+    seen.marked = editor([](editor::Editor const& e) { return e.marked_range.has_value(); }).value_or(false);
+    co_await settle();
+    keys.tap(return_keycode);
+    (void)co_await examples::testing::wait_until(
+        cx,
+        [&] {
+            return !ime.commits().empty() &&
+                   !editor([](editor::Editor const& e) { return e.marked_range.has_value(); }).value_or(true);
+        },
+        10s);
+    co_await settle();
+    seen.committed = last_text();
+    seen.entries_added = entries() - before;
+    seen.typing_entry = editor([](editor::Editor const& e) {
+                            return !e.history.undo.empty() && e.history.undo.back().kind == editor::commands::HistoryKind::Typing;
+                        }).value_or(false);
+    seen.commits = ime.commits();
+
+    co_await cx.background_executor().timer(700ms);
+    keys.key(control_keycode, true);
+    keys.tap(keys.keycode_of('z'));
+    keys.key(control_keycode, false);
+    (void)co_await examples::testing::wait_until(cx, [&] { return last_text() != "かな"; }, 10s);
+    co_await settle();
+    seen.after_undo = last_text();
+}
+
+TEST(EditorPage, ComposedTextIsMarkedThenTypedOnceAndUndoneAsOneStep)
+{
+    vorn_linux::testing::PrivateXServer server("1000x760x24");
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    ui::register_actions();
+    editor::register_actions();
+    vorn_linux::testing::XimServer ime(server.display(), {{"k", "k"}, {"ka", "か"}, {"kan", "かn"}, {"kana", "かな"}});
+    ASSERT_TRUE(ime.open()) << "the test's input method server did not start";
+    // The platform looks for its input method once, when it starts.
+    ::setenv("XMODIFIERS", vorn_linux::testing::XimServer::modifiers, 1);
+    Composed seen;
+    bool const driven = examples::testing::run_driven(server, [&](vorn::App& app, XTestInput keys) -> std::optional<examples::testing::Drive> {
+        ui::init(app);
+        auto opened = open(app, {{vorn::px(0), vorn::px(0)}, {vorn::px(900), vorn::px(700)}}, sample_page());
+        if (!opened) {
+            ADD_FAILURE() << opened.error().chain_text();
+            return std::nullopt;
+        }
+        return [&seen, &ime, opened = *opened, keys](vorn::AsyncApp cx) { return compose(std::move(cx), opened, keys, ime, seen); };
+    });
+    ::unsetenv("XMODIFIERS");
+    ASSERT_TRUE(driven);
+    ASSERT_TRUE(seen.drawn) << "the page was never drawn";
+
+    EXPECT_EQ(seen.while_composing, "かな");
+    EXPECT_TRUE(seen.marked) << "the composing text is marked on the page";
+    EXPECT_EQ(seen.committed, "かな") << "the commit replaced the marked text, typed once";
+    EXPECT_EQ(seen.commits, (std::vector<std::string>{"かな"}));
+    EXPECT_EQ(seen.entries_added, 1u);
+    EXPECT_TRUE(seen.typing_entry);
+    EXPECT_EQ(seen.after_undo, "") << "one undo takes the whole composition away";
 }
 
 }  // namespace
