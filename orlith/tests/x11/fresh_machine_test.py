@@ -18,7 +18,6 @@ CASE "offline_quit": the service goes away while the writer types; SIGTERM still
 the closing bound has passed, with the edits kept on this computer.
 """
 
-import ctypes
 import glob
 import os
 import re
@@ -31,6 +30,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "vorn_linux", "tests", "x11"))
+from desktop import Xtest, ends_with_test, start_x_server  # noqa: E402
+
 failures = []
 
 
@@ -39,29 +41,6 @@ def check(condition, what):
         failures.append(what)
         print(f"FAIL: {what}", flush=True)
     return condition
-
-
-def ends_with_test():
-    """In a child before it runs: it is sent SIGTERM when the test's process ends, however that
-    ends, so that no server outlives a test that crashed."""
-    pr_set_pdeathsig = 1
-    ctypes.CDLL(None).prctl(pr_set_pdeathsig, signal.SIGTERM)
-
-
-def start_x_server():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=ends_with_test)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            raise RuntimeError("Xvfb did not start")
-        number += chunk
-    os.close(read_end)
-    return server, f":{number.decode().strip()}"
 
 
 def start_session_bus(directory, env):
@@ -127,85 +106,13 @@ def free_port():
         return s.getsockname()[1]
 
 
-class Xtest:
-    """Keys and pointer through the XTEST extension of the test's X server."""
-
-    def __init__(self, display):
-        self.x11 = ctypes.CDLL("libX11.so.6")
-        self.xtst = ctypes.CDLL("libXtst.so.6")
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XStringToKeysym.restype = ctypes.c_ulong
-        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.x11.XKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int]
-        self.x11.XKeycodeToKeysym.restype = ctypes.c_ulong
-        self.x11.XFlush.argtypes = [ctypes.c_void_p]
-        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x11.XGetImage.restype = ctypes.c_void_p
-        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                                   ctypes.c_ulong]
-        self.display = self.x11.XOpenDisplay(display.encode())
-        if not self.display:
-            raise RuntimeError("no X connection")
-        self.shift = self.code("Shift_L")
-        self.control = self.code("Control_L")
-
-    def code(self, name):
-        return self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
-
-    def tap(self, code, held=()):
-        for modifier in held:
-            self.xtst.XTestFakeKeyEvent(self.display, modifier, 1, 0)
-        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
-        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
-        for modifier in reversed(held):
-            self.xtst.XTestFakeKeyEvent(self.display, modifier, 0, 0)
-        self.x11.XFlush(self.display)
-
-    def key(self, name, held=()):
-        self.tap(self.code(name), held)
-
-    def type(self, text):
-        names = {" ": "space", ".": "period", "@": "at", ",": "comma", "-": "minus", "'": "apostrophe"}
-        for c in text:
-            keysym = self.x11.XStringToKeysym(names.get(c, c).encode())
-            code = self.x11.XKeysymToKeycode(self.display, keysym)
-            shifted = self.x11.XKeycodeToKeysym(self.display, code, 0) != keysym
-            self.tap(code, (self.shift,) if shifted else ())
-            time.sleep(0.04)
-
-    def drawn_at(self, x, y):
-        """Whether anything but the bare root (black) shows at a point of the screen."""
-        all_planes, z_pixmap = 0xFFFFFFFF, 2
-        image = self.x11.XGetImage(self.display, self.x11.XDefaultRootWindow(self.display), x, y, 1, 1, all_planes,
-                                   z_pixmap)
-        if not image:
-            return False
-        # XImage: four ints, then the data pointer; a 24-bit screen keeps 32 bits a pixel.
-        data = ctypes.cast(image + 16, ctypes.POINTER(ctypes.c_void_p)).contents.value
-        return ctypes.string_at(data, 3) != b"\0\0\0"
-
-    def click_at(self, x, y):
-        self.xtst.XTestFakeMotionEvent(self.display, 0, int(x), int(y), 0)
-        self.x11.XFlush(self.display)
-        time.sleep(0.15)
-        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
-        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
-        self.x11.XFlush(self.display)
-
-
 class Session:
     """The machine the writer sits at: X server, session bus, keyring, and the two programs."""
 
     def __init__(self, orlith, standin):
         self.orlith, self.standin = orlith, standin
         self.directory = tempfile.mkdtemp(prefix="orlith-fresh-")
-        self.server, self.display = start_x_server()
+        self.server, self.display = start_x_server("1600x1000")
         runtime = os.path.join(self.directory, "run")
         os.makedirs(runtime, mode=0o700)
         env = dict(os.environ)

@@ -11,7 +11,6 @@ CASE is "screen_reader" (the whole conversation) or "no_bus" (a desktop without 
 bus: the window still works and says so once).
 """
 
-import ctypes
 import os
 import shutil
 import signal
@@ -20,6 +19,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "x11"))
+from desktop import Xtest, start_x_server  # noqa: E402
+
 failures = []
 
 
@@ -27,22 +29,6 @@ def check(condition, what):
     if not condition:
         failures.append(what)
         print(f"FAIL: {what}", flush=True)
-
-
-def start_x_server():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            raise RuntimeError("Xvfb did not start")
-        number += chunk
-    os.close(read_end)
-    return server, f":{number.decode().strip()}"
 
 
 def start_session_bus(directory):
@@ -67,56 +53,6 @@ def start_session_bus(directory):
                               "--print-pid=1"], capture_output=True, text=True, check=True)
     address, pid = started.stdout.split("\n")[:2]
     return address.strip(), int(pid)
-
-
-class Xtest:
-    """Keys and pointer through the XTEST extension of the test's X server."""
-
-    def __init__(self, display):
-        self.x11 = ctypes.CDLL("libX11.so.6")
-        self.xtst = ctypes.CDLL("libXtst.so.6")
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XStringToKeysym.restype = ctypes.c_ulong
-        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.x11.XFlush.argtypes = [ctypes.c_void_p]
-        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x11.XGetImage.restype = ctypes.c_void_p
-        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                                   ctypes.c_ulong]
-        self.display = self.x11.XOpenDisplay(display.encode())
-        if not self.display:
-            raise RuntimeError("no X connection")
-
-    def key(self, name):
-        code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
-        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
-        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
-        self.x11.XFlush(self.display)
-
-    def type(self, text):
-        for c in text:
-            self.key("space" if c == " " else c)
-            time.sleep(0.05)
-
-    def move(self, x, y):
-        self.xtst.XTestFakeMotionEvent(self.display, 0, x, y, 0)
-        self.x11.XFlush(self.display)
-
-    def pixel(self, x, y):
-        """The colour at a point of the screen, as 0xRRGGBB."""
-        all_planes = 0xFFFFFFFF
-        z_pixmap = 2
-        image = self.x11.XGetImage(self.display, self.x11.XDefaultRootWindow(self.display), x, y, 1, 1,
-                                   all_planes, z_pixmap)
-        # XImage: four ints, then the data pointer; a 24-bit screen keeps 32 bits a pixel, BGRX.
-        data = ctypes.cast(image + 16, ctypes.POINTER(ctypes.c_void_p)).contents.value
-        b, g, r = ctypes.string_at(data, 3)
-        return (r << 16) | (g << 8) | b
 
 
 def environment_for(display, bus_address, runtime_dir):
