@@ -98,13 +98,7 @@ protected:
     template <typename P>
     bool run_until(P done)
     {
-        for (int turn = 0; turn < 20000 && !done(); ++turn) {
-            cx.run_until_parked();
-            if (!done()) {
-                std::this_thread::sleep_for(1ms);
-            }
-        }
-        return done();
+        return cx.run_until(done);
     }
     bool settled() { return run_until([&] { return !state().busy(); }); }
     void type(vorn::Entity<ui::text_field::TextField> const& field, std::string_view text)

@@ -89,13 +89,7 @@ protected:
     template <typename P>
     bool run_until(P done)
     {
-        for (int turn = 0; turn < 20000 && !done(); ++turn) {
-            cx.run_until_parked();
-            if (!done()) {
-                std::this_thread::sleep_for(1ms);
-            }
-        }
-        return done();
+        return cx.run_until(done);
     }
     bool idle_again()
     {

@@ -99,17 +99,10 @@ protected:
         return std::holds_alternative<S>(cx->update([&](vorn::App& app) -> Screen const& { return app.read_entity(*main).screen(); }));
     }
 
-    // Replies come from the runtime's worker, so the test gives them a little time between turns.
     template <typename P>
     bool run_until(P done)
     {
-        for (int turn = 0; turn < 5000 && !done(); ++turn) {
-            cx->run_until_parked();
-            if (!done()) {
-                std::this_thread::sleep_for(1ms);
-            }
-        }
-        return done();
+        return cx->run_until(done, 5000);
     }
 
     // The platform's credential operations, run to their end.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 #include "vorn/app/app.h"
 #include "vorn/application/test_platform.h"
@@ -42,6 +44,20 @@ public:
     }
 
     void run_until_parked() { dispatcher_->run_until_parked(); }
+    // Runs the main thread's queue until `done()` holds or about `turns` milliseconds have passed,
+    // and answers whether it holds: replies that come from other threads (I/O workers, a server on
+    // loopback) need real time between turns, which the fake clock cannot give.
+    template <typename P>
+    bool run_until(P&& done, int turns = 20000)
+    {
+        for (int turn = 0; turn < turns && !done(); ++turn) {
+            run_until_parked();
+            if (!done()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        return done();
+    }
     void advance_clock(Duration duration) { dispatcher_->advance_clock(duration); }
 
     runtime::TestDispatcher& dispatcher() { return *dispatcher_; }

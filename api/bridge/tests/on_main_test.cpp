@@ -20,20 +20,6 @@ struct Page {
     std::string title;
 };
 
-// Runs the main thread's queue until `done()` holds: replies come from runtime workers, so the test
-// gives them a little time between turns.
-template <typename P>
-bool run_until(vorn::TestAppContext& cx, P done)
-{
-    for (int turn = 0; turn < 20000 && !done(); ++turn) {
-        cx.run_until_parked();
-        if (!done()) {
-            std::this_thread::sleep_for(1ms);
-        }
-    }
-    return done();
-}
-
 TEST(OnMain, AValueFinishedOnAnotherThreadResumesTheTaskOnTheMainThread)
 {
     vorn::TestAppContext cx;
@@ -81,7 +67,7 @@ TEST(OnMain, AnOperationThatEndsWithoutAValueIsAJoinFailure)
                 .spawn([&, call = c.start()]() mutable -> vorn::Task<void> { seen = co_await api::joined(std::move(call)); })
                 .detach();
         });
-        ASSERT_TRUE(run_until(cx, [&] { return seen.has_value(); })) << c.what;
+        ASSERT_TRUE(cx.run_until([&] { return seen.has_value(); })) << c.what;
         ASSERT_FALSE(*seen) << c.what;
         EXPECT_EQ(fmt::format("{}", seen->error()), "the task on the I/O runtime ended without a result");
     }
@@ -157,7 +143,7 @@ TEST_F(OnMainAgainstTheService, ARequestStartedOnTheRuntimeReturnsItsRecordToThe
             .spawn([&, task = std::move(task)]() mutable -> vorn::Task<void> { seen = co_await std::move(task); })
             .detach();
     });
-    ASSERT_TRUE(run_until(cx, [&] { return seen.has_value(); }));
+    ASSERT_TRUE(cx.run_until([&] { return seen.has_value(); }));
     EXPECT_TRUE(started_on_worker);
     ASSERT_TRUE(*seen);
     ASSERT_TRUE(**seen) << (*seen)->error().debug();
@@ -184,7 +170,7 @@ TEST_F(OnMainAgainstTheService, ATaskDroppedWhileItsRequestIsInFlightNeverSeesTh
             resumed = true;
         });
     });
-    ASSERT_TRUE(run_until(cx, [&] { return !service->requests_to("GET", "/api/v1/me/profile").empty(); }));
+    ASSERT_TRUE(cx.run_until([&] { return !service->requests_to("GET", "/api/v1/me/profile").empty(); }));
     { auto gone = std::move(task); }
 
     ASSERT_TRUE(api::wait(client->newsletter(token)));

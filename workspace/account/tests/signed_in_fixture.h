@@ -46,18 +46,10 @@ protected:
         return connection::Connection(std::move(client), std::move(signed_in), std::nullopt);
     }
 
-    // Runs the main thread's queue until `done()` holds; replies come from the runtime's worker, so
-    // the test gives them a little time between turns.
     template <typename P>
-    bool run_until(P done)
+    bool run_until(P done, int turns = 10000)
     {
-        for (int turn = 0; turn < 10000 && !done(); ++turn) {
-            cx->run_until_parked();
-            if (!done()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
-        return done();
+        return cx->run_until(done, turns);
     }
 
     // Lets the main thread run for `period`, for what must not happen.
