@@ -31,10 +31,10 @@ struct Animation {
     Duration duration{};
     // Starts over instead of ending.
     bool repeats = false;
+    EasingFn easing;
     // Plays even when the application asks for reduced motion: for brief motion that is itself the
     // answer, such as a field shaking its head at a rejected entry.
     bool ignores_reduced_motion = false;
-    EasingFn easing;
 
     // Plays once, linearly.
     static Animation make(Duration duration);
