@@ -562,10 +562,14 @@ TEST_F(RenameTest, ANewTitleShowsAtOnceIsSentTrimmedAndKept)
 {
     ASSERT_TRUE(start("project-salt-road"));
     type("  The Long Road ");
-    key("enter");
-    EXPECT_EQ(title_of("project-salt-road"), "The Long Road") << "shown before the service answers";
-    EXPECT_TRUE(saving());
-    EXPECT_EQ(focused(), sidebar->id());
+    {
+        // The service cannot answer while the test holds it, so the rename is seen in flight.
+        auto held = service->lock();
+        key("enter");
+        EXPECT_EQ(title_of("project-salt-road"), "The Long Road") << "shown before the service answers";
+        EXPECT_TRUE(saving());
+        EXPECT_EQ(focused(), sidebar->id());
+    }
     ASSERT_TRUE(run_until([&] { return !saving(); }));
 
     auto const sent = service->requests_to("PATCH", "/api/v1/projects/project-salt-road");
