@@ -31,7 +31,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "vorn_linux", "tests", "x11"))
-from desktop import Xtest, ends_with_test, start_x_server  # noqa: E402
+from desktop import Xtest, ends_with_test, start_x_server, write_session_bus_config  # noqa: E402
 
 failures = []
 
@@ -44,23 +44,8 @@ def check(condition, what):
 
 
 def start_session_bus(directory, env):
-    # The standard service folder lets the bus start the accessibility bus launcher on demand, as
-    # a desktop session does; the keyring is started by the test itself, unlocked.
-    config = os.path.join(directory, "session.conf")
-    with open(config, "w") as out:
-        out.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir={directory}</listen>
-  <servicedir>/usr/share/dbus-1/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-""")
+    # The keyring is started by the test itself, unlocked.
+    config = write_session_bus_config(directory)
     # The services it starts get its environment: the test's home, so that the accessibility bus's
     # socket (under the home's cache) is the test's own.
     bus = subprocess.Popen(["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"], env=env,

@@ -20,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "x11"))
-from desktop import Xtest, start_x_server  # noqa: E402
+from desktop import Xtest, start_x_server, write_session_bus_config  # noqa: E402
 
 failures = []
 
@@ -32,23 +32,7 @@ def check(condition, what):
 
 
 def start_session_bus(directory):
-    # The standard service directory lets the bus start at-spi's bus launcher when asked for the
-    # accessibility bus, as a desktop session does.
-    config = os.path.join(directory, "session.conf")
-    with open(config, "w") as out:
-        out.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir={directory}</listen>
-  <servicedir>/usr/share/dbus-1/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-""")
+    config = write_session_bus_config(directory)
     started = subprocess.run(["dbus-daemon", f"--config-file={config}", "--fork", "--print-address=1",
                               "--print-pid=1"], capture_output=True, text=True, check=True)
     address, pid = started.stdout.split("\n")[:2]

@@ -32,6 +32,27 @@ def start_x_server(size="1024x768"):
     return server, f":{number.decode().strip()}"
 
 
+def write_session_bus_config(directory):
+    """A session bus configuration listening in `directory`. The standard service folder lets the
+    bus start the accessibility bus launcher on demand, as a desktop session does."""
+    config = os.path.join(directory, "session.conf")
+    with open(config, "w") as out:
+        out.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={directory}</listen>
+  <servicedir>/usr/share/dbus-1/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+""")
+    return config
+
+
 class Xtest:
     """Keys and pointer through the XTEST extension of the test's X server."""
 
