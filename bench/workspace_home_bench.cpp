@@ -1,6 +1,6 @@
-// The library home on the CPU with a thousand projects, a hundred of them pinned: a whole frame
-// laid out, prepainted and painted into the scene at the top, and after scrolling into the middle
-// of the continue-writing rows.
+// The library home on the CPU with a thousand projects, a hundred of them pinned, and the project
+// sidebar of a project of a thousand pages read from the stand-in: a whole frame laid out,
+// prepainted and painted into the scene at the top, and after scrolling into the middle.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "bench/kit_screen.h"
+#include "bench/library_seed.h"
+#include "bench/signed_in_service.h"
+#include "editor/init.h"
 #include "workspace/home/home.h"
+#include "workspace/workspace.h"
 
 namespace {
 
@@ -78,5 +82,84 @@ void BM_HomeFrameScrolled(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HomeFrameScrolled)->Unit(benchmark::kMillisecond);
+
+// The workspace over the stand-in's large library, its sidebar showing the pages of the project
+// with a thousand of them.
+struct ProjectSidebar {
+    ProjectSidebar()
+        : screen([this](vorn::Window& window, vorn::App& app) {
+              auto column = vorn::div().w(vorn::rems(18)).h_full().flex().flex_col();
+              if (workspace) {
+                  column = std::move(column).child(workspace->update(app, [&](workspace::Workspace& w, vorn::Context<workspace::Workspace>& cx) {
+                      return w.render_project_nav(bench::first_project, window, cx);
+                  }));
+              }
+              return vorn::into_any_element(vorn::div().size_full().flex().child(std::move(column)));
+          })
+    {
+        {
+            auto lock = service.service->lock();
+            bench::seed_large_library(service.library());
+        }
+        screen.cx.update([&](vorn::App& app) {
+            app.set_global(api::GlobalRuntime{*service.runtime});
+            editor::init(app);
+        });
+        auto connection = service.connect();
+        screen.with_window([&](vorn::Window& window, vorn::App& app) {
+            workspace = app.new_entity<workspace::Workspace>([&](vorn::Context<workspace::Workspace>& cx) {
+                return workspace::Workspace::create(connection, workspace::local::LocalStore::closed(util::SharedString("benchmark")), window, cx);
+            });
+        });
+        auto const library = bench::state_of(screen.cx, *workspace).library();
+        listed = screen.cx.run_until([&] { return bench::state_of(screen.cx, library).projects().known() != nullptr; });
+        screen.cx.update_entity(library, [](workspace::library::Library& l, vorn::Context<workspace::library::Library>& cx) {
+            l.open_project(bench::first_project, std::nullopt, cx);
+        });
+        listed = listed && screen.cx.run_until([&] {
+            auto const& open = bench::state_of(screen.cx, library).open();
+            auto const* pages = open ? open->pages.known() : nullptr;
+            return pages && pages->size() == 1000;
+        });
+        screen.draw();
+    }
+    ~ProjectSidebar() { workspace.reset(); }
+
+    bench::SignedInService service;
+    std::optional<vorn::Entity<workspace::Workspace>> workspace;
+    bench::Screen screen;
+    bool listed = false;
+};
+
+void BM_ProjectSidebarThousandPages(benchmark::State& state)
+{
+    ProjectSidebar sidebar;
+    if (!sidebar.listed) {
+        state.SkipWithError("the stand-in's 1,000 pages did not arrive");
+        return;
+    }
+    for (auto _ : state) {
+        sidebar.screen.draw();
+    }
+}
+BENCHMARK(BM_ProjectSidebarThousandPages)->Unit(benchmark::kMillisecond);
+
+// Each frame follows a scroll of a row and a half somewhere in the middle of the pages.
+void BM_ProjectSidebarScrolled(benchmark::State& state)
+{
+    ProjectSidebar sidebar;
+    if (!sidebar.listed) {
+        state.SkipWithError("the stand-in's 1,000 pages did not arrive");
+        return;
+    }
+    auto scroll = bench::state_of(sidebar.screen.cx, *sidebar.workspace).pages_scroll();
+    float const middle = scroll.max_offset().height.value / 2;
+    int step = 0;
+    for (auto _ : state) {
+        scroll.set_offset({vorn::px(0.0f), vorn::px(-(middle + static_cast<float>(step++ % 40) * 48.0f))});
+        sidebar.screen.draw();
+    }
+}
+BENCHMARK(BM_ProjectSidebarScrolled)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -46,6 +46,11 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
     subscriptions.push_back(cx.observe(
         account, [](Workspace&, vorn::Entity<account::Account> const&, vorn::Context<Workspace>& cx) { cx.notify(); }));
 
+    auto transfers = cx.new_entity<transfers::Transfers>(
+        [&](vorn::Context<transfers::Transfers>& c) { return transfers::Transfers(connection, c.focus_handle()); });
+    subscriptions.push_back(cx.observe(
+        transfers, [](Workspace&, vorn::Entity<transfers::Transfers> const&, vorn::Context<Workspace>& cx) { cx.notify(); }));
+
     auto focus = cx.focus_handle();
     if (auto* input = window.input()) {
         input->focus(focus, cx);
@@ -65,6 +70,7 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
         // Only a choice an earlier start could not send is kept; it is sent again now.
         workspace.newsletter_task_ = newsletter_signup::subscribe(connection, local, std::move(*pending), true, cx);
     }
+    workspace.transfers_ = std::move(transfers);
     workspace.subscriptions_ = std::move(subscriptions);
     return workspace;
 }

@@ -24,6 +24,7 @@
 #include "workspace/local/local_store.h"
 #include "workspace/menus/owner.h"
 #include "workspace/menus/transfers_lock.h"
+#include "workspace/transfers/transfers.h"
 #include "workspace/navigation/history.h"
 #include "workspace/previews/previews.h"
 #include "workspace/page_contents/page_contents.h"
@@ -139,7 +140,7 @@ public:
     // Why imports and exports cannot start now, if they cannot; asks the service again when its
     // last answer is a minute old.
     std::optional<std::string_view> transfers_lock(vorn::Context<Workspace>& cx);
-    menus::TransferAvailability const& transfer_availability() const { return transfers_; }
+    vorn::Entity<transfers::Transfers> const& transfers() const { return *transfers_; }
     // Tells the open page whether its options popup is open, so its button shows pressed.
     void show_options_open(bool open, vorn::Context<Workspace>& cx);
 
@@ -211,6 +212,7 @@ public:
     connection::Connection const& connection() const { return connection_; }
     local::LocalStore const& local() const { return local_; }
     vorn::FocusHandle const& focus_handle() const { return focus_handle_; }
+    vorn::ScrollHandle const& pages_scroll() const { return pages_scroll_; }
     std::optional<search::Reveal> const& reveal() const { return reveal_; }
     std::optional<unopened::Unopened> const& unopened() const { return unopened_; }
     // The drafts of the unlisted pages shown with a page's notice.
@@ -311,8 +313,8 @@ private:
     ui::menu_slot::MenuSlot<menus::MenuOwner> menu_slot_;
     std::optional<OpenFeedback> feedback_;
     std::optional<OpenSearch> search_;
-    menus::TransferAvailability transfers_;
-    std::optional<vorn::Task<void>> transfers_read_;
+    // Made with the workspace, in `create`.
+    std::optional<vorn::Entity<transfers::Transfers>> transfers_;
     // The sidebars' lists keep their scroll between frames.
     vorn::ScrollHandle pages_scroll_;
     vorn::ScrollHandle recent_scroll_;

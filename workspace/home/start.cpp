@@ -6,6 +6,7 @@
 #include "ui/vael_target.h"
 #include "workspace/home/home.h"
 #include "workspace/home/text.h"
+#include "workspace/menus/transfers_lock.h"
 
 namespace workspace::home {
 
@@ -14,7 +15,6 @@ namespace {
 using vorn::px;
 using vorn::rems;
 
-constexpr std::string_view transfers_notice = "Document transfers temporarily unavailable";
 constexpr std::string_view kept_sentence = "Showing your library as this computer last kept it.";
 
 // Runs `action` on a primary press of `element`.
@@ -111,7 +111,7 @@ vorn::AnyElement render_start_writing(bool transfers_available, HomeHandlers con
                                     handlers.new_project);
     std::optional<util::SharedString> notice;
     if (!transfers_available) {
-        notice = util::SharedString(transfers_notice);
+        notice = util::SharedString(menus::transfers_notice);
     }
     auto import = pressed_does(start_action("start-import", ui::icon::IconName::DocumentImport, "Import manuscript",
                                             "Bring in a DOCX, Markdown, or text file.", std::move(notice), app),

@@ -59,9 +59,10 @@ vorn::AnyElement Workspace::render_library_home(vorn::Window& window, vorn::Cont
     }
     facts.recent = library.recent_projects();
     facts.menu_project = home::open_project_menu_of(*this);
-    // Which transfers the service offers is not read in this build, so they are never known to
-    // be available.
-    facts.transfers_available = false;
+    // The start cards say whether an import can start now; they ask the service again as the
+    // menus that offer transfers do, once the last answer is a minute old.
+    bool const start_cards = facts.projects_known && facts.recent.empty();
+    facts.transfers_available = start_cards ? !transfers_lock(cx).has_value() : cx.read_entity(*transfers_).available();
     facts.now = now;
     facts.anchors = anchors_;
     facts.scroll = home_scroll_;

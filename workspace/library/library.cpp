@@ -114,31 +114,42 @@ void Library::open_listing(ProjectId project, vorn::Task<void> request, WantedPa
     open_ = OpenProject{std::move(listed), std::move(project), std::move(wanted)};
 }
 
+PageChoice choose_page(std::span<Page const> list, WantedPage const& wanted, std::optional<PageId> const& last_opened,
+                       bool still_listing)
+{
+    if (std::holds_alternative<LastOpened>(wanted)) {
+        if (list.empty()) {
+            return {};
+        }
+        if (last_opened) {
+            if (auto last = std::ranges::find(list, *last_opened, &Page::id); last != list.end()) {
+                return {&*last};
+            }
+        }
+        return {&list.front()};
+    }
+    if (auto const* given = std::get_if<Given>(&wanted)) {
+        if (auto found = std::ranges::find(list, given->page, &Page::id); found != list.end()) {
+            return {&*found};
+        }
+        return {nullptr, !still_listing};
+    }
+    return {};
+}
+
 void Library::open_listed_page(vorn::Context<Library>& cx)
 {
     if (!open_ || open_->pages.state == remote::State::Unknown) {
         return;
     }
-    auto const& list = open_->pages.list;
+    auto const* project = listed(open_->project);
+    auto const choice = choose_page(open_->pages.list, open_->wanted, project ? project->last_opened_page_id : std::nullopt,
+                                    open_->pages.asking.is_running());
     std::optional<LibraryEvent> outcome;
-    if (std::holds_alternative<LastOpened>(open_->wanted)) {
-        if (list.empty()) {
-            return;
-        }
-        auto const* project = listed(open_->project);
-        auto chosen = list.begin();
-        if (project && project->last_opened_page_id) {
-            if (auto last = std::ranges::find(list, *project->last_opened_page_id, &Page::id); last != list.end()) {
-                chosen = last;
-            }
-        }
-        outcome = PageChosen{*chosen};
-    } else if (auto const* given = std::get_if<Given>(&open_->wanted)) {
-        if (auto found = std::ranges::find(list, given->page, &Page::id); found != list.end()) {
-            outcome = PageChosen{*found};
-        } else if (!open_->pages.asking.is_running()) {
-            outcome = PageMissing{open_->project, given->page};
-        }
+    if (choice.chosen) {
+        outcome = PageChosen{*choice.chosen};
+    } else if (choice.missing) {
+        outcome = PageMissing{open_->project, std::get<Given>(open_->wanted).page};
     }
     if (outcome) {
         open_->wanted = NothingWanted{};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,6 +43,15 @@ struct Given {
     bool operator==(Given const&) const = default;
 };
 using WantedPage = std::variant<NothingWanted, LastOpened, Given>;
+
+// The page a listing opens for `wanted`: the one chosen, or `missing` when a given page is not in
+// a listing that is done; neither while the listing cannot tell yet.
+struct PageChoice {
+    Page const* chosen = nullptr;
+    bool missing = false;
+};
+PageChoice choose_page(std::span<Page const> list, WantedPage const& wanted, std::optional<PageId> const& last_opened,
+                       bool still_listing);
 
 struct OpenProject {
     remote::Remote<Page> pages;

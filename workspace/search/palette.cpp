@@ -1,5 +1,7 @@
 #include "workspace/search/palette.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "theme/theme.h"
@@ -40,6 +42,34 @@ bool refused_as_invalid(connection::RequestError const& error)
     auto const* api_error = error.api_error();
     auto const* rejection = api_error ? api_error->rejection() : nullptr;
     return rejection && rejection->code == "validation_error";
+}
+
+// The heights of the hit list's entries as the rows below lay them out, so that entries out of view
+// can stand in as empty blocks of the same height.
+float line_height(theme::TypeStyle const& style, float rem) { return style.size * rem * style.line_height; }
+float heading_height(float rem) { return line_height(heading_style, rem) + 0.5f * rem; }
+float heading_gap(std::size_t row, float rem) { return row == 0 ? 0.0f : 0.25f * rem; }
+float row_height(bool snippet, float rem)
+{
+    float const content = line_height(row_style, rem) + (snippet ? 0.125f * rem + line_height(snippet_style, rem) : 0.0f);
+    return std::max(2.0f * rem, content + 0.5f * rem);
+}
+
+// The stretch of the list's content worth building this frame: what the list showed at its last
+// layout, half a view more on each side; before the first layout, a window's height from the top.
+struct Band {
+    float top = 0.0f;
+    float bottom = 0.0f;
+    bool meets(float y, float height) const { return y + height >= top && y <= bottom; }
+};
+Band band_of(vorn::ScrollHandle const& scroll, vorn::Window& window)
+{
+    float const shown = scroll.bounds().size.height.value;
+    if (shown <= 0.0f) {
+        return {0.0f, window.viewport_size().height.value};
+    }
+    float const top = -scroll.offset().y.value;
+    return {top - shown / 2, top + shown * 1.5f};
 }
 
 // An element listener that reaches the palette while it lives.
@@ -251,7 +281,7 @@ void SearchPalette::submit(vorn::Context<SearchPalette>& cx)
     }
 }
 
-vorn::AnyElement SearchPalette::render_hits(vorn::Context<SearchPalette>& cx)
+vorn::AnyElement SearchPalette::render_hits(vorn::Window& window, vorn::Context<SearchPalette>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     theme::Palette const& palette = theme.palette();
@@ -273,19 +303,40 @@ vorn::AnyElement SearchPalette::render_hits(vorn::Context<SearchPalette>& cx)
                          // The framework names no list box; a list and its items stand for it.
                          .role(vorn::A11yRole::List)
                          .aria_label("Search results");
+    // Entries out of view stand in as empty blocks of their height, one child per heading and row
+    // as always, so that a long answer costs a frame what a short one does and `child_index` still
+    // names a row's child for scrolling it into view.
+    float const rem = window.rem_size().value;
+    Band const band = band_of(scroll_, window);
+    float y = 0.0f;
     for (std::size_t row = 0; hits && row < hits->size(); ++row) {
         Listed const& hit = (*hits)[row];
         if (row == 0 || hit.group != (*hits)[row - 1].group) {
-            list = std::move(list).child(ui::type_style(vorn::div()
-                                                            .id(vorn::ElementId(util::SharedString(hit_row::label(hit.group))))
-                                                            .role(vorn::A11yRole::Label)
-                                                            .aria([](vorn::AriaProperties& aria) { aria.level = 3; })
-                                                            .p_y(rems(0.25f))
-                                                            .p_x(rems(0.5f))
-                                                            .mt(rems(row == 0 ? 0.0f : 0.25f))
-                                                            .text_color(palette.text_secondary)
-                                                            .child(util::SharedString(hit_row::label(hit.group))),
-                                                        heading_style, theme));
+            float const gap = heading_gap(row, rem);
+            float const height = heading_height(rem);
+            bool const seen = band.meets(y + gap, height);
+            y += gap + height;
+            if (!seen) {
+                list = std::move(list).child(vorn::div().flex_none().mt(px(gap)).h(px(height)));
+            } else {
+                list = std::move(list).child(ui::type_style(vorn::div()
+                                                                .id(vorn::ElementId(util::SharedString(hit_row::label(hit.group))))
+                                                                .role(vorn::A11yRole::Label)
+                                                                .aria([](vorn::AriaProperties& aria) { aria.level = 3; })
+                                                                .p_y(rems(0.25f))
+                                                                .p_x(rems(0.5f))
+                                                                .mt(px(gap))
+                                                                .text_color(palette.text_secondary)
+                                                                .child(util::SharedString(hit_row::label(hit.group))),
+                                                            heading_style, theme));
+            }
+        }
+        float const height = row_height(hit.snippet.has_value(), rem);
+        bool const seen = band.meets(y, height);
+        y += height;
+        if (!seen) {
+            list = std::move(list).child(vorn::div().flex_none().h(px(height)));
+            continue;
         }
         bool const selected = live && row == selected_;
         vorn::Div text = vorn::div()
@@ -406,7 +457,7 @@ vorn::AnyElement SearchPalette::render(vorn::Window& window, vorn::Context<Searc
                                                            .p_x(rems(1.0f))
                                                            .child(vorn::div().flex_1().min_w(px(0)).child(vorn::AnyView(field_))))
                                .label("Type a search"))
-                    .child(render_hits(cx))
+                    .child(render_hits(window, cx))
                     .child(render_status(cx));
     return ui::dialog::Dialog(vorn::ElementId("search"), "Search your writing")
         .description("Search projects, pages, and chats. Use arrow keys to select, Enter to open, or Control and a number to open a "

@@ -121,7 +121,7 @@ private:
     void select(std::size_t row, vorn::Context<SearchPalette>& cx);
     std::vector<hit_row::Listed> const* shown_hits() const;
 
-    vorn::AnyElement render_hits(vorn::Context<SearchPalette>& cx);
+    vorn::AnyElement render_hits(vorn::Window& window, vorn::Context<SearchPalette>& cx);
     vorn::AnyElement render_status(vorn::Context<SearchPalette>& cx);
 
     connection::Connection connection_;

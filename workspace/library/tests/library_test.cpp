@@ -405,6 +405,52 @@ TEST_F(LibraryTest, AnOfflineStartShowsWhatThisComputerKept)
     EXPECT_NE(read(library, [](Library const& l) { return l.projects().asking.failure(); }), nullptr);
 }
 
+// The same, as a writer meets it: a run over the stand-in keeps its lists and the last opened page
+// in the store file, the service goes away, and the next start shows that file's lists before
+// saying what failed.
+TEST_F(LibraryTest, AStartWithTheServiceStoppedShowsTheEarlierRunsFile)
+{
+    auto const online = connect();
+    std::string last_opened;
+    {
+        auto const library = open_library(online);
+        update(library, [](Library& l, vorn::Context<Library>& c) { l.open_project("project-salt-road", std::nullopt, c); });
+        ASSERT_TRUE(run_until([&] { return projects_settled(library) && pages_settled(library); }));
+        ASSERT_EQ(projects_state(library), State::Fresh);
+        auto const second = read(library, [](Library const& l) { return l.open()->pages.list.at(1); });
+        last_opened = second.id;
+        update(library, [&](Library& l, vorn::Context<Library>& c) { l.page_opened(second, c); });
+        ASSERT_TRUE(run_until([&] {
+            auto kept = store->projects(user);
+            auto pages = store->pages(user, "project-salt-road");
+            if (!kept || !*kept || !pages || !*pages) {
+                return false;
+            }
+            auto found = std::ranges::find((*kept)->begin(), (*kept)->end(), std::string("project-salt-road"), &Project::id);
+            return found != (*kept)->end() && found->last_opened_page_id == last_opened;
+        })) << "the run keeps its lists and the last opened page";
+        subscription.reset();
+        observer.reset();
+    }
+    cx->run_until_parked();
+    service.reset();
+
+    store.emplace(*storage::Store::open(folder / "orlith.sqlite"));
+    auto const library = open_library(online);
+    update(library, [](Library& l, vorn::Context<Library>& c) { l.open_project("project-salt-road", std::nullopt, c); });
+    ASSERT_TRUE(run_until([&] { return projects_settled(library) && pages_settled(library); }));
+    ASSERT_FALSE(states->empty());
+    EXPECT_EQ(states->front(), State::Cached) << "the kept list shows before the service is asked";
+    EXPECT_EQ(projects_state(library), State::Cached);
+    EXPECT_GT(project_ids(library).size(), 1u);
+    EXPECT_EQ(read(library, [](Library const& l) { return l.open()->pages.state; }), State::Cached);
+    ASSERT_EQ(events->size(), 1u) << "pages are known, so there is no failed listing";
+    EXPECT_EQ(std::get<PageChosen>(events->front()).page.id, last_opened);
+    auto const sentence = [&](auto which) { return read(library, [&](Library const& l) { auto const* s = which(l); return s ? *s : std::string(); }); };
+    EXPECT_FALSE(sentence([](Library const& l) { return l.projects().asking.failure(); }).empty()) << "the failure's sentence is kept for the screen";
+    EXPECT_FALSE(sentence([](Library const& l) { return l.open()->pages.asking.failure(); }).empty());
+}
+
 TEST_F(LibraryTest, ReadingAheadNotesKeptPagesThatAnOpeningShowsAtOnce)
 {
     ASSERT_TRUE(store->keep_pages(user, "project-salt-road", std::vector{page("page-kept", "project-salt-road")}));

@@ -6,6 +6,7 @@
 #include "workspace/commands/actions.h"
 #include "workspace/menus/menus.h"
 #include "workspace/menus/transfers_lock.h"
+#include "workspace/transfers/transfers.h"
 #include "workspace/sidebars/tests/pane_fixture.h"
 
 namespace workspace {
@@ -60,6 +61,20 @@ TEST(TransfersLock, WhatAnAnswerSaysOfTheTransfers)
     EXPECT_EQ(menus::availability_of(refusal(503)), false);
     EXPECT_EQ(menus::availability_of(refusal(500)), std::nullopt);
     EXPECT_EQ(menus::availability_of(Answer(std::unexpected(connection::RequestError::stopped()))), std::nullopt);
+
+    // The import limits come with an open answer; a closed one has none, a failed one no record.
+    api::document_transfers::TransferCapabilities offered;
+    offered.limits.upload_bytes = 5'000'000;
+    offered.limits.ready_imports = 3;
+    auto const open = transfers::capabilities_of(Answer(offered));
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->available);
+    EXPECT_EQ(open->max_file_bytes, 5'000'000u);
+    EXPECT_EQ(open->max_files, 3u);
+    auto const closed = transfers::capabilities_of(refusal(503));
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(closed->available);
+    EXPECT_FALSE(transfers::capabilities_of(refusal(500)));
 }
 
 TEST(MenuOwner, OwnersWithAnIdDifferByIt)
@@ -232,7 +247,7 @@ TEST_F(MenusTest, TheProjectMenuNamesThePinAndTheTransferNotice)
                                              "Duplicate project", "Unpin project"};
     EXPECT_EQ(menu_labels(), before) << "transfers are not known available before the service answers";
     EXPECT_EQ(menu_items()[1].trailing_icon, ui::menu_row::TrailingIcon::none());
-    ASSERT_TRUE(run_until([&] { return read([](Workspace const& w, vorn::App&) { return w.transfer_availability().available.has_value(); }); }));
+    ASSERT_TRUE(run_until([&] { return read([](Workspace const& w, vorn::App& app) { return app.read_entity(w.transfers()).availability().available.has_value(); }); }));
     EXPECT_EQ(service->requests_to("GET", "/api/v1/document-transfers/capabilities").size(), 1u);
     close_menu();
 
@@ -255,11 +270,11 @@ TEST_F(MenusTest, TransfersTheServiceRefusesKeepTheNotice)
                         standin::Script::respond(standin::Reply::refusal(503, "document_transfers_unavailable", "Later.")));
     }
     project_menu("project-letters");
-    ASSERT_TRUE(run_until([&] { return read([](Workspace const& w, vorn::App&) { return w.transfer_availability().available.has_value(); }); }));
+    ASSERT_TRUE(run_until([&] { return read([](Workspace const& w, vorn::App& app) { return app.read_entity(w.transfers()).availability().available.has_value(); }); }));
     close_menu();
     project_menu("project-letters");
     EXPECT_EQ(menu_labels()[1], "Export… — Document transfers temporarily unavailable");
-    EXPECT_EQ(read([](Workspace const& w, vorn::App&) { return w.transfer_availability().available; }), false);
+    EXPECT_EQ(read([](Workspace const& w, vorn::App& app) { return app.read_entity(w.transfers()).availability().available; }), false);
 }
 
 TEST_F(MenusTest, ThePageMenuWarnsOfDeleteAndMarksItOnlyOnTheOpenPage)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "vorn/a11y/a11y_tree.h"
 #include "vorn/input/action_registry.h"
 
 #include "workspace/library/tests/windowed.h"
@@ -195,6 +196,75 @@ TEST_F(PaletteTest, ArrowsWrapEnterOpensTheSelectedRowAndNumbersOpenTheirRow)
     key("escape");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<Close>(events.front()));
+}
+
+// A long answer builds only the rows in view, every other row standing in at its height, so that
+// the rows scrolled to and the one the keyboard selects are there when they come into view.
+TEST_F(PaletteTest, ALongAnswerBuildsTheRowsInViewAndBringsTheSelectedOneIn)
+{
+    nlohmann::json pages = nlohmann::json::array();
+    for (int i = 0; i < 300; ++i) {
+        pages.push_back({{"kind", "page"},
+                         {"title", fmt::format("Chapter {}", i + 1)},
+                         // Every third row without a snippet: the two row heights alternate.
+                         {"snippet", {{"text", i % 3 == 0 ? "" : "the tide came in"}, {"ranges", nlohmann::json::array()}}},
+                         {"project_id", "project-salt-road"},
+                         {"project_title", "The Salt Road"},
+                         {"id", fmt::format("page-{:03}", i)},
+                         {"page_number", i + 1},
+                         {"anchor", nullptr}});
+    }
+    open();
+    settle();
+    platform->simulate_a11y_activation();
+    service->script("POST", std::string(search_path),
+                    standin::Script::respond(standin::Reply::json(
+                        200, nlohmann::json{{"projects", nlohmann::json::array()}, {"pages", pages}, {"chats", nlohmann::json::array()}, {"fuzzy", false}}
+                                 .dump())));
+    type("tide");
+    cx->advance_clock(150ms);
+    settle();
+    draw();
+    auto const hits = shown().hits;
+    ASSERT_EQ(hits.size(), 300u);
+    // The rows the window's accessible tree holds now: its updates carry only what changed.
+    auto const rows_built = [&] {
+        auto tree = vorn::A11yTree::from(platform->a11y_updates.front());
+        EXPECT_TRUE(tree);
+        for (std::size_t i = 1; tree && i < platform->a11y_updates.size(); ++i) {
+            (void)tree->apply(platform->a11y_updates[i]);
+        }
+        std::vector<std::string> labels;
+        std::vector<std::uint64_t> todo{tree ? tree->root() : 0};
+        while (tree && !todo.empty()) {
+            auto const* node = tree->node(todo.back());
+            todo.pop_back();
+            if (!node) {
+                continue;
+            }
+            if (node->role == vorn::A11yRole::ListItem) {
+                labels.push_back(node->label);
+            }
+            todo.insert(todo.end(), node->children.begin(), node->children.end());
+        }
+        return labels;
+    };
+    auto const built = [&](std::size_t row) {
+        auto const rows = rows_built();
+        return std::ranges::find(rows, std::string(hits[row].label.view())) != rows.end();
+    };
+    EXPECT_TRUE(built(0));
+    EXPECT_LT(rows_built().size(), 60u) << "rows far out of view are not built";
+    EXPECT_FALSE(built(299));
+
+    // Up wraps to the last row, which scrolls into view and is built there.
+    key("up");
+    draw();
+    draw();
+    EXPECT_TRUE(built(299)) << "the selected row is brought into view";
+    EXPECT_FALSE(built(0));
+    auto const scroll = read([](SearchPalette const& p) { return p.scroll(); });
+    EXPECT_NEAR(scroll.offset().y.value, -scroll.max_offset().height.value, 1.0f) << "the stand-ins add up to the rows' heights";
 }
 
 TEST_F(PaletteTest, FailuresAndTheirRetry)
