@@ -271,16 +271,37 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
     std::optional<float> bottom = style.inset.bottom.resolve(block.height);
     Edges<float> margin = box.margin;
 
+    float const ratio = style.aspect_ratio.value_or(0.0f);
+    bool const has_ratio = ratio > 0.0f;
+    // A width the ratio sets from an auto height stays within the height's limits carried across
+    // the ratio; the width's own limits still have the last word.
+    auto within_ratio_limits = [&](float width) {
+        if (has_ratio && !box.size.height) {
+            width = clamp_size(width, box.min_size.height.value_or(0.0f) * ratio,
+                               box.max_size.height ? std::optional<float>(*box.max_size.height * ratio) : std::nullopt);
+        }
+        return std::max(clamp_size(width, box.min_size.width, box.max_size.width), box.content_inset().width);
+    };
+
     KnownSize known = box.size;
     if (!known.width && left && right) {
-        known.width = std::max(clamp_size(block.width - *left - *right - horizontal(margin), box.min_size.width,
-                                          box.max_size.width),
-                               box.content_inset().width);
+        known.width = within_ratio_limits(block.width - *left - *right - horizontal(margin));
     }
-    // Between two set insets an auto height fills the room, unless the box is aligned in it.
+    // With both sizes set the ratio has nothing to give, yet the box is still no narrower than its
+    // content unless it clips it or a minimum width is set.
+    if (has_ratio && box.size.width && box.size.height && !box.size_from_ratio.width && !box.size_from_ratio.height &&
+        style.min_size.width.is_auto() && style.overflow.x == Overflow::Visible && style.overflow.y == Overflow::Visible) {
+        float content = compute(child, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, known.height},
+                                        block_known, {Space::min_content(), Space::definite(*known.height)}, {},
+                                        std::nullopt, true})
+                            .width;
+        known.width = std::max(*known.width, maybe_min(content, box.max_size.width).value());
+    }
+    // Between two set insets an auto height fills the room, unless the box is aligned in it or
+    // its ratio gives the height from a width already known.
     AlignItems align = style.align_self.value_or(AlignItems::Stretch);
     bool aligned = align != AlignItems::Stretch;
-    if (!known.height && top && bottom && !aligned) {
+    if (!known.height && top && bottom && !aligned && !(has_ratio && known.width)) {
         known.height = std::max(clamp_size(block.height - *top - *bottom - vertical(margin), box.min_size.height,
                                            box.max_size.height),
                                 box.content_inset().height);
@@ -301,19 +322,20 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         };
         float narrowest = intrinsic(Space::min_content());
         float widest = intrinsic(Space::max_content());
-        known.width = std::min(std::max(narrowest, std::max(room_width, 0.0f)), widest);
+        known.width = within_ratio_limits(std::min(std::max(narrowest, std::max(room_width, 0.0f)), widest));
         known = with_aspect_ratio(child, in_block, box, known, ratio_height);
     }
     Size<float> size = compute(child, {RunMode::PerformLayout, SizingMode::InherentSize, known, block_known,
                                        {Space::definite(*known.width), Space::definite(std::max(room_height, 0.0f))}});
 
-    // Auto margins share what is left between two set insets.
+    // Auto margins share what is left between two set insets. Across, a box too wide for the room
+    // keeps to the start; down, two auto margins split even a shortfall and centre the box.
     auto resolve_auto = [](Dimension const& start_style, Dimension const& end_style, float& start, float& end,
-                           float free) {
+                           float free, bool split_shortfall) {
         bool start_auto = start_style.is_auto();
         bool end_auto = end_style.is_auto();
         if (start_auto && end_auto) {
-            if (free >= 0.0f) {
+            if (free >= 0.0f || split_shortfall) {
                 start = end = free / 2.0f;
             } else {
                 start = 0.0f;
@@ -328,14 +350,14 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
     // Insets that overlap leave the box no room, not negative room: the start inset holds.
     if (left && right) {
         resolve_auto(style.margin.left, style.margin.right, margin.left, margin.right,
-                     std::max(block.width - *left - *right, 0.0f) - size.width - margin.left - margin.right);
+                     std::max(block.width - *left - *right, 0.0f) - size.width - margin.left - margin.right, false);
     }
     float align_shift = 0.0f;
     if (top && bottom) {
         float free = block.height - *top - *bottom - size.height - margin.top - margin.bottom;
         if (style.margin.top.is_auto() || style.margin.bottom.is_auto()) {
             resolve_auto(style.margin.top, style.margin.bottom, margin.top, margin.bottom,
-                         std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom);
+                         std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom, true);
         } else if (aligned) {
             align_shift = inset_alignment(align, free, *top, size.height + vertical(margin), block.height);
         }
@@ -343,16 +365,16 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
 
     Point<float> fallback{};
     if ((!left && !right) || (!top && !bottom)) {
-        fallback = static_position(size);
+        fallback = static_position(size + sum_axes(margin));
     }
     Point<float> location;
     Point<float> origin = containing_block.origin;
     location.x = left    ? origin.x + *left + margin.left
                  : right ? origin.x + block.width - *right - margin.right - size.width
-                         : fallback.x;
+                         : fallback.x + margin.left;
     location.y = top      ? origin.y + *top + margin.top
                  : bottom ? origin.y + block.height - *bottom - margin.bottom - size.height
-                          : fallback.y;
+                          : fallback.y + margin.top;
     location.y += align_shift;
     tree_.layout(child).location = location;
 }

@@ -162,7 +162,7 @@ private:
     void align_cross();
     void place_items(Size<float> size);
     bool main_from_content(FlexItem const& item) const;
-    Point<float> absolute_static_position(NodeIndex child, Size<float> child_size, Size<float> size);
+    Point<float> absolute_static_position(NodeIndex child, Size<float> outer, Size<float> size);
 
     float measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known);
     void resolve_automatic_minimum(FlexItem& item);
@@ -686,15 +686,14 @@ void FlexAlgorithm::align_cross()
     }
 }
 
-Point<float> FlexAlgorithm::absolute_static_position(NodeIndex child, Size<float> child_size, Size<float> size)
+Point<float> FlexAlgorithm::absolute_static_position(NodeIndex child, Size<float> outer, Size<float> size)
 {
     // An absolutely positioned child with automatic insets sits where it would as the only item.
     LayoutStyle const& style = tree_.style(child);
-    Edges<float> margin = resolve_margin(style.margin, inner_.width);
     float inner_main = axes_.main(size) - axes_.main(box_.content_inset());
     float inner_cross = axes_.cross(size) - axes_.cross(box_.content_inset());
-    float free_main = inner_main - axes_.main(child_size) - axes_.main_sum(margin);
-    float free_cross = inner_cross - axes_.cross(child_size) - axes_.cross_sum(margin);
+    float free_main = inner_main - axes_.main(outer);
+    float free_cross = inner_cross - axes_.cross(outer);
 
     // As the sole item, the spaced values centre it, overflowing or not.
     JustifyContent justify = style_.justify_content.value_or(JustifyContent::FlexStart);
@@ -707,8 +706,8 @@ Point<float> FlexAlgorithm::absolute_static_position(NodeIndex child, Size<float
     float cross_offset = align_offset(align, free_cross, wrap_reverse_);
 
     Point<float> p{};
-    axes_.main(p) = axes_.main_start(box_.padding_border) + main_offset + axes_.main_start(margin);
-    axes_.cross(p) = axes_.cross_start(box_.padding_border) + cross_offset + axes_.cross_start(margin);
+    axes_.main(p) = axes_.main_start(box_.padding_border) + main_offset;
+    axes_.cross(p) = axes_.cross_start(box_.padding_border) + cross_offset;
     return p;
 }
 
@@ -731,8 +730,8 @@ void FlexAlgorithm::place_items(Size<float> size)
         (void)laid;
         tree_.layout(item.node).location = content_origin + item.offset;
     }
-    cx_.layout_absolute_children(node_, size, [&](NodeIndex child, Size<float> child_size) {
-        return absolute_static_position(child, child_size, size);
+    cx_.layout_absolute_children(node_, size, [&](NodeIndex child, Size<float> outer) {
+        return absolute_static_position(child, outer, size);
     });
 }
 

@@ -369,11 +369,9 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         auto [top, bottom] = absolute_area_edges(child_style.grid_row, explicit_rows, rows_before, rows, border.top,
                                                  size.height - border.bottom);
         Bounds<float> area{{left, top}, {std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)}};
-        cx.layout_absolute(child, area, [&](Size<float> child_size) {
-            Edges<float> margin = resolve_margin(child_style.margin, area.size.width);
+        cx.layout_absolute(child, area, [&](Size<float> outer) {
             AlignItems align = child_style.align_self.value_or(style.align_items.value_or(AlignItems::Stretch));
-            float free_y = area.size.height - child_size.height - vertical(margin);
-            return Point<float>{left + margin.left, top + margin.top + self_offset(align, free_y)};
+            return Point<float>{left, top + self_offset(align, area.size.height - outer.height)};
         });
     }
     return size;

@@ -485,6 +485,9 @@ std::vector<LayoutCase> kept_cases()
     for (std::uint64_t seed : kept_later_seeds()) {
         cases.push_back(generated_case(seed));
     }
+    for (LayoutCase& c : ratio_and_absolute_cases()) {
+        cases.push_back(std::move(c));
+    }
     return cases;
 }
 
