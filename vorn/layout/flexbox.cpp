@@ -331,13 +331,12 @@ void FlexAlgorithm::determine_flex_base_sizes()
         item.flex_basis = std::max(*basis, floor);
 
         // The used minimum: a set minimum, else for items that do not scroll the automatic
-        // minimum, the smaller of the set size and the narrowest the content allows.
+        // minimum, the smaller of the set size and the narrowest the content allows. A percentage
+        // with nothing to resolve against is no minimum at all, not the automatic one. A minimum
+        // the box carried across its ratio is a floor the automatic minimum may still raise.
         item.max_main = axes_.main(item.box.max_size);
-        if (std::optional<float> set_min = axes_.main(item.box.min_size)) {
-            item.min_main = *set_min;
-        } else if (scrolls_along(style, axes_.row)) {
-            item.min_main = 0.0f;
-        } else {
+        item.min_main = axes_.main(item.box.min_size).value_or(0.0f);
+        if (axes_.main(style.min_size).is_auto() && !scrolls_along(style, axes_.row)) {
             item.min_pending = true;
             if (!content_basis) {
                 resolve_automatic_minimum(item);
@@ -363,10 +362,11 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     if (ratio && *ratio > 0.0f && item.cross_known) {
         content_min = std::max(content_min, axes_.row ? *item.cross_known * *ratio : *item.cross_known / *ratio);
     }
-    // Its padding and border across are its least cross size: through the ratio they hold the
-    // main size too.
+    // Its minimum across, else its padding and border, are its least cross size: through the
+    // ratio they hold the main size too.
     if (ratio && *ratio > 0.0f) {
-        float least_cross = axes_.cross(item.box.content_inset());
+        float least_cross =
+            std::max(axes_.cross(item.box.content_inset()), axes_.cross(item.box.min_size).value_or(0.0f));
         content_min = std::max(content_min, axes_.row ? least_cross * *ratio : least_cross / *ratio);
     }
     // A set main size caps the content's minimum; one the ratio gave from the cross size does
@@ -375,7 +375,8 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     if (specified && !axes_.main(item.box.size_from_ratio)) {
         content_min = std::min(content_min, *specified);
     }
-    item.min_main = std::max(maybe_min(content_min, item.max_main).value(), axes_.main(item.box.content_inset()));
+    item.min_main = std::max({item.min_main, maybe_min(content_min, item.max_main).value(),
+                              axes_.main(item.box.content_inset())});
 }
 
 void FlexAlgorithm::collect_lines()
