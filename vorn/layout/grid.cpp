@@ -321,7 +321,14 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         KnownSize area_known{item.area.width, item.area.height};
         item.box = tree.box(item.node, area_known);
         LayoutStyle const& child_style = tree.style(item.node);
-        // A height that resolves only against the area gives the width through the ratio now.
+        // A height that resolves only against the area gives the width through the ratio now; a
+        // stretched width keeps within the height's limits carried across the ratio, which the
+        // area's height now resolves.
+        if (child_style.aspect_ratio && child_style.size.width.is_auto() && !item.box.size_from_ratio.width &&
+            !item.margin_auto.left && !item.margin_auto.right) {
+            item.size.width = std::max(clamp_size(item.size.width, item.box.min_size.width, item.box.max_size.width),
+                                       item.box.content_inset().width);
+        }
         if (item.box.size_from_ratio.width) {
             item.size.width = cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, area_known,
                                                      {Space::max_content(), Space::max_content()}})

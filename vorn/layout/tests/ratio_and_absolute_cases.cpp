@@ -178,6 +178,13 @@ std::vector<LayoutCase> ratio_and_absolute_cases()
                          {400, 700}));
     cases.push_back(make("block-ratio-minimum-height",
                          block({ratio(with(CaseNode{}, [](Style& s) { s.min_size.height = px(250); }), 2.0f),
+                                ratio(with(CaseNode{}, [](Style& s) { s.max_size.height = px(50); }), 2.0f),
+                                ratio(with(CaseNode{},
+                                           [](Style& s) {
+                                               s.min_size.height = px(250);
+                                               s.max_size.width = px(300);
+                                           }),
+                                      2.0f),
                                 ratio(with(CaseNode{},
                                            [](Style& s) {
                                                s.size.width = px(20);
