@@ -136,12 +136,14 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
     auto from_ratio = [&](std::optional<float> before, bool style_from_ratio, std::optional<float> given) {
         return !before || (style_from_ratio && !given);
     };
-    if (is_scroll_container(style) || !sized.width || !sized.height) {
+    if (!sized.width || !sized.height) {
         return sized;
     }
     // The content is measured as if the axis were auto: in ContentSize mode the ratio is not applied.
+    // Only an axis that scrolls (a clipped one does not, whatever the other axis does) lets the
+    // content overflow the ratio's size.
     if (from_ratio(known.height, box.size_from_ratio.height, input.known.height) && style.min_size.height.is_auto() &&
-        style.size.height.is_auto()) {
+        style.size.height.is_auto() && !scrolls_along(style, false)) {
         ratio_height = sized.height;
         float content = compute(node, {RunMode::ComputeSize, SizingMode::ContentSize, {sized.width, std::nullopt},
                                        input.parent_size, {Space::definite(*sized.width), Space::max_content()},
@@ -149,7 +151,7 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
                             .height;
         sized.height = std::max(*sized.height, maybe_min(content, box.max_size.height).value());
     } else if (from_ratio(known.width, box.size_from_ratio.width, input.known.width) && style.min_size.width.is_auto() &&
-               style.size.width.is_auto()) {
+               style.size.width.is_auto() && !scrolls_along(style, true)) {
         float content = compute(node, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, sized.height},
                                        input.parent_size, {Space::min_content(), Space::definite(*sized.height)},
                                        input.content_sized, std::nullopt, true})

@@ -39,7 +39,9 @@ bool content_based_minimum(LayoutStyle const& style, std::vector<Track> const& t
         any_auto = any_auto || t.auto_min();
         any_flexible = any_flexible || t.flexible();
     }
-    return any_auto && !(span.count() > 1 && any_flexible) && !scrolls_along(style, horizontal);
+    // A percentage minimum with no area to resolve against yet counts as zero, not as auto.
+    bool auto_min = (horizontal ? style.min_size.width : style.min_size.height).is_auto();
+    return any_auto && auto_min && !(span.count() > 1 && any_flexible) && !scrolls_along(style, horizontal);
 }
 
 // The smallest outer size an item can have: with a set length for a size, its content

@@ -72,7 +72,47 @@ AlignContent random_align_content(Rng& rng)
     return rng.pick(values);
 }
 
-CaseNode random_node(Rng& rng, int depth, Display parent_display, bool is_root)
+// The wider draws: aspect ratios with no size set, percentage limits and margins, and more
+// absolutely positioned boxes, aligned and with auto margins. They come after a node's own draws,
+// so that without them a seed still names the tree it always named.
+void widen(Rng& rng, Style& s, Display parent_display, bool is_root)
+{
+    if (rng.chance(15)) {
+        static float const ratios[] = {0.5f, 1.0f, 2.0f, 1.5f};
+        s.aspect_ratio = rng.pick(ratios);
+    }
+    static float const fractions[] = {0.1f, 0.25f, 0.33f, 0.5f, 0.75f};
+    if (rng.chance(10)) {
+        (rng.chance(50) ? s.min_size.width : s.min_size.height) = relative(rng.pick(fractions));
+    }
+    if (rng.chance(10)) {
+        (rng.chance(50) ? s.max_size.width : s.max_size.height) = relative(rng.pick(fractions));
+    }
+    if (rng.chance(12)) {
+        Length* edges[] = {&s.margin.top, &s.margin.right, &s.margin.bottom, &s.margin.left};
+        *edges[rng.range(0, 3)] = relative(rng.chance(50) ? 0.1f : 0.05f);
+    }
+    if (!is_root && s.display != Display::None && rng.chance(8)) {
+        s.position = Position::Absolute;
+        static Length const insets[] = {auto_length, auto_length, px(0), px(5), relative(0.25f), relative(0.5f)};
+        for (Length* edge : {&s.inset.top, &s.inset.right, &s.inset.bottom, &s.inset.left}) {
+            *edge = rng.pick(insets);
+        }
+        if (rng.chance(30)) {
+            s.align_self = random_align_items(rng);
+        }
+        if (rng.chance(20)) {
+            s.margin.top = auto_length;
+            s.margin.bottom = auto_length;
+        }
+        if (rng.chance(15) && parent_display != Display::Grid) {
+            s.margin.left = auto_length;
+            s.margin.right = auto_length;
+        }
+    }
+}
+
+CaseNode random_node(Rng& rng, int depth, Display parent_display, bool is_root, bool wide)
 {
     CaseNode node;
     Style& s = node.style;
@@ -220,10 +260,13 @@ CaseNode random_node(Rng& rng, int depth, Display parent_display, bool is_root)
             s.align_items = random_align_items(rng);
         }
     }
+    if (wide) {
+        widen(rng, s, parent_display, is_root);
+    }
     if (container) {
         int count = is_root ? rng.range(1, 5) : rng.range(0, 4);
         for (int i = 0; i < count; ++i) {
-            node.children.push_back(random_node(rng, depth + 1, s.display, false));
+            node.children.push_back(random_node(rng, depth + 1, s.display, false, wide));
         }
     }
     return node;
@@ -453,14 +496,29 @@ bool is_hidden(Bounds<float> const& b)
 
 }  // namespace
 
-LayoutCase generated_case(std::uint64_t seed)
+namespace {
+
+LayoutCase random_case(std::string name, std::uint64_t seed, bool wide)
 {
     Rng rng(seed);
     LayoutCase c;
-    c.name = fmt::format("generated-{}", seed);
+    c.name = std::move(name);
     c.viewport = {static_cast<float>(rng.range(200, 600)), static_cast<float>(rng.range(150, 500))};
-    c.root = random_node(rng, 0, Display::Block, true);
+    c.root = random_node(rng, 0, Display::Block, true, wide);
     return c;
+}
+
+}  // namespace
+
+LayoutCase generated_case(std::uint64_t seed)
+{
+    return random_case(fmt::format("generated-{}", seed), seed, false);
+}
+
+LayoutCase widened_case(std::uint64_t seed)
+{
+    // Mixed apart from the first generator's seeds, so that widened-n is not generated-n widened.
+    return random_case(fmt::format("widened-{}", seed), seed ^ 0x5749444544ull, true);
 }
 
 std::vector<std::uint64_t> const& kept_later_seeds()

@@ -28,6 +28,9 @@ struct LayoutCase {
 using Boxes = std::vector<Bounds<float>>;
 
 LayoutCase generated_case(std::uint64_t seed);
+// A tree from the wider generator: ratios without a set size, percentage limits and margins, and
+// more absolutely positioned boxes.
+LayoutCase widened_case(std::uint64_t seed);
 std::vector<LayoutCase> hand_written_cases();
 std::vector<LayoutCase> ratio_and_absolute_cases();
 
