@@ -38,12 +38,12 @@ bool same_entry(CacheEntry const& entry, LayoutInput const& input)
 
 // The shift of a box aligned between two set insets, from the start inset: by its alignment, but
 // kept inside the containing block when it overflows the room and still fits the block, and at
-// the start when it does not fit at all.
+// the block's start when it does not fit at all.
 float inset_alignment(AlignItems align, float free, float start, float outer, float block)
 {
     float shift = self_offset(align, free);
     if (free < 0.0f) {
-        shift = outer <= block ? std::clamp(start + shift, 0.0f, block - outer) - start : 0.0f;
+        shift = outer <= block ? std::clamp(start + shift, 0.0f, block - outer) - start : -start;
     }
     return shift;
 }
@@ -286,7 +286,14 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
     };
 
     KnownSize known = box.size;
-    if (!known.width && left && right) {
+    // Stretching asked for down fixes the height between the insets, and the ratio gives the width.
+    bool stretched_down = has_ratio && style.align_self == AlignItems::Stretch && top && bottom;
+    if (stretched_down && !known.width && !known.height) {
+        known.height = std::max(clamp_size(block.height - *top - *bottom - vertical(margin), box.min_size.height,
+                                           box.max_size.height),
+                                box.content_inset().height);
+    }
+    if (!known.width && left && right && !stretched_down) {
         known.width = within_ratio_limits(block.width - *left - *right - horizontal(margin));
     }
     // With both sizes set the ratio has nothing to give, yet the box is still no narrower than its

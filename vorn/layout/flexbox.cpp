@@ -333,8 +333,9 @@ void FlexAlgorithm::determine_flex_base_sizes()
         // The used minimum: a set minimum, else for items that do not scroll the automatic
         // minimum, the smaller of the set size and the narrowest the content allows. A percentage
         // with nothing to resolve against is no minimum at all, not the automatic one. A minimum
-        // the box carried across its ratio is a floor the automatic minimum may still raise.
-        item.max_main = axes_.main(item.box.max_size);
+        // the box carried across its ratio is a floor the automatic minimum may still raise; a
+        // maximum carried across does not hold a flexed size.
+        item.max_main = axes_.main(style.max_size).is_auto() ? std::nullopt : axes_.main(item.box.max_size);
         item.min_main = axes_.main(item.box.min_size).value_or(0.0f);
         if (axes_.main(style.min_size).is_auto() && !scrolls_along(style, axes_.row)) {
             item.min_pending = true;

@@ -186,9 +186,16 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     // An item whose width its aspect ratio gives from a height that resolves against its rows
     // contributes to the columns only once the rows are known: the columns and rows are then sized
     // again (once) with the heights of its rows, as the browser does.
+    // An item with no size of its own that fills its rows takes their height as its own there.
+    auto height_from_rows = [&](GridItem const& item) {
+        LayoutStyle const& s = tree.style(item.node);
+        return s.aspect_ratio && s.size.width.is_auto() && s.size.height.is_auto() && item.align == AlignItems::Stretch &&
+               !item.margin_auto.top && !item.margin_auto.bottom;
+    };
     auto width_from_rows = [&](GridItem const& item) {
         LayoutStyle const& s = tree.style(item.node);
-        return s.aspect_ratio && s.size.width.is_auto() && s.size.height.kind == Dimension::Kind::Percent;
+        return (s.aspect_ratio && s.size.width.is_auto() && s.size.height.kind == Dimension::Kind::Percent) ||
+               height_from_rows(item);
     };
     bool const widths_from_rows = std::any_of(items.begin(), items.end(), width_from_rows);
     std::vector<std::optional<float>> row_heights(items.size());
@@ -208,8 +215,15 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             KnownSize rows_known{std::nullopt, row_heights[i]};
             BoxModel child_box = tree.box(item.node, rows_known);
             float margins = horizontal(child_box.margin);
+            KnownSize item_known{};
+            if (row_heights[i] && height_from_rows(item)) {
+                item_known.height =
+                    std::max(clamp_size(*row_heights[i] - vertical(child_box.margin), child_box.min_size.height,
+                                        child_box.max_size.height),
+                             child_box.content_inset().height);
+            }
             auto width_for = [&](Space space) {
-                return cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, rows_known,
+                return cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, item_known, rows_known,
                                               {space, Space::max_content()}, {}, std::nullopt, true})
                            .width +
                        margins;

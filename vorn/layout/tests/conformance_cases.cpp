@@ -531,6 +531,16 @@ std::vector<std::uint64_t> const& kept_later_seeds()
     return seeds;
 }
 
+std::vector<std::uint64_t> const& kept_widened_seeds()
+{
+    // The wider generator's seeds whose trees the layout placed differently from the browser when
+    // it was written: kept with the browser's boxes, open divergences marked in the data.
+    static std::vector<std::uint64_t> const seeds{
+#include "vorn/layout/tests/data/kept_widened_seeds.inc"
+    };
+    return seeds;
+}
+
 std::vector<LayoutCase> kept_cases()
 {
     std::vector<LayoutCase> cases;
@@ -546,6 +556,9 @@ std::vector<LayoutCase> kept_cases()
     for (LayoutCase& c : ratio_and_absolute_cases()) {
         cases.push_back(std::move(c));
     }
+    for (std::uint64_t seed : kept_widened_seeds()) {
+        cases.push_back(widened_case(seed));
+    }
     return cases;
 }
 
@@ -556,6 +569,12 @@ std::vector<LayoutCase> unkept_peer_cases()
     for (std::uint64_t seed = generated_case_count + 1; seed <= peer_seed_count; ++seed) {
         if (std::find(kept.begin(), kept.end(), seed) == kept.end()) {
             cases.push_back(generated_case(seed));
+        }
+    }
+    auto const& kept_widened = kept_widened_seeds();
+    for (std::uint64_t seed = 1; seed <= peer_seed_count; ++seed) {
+        if (std::find(kept_widened.begin(), kept_widened.end(), seed) == kept_widened.end()) {
+            cases.push_back(widened_case(seed));
         }
     }
     return cases;
