@@ -229,6 +229,11 @@ Size<float> Computer::leaf(NodeIndex node, LayoutInput const& input)
         if (!known.width) {
             size.width = clamp_size(size.width, box.min_size.width, box.max_size.width);
         }
+        // A width the content gave still gives the height through the ratio.
+        LayoutStyle const& style = tree_.style(node);
+        if (!known.width && !known.height && style.aspect_ratio && *style.aspect_ratio > 0.0f) {
+            size.height = std::max(size.height, size.width / *style.aspect_ratio);
+        }
         if (!known.height) {
             size.height = clamp_size(size.height, box.min_size.height, box.max_size.height);
         }
