@@ -352,11 +352,14 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         }
         // A height the ratio gives is the item's own, which its content may still raise: it is
         // not fixed here, and stretched only when stretching is asked for, not by default.
+        // So is the height of an item with neither size set: its ratio gives it from its width.
         bool height_from_ratio = item.box.size_from_ratio.height;
+        bool ratio_sized = child_style.aspect_ratio && child_style.size.width.is_auto() && child_style.size.height.is_auto();
         bool default_alignment = !child_style.align_self && !style.align_items;
         std::optional<float> height = height_from_ratio ? std::nullopt : item.box.size.height;
         bool stretch = item.align == AlignItems::Stretch && child_style.size.height.is_auto() &&
-                       !(height_from_ratio && default_alignment) && !item.margin_auto.top && !item.margin_auto.bottom;
+                       !((height_from_ratio || ratio_sized) && default_alignment) && !item.margin_auto.top &&
+                       !item.margin_auto.bottom;
         if (!height && stretch) {
             height = std::max(clamp_size(item.area.height - vertical(item.box.margin), item.box.min_size.height,
                                          item.box.max_size.height),
