@@ -33,8 +33,9 @@ BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size)
             box.max_size.width = std::max(std::max(*box.max_size.height, floor.height) * *style.aspect_ratio, floor.width);
         }
         float least_height = std::max(box.min_size.height.value_or(0.0f), floor.height);
-        if (!box.min_size.width && least_height > 0.0f) {
-            box.min_size.width = maybe_min(least_height * *style.aspect_ratio, box.max_size.width);
+        if (least_height > 0.0f) {
+            float carried = maybe_min(least_height * *style.aspect_ratio, box.max_size.width).value();
+            box.min_size.width = std::max(box.min_size.width.value_or(0.0f), carried);
         }
     }
     return box;

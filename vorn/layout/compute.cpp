@@ -372,7 +372,7 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         if (style.margin.top.is_auto() || style.margin.bottom.is_auto()) {
             resolve_auto(style.margin.top, style.margin.bottom, margin.top, margin.bottom,
                          std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom, true);
-        } else if (aligned) {
+        } else if (aligned || style.align_self == AlignItems::Stretch) {
             align_shift = inset_alignment(align, free, *top, size.height + vertical(margin), block.height);
         }
     }

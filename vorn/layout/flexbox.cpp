@@ -319,8 +319,11 @@ void FlexAlgorithm::determine_flex_base_sizes()
             std::optional<float> set = axes_.main(style.size).resolve(axes_.main(percent_basis_));
             basis = set && !axes_.main(item.box.size_from_ratio) ? set : axes_.main(item.box.size);
         }
-        if (!basis && style.aspect_ratio && cross_known) {
-            basis = axes_.row ? *cross_known * *style.aspect_ratio : *cross_known / *style.aspect_ratio;
+        // Else the ratio gives it from the cross size: set or stretched, or in a column (with no
+        // percentage basis passed over) the width the item fits to.
+        std::optional<float> ratio_cross = axes_.row || percent_of_unknown ? cross_known : item.measure_cross;
+        if (!basis && style.aspect_ratio && *style.aspect_ratio > 0.0f && ratio_cross) {
+            basis = axes_.row ? *ratio_cross * *style.aspect_ratio : *ratio_cross / *style.aspect_ratio;
         }
         bool content_basis = !basis;
         item.content_basis = content_basis;
