@@ -21,12 +21,12 @@ bool size_serves(CacheEntry const& entry, LayoutInput const& input)
         }
         return known.has_value() || room == cached_room;
     };
-    return entry.parent_size == input.parent_size && entry.content_sized == input.content_sized &&
-           entry.ratio_height == input.ratio_height && entry.inherent == (input.sizing_mode == SizingMode::InherentSize) &&
-           axis_serves(input.known.width, entry.known.width, entry.size.width, input.available.width,
+    return axis_serves(input.known.width, entry.known.width, entry.size.width, input.available.width,
                        entry.available.width) &&
            axis_serves(input.known.height, entry.known.height, entry.size.height, input.available.height,
-                       entry.available.height);
+                       entry.available.height) &&
+           entry.parent_size == input.parent_size && entry.ratio_height == input.ratio_height &&
+           entry.content_sized == input.content_sized && entry.inherent == (input.sizing_mode == SizingMode::InherentSize);
 }
 
 bool same_entry(CacheEntry const& entry, LayoutInput const& input)
@@ -50,8 +50,13 @@ float inset_alignment(AlignItems align, float free, float start, float outer, fl
 
 CacheEntry make_entry(LayoutInput const& input, Size<float> size)
 {
-    return {input.known, input.parent_size, input.available, input.sizing_mode == SizingMode::InherentSize,
-            input.content_sized, input.ratio_height, size};
+    return {size,
+            input.known,
+            input.available,
+            input.parent_size,
+            input.ratio_height,
+            input.content_sized,
+            input.sizing_mode == SizingMode::InherentSize};
 }
 
 }  // namespace
@@ -312,10 +317,10 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         known.width = std::max(*known.width, maybe_min(content, box.max_size.width).value());
     }
     // Between two set insets an auto height fills the room, unless the box is aligned in it or
-    // its ratio gives the height from a width already known.
+    // its ratio gives the height from its width (stretching asked for is handled above).
     AlignItems align = style.align_self.value_or(AlignItems::Stretch);
     bool aligned = align != AlignItems::Stretch;
-    if (!known.height && top && bottom && !aligned && !(has_ratio && known.width)) {
+    if (!known.height && top && bottom && !aligned && !has_ratio) {
         known.height = std::max(clamp_size(block.height - *top - *bottom - vertical(margin), box.min_size.height,
                                            box.max_size.height),
                                 box.content_inset().height);

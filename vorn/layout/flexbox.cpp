@@ -288,6 +288,11 @@ void FlexAlgorithm::collect_items()
         FlexItem item;
         item.node = child;
         item.box = tree_.box(child, percent_basis_);
+        // A maximum width the box carried across its ratio from its maximum height holds neither
+        // a flexed nor a stretched flex item.
+        if (style.max_size.width.is_auto()) {
+            item.box.max_size.width.reset();
+        }
         // Margin percentages resolve against the container's content width on both axes.
         item.box.margin = resolve_margin(style.margin, inner_.width);
         item.margin_auto = style.margin.map([](Dimension d) { return d.is_auto(); });
@@ -336,9 +341,8 @@ void FlexAlgorithm::determine_flex_base_sizes()
         // The used minimum: a set minimum, else for items that do not scroll the automatic
         // minimum, the smaller of the set size and the narrowest the content allows. A percentage
         // with nothing to resolve against is no minimum at all, not the automatic one. A minimum
-        // the box carried across its ratio is a floor the automatic minimum may still raise; a
-        // maximum carried across does not hold a flexed size.
-        item.max_main = axes_.main(style.max_size).is_auto() ? std::nullopt : axes_.main(item.box.max_size);
+        // the box carried across its ratio is a floor the automatic minimum may still raise.
+        item.max_main = axes_.main(item.box.max_size);
         item.min_main = axes_.main(item.box.min_size).value_or(0.0f);
         if (axes_.main(style.min_size).is_auto() && !scrolls_along(style, axes_.row)) {
             item.min_pending = true;
