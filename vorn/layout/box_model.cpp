@@ -30,7 +30,9 @@ BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size)
     // maximum height caps the width the same way.
     if (style.aspect_ratio && *style.aspect_ratio > 0.0f && !box.size.width && !box.size.height) {
         if (!box.max_size.width && box.max_size.height) {
-            box.max_size.width = std::max(std::max(*box.max_size.height, floor.height) * *style.aspect_ratio, floor.width);
+            // The minimum wins where the two cross, here as anywhere.
+            float most_height = std::max({*box.max_size.height, box.min_size.height.value_or(0.0f), floor.height});
+            box.max_size.width = std::max(most_height * *style.aspect_ratio, floor.width);
         }
         float least_height = std::max(box.min_size.height.value_or(0.0f), floor.height);
         if (least_height > 0.0f) {

@@ -373,7 +373,7 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
     }
     float align_shift = 0.0f;
     if (top && bottom) {
-        float free = block.height - *top - *bottom - size.height - margin.top - margin.bottom;
+        float free = std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom;
         if (style.margin.top.is_auto() || style.margin.bottom.is_auto()) {
             resolve_auto(style.margin.top, style.margin.bottom, margin.top, margin.bottom,
                          std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom, true);

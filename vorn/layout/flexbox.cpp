@@ -324,9 +324,10 @@ void FlexAlgorithm::determine_flex_base_sizes()
             std::optional<float> set = axes_.main(style.size).resolve(axes_.main(percent_basis_));
             basis = set && !axes_.main(item.box.size_from_ratio) ? set : axes_.main(item.box.size);
         }
-        // Else the ratio gives it from the cross size: set or stretched, or in a column (with no
-        // percentage basis passed over) the width the item fits to.
-        std::optional<float> ratio_cross = axes_.row || percent_of_unknown ? cross_known : item.measure_cross;
+        // Else the ratio gives it from the cross size: set or stretched, or in a column the width
+        // the item fits to (unless that width came from a set height the basis passed over).
+        bool passed_over_height = percent_of_unknown && !axes_.main(style.size).is_auto();
+        std::optional<float> ratio_cross = axes_.row || passed_over_height ? cross_known : item.measure_cross;
         if (!basis && style.aspect_ratio && *style.aspect_ratio > 0.0f && ratio_cross) {
             basis = axes_.row ? *ratio_cross * *style.aspect_ratio : *ratio_cross / *style.aspect_ratio;
         }
