@@ -317,17 +317,25 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         known.width = std::max(*known.width, maybe_min(content, box.max_size.width).value());
     }
     // Between two set insets an auto height fills the room, unless the box is aligned in it or
-    // its ratio gives the height from its width (stretching asked for is handled above).
+    // its ratio gives the height from a width already known.
     AlignItems align = style.align_self.value_or(AlignItems::Stretch);
     bool aligned = align != AlignItems::Stretch;
-    if (!known.height && top && bottom && !aligned && !has_ratio) {
+    bool height_stretched = false;
+    if (!known.height && top && bottom && !aligned && !(has_ratio && known.width)) {
         known.height = std::max(clamp_size(block.height - *top - *bottom - vertical(margin), box.min_size.height,
                                            box.max_size.height),
                                 box.content_inset().height);
+        height_stretched = true;
     }
     LayoutInput in_block{RunMode::ComputeSize, SizingMode::InherentSize, {}, block_known, {}};
     std::optional<float> ratio_height;
+    bool width_from_ratio = has_ratio && !known.width && known.height;
     known = with_aspect_ratio(child, in_block, box, known, ratio_height);
+    // A width the ratio gave from a stretched height but that its limits raised gives the height
+    // back through the ratio.
+    if (height_stretched && width_from_ratio && known.width) {
+        known.height = std::max(*known.height, *known.width / ratio);
+    }
 
     float room_width = block.width - left.value_or(0.0f) - right.value_or(0.0f) - horizontal(margin);
     float room_height = block.height - top.value_or(0.0f) - bottom.value_or(0.0f) - vertical(margin);

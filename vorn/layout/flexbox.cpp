@@ -289,8 +289,11 @@ void FlexAlgorithm::collect_items()
         item.node = child;
         item.box = tree_.box(child, percent_basis_);
         // A maximum width the box carried across its ratio from its maximum height holds neither
-        // a flexed nor a stretched flex item.
+        // a flexed nor a stretched flex item, and a minimum width of its own is the one it keeps.
         item.box.max_size.width = style.max_size.width.resolve(percent_basis_.width);
+        if (!style.min_size.width.is_auto()) {
+            item.box.min_size.width = style.min_size.width.resolve(percent_basis_.width);
+        }
         // Margin percentages resolve against the container's content width on both axes.
         item.box.margin = resolve_margin(style.margin, inner_.width);
         item.margin_auto = style.margin.map([](Dimension d) { return d.is_auto(); });
