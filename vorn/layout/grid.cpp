@@ -318,9 +318,12 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         if (pass == 1 || !widths_from_rows) {
             break;
         }
+        // The rows as they will be placed: auto rows stretched into the room the grid has.
+        std::vector<Track> placed_rows = rows;
+        grid::position_tracks(placed_rows, 0.0f, row_gap, inner.height, style.align_content);
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (width_from_rows(items[i])) {
-                row_heights[i] = grid::span_size(rows, items[i].placement.row, row_gap);
+                row_heights[i] = grid::span_size(placed_rows, items[i].placement.row, row_gap);
             }
         }
         known = first_known;
