@@ -533,10 +533,27 @@ std::vector<std::uint64_t> const& kept_later_seeds()
 
 std::vector<std::uint64_t> const& kept_widened_seeds()
 {
-    // The wider generator's seeds whose trees the layout placed differently from the browser when
-    // it was written: kept with the browser's boxes, open divergences marked in the data.
+    // The wider generator's first hundred seeds, and those whose trees the layout placed
+    // differently from the browser when the generator was new: kept with the browser's boxes, the
+    // ones that still differ marked in the data as open divergences.
     static std::vector<std::uint64_t> const seeds{
-#include "vorn/layout/tests/data/kept_widened_seeds.inc"
+    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+    17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
+    33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48,
+    49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64,
+    65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80,
+    81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96,
+    97, 98, 99, 100, 102, 113, 128, 135, 137, 154, 171, 180, 183, 218, 222, 227,
+    248, 251, 272, 280, 286, 293, 397, 419, 439, 444, 446, 492, 531, 553, 559, 566,
+    583, 585, 631, 669, 715, 738, 755, 759, 763, 769, 776, 796, 813, 816, 821, 824,
+    849, 855, 868, 883, 885, 899, 908, 922, 931, 954, 967, 989, 1003, 1011, 1021, 1023,
+    1073, 1092, 1108, 1185, 1207, 1213, 1218, 1230, 1248, 1256, 1269, 1284, 1294, 1328, 1340, 1347,
+    1373, 1412, 1449, 1453, 1482, 1485, 1490, 1497, 1505, 1516, 1535, 1561, 1596, 1642, 1643, 1677,
+    1686, 1699, 1709, 1721, 1730, 1743, 1763, 1777, 1778, 1794, 1817, 1820, 1831, 1834, 1910, 1916,
+    1934, 1944, 1946, 1959, 1979, 1989, 2001, 2020, 2032, 2041, 2071, 2075, 2114, 2115, 2158, 2289,
+    2298, 2375, 2380, 2383, 2401, 2404, 2414, 2431, 2433, 2446, 2450, 2456, 2489, 2499, 2510, 2511,
+    2538, 2575, 2582, 2607, 2645, 2671, 2680, 2689, 2697, 2704, 2732, 2745, 2746, 2823, 2881, 2905,
+    2913, 2918, 2945, 2959, 2987,
     };
     return seeds;
 }
