@@ -26,12 +26,19 @@ BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size)
     box.size_from_ratio = {!clamped.width && ratioed.width, !clamped.height && ratioed.height};
     box.size = clamp_axes(ratioed);
     // With a ratio and neither size set, the least height (the set minimum, else padding and
-    // border) holds the width through the ratio where the content alone would be narrower.
-    if (style.aspect_ratio && *style.aspect_ratio > 0.0f && !box.size.width && !box.size.height &&
-        !box.min_size.width) {
+    // border) holds the width through the ratio where the content alone would be narrower, and a
+    // maximum height caps the width the same way.
+    if (style.aspect_ratio && *style.aspect_ratio > 0.0f && !box.size.width && !box.size.height) {
+        if (box.max_size.height) {
+            // The minimum wins where the two cross, here as anywhere.
+            float most_height = std::max({*box.max_size.height, box.min_size.height.value_or(0.0f), floor.height});
+            float carried = std::max(most_height * *style.aspect_ratio, floor.width);
+            box.max_size.width = std::min(box.max_size.width.value_or(carried), carried);
+        }
         float least_height = std::max(box.min_size.height.value_or(0.0f), floor.height);
         if (least_height > 0.0f) {
-            box.min_size.width = maybe_min(least_height * *style.aspect_ratio, box.max_size.width);
+            float carried = maybe_min(least_height * *style.aspect_ratio, box.max_size.width).value();
+            box.min_size.width = std::max(box.min_size.width.value_or(0.0f), carried);
         }
     }
     return box;

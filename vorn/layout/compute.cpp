@@ -21,12 +21,12 @@ bool size_serves(CacheEntry const& entry, LayoutInput const& input)
         }
         return known.has_value() || room == cached_room;
     };
-    return entry.parent_size == input.parent_size && entry.content_sized == input.content_sized &&
-           entry.ratio_height == input.ratio_height && entry.inherent == (input.sizing_mode == SizingMode::InherentSize) &&
-           axis_serves(input.known.width, entry.known.width, entry.size.width, input.available.width,
+    return axis_serves(input.known.width, entry.known.width, entry.size.width, input.available.width,
                        entry.available.width) &&
            axis_serves(input.known.height, entry.known.height, entry.size.height, input.available.height,
-                       entry.available.height);
+                       entry.available.height) &&
+           entry.parent_size == input.parent_size && entry.ratio_height == input.ratio_height &&
+           entry.content_sized == input.content_sized && entry.inherent == (input.sizing_mode == SizingMode::InherentSize);
 }
 
 bool same_entry(CacheEntry const& entry, LayoutInput const& input)
@@ -38,20 +38,25 @@ bool same_entry(CacheEntry const& entry, LayoutInput const& input)
 
 // The shift of a box aligned between two set insets, from the start inset: by its alignment, but
 // kept inside the containing block when it overflows the room and still fits the block, and at
-// the start when it does not fit at all.
+// the block's start when it does not fit at all.
 float inset_alignment(AlignItems align, float free, float start, float outer, float block)
 {
     float shift = self_offset(align, free);
     if (free < 0.0f) {
-        shift = outer <= block ? std::clamp(start + shift, 0.0f, block - outer) - start : 0.0f;
+        shift = outer <= block ? std::clamp(start + shift, 0.0f, block - outer) - start : -start;
     }
     return shift;
 }
 
 CacheEntry make_entry(LayoutInput const& input, Size<float> size)
 {
-    return {input.known, input.parent_size, input.available, input.sizing_mode == SizingMode::InherentSize,
-            input.content_sized, input.ratio_height, size};
+    return {size,
+            input.known,
+            input.available,
+            input.parent_size,
+            input.ratio_height,
+            input.content_sized,
+            input.sizing_mode == SizingMode::InherentSize};
 }
 
 }  // namespace
@@ -136,12 +141,14 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
     auto from_ratio = [&](std::optional<float> before, bool style_from_ratio, std::optional<float> given) {
         return !before || (style_from_ratio && !given);
     };
-    if (is_scroll_container(style) || !sized.width || !sized.height) {
+    if (!sized.width || !sized.height) {
         return sized;
     }
     // The content is measured as if the axis were auto: in ContentSize mode the ratio is not applied.
+    // Only an axis that scrolls (a clipped one does not, whatever the other axis does) lets the
+    // content overflow the ratio's size.
     if (from_ratio(known.height, box.size_from_ratio.height, input.known.height) && style.min_size.height.is_auto() &&
-        style.size.height.is_auto()) {
+        style.size.height.is_auto() && !scrolls_along(style, false)) {
         ratio_height = sized.height;
         float content = compute(node, {RunMode::ComputeSize, SizingMode::ContentSize, {sized.width, std::nullopt},
                                        input.parent_size, {Space::definite(*sized.width), Space::max_content()},
@@ -149,7 +156,7 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
                             .height;
         sized.height = std::max(*sized.height, maybe_min(content, box.max_size.height).value());
     } else if (from_ratio(known.width, box.size_from_ratio.width, input.known.width) && style.min_size.width.is_auto() &&
-               style.size.width.is_auto()) {
+               style.size.width.is_auto() && !scrolls_along(style, true)) {
         float content = compute(node, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, sized.height},
                                        input.parent_size, {Space::min_content(), Space::definite(*sized.height)},
                                        input.content_sized, std::nullopt, true})
@@ -227,6 +234,11 @@ Size<float> Computer::leaf(NodeIndex node, LayoutInput const& input)
         if (!known.width) {
             size.width = clamp_size(size.width, box.min_size.width, box.max_size.width);
         }
+        // A width the content gave still gives the height through the ratio.
+        LayoutStyle const& style = tree_.style(node);
+        if (!known.width && !known.height && style.aspect_ratio && *style.aspect_ratio > 0.0f) {
+            size.height = std::max(size.height, size.width / *style.aspect_ratio);
+        }
         if (!known.height) {
             size.height = clamp_size(size.height, box.min_size.height, box.max_size.height);
         }
@@ -271,23 +283,59 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
     std::optional<float> bottom = style.inset.bottom.resolve(block.height);
     Edges<float> margin = box.margin;
 
+    float const ratio = style.aspect_ratio.value_or(0.0f);
+    bool const has_ratio = ratio > 0.0f;
+    // A width the ratio sets from an auto height stays within the height's limits carried across
+    // the ratio; the width's own limits still have the last word.
+    auto within_ratio_limits = [&](float width) {
+        if (has_ratio && !box.size.height) {
+            width = clamp_size(width, box.min_size.height.value_or(0.0f) * ratio,
+                               box.max_size.height ? std::optional<float>(*box.max_size.height * ratio) : std::nullopt);
+        }
+        return std::max(clamp_size(width, box.min_size.width, box.max_size.width), box.content_inset().width);
+    };
+
     KnownSize known = box.size;
-    if (!known.width && left && right) {
-        known.width = std::max(clamp_size(block.width - *left - *right - horizontal(margin), box.min_size.width,
-                                          box.max_size.width),
-                               box.content_inset().width);
-    }
-    // Between two set insets an auto height fills the room, unless the box is aligned in it.
-    AlignItems align = style.align_self.value_or(AlignItems::Stretch);
-    bool aligned = align != AlignItems::Stretch;
-    if (!known.height && top && bottom && !aligned) {
+    // Stretching asked for down fixes the height between the insets, and the ratio gives the width.
+    bool stretched_down = has_ratio && style.align_self == AlignItems::Stretch && top && bottom;
+    if (stretched_down && !known.width && !known.height) {
         known.height = std::max(clamp_size(block.height - *top - *bottom - vertical(margin), box.min_size.height,
                                            box.max_size.height),
                                 box.content_inset().height);
     }
+    if (!known.width && left && right && !stretched_down) {
+        known.width = within_ratio_limits(block.width - *left - *right - horizontal(margin));
+    }
+    // With both sizes set the ratio has nothing to give, yet the box is still no narrower than its
+    // content unless it clips it or a minimum width is set.
+    if (has_ratio && box.size.width && box.size.height && !box.size_from_ratio.width && !box.size_from_ratio.height &&
+        style.min_size.width.is_auto() && style.overflow.x == Overflow::Visible && style.overflow.y == Overflow::Visible) {
+        float content = compute(child, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, known.height},
+                                        block_known, {Space::min_content(), Space::definite(*known.height)}, {},
+                                        std::nullopt, true})
+                            .width;
+        known.width = std::max(*known.width, maybe_min(content, box.max_size.width).value());
+    }
+    // Between two set insets an auto height fills the room, unless the box is aligned in it or
+    // its ratio gives the height from a width already known.
+    AlignItems align = style.align_self.value_or(AlignItems::Stretch);
+    bool aligned = align != AlignItems::Stretch;
+    bool height_stretched = false;
+    if (!known.height && top && bottom && !aligned && !(has_ratio && known.width)) {
+        known.height = std::max(clamp_size(block.height - *top - *bottom - vertical(margin), box.min_size.height,
+                                           box.max_size.height),
+                                box.content_inset().height);
+        height_stretched = true;
+    }
     LayoutInput in_block{RunMode::ComputeSize, SizingMode::InherentSize, {}, block_known, {}};
     std::optional<float> ratio_height;
+    bool width_from_ratio = has_ratio && !known.width && known.height;
     known = with_aspect_ratio(child, in_block, box, known, ratio_height);
+    // A width the ratio gave from a stretched height but that its limits raised gives the height
+    // back through the ratio.
+    if (height_stretched && width_from_ratio && known.width) {
+        known.height = std::max(*known.height, *known.width / ratio);
+    }
 
     float room_width = block.width - left.value_or(0.0f) - right.value_or(0.0f) - horizontal(margin);
     float room_height = block.height - top.value_or(0.0f) - bottom.value_or(0.0f) - vertical(margin);
@@ -301,19 +349,20 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         };
         float narrowest = intrinsic(Space::min_content());
         float widest = intrinsic(Space::max_content());
-        known.width = std::min(std::max(narrowest, std::max(room_width, 0.0f)), widest);
+        known.width = within_ratio_limits(std::min(std::max(narrowest, std::max(room_width, 0.0f)), widest));
         known = with_aspect_ratio(child, in_block, box, known, ratio_height);
     }
     Size<float> size = compute(child, {RunMode::PerformLayout, SizingMode::InherentSize, known, block_known,
                                        {Space::definite(*known.width), Space::definite(std::max(room_height, 0.0f))}});
 
-    // Auto margins share what is left between two set insets.
+    // Auto margins share what is left between two set insets. Across, a box too wide for the room
+    // keeps to the start; down, two auto margins split even a shortfall and centre the box.
     auto resolve_auto = [](Dimension const& start_style, Dimension const& end_style, float& start, float& end,
-                           float free) {
+                           float free, bool split_shortfall) {
         bool start_auto = start_style.is_auto();
         bool end_auto = end_style.is_auto();
         if (start_auto && end_auto) {
-            if (free >= 0.0f) {
+            if (free >= 0.0f || split_shortfall) {
                 start = end = free / 2.0f;
             } else {
                 start = 0.0f;
@@ -328,31 +377,31 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
     // Insets that overlap leave the box no room, not negative room: the start inset holds.
     if (left && right) {
         resolve_auto(style.margin.left, style.margin.right, margin.left, margin.right,
-                     std::max(block.width - *left - *right, 0.0f) - size.width - margin.left - margin.right);
+                     std::max(block.width - *left - *right, 0.0f) - size.width - margin.left - margin.right, false);
     }
     float align_shift = 0.0f;
     if (top && bottom) {
-        float free = block.height - *top - *bottom - size.height - margin.top - margin.bottom;
+        float free = std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom;
         if (style.margin.top.is_auto() || style.margin.bottom.is_auto()) {
             resolve_auto(style.margin.top, style.margin.bottom, margin.top, margin.bottom,
-                         std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom);
-        } else if (aligned) {
+                         std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom, true);
+        } else if (aligned || style.align_self == AlignItems::Stretch) {
             align_shift = inset_alignment(align, free, *top, size.height + vertical(margin), block.height);
         }
     }
 
     Point<float> fallback{};
     if ((!left && !right) || (!top && !bottom)) {
-        fallback = static_position(size);
+        fallback = static_position(size + sum_axes(margin));
     }
     Point<float> location;
     Point<float> origin = containing_block.origin;
     location.x = left    ? origin.x + *left + margin.left
                  : right ? origin.x + block.width - *right - margin.right - size.width
-                         : fallback.x;
+                         : fallback.x + margin.left;
     location.y = top      ? origin.y + *top + margin.top
                  : bottom ? origin.y + block.height - *bottom - margin.bottom - size.height
-                          : fallback.y;
+                          : fallback.y + margin.top;
     location.y += align_shift;
     tree_.layout(child).location = location;
 }

@@ -112,11 +112,13 @@ public:
     // Gives a node of `display: none` and its subtree zero size at the origin.
     void hide(NodeIndex node);
     // Places the absolutely positioned children of a node of the given border-box size.
-    // `static_position` answers where a child with automatic insets goes.
+    // `static_position` answers where the margin box of a child with automatic insets goes, given
+    // the margin box's size (its margins resolve against the containing block, not the content box).
     void layout_absolute_children(NodeIndex node, Size<float> node_size,
                                   runtime::FunctionRef<Point<float>(NodeIndex child, Size<float> child_size)> static_position);
     // Places one absolutely positioned child in its containing block (relative to the parent's
-    // border box); `static_position` answers where it goes along an axis whose insets are auto.
+    // border box); `static_position` answers where its margin box goes along an axis whose insets
+    // are auto.
     void layout_absolute(NodeIndex child, Bounds<float> containing_block,
                          runtime::FunctionRef<Point<float>(Size<float> child_size)> static_position);
 

@@ -162,7 +162,7 @@ private:
     void align_cross();
     void place_items(Size<float> size);
     bool main_from_content(FlexItem const& item) const;
-    Point<float> absolute_static_position(NodeIndex child, Size<float> child_size, Size<float> size);
+    Point<float> absolute_static_position(NodeIndex child, Size<float> outer, Size<float> size);
 
     float measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known);
     void resolve_automatic_minimum(FlexItem& item);
@@ -288,6 +288,12 @@ void FlexAlgorithm::collect_items()
         FlexItem item;
         item.node = child;
         item.box = tree_.box(child, percent_basis_);
+        // A maximum width the box carried across its ratio from its maximum height holds neither
+        // a flexed nor a stretched flex item, and a minimum width of its own is the one it keeps.
+        item.box.max_size.width = style.max_size.width.resolve(percent_basis_.width);
+        if (!style.min_size.width.is_auto()) {
+            item.box.min_size.width = style.min_size.width.resolve(percent_basis_.width);
+        }
         // Margin percentages resolve against the container's content width on both axes.
         item.box.margin = resolve_margin(style.margin, inner_.width);
         item.margin_auto = style.margin.map([](Dimension d) { return d.is_auto(); });
@@ -319,8 +325,12 @@ void FlexAlgorithm::determine_flex_base_sizes()
             std::optional<float> set = axes_.main(style.size).resolve(axes_.main(percent_basis_));
             basis = set && !axes_.main(item.box.size_from_ratio) ? set : axes_.main(item.box.size);
         }
-        if (!basis && style.aspect_ratio && cross_known) {
-            basis = axes_.row ? *cross_known * *style.aspect_ratio : *cross_known / *style.aspect_ratio;
+        // Else the ratio gives it from the cross size: set or stretched, or in a column the width
+        // the item fits to (unless that width came from a set height the basis passed over).
+        bool passed_over_height = percent_of_unknown && !axes_.main(style.size).is_auto();
+        std::optional<float> ratio_cross = axes_.row || passed_over_height ? cross_known : item.measure_cross;
+        if (!basis && style.aspect_ratio && *style.aspect_ratio > 0.0f && ratio_cross) {
+            basis = axes_.row ? *ratio_cross * *style.aspect_ratio : *ratio_cross / *style.aspect_ratio;
         }
         bool content_basis = !basis;
         item.content_basis = content_basis;
@@ -331,13 +341,12 @@ void FlexAlgorithm::determine_flex_base_sizes()
         item.flex_basis = std::max(*basis, floor);
 
         // The used minimum: a set minimum, else for items that do not scroll the automatic
-        // minimum, the smaller of the set size and the narrowest the content allows.
+        // minimum, the smaller of the set size and the narrowest the content allows. A percentage
+        // with nothing to resolve against is no minimum at all, not the automatic one. A minimum
+        // the box carried across its ratio is a floor the automatic minimum may still raise.
         item.max_main = axes_.main(item.box.max_size);
-        if (std::optional<float> set_min = axes_.main(item.box.min_size)) {
-            item.min_main = *set_min;
-        } else if (scrolls_along(style, axes_.row)) {
-            item.min_main = 0.0f;
-        } else {
+        item.min_main = axes_.main(item.box.min_size).value_or(0.0f);
+        if (axes_.main(style.min_size).is_auto() && !scrolls_along(style, axes_.row)) {
             item.min_pending = true;
             if (!content_basis) {
                 resolve_automatic_minimum(item);
@@ -363,10 +372,11 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     if (ratio && *ratio > 0.0f && item.cross_known) {
         content_min = std::max(content_min, axes_.row ? *item.cross_known * *ratio : *item.cross_known / *ratio);
     }
-    // Its padding and border across are its least cross size: through the ratio they hold the
-    // main size too.
+    // Its minimum across, else its padding and border, are its least cross size: through the
+    // ratio they hold the main size too.
     if (ratio && *ratio > 0.0f) {
-        float least_cross = axes_.cross(item.box.content_inset());
+        float least_cross =
+            std::max(axes_.cross(item.box.content_inset()), axes_.cross(item.box.min_size).value_or(0.0f));
         content_min = std::max(content_min, axes_.row ? least_cross * *ratio : least_cross / *ratio);
     }
     // A set main size caps the content's minimum; one the ratio gave from the cross size does
@@ -375,7 +385,8 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     if (specified && !axes_.main(item.box.size_from_ratio)) {
         content_min = std::min(content_min, *specified);
     }
-    item.min_main = std::max(maybe_min(content_min, item.max_main).value(), axes_.main(item.box.content_inset()));
+    item.min_main = std::max({item.min_main, maybe_min(content_min, item.max_main).value(),
+                              axes_.main(item.box.content_inset())});
 }
 
 void FlexAlgorithm::collect_lines()
@@ -686,15 +697,14 @@ void FlexAlgorithm::align_cross()
     }
 }
 
-Point<float> FlexAlgorithm::absolute_static_position(NodeIndex child, Size<float> child_size, Size<float> size)
+Point<float> FlexAlgorithm::absolute_static_position(NodeIndex child, Size<float> outer, Size<float> size)
 {
     // An absolutely positioned child with automatic insets sits where it would as the only item.
     LayoutStyle const& style = tree_.style(child);
-    Edges<float> margin = resolve_margin(style.margin, inner_.width);
     float inner_main = axes_.main(size) - axes_.main(box_.content_inset());
     float inner_cross = axes_.cross(size) - axes_.cross(box_.content_inset());
-    float free_main = inner_main - axes_.main(child_size) - axes_.main_sum(margin);
-    float free_cross = inner_cross - axes_.cross(child_size) - axes_.cross_sum(margin);
+    float free_main = inner_main - axes_.main(outer);
+    float free_cross = inner_cross - axes_.cross(outer);
 
     // As the sole item, the spaced values centre it, overflowing or not.
     JustifyContent justify = style_.justify_content.value_or(JustifyContent::FlexStart);
@@ -707,8 +717,8 @@ Point<float> FlexAlgorithm::absolute_static_position(NodeIndex child, Size<float
     float cross_offset = align_offset(align, free_cross, wrap_reverse_);
 
     Point<float> p{};
-    axes_.main(p) = axes_.main_start(box_.padding_border) + main_offset + axes_.main_start(margin);
-    axes_.cross(p) = axes_.cross_start(box_.padding_border) + cross_offset + axes_.cross_start(margin);
+    axes_.main(p) = axes_.main_start(box_.padding_border) + main_offset;
+    axes_.cross(p) = axes_.cross_start(box_.padding_border) + cross_offset;
     return p;
 }
 
@@ -731,8 +741,8 @@ void FlexAlgorithm::place_items(Size<float> size)
         (void)laid;
         tree_.layout(item.node).location = content_origin + item.offset;
     }
-    cx_.layout_absolute_children(node_, size, [&](NodeIndex child, Size<float> child_size) {
-        return absolute_static_position(child, child_size, size);
+    cx_.layout_absolute_children(node_, size, [&](NodeIndex child, Size<float> outer) {
+        return absolute_static_position(child, outer, size);
     });
 }
 

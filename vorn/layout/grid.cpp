@@ -39,7 +39,9 @@ bool content_based_minimum(LayoutStyle const& style, std::vector<Track> const& t
         any_auto = any_auto || t.auto_min();
         any_flexible = any_flexible || t.flexible();
     }
-    return any_auto && !(span.count() > 1 && any_flexible) && !scrolls_along(style, horizontal);
+    // A percentage minimum with no area to resolve against yet counts as zero, not as auto.
+    bool auto_min = (horizontal ? style.min_size.width : style.min_size.height).is_auto();
+    return any_auto && auto_min && !(span.count() > 1 && any_flexible) && !scrolls_along(style, horizontal);
 }
 
 // The smallest outer size an item can have: with a set length for a size, its content
@@ -184,9 +186,16 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     // An item whose width its aspect ratio gives from a height that resolves against its rows
     // contributes to the columns only once the rows are known: the columns and rows are then sized
     // again (once) with the heights of its rows, as the browser does.
+    // An item with no size of its own that fills its rows takes their height as its own there.
+    auto height_from_rows = [&](GridItem const& item) {
+        LayoutStyle const& s = tree.style(item.node);
+        return s.aspect_ratio && s.size.width.is_auto() && s.size.height.is_auto() && item.align == AlignItems::Stretch &&
+               !item.margin_auto.top && !item.margin_auto.bottom;
+    };
     auto width_from_rows = [&](GridItem const& item) {
         LayoutStyle const& s = tree.style(item.node);
-        return s.aspect_ratio && s.size.width.is_auto() && s.size.height.kind == Dimension::Kind::Percent;
+        return (s.aspect_ratio && s.size.width.is_auto() && s.size.height.kind == Dimension::Kind::Percent) ||
+               height_from_rows(item);
     };
     bool const widths_from_rows = std::any_of(items.begin(), items.end(), width_from_rows);
     std::vector<std::optional<float>> row_heights(items.size());
@@ -206,8 +215,15 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             KnownSize rows_known{std::nullopt, row_heights[i]};
             BoxModel child_box = tree.box(item.node, rows_known);
             float margins = horizontal(child_box.margin);
+            KnownSize item_known{};
+            if (row_heights[i] && height_from_rows(item)) {
+                item_known.height =
+                    std::max(clamp_size(*row_heights[i] - vertical(child_box.margin), child_box.min_size.height,
+                                        child_box.max_size.height),
+                             child_box.content_inset().height);
+            }
             auto width_for = [&](Space space) {
-                return cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, rows_known,
+                return cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, item_known, rows_known,
                                               {space, Space::max_content()}, {}, std::nullopt, true})
                            .width +
                        margins;
@@ -302,9 +318,12 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         if (pass == 1 || !widths_from_rows) {
             break;
         }
+        // The rows as they will be placed: auto rows stretched into the room the grid has.
+        std::vector<Track> placed_rows = rows;
+        grid::position_tracks(placed_rows, 0.0f, row_gap, inner.height, style.align_content);
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (width_from_rows(items[i])) {
-                row_heights[i] = grid::span_size(rows, items[i].placement.row, row_gap);
+                row_heights[i] = grid::span_size(placed_rows, items[i].placement.row, row_gap);
             }
         }
         known = first_known;
@@ -321,7 +340,14 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         KnownSize area_known{item.area.width, item.area.height};
         item.box = tree.box(item.node, area_known);
         LayoutStyle const& child_style = tree.style(item.node);
-        // A height that resolves only against the area gives the width through the ratio now.
+        // A height that resolves only against the area gives the width through the ratio now; a
+        // stretched width keeps within the height's limits carried across the ratio, which the
+        // area's height now resolves.
+        if (child_style.aspect_ratio && child_style.size.width.is_auto() && !item.box.size_from_ratio.width &&
+            !item.margin_auto.left && !item.margin_auto.right) {
+            item.size.width = std::max(clamp_size(item.size.width, item.box.min_size.width, item.box.max_size.width),
+                                       item.box.content_inset().width);
+        }
         if (item.box.size_from_ratio.width) {
             item.size.width = cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, area_known,
                                                      {Space::max_content(), Space::max_content()}})
@@ -329,11 +355,14 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         }
         // A height the ratio gives is the item's own, which its content may still raise: it is
         // not fixed here, and stretched only when stretching is asked for, not by default.
+        // So is the height of an item with neither size set: its ratio gives it from its width.
         bool height_from_ratio = item.box.size_from_ratio.height;
+        bool ratio_sized = child_style.aspect_ratio && child_style.size.width.is_auto() && child_style.size.height.is_auto();
         bool default_alignment = !child_style.align_self && !style.align_items;
         std::optional<float> height = height_from_ratio ? std::nullopt : item.box.size.height;
         bool stretch = item.align == AlignItems::Stretch && child_style.size.height.is_auto() &&
-                       !(height_from_ratio && default_alignment) && !item.margin_auto.top && !item.margin_auto.bottom;
+                       !((height_from_ratio || ratio_sized) && default_alignment) && !item.margin_auto.top &&
+                       !item.margin_auto.bottom;
         if (!height && stretch) {
             height = std::max(clamp_size(item.area.height - vertical(item.box.margin), item.box.min_size.height,
                                          item.box.max_size.height),
@@ -369,11 +398,9 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         auto [top, bottom] = absolute_area_edges(child_style.grid_row, explicit_rows, rows_before, rows, border.top,
                                                  size.height - border.bottom);
         Bounds<float> area{{left, top}, {std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)}};
-        cx.layout_absolute(child, area, [&](Size<float> child_size) {
-            Edges<float> margin = resolve_margin(child_style.margin, area.size.width);
+        cx.layout_absolute(child, area, [&](Size<float> outer) {
             AlignItems align = child_style.align_self.value_or(style.align_items.value_or(AlignItems::Stretch));
-            float free_y = area.size.height - child_size.height - vertical(margin);
-            return Point<float>{left + margin.left, top + margin.top + self_offset(align, free_y)};
+            return Point<float>{left, top + self_offset(align, area.size.height - outer.height)};
         });
     }
     return size;

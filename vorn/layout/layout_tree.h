@@ -46,15 +46,16 @@ struct NodeLayout {
     Size<float> size{};       // border box
 };
 
-// One remembered result of a node: the inputs it was computed for and the border-box size it gave.
+// One remembered result of a node: the border-box size it gave and the inputs it was computed for.
+// The fields a lookup reads first come first, so that most rejected entries cost one cache line.
 struct CacheEntry {
-    KnownSize known;
-    KnownSize parent_size;
-    Size<Space> available;
-    bool inherent = true;
-    Size<bool> content_sized{};
-    std::optional<float> ratio_height;
     Size<float> size;
+    KnownSize known;
+    Size<Space> available;
+    KnownSize parent_size;
+    std::optional<float> ratio_height;
+    Size<bool> content_sized{};
+    bool inherent = true;
 };
 
 // A node's remembered results, so that a subtree whose inputs did not change is not measured or

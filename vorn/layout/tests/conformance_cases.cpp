@@ -72,7 +72,47 @@ AlignContent random_align_content(Rng& rng)
     return rng.pick(values);
 }
 
-CaseNode random_node(Rng& rng, int depth, Display parent_display, bool is_root)
+// The wider draws: aspect ratios with no size set, percentage limits and margins, and more
+// absolutely positioned boxes, aligned and with auto margins. They come after a node's own draws,
+// so that without them a seed still names the tree it always named.
+void widen(Rng& rng, Style& s, Display parent_display, bool is_root)
+{
+    if (rng.chance(15)) {
+        static float const ratios[] = {0.5f, 1.0f, 2.0f, 1.5f};
+        s.aspect_ratio = rng.pick(ratios);
+    }
+    static float const fractions[] = {0.1f, 0.25f, 0.33f, 0.5f, 0.75f};
+    if (rng.chance(10)) {
+        (rng.chance(50) ? s.min_size.width : s.min_size.height) = relative(rng.pick(fractions));
+    }
+    if (rng.chance(10)) {
+        (rng.chance(50) ? s.max_size.width : s.max_size.height) = relative(rng.pick(fractions));
+    }
+    if (rng.chance(12)) {
+        Length* edges[] = {&s.margin.top, &s.margin.right, &s.margin.bottom, &s.margin.left};
+        *edges[rng.range(0, 3)] = relative(rng.chance(50) ? 0.1f : 0.05f);
+    }
+    if (!is_root && s.display != Display::None && rng.chance(8)) {
+        s.position = Position::Absolute;
+        static Length const insets[] = {auto_length, auto_length, px(0), px(5), relative(0.25f), relative(0.5f)};
+        for (Length* edge : {&s.inset.top, &s.inset.right, &s.inset.bottom, &s.inset.left}) {
+            *edge = rng.pick(insets);
+        }
+        if (rng.chance(30)) {
+            s.align_self = random_align_items(rng);
+        }
+        if (rng.chance(20)) {
+            s.margin.top = auto_length;
+            s.margin.bottom = auto_length;
+        }
+        if (rng.chance(15) && parent_display != Display::Grid) {
+            s.margin.left = auto_length;
+            s.margin.right = auto_length;
+        }
+    }
+}
+
+CaseNode random_node(Rng& rng, int depth, Display parent_display, bool is_root, bool wide)
 {
     CaseNode node;
     Style& s = node.style;
@@ -220,10 +260,13 @@ CaseNode random_node(Rng& rng, int depth, Display parent_display, bool is_root)
             s.align_items = random_align_items(rng);
         }
     }
+    if (wide) {
+        widen(rng, s, parent_display, is_root);
+    }
     if (container) {
         int count = is_root ? rng.range(1, 5) : rng.range(0, 4);
         for (int i = 0; i < count; ++i) {
-            node.children.push_back(random_node(rng, depth + 1, s.display, false));
+            node.children.push_back(random_node(rng, depth + 1, s.display, false, wide));
         }
     }
     return node;
@@ -453,14 +496,29 @@ bool is_hidden(Bounds<float> const& b)
 
 }  // namespace
 
-LayoutCase generated_case(std::uint64_t seed)
+namespace {
+
+LayoutCase random_case(std::string name, std::uint64_t seed, bool wide)
 {
     Rng rng(seed);
     LayoutCase c;
-    c.name = fmt::format("generated-{}", seed);
+    c.name = std::move(name);
     c.viewport = {static_cast<float>(rng.range(200, 600)), static_cast<float>(rng.range(150, 500))};
-    c.root = random_node(rng, 0, Display::Block, true);
+    c.root = random_node(rng, 0, Display::Block, true, wide);
     return c;
+}
+
+}  // namespace
+
+LayoutCase generated_case(std::uint64_t seed)
+{
+    return random_case(fmt::format("generated-{}", seed), seed, false);
+}
+
+LayoutCase widened_case(std::uint64_t seed)
+{
+    // Mixed apart from the first generator's seeds, so that widened-n is not generated-n widened.
+    return random_case(fmt::format("widened-{}", seed), seed ^ 0x5749444544ull, true);
 }
 
 std::vector<std::uint64_t> const& kept_later_seeds()
@@ -470,6 +528,33 @@ std::vector<std::uint64_t> const& kept_later_seeds()
     static std::vector<std::uint64_t> const seeds{644,  669,  730,  882,  892,  1096, 1131, 1209,
                                                   1267, 1297, 1361, 1500, 1593, 1609, 1651, 1948,
                                                   1959, 1981, 2174, 2397, 2483, 2571, 2984, 2996};
+    return seeds;
+}
+
+std::vector<std::uint64_t> const& kept_widened_seeds()
+{
+    // The wider generator's first hundred seeds, and those whose trees the layout placed
+    // differently from the browser when the generator was new: kept with the browser's boxes, the
+    // ones that still differ marked in the data as open divergences.
+    static std::vector<std::uint64_t> const seeds{
+    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+    17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
+    33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48,
+    49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64,
+    65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80,
+    81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96,
+    97, 98, 99, 100, 102, 113, 128, 135, 137, 154, 171, 180, 183, 218, 222, 227,
+    248, 251, 272, 280, 286, 293, 397, 419, 439, 444, 446, 492, 531, 553, 559, 566,
+    583, 585, 631, 669, 715, 738, 755, 759, 763, 769, 776, 796, 813, 816, 821, 824,
+    849, 855, 868, 883, 885, 899, 908, 922, 931, 954, 967, 989, 1003, 1011, 1021, 1023,
+    1073, 1092, 1108, 1185, 1207, 1213, 1218, 1230, 1248, 1256, 1269, 1284, 1294, 1328, 1340, 1347,
+    1373, 1412, 1415, 1449, 1453, 1482, 1485, 1490, 1497, 1505, 1516, 1535, 1561, 1596, 1642, 1643,
+    1677, 1686, 1699, 1709, 1721, 1730, 1743, 1763, 1777, 1778, 1794, 1817, 1820, 1831, 1834, 1910,
+    1916, 1934, 1944, 1946, 1959, 1979, 1989, 2001, 2020, 2032, 2041, 2071, 2075, 2114, 2115, 2158,
+    2289, 2298, 2375, 2380, 2383, 2401, 2404, 2414, 2431, 2433, 2446, 2450, 2456, 2489, 2499, 2510,
+    2511, 2538, 2575, 2582, 2607, 2645, 2671, 2680, 2689, 2697, 2704, 2732, 2745, 2746, 2823, 2881,
+    2905, 2913, 2918, 2945, 2959, 2987,
+    };
     return seeds;
 }
 
@@ -485,6 +570,12 @@ std::vector<LayoutCase> kept_cases()
     for (std::uint64_t seed : kept_later_seeds()) {
         cases.push_back(generated_case(seed));
     }
+    for (LayoutCase& c : ratio_and_absolute_cases()) {
+        cases.push_back(std::move(c));
+    }
+    for (std::uint64_t seed : kept_widened_seeds()) {
+        cases.push_back(widened_case(seed));
+    }
     return cases;
 }
 
@@ -495,6 +586,12 @@ std::vector<LayoutCase> unkept_peer_cases()
     for (std::uint64_t seed = generated_case_count + 1; seed <= peer_seed_count; ++seed) {
         if (std::find(kept.begin(), kept.end(), seed) == kept.end()) {
             cases.push_back(generated_case(seed));
+        }
+    }
+    auto const& kept_widened = kept_widened_seeds();
+    for (std::uint64_t seed = 1; seed <= peer_seed_count; ++seed) {
+        if (std::find(kept_widened.begin(), kept_widened.end(), seed) == kept_widened.end()) {
+            cases.push_back(widened_case(seed));
         }
     }
     return cases;

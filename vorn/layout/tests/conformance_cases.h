@@ -28,18 +28,25 @@ struct LayoutCase {
 using Boxes = std::vector<Bounds<float>>;
 
 LayoutCase generated_case(std::uint64_t seed);
+// A tree from the wider generator: ratios without a set size, percentage limits and margins, and
+// more absolutely positioned boxes.
+LayoutCase widened_case(std::uint64_t seed);
 std::vector<LayoutCase> hand_written_cases();
+std::vector<LayoutCase> ratio_and_absolute_cases();
 
 // The browser's boxes are kept as data for the first seeds and for the later seeds of the peer
 // run that once differed from it; the peer run checks every seed up to `peer_seed_count`.
 inline constexpr std::size_t generated_case_count = 600;
 inline constexpr std::size_t peer_seed_count = 3000;
 std::vector<std::uint64_t> const& kept_later_seeds();
+// The wider generator's seeds up to `peer_seed_count` kept as data: those that once differed.
+std::vector<std::uint64_t> const& kept_widened_seeds();
 // The cases kept as data, in the data's order: the first seeds, the hand-written cases, the later
-// kept seeds. Each keeps its place on the browser's page, so the browser rounds its boxes alike
+// kept seeds, the hand-written cases of ratios, percentage limits and absolute boxes, the kept
+// seeds of the wider generator. Each keeps its place on the browser's page, so the browser rounds its boxes alike
 // every time.
 std::vector<LayoutCase> kept_cases();
-// The rest of the peer run's seeds, checked against the browser without being kept.
+// The rest of the peer run's seeds of both generators, checked against the browser without being kept.
 std::vector<LayoutCase> unkept_peer_cases();
 
 Boxes layout_boxes(LayoutCase const& layout_case);

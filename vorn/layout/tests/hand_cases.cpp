@@ -1,4 +1,4 @@
-#include "vorn/layout/tests/conformance_cases.h"
+#include "vorn/layout/tests/case_builders.h"
 
 // Hand-written trees, a few per layout property, so that every property is checked on purpose and
 // not only when the random trees happen to use it.
@@ -6,32 +6,7 @@ namespace vorn::layout::conformance {
 
 namespace {
 
-CaseNode box(float width, float height)
-{
-    CaseNode n;
-    n.style.size = {px(width), px(height)};
-    return n;
-}
-
-CaseNode container(Display display, std::vector<CaseNode> children)
-{
-    CaseNode n;
-    n.style.display = display;
-    n.children = std::move(children);
-    return n;
-}
-
-template <typename F>
-CaseNode with(CaseNode n, F&& edit)
-{
-    edit(n.style);
-    return n;
-}
-
-LayoutCase make(std::string name, CaseNode root, Size<float> viewport = {400.0f, 300.0f})
-{
-    return {std::move(name), viewport, std::move(root)};
-}
+using namespace build;
 
 std::vector<CaseNode> three_boxes()
 {

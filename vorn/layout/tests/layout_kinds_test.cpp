@@ -152,5 +152,107 @@ TEST(LayoutKinds, TheRowsOfAGridFlexedFromItsContentAreSizedAsUnderAnAutoHeight)
     }
 }
 
+// Absolutely positioned boxes, with the boxes each rule gives worked out from the CSS (each also
+// a kept hand case checked against Chromium):
+// - percentage margins resolve against the containing block's padding box: a 781-wide root with
+//   padding-left 10 holding {margin-left:10%} puts it at 10 + 78.1;
+// - two auto margins split a shortfall down: a 292-high root holding {height:75%, margin:auto 0,
+//   top:5, bottom:50%} has 292 - 5 - 146 = 141 of room for 219, so each margin is -39: y 5 - 39;
+// - with auto insets in a block, align-self aligns the box around its static position (a line):
+//   {align-self:flex-end, padding-top:9} ends on it, at y -9;
+// - with a ratio and both sizes set, the width is still no less than the content's: 109.
+TEST(LayoutKinds, AbsoluteBoxesAsTheBrowserPlacesThem)
+{
+    auto absolute = [](auto edit, std::vector<CaseNode> children = {}) {
+        CaseNode n;
+        n.style.position = Position::Absolute;
+        edit(n.style);
+        n.children = std::move(children);
+        return n;
+    };
+    auto root = [](auto edit, CaseNode child) {
+        CaseNode n;
+        n.style.display = Display::Block;
+        edit(n.style);
+        n.children.push_back(std::move(child));
+        return n;
+    };
+    struct Case {
+        char const* name;
+        Size<float> viewport;
+        CaseNode root;
+        Bounds<float> expected;
+    };
+    Case const cases[] = {
+        {"percentage margin",
+         {781, 300},
+         root([](Style& s) { s.padding.left = px(10); }, absolute([](Style& s) { s.margin.left = relative(0.1f); })),
+         {{88.1f, 0}, {0, 0}}},
+        {"shortfall between insets",
+         {784, 292},
+         root([](Style& s) { s.size.height = px(292); }, absolute([](Style& s) {
+                  s.size.height = relative(0.75f);
+                  s.margin = {auto_length, px(0), auto_length, px(0)};
+                  s.inset.top = px(5);
+                  s.inset.bottom = relative(0.5f);
+              })),
+         {{0, -34}, {0, 219}}},
+        {"self-aligned static position",
+         {400, 300},
+         root([](Style&) {}, absolute([](Style& s) {
+                  s.align_self = AlignSelf::FlexEnd;
+                  s.padding.top = px(9);
+              })),
+         {{0, -9}, {0, 9}}},
+        {"ratio box no narrower than its content",
+         {400, 300},
+         root([](Style&) {}, absolute(
+                                 [](Style& s) {
+                                     s.size = {px(44), px(21)};
+                                     s.aspect_ratio = 1.0f;
+                                 },
+                                 {sized(109, 0)})),
+         {{0, 0}, {109, 21}}},
+    };
+    for (Case const& c : cases) {
+        Boxes const boxes = layout_boxes({c.name, c.viewport, c.root});
+        ASSERT_GE(boxes.size(), 2u);
+        EXPECT_EQ(compare_boxes({boxes[1]}, {c.expected}, 0.01f), "") << c.name;
+    }
+}
+
+// Flex items with ratios and percentage minimums: a 579 x 567 row holding {flex-basis:2,
+// aspect-ratio:1, padding-bottom:4} is as wide as its stretched height gives through the ratio
+// (its automatic minimum), 567, not the 4 its padding gives; a column in a block holding
+// {min-height:25%, flex-basis:48} with a 111-high child is 48 high: the percentage has no height
+// to resolve against, so the minimum is none rather than the content's 111.
+TEST(LayoutKinds, FlexItemsTakeTheirMinimumFromTheRatioOrFromNone)
+{
+    CaseNode ratio_item;
+    ratio_item.style.flex_basis = px(2);
+    ratio_item.style.aspect_ratio = 1.0f;
+    ratio_item.style.padding.bottom = px(4);
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.style.size = {px(579), px(567)};
+    row.children = {ratio_item};
+    EXPECT_EQ(compare_boxes(layout_boxes({"ratio minimum", {600, 600}, row}), {{{0, 0}, {579, 567}}, {{0, 0}, {567, 567}}}, 0.01f),
+              "");
+
+    CaseNode item;
+    item.style.min_size.height = relative(0.25f);
+    item.style.flex_basis = px(48);
+    item.children = {sized(10, 111)};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.children = {item};
+    CaseNode block;
+    block.children = {column};
+    Boxes const boxes = layout_boxes({"percentage minimum", {400, 300}, block});
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_FLOAT_EQ(boxes[2].size.height, 48.0f);
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
