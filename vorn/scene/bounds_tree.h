@@ -8,6 +8,10 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "vorn/geometry/geometry.h"
 
 namespace vorn {
@@ -27,7 +31,9 @@ namespace vorn {
 // background, a panel) goes in one list of its own instead, read by every query after the tiles,
 // when the query's answer already passes most of its groups. The layout only decides how fast an
 // answer comes: every rectangle a query overlaps shares a tile with it or lies in the wide list,
-// so the answer is always the highest order among all the rectangles it overlaps.
+// so the answer is always the highest order among all the rectangles it overlaps. A block of
+// rectangles (see `insert_block`) is filed once, as the rectangle around them all, and its own
+// groups are read only by a query overlapping that rectangle whose answer its orders can raise.
 //
 // Coordinates compare by their total order (minus zero below plus zero, NaN at the ends), as keys.
 template <typename U>
@@ -53,9 +59,23 @@ public:
         }
         Box const first_box = Box::of(block.front());
         std::uint32_t const first = highest_overlapping_order(first_box) + 1;
-        for (std::size_t i = 0; i < block.size(); ++i) {
-            add(i == 0 ? first_box : Box::of(block[i]), first + rises[i]);
+        if (block.size() == 1) {
+            add(first_box, first);
+            return first;
         }
+        // The block's own groups, chained like a tile's, and one entry for them all around their
+        // union (which the first covers, but a union is exact whatever the caller's rounding).
+        Tile own;
+        Box around = first_box;
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            Box const box = i == 0 ? first_box : Box::of(block[i]);
+            std::uint32_t const order = first + rises[i];
+            note_highest(box, order);
+            file(own, box, order);
+            around = around.united(box);
+        }
+        file_everywhere(around, own.max_order, own.head);
+        count_ += block.size();
         return first;
     }
 
@@ -104,13 +124,20 @@ private:
                     key(b.origin.y + b.size.height)};
         }
         bool overlaps(Box const& o) const { return lo_x < o.hi_x && o.lo_x < hi_x && lo_y < o.hi_y && o.lo_y < hi_y; }
+        Box united(Box const& o) const
+        {
+            return {std::min(lo_x, o.lo_x), std::min(lo_y, o.lo_y), std::max(hi_x, o.hi_x), std::max(hi_y, o.hi_y)};
+        }
     };
 
-    // Up to eight rectangles of one tile (or of the wide list), one array per corner, and the next
-    // older group. A free slot holds an inverted rectangle, which overlaps nothing, and order 0.
+    // Up to eight rectangles of one tile (or of the wide list, or of a block), one array per
+    // corner, and the next older group. A slot standing for a block holds the rectangle around it,
+    // its highest order and its newest group (an index into `groups_` plus one; 0 in a plain
+    // slot). A free slot holds an inverted rectangle, which overlaps nothing, and order 0.
     struct Group {
         alignas(16) std::int32_t lo_x[group_size], lo_y[group_size], hi_x[group_size], hi_y[group_size];
         alignas(16) std::int32_t order[group_size];
+        alignas(16) std::int32_t block[group_size];
         std::uint32_t next = 0;
         std::uint32_t max_order = 0;
         std::uint32_t count = 0;
@@ -122,6 +149,7 @@ private:
             std::fill(std::begin(hi_x), std::end(hi_x), INT32_MIN);
             std::fill(std::begin(hi_y), std::end(hi_y), INT32_MIN);
             std::fill(std::begin(order), std::end(order), 0);
+            std::fill(std::begin(block), std::end(block), 0);
         }
     };
 
@@ -175,23 +203,40 @@ private:
         return (a & a_higher) | (b & ~a_higher);
     }
 
-    // The highest order in the group among the rectangles overlapping `b`, or 0. Orders stay far
-    // below 2^31 (one per rectangle of a frame), so they compare as signed lanes.
-    static std::uint32_t highest_in(Group const& g, Box const& b)
+    // One bit per lane that holds all ones.
+    static std::uint32_t lane_bits(Lanes set)
+    {
+#if defined(__SSE2__)
+        return static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(reinterpret_cast<__m128i>(set))));
+#else
+        Lanes const b = set & Lanes{1, 2, 4, 8};
+        return static_cast<std::uint32_t>(b[0] | b[1] | b[2] | b[3]);
+#endif
+    }
+
+    // Raises `m` to the highest order in the group among the rectangles overlapping `b`, and
+    // answers the slots of the blocks it overlaps, one bit per slot. Orders stay far below 2^31
+    // (one per rectangle of a frame), so they compare as signed lanes.
+    static std::uint32_t highest_in(Group const& g, Box const& b, std::uint32_t& m)
     {
         Lanes best = splat(0);
+        std::uint32_t blocks = 0;
 #pragma GCC unroll 2
         for (std::size_t at = 0; at < group_size; at += lanes) {
             Lanes const hit = (load(&g.lo_x[at]) < splat(b.hi_x)) & (splat(b.lo_x) < load(&g.hi_x[at])) &
                               (load(&g.lo_y[at]) < splat(b.hi_y)) & (splat(b.lo_y) < load(&g.hi_y[at]));
-            best = lane_max(best, load(&g.order[at]) & hit);
+            Lanes const is_block = load(&g.block[at]) != splat(0);
+            best = lane_max(best, load(&g.order[at]) & hit & ~is_block);
+            blocks |= lane_bits(hit & is_block) << at;
         }
         best = lane_max(best, __builtin_shufflevector(best, best, 2, 3, 0, 1));
         best = lane_max(best, __builtin_shufflevector(best, best, 1, 0, 3, 2));
-        return static_cast<std::uint32_t>(best[0]);
+        m = std::max(m, static_cast<std::uint32_t>(best[0]));
+        return blocks;
     }
 
-    // Raises `m` to the highest order of the list's rectangles that overlap `b`.
+    // Raises `m` to the highest order of the list's rectangles that overlap `b`, reading the
+    // groups of the blocks it overlaps once the plain rectangles have raised it what they can.
     void search(Tile const& tile, Box const& b, std::uint32_t& m) const
     {
         if (tile.max_order <= m) {
@@ -200,7 +245,11 @@ private:
         for (std::uint32_t g = tile.head; g != 0;) {
             Group const& group = groups_[g - 1];
             if (group.max_order > m) {
-                m = std::max(m, highest_in(group, b));
+                for (std::uint32_t blocks = highest_in(group, b, m); blocks != 0; blocks &= blocks - 1) {
+                    int const i = std::countr_zero(blocks);
+                    auto const block = static_cast<std::uint32_t>(group.block[i]);
+                    search(Tile{block, static_cast<std::uint32_t>(group.order[i])}, b, m);
+                }
             }
             g = group.next;
         }
@@ -228,7 +277,7 @@ private:
         return m;
     }
 
-    void file(Tile& tile, Box const& box, std::uint32_t order)
+    void file(Tile& tile, Box const& box, std::uint32_t order, std::uint32_t block = 0)
     {
         if (tile.head == 0 || groups_[tile.head - 1].count == group_size) {
             static Group const empty;
@@ -243,19 +292,31 @@ private:
         g.hi_x[i] = box.hi_x;
         g.hi_y[i] = box.hi_y;
         g.order[i] = static_cast<std::int32_t>(order);
+        g.block[i] = static_cast<std::int32_t>(block);
         g.max_order = std::max(g.max_order, order);
         tile.max_order = std::max(tile.max_order, order);
+    }
+
+    void note_highest(Box const& box, std::uint32_t order)
+    {
+        if (!max_leaf_ || max_leaf_->order < order) {
+            max_leaf_ = Leaf{box, order};
+        }
     }
 
     void add(Box const& box, std::uint32_t order)
     {
         ++count_;
-        if (!max_leaf_ || max_leaf_->order < order) {
-            max_leaf_ = Leaf{box, order};
-        }
+        note_highest(box, order);
+        file_everywhere(box, order, 0);
+    }
+
+    // Files a rectangle (or a block's entry) in every tile it reaches, or in the wide list.
+    void file_everywhere(Box const& box, std::uint32_t order, std::uint32_t block)
+    {
         Span const s = Span::of(box);
         if (s.tiles() > wide_tiles) {
-            file(wide_, box, order);
+            file(wide_, box, order, block);
             return;
         }
         if (tiles_.empty()) {
@@ -267,7 +328,7 @@ private:
                 if (tiles_[t].head == 0) {
                     touched_.push_back(t);
                 }
-                file(tiles_[t], box, order);
+                file(tiles_[t], box, order, block);
             }
         }
     }
