@@ -1,6 +1,7 @@
 // A heavy window: 10,000 quads, 50,000 glyph sprites and 100 paths. Measures the CPU side (pushing,
 // ordering, sorting, batching and copying the instance data) and the whole offscreen frame on the
-// GL renderer (llvmpipe when there is no GPU).
+// GL renderer (llvmpipe when there is no GPU). The records are made once, as the paths are: making
+// them (colour conversions, tessellation) is the painting elements' work, not the scene's.
 
 #include <cmath>
 
@@ -25,14 +26,37 @@ Bounds<ScaledPixels> rect(float x, float y, float w, float h)
 }
 
 struct Content {
+    std::vector<Quad> quads;
+    std::vector<MonochromeSprite> glyphs;
     std::vector<Path<ScaledPixels>> paths;
-    std::vector<AtlasTile> glyphs;
 };
 
-Content make_content(std::vector<AtlasTile> glyphs)
+Content make_content(std::vector<AtlasTile> const& tiles)
 {
     Content c;
-    c.glyphs = std::move(glyphs);
+    ContentMask<ScaledPixels> mask{rect(0, 0, width, height)};
+    // Cards and rows: 10,000 quads, many overlapping their neighbours.
+    for (int i = 0; i < 10'000; ++i) {
+        Quad q;
+        float x = float(i % 100) * 16, y = float(i / 100) * 10;
+        q.bounds = rect(x, y, 20, 12);
+        q.content_mask = mask;
+        q.background = solid_background(hsla(float(i % 7) / 7.0f, 0.5f, 0.5f, 1.0f));
+        q.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(i % 3 == 0 ? 4.0f : 0.0f));
+        q.border_widths = Edges<ScaledPixels>::all(ScaledPixels(i % 5 == 0 ? 1.0f : 0.0f));
+        q.border_color = rgb(0x000000);
+        c.quads.push_back(q);
+    }
+    // Text: 50,000 glyphs in 157 lines of 320 over the cards; glyphs of one line touch, lines do not.
+    for (int i = 0; i < 50'000; ++i) {
+        MonochromeSprite s;
+        float x = float(i % 320) * 5, y = float(i / 320) * 6;
+        s.bounds = rect(x, y, 5, 5);
+        s.content_mask = mask;
+        s.color = rgb(0x101010);
+        s.tile = tiles[std::size_t(i) % tiles.size()];
+        c.glyphs.push_back(s);
+    }
     for (int i = 0; i < 100; ++i) {
         auto b = PathBuilder::stroke(px(2));
         float x = float(i % 10) * 160, y = float(i / 10) * 100;
@@ -49,28 +73,11 @@ Content make_content(std::vector<AtlasTile> glyphs)
 
 void fill(Scene& scene, Content const& content)
 {
-    ContentMask<ScaledPixels> mask{rect(0, 0, width, height)};
-    // Cards and rows: 10,000 quads, many overlapping their neighbours.
-    for (int i = 0; i < 10'000; ++i) {
-        Quad q;
-        float x = float(i % 100) * 16, y = float(i / 100) * 10;
-        q.bounds = rect(x, y, 20, 12);
-        q.content_mask = mask;
-        q.background = solid_background(hsla(float(i % 7) / 7.0f, 0.5f, 0.5f, 1.0f));
-        q.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(i % 3 == 0 ? 4.0f : 0.0f));
-        q.border_widths = Edges<ScaledPixels>::all(ScaledPixels(i % 5 == 0 ? 1.0f : 0.0f));
-        q.border_color = rgb(0x000000);
-        scene.push_primitive(q);
+    for (auto const& quad : content.quads) {
+        scene.push_primitive(quad);
     }
-    // Text: 50,000 glyphs in 157 lines of 320 over the cards; glyphs of one line touch, lines do not.
-    for (int i = 0; i < 50'000; ++i) {
-        MonochromeSprite s;
-        float x = float(i % 320) * 5, y = float(i / 320) * 6;
-        s.bounds = rect(x, y, 5, 5);
-        s.content_mask = mask;
-        s.color = rgb(0x101010);
-        s.tile = content.glyphs[std::size_t(i) % content.glyphs.size()];
-        scene.push_primitive(s);
+    for (auto const& glyph : content.glyphs) {
+        scene.push_primitive(glyph);
     }
     for (auto const& path : content.paths) {
         scene.push_primitive(path);
@@ -104,7 +111,12 @@ void BM_SceneBatchAndEncode(benchmark::State& state)
         vorn_linux::InstanceBufferWriter writer(pool);
         benchmark::DoNotOptimize(writer.write(std::as_bytes(std::span(scene.quads()))));
         benchmark::DoNotOptimize(writer.write(std::as_bytes(std::span(scene.monochrome_sprites()))));
+        std::size_t vertex_count = 0;
+        for (auto const& p : scene.paths()) {
+            vertex_count += p.vertices.size();
+        }
         std::vector<PathRasterizationVertex> vertices;
+        vertices.reserve(vertex_count);
         for (auto const& p : scene.paths()) {
             for (auto const& v : p.vertices) {
                 vertices.push_back({v.xy_position, v.st_position, p.color, p.bounds});

@@ -29,10 +29,13 @@ std::uint64_t sort_key(T const& primitive)
 }
 
 // A stable sort by `sort_key` that moves each record once: the keys are sorted with their
-// positions, and the records follow the resulting permutation cycle by cycle. A frame's lists
-// hold thousands of records of up to 160 bytes, which a merge sort would move many times over.
+// positions, and the records are gathered in that order into `spare`, which then trades places
+// with the list (the list's old storage is the next frame's spare). A frame's lists hold
+// thousands of records of up to 160 bytes; gathering reads them in any order but each read is
+// independent of the last, so many are in flight at once, where moving them round the
+// permutation's cycles waits for one record after another.
 template <typename T>
-void sort_stable(std::vector<T>& list, std::vector<SortKey>& keys, std::vector<SortKey>& scratch)
+void sort_stable(std::vector<T>& list, std::vector<T>& spare, std::vector<SortKey>& keys, std::vector<SortKey>& scratch)
 {
     keys.clear();
     bool sorted = true;
@@ -44,24 +47,13 @@ void sort_stable(std::vector<T>& list, std::vector<SortKey>& keys, std::vector<S
         return;
     }
     sort_by_key(keys, scratch);
-    // keys[i].second is the record that belongs at i; a visited place is marked by pointing to itself.
-    for (std::uint32_t i = 0; i < keys.size(); ++i) {
-        if (keys[i].second == i) {
-            continue;
-        }
-        T held = std::move(list[i]);
-        std::uint32_t at = i;
-        while (true) {
-            std::uint32_t const from = keys[at].second;
-            keys[at].second = at;
-            if (from == i) {
-                list[at] = std::move(held);
-                break;
-            }
-            list[at] = std::move(list[from]);
-            at = from;
-        }
+    spare.clear();
+    spare.reserve(list.size());
+    for (SortKey const& k : keys) {
+        spare.push_back(std::move(list[k.second]));
     }
+    list.swap(spare);
+    spare.clear();
 }
 
 }  // namespace
@@ -317,14 +309,14 @@ bool Scene::replay_block(std::size_t start, std::size_t end, Scene const& previo
 
 void Scene::finish()
 {
-    sort_stable(shadows_, sort_keys_, sort_scratch_);
-    sort_stable(quads_, sort_keys_, sort_scratch_);
-    sort_stable(paths_, sort_keys_, sort_scratch_);
-    sort_stable(underlines_, sort_keys_, sort_scratch_);
-    sort_stable(surfaces_, sort_keys_, sort_scratch_);
-    sort_stable(monochrome_sprites_, sort_keys_, sort_scratch_);
-    sort_stable(subpixel_sprites_, sort_keys_, sort_scratch_);
-    sort_stable(polychrome_sprites_, sort_keys_, sort_scratch_);
+    sort_stable(shadows_, spares_.shadows, sort_keys_, sort_scratch_);
+    sort_stable(quads_, spares_.quads, sort_keys_, sort_scratch_);
+    sort_stable(paths_, spares_.paths, sort_keys_, sort_scratch_);
+    sort_stable(underlines_, spares_.underlines, sort_keys_, sort_scratch_);
+    sort_stable(surfaces_, spares_.surfaces, sort_keys_, sort_scratch_);
+    sort_stable(monochrome_sprites_, spares_.monochrome_sprites, sort_keys_, sort_scratch_);
+    sort_stable(subpixel_sprites_, spares_.subpixel_sprites, sort_keys_, sort_scratch_);
+    sort_stable(polychrome_sprites_, spares_.polychrome_sprites, sort_keys_, sort_scratch_);
 }
 
 std::size_t Scene::primitive_count() const
@@ -333,47 +325,27 @@ std::size_t Scene::primitive_count() const
            subpixel_sprites_.size() + polychrome_sprites_.size() + surfaces_.size();
 }
 
-std::size_t BatchIterator::length(PrimitiveKind kind) const
+template <typename F>
+decltype(auto) BatchIterator::with_list(PrimitiveKind kind, F&& f) const
 {
     switch (kind) {
-    case PrimitiveKind::Shadow: return scene_->shadows_.size();
-    case PrimitiveKind::Quad: return scene_->quads_.size();
-    case PrimitiveKind::Path: return scene_->paths_.size();
-    case PrimitiveKind::Underline: return scene_->underlines_.size();
-    case PrimitiveKind::MonochromeSprite: return scene_->monochrome_sprites_.size();
-    case PrimitiveKind::SubpixelSprite: return scene_->subpixel_sprites_.size();
-    case PrimitiveKind::PolychromeSprite: return scene_->polychrome_sprites_.size();
-    case PrimitiveKind::Surface: return scene_->surfaces_.size();
+    case PrimitiveKind::Shadow: return f(scene_->shadows_);
+    case PrimitiveKind::Quad: return f(scene_->quads_);
+    case PrimitiveKind::Path: return f(scene_->paths_);
+    case PrimitiveKind::Underline: return f(scene_->underlines_);
+    case PrimitiveKind::MonochromeSprite: return f(scene_->monochrome_sprites_);
+    case PrimitiveKind::SubpixelSprite: return f(scene_->subpixel_sprites_);
+    case PrimitiveKind::PolychromeSprite: return f(scene_->polychrome_sprites_);
+    case PrimitiveKind::Surface: break;
     }
-    return 0;
+    return f(scene_->surfaces_);
 }
 
 DrawOrder BatchIterator::order_at(PrimitiveKind kind, std::size_t i) const
 {
-    if (i >= length(kind)) {
-        return std::numeric_limits<DrawOrder>::max();
-    }
-    switch (kind) {
-    case PrimitiveKind::Shadow: return scene_->shadows_[i].order;
-    case PrimitiveKind::Quad: return scene_->quads_[i].order;
-    case PrimitiveKind::Path: return scene_->paths_[i].order;
-    case PrimitiveKind::Underline: return scene_->underlines_[i].order;
-    case PrimitiveKind::MonochromeSprite: return scene_->monochrome_sprites_[i].order;
-    case PrimitiveKind::SubpixelSprite: return scene_->subpixel_sprites_[i].order;
-    case PrimitiveKind::PolychromeSprite: return scene_->polychrome_sprites_[i].order;
-    case PrimitiveKind::Surface: return scene_->surfaces_[i].order;
-    }
-    return std::numeric_limits<DrawOrder>::max();
-}
-
-std::optional<AtlasTextureId> BatchIterator::texture_at(PrimitiveKind kind, std::size_t i) const
-{
-    switch (kind) {
-    case PrimitiveKind::MonochromeSprite: return scene_->monochrome_sprites_[i].tile.texture_id;
-    case PrimitiveKind::SubpixelSprite: return scene_->subpixel_sprites_[i].tile.texture_id;
-    case PrimitiveKind::PolychromeSprite: return scene_->polychrome_sprites_[i].tile.texture_id;
-    default: return std::nullopt;
-    }
+    return with_list(kind, [i](auto const& list) {
+        return i < list.size() ? list[i].order : std::numeric_limits<DrawOrder>::max();
+    });
 }
 
 std::optional<PrimitiveBatch> BatchIterator::next()
@@ -394,26 +366,33 @@ std::optional<PrimitiveBatch> BatchIterator::next()
             second = head;
         }
     }
-    auto kind = static_cast<PrimitiveKind>(first.kind);
+    auto const kind = static_cast<PrimitiveKind>(first.kind);
     std::size_t& cursor = cursors_[first.kind];
-    if (cursor >= length(kind)) {
-        return std::nullopt;
-    }
-
-    std::size_t start = cursor;
-    std::optional<AtlasTextureId> texture = texture_at(kind, start);
-    ++cursor;
-    while (cursor < length(kind)) {
-        Head head{order_at(kind, cursor), first.kind};
-        if (!(head < second)) {
-            break;
+    // The run goes on while its records come before the other kinds' next one (a kind of a lower
+    // number wins a tie) and, for sprites, stay on the first one's atlas texture.
+    return with_list(kind, [&](auto const& list) -> std::optional<PrimitiveBatch> {
+        if (cursor >= list.size()) {
+            return std::nullopt;
         }
-        if (texture && texture_at(kind, cursor) != texture) {
-            break;
+        std::size_t const start = cursor;
+        std::optional<AtlasTextureId> texture;
+        if constexpr (requires { list[start].tile.texture_id; }) {
+            texture = list[start].tile.texture_id;
         }
         ++cursor;
-    }
-    return PrimitiveBatch{kind, start, cursor, texture};
+        while (cursor < list.size()) {
+            if (!(Head{list[cursor].order, first.kind} < second)) {
+                break;
+            }
+            if constexpr (requires { list[cursor].tile.texture_id; }) {
+                if (list[cursor].tile.texture_id != *texture) {
+                    break;
+                }
+            }
+            ++cursor;
+        }
+        return PrimitiveBatch{kind, start, cursor, texture};
+    });
 }
 
 }  // namespace vorn

@@ -72,9 +72,10 @@ public:
     std::optional<PrimitiveBatch> next();
 
 private:
+    // Calls `f` with the scene's list of that kind.
+    template <typename F>
+    decltype(auto) with_list(PrimitiveKind kind, F&& f) const;
     DrawOrder order_at(PrimitiveKind kind, std::size_t index) const;
-    std::size_t length(PrimitiveKind kind) const;
-    std::optional<AtlasTextureId> texture_at(PrimitiveKind kind, std::size_t index) const;
 
     Scene const* scene_;
     std::size_t cursors_[primitive_kind_count] = {};
@@ -137,6 +138,17 @@ private:
     // Sort keys with the records' positions, and the sort's scratch, kept for the next frame's sort.
     std::vector<SortKey> sort_keys_;
     std::vector<SortKey> sort_scratch_;
+    // The storage each list is sorted into; empty between sorts.
+    struct Spares {
+        std::vector<Shadow> shadows;
+        std::vector<Quad> quads;
+        std::vector<Path<ScaledPixels>> paths;
+        std::vector<Underline> underlines;
+        std::vector<MonochromeSprite> monochrome_sprites;
+        std::vector<SubpixelSprite> subpixel_sprites;
+        std::vector<PolychromeSprite> polychrome_sprites;
+        std::vector<PaintSurface> surfaces;
+    } spares_;
 };
 
 }  // namespace vorn

@@ -515,7 +515,12 @@ util::Result<void> GlRenderer::draw_paths(Scene const& scene, PrimitiveBatch con
     int const w = region->size.width.value;
     int const h = region->size.height.value;
 
+    std::size_t vertex_count = 0;
+    for (auto const& path : paths) {
+        vertex_count += path.vertices.size();
+    }
     std::vector<PathRasterizationVertex> vertices;
+    vertices.reserve(vertex_count);
     for (auto const& path : paths) {
         Bounds<ScaledPixels> clipped = clipped_bounds(path);
         for (auto const& v : path.vertices) {

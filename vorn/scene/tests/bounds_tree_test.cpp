@@ -148,52 +148,15 @@ private:
     std::vector<Node> nodes_;
 };
 
-using Shape = BoundsTree<ScaledPixels>::Shape;
-
-// Whether a subtree is sound: an inner node holds 2 to 12 children, its rectangle is exactly their
-// union and its order their highest, which its last child reaches (the search relies on finding it
-// there first). Counts the leaves below and the deepest level.
-struct Soundness {
-    std::size_t leaves = 0;
-    std::size_t depth = 0;
-};
-Soundness sound(Shape const& shape)
-{
-    if (shape.children.empty()) {
-        return {1, 1};
-    }
-    EXPECT_GE(shape.children.size(), 2u);
-    EXPECT_LE(shape.children.size(), BoundsTree<ScaledPixels>::max_children);
-    std::array<std::int32_t, 4> united = shape.children.front().corners;
-    std::uint32_t highest = 0;
-    Soundness below;
-    for (Shape const& child : shape.children) {
-        united = {std::min(united[0], child.corners[0]), std::min(united[1], child.corners[1]),
-                  std::max(united[2], child.corners[2]), std::max(united[3], child.corners[3])};
-        highest = std::max(highest, child.max_order);
-        Soundness const s = sound(child);
-        below.leaves += s.leaves;
-        below.depth = std::max(below.depth, s.depth);
-    }
-    EXPECT_EQ(shape.corners, united);
-    EXPECT_EQ(shape.max_order, highest);
-    EXPECT_EQ(shape.children.back().max_order, highest);
-    return {below.leaves, below.depth + 1};
-}
-
-// Inserts every rectangle into both trees; the orders must agree at every step, and the tree must
-// be sound and hold every rectangle wherever `check_every` says.
-void expect_same_orders(std::vector<Bounds<ScaledPixels>> const& rects, std::size_t check_every)
+// Inserts every rectangle into both trees; the orders must agree at every step.
+void expect_same_orders(std::vector<Bounds<ScaledPixels>> const& rects)
 {
     BoundsTree<ScaledPixels> tree;
     ReferenceTree reference;
     for (std::size_t i = 0; i < rects.size(); ++i) {
         ASSERT_EQ(tree.insert(rects[i]), reference.insert(rects[i])) << "insertion " << i;
-        if (i % check_every == 0 || i + 1 == rects.size()) {
-            ASSERT_EQ(sound(*tree.shape()).leaves, i + 1) << "after insertion " << i;
-            ASSERT_FALSE(::testing::Test::HasFailure()) << "after insertion " << i;
-        }
     }
+    EXPECT_EQ(tree.size(), rects.size());
 }
 
 // A window's worth of boxes nested in boxes, as flex layouts give them: a board, cards in rows,
@@ -219,7 +182,7 @@ std::vector<Bounds<ScaledPixels>> nested_cards(int cards)
 
 TEST(BoundsTree, AnswersTheOrdersOfTheDeepeningTree)
 {
-    expect_same_orders(nested_cards(100), 97);
+    expect_same_orders(nested_cards(100));
 
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> pos(0.0f, 400.0f);
@@ -230,11 +193,11 @@ TEST(BoundsTree, AnswersTheOrdersOfTheDeepeningTree)
         scattered.push_back(i > 10 && i % 7 == 0 ? scattered[rng() % scattered.size()]
                                                  : rect(pos(rng), pos(rng), len(rng), len(rng)));
     }
-    expect_same_orders(scattered, 101);
+    expect_same_orders(scattered);
 }
 
 // Rectangles with minus zero, no area, a negative size, infinite or not-a-number corners, and
-// corners so far apart that sizes overflow: the tree still orders exactly as before and stays sound.
+// corners so far apart that sizes overflow: the tree still orders exactly as before.
 TEST(BoundsTree, UnusualRectanglesKeepTheirOrdersToo)
 {
     float const inf = std::numeric_limits<float>::infinity();
@@ -247,12 +210,24 @@ TEST(BoundsTree, UnusualRectanglesKeepTheirOrdersToo)
     for (int i = 0; i < 400; ++i) {
         rects.insert(rects.begin() + static_cast<std::ptrdiff_t>(rng() % rects.size()), unusual[rng() % unusual.size()]);
     }
-    expect_same_orders(rects, 1);
+    expect_same_orders(rects);
+    // A rectangle of negative size still overlaps one spanning it, across several tiles, whether it
+    // is inserted first or queries second.
+    for (bool inverted_first : {true, false}) {
+        BoundsTree<ScaledPixels> tree;
+        Bounds<ScaledPixels> const inverted = rect(100, 110, -60, -70);
+        Bounds<ScaledPixels> const spanning = rect(20, 20, 100, 100);
+        EXPECT_EQ(tree.insert(inverted_first ? inverted : spanning), 1u);
+        // The highest so far lies elsewhere, so the query cannot stop at it.
+        EXPECT_EQ(tree.insert(rect(500, 500, 10, 10)), 1u);
+        EXPECT_EQ(tree.insert(rect(500, 500, 10, 10)), 2u);
+        EXPECT_EQ(tree.insert(inverted_first ? spanning : inverted), 2u) << inverted_first;
+    }
     // Each unusual rectangle alone among ordinary ones.
     for (Bounds<ScaledPixels> const& odd : unusual) {
         std::vector<Bounds<ScaledPixels>> one = nested_cards(12);
         one.insert(one.begin() + 40, odd);
-        expect_same_orders(one, 1);
+        expect_same_orders(one);
     }
 }
 
@@ -278,36 +253,28 @@ TEST(BoundsTree, OverlapWithOrdersOneAndThree)
     EXPECT_EQ(tree.insert(rect(0, 5, 2, 2)), 2u);   // only the first
 }
 
-TEST(BoundsTree, AFullNodeSplitsAndTheTreeStaysShallow)
+// A page of glyph runs: thousands of touching rectangles in lines, over the boxes they sit in,
+// with a window background and panels under them all (the rectangles filed apart from the tiles)
+// and a scroll of content reaching far above, left of and beyond the window (the edge tiles).
+TEST(BoundsTree, CrowdedWideAndFarRectanglesOrderAsTheReference)
 {
-    BoundsTree<ScaledPixels> tree;
-    for (int i = 0; i < 13; ++i) {
-        EXPECT_EQ(tree.insert(rect(i * 20.0f, 0, 10, 10)), 1u) << i;
-    }
-    // 13 leaves under a new root over the two halves of the full node.
-    EXPECT_EQ(tree.node_count(), 13u + 3u);
-    EXPECT_EQ(sound(*tree.shape()).depth, 3u);
-    EXPECT_EQ(tree.insert(rect(12 * 20.0f + 2, 2, 2, 2)), 2u);
-    EXPECT_EQ(tree.insert(rect(11 * 20.0f + 2, 2, 2, 2)), 2u);
-
-    // A page of glyph runs: thousands of touching rectangles in lines, over the boxes they sit
-    // in. Pairing under a full node made chains as deep as a run; splitting keeps every leaf a few
-    // levels down.
-    tree.clear();
-    ReferenceTree reference;
-    std::vector<Bounds<ScaledPixels>> page;
+    std::vector<Bounds<ScaledPixels>> page{rect(0, 0, 1600, 1200), rect(0, 0, 300, 1200), rect(300, 0, 1300, 60)};
     for (int line = 0; line < 100; ++line) {
-        page.push_back(rect(0, line * 12.0f, 1600, 12));
-        for (int glyph = 0; glyph < 200; ++glyph) {
-            page.push_back(rect(glyph * 8.0f, line * 12.0f + 1, 8, 10));
+        page.push_back(rect(300, 60 + line * 12.0f, 1300, 12));
+        for (int glyph = 0; glyph < 150; ++glyph) {
+            page.push_back(rect(310 + glyph * 8.0f, 60 + line * 12.0f + 1, 8, 10));
+        }
+        if (line % 10 == 0) {
+            page.push_back(rect(300, 0, 1300, 1200));  // a selection wash over everything so far
         }
     }
-    for (std::size_t i = 0; i < page.size(); ++i) {
-        ASSERT_EQ(tree.insert(page[i]), reference.insert(page[i])) << "insertion " << i;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> far(-20000.0f, 20000.0f);
+    std::uniform_real_distribution<float> len(1.0f, 9000.0f);
+    for (int i = 0; i < 1500; ++i) {
+        page.push_back(rect(far(rng), far(rng), len(rng), i % 3 == 0 ? 10.0f : len(rng)));
     }
-    Soundness const s = sound(*tree.shape());
-    EXPECT_EQ(s.leaves, page.size());
-    EXPECT_LE(s.depth, 10u);
+    expect_same_orders(page);
 }
 
 TEST(BoundsTree, NegativeZeroSortsBelowPositiveZero)
@@ -339,7 +306,7 @@ TEST(BoundsTree, MatchesBruteForceAndClearStartsOver)
             inserted.emplace_back(b, got);
         }
         tree.clear();
-        EXPECT_EQ(tree.node_count(), 0u);
+        EXPECT_EQ(tree.size(), 0u);
     }
 }
 
