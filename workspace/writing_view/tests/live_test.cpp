@@ -65,6 +65,17 @@ protected:
         live_session = std::move(session);
     }
 
+    void TearDown() override
+    {
+        // The live connection ends with its last link and closes its socket; what the socket
+        // reports back reaches the test's dispatcher, so it is let in before that goes.
+        subscription.reset();
+        view.reset();
+        live_session.reset();
+        run_for(100ms);
+        ViewTest::TearDown();
+    }
+
     standin::CollabRoomArea& rooms() { return service->area<standin::CollabRoomArea>(); }
     std::string key() const { return standin::CollabRoomArea::page_key(record.id); }
 
@@ -117,6 +128,12 @@ TEST_F(LivePage, AnEmptyRoomIsFilledFromTheOpenedPageAndTypingGoesIntoTheRoom)
 
     type(" more");
     EXPECT_EQ(status(), autosave::Status{autosave::Edited{}});
+    // A proof cannot travel through the room: the report never says a proposal was recorded.
+    auto report = update([](WritingView& v, vorn::Window&, vorn::Context<WritingView>& c) {
+        return v.save_reporting(api::pages::ProposalProof{"proposal-1", "hash", 3, "proposal:proposal-1:accept"}, c);
+    });
+    cx->run_until_parked();
+    EXPECT_EQ(report.try_take(), (draft::SaveReport{draft::SaveReport::Saved{false}}));
     ASSERT_TRUE(run_until([&] { return room_lines() == std::vector<std::string>{"one", "two", "three more"}; }));
     // The stand-in saves the room into the page and says so; the page is saved with no whole save.
     ASSERT_TRUE(run_until([&] { return status() == autosave::Status{autosave::Saved{}}; }));
