@@ -2,7 +2,8 @@
 // text, repeated): the page's content as the service sends it, read, weighed against the local
 // draft and opened to its first frame; the trace typed keystroke by keystroke to the next frame
 // ready, the view's autosave following every edit; a frame scrolled by a wheel's step; and a frame
-// of the recovery screen with the kept draft's source shown.
+// of the recovery screen with the kept draft's source shown. Typing is measured on a plain page and on
+// a live one, whose every edit is written into its room and sent.
 
 #include <memory>
 #include <optional>
@@ -13,6 +14,12 @@
 #include "api/bridge/on_main.h"
 #include "auth/firebase.h"
 #include "bench/editing_trace.h"
+#include "collab/page/shared_page.h"
+#include "collab/tests/session_support.h"
+#include "collab/wire.h"
+#include "collab/yjs/doc.h"
+#include "collab/yjs/json.h"
+#include "runtime/clock.h"
 #include "editor/init.h"
 #include "editor/input.h"
 #include "theme/theme.h"
@@ -78,10 +85,14 @@ struct Window {
         });
     });
     std::optional<vorn::Entity<WritingView>> view;
+    // Set by `go_live`: the room's connection answers at once, on sockets that only record.
+    std::shared_ptr<collab::session::fake::FakeGateway> gateway;
+    std::optional<collab::session::Session> session;
 
     ~Window()
     {
         view.reset();
+        session.reset();
         platform.reset();
         cx.release_app();
         cx.run_until_parked();
@@ -105,7 +116,7 @@ struct Window {
         view = with_window([&](vorn::Window& window, vorn::App& app) {
             auto made = app.new_entity<WritingView>([&](vorn::Context<WritingView>& c) {
                 return WritingView::create({api::pages::Page{"page-1", "project-1", 0, "Chapter one", 0, {}}, "The Long Winter",
-                                            service().connection, backup(), std::nullopt},
+                                            service().connection, backup(), session},
                                            window, c);
             });
             window.set_root(vorn::AnyView(made));
@@ -115,6 +126,36 @@ struct Window {
             auto read = workspace::writing_view::loading::read_page(api::pages::PageContent{content, 3, false}, backup());
             v.open_found(workspace::page_contents::Stored{std::move(read), false}, w, c);
         });
+    }
+    // Before `open`: the page joins a room of its own.
+    void join_rooms()
+    {
+        gateway = std::make_shared<collab::session::fake::FakeGateway>();
+        auto [made, task] = collab::session::Session::create(gateway, "project-1");
+        std::shared_ptr<runtime::PlatformDispatcher> dispatcher(std::shared_ptr<void>{}, &cx.dispatcher());
+        std::move(task).start(runtime::dispatcher_clock(dispatcher));
+        session = std::move(made);
+    }
+    // After `open`: the room sends the page's content, as another writer's room holds it, and the
+    // page opens live. False when it did not.
+    bool open_room(document::Document const& content)
+    {
+        cx.run_until_parked();
+        auto name = cx.read_entity(*view, [](WritingView const& v, vorn::App&) {
+            return v.draft() && v.draft()->live ? std::optional(v.draft()->live->room.name()) : std::nullopt;
+        });
+        if (!name || gateway->sockets.empty()) {
+            return false;
+        }
+        collab::page::SharedPage shared(5);
+        auto const json = collab::yjs::parse_json(content.to_json()).value();
+        shared.doc().transact([&](collab::yjs::Transaction& transaction) {
+            collab::page::insert_nodes(transaction, shared.fragment(), 0, *collab::page::member(json, "content")->array());
+        });
+        auto const frame = collab::wire::sync(*name, collab::wire::step::update_reply, shared.doc().encode_state_as_update());
+        gateway->socket().deliver({api::SocketEvent::Kind::Binary, std::string(frame.begin(), frame.end())});
+        cx.run_until_parked();
+        return cx.read_entity(*view, [](WritingView const& v, vorn::App&) { return v.draft() && v.draft()->autosave.live; });
     }
     vorn::Entity<editor::Editor> editor() { return cx.read_entity(*view, [](WritingView const& v, vorn::App&) { return v.draft()->editor; }); }
     void draw()
@@ -149,7 +190,8 @@ BENCHMARK(open_to_first_frame)->Unit(benchmark::kMillisecond);
 // The trace typed into the page's middle through the input method, as the platform sends it: its
 // first step (a paste of the draft's start) is the paragraph the page opens with, its line feeds
 // typed as spaces so the trace's offsets stay the paragraph's. Each iteration is one step of the
-// trace (nearly always one character) to the next frame ready.
+// trace (nearly always one character) to the next frame ready; with "live", on a page open in its
+// room, each step also goes into the room as an update.
 void typed_to_frame(benchmark::State& state)
 {
     auto const& steps = bench::trace()["txns"];
@@ -159,8 +201,16 @@ void typed_to_frame(benchmark::State& state)
     std::size_t const middle = root->child_count() / 2;
     document::Document const doc(*Node::with_child(root, middle, Node::element_node(NodeKind::paragraph(), {Node::text_node(seed)})));
 
+    bool const live = state.range(0) != 0;
     Window window;
+    if (live) {
+        window.join_rooms();
+    }
     window.open(workspace::writing_view::draft::payload(doc));
+    if (live && !window.open_room(doc)) {
+        state.SkipWithError("the page did not open live");
+        return;
+    }
     auto const editor = window.editor();
     document::Position start = 0;
     window.cx.update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>&) {
@@ -193,7 +243,7 @@ void typed_to_frame(benchmark::State& state)
         ++step;
     }
 }
-BENCHMARK(typed_to_frame)->Unit(benchmark::kMicrosecond)->Iterations(20'000);
+BENCHMARK(typed_to_frame)->ArgName("live")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20'000);
 
 // A frame scrolled by a wheel's step, back and forth over the same stretch so that the frames
 // measure scrolling, not shaping.

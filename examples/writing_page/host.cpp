@@ -26,10 +26,31 @@ std::optional<std::string> status_of(WritingView const& view)
     return shown.empty() ? std::string() : std::string(shown.back().text.view());
 }
 
+std::optional<std::string> text_of(WritingView const& view, vorn::App& app)
+{
+    auto const* draft = view.draft();
+    if (draft == nullptr) {
+        return std::nullopt;
+    }
+    auto const& document = app.read_entity(draft->editor).document;
+    auto const text = document.input_text(0, document.content_size()).value_or("");
+    std::string joined;
+    for (std::size_t at = 0; at < text.size();) {
+        auto const end = std::min(text.find('\n', at), text.size());
+        if (end > at) {
+            joined += joined.empty() ? "" : " | ";
+            joined += text.substr(at, end - at);
+        }
+        at = end + 1;
+    }
+    return joined;
+}
+
 }  // namespace
 
 util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, api::pages::Page page,
-                          workspace::connection::Connection connection, workspace::local::PageBackup backup, StatusShown on_status)
+                          workspace::connection::Connection connection, workspace::local::PageBackup backup, StatusShown on_status,
+                          std::optional<collab::session::Session> session, TextShown on_text)
 {
     if (!app.has_global<theme::Theme>()) {
         app.set_asset_source(std::make_shared<gallery::Assets>());
@@ -50,8 +71,8 @@ util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, api
         window.set_title("Orlith page");
         result.view = app.new_entity<WritingView>([&](vorn::Context<WritingView>& cx) {
             auto title = page.title;
-            return WritingView::create({std::move(page), util::SharedString(title), std::move(connection), std::move(backup), std::nullopt},
-                                       window, cx);
+            return WritingView::create(
+                {std::move(page), util::SharedString(title), std::move(connection), std::move(backup), std::move(session)}, window, cx);
         });
         if (on_status) {
             // The status as the header shows it, reported once the page is open and then once per
@@ -64,6 +85,24 @@ util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, api
                     on_status(*now);
                 }
             }).detach();
+        }
+        if (on_text) {
+            auto last = std::make_shared<std::optional<std::string>>();
+            auto report = [on_text, last](vorn::Entity<WritingView> const& view, vorn::App& app) {
+                auto now = text_of(app.read_entity(view), app);
+                if (now && now != *last) {
+                    *last = now;
+                    on_text(*now);
+                }
+            };
+            app.subscribe<workspace::writing_view::WritingEvent>(
+                   result.view, [report](vorn::Entity<WritingView> const& view, workspace::writing_view::WritingEvent const& event,
+                                         vorn::App& app) {
+                       if (std::holds_alternative<workspace::writing_view::events::Changed>(event)) {
+                           report(view, app);
+                       }
+                   })
+                .detach();
         }
         window.set_root(vorn::AnyView(result.view));
         app.update_entity(result.view, [&](WritingView& view, vorn::Context<WritingView>& cx) {

@@ -27,9 +27,15 @@ struct Opened {
 // each time it changes: "Saving", "Saved", "Save failed" or nothing.
 using StatusShown = std::function<void(std::string const&)>;
 
-// Opens the window at `bounds`, focused, with the workspace's keys bound, and opens the page in it.
+// Called with the page's text, its blocks joined by " | ", once it is open for writing and each
+// time it changes (typed here or taken in from the live room).
+using TextShown = std::function<void(std::string const&)>;
+
+// Opens the window at `bounds`, focused, with the workspace's keys bound, and opens the page in it;
+// with `session` the page joins its live room.
 util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, api::pages::Page page,
                           workspace::connection::Connection connection, workspace::local::PageBackup backup,
-                          StatusShown on_status = {});
+                          StatusShown on_status = {}, std::optional<collab::session::Session> session = std::nullopt,
+                          TextShown on_text = {});
 
 }  // namespace writing_page

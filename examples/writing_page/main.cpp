@@ -1,11 +1,13 @@
 // One page of a local service open in the writing view.
 //
 //   writing_page --api URL --identity ORIGIN --key WEB_KEY --email ADDRESS --password PASSWORD
-//                --store FILE --project ID --page ID [--title TEXT]
+//                --store FILE --project ID --page ID [--title TEXT] [--collab WS_URL] [--left PIXELS]
 //
 // Signs in with the password, keeps local drafts in the store file, and prints the header's save
 // status on its own line once the page is open for writing and each time it changes
-// ("status: Saved"), so a script can follow it. The service's certificate is trusted the way the
+// ("status: Saved"), so a script can follow it. With --collab the page joins its live room at that
+// collaboration address, and the page's text is printed each time it changes ("text: ...", blocks
+// joined by " | "). --left places the window, so that two can stand side by side. The service's certificate is trusted the way the
 // system trusts one (SSL_CERT_FILE).
 
 #include <cstdio>
@@ -15,6 +17,9 @@
 
 #include "api/bridge/on_main.h"
 #include "api/call.h"
+#include "api/websocket.h"
+#include "collab/session/endpoint.h"
+#include "collab/session/runtime_clock.h"
 #include "auth/firebase.h"
 #include "examples/writing_page/host.h"
 #include "storage/store.h"
@@ -22,6 +27,7 @@
 #include "util/log.h"
 #include "vorn/application/application.h"
 #include "vorn_linux/linux_platform.h"
+#include "workspace/connection/session_tokens.h"
 
 int main(int argc, char** argv)
 {
@@ -60,12 +66,29 @@ int main(int argc, char** argv)
     if (!client) {
         util::fatal("the service's address is not usable");
     }
-    workspace::connection::Connection connection(std::move(*client), auth::SignedIn::create(*firebase, std::move(*session)), std::nullopt);
+    auto const user_id = session->user_id;
+    auto signed_in = auth::SignedIn::create(*firebase, std::move(*session));
+    std::optional<collab::session::Session> live;
+    if (args.contains("--collab")) {
+        auto sockets = api::websocket_client_builder().value().build(runtime);
+        if (!sockets) {
+            util::fatal("the collaboration sockets cannot be made");
+        }
+        auto endpoint = collab::session::Endpoint::create(*client, *sockets, url(args["--collab"]));
+        if (!endpoint) {
+            util::fatal("the collaboration address is not usable");
+        }
+        auto [made, task] = collab::session::Session::create(*endpoint, std::make_shared<workspace::connection::SessionTokens>(signed_in),
+                                                             arg("--project"));
+        std::move(task).start(collab::session::runtime_clock(runtime));
+        live = std::move(made);
+    }
+    workspace::connection::Connection connection(std::move(*client), std::move(signed_in), std::nullopt);
 
     auto store = storage::Store::open(arg("--store"));
     auto local = store ? workspace::local::LocalStore::open(*store) : workspace::local::LocalStore::closed("the store did not open");
     api::pages::Page page{arg("--page"), arg("--project"), 0, args.contains("--title") ? args["--title"] : "Untitled", 0, {}};
-    workspace::local::PageBackup backup(local, session->user_id, page.id, page.project_id);
+    workspace::local::PageBackup backup(local, user_id, page.id, page.project_id);
 
     auto platform = std::make_shared<vorn_linux::LinuxPlatform>();
     if (!platform->connection()) {
@@ -73,11 +96,15 @@ int main(int argc, char** argv)
     }
     vorn::Application::with_platform(platform).run([&](vorn::App& app) {
         app.set_global(api::GlobalRuntime{runtime});
-        auto opened = writing_page::open(app, {{vorn::px(0), vorn::px(0)}, {vorn::px(900), vorn::px(640)}}, page, connection, backup,
-                                         [](std::string const& status) {
-                                             std::printf("status: %s\n", status.c_str());
-                                             std::fflush(stdout);
-                                         });
+        auto const left = args.contains("--left") ? std::stof(args["--left"]) : 0.0F;
+        auto print = [](char const* kind) {
+            return [kind](std::string const& line) {
+                std::printf("%s: %s\n", kind, line.c_str());
+                std::fflush(stdout);
+            };
+        };
+        auto opened = writing_page::open(app, {{vorn::px(left), vorn::px(0)}, {vorn::px(900), vorn::px(640)}}, page, connection, backup,
+                                         print("status"), live, live ? writing_page::TextShown(print("text")) : writing_page::TextShown());
         if (!opened) {
             util::fatal(fmt::format("the page did not open: {}", opened.error().chain_text()));
         }

@@ -183,11 +183,7 @@ void AccountArea::install(Service& service)
         return ok(Json{{"id", random_token("feedback", static_cast<int>(feedback.size()))}});
     }));
 
-    // The grants that open the two channels.
-    service.route("POST", path("projects/{}/collaboration-grants"), signed_in([this](Exchange const& exchange) {
-        ++grants_issued;
-        return ok(Json{{"grant", fmt::format("grant-{}-{}", exchange.params[0], grants_issued)}, {"role", "owner"}});
-    }));
+    // The grant that opens the realtime channel; the collaboration rooms grant their own.
     service.route("POST", path("realtime/tickets"), signed_in([this](Exchange const& exchange) {
         auto body = json_body(exchange);
         auto client = body ? text_member(*body, "client_id") : std::nullopt;

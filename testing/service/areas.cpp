@@ -21,7 +21,6 @@ std::vector<std::unique_ptr<Area>> make_areas()
 {
     std::vector<std::unique_ptr<Area>> areas;
     areas.push_back(std::make_unique<AccountArea>());
-    areas.push_back(std::make_unique<CollabRoomArea>());
     areas.push_back(std::make_unique<RealtimeArea>());
     areas.push_back(std::make_unique<IdentityArea>());
     areas.push_back(std::make_unique<AccessArea>());
@@ -30,6 +29,7 @@ std::vector<std::unique_ptr<Area>> make_areas()
     areas.push_back(std::make_unique<MemoriesArea>());
     // The writer's material: one library shared by the areas that serve it.
     auto library = std::make_shared<Library>(seeded_library());
+    areas.push_back(std::make_unique<CollabRoomArea>(library));
     areas.push_back(std::make_unique<ProjectsArea>(library));
     areas.push_back(std::make_unique<PagesArea>(library));
     areas.push_back(std::make_unique<ScenesArea>(library));

@@ -13,8 +13,11 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include "collab/page/shared_page.h"
 #include "collab/yjs/delete_set.h"
 #include "collab/yjs/doc.h"
+#include "collab/yjs/json.h"
+#include "testing/service/json_replies.h"
 #include "testing/service/websocket.h"
 
 namespace standin {
@@ -22,6 +25,7 @@ namespace standin {
 namespace asio = boost::asio;
 namespace yjs = collab::yjs;
 using Bytes = std::vector<std::uint8_t>;
+using api::collaboration_grants::CollaborationRole;
 using namespace asio::experimental::awaitable_operators;
 
 namespace {
@@ -151,8 +155,17 @@ public:
                 co_return;
             }
             if (message->binary) {
-                std::lock_guard lock(mutex);
-                handle(*socket, Bytes(message->data.begin(), message->data.end()));
+                std::vector<Change> changes;
+                {
+                    std::lock_guard lock(mutex);
+                    handle(*socket, Bytes(message->data.begin(), message->data.end()));
+                    changes = std::exchange(changed, {});
+                }
+                // The library is the service's to lock, and it is locked before the rooms, as
+                // tests lock them.
+                for (auto const& change : changes) {
+                    persist(change);
+                }
             }
         }
     }
@@ -237,6 +250,7 @@ public:
             if (!page.doc->apply_update(*payload)) {
                 return;
             }
+            changed.push_back({key, false});
             // Every room of the page hears the update, its sender's too, as the real server does: a
             // client must take its own change back without harm.
             Bytes const update(payload->begin(), payload->end());
@@ -259,6 +273,7 @@ public:
                 return;
             }
             page.epoch = page.epoch.value_or(0) + 1;
+            changed.push_back({key, true});
             for_each_room(key, [&](Socket& other, std::string const& name) {
                 send(other, stateless_message(name, nlohmann::json{{"type", "live"}, {"epoch", *page.epoch}}.dump()));
                 send(other, sync_message(name, 2, *state));
@@ -313,6 +328,43 @@ public:
         }
     }
 
+    struct Change {
+        std::string key;
+        bool filled = false;
+    };
+
+    // A live page's room saves into the library: a room filled by "convert" makes its page live.
+    void persist(Change const& change)
+    {
+        auto const page_id = change.key.substr(std::string_view("page:").size());
+        auto service_lock = service->lock();
+        std::lock_guard lock(mutex);
+        auto stored = library->contents.find(page_id);
+        if (stored == library->contents.end() || (!stored->second.live && !change.filled)) {
+            return;
+        }
+        stored->second.live = true;
+        Page& page = pages[change.key];
+        auto blocks = collab::page::read_fragment(yjs::xml_fragment(*page.doc, "page"));
+        auto const document = Json::parse(yjs::Any(yjs::AnyArray(std::move(blocks))).to_json());
+        stored->second.text = page_content(document);
+        stored->second.generate = nullptr;
+        stored->second.revision += 1;
+        if (Json* record = library->page(page_id)) {
+            (*record)["word_count"] = count_words(Json::parse(stored->second.text)["content"]);
+        }
+        auto const snapshot = base64(yjs::encode_snapshot(page.doc->snapshot()));
+        for_each_room(change.key, [&](Socket& socket, std::string const& name) {
+            send(socket, stateless_message(name, nlohmann::json{{"type", "saved"}, {"snapshot", snapshot}}.dump()));
+        });
+    }
+
+    std::shared_ptr<Library> library;
+    Service* service = nullptr;
+    CollaborationRole grant_role = CollaborationRole::Owner;
+    int grants = 0;
+    // The pages changed by the message being handled.
+    std::vector<Change> changed;
     mutable std::mutex mutex;
     std::map<std::string, Page> pages;
     std::vector<std::shared_ptr<Socket>> sockets;
@@ -321,9 +373,62 @@ public:
     bool silent = false;
 };
 
-CollabRoomArea::CollabRoomArea() : rooms_(std::make_shared<CollabRooms>()) {}
+namespace {
 
-void CollabRoomArea::install(Service& service) { service.websocket(path, rooms_); }
+bool holds_live_page(Library& library, std::string_view project)
+{
+    for (Json const* page : library.project_pages(project)) {
+        auto stored = library.contents.find((*page)["id"].get<std::string>());
+        if (stored != library.contents.end() && stored->second.live) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view role_name(CollaborationRole role)
+{
+    switch (role) {
+    case CollaborationRole::Owner: return "owner";
+    case CollaborationRole::Editor: return "editor";
+    case CollaborationRole::Viewer: return "viewer";
+    }
+    return "viewer";
+}
+
+}  // namespace
+
+CollabRoomArea::CollabRoomArea(std::shared_ptr<Library> library) : rooms_(std::make_shared<CollabRooms>())
+{
+    rooms_->library = std::move(library);
+}
+
+void CollabRoomArea::install(Service& service)
+{
+    rooms_->service = &service;
+    service.websocket(path, rooms_);
+    service.route("POST", api_path("projects/{}/collaboration-grants"), signed_in(service, [rooms = rooms_](Exchange const& exchange) {
+        auto const& project = exchange.params[0];
+        if (rooms->library->project(project) && !holds_live_page(*rooms->library, project)) {
+            return Reply::refusal(404, "not_found", "Live pages are not open for this project.");
+        }
+        std::lock_guard lock(rooms->mutex);
+        ++rooms->grants;
+        return ok(Json{{"grant", fmt::format("grant-{}-{}", project, rooms->grants)}, {"role", role_name(rooms->grant_role)}});
+    }));
+}
+
+void CollabRoomArea::set_grant_role(CollaborationRole role)
+{
+    std::lock_guard lock(rooms_->mutex);
+    rooms_->grant_role = role;
+}
+
+int CollabRoomArea::grants() const
+{
+    std::lock_guard lock(rooms_->mutex);
+    return rooms_->grants;
+}
 
 void CollabRoomArea::put(std::string const& key, std::vector<std::uint8_t> const& update, std::uint64_t epoch)
 {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "api/small_replies.h"
+#include "testing/service/library.h"
 #include "testing/service/service.h"
 
 // The collaboration service's rooms: one shared document per page, served over the collaboration
@@ -14,6 +16,12 @@
 // snapshot, "epoch" and the close reasons; it can go silent, drop its sockets or send bytes that
 // are no message. It speaks the wire format as written down for the service, with the shared
 // document library only for the documents themselves.
+//
+// It also grants the rooms, and ties them to the library's pages: a project with a live page gets
+// grants (one that the library does not know too, for tests without a library); any other project
+// is answered 404, so its pages save whole. A page that "convert" fills becomes live, and a live
+// page's room is saved into the page's content after every change, with "saved" sent to its
+// rooms.
 namespace standin {
 
 class CollabRooms;
@@ -22,8 +30,13 @@ class CollabRoomArea : public Area {
 public:
     static constexpr char const* path = "/collab";
 
-    CollabRoomArea();
+    explicit CollabRoomArea(std::shared_ptr<Library> library);
     void install(Service& service) override;
+
+    // The role the next grants give.
+    void set_grant_role(api::collaboration_grants::CollaborationRole role);
+    // How many grants were given.
+    int grants() const;
 
     // A page's document key is the room name before its U+0000: "page:" + page id.
     static std::string page_key(std::string_view page_id) { return "page:" + std::string(page_id); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -14,6 +15,7 @@
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
 #include "workspace/writing_view/autosave.h"
+#include "workspace/writing_view/live.h"
 
 // The editing state of one opened document: its editor, its save status and the tasks that keep
 // and save it.
@@ -66,6 +68,8 @@ struct Draft {
     // The local draft last kept for this editing state and not yet retired.
     std::optional<storage::drafts::DraftWrite> kept_write;
     runtime::Instant opened_at;
+    // Present from the moment the page starts joining its live room until it leaves live.
+    std::unique_ptr<live::Live> live;
     // Names the editor's document version, with the editor's change count, for the companion.
     // A random version-4 UUID.
     std::string session_id;

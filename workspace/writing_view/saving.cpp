@@ -64,6 +64,9 @@ void WritingView::edited(vorn::Context<WritingView>& cx)
     if (open == nullptr) {
         return;
     }
+    if (open->live) {
+        write_to_room(*open, cx);
+    }
     auto const effect = open->autosave.edit();
     if (effect.debounce) {
         debounce(*open, cx);
@@ -90,6 +93,17 @@ void WritingView::begin_save(vorn::Context<WritingView>& cx)
     if (open == nullptr) {
         return;
     }
+    if (open->autosave.live) {
+        live_save(*open, cx);
+        return;
+    }
+    if (open->live && !open->live->current) {
+        auto const now = cx.background_executor().now();
+        if (now < open->opened_at + live::joining_time || now < open->opened_at) {
+            joining_save(*open, cx);
+            return;
+        }
+    }
     if (open->autosave.due()) {
         start_save(*open, cx);
         return;
@@ -98,6 +112,35 @@ void WritingView::begin_save(vorn::Context<WritingView>& cx)
         settle(*open, cx);
     }
     // While a save is under way, whoever waits is answered when it ends.
+}
+
+// The room saves the page: the edits are only kept on this computer, and whoever waits is answered
+// at once. A proof never travels through the room, so no proposal is ever recorded this way.
+void WritingView::live_save(draft::Draft& open, vorn::Context<WritingView>& cx)
+{
+    open.debounce.reset();
+    bool const announce = std::exchange(open.announce, false);
+    answer(open.report, saved_report(false));
+    if (std::holds_alternative<autosave::Saved>(open.autosave.status)) {
+        if (announce) {
+            cx.emit(WritingEvent{events::Saved{}});
+        }
+        return;
+    }
+    keep_live_edits(open, true, announce, {}, cx);
+}
+
+// The room has not opened yet: the edits are kept on this computer until the room had its time,
+// then saved whole. Until then nothing is saved, so whoever waits waits for that save.
+void WritingView::joining_save(draft::Draft& open, vorn::Context<WritingView>& cx)
+{
+    open.debounce.reset();
+    if (std::holds_alternative<autosave::Saved>(open.autosave.status)) {
+        settle(open, cx);
+        return;
+    }
+    auto const wait = open.opened_at + live::joining_time - cx.background_executor().now();
+    keep_live_edits(open, false, false, std::max(wait, runtime::Duration::zero()), cx);
 }
 
 // Answers whoever waits on a page that is saved or whose autosave stopped.
@@ -164,19 +207,14 @@ void WritingView::save_finished(connection::RequestResult<api::pages::SavedConte
     } else if (!saved) {
         open->kept_write = *kept;
     } else {
-        // Removes the local draft only while it is still this save's: a later keep stays.
-        cx.background_executor()
-            .spawn([backup = backup_, write = *kept]() -> vorn::Task<void> {
-                if (auto retired = backup.confirm(write); !retired) {
-                    util::log::warn(draft::target, "a saved draft could not be removed: {}", retired.error());
-                }
-                co_return;
-            })
-            .detach();
+        retire_draft(*kept, cx);
     }
 
     if (report) {
-        answer(report, saved ? saved_report(saved->proposal_recorded) : failed_report(saved.error().message()));
+        // A page that went live meanwhile is the room's to save: its edits are there.
+        answer(report, saved                    ? saved_report(saved->proposal_recorded)
+                       : open->autosave.live ? saved_report(false)
+                                             : failed_report(saved.error().message()));
     }
 
     auto const result = classify(saved);
@@ -271,6 +309,19 @@ vorn::Task<void> WritingView::keep_draft(vorn::Context<WritingView>& cx)
     });
 }
 
+void WritingView::retire_draft(storage::drafts::DraftWrite write, vorn::Context<WritingView>& cx)
+{
+    // Removes the local draft only while it is still this write: a later keep stays.
+    cx.background_executor()
+        .spawn([backup = backup_, write]() -> vorn::Task<void> {
+            if (auto retired = backup.confirm(write); !retired) {
+                util::log::warn(draft::target, "a saved draft could not be removed: {}", retired.error());
+            }
+            co_return;
+        })
+        .detach();
+}
+
 void WritingView::discard_kept_draft(vorn::Context<WritingView>& cx)
 {
     local::in_background(cx.background_executor(), [backup = backup_] {
@@ -289,6 +340,12 @@ void WritingView::reset_to_blank(vorn::Window& window, vorn::Context<WritingView
     }
     auto const revision = old->autosave.base_revision;
     auto fresh = open_draft(document::Document::empty(), revision, window, cx);
+    // The room stays joined: the empty page is written into it.
+    fresh->live = std::move(old->live);
+    if (old->autosave.live) {
+        fresh->autosave.live = true;
+        fresh->autosave.status = autosave::Edited{};
+    }
     content_ = Editing{std::move(fresh)};
     focus_editor(window, cx);
     edited(cx);

@@ -315,8 +315,10 @@ std::expected<runtime::OneshotReceiver<draft::SaveReport>, proposal::ProposalRef
 void WritingView::open_over(document::Document current, document::Document base, api::pages::Revision revision,
                             vorn::Window& window, vorn::Context<WritingView>& cx)
 {
-    (void)base;  // the live room's starting point; a page without a room does not keep it
     auto draft = open_draft(std::move(current), revision, window, cx);
+    if (session_) {
+        join_room(*draft, std::move(base), revision, cx);
+    }
     if (focus_untouched(window)) {
         focus(window, cx.read_entity(draft->editor).focus_handle, cx);
     }

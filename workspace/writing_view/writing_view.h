@@ -127,6 +127,8 @@ public:
     // Keeps the editor's document as the local draft now, without saving; the workspace awaits
     // the task when it closes the page. A page with nothing unsaved gives a finished task.
     vorn::Task<void> keep_draft(vorn::Context<WritingView>& cx);
+    // Removes a kept draft in the background, unless it was kept again since `write`.
+    void retire_draft(storage::drafts::DraftWrite write, vorn::Context<WritingView>& cx);
     // Removes the page's local draft in the background (the page was deleted, or its unsaved
     // changes discarded).
     void discard_kept_draft(vorn::Context<WritingView>& cx);
@@ -134,6 +136,15 @@ public:
     void reset_to_blank(vorn::Window& window, vorn::Context<WritingView>& cx);
 
     vorn::AnyElement render(vorn::Window& window, vorn::Context<WritingView>& cx);
+
+    // ---- the live room ----
+    // Fills an empty room with the editor's version; retried while a whole save runs, given up
+    // after five sends.
+    void convert(vorn::Context<WritingView>& cx);
+    // Sets the save status from the room's save point, once the room's content arrived.
+    void show_live_save(vorn::Context<WritingView>& cx);
+    // Stops being live; the page saves whole from now on.
+    void leave_live(vorn::Context<WritingView>& cx);
 
     // ---- the recovery screen ----
     // Offers the file with every retained version in the save panel.
@@ -185,6 +196,22 @@ private:
     std::unique_ptr<draft::Draft> open_draft(document::Document document, api::pages::Revision revision,
                                              vorn::Window& window, vorn::Context<WritingView>& cx);
     void debounce(draft::Draft& draft, vorn::Context<WritingView>& cx);
+    // Keeps the editor's document on this computer while the room holds (or is about to hold) the
+    // page; a page still joining is saved whole after `wait`.
+    void keep_live_edits(draft::Draft& draft, bool live, bool announce, runtime::Duration wait, vorn::Context<WritingView>& cx);
+    void live_save(draft::Draft& draft, vorn::Context<WritingView>& cx);
+    void joining_save(draft::Draft& draft, vorn::Context<WritingView>& cx);
+    live::Live* live_state();
+    void join_room(draft::Draft& draft, document::Document base, api::pages::Revision revision, vorn::Context<WritingView>& cx);
+    void room_event(collab::session::RoomEvent event, vorn::Window& window, vorn::Context<WritingView>& cx);
+    void react(collab::room::Reaction const& reaction, vorn::Window& window, vorn::Context<WritingView>& cx);
+    void room_opened(vorn::Context<WritingView>& cx);
+    void room_changed(vorn::Context<WritingView>& cx);
+    // Puts a document that came from the room into the editor.
+    void follow_room(document::Document document, vorn::Context<WritingView>& cx);
+    void write_to_room(draft::Draft& draft, vorn::Context<WritingView>& cx);
+    void rejoin_later(runtime::Duration wait, vorn::Context<WritingView>& cx);
+    void reopen_after_epoch(vorn::Window& window, vorn::Context<WritingView>& cx);
     void start_save(draft::Draft& draft, vorn::Context<WritingView>& cx);
     void settle(draft::Draft& draft, vorn::Context<WritingView>& cx);
     void save_finished(connection::RequestResult<api::pages::SavedContent> saved,
@@ -202,6 +229,8 @@ private:
     std::optional<vorn::FocusId> opener_focus_;
     Content content_;
     std::optional<vorn::Task<void>> read_again_;
+    // Keeps the edits of a page whose live epoch ended, then reads the page again.
+    std::optional<vorn::Task<void>> reopening_;
     vorn::Subscription appearance_;
     // Ends the "Saved" flash.
     std::optional<vorn::Task<void>> flash_;

@@ -60,6 +60,7 @@ protected:
     {
         subscription.reset();
         view.reset();
+        live_session.reset();
         platform.reset();
         // The editor's caret blink waits on the clock: the application is let go so that it ends.
         cx->release_app();
@@ -91,7 +92,7 @@ protected:
     {
         view = in_window([&](vorn::Window& w, vorn::App& app) {
             return app.new_entity<WritingView>([&](vorn::Context<WritingView>& c) {
-                return WritingView::create(OpenPage{record, "Novel", connect(), backup(), std::nullopt}, w, c);
+                return WritingView::create(OpenPage{record, "Novel", connect(), backup(), live_session}, w, c);
             });
         });
         subscription = cx->update([&](vorn::App& app) {
@@ -173,6 +174,8 @@ protected:
     std::shared_ptr<vorn::TestPlatformWindow> platform;
     api::pages::Page record;
     std::optional<vorn::Entity<WritingView>> view;
+    // Handed to the view when set: its pages join their live rooms.
+    std::optional<collab::session::Session> live_session;
     std::optional<vorn::Subscription> subscription;
     std::shared_ptr<std::vector<std::size_t>> events = std::make_shared<std::vector<std::size_t>>();
 };

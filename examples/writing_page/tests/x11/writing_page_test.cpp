@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -17,12 +18,17 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 #include <nlohmann/json.hpp>
 
 #include "editor/editor.h"
 #include "examples/tests/x11/xtest_driver.h"
 #include "examples/writing_page/host.h"
 #include "storage/tests/temp_folder.h"
+#include "collab/page/shared_page.h"
+#include "collab/yjs/doc.h"
+#include "collab/yjs/json.h"
+#include "testing/service/collab_room.h"
 #include "testing/service/pages_area.h"
 #include "ui/vael_target.h"
 #include "vorn/window/window.h"
@@ -246,9 +252,12 @@ public:
     }
 
     // Waits for a line that says the header shows `status`; lines before it are passed over.
-    bool shows(std::string_view status, std::chrono::seconds limit = 30s)
+    bool shows(std::string_view status, std::chrono::seconds limit = 30s) { return says(fmt::format("status: {}", status), limit); }
+    // Waits for the page's text, as a live page's program prints it.
+    bool reads(std::string_view text, std::chrono::seconds limit = 30s) { return says(fmt::format("text: {}", text), limit); }
+
+    bool says(std::string const& wanted, std::chrono::seconds limit)
     {
-        std::string const wanted = fmt::format("status: {}", status);
         auto const until = std::chrono::steady_clock::now() + limit;
         while (out_ >= 0) {
             for (auto end = pending_.find('\n'); end != std::string::npos; end = pending_.find('\n')) {
@@ -324,6 +333,92 @@ TEST_F(WritingPageX11, KilledMidEditWhileTheServiceIsDownItLosesNothing)
     ASSERT_TRUE(again.opened());
     ASSERT_TRUE(again.shows("Saved")) << "the kept draft is saved on top of the revision it rests on";
     EXPECT_EQ(saved_text(), "Salt and tide. one two") << "every typed character is back and saved";
+}
+
+// Gives the keyboard to the window at `at`, as a window manager would on a click.
+void focus_window_at(xcb_connection_t* connection, vorn::Point<vorn::Pixels> at)
+{
+    xcb_window_t const root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto const cookie = xcb_translate_coordinates(connection, root, root, static_cast<std::int16_t>(at.x.value),
+                                                  static_cast<std::int16_t>(at.y.value));
+    if (auto* reply = xcb_translate_coordinates_reply(connection, cookie, nullptr)) {
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, reply->child, XCB_CURRENT_TIME);
+        xcb_flush(connection);
+        std::free(reply);
+    }
+}
+
+TEST_F(WritingPageX11, TwoWritersTypingIntoOneLivePageConvergeWithTheRoom)
+{
+    auto& rooms = service->area<standin::CollabRoomArea>();
+    auto const key = standin::CollabRoomArea::page_key(page.id);
+    {
+        auto lock = service->lock();
+        pages().library().contents[page.id].live = true;
+    }
+    // The room holds the page as the service made it live.
+    collab::page::SharedPage made(77);
+    made.doc().transact([&](collab::yjs::Transaction& transaction) {
+        auto blocks = collab::yjs::parse_json(R"([{"type":"paragraph","content":[{"type":"text","text":"Salt and tide."}]}])").value();
+        collab::page::insert_nodes(transaction, made.fragment(), 0, *blocks.array());
+    });
+    rooms.put(key, made.doc().encode_state_as_update(), 1);
+    auto room_text = [&] {
+        collab::page::SharedPage read(78);
+        if (!read.doc().apply_update(rooms.state(key))) {
+            return std::string();
+        }
+        auto const blocks = collab::page::read_fragment(read.fragment());
+        auto lines = standin::document_lines(standin::page_content(standin::Json::parse(collab::yjs::Any(collab::yjs::AnyArray(blocks)).to_json())));
+        return lines && lines->size() == 1 ? lines->front() : std::string();
+    };
+    auto until = [](std::function<bool()> const& done) {
+        auto const give_up = std::chrono::steady_clock::now() + 20s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > give_up) {
+                return false;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    };
+
+    vorn_linux::testing::PrivateXServer server("1900x760x24");
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    XTestInput input(server.connection());
+    auto const collab_address = fmt::format("ws://{}{}", service->http_origin().substr(7), standin::CollabRoomArea::path);
+    auto const args = [&](std::string const& store, int left) {
+        return std::vector<std::string>{"--api", service->https_base(), "--identity", service->https_origin(), "--key",
+                                        area().web_key, "--email", "writer@example.com", "--password", "correct horse 1",
+                                        "--store", (folder / store).string(), "--project", page.project_id, "--page",
+                                        page.id, "--title", page.title, "--collab", collab_address, "--left", std::to_string(left)};
+    };
+
+    Program first(args("first.sqlite", 0), server.display());
+    ASSERT_TRUE(first.reads("Salt and tide."));
+    std::this_thread::sleep_for(500ms);
+    input.tap(input.keycode_of(keysym::end));
+    type(input, " one");
+    ASSERT_TRUE(until([&] { return room_text() == "Salt and tide. one"; })) << room_text();
+
+    // The second writer opens the page as the room saved it and takes the keyboard.
+    Program second(args("second.sqlite", 950), server.display());
+    ASSERT_TRUE(second.reads("Salt and tide. one"));
+    std::this_thread::sleep_for(500ms);
+    input.tap(input.keycode_of(keysym::end));
+    type(input, " two");
+    ASSERT_TRUE(until([&] { return room_text() == "Salt and tide. one two"; })) << room_text();
+    EXPECT_TRUE(first.reads("Salt and tide. one two")) << "the first writer sees the second's words";
+
+    focus_window_at(server.connection(), {vorn::px(450), vorn::px(300)});
+    std::this_thread::sleep_for(300ms);
+    input.tap(input.keycode_of(keysym::end));
+    type(input, " three");
+    ASSERT_TRUE(until([&] { return room_text() == "Salt and tide. one two three"; })) << room_text();
+    EXPECT_TRUE(second.reads("Salt and tide. one two three")) << "the second writer sees the first's words";
+    EXPECT_TRUE(first.shows("Saved")) << "the room's save point reaches the header";
+    EXPECT_EQ(saved_text(), "Salt and tide. one two three") << "the room saved into the page";
+    EXPECT_TRUE(service->requests_to("PUT", "/api/v1/pages/" + page.id + "/content").empty()) << "a live page never saves whole";
 }
 
 }  // namespace
