@@ -1,6 +1,7 @@
 #pragma once
 
-#include <variant>
+#include <cstdint>
+#include <optional>
 
 #include "vorn/element/element.h"
 
@@ -36,40 +37,15 @@ std::optional<A11yRole> a11y_role_of(E const& element)
 
 }  // namespace detail
 
-// Where a drawable is in its frame, with what each phase keeps for the next.
-template <typename LayoutState, typename PaintState>
-struct ElementDrawPhase {
-    struct Created {};
-    struct LayoutRequested {
-        LayoutId layout_id;
-        std::optional<GlobalElementId> global_id;
-        LayoutState layout_state;
-    };
-    struct Measured {
-        LayoutId layout_id;
-        std::optional<GlobalElementId> global_id;
-        Size<AvailableSpace> available_space;
-        LayoutState layout_state;
-    };
-    struct Prepainted {
-        std::size_t dispatch_node;
-        std::optional<GlobalElementId> global_id;
-        Bounds<Pixels> bounds;
-        LayoutState layout_state;
-        PaintState paint_state;
-    };
-    struct Painted {};
-
-    using Variant = std::variant<Created, LayoutRequested, Measured, Prepainted, Painted>;
-};
-
 // One element and its phase: enforces the order of the phases (misuse stops the program), keeps
 // each phase's results for the next, and does for every element alike what surrounds its own
 // operations: its id on the window's id stack, its global id, its dispatch node and its
-// accessibility node.
+// accessibility node. What a phase keeps stays where it was made: each element of every frame
+// passes through all the phases, so handing the results on from phase to phase would move them
+// three times a frame.
 template <Element E>
 class Drawable {
-    using Phase = ElementDrawPhase<typename E::LayoutState, typename E::PaintState>;
+    enum class Phase : std::uint8_t { Created, LayoutRequested, Measured, Prepainted, Painted };
 
 public:
     explicit Drawable(E element) : element_(std::move(element)) {}
@@ -78,110 +54,95 @@ public:
 
     LayoutId request_layout(Window& window, App& app)
     {
-        typename Phase::Variant taken = std::exchange(phase_, typename Phase::Created{});
-        if (!std::holds_alternative<typename Phase::Created>(taken)) {
+        if (phase_ != Phase::Created) {
             detail::phase_misuse("must call request_layout only once");
         }
-        std::optional<GlobalElementId> global_id;
         if (std::optional<ElementId> id = element_.id()) {
-            global_id = prepare_element_id(std::move(*id), window);
+            global_id_ = prepare_element_id(std::move(*id), window);
         }
-        auto [layout_id, layout_state] = element_.request_layout(global_id ? &*global_id : nullptr, window, app);
-        if (global_id) {
+        auto [layout_id, layout_state] = element_.request_layout(global_id_ ? &*global_id_ : nullptr, window, app);
+        if (global_id_) {
             detail::pop_element_id(window);
         }
-        phase_ = typename Phase::LayoutRequested{layout_id, std::move(global_id), std::move(layout_state)};
+        layout_id_ = layout_id;
+        layout_state_.emplace(std::move(layout_state));
+        phase_ = Phase::LayoutRequested;
         return layout_id;
     }
 
     Size<Pixels> layout_as_root(Size<AvailableSpace> available, Window& window, App& app)
     {
-        if (std::holds_alternative<typename Phase::Created>(phase_)) {
+        if (phase_ == Phase::Created) {
             request_layout(window, app);
         }
-        typename Phase::Variant taken = std::exchange(phase_, typename Phase::Created{});
-        LayoutId layout_id;
-        if (auto* requested = std::get_if<typename Phase::LayoutRequested>(&taken)) {
-            layout_id = requested->layout_id;
-            detail::compute_root_layout(layout_id, available, window, app);
-            phase_ = typename Phase::Measured{layout_id, std::move(requested->global_id), available,
-                                              std::move(requested->layout_state)};
-        } else if (auto* measured = std::get_if<typename Phase::Measured>(&taken)) {
-            layout_id = measured->layout_id;
-            if (!(measured->available_space == available)) {
-                detail::compute_root_layout(layout_id, available, window, app);
+        if (phase_ == Phase::LayoutRequested) {
+            detail::compute_root_layout(layout_id_, available, window, app);
+        } else if (phase_ == Phase::Measured) {
+            if (!(available_space_ == available)) {
+                detail::compute_root_layout(layout_id_, available, window, app);
             }
-            measured->available_space = available;
-            phase_ = std::move(*measured);
         } else {
             detail::phase_misuse("cannot measure after painting");
         }
-        return detail::root_size(layout_id, window);
+        available_space_ = available;
+        phase_ = Phase::Measured;
+        return detail::root_size(layout_id_, window);
     }
 
     void prepaint(Window& window, App& app)
     {
-        typename Phase::Variant taken = std::exchange(phase_, typename Phase::Created{});
-        LayoutId layout_id;
-        std::optional<GlobalElementId> global_id;
-        typename E::LayoutState* layout_state = nullptr;
-        if (auto* requested = std::get_if<typename Phase::LayoutRequested>(&taken)) {
-            layout_id = requested->layout_id;
-            global_id = std::move(requested->global_id);
-            layout_state = &requested->layout_state;
-        } else if (auto* measured = std::get_if<typename Phase::Measured>(&taken)) {
-            layout_id = measured->layout_id;
-            global_id = std::move(measured->global_id);
-            layout_state = &measured->layout_state;
-        } else {
+        if (phase_ != Phase::LayoutRequested && phase_ != Phase::Measured) {
             detail::phase_misuse("must call request_layout before prepaint");
         }
-        if (global_id) {
-            detail::push_element_id(window, global_id->ids().back());
+        // A second call is misuse whatever it finds.
+        phase_ = Phase::Created;
+        if (global_id_) {
+            detail::push_element_id(window, global_id_->ids().back());
         }
-        Bounds<Pixels> bounds = detail::element_bounds(layout_id, window);
+        Bounds<Pixels> const bounds = detail::element_bounds(layout_id_, window);
         bool a11y_opened = false;
-        if (global_id) {
+        if (global_id_) {
             if (std::optional<A11yRole> role = detail::a11y_role_of(element_);
                 role && *role != A11yRole::GenericContainer) {
-                a11y_opened = detail::open_a11y_node(window, *global_id, *role, bounds, [&](A11yNode& node) {
+                a11y_opened = detail::open_a11y_node(window, *global_id_, *role, bounds, [&](A11yNode& node) {
                     if constexpr (requires { element_.write_a11y_info(node); }) {
                         element_.write_a11y_info(node);
                     }
                 });
             }
         }
-        std::size_t dispatch_node = detail::push_dispatch_node(window);
-        typename E::PaintState paint_state =
-            element_.prepaint(global_id ? &*global_id : nullptr, bounds, *layout_state, window, app);
+        dispatch_node_ = detail::push_dispatch_node(window);
+        paint_state_.emplace(element_.prepaint(global_id_ ? &*global_id_ : nullptr, bounds, *layout_state_, window, app));
         detail::pop_dispatch_node(window);
         if (a11y_opened) {
             detail::close_a11y_node(window);
         }
-        if (global_id) {
+        if (global_id_) {
             detail::pop_element_id(window);
         }
-        phase_ = typename Phase::Prepainted{dispatch_node, std::move(global_id), bounds, std::move(*layout_state),
-                                            std::move(paint_state)};
+        bounds_ = bounds;
+        phase_ = Phase::Prepainted;
     }
 
     void paint(Window& window, App& app)
     {
-        typename Phase::Variant taken = std::exchange(phase_, typename Phase::Created{});
-        auto* prepainted = std::get_if<typename Phase::Prepainted>(&taken);
-        if (!prepainted) {
+        if (phase_ != Phase::Prepainted) {
             detail::phase_misuse("must call prepaint before paint");
         }
-        if (prepainted->global_id) {
-            detail::push_element_id(window, prepainted->global_id->ids().back());
+        phase_ = Phase::Created;
+        if (global_id_) {
+            detail::push_element_id(window, global_id_->ids().back());
         }
-        detail::set_active_dispatch_node(window, prepainted->dispatch_node);
-        element_.paint(prepainted->global_id ? &*prepainted->global_id : nullptr, prepainted->bounds,
-                       prepainted->layout_state, prepainted->paint_state, window, app);
-        if (prepainted->global_id) {
+        detail::set_active_dispatch_node(window, dispatch_node_);
+        element_.paint(global_id_ ? &*global_id_ : nullptr, bounds_, *layout_state_, *paint_state_, window, app);
+        if (global_id_) {
             detail::pop_element_id(window);
         }
-        phase_ = typename Phase::Painted{};
+        // What the phases kept (children's elements among it) goes when painting is done, as the
+        // frame's other elements expect.
+        layout_state_.reset();
+        paint_state_.reset();
+        phase_ = Phase::Painted;
     }
 
     static constexpr ElementObject object{
@@ -197,7 +158,14 @@ public:
 
 private:
     E element_;
-    typename Phase::Variant phase_;
+    Phase phase_ = Phase::Created;
+    LayoutId layout_id_{};
+    std::optional<GlobalElementId> global_id_;
+    Size<AvailableSpace> available_space_{};
+    std::optional<typename E::LayoutState> layout_state_;
+    std::size_t dispatch_node_ = 0;
+    Bounds<Pixels> bounds_{};
+    std::optional<typename E::PaintState> paint_state_;
 };
 
 template <Element E>

@@ -7,7 +7,7 @@ namespace vorn {
 std::pair<LayoutId, Div::LayoutState> Div::request_layout(GlobalElementId const* id, Window& window, App& app)
 {
     LayoutState state;
-    LayoutId const layout_id = interactivity_.request_layout(id, window, app, [&](Style const& style, Window& w, App& a) {
+    LayoutId const layout_id = interactivity_->request_layout(id, window, app, [&](Style const& style, Window& w, App& a) {
         for (AnyElement& child : children_) {
             state.child_layout_ids.push_back(child.request_layout(w, a));
         }
@@ -19,12 +19,12 @@ std::pair<LayoutId, Div::LayoutState> Div::request_layout(GlobalElementId const*
 Div::PaintState Div::prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState& state, Window& window,
                               App& app)
 {
-    if (interactivity_.scroll_anchor) {
-        *interactivity_.scroll_anchor->origin = bounds.origin - window.element_offset();
+    if (interactivity_->scroll_anchor) {
+        *interactivity_->scroll_anchor->origin = bounds.origin - window.element_offset();
     }
     std::vector<Bounds<Pixels>>* child_bounds = nullptr;
-    if (interactivity_.scroll_handle) {
-        child_bounds = &interactivity_.scroll_handle->state().child_bounds;
+    if (interactivity_->scroll_handle) {
+        child_bounds = &interactivity_->scroll_handle->state().child_bounds;
     } else if (prepaint_listener_) {
         child_bounds = &child_bounds_;
     }
@@ -35,12 +35,12 @@ Div::PaintState Div::prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, 
         list.push_back(window.layout_bounds(child));
     }
     Size<Pixels> const content_size = list.empty() ? bounds.size : children_extent(list);
-    if (interactivity_.scroll_handle) {
-        Point<Refined<Overflow>> const overflow = interactivity_.base_style.overflow;
-        apply_requested_item(interactivity_.scroll_handle->state(), list,
+    if (interactivity_->scroll_handle) {
+        Point<Refined<Overflow>> const overflow = interactivity_->base_style.overflow;
+        apply_requested_item(interactivity_->scroll_handle->state(), list,
                              {overflow.x.value_or(Overflow::Visible), overflow.y.value_or(Overflow::Visible)});
     }
-    PaintState hitbox = interactivity_.prepaint(id, bounds, content_size, window, app,
+    PaintState hitbox = interactivity_->prepaint(id, bounds, content_size, window, app,
                                    [&](Style const&, Point<Pixels> scroll_offset, Window& w, App& a) {
                                        bool const scrolled = !scroll_offset.x.is_zero() || !scroll_offset.y.is_zero();
                                        if (scrolled) {
@@ -51,18 +51,18 @@ Div::PaintState Div::prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, 
                                            w.pop_element_offset();
                                        }
                                        if (prepaint_listener_) {
-                                           (*prepaint_listener_)(interactivity_.scroll_handle
+                                           (*prepaint_listener_)(interactivity_->scroll_handle
                                                                      ? std::span<Bounds<Pixels> const>{}
                                                                      : std::span<Bounds<Pixels> const>(child_bounds_),
                                                                  w, a);
                                        }
                                    });
     // Nodes the div adds under its own, while its node is still open.
-    if (interactivity_.a11y_children && id && window.a11y.building()) {
+    if (interactivity_->a11y_children && id && window.a11y.building()) {
         std::vector<std::uint64_t> const open = window.a11y.builder().open_ids();
         if (!open.empty() && open.back() == id->hash()) {
-            (*interactivity_.a11y_children)(window.a11y.builder(), id->hash());
-            interactivity_.a11y_children.reset();
+            (*interactivity_->a11y_children)(window.a11y.builder(), id->hash());
+            interactivity_->a11y_children.reset();
         }
     }
     return hitbox;
@@ -86,7 +86,7 @@ void Div::prepaint_children(Window& window, App& app)
 void Div::paint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState&, PaintState& hitbox, Window& window,
                 App& app)
 {
-    interactivity_.paint(id, bounds, hitbox, window, app, [&](Style const&, Window& w, App& a) {
+    interactivity_->paint(id, bounds, hitbox, window, app, [&](Style const&, Window& w, App& a) {
         for (AnyElement& child : children_) {
             child.paint(w, a);
         }

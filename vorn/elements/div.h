@@ -27,8 +27,8 @@ public:
     using PrepaintOrder = Callback<boost::container::small_vector<std::size_t, 8>(Window&, App&)>;
 
     using InteractiveElement<Div>::id;
-    std::optional<ElementId> id() const { return interactivity_.element_id; }
-    std::optional<A11yRole> a11y_role() const { return interactivity_.aria.role; }
+    std::optional<ElementId> id() const { return interactivity_->element_id; }
+    std::optional<A11yRole> a11y_role() const { return interactivity_->aria.role; }
     void write_a11y_info(A11yNode& node) const;
 
     std::pair<LayoutId, LayoutState> request_layout(GlobalElementId const* id, Window& window, App& app);
@@ -36,15 +36,15 @@ public:
     void paint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState& state, PaintState& hitbox, Window& window,
                App& app);
 
-    StyleRefinement& style() { return interactivity_.base_style; }
+    StyleRefinement& style() { return interactivity_->base_style; }
     ElementChildren& children_list() { return children_; }
-    Interactivity& interactivity() { return interactivity_; }
+    Interactivity& interactivity() { return *interactivity_; }
 
     // `provider(Window&, App&)` gives the image cache the images inside load resources through.
     template <typename F>
     Div image_cache(F provider) &&
     {
-        interactivity_.image_cache = std::make_shared<ImageCacheProvider>(std::move(provider));
+        interactivity_->image_cache = std::make_shared<ImageCacheProvider>(std::move(provider));
         return std::move(*this);
     }
 
@@ -66,7 +66,7 @@ public:
 private:
     void prepaint_children(Window& window, App& app);
 
-    Interactivity interactivity_;
+    HeldInteractivity interactivity_;
     ElementChildren children_;
     std::optional<PrepaintListener> prepaint_listener_;
     std::optional<PrepaintOrder> prepaint_order_;

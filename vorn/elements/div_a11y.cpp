@@ -22,7 +22,7 @@ std::optional<std::string> owned(std::optional<util::SharedString> const& text)
 
 void Div::write_a11y_info(A11yNode& node) const
 {
-    AriaProperties const& aria = interactivity_.aria;
+    AriaProperties const& aria = interactivity_->aria;
     node.author_id = owned(aria.author_id);
     if (aria.label) {
         node.label = aria.label->str();
@@ -51,13 +51,13 @@ void Div::write_a11y_info(A11yNode& node) const
     copy_if_set(aria.text_selection, node.text_selection);
     node.multiline = aria.multiline;
 
-    if (!interactivity_.click_listeners.empty()) {
+    if (!interactivity_->click_listeners.empty()) {
         node.add_action(A11yAction::Click);
     }
-    if (interactivity_.tracked_focus_handle || interactivity_.focusable) {
+    if (interactivity_->tracked_focus_handle || interactivity_->focusable) {
         node.add_action(A11yAction::Focus);
     }
-    for (auto const& [action, handler] : interactivity_.a11y_actions) {
+    for (auto const& [action, handler] : interactivity_->a11y_actions) {
         node.add_action(action);
     }
 }

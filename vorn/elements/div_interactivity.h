@@ -223,6 +223,10 @@ struct Interactivity {
     // Without a hitbox (layout and prepaint) hover is judged from the element state; with one
     // (paint) from the live hit test.
     Style compute_style_internal(Hitbox const* hitbox, InteractiveElementState* state, Window& window, App& app) const;
+    // The style for the phase under way, kept until the next phase asks. An element without state
+    // styles has its base style alone in every phase, so it is computed once a frame.
+    Style const& phase_style(Hitbox const* hitbox, InteractiveElementState* state, Window& window, App& app);
+    bool has_state_styles() const;
 
     // The frame phases every interactive element shares; `content` is the element's own step.
     using LayoutContent = FunctionRef<LayoutId(Style const&, Window&, App&)>;
@@ -241,6 +245,9 @@ struct Interactivity {
     void paint_hover_group_handler(Window& window, App& app);
 
 private:
+    std::optional<Style> phase_style_;
+    bool phase_style_plain_ = false;
+
     LayoutId request_layout_with_state(GlobalElementId const* id, Window& window, App& app, LayoutContent content);
     void paint_with_state(GlobalElementId const* id, Bounds<Pixels> bounds, std::optional<Hitbox> const& hitbox,
                           Window& window, App& app, PaintContent content);
@@ -249,6 +256,33 @@ private:
     void paint_click_listeners(Hitbox const& hitbox, InteractiveElementState& state, Window& window, App& app);
     void paint_hover_listener(Hitbox const& hitbox, InteractiveElementState& state, Window& window, App& app);
     void paint_tooltip(Hitbox const& hitbox, InteractiveElementState& state, Window& window);
+};
+
+// An element's interactivity, kept on the heap. Elements are handed on by value through every
+// builder call and into the frame's arena, and the interactivity is nearly all of an element's
+// size: held here, each of those moves copies a pointer instead of some sixty fields. A moved-from
+// holder gives a fresh interactivity when next written and an empty one when read.
+class HeldInteractivity {
+public:
+    HeldInteractivity() : value_(std::make_unique<Interactivity>()) {}
+    HeldInteractivity(HeldInteractivity&&) noexcept = default;
+    HeldInteractivity& operator=(HeldInteractivity&&) noexcept = default;
+
+    Interactivity& operator*()
+    {
+        if (!value_) {
+            value_ = std::make_unique<Interactivity>();
+        }
+        return *value_;
+    }
+    Interactivity* operator->() { return &**this; }
+    Interactivity const& operator*() const { return value_ ? *value_ : empty(); }
+    Interactivity const* operator->() const { return &**this; }
+
+private:
+    static Interactivity const& empty();
+
+    std::unique_ptr<Interactivity> value_;
 };
 
 // The content mask of an element whose overflow clips: the inner box (inside a visible border) on

@@ -104,7 +104,7 @@ LayoutId Interactivity::request_layout_with_state(GlobalElementId const* id, Win
             scroll_offset = state->scroll_offset;
             scroll_axis_state = state->scroll_axis_state;
         }
-        Style const style = compute_style_internal(nullptr, state, window, app);
+        Style const& style = phase_style(nullptr, state, window, app);
         LayoutId layout_id;
         with_text_style(style, window, [&] { layout_id = content(style, window, app); });
         return layout_id;
@@ -117,7 +117,7 @@ std::optional<Hitbox> Interactivity::prepaint(GlobalElementId const* id, Bounds<
     content_size = content_size_;
     prepaint_focus(id, window, app);
     return with_interactive_state(id, window, [&](InteractiveElementState* state) {
-        Style const style = compute_style_internal(nullptr, state, window, app);
+        Style const& style = phase_style(nullptr, state, window, app);
         if (state) {
             pressed_snapshot = state->clicked_state && state->clicked_state->element;
             if (!state->hover_state && (hover_style || group_hover_style)) {
@@ -171,7 +171,7 @@ void Interactivity::paint_with_state(GlobalElementId const* id, Bounds<Pixels> b
 {
     with_interactive_state(id, window, [&](InteractiveElementState* state) -> bool {
         hovered_snapshot = hitbox ? std::optional<bool>(is_hovered(hitbox->id, window)) : std::nullopt;
-        Style const style = compute_style_internal(hitbox ? &*hitbox : nullptr, state, window, app);
+        Style const& style = phase_style(hitbox ? &*hitbox : nullptr, state, window, app);
         paint_hover_group_handler(window, app);
         if (style.visibility == Visibility::Hidden) {
             return false;

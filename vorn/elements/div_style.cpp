@@ -5,6 +5,12 @@
 
 namespace vorn {
 
+Interactivity const& HeldInteractivity::empty()
+{
+    static Interactivity const none;
+    return none;
+}
+
 bool Interactivity::should_insert_hitbox(std::optional<CursorStyle> cursor) const
 {
     return hitbox_behavior != HitboxBehaviour::Normal || window_control || cursor || group || scroll_offset || tracked_focus_handle ||
@@ -111,6 +117,22 @@ Style Interactivity::compute_style_internal(Hitbox const* hitbox, InteractiveEle
         }
     }
     return style;
+}
+
+bool Interactivity::has_state_styles() const
+{
+    return in_focus_style || focus_style || focus_visible_style || hover_style || active_style || group_hover_style ||
+           group_active_style || !drag_over_styles.empty() || !group_drag_over_styles.empty();
+}
+
+Style const& Interactivity::phase_style(Hitbox const* hitbox, InteractiveElementState* state, Window& window, App& app)
+{
+    if (phase_style_plain_ && phase_style_) {
+        return *phase_style_;
+    }
+    phase_style_plain_ = !has_state_styles();
+    phase_style_ = compute_style_internal(hitbox, state, window, app);
+    return *phase_style_;
 }
 
 std::optional<ContentMask<Pixels>> overflow_mask(Bounds<Pixels> bounds, Style const& style, Pixels rem_size,

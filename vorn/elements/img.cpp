@@ -56,7 +56,7 @@ AnyImageCache const* Img::image_cache_in_effect(Window const& window) const
 std::pair<LayoutId, Img::LayoutState> Img::request_layout(GlobalElementId const* id, Window& window, App& app)
 {
     LayoutState layout;
-    LayoutId const layout_id = interactivity_.request_layout(id, window, app, [&](Style const& style, Window& w, App& a) {
+    LayoutId const layout_id = interactivity_->request_layout(id, window, app, [&](Style const& style, Window& w, App& a) {
         return layout_image(id, style, layout, w, a);
     });
     return {layout_id, std::move(layout)};
@@ -113,7 +113,7 @@ LayoutId Img::layout_image(GlobalElementId const* id, Style const& style, Layout
 Img::PaintState Img::prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState& layout, Window& window,
                               App& app)
 {
-    return interactivity_.prepaint(id, bounds, bounds.size, window, app, [&](Style const&, Point<Pixels>, Window& w, App& a) {
+    return interactivity_->prepaint(id, bounds, bounds.size, window, app, [&](Style const&, Point<Pixels>, Window& w, App& a) {
         if (layout.replacement) {
             layout.replacement->prepaint(w, a);
         }
@@ -123,7 +123,7 @@ Img::PaintState Img::prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, 
 void Img::paint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState& layout, PaintState& hitbox,
                 Window& window, App& app)
 {
-    interactivity_.paint(id, bounds, hitbox, window, app,
+    interactivity_->paint(id, bounds, hitbox, window, app,
                          [&](Style const& style, Window& w, App& a) { paint_image(bounds, style, layout, w, a); });
 }
 

@@ -41,16 +41,16 @@ public:
     explicit Img(ImageSource source) : source_(std::move(source)) {}
 
     using InteractiveElement<Img>::id;
-    std::optional<ElementId> id() const { return interactivity_.element_id; }
-    std::optional<A11yRole> a11y_role() const { return interactivity_.aria.role; }
+    std::optional<ElementId> id() const { return interactivity_->element_id; }
+    std::optional<A11yRole> a11y_role() const { return interactivity_->aria.role; }
 
     std::pair<LayoutId, LayoutState> request_layout(GlobalElementId const* id, Window& window, App& app);
     PaintState prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState& state, Window& window, App& app);
     void paint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState& state, PaintState& hitbox, Window& window,
                App& app);
 
-    StyleRefinement& style() { return interactivity_.base_style; }
-    Interactivity& interactivity() { return interactivity_; }
+    StyleRefinement& style() { return interactivity_->base_style; }
+    Interactivity& interactivity() { return *interactivity_; }
 
     Img grayscale(bool grayscale = true) &&
     {
@@ -86,7 +86,7 @@ private:
     void paint_image(Bounds<Pixels> bounds, Style const& style, LayoutState& layout, Window& window, App& app);
     AnyImageCache const* image_cache_in_effect(Window const& window) const;
 
-    Interactivity interactivity_;
+    HeldInteractivity interactivity_;
     ImageSource source_;
     ImageStyle image_style_;
     std::optional<AnyImageCache> image_cache_;

@@ -34,20 +34,20 @@ Svg Svg::with_transformation(Transformation transformation) &&
 
 std::pair<LayoutId, Svg::LayoutState> Svg::request_layout(GlobalElementId const* id, Window& window, App& app)
 {
-    LayoutId const layout_id = interactivity_.request_layout(
+    LayoutId const layout_id = interactivity_->request_layout(
         id, window, app, [](Style const& style, Window& w, App& a) { return w.request_layout(style, {}, a); });
     return {layout_id, {}};
 }
 
 Svg::PaintState Svg::prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState&, Window& window, App& app)
 {
-    return interactivity_.prepaint(id, bounds, bounds.size, window, app, [](Style const&, Point<Pixels>, Window&, App&) {});
+    return interactivity_->prepaint(id, bounds, bounds.size, window, app, [](Style const&, Point<Pixels>, Window&, App&) {});
 }
 
 void Svg::paint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState&, PaintState& hitbox, Window& window,
                 App& app)
 {
-    interactivity_.paint(id, bounds, hitbox, window, app,
+    interactivity_->paint(id, bounds, hitbox, window, app,
                          [&](Style const& style, Window& w, App& a) { paint_image(style, bounds, w, a); });
 }
 

@@ -32,11 +32,11 @@ public:
     Svg data(util::SharedString key, std::shared_ptr<std::vector<std::uint8_t> const> bytes) &&;
     Svg with_transformation(Transformation transformation) &&;
 
-    StyleRefinement& style() { return interactivity_.base_style; }
-    Interactivity& interactivity() { return interactivity_; }
+    StyleRefinement& style() { return interactivity_->base_style; }
+    Interactivity& interactivity() { return *interactivity_; }
 
     using InteractiveElement<Svg>::id;
-    std::optional<ElementId> id() const { return interactivity_.element_id; }
+    std::optional<ElementId> id() const { return interactivity_->element_id; }
     std::pair<LayoutId, LayoutState> request_layout(GlobalElementId const* id, Window& window, App& app);
     PaintState prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState&, Window& window, App& app);
     void paint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState&, PaintState& hitbox, Window& window,
@@ -48,7 +48,7 @@ private:
     util::Result<void> paint_external(Bounds<Pixels> bounds, TransformationMatrix const& matrix, Hsla color,
                                       Window& window, App& app) const;
 
-    Interactivity interactivity_;
+    HeldInteractivity interactivity_;
     std::optional<Transformation> transformation_;
     std::optional<util::SharedString> path_;
     std::optional<util::SharedString> external_path_;

@@ -2,8 +2,10 @@
 // from an input context and from a window of the platform, and composition (preedit shown as marked
 // text, then committed) for keys the server composes.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 
 #include "vorn/window_input/tests/scripted_input.h"
@@ -130,6 +132,36 @@ TEST_F(XimCandidateSpotTest, AComposedSyllableIsMarkedWhileComposingAndTypedOnce
     xcb_test_fake_input(c, XCB_KEY_RELEASE, keys::q, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     ASSERT_TRUE(pump_until([&] { return !returned.empty(); }));
     EXPECT_EQ(returned, (std::vector<xcb_keysym_t>{'q'}));
+}
+
+TEST_F(XimCandidateSpotTest, KeysTypedInOneBurstWhileTheCaretMovesAreEachHeardOnce)
+{
+    // A fast writer: the reading and its committing Return reach the window before the server has
+    // answered any of them, while every frame tells the server of a moved caret (here the scale
+    // changes, so each pump's spot differs from the last).
+    constexpr std::uint8_t g = 42, k = 45, s = 39;
+    for (int round = 0; round < 5; ++round) {
+        text.script->calls.clear();
+        for (std::uint8_t key : {g, k, s, keys::enter, keys::q}) {
+            xcb_test_fake_input(c, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_test_fake_input(c, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        }
+        float scale = 1.0f;
+        ASSERT_TRUE(pump_until([&] {
+            scale = scale == 1.0f ? 2.0f : 1.0f;
+            context->update_position(scale);
+            return returned.size() == std::size_t(round + 1);
+        })) << "round " << round << ": " << ::testing::PrintToString(text.script->calls) << ", commits "
+            << ::testing::PrintToString(server_side->commits());
+        pump_for(std::chrono::milliseconds(100));
+        std::vector<std::string> edits;
+        std::ranges::copy_if(text.script->calls, std::back_inserter(edits), [](std::string const& call) { return !call.starts_with("bounds"); });
+        EXPECT_EQ(edits, (std::vector<std::string>{"mark ㅎ at none selecting 1..1", "mark 하 at none selecting 1..1",
+                                                   "mark 한 at none selecting 1..1", "insert 한 at none"}))
+            << "round " << round;
+        EXPECT_EQ(server_side->commits().size(), std::size_t(round + 1)) << "round " << round;
+        EXPECT_EQ(returned.back(), xcb_keysym_t('q')) << "only the key after the commit comes back";
+    }
 }
 
 // A platform started with the input method named: its window moves the candidate window when the
