@@ -15,7 +15,8 @@
 //   refuse METHOD PATH STATUS R  the next such request is refused with status and reason R
 //   bodies METHOD PATH           "body: TEXT" for each such request received, then "end"
 //   texture                      "texture: moving|still SCENE-TIME" of the texture behind the screens
-// and the program says "ready: CA-BUNDLE", "signed in: EMAIL" and "set-up: finished" as they come.
+// and the program says "ready: CA-BUNDLE ORIGIN", "signed in: EMAIL" and "set-up: finished" as they
+// come.
 
 #include <unistd.h>
 
@@ -260,7 +261,7 @@ int main(int argc, char** argv)
         app.spawn([&service, opened = *opened](vorn::AsyncApp cx) { return serve_commands(*service, opened, std::move(cx)); }).detach();
         app.set_quit_on_last_window_closed(true);
         char const* bundle = std::getenv("SSL_CERT_FILE");
-        say(fmt::format("ready: {}", bundle ? bundle : ""));
+        say(fmt::format("ready: {} {}", bundle ? bundle : "", service->https_origin()));
     });
     return 0;
 }

@@ -98,7 +98,7 @@ class Probe:
         self.lines = queue.Queue()
         threading.Thread(target=self.read_lines, daemon=True).start()
         ready = self.wait_for("ready: ", 60)
-        self.bundle = ready[len("ready: "):] if ready else None
+        self.bundle, self.origin = ready[len("ready: "):].split(" ") if ready else (None, None)
 
     def read_lines(self):
         for text in self.process.stdout:
@@ -431,6 +431,14 @@ def refused_links(probe, screen, xtest):
 
 
 def guarded_code_flow(probe, screen, xtest):
+    # The proxy turns away a request that carries no pass, so the flow below shows the pass carried.
+    origin = urllib.parse.urlsplit(probe.origin)
+    connection = http.client.HTTPSConnection(origin.hostname, origin.port, timeout=20,
+                                             context=ssl.create_default_context(cafile=probe.bundle))
+    connection.request("POST", "/api/v1/auth/email-code/send", body='{"email":"new@example.com"}',
+                       headers={"Content-Type": "application/json"})
+    check(connection.getresponse().status == 403, "without the proxy's pass the code is not sent")
+    connection.close()
     if not enter_address(screen, xtest, "new@example.com"):
         return
     if not enter_code(screen, xtest):
