@@ -25,7 +25,13 @@ vorn::AnyElement Field::render(vorn::Window&, vorn::App& app) &&
             type_style(vorn::div().text_color(palette.*roles::text_muted), theme::type_scale::small, theme).child(*hint));
     }
     if (error) {
-        body = std::move(body).child(type_style(vorn::div().id(vorn::ElementId("error")).text_color(palette.*roles::text_error),
+        // An alert, so that a screen reader says the error as it appears rather than only when
+        // the writer happens to reach it.
+        body = std::move(body).child(type_style(vorn::div()
+                                                    .id(vorn::ElementId("error"))
+                                                    .role(vorn::A11yRole::Alert)
+                                                    .aria_label(*error)
+                                                    .text_color(palette.*roles::text_error),
                                                 theme::type_scale::small, theme)
                                          .child(*error));
     }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "auth/signed_in.h"
 #include "examples/ui_gallery/assets.h"
 #include "examples/ui_gallery/gallery.h"
 #include "theme/theme.h"
@@ -10,19 +11,42 @@
 
 namespace sign_in_window {
 
-Host::Host(vorn::Entity<onboarding::SignIn> view, vorn::Context<Host>& cx)
+Host::Host(vorn::Entity<onboarding::SignIn> view, auth::Firebase firebase, api::Client client, vorn::Window& window,
+           vorn::Context<Host>& cx)
     : view(std::move(view)),
-      events_(cx.subscribe(this->view, [](Host& host, vorn::Entity<onboarding::SignIn>, onboarding::SignInEvent const& event,
-                                          vorn::Context<Host>& cx) {
-          host.signed_in.push_back(event);
-          cx.notify();
-      }))
+      firebase_(std::move(firebase)),
+      client_(std::move(client)),
+      events_(cx.subscribe_in(this->view, window,
+                              [](Host& host, vorn::Entity<onboarding::SignIn>, onboarding::SignInEvent const& event,
+                                 vorn::Window& window, vorn::Context<Host>& cx) {
+                                  host.signed_in.push_back(event);
+                                  host.start_setup(event.session, window, cx);
+                                  cx.notify();
+                              }))
 {
+}
+
+void Host::start_setup(auth::Session session, vorn::Window& window, vorn::Context<Host>& cx)
+{
+    if (setup) {
+        return;
+    }
+    auto signed_in = auth::SignedIn::create(firebase_, std::move(session));
+    setup = cx.new_entity<onboarding::setup::SetupOnboarding>([&](vorn::Context<onboarding::setup::SetupOnboarding>& scx) {
+        return onboarding::setup::SetupOnboarding(client_, std::move(signed_in), window, scx);
+    });
+    setup_subscription_ =
+        cx.subscribe(*setup, [](Host& host, vorn::Entity<onboarding::setup::SetupOnboarding>, onboarding::setup::SetupEvent const& event,
+                                vorn::Context<Host>& cx) {
+            host.setup_events.push_back(event);
+            cx.notify();
+        });
 }
 
 vorn::AnyElement Host::render(vorn::Window&, vorn::Context<Host>&)
 {
-    return vorn::into_any_element(vorn::div().size_full().child(vorn::AnyView(view)));
+    vorn::AnyView shown = setup ? vorn::AnyView(*setup) : vorn::AnyView(view);
+    return vorn::into_any_element(vorn::div().size_full().child(std::move(shown)));
 }
 
 util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, auth::Firebase firebase, api::Client client,
@@ -40,9 +64,10 @@ util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, aut
     Opened result{*opened, {}};
     (void)app.update_window_id<vorn::Window>(opened->window_id(), [&](vorn::Window& window, vorn::App& app) {
         auto view = app.new_entity<onboarding::SignIn>([&](vorn::Context<onboarding::SignIn>& cx) {
-            return onboarding::SignIn(std::move(firebase), std::move(client), std::move(sign_in_page), window, cx);
+            return onboarding::SignIn(firebase, client, std::move(sign_in_page), window, cx);
         });
-        result.host = app.new_entity<Host>([&](vorn::Context<Host>& cx) { return Host(view, cx); });
+        result.host = app.new_entity<Host>(
+            [&](vorn::Context<Host>& cx) { return Host(view, std::move(firebase), std::move(client), window, cx); });
         window.set_title("Orlith");
         window.set_root(vorn::AnyView(result.host));
     });

@@ -52,6 +52,12 @@ std::string AccessArea::issue_pass(std::int64_t exp)
     return token;
 }
 
+bool AccessArea::admits(RecordedRequest const& request) const
+{
+    auto const pass = cookie(request.header("Cookie"), "CF_Authorization");
+    return pass && issued.contains(*pass);
+}
+
 void AccessArea::install(Service& service)
 {
     if (sodium_init() < 0) {
@@ -67,8 +73,7 @@ void AccessArea::install(Service& service)
     });
 
     service.route("GET", "/guarded", [this](Exchange const& exchange) {
-        auto const pass = cookie(exchange.request.header("Cookie"), "CF_Authorization");
-        if (!pass || !issued.contains(*pass)) {
+        if (!admits(exchange.request)) {
             return Reply::empty(403);
         }
         return Reply::json(200, R"({"through":true})");

@@ -27,6 +27,9 @@ public:
 
     // A pass (a JSON Web Token whose claims hold "exp") for a lapse instant in Unix seconds.
     std::string issue_pass(std::int64_t exp);
+    // Whether the request carries, in its "CF_Authorization" cookie, a pass this area issued: what
+    // the proxy asks of every request to a route behind it.
+    bool admits(RecordedRequest const& request) const;
     // The writer signed in in the browser: the next transfer poll hands `token` over.
     void sign_in(std::string token) { handed = std::move(token); }
 

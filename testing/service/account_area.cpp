@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "testing/service/access_area.h"
 #include "testing/service/identity_area.h"
 #include "testing/service/json_replies.h"
 #include "util/url.h"
@@ -40,8 +41,16 @@ void AccountArea::install(Service& service)
         return ok(Json{{"profile", next}});
     }));
 
-    // E-mail sign-in (no token).
-    service.route("POST", path("auth/email-code/send"), [this](Exchange const& exchange) {
+    // E-mail sign-in (no token), behind the access proxy when the test puts it there.
+    auto gated = [this, &service](Handler handler) -> Handler {
+        return [this, &service, handler = std::move(handler)](Exchange const& exchange) {
+            if (behind_access_proxy && !service.area<AccessArea>().admits(exchange.request)) {
+                return Reply::empty(403);
+            }
+            return handler(exchange);
+        };
+    };
+    service.route("POST", path("auth/email-code/send"), gated([this](Exchange const& exchange) {
         auto body = json_body(exchange);
         auto email = body ? text_member(*body, "email") : std::nullopt;
         if (!email || email->find('@') == std::string::npos) {
@@ -49,8 +58,8 @@ void AccountArea::install(Service& service)
         }
         email_codes[*email] = "123456";
         return ok(Json{{"sent", true}, {"cooldown_seconds", code_cooldown_seconds}});
-    });
-    service.route("POST", path("auth/email-lookup"), [this, &service](Exchange const& exchange) {
+    }));
+    service.route("POST", path("auth/email-lookup"), gated([this, &service](Exchange const& exchange) {
         auto body = json_body(exchange);
         auto email = body ? text_member(*body, "email") : std::nullopt;
         if (!email) {
@@ -65,8 +74,8 @@ void AccountArea::install(Service& service)
             return ok(Json{{"exists", false}, {"provider", nullptr}});
         }
         return ok(Json{{"exists", true}, {"provider", found->second}});
-    });
-    service.route("POST", path("auth/email-code/verify"), [this, &service](Exchange const& exchange) {
+    }));
+    service.route("POST", path("auth/email-code/verify"), gated([this, &service](Exchange const& exchange) {
         auto body = json_body(exchange);
         auto email = body ? text_member(*body, "email") : std::nullopt;
         auto code = body ? text_member(*body, "code") : std::nullopt;
@@ -81,7 +90,7 @@ void AccountArea::install(Service& service)
         std::string token = "custom-token-for-" + *email;
         identity.grant_custom_token(token, *email);
         return ok(Json{{"custom_token", token}, {"is_new_user", is_new}});
-    });
+    }));
     service.route("POST", path("auth/password-reset/send"), [](Exchange const& exchange) {
         if (!json_body(exchange)) {
             return bad_request("The body is not a JSON object.");

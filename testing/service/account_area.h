@@ -31,6 +31,9 @@ public:
     // The one-time code of each address that asked for one.
     std::map<std::string, std::string> email_codes;
     std::uint64_t code_cooldown_seconds = 60;
+    // The e-mail sign-in routes sit behind the access proxy: a request without a pass the access
+    // area issued gets the proxy's 403.
+    bool behind_access_proxy = false;
     // The ticket of the browser sign-in that the exchange accepts, and the account it signs in.
     std::optional<std::string> desktop_ticket;
     std::string desktop_ticket_email = "writer@example.com";

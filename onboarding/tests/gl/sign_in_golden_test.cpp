@@ -1,6 +1,6 @@
-// The sign-in screens as they draw through the real text system, icons and renderer, over a
-// still writing texture of a fixed pick: each screen in the light and the dark theme, where the
-// dark shots prove the screens keep the light palette.
+// The sign-in screens as they draw through the real text system, icons and renderer, over the
+// writing texture of a fixed pick at a fixed scene time: each screen in the light and the dark
+// theme, where the dark shots prove the screens keep the light palette.
 
 #include <gtest/gtest.h>
 
@@ -57,13 +57,24 @@ protected:
 
     using Arrange = std::function<void(SignIn&, vorn::Window&, vorn::Context<SignIn>&)>;
 
+    // Well into the scene, so the goldens hold where the drift and the tones have carried the
+    // passages, not only the scene's first frame.
+    static constexpr float scene_time = 7.5f;
+
     vorn_linux::testing::Rendered shot(Arrange const& arrange, bool dark)
     {
         return shot_of<SignIn>(
             [&](vorn::Window& window, vorn::Context<SignIn>& vcx) {
                 return SignIn(*firebase, *client, *util::url::Url::parse(service->https_origin() + "/desktop/sign-in"), window, vcx, 0);
             },
-            [](SignIn const&) { return true; }, arrange, dark);
+            [](SignIn const&) { return true; },
+            [&](SignIn& s, vorn::Window& window, vorn::Context<SignIn>& vcx) {
+                arrange(s, window, vcx);
+                s.texture().update(vcx, [](texture::WritingTexture& t, vorn::Context<texture::WritingTexture>& tcx) {
+                    (void)t.frame_step(scene_time, tcx);
+                });
+            },
+            dark);
     }
 
     // A view of type V made by `make`, drawn once `ready` holds (its requests answer on the I/O
