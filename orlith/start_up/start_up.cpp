@@ -6,6 +6,7 @@
 #include "editor/appearance.h"
 #include "orlith/appliers/appliers.h"
 #include "orlith/commands/commands.h"
+#include "orlith/computer/open_apps.h"
 #include "orlith/menus/menus.h"
 #include "orlith/deep_link.h"
 #include "orlith/main_window/services.h"
@@ -115,6 +116,7 @@ void initialize(Started started, vorn::App& app)
     api::IoRuntime runtime = api::IoRuntime::start(2);
     app.set_global(api::GlobalRuntime{runtime});
     app.set_global(workspace::home::LocalOffset{started.offset.hours, started.offset.minutes, started.offset.seconds});
+    app.set_global(workspace::vael::computer::OpenApps{computer::open::open_apps});
     app.set_global(workspace::vael::computer_use::AskForComputerUse{});
     ui::init(app);
     editor::init(app);
