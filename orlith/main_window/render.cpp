@@ -51,7 +51,7 @@ vorn::AnyElement MainWindow::controls(vorn::Window& window, vorn::Context<MainWi
     controls.on_menu = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
         float const rem = window.rem_size().value;
         float const side = 1.75f * rem;
-        vorn::Bounds<vorn::Pixels> const trigger{{vorn::px(controls_inset * rem), vorn::px(controls_top(rem))},
+        vorn::Bounds<vorn::Pixels> const trigger{{vorn::px(start_inset * rem), vorn::px(controls_top(rem))},
                                                  {vorn::px(side), vorn::px(side)}};
         (void)self.update(app, [&](MainWindow& main, vorn::Context<MainWindow>& cx) {
             if (main.menu_slot_.open) {

@@ -80,7 +80,7 @@ vorn::AnyElement WindowControls::render(vorn::Window& window, vorn::App& app) &&
         }
     }
     vorn::Div controls = vorn::div().child(
-        std::move(start).absolute().left(vorn::rems(controls_inset)).top(vorn::px(top)));
+        std::move(start).absolute().left(vorn::rems(start_inset)).top(vorn::px(top)));
     bool any_right = false;
     vorn::Div end = row("window-controls-end", "Window buttons");
     for (vorn::WindowButton button : layout.right) {
@@ -90,7 +90,7 @@ vorn::AnyElement WindowControls::render(vorn::Window& window, vorn::App& app) &&
         }
     }
     if (any_right) {
-        controls = std::move(controls).child(std::move(end).absolute().right(vorn::rems(controls_inset)).top(vorn::px(top)));
+        controls = std::move(controls).child(std::move(end).absolute().right(vorn::rems(end_inset)).top(vorn::px(top)));
     }
     return vorn::into_any_element(std::move(controls));
 }

@@ -25,8 +25,12 @@ struct WindowControls {
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;
 };
 
-// The menu button's left edge and the top of the row, in rems.
-inline constexpr float controls_inset = 0.75f;
+// The menu button's left edge, in rems: clear of the sidebar's search button at the window's
+// corner and of the workspace's navigation after it.
+inline constexpr float start_inset = 2.25f;
+// The right end's buttons stop this far from the window's edge, in rems.
+inline constexpr float end_inset = 0.75f;
+// The top of both rows in pixels, in line with the workspace's title bar controls.
 float controls_top(float rem);
 
 }  // namespace orlith::main_window

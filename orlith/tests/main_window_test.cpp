@@ -504,7 +504,7 @@ protected:
         float const side = 1.75f * rem;
         float const step = side + 0.375f * rem;
         float const y = controls_top(rem) + side / 2;
-        float const x = left ? controls_inset * rem + side / 2 + float(n) * step : width - controls_inset * rem - side / 2 - float(n) * step;
+        float const x = left ? start_inset * rem + side / 2 + float(n) * step : width - end_inset * rem - side / 2 - float(n) * step;
         return {vorn::px(x), vorn::px(y)};
     }
 

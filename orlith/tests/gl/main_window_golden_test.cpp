@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -41,7 +42,7 @@ protected:
     {
         GlTest::SetUp();
         service = standin::Service::start();
-        runtime = api::IoRuntime::start(1);
+        runtime = api::IoRuntime::start(2);
     }
 
     // A guarded deployment against the stand-in, whose browser opens (or does not) as `open_url` says.
@@ -142,15 +143,34 @@ protected:
         return shown && shown->failure.has_value() == failed;
     }
 
+    void TearDown() override
+    {
+        browser.set_value();
+        GlTest::TearDown();
+    }
+
     TemporaryFolder folder;
     std::unique_ptr<standin::Service> service;
     std::optional<api::IoRuntime> runtime;
+    std::promise<void> browser;
+    std::shared_future<void> browser_answered = browser.get_future().share();
 };
 
-TEST_F(MainWindowGolden, TheAccessGateSigningInAndFailed)
+TEST_F(MainWindowGolden, TheAccessGateSigningIn)
 {
-    expect_both("gate_signing_in", [&] { return guarded([](std::string const&) -> util::Result<void> { return {}; }); },
+    // The browser is slow to come up, so the gate stays on its signing-in texts while it is drawn.
+    expect_both("gate_signing_in",
+                [&] {
+                    return guarded([answered = browser_answered](std::string const&) -> util::Result<void> {
+                        answered.wait_for(std::chrono::seconds(60));
+                        return {};
+                    });
+                },
                 [](MainWindow const& m) { return gate(m, false); });
+}
+
+TEST_F(MainWindowGolden, TheAccessGateFailed)
+{
     expect_both("gate_failed",
                 [&] { return guarded([](std::string const&) -> util::Result<void> { return util::fail("no browser answered"); }); },
                 [](MainWindow const& m) { return gate(m, true); });
@@ -169,7 +189,7 @@ TEST_F(MainWindowGolden, TheOpenApplicationMenu)
     auto const failed = [](MainWindow const& m) { return std::holds_alternative<screen::Failed>(m.screen()); };
     expect_both("application_menu", [&] { return failing(); }, failed, [](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) {
         float const side = 1.75f * 16.0f;
-        m.open_application_menu({{px(12), px(10)}, {px(side), px(side)}}, w, c);
+        m.open_application_menu({{px(36), px(10)}, {px(side), px(side)}}, w, c);
         auto menu = vorn::Entity<ui::context_menu::ContextMenu>(m.menu_slot().open->view.entity());
         c.update_entity(menu, [&](ui::context_menu::ContextMenu& shown, vorn::Context<ui::context_menu::ContextMenu>& mc) {
             shown.open_submenu(2, true, w, mc);
