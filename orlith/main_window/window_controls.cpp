@@ -79,7 +79,9 @@ vorn::AnyElement WindowControls::render(vorn::Window& window, vorn::App& app) &&
             start = std::move(start).child(window_button(button, maximized, window, app));
         }
     }
-    vorn::Div controls = vorn::div().child(
+    // Over the whole window, so the rows are placed against its corners whatever the screen's
+    // layout; it takes no pointer itself.
+    vorn::Div controls = vorn::div().absolute().top(vorn::px(0)).left(vorn::px(0)).size_full().child(
         std::move(start).absolute().left(vorn::rems(start_inset)).top(vorn::px(top)));
     bool any_right = false;
     vorn::Div end = row("window-controls-end", "Window buttons");

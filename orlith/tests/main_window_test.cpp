@@ -408,6 +408,8 @@ TEST_F(MainWindowTest, MovesKeepThePlaceAtMostOncePerWaitAndClosingKeepsItAtOnce
     ASSERT_TRUE(run_until([&] { return shows<screen::SigningIn>(); }));
     auto const display = cx->platform().add_display(0xabcdef, {{}, {vorn::px(2560), vorn::px(1440)}});
     platform->set_display(display);
+    platform->simulate_display_changed();
+    cx->run_until_parked();
     Services const* made = cx->update([&](vorn::App& app) { return app.read_entity(*main).services(); });
     storage::Store const store = *made->store.store();
     auto const move_to = [&](float x, float y) {
@@ -470,7 +472,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        platform->size = {vorn::px(width), vorn::px(height)};
+        platform->simulate_resize({vorn::px(width), vorn::px(height)}, 1.0f);
         platform->answers_prompts = true;
         cx->update([](vorn::App& app) {
             ui::init(app);
