@@ -116,6 +116,14 @@ ContextMenu ContextMenu::description(util::SharedString text) &&
     return std::move(*this);
 }
 
+ContextMenu ContextMenu::shortcut(util::SharedString keys) &&
+{
+    if (Item* item = last_item()) {
+        item->shortcut = std::move(keys);
+    }
+    return std::move(*this);
+}
+
 ContextMenu ContextMenu::trailing_icon(menu_row::TrailingIcon icon) &&
 {
     if (Item* item = last_item()) {

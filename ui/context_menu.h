@@ -58,6 +58,8 @@ struct Item {
     std::optional<Wrap> mark;
     std::optional<util::SharedString> description;
     std::optional<util::SharedString> accessible_label;
+    // The key binding that runs the same command, shown at the row's end.
+    std::optional<util::SharedString> shortcut;
     util::SharedString label;
     std::optional<icon::IconName> icon;
     menu_row::TrailingIcon trailing_icon;
@@ -168,6 +170,7 @@ public:
     ContextMenu tone(menu_row::Tone tone) &&;
     ContextMenu nested() &&;
     ContextMenu description(util::SharedString text) &&;
+    ContextMenu shortcut(util::SharedString keys) &&;
     ContextMenu trailing_icon(menu_row::TrailingIcon icon) &&;
     ContextMenu width(float rems) &&;
     ContextMenu min_width(float rems) &&;

@@ -101,6 +101,9 @@ vorn::AnyElement ContextMenu::render_item(std::size_t index, Item const& item, b
     if (item.description) {
         row = std::move(row).description(*item.description);
     }
+    if (item.shortcut) {
+        row = std::move(row).trailing_label(*item.shortcut);
+    }
     if (item.accessible_label) {
         row = std::move(row).aria_label(*item.accessible_label);
     }

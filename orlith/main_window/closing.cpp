@@ -61,6 +61,8 @@ void MainWindow::close(vorn::Window& window, vorn::Context<MainWindow>& cx)
 
 bool MainWindow::should_close(vorn::Window& window, vorn::Context<MainWindow>& cx)
 {
+    // At once, without the wait of a move: a window closed right after a move keeps its last place.
+    keep_placement(window, cx);
     if (depart(window, cx)) {
         return true;
     }

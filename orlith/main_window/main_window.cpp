@@ -15,8 +15,14 @@ constexpr char const* session_ended_notice = "Your session has ended. Sign in ag
 }  // namespace
 
 MainWindow::MainWindow(util::Result<Services> services, vorn::Window& window, vorn::Context<MainWindow>& cx)
-    : screen_(screen::Failed{})
+    : screen_(screen::Failed{}), focus_handle_(cx.focus_handle())
 {
+    // Ends itself once the main window is gone.
+    window.observe_bounds([weak = cx.weak_entity()](vorn::Window& window, vorn::App& app) {
+              return weak.update(app, [&](MainWindow& main, vorn::Context<MainWindow>& cx) { main.window_moved(window, cx); })
+                  .has_value();
+          })
+        .detach();
     if (!services) {
         std::string message = fmt::format("{:#}", services.error());
         util::log::error(target, "Orlith could not start: {}", message);
@@ -137,9 +143,33 @@ void MainWindow::signed_in(onboarding::SignInEvent const& event, vorn::Window& w
     }
     newsletter_ = event.newsletter.value_or(false);
     keep_session(cx, services_->keychain_server, event.session.stored());
-    // The set-up view comes between sign-in and the workspace once it exists; an account that is
-    // set up passes it at once, so the workspace opens directly meanwhile.
-    open_workspace(auth::SignedIn::create(services_->identity, event.session), window, cx);
+    // Every sign-in passes the set-up; an account already set up passes it at once.
+    auth::SignedIn signed_in = auth::SignedIn::create(services_->identity, event.session);
+    auto view = cx.new_entity<onboarding::setup::SetupOnboarding>([&](vorn::Context<onboarding::setup::SetupOnboarding>& c) {
+        return onboarding::setup::SetupOnboarding(services_->api, signed_in, window, c);
+    });
+    auto events = cx.subscribe_in(view, window,
+                                  [signed_in = std::move(signed_in)](MainWindow& main, vorn::Entity<onboarding::setup::SetupOnboarding>,
+                                                                     onboarding::setup::SetupEvent const& event, vorn::Window& window,
+                                                                     vorn::Context<MainWindow>& cx) { main.set_up(event, signed_in, window, cx); });
+    screen_ = screen::SettingUp{std::move(view), std::move(events)};
+    cx.notify();
+}
+
+void MainWindow::set_up(onboarding::setup::SetupEvent event, auth::SignedIn const& signed_in, vorn::Window& window,
+                        vorn::Context<MainWindow>& cx)
+{
+    // The handler lives in the screen that this replaces: the session is copied out first.
+    auth::SignedIn session = signed_in;
+    switch (event) {
+    case onboarding::setup::SetupEvent::Finished:
+        open_workspace(std::move(session), window, cx);
+        return;
+    case onboarding::setup::SetupEvent::SessionEnded:
+        newsletter_ = false;
+        forget_session(session_ended_notice, window, cx);
+        return;
+    }
 }
 
 // ---- the workspace ------------------------------------------------------------------------------

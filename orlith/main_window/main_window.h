@@ -7,7 +7,10 @@
 
 #include "auth/signed_in.h"
 #include "onboarding/flow/sign_in.h"
+#include "onboarding/setup/view.h"
 #include "orlith/main_window/services.h"
+#include "ui/menu_slot.h"
+#include "ui/title_bar.h"
 #include "util/error.h"
 #include "vorn/app/context.h"
 #include "vorn/element/view.h"
@@ -39,6 +42,10 @@ struct SigningIn {
     vorn::Entity<onboarding::SignIn> view;
     vorn::Subscription events;
 };
+struct SettingUp {
+    vorn::Entity<onboarding::setup::SetupOnboarding> view;
+    vorn::Subscription events;
+};
 struct WorkspaceOpen {
     vorn::Task<void> rotation;
     vorn::Entity<workspace::Workspace> workspace;
@@ -51,14 +58,18 @@ struct Failed {
 
 }  // namespace screen
 
-using Screen = std::variant<screen::AccessGate, screen::Resuming, screen::SigningIn, screen::WorkspaceOpen, screen::Failed>;
+using Screen = std::variant<screen::AccessGate, screen::Resuming, screen::SigningIn, screen::SettingUp, screen::WorkspaceOpen,
+                            screen::Failed>;
+
+// The one popup the main window itself opens.
+enum class MenuOwner : std::uint8_t { Application };
 
 // How long closing waits for the open page to save before it settles without the service.
 inline constexpr std::chrono::seconds departure_limit{5};
 
 inline constexpr std::string_view version = "0.2.0";
 
-class MainWindow {
+class MainWindow : public ui::menu_slot::MenuHost<MainWindow, MenuOwner> {
 public:
     // The first screen: the failure, the gate of a guarded deployment, or the kept session's read.
     MainWindow(util::Result<Services> services, vorn::Window& window, vorn::Context<MainWindow>& cx);
@@ -87,6 +98,21 @@ public:
     // The About alert: Orlith's name and version, with one button.
     void about(vorn::Window& window, vorn::Context<MainWindow>& cx);
 
+    // The application menus as the window's own popup, under the menu button.
+    void open_application_menu(vorn::Bounds<vorn::Pixels> trigger, vorn::Window& window, vorn::Context<MainWindow>& cx);
+    ui::menu_slot::MenuSlot<MenuOwner>& menu_slot() { return menu_slot_; }
+    ui::menu_slot::MenuSlot<MenuOwner> const& menu_slot() const { return menu_slot_; }
+    // Chosen items act where the focus was when the menu opened, as a menu bar's would.
+    vorn::FocusHandle menu_opener() const { return menu_opener_ ? *menu_opener_ : focus_handle_; }
+
+    // The band at the top that moves the window; drawn over every screen.
+    void set_title_bar(vorn::Entity<ui::title_bar::TitleBarStrip> strip) { title_bar_ = std::move(strip); }
+
+    // Follows the window's moves and resizes, keeping its place at most once per wait.
+    void window_moved(vorn::Window& window, vorn::Context<MainWindow>& cx);
+    // Keeps the window's place now, off the main thread.
+    void keep_placement(vorn::Window& window, vorn::Context<MainWindow>& cx);
+
     // The window's following of the desktop's light or dark appearance, for the window's life.
     void hold_appearance(vorn::Subscription subscription) { appearance_subscription_ = std::move(subscription); }
 
@@ -96,9 +122,12 @@ public:
 
 private:
     void signed_in(onboarding::SignInEvent const& event, vorn::Window& window, vorn::Context<MainWindow>& cx);
+    void set_up(onboarding::setup::SetupEvent event, auth::SignedIn const& signed_in, vorn::Window& window,
+                vorn::Context<MainWindow>& cx);
     void follow_workspace(workspace::WorkspaceEvent event, vorn::Window& window, vorn::Context<MainWindow>& cx);
     void resumed(std::optional<auth::StoredSession> kept, vorn::Window& window, vorn::Context<MainWindow>& cx);
     void admitted(util::Result<void> admission, vorn::Window& window, vorn::Context<MainWindow>& cx);
+    vorn::AnyElement controls(vorn::Window& window, vorn::Context<MainWindow>& cx);
     void wait_for_departure(vorn::Window& window, vorn::Context<MainWindow>& cx);
     void departure_overdue(vorn::Window& window, vorn::Context<MainWindow>& cx);
 
@@ -112,6 +141,13 @@ private:
     std::optional<vorn::Task<void>> departure_question_;
     bool newsletter_ = false;
     std::optional<vorn::Subscription> appearance_subscription_;
+    std::optional<vorn::Entity<ui::title_bar::TitleBarStrip>> title_bar_;
+    vorn::FocusHandle focus_handle_;
+    std::optional<vorn::FocusHandle> menu_opener_;
+    ui::menu_slot::MenuSlot<MenuOwner> menu_slot_;
+    // The wait before the window's place is kept; while it runs, moves keep nothing more.
+    std::optional<vorn::Task<void>> placement_task_;
+    bool placement_waiting_ = false;
 };
 
 }  // namespace orlith::main_window

@@ -5,6 +5,8 @@
 #include "orlith/commands/commands.h"
 #include "orlith/main_window/main_window.h"
 #include "orlith/main_window/own_screens.h"
+#include "orlith/main_window/window_controls.h"
+#include "vorn/platform/platform.h"
 #include "theme/theme.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/prompt_buttons.h"
@@ -38,6 +40,29 @@ auto on_platform_window(F f)
 
 }  // namespace
 
+vorn::AnyElement MainWindow::controls(vorn::Window& window, vorn::Context<MainWindow>& cx)
+{
+    WindowControls controls;
+    controls.layout = cx->platform().button_layout().value_or(vorn::default_window_button_layout());
+    controls.menu_open = menu_slot_.open.has_value();
+    if (auto* platform_window = window.platform_window()) {
+        controls.maximized = platform_window->window_bounds().kind == vorn::WindowBounds::Kind::Maximized;
+    }
+    controls.on_menu = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
+        float const rem = window.rem_size().value;
+        float const side = 1.75f * rem;
+        vorn::Bounds<vorn::Pixels> const trigger{{vorn::px(start_inset * rem), vorn::px(controls_top(rem))},
+                                                 {vorn::px(side), vorn::px(side)}};
+        (void)self.update(app, [&](MainWindow& main, vorn::Context<MainWindow>& cx) {
+            if (main.menu_slot_.open) {
+                return;
+            }
+            main.open_application_menu(trigger, window, cx);
+        });
+    };
+    return std::move(controls).render(window, cx);
+}
+
 void MainWindow::about(vorn::Window& window, vorn::Context<MainWindow>& cx)
 {
     std::array const buttons{vorn::PromptButton{vorn::PromptButton::Kind::Ok, util::SharedString("OK")}};
@@ -49,10 +74,11 @@ void MainWindow::about(vorn::Window& window, vorn::Context<MainWindow>& cx)
       }).detach();
 }
 
-vorn::AnyElement MainWindow::render(vorn::Window&, vorn::Context<MainWindow>& cx)
+vorn::AnyElement MainWindow::render(vorn::Window& window, vorn::Context<MainWindow>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
-    vorn::Div root = vorn::div().id("main-window").relative().size_full().text_color(theme.palette().text);
+    vorn::Div root =
+        vorn::div().id("main-window").track_focus(focus_handle_).relative().size_full().text_color(theme.palette().text);
     // The window commands act on the window in focus, which dispatches them to this root.
     root = std::move(root)
                .on_action<CloseWindow>([self = cx.weak_entity()](CloseWindow const&, vorn::Window& window, vorn::App& app) {
@@ -88,6 +114,10 @@ vorn::AnyElement MainWindow::render(vorn::Window&, vorn::Context<MainWindow>& cx
                 if (auto view = view_of(shown.view)) {
                     root = std::move(root).child(std::move(*view));
                 }
+            } else if constexpr (std::is_same_v<S, screen::SettingUp>) {
+                if (auto view = view_of(shown.view)) {
+                    root = std::move(root).child(std::move(*view));
+                }
             } else if constexpr (std::is_same_v<S, screen::WorkspaceOpen>) {
                 if (auto view = view_of(shown.workspace)) {
                     root = std::move(root).child(std::move(*view));
@@ -95,6 +125,14 @@ vorn::AnyElement MainWindow::render(vorn::Window&, vorn::Context<MainWindow>& cx
             }
         },
         screen_);
+    // Drawn after the screen, so over it: the band that moves the window, then its controls.
+    if (title_bar_) {
+        root = std::move(root).child(vorn::into_any_element(vorn::AnyView(*title_bar_)));
+    }
+    root = std::move(root).child(controls(window, cx));
+    for (auto& popup : menu_slot_.render(ui::menu_slot::host_priority, window, cx)) {
+        root = std::move(root).child(std::move(popup));
+    }
     return vorn::into_any_element(std::move(root));
 }
 

@@ -1,6 +1,7 @@
 #include "orlith/start_up/main_window_opening.h"
 
 #include "orlith/main_window/main_window.h"
+#include "orlith/window_placement/window_placement.h"
 #include "orlith/zoom/zoom.h"
 #include "theme/theme.h"
 #include "util/log.h"
@@ -13,20 +14,15 @@ namespace orlith {
 
 namespace {
 
-constexpr float default_width = 1280.0f;
-constexpr float default_height = 900.0f;
-
-// Centred in the main display's visible area. A kept place joins here (window placement).
-vorn::WindowOptions window_options(std::string const& identity, vorn::App& app)
+vorn::WindowOptions window_options(std::optional<storage::WindowPlacement> const& kept, std::string const& identity, vorn::App& app)
 {
-    std::optional<vorn::Bounds<vorn::Pixels>> area;
-    if (auto display = app.platform().primary_display()) {
-        area = display->visible_bounds();
-    }
+    window_placement::Opening const opening =
+        window_placement::choose(kept, app.platform().displays(), app.platform().primary_display());
     vorn::WindowOptions options;
-    options.window_bounds =
-        vorn::WindowBounds::windowed(vorn::centered_on(area, {vorn::px(default_width), vorn::px(default_height)}));
-    options.window_min_size = vorn::Size<vorn::Pixels>{vorn::px(960.0f), vorn::px(720.0f)};
+    options.window_bounds = opening.bounds;
+    options.display_id = opening.display;
+    options.window_min_size =
+        vorn::Size<vorn::Pixels>{vorn::px(window_placement::min_width), vorn::px(window_placement::min_height)};
     options.app_id = identity;
     // Linux draws no translucent sidebar behind the window: it is always opaque.
     options.window_background = vorn::WindowBackgroundAppearance::Opaque;
@@ -37,7 +33,7 @@ vorn::WindowOptions window_options(std::string const& identity, vorn::App& app)
 
 bool open_main_window(main_window::Started started, std::string const& identity, vorn::App& app)
 {
-    vorn::WindowOptions const options = window_options(identity, app);
+    vorn::WindowOptions const options = window_options(started.kept.placement, identity, app);
     auto opened = app.try_add_window(vorn::TypeId::of<vorn::Window>(),
                                      [&](vorn::AnyWindowHandle h, vorn::App& app) -> util::Result<std::unique_ptr<vorn::WindowBase>> {
                                          return vorn::Window::open(h, options, app);
@@ -53,9 +49,13 @@ bool open_main_window(main_window::Started started, std::string const& identity,
         auto main = app.new_entity<main_window::MainWindow>([&](vorn::Context<main_window::MainWindow>& cx) {
             return main_window::MainWindow(std::move(started.services), window, cx);
         });
+        auto strip = app.new_entity<ui::title_bar::TitleBarStrip>([](vorn::Context<ui::title_bar::TitleBarStrip>&) {
+            return ui::title_bar::TitleBarStrip{};
+        });
         auto appearance = theme::follow_system_appearance(window, app);
         app.update_entity(main, [&](main_window::MainWindow& view, vorn::Context<main_window::MainWindow>&) {
             view.hold_appearance(std::move(appearance));
+            view.set_title_bar(std::move(strip));
         });
         window.on_window_should_close(app, [weak = main.downgrade()](vorn::Window& window, vorn::App& app) {
             auto answer = weak.update(app, [&](main_window::MainWindow& main, vorn::Context<main_window::MainWindow>& cx) {

@@ -3,7 +3,11 @@
 #include "api/bridge/on_main.h"
 #include "editor/init.h"
 #include "editor/spellcheck.h"
+#include "editor/appearance.h"
+#include "orlith/appliers/appliers.h"
 #include "orlith/commands/commands.h"
+#include "orlith/computer/open_apps.h"
+#include "orlith/menus/menus.h"
 #include "orlith/deep_link.h"
 #include "orlith/main_window/services.h"
 #include "orlith/start_up/main_window_opening.h"
@@ -18,6 +22,7 @@
 #include "workspace/home/local_offset.h"
 #include "workspace/init.h"
 #include "workspace/search/palette.h"
+#include "workspace/vael/globals.h"
 
 namespace orlith {
 
@@ -67,11 +72,18 @@ vorn::Task<void> start_in_foreground(vorn::Task<main_window::Started> background
                return []() -> vorn::Task<void> { co_return; }();
            })
             .detach();
+        workspace::local::LocalStore const store =
+            started.services ? started.services->store
+                             : workspace::local::LocalStore::closed(util::SharedString("the services did not start"));
         theme::set_preference(started.kept.theme, app);
-        zoom::init(app,
-                   started.services ? started.services->store
-                                    : workspace::local::LocalStore::closed(util::SharedString("the services did not start")),
-                   started.kept.zoom.value_or(default_zoom_index));
+        theme_choice::init(app, store);
+        theme::set_translucent_sidebar(started.kept.translucent_sidebar, app);
+        translucent_sidebar::init(app, store);
+        zoom::init(app, store, started.kept.zoom.value_or(default_zoom_index));
+        if (started.kept.appearance) {
+            app.set_global(appearance::of_kept(*started.kept.appearance));
+        }
+        appearance::follow(app, store);
         opened = open_main_window(std::move(started), identity, app);
         app.platform().activate(true);
     });
@@ -104,15 +116,22 @@ void initialize(Started started, vorn::App& app)
     api::IoRuntime runtime = api::IoRuntime::start(2);
     app.set_global(api::GlobalRuntime{runtime});
     app.set_global(workspace::home::LocalOffset{started.offset.hours, started.offset.minutes, started.offset.seconds});
+    app.set_global(workspace::vael::computer::OpenApps{computer::open::open_apps});
+    app.set_global(workspace::vael::computer_use::AskForComputerUse{});
     ui::init(app);
     editor::init(app);
     workspace::init(app);
+    if (configuration.vael_enabled) {
+        app.set_global(workspace::vael::ShowVael{});
+    }
     if (configuration.workspace_search_enabled) {
         app.set_global(workspace::search::ShowSearch{});
     }
     commands::register_actions();
     zoom::register_actions();
     commands::init(app);
+    // The desktop has no global menu bar: the platform keeps the menus, the window shows them.
+    app.platform().set_menus(menus::application_menus(app));
     app.set_quit_on_last_window_closed(true);
 
     access_proxy::KeeperPlatform keeper{std::make_shared<vorn_linux::SecretServiceCredentials>(),

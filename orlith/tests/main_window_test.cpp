@@ -6,6 +6,12 @@
 #include "api/bridge/on_main.h"
 #include "editor/init.h"
 #include "orlith/commands/commands.h"
+#include "orlith/main_window/window_controls.h"
+#include "orlith/window_placement/window_placement.h"
+#include "ui/context_menu.h"
+#include "ui/init.h"
+#include "util/log_capture.h"
+#include "workspace/search/palette.h"
 #include "orlith/main_window/main_window.h"
 #include "orlith/tests/temporary_folder.h"
 #include "testing/service/account_area.h"
@@ -33,6 +39,8 @@ protected:
             auto lock = service->lock();
             service->area<standin::IdentityArea>().accounts["writer@example.com"] = {"user_1", "correct horse 1", true,
                                                                                      std::nullopt, std::nullopt};
+            // Set up before, so a sign-in passes the set-up at once unless a test says otherwise.
+            service->area<standin::AccountArea>().setup_onboarding = set_up_record("2026-01-02T03:04:05Z");
         }
         cx.emplace(vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf"));
         window_handle = cx->update([&](vorn::App& app) {
@@ -163,6 +171,31 @@ protected:
         cx->run_until_parked();
     }
 
+    static standin::AccountArea::Json set_up_record(std::optional<std::string> completed)
+    {
+        standin::AccountArea::Json record{{"entry_source", "joined"}, {"inviter_user_id", nullptr}, {"inviter_name", nullptr}};
+        record["completed_at"] = completed ? standin::AccountArea::Json(*completed) : standin::AccountArea::Json(nullptr);
+        return record;
+    }
+
+    // Signs in and waits for the set-up to pass, as it does at once for an account set up before.
+    void sign_in_to_workspace(auth::Session session)
+    {
+        emit_sign_in(std::move(session));
+        ASSERT_TRUE(run_until([&] { return shows<screen::WorkspaceOpen>(); }));
+    }
+
+    void emit_setup(onboarding::setup::SetupEvent event)
+    {
+        cx->update([&](vorn::App& app) {
+            auto view = std::get<screen::SettingUp>(app.read_entity(*main).screen()).view;
+            app.update_entity(view, [&](onboarding::setup::SetupOnboarding&, vorn::Context<onboarding::setup::SetupOnboarding>& c) {
+                c.emit(event);
+            });
+        });
+        cx->run_until_parked();
+    }
+
     void emit_workspace(workspace::WorkspaceEvent event)
     {
         cx->update([&](vorn::App& app) {
@@ -239,8 +272,7 @@ TEST_F(MainWindowTest, ASignInIsKeptAndOpensTheWorkspaceWhoseEndsLeadBackToSignI
     open(services().services);
     ASSERT_TRUE(run_until([&] { return shows<screen::SigningIn>(); }));
     auth::Session session = sign_in();
-    emit_sign_in(session);
-    ASSERT_TRUE(shows<screen::WorkspaceOpen>());
+    sign_in_to_workspace(session);
     auto kept = kept_session();
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->user_id, session.user_id);
@@ -257,8 +289,7 @@ TEST_F(MainWindowTest, ASignInIsKeptAndOpensTheWorkspaceWhoseEndsLeadBackToSignI
     EXPECT_FALSE(kept_session());
 
     // Signing out with nothing to save goes to sign-in at once, without a notice.
-    emit_sign_in(sign_in());
-    ASSERT_TRUE(shows<screen::WorkspaceOpen>());
+    sign_in_to_workspace(sign_in());
     emit_workspace(workspace::WorkspaceEvent::SignOutRequested);
     ASSERT_TRUE(shows<screen::SigningIn>());
     EXPECT_FALSE(refusal_shown());
@@ -337,6 +368,265 @@ TEST_F(MainWindowTest, ATicketReachesOnlyASignInThatSentTheWriterToTheBrowser)
     state = *standin::form_value(opened.back().substr(opened.back().find('?') + 1), "state");
     update([&](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) { m.open_link("ticket-4", state, w, c); });
     ASSERT_TRUE(run_until([&] { return !service->requests_to("POST", "/api/v1/desktop/auth/exchange").empty(); }));
+}
+
+TEST_F(MainWindowTest, EverySignInPassesTheSetUpWhichLeadsOnOrBack)
+{
+    {
+        auto lock = service->lock();
+        service->area<standin::AccountArea>().setup_onboarding = set_up_record(std::nullopt);
+    }
+    open(services().services);
+    ASSERT_TRUE(run_until([&] { return shows<screen::SigningIn>(); }));
+    emit_sign_in(sign_in());
+    ASSERT_TRUE(shows<screen::SettingUp>());
+    EXPECT_TRUE(kept_session()) << "the session is kept before the questions";
+    // The set-up is asking: it stays, and a ticket cannot switch the account meanwhile.
+    cx->run_until_parked();
+    EXPECT_TRUE(shows<screen::SettingUp>());
+    update([](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) { m.open_link("ticket", std::nullopt, w, c); });
+    cx->run_until_parked();
+    EXPECT_TRUE(shows<screen::SettingUp>());
+    EXPECT_TRUE(service->requests_to("POST", "/api/v1/desktop/auth/exchange").empty());
+
+    emit_setup(onboarding::setup::SetupEvent::Finished);
+    EXPECT_TRUE(shows<screen::WorkspaceOpen>());
+
+    // The service refusing the session during the set-up leads back to sign-in, forgetting it.
+    emit_workspace(workspace::WorkspaceEvent::SignOutRequested);
+    emit_sign_in(sign_in());
+    ASSERT_TRUE(shows<screen::SettingUp>());
+    emit_setup(onboarding::setup::SetupEvent::SessionEnded);
+    ASSERT_TRUE(shows<screen::SigningIn>());
+    EXPECT_EQ(refusal_shown(), "Your session has ended. Sign in again.");
+    EXPECT_FALSE(kept_session());
+}
+
+TEST_F(MainWindowTest, MovesKeepThePlaceAtMostOncePerWaitAndClosingKeepsItAtOnce)
+{
+    open(services().services);
+    ASSERT_TRUE(run_until([&] { return shows<screen::SigningIn>(); }));
+    auto const display = cx->platform().add_display(0xabcdef, {{}, {vorn::px(2560), vorn::px(1440)}});
+    platform->set_display(display);
+    platform->simulate_display_changed();
+    cx->run_until_parked();
+    Services const* made = cx->update([&](vorn::App& app) { return app.read_entity(*main).services(); });
+    storage::Store const store = *made->store.store();
+    auto const move_to = [&](float x, float y) {
+        platform->frame = vorn::Bounds<vorn::Pixels>{{vorn::px(x), vorn::px(y)}, {vorn::px(1200), vorn::px(800)}};
+        platform->simulate_moved();
+        cx->run_until_parked();
+    };
+    auto const kept_x = [&]() -> std::optional<float> {
+        auto row = store.window_placement().value();
+        return row ? std::optional(row->x) : std::nullopt;
+    };
+
+    move_to(10, 10);
+    cx->advance_clock(100ms);
+    move_to(20, 10);
+    cx->run_until_parked();
+    EXPECT_EQ(kept_x(), std::nullopt) << "nothing is kept before the wait ends";
+    cx->advance_clock(80ms);
+    cx->run_until_parked();
+    EXPECT_EQ(kept_x(), 20.0f) << "the wait keeps the place of its end, once";
+
+    move_to(30, 10);
+    cx->advance_clock(window_placement::wait);
+    cx->run_until_parked();
+    EXPECT_EQ(kept_x(), 30.0f) << "a move after a keep starts a new wait";
+    auto const row = store.window_placement().value();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->display, window_placement::uuid_text(*display->uuid()));
+    EXPECT_EQ(row->mode, storage::WindowMode::Windowed);
+    EXPECT_EQ(row->width, 1200.0f);
+
+    // Closing 50 ms after a move keeps that move's place without waiting.
+    move_to(40, 10);
+    cx->advance_clock(50ms);
+    EXPECT_TRUE(update([](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) { return m.should_close(w, c); }));
+    cx->run_until_parked();
+    EXPECT_EQ(kept_x(), 40.0f);
+}
+
+TEST_F(MainWindowTest, WithoutAStoreMovesKeepNothingAndSayNothing)
+{
+    auto made = services().services;
+    made->store = workspace::local::LocalStore::closed(util::SharedString("no store"));
+    open(std::move(made));
+    util::log::capture::clear();
+    platform->frame = vorn::Bounds<vorn::Pixels>{{vorn::px(5), vorn::px(5)}, {vorn::px(1200), vorn::px(800)}};
+    platform->simulate_moved();
+    cx->advance_clock(window_placement::wait);
+    cx->run_until_parked();
+    for (auto const& record : util::log::capture::records()) {
+        EXPECT_FALSE(record.target.starts_with("orlith::window_placement")) << record.message;
+    }
+}
+
+class MainWindowChromeTest : public MainWindowTest {
+protected:
+    static constexpr float width = 1280;
+    static constexpr float height = 900;
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        platform->simulate_resize({vorn::px(width), vorn::px(height)}, 1.0f);
+        platform->answers_prompts = true;
+        cx->update([](vorn::App& app) {
+            ui::init(app);
+            commands::init(app);
+        });
+        open(services().services);
+        in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*main)); });
+        ASSERT_TRUE(run_until([&] { return shows<screen::SigningIn>(); }));
+    }
+
+    void draw()
+    {
+        cx->run_until_parked();
+        in_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+    }
+
+    void click(vorn::Point<vorn::Pixels> at)
+    {
+        draw();
+        platform->simulate_input(vorn::MouseMoveEvent{at, std::nullopt, {}});
+        platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), at, {}, 1, false});
+        platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), at, {}, 1});
+        draw();
+    }
+
+    // The centre of the n-th button of the row at the left (0 is the menu button) or the right
+    // end (0 is the rightmost) of the title bar.
+    static vorn::Point<vorn::Pixels> button(bool left, int n)
+    {
+        float const rem = 16.0f;
+        float const side = 1.75f * rem;
+        float const step = side + 0.375f * rem;
+        float const y = controls_top(rem) + side / 2;
+        float const x = left ? start_inset * rem + side / 2 + float(n) * step : width - end_inset * rem - side / 2 - float(n) * step;
+        return {vorn::px(x), vorn::px(y)};
+    }
+
+    ui::context_menu::ContextMenu const* open_menu()
+    {
+        return cx->update([&](vorn::App& app) -> ui::context_menu::ContextMenu const* {
+            auto const& open = app.read_entity(*main).menu_slot().open;
+            if (!open) {
+                return nullptr;
+            }
+            return &app.read_entity(vorn::Entity<ui::context_menu::ContextMenu>(open->view.entity()));
+        });
+    }
+
+    // The rows of the named menu, as "label" or "label [shortcut]", "—" for a separator.
+    std::vector<std::string> rows_of(std::string_view name)
+    {
+        auto const* menu = open_menu();
+        EXPECT_TRUE(menu);
+        if (!menu) {
+            return {};
+        }
+        std::size_t index = 0;
+        for (; index < menu->entries().size(); ++index) {
+            auto const* sub = std::get_if<ui::context_menu::Submenu>(&menu->entries()[index]);
+            if (sub && sub->label == util::SharedString(std::string(name))) {
+                break;
+            }
+        }
+        auto entity = cx->update([&](vorn::App& app) {
+            return vorn::Entity<ui::context_menu::ContextMenu>(app.read_entity(*main).menu_slot().open->view.entity());
+        });
+        in_window([&](vorn::Window& window, vorn::App& app) {
+            app.update_entity(entity, [&](ui::context_menu::ContextMenu& m, vorn::Context<ui::context_menu::ContextMenu>& c) {
+                m.open_submenu(index, false, window, c);
+            });
+        });
+        auto const* shown = open_menu()->open_submenu_entry();
+        EXPECT_TRUE(shown);
+        std::vector<std::string> rows;
+        cx->update([&](vorn::App& app) {
+            for (auto const& entry : app.read_entity(shown->menu).entries()) {
+                if (auto const* item = std::get_if<ui::context_menu::Item>(&entry)) {
+                    std::string row(item->label.view());
+                    if (item->shortcut) {
+                        row += " [" + std::string(item->shortcut->view()) + "]";
+                    }
+                    rows.push_back(row);
+                } else if (std::holds_alternative<ui::context_menu::Separator>(entry)) {
+                    rows.emplace_back("\u2014");
+                }
+            }
+        });
+        return rows;
+    }
+};
+
+TEST_F(MainWindowChromeTest, TheMenuButtonOpensTheApplicationMenusWithTheirRealShortcuts)
+{
+    click(button(true, 0));
+    auto const* menu = open_menu();
+    ASSERT_TRUE(menu) << "the menu button opens the menus";
+    std::vector<std::string> names;
+    for (auto const& entry : menu->entries()) {
+        names.emplace_back(std::get<ui::context_menu::Submenu>(entry).label.view());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Orlith", "File", "Edit", "View", "Window", "Help"}));
+    EXPECT_EQ(rows_of("Orlith"), (std::vector<std::string>{"About Orlith", "\u2014", "Settings\u2026", "\u2014",
+                                                           "Hide Orlith [Super+H]", "Hide Others [Alt+Super+H]", "Show All",
+                                                           "\u2014", "Quit Orlith [Ctrl+Q]"}));
+    EXPECT_EQ(rows_of("File"), (std::vector<std::string>{"New Project", "\u2014", "Close Window [Ctrl+W]"}));
+    EXPECT_EQ(rows_of("Window"), (std::vector<std::string>{"Minimize [Super+M]", "Zoom"}));
+
+    // With workspace search offered, the File menu lists it after "New Project".
+    cx->update([](vorn::App& app) { app.set_global(workspace::search::ShowSearch{}); });
+    in_window([&](vorn::Window& window, vorn::App& app) {
+        app.update_entity(*main, [&](MainWindow& m, vorn::Context<MainWindow>& c) {
+            std::exchange(m.menu_slot().open, std::nullopt);
+            m.open_application_menu({}, window, c);
+        });
+    });
+    EXPECT_EQ(rows_of("File")[1], "Search Writing\u2026");
+}
+
+TEST_F(MainWindowChromeTest, AChosenMenuItemRunsItsCommand)
+{
+    click(button(true, 0));
+    ASSERT_TRUE(open_menu());
+    ASSERT_EQ(rows_of("Orlith").front(), "About Orlith");
+    auto submenu = open_menu()->open_submenu_entry()->menu;
+    in_window([&](vorn::Window& window, vorn::App& app) {
+        app.update_entity(submenu, [&](ui::context_menu::ContextMenu& m, vorn::Context<ui::context_menu::ContextMenu>& c) {
+            m.choose(0, window, c);
+        });
+    });
+    draw();
+    ASSERT_EQ(platform->asked_prompts.size(), 1u) << "About was shown";
+    EXPECT_EQ(platform->asked_prompts.front().message, util::SharedString("Orlith"));
+    EXPECT_FALSE(open_menu()) << "choosing closes the menu";
+}
+
+TEST_F(MainWindowChromeTest, TheWindowButtonsSitWhereTheDesktopSaysAndAct)
+{
+    // The default layout: minimise, maximise and close at the right, close rightmost.
+    click(button(false, 1));
+    EXPECT_EQ(platform->zooms, 1) << "maximise";
+    EXPECT_EQ(cx->update([](vorn::App& app) { return app.windows().size(); }), 1u);
+    click(button(false, 0));
+    EXPECT_EQ(cx->update([](vorn::App& app) { return app.windows().size(); }), 0u) << "close, at once on the sign-in screen";
+}
+
+TEST_F(MainWindowChromeTest, ADesktopThatPutsCloseAtTheLeftGetsItThere)
+{
+    cx->platform().set_button_layout(vorn::parse_window_button_layout("close,maximize:"));
+    click(button(false, 0));
+    EXPECT_EQ(platform->zooms, 0) << "nothing at the right";
+    click(button(true, 2));
+    EXPECT_EQ(platform->zooms, 1) << "maximise after the menu button and close";
+    click(button(true, 1));
+    EXPECT_EQ(cx->update([](vorn::App& app) { return app.windows().size(); }), 0u);
 }
 
 }  // namespace

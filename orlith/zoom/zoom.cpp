@@ -1,10 +1,8 @@
 #include "orlith/zoom/zoom.h"
 
 #include <algorithm>
-#include <deque>
-#include <memory>
-#include <mutex>
 
+#include "orlith/keeping/in_order.h"
 #include "orlith/kept.h"
 #include "util/log.h"
 #include "vorn/app/app.h"
@@ -19,69 +17,6 @@ namespace {
 constexpr char const* target = "orlith::zoom";
 constexpr float levels[] = {0.5f, 0.67f, 0.75f, 0.8f, 0.9f, 1.0f, 1.1f, 1.25f, 1.5f, 1.75f, 2.0f};
 constexpr std::size_t last = std::size(levels) - 1;
-
-// Keeps the settings in the order they were asked for: two quick steps start two writes, and the
-// later level must be the one that stays.
-class SerialWriter : public std::enable_shared_from_this<SerialWriter> {
-public:
-    void keep(vorn::App& app, workspace::local::LocalStore store, std::string key, std::string value)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            pending_.push_back({std::move(store), std::move(key), std::move(value)});
-            if (std::exchange(writing_, true)) {
-                return;
-            }
-        }
-        app.background_executor().spawn([self = shared_from_this()]() -> vorn::Task<void> {
-            self->drain();
-            co_return;
-        }).detach();
-    }
-
-private:
-    struct Write {
-        workspace::local::LocalStore store;
-        std::string key;
-        std::string value;
-    };
-
-    void drain()
-    {
-        for (;;) {
-            std::optional<Write> next;
-            {
-                std::lock_guard lock(mutex_);
-                if (pending_.empty()) {
-                    writing_ = false;
-                    return;
-                }
-                next = std::move(pending_.front());
-                pending_.pop_front();
-            }
-            if (auto kept = next->store.keep_setting(next->key, next->value); !kept) {
-                util::log::warn(target, "the zoom could not be kept: {}", kept.error().message());
-            }
-        }
-    }
-
-    std::mutex mutex_;
-    std::deque<Write> pending_;
-    bool writing_ = false;
-};
-
-// The application's one writer of kept settings.
-struct Writer {
-    std::shared_ptr<SerialWriter> writer = std::make_shared<SerialWriter>();
-};
-
-std::shared_ptr<SerialWriter> writer_for(vorn::App& app)
-{
-    if (!app.has_global<Writer>()) {
-        app.set_global(Writer{});
-    }
-    return app.global<Writer>().writer;
-}
 
 }  // namespace
 
@@ -105,7 +40,11 @@ void set_zoom(workspace::local::LocalStore const& store, std::size_t index, vorn
         }
     }
     if (store.store()) {
-        writer_for(app)->keep(app, store, "desktop:zoom", std::string(zoom_level_texts[std::min(index, last)]));
+        keeping::in_order(app, [store, level = std::string(zoom_level_texts[std::min(index, last)])] {
+            if (auto kept = store.keep_setting("desktop:zoom", level); !kept) {
+                util::log::warn(target, "the zoom could not be kept: {}", kept.error().message());
+            }
+        });
     }
 }
 

@@ -16,8 +16,18 @@ ends it.
 
 CASE "offline_quit": the service goes away while the writer types; SIGTERM still ends Orlith, once
 the closing bound has passed, with the edits kept on this computer.
+
+CASE "sign_up": a new writer signs up with the code the stand-in sends, answers the set-up's
+questions and reaches the workspace.
+
+CASE "menus_and_place": the title bar's menu button opens the application menus and a chosen item
+runs its command; the window is moved, and a restart resumes into the workspace at the moved place.
+
+CASE "scripted_failures": the e-mail look-up fails with a 503, a dropped connection, a body that is
+not JSON, and with no service at all; each time the sign-in screen says so and stays.
 """
 
+import ctypes
 import glob
 import os
 import re
@@ -124,9 +134,9 @@ class Session:
         self.app_process = None
         self.app_log = os.path.join(self.directory, "orlith.log")
 
-    def start_standin(self):
+    def start_standin(self, *extra):
         self.standin_process = subprocess.Popen(
-            [self.standin, "--port", str(self.port), "--data-dir", self.service_data], env=self.env,
+            [self.standin, "--port", str(self.port), "--data-dir", self.service_data, *extra], env=self.env,
             stdout=subprocess.PIPE, stderr=open(os.path.join(self.directory, "standin.log"), "w"), text=True,
             preexec_fn=ends_with_test)
         said = ""
@@ -399,6 +409,170 @@ def offline_quit(session):
     check("its edits are kept on this computer" in said, "the close says the edits are kept on this computer")
 
 
+def sign_up(session):
+    session.start_standin("--open-setup")
+    xtest = Xtest(session.display)
+    session.start_app()
+    check(shown(xtest), "the window shows")
+    screen = Screen()
+    field = screen.named("Email address", seconds=90)
+    if not check(field is not None, "a fresh machine opens on the sign-in screen"):
+        return
+    xtest.click_at(*screen.middle(field))
+    xtest.type("nell@example.com")
+    xtest.key("Return")
+    field = screen.named("Verification code")
+    if not check(field is not None, "a new address is sent a code"):
+        return
+    xtest.click_at(*screen.middle(field))
+    # The stand-in sends every address the same code.
+    xtest.type("123456")
+    answered = []
+    for name, text in [("What’s your name?", "Nell"), ("When is your birthday?", "04171990")]:
+        field = screen.named(name, seconds=60)
+        if not check(field is not None, f"the set-up asks {name!r}"):
+            return
+        xtest.click_at(*screen.middle(field))
+        xtest.type(text)
+        xtest.key("Return")
+        answered.append(name)
+    for question in ["writing type", "help area"]:
+        card = screen.find(lambda n: n.getRoleName() == "push button" and ", " in (n.name or ""), 60)
+        if not check(card is not None, f"the set-up offers the {question} as cards"):
+            return
+        chosen = card.name
+        xtest.click_at(*screen.middle(card))
+        go_on = screen.named("Continue", seconds=10)
+        if go_on is not None:
+            xtest.click_at(*screen.middle(go_on))
+        screen.pump(lambda: screen.named(chosen, seconds=0) is None, 20)
+    check(screen.named("Go to library", seconds=90) is not None, "the answered set-up leads to the workspace")
+    status = session.stop_app(signal.SIGTERM)
+    check(status == 0, f"orlith ends on SIGTERM with status 0: {status}")
+
+
+def main_window_id(session):
+    """The X window whose name is Orlith's, as xwininfo lists the root's children."""
+    listed = subprocess.run(["xwininfo", "-root", "-children", "-display", session.display], capture_output=True,
+                            text=True).stdout
+    found = re.search(r'(0x[0-9a-f]+) "Orlith"', listed)
+    return int(found.group(1), 16) if found else None
+
+
+def window_origin(session, window):
+    said = subprocess.run(["xwininfo", "-id", hex(window), "-display", session.display], capture_output=True,
+                          text=True).stdout
+    x = re.search(r"Absolute upper-left X:\s+(-?\d+)", said)
+    y = re.search(r"Absolute upper-left Y:\s+(-?\d+)", said)
+    return (int(x.group(1)), int(y.group(1))) if x and y else None
+
+
+def kept_placement(session):
+    for path in glob.glob(os.path.join(session.directory, "orlith", "*", "orlith.sqlite")):
+        try:
+            with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
+                row = kept.execute("SELECT x, y, width, height FROM window_placement WHERE id = 1").fetchone()
+        except sqlite3.Error:
+            continue
+        if row:
+            return tuple(int(v) for v in row)
+    return None
+
+
+def menus_and_place(session):
+    email, password = session.start_standin()
+    xtest = Xtest(session.display)
+    session.start_app()
+    check(shown(xtest), "the window shows")
+    screen = Screen()
+    if not sign_in(screen, xtest, email, password):
+        return
+    if not check(screen.named("Go to library", seconds=90) is not None, "the sign-in opens the workspace"):
+        return
+    # The menu button, then View, then Zoom In: the command runs and its level is kept.
+    button = screen.named("Menu", seconds=20)
+    if not check(button is not None, "the title bar has the menu button"):
+        return
+    xtest.click_at(*screen.middle(button))
+    view = screen.named("View", seconds=20)
+    if not check(view is not None, "the menu button opens the application menus"):
+        return
+    xtest.click_at(*screen.middle(view))
+    zoom_in = screen.find(lambda n: (n.name or "").startswith("Zoom In"), 20)
+    if not check(zoom_in is not None, "the View menu lists Zoom In"):
+        return
+    xtest.click_at(*screen.middle(zoom_in))
+    check(screen.pump(lambda: kept_setting(session, "desktop:zoom") == "1.1", 20),
+          f"Zoom In from the menu keeps the zoom 1.1: {kept_setting(session, 'desktop:zoom')!r}")
+
+    # Moved as a window manager would move it; the window keeps where it went.
+    window = main_window_id(session)
+    if not check(window is not None, "the main window is on the X server"):
+        return
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XMoveWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(session.display.encode())
+    x11.XMoveWindow(connection, window, 140, 60)
+    x11.XFlush(connection)
+    x11.XCloseDisplay(connection)
+    check(screen.pump(lambda: (kept_placement(session) or (None,))[:2] == (140, 60), 20),
+          f"the moved place is kept: {kept_placement(session)}")
+    xtest.key("q", (xtest.control,))
+    status = session.wait_app()
+    check(status == 0, f"ctrl-q ends orlith with status 0: {status}")
+
+    session.start_app()
+    check(screen.named("Go to library", seconds=90) is not None, "a restart resumes into the workspace")
+    window = main_window_id(session)
+    check(window is not None and window_origin(session, window) == (140, 60),
+          f"the restart opens the window at the moved place: {window and window_origin(session, window)}")
+    status = session.stop_app(signal.SIGTERM)
+    check(status == 0, f"orlith ends on SIGTERM with status 0: {status}")
+
+
+def scripted_failures(session):
+    lookup = "POST /api/v1/auth/email-lookup"
+    email, _ = session.start_standin("--fail", f"{lookup} 503", "--fail", f"{lookup} drop", "--fail",
+                                     f"{lookup} garbage")
+    xtest = Xtest(session.display)
+    session.start_app()
+    check(shown(xtest), "the window shows")
+    screen = Screen()
+    field = screen.named("Email address", seconds=90)
+    if not check(field is not None, "a fresh machine opens on the sign-in screen"):
+        return
+    xtest.click_at(*screen.middle(field))
+    xtest.type(email)
+
+    def refused(kind):
+        xtest.key("Return")
+        alert = screen.find(lambda n: n.getRoleName() == "alert" and n.name, 30)
+        check(alert is not None, f"a look-up that fails with {kind} shows a refusal line")
+        check(screen.named("Continue with password", seconds=1) is None, f"after {kind} the screen stays on the e-mail")
+        time.sleep(0.5)
+
+    for kind in ["a 503", "a dropped connection", "a body that is not JSON"]:
+        refused(kind)
+    xtest.key("Return")
+    check(screen.named("Continue with password", seconds=30) is not None, "once the service answers, sign-in goes on")
+
+    # No service at all: the same screen says it cannot be reached.
+    session.stop_standin()
+    status = session.stop_app(signal.SIGTERM)
+    check(status == 0, f"orlith ends on SIGTERM with status 0: {status}")
+    shutil.rmtree(os.path.join(session.directory, "orlith"), ignore_errors=True)
+    session.start_app()
+    field = screen.named("Email address", seconds=90)
+    if not check(field is not None, "without a service the sign-in screen still opens"):
+        return
+    xtest.click_at(*screen.middle(field))
+    xtest.type(email)
+    refused("no service")
+
+
 def type_at_end(screen, xtest, manuscript, sentence):
     """Types `sentence` as a new paragraph at the end of the page."""
     xtest.click_at(*screen.middle(manuscript))
@@ -411,7 +585,8 @@ def main():
     case, orlith, standin = sys.argv[1], sys.argv[2], sys.argv[3]
     session = Session(orlith, standin)
     try:
-        {"fresh_machine": fresh_machine, "offline_quit": offline_quit}[case](session)
+        {"fresh_machine": fresh_machine, "offline_quit": offline_quit, "sign_up": sign_up,
+         "menus_and_place": menus_and_place, "scripted_failures": scripted_failures}[case](session)
     finally:
         session.close()
     if failures:

@@ -11,10 +11,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "testing/service/account_area.h"
 #include "testing/service/demo.h"
+#include "testing/service/scripted_failure.h"
 #include "testing/service/service.h"
 
 namespace {
@@ -37,13 +40,20 @@ std::filesystem::path data_folder()
 struct Arguments {
     std::uint16_t port = default_port;
     std::filesystem::path data_dir;
+    std::vector<standin::ScriptedFailure> failures;
+    // Every account, the demo's too, starts its set-up afresh: to try the set-up's questions.
+    bool open_setup = false;
 };
 
 std::optional<Arguments> read_arguments(int argc, char** argv)
 {
-    Arguments arguments{default_port, data_folder()};
+    Arguments arguments{default_port, data_folder(), {}, false};
     for (int i = 1; i < argc; ++i) {
         std::string_view const name = argv[i];
+        if (name == "--open-setup") {
+            arguments.open_setup = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return std::nullopt;
         }
@@ -61,6 +71,12 @@ std::optional<Arguments> read_arguments(int argc, char** argv)
             arguments.port = std::uint16_t(port);
         } else if (name == "--data-dir") {
             arguments.data_dir = value;
+        } else if (name == "--fail") {
+            auto failure = standin::parse_scripted_failure(value);
+            if (!failure) {
+                return std::nullopt;
+            }
+            arguments.failures.push_back(std::move(*failure));
         } else {
             return std::nullopt;
         }
@@ -87,7 +103,7 @@ int main(int argc, char** argv)
 
     auto arguments = read_arguments(argc, argv);
     if (!arguments) {
-        return fail("usage: orlith-standin [--port N] [--data-dir FOLDER]");
+        return fail("usage: orlith-standin [--port N] [--data-dir FOLDER] [--fail \"METHOD PATH 5xx|drop|garbage\"]... [--open-setup]");
     }
     auto file = standin::demo::DemoFile::open(arguments->data_dir / "standin" / "service.sqlite");
     if (!file) {
@@ -104,6 +120,14 @@ int main(int argc, char** argv)
         return fail(fmt::format("port {} on 127.0.0.1 could not be taken: {}", arguments->port, error.what()));
     }
     standin::demo::seat(*service, file->password(), std::move(*kept));
+    if (arguments->open_setup) {
+        auto guard = service->lock();
+        service->area<standin::AccountArea>().setup_onboarding.reset();
+        service->area<standin::AccountArea>().profile.reset();
+    }
+    for (auto& failure : arguments->failures) {
+        service->script(std::move(failure.method), std::move(failure.path), std::move(failure.script));
+    }
 
     auto const keep = [&] {
         auto guard = service->lock();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+
+#include "ui/press.h"
+#include "vorn/element/element.h"
+#include "vorn/platform/window_buttons.h"
+
+namespace vorn {
+class App;
+class Window;
+}  // namespace vorn
+
+// The window's own title bar controls, drawn over the top band of every screen: the menu button
+// where the window buttons of the design's first desktop sat (top left), and the close, minimise
+// and maximise buttons at the ends the desktop's button layout names.
+namespace orlith::main_window {
+
+struct WindowControls {
+    vorn::WindowButtonLayout layout;
+    ui::press::ClickHandler on_menu;
+    bool menu_open = false;
+    bool maximized = false;
+
+    vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;
+};
+
+// The menu button's left edge, in rems: clear of the sidebar's search button at the window's
+// corner and of the workspace's navigation after it.
+inline constexpr float start_inset = 2.25f;
+// The right end's buttons stop this far from the window's edge, in rems.
+inline constexpr float end_inset = 0.75f;
+// The top of both rows in pixels, in line with the workspace's title bar controls.
+float controls_top(float rem);
+
+}  // namespace orlith::main_window

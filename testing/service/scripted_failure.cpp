@@ -1,0 +1,37 @@
+#include "testing/service/scripted_failure.h"
+
+#include <charconv>
+
+namespace standin {
+
+std::optional<ScriptedFailure> parse_scripted_failure(std::string_view text)
+{
+    auto const first = text.find(' ');
+    auto const second = first == std::string_view::npos ? first : text.find(' ', first + 1);
+    if (second == std::string_view::npos || text.find(' ', second + 1) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view const method = text.substr(0, first);
+    std::string_view const path = text.substr(first + 1, second - first - 1);
+    std::string_view const kind = text.substr(second + 1);
+    if (method.empty() || !path.starts_with('/')) {
+        return std::nullopt;
+    }
+    ScriptedFailure failure{std::string(method), std::string(path), {}};
+    if (kind == "drop") {
+        failure.script = Script::drop();
+    } else if (kind == "garbage") {
+        failure.script = Script::respond(Reply::json(200, "{\"data\": <not json"));
+    } else {
+        unsigned status = 0;
+        auto const [end, error] = std::from_chars(kind.data(), kind.data() + kind.size(), status);
+        if (error != std::errc() || end != kind.data() + kind.size() || status < 500 || status > 599) {
+            return std::nullopt;
+        }
+        failure.script = Script::respond(
+            Reply::refusal(std::uint16_t(status), "unavailable", "The service is unavailable right now."));
+    }
+    return failure;
+}
+
+}  // namespace standin
