@@ -83,25 +83,7 @@ std::optional<std::string_view> Workspace::transfers_lock(vorn::Context<Workspac
 {
     auto const lock = menus::transfers_lock(transfers_, cx->background_executor().now());
     if (lock.read) {
-        transfers_.reading = true;
-        auto answer = connection::run(cx, connection_, [](api::Client const& client, std::string const& token) {
-            return client.document_transfer_capabilities(token);
-        });
-        transfers_read_ = cx.spawn([answer = std::move(answer)](vorn::WeakEntity<Workspace> self,
-                                                                vorn::AsyncApp cx) mutable -> vorn::Task<void> {
-            auto read = co_await std::move(answer);
-            if (!read) {
-                util::log::warn("workspace::transfers", "document transfers could not be checked: {}", read.error().display());
-            }
-            auto const available = menus::availability_of(read);
-            auto alive = self.update(cx, [&](Workspace& workspace, vorn::Context<Workspace>& cx) {
-                workspace.transfers_ = {available, cx->background_executor().now(), false};
-                cx.notify();
-            });
-            if (!alive) {
-                util::log::debug("workspace::transfers", "the workspace closed while document transfers were checked");
-            }
-        });
+        read_transfer_availability(cx);
     }
     return lock.notice;
 }
