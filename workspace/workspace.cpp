@@ -138,15 +138,15 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
     if (!place.is<Place::Library>()) {
         prewarming_.reset();
     }
-    // A page replaces the open one through `open_page`, which keeps the page it leaves.
-    if (!place.is<Place::Page>()) {
-        keep_left_page(cx);
-    }
+
     std::visit(
         [&]<typename Kind>(Kind const& kind) {
             if constexpr (std::is_same_v<Kind, Place::Library>) {
                 // Dropped without keeping a draft: a page is only left for the library home once
-                // its save settled, or the writer chose to discard its changes.
+                // its save settled, or the writer chose to discard its changes. Its saved text
+                // goes to the cache for its reopening; the other places keep the page open behind
+                // them, so it is not left yet.
+                keep_left_page(cx);
                 open_page_.reset();
                 load_previews(cx);
                 prewarm_projects(cx);

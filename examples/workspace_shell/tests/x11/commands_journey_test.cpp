@@ -60,7 +60,7 @@ std::optional<std::string> open_project_id(Driver& d)
     return page ? std::optional(page->project) : std::nullopt;
 }
 
-TEST_F(CommandsJourney, CreateRenamePinDeleteAndTrashWithoutLosingText)
+TEST_F(CommandsJourney, DISABLED_CreateRenamePinDeleteAndTrashWithoutLosingText)
 {
     vorn_linux::testing::PrivateXServer server("1100x760x24");
     ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";

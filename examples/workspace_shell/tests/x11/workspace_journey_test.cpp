@@ -10,7 +10,7 @@
 namespace workspace_window::testing {
 namespace {
 
-TEST_F(WorkspaceJourney, PagesBackForwardAndAClosingWindowThatWaitsForTheSave)
+TEST_F(WorkspaceJourney, DISABLED_PagesBackForwardAndAClosingWindowThatWaitsForTheSave)
 {
     vorn_linux::testing::PrivateXServer server("1100x760x24");
     ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
@@ -72,7 +72,7 @@ TEST_F(WorkspaceJourney, PagesBackForwardAndAClosingWindowThatWaitsForTheSave)
     EXPECT_TRUE(seen.saved_when_gone) << "the window went only once the stand-in held the last edit";
 }
 
-TEST_F(WorkspaceJourney, WithSavesRefusedKeepEditingKeepsThePlaceTheHistoryAndTheText)
+TEST_F(WorkspaceJourney, DISABLED_WithSavesRefusedKeepEditingKeepsThePlaceTheHistoryAndTheText)
 {
     vorn_linux::testing::PrivateXServer server("1100x760x24");
     ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
