@@ -128,7 +128,7 @@ TEST_F(WorkspaceGolden, APageOpenInTheFrame)
     expect_golden("workspace_page_dark", shot(true), 6);
 }
 
-TEST_F(WorkspaceGolden, DISABLED_TheQuestionBeforeDiscardingChanges)
+TEST_F(WorkspaceGolden, TheQuestionBeforeDiscardingChanges)
 {
     expect_both("workspace_discard_question", {[](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
                     w.ask_to_discard(Leaving::Navigate{Place::Library{}, w.history()}, window, c);
@@ -137,14 +137,14 @@ TEST_F(WorkspaceGolden, DISABLED_TheQuestionBeforeDiscardingChanges)
 
 using CommandsGolden = Golden;
 
-TEST_F(CommandsGolden, DISABLED_TheThreeQuestions)
+TEST_F(CommandsGolden, TheThreeQuestions)
 {
     expect_both("commands_delete_page", asking(commands::pages::delete_question("Chapter Two: Lanterns")));
     expect_both("commands_trash_project", asking(commands::projects::trash_question("The Salt Road")));
     expect_both("commands_delete_project", asking(commands::projects::delete_question("The Salt Road")));
 }
 
-TEST_F(CommandsGolden, DISABLED_APageThatCouldNotBeCreated)
+TEST_F(CommandsGolden, APageThatCouldNotBeCreated)
 {
     Shot how;
     how.arrange = [](standin::Service& service) {
@@ -156,7 +156,7 @@ TEST_F(CommandsGolden, DISABLED_APageThatCouldNotBeCreated)
     expect_both("commands_creation_failed", how);
 }
 
-TEST_F(CommandsGolden, DISABLED_TransfersThatCannotStart)
+TEST_F(CommandsGolden, TransfersThatCannotStart)
 {
     Shot how;
     how.prepare = [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
@@ -166,7 +166,7 @@ TEST_F(CommandsGolden, DISABLED_TransfersThatCannotStart)
     expect_both("commands_transfer_unavailable", how);
 }
 
-TEST_F(CommandsGolden, DISABLED_TheLibraryNotice)
+TEST_F(CommandsGolden, TheLibraryNotice)
 {
     Shot how;
     how.prepare = [](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
