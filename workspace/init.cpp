@@ -30,20 +30,22 @@ void register_actions()
 
 void init(vorn::App& app)
 {
+    // In the order the workspace's keys are documented: a later registration wins where two bind
+    // the same keys. The canvas's rows join with the canvas.
     app.bind_keys({
         vorn::KeyBinding::make("secondary-n", commands::NewProject{}),
         vorn::KeyBinding::make("secondary-shift-n", commands::NewPage{}),
         vorn::KeyBinding::make("secondary-,", commands::OpenSettings{}),
     });
-    app.bind_keys({vorn::KeyBinding::make("secondary-enter", shell::feedback::SendFeedback{}, "FeedbackDialog")});
-    // Ctrl+K toggles search anywhere in the window; the palette's own keys act only inside it.
-    app.bind_keys(search::palette::key_bindings());
     app.bind_keys({
         vorn::KeyBinding::make("secondary-f", writing_view::find_bar::Find{}),
         vorn::KeyBinding::make("secondary-g", writing_view::find_bar::FindNext{}),
         vorn::KeyBinding::make("secondary-shift-g", writing_view::find_bar::FindPrevious{}),
         vorn::KeyBinding::make("shift-enter", writing_view::find_bar::FindPrevious{}, writing_view::find_bar::key_context),
     });
+    app.bind_keys({vorn::KeyBinding::make("secondary-enter", shell::feedback::SendFeedback{}, "FeedbackDialog")});
+    // Ctrl+K toggles search anywhere in the window; the palette's own keys act only inside it.
+    app.bind_keys(search::palette::key_bindings());
 }
 
 }  // namespace workspace

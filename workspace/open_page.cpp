@@ -18,6 +18,8 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
         });
         return;
     }
+    keep_left_page(cx);
+    auto created = std::exchange(created_page_, std::nullopt);
     util::SharedString project_title;
     if (auto const* projects = cx.read_entity(library_).projects().known()) {
         auto const listed = std::ranges::find(*projects, page.project_id, &library::Project::id);
@@ -43,6 +45,11 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
     auto view = cx.new_entity<writing_view::WritingView>([&](vorn::Context<writing_view::WritingView>& c) {
         return writing_view::WritingView::create(std::move(open), window, c);
     });
+    if (created && created->first == page.id) {
+        view.update(cx, [&](writing_view::WritingView& opened, vorn::Context<writing_view::WritingView>& c) {
+            opened.set_warnings(std::move(created->second), c);
+        });
+    }
     auto subscription = cx.subscribe_in(view, window,
                                         [](Workspace& self, vorn::Entity<writing_view::WritingView> const&,
                                            writing_view::WritingEvent const& event, vorn::Window& window,
@@ -59,6 +66,7 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
         keep_draft_of(open_page_->view, cx);
     }
     open_page_.emplace(OpenPage{std::move(view), std::move(subscription)});
+    frame_open_page(cx);
     keep_last_page(page.project_id, page.id, cx);
     library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
         library.page_opened(std::move(page), c);
@@ -126,7 +134,44 @@ void Workspace::follow_writing(writing_view::WritingEvent const& event, vorn::Wi
         event);
 }
 
-void Workspace::library_changed(vorn::Context<Workspace>&) {}
+void Workspace::library_changed(vorn::Context<Workspace>& cx)
+{
+    if (!open_page_) {
+        return;
+    }
+    auto const& library = cx.read_entity(library_);
+    auto const* projects = library.projects().known();
+    auto const& page = cx.read_entity(open_page_->view).page();
+    if (projects == nullptr) {
+        return;
+    }
+    auto const project = std::ranges::find(*projects, page.project_id, &library::Project::id);
+    if (project == projects->end()) {
+        return;
+    }
+    std::optional<util::SharedString> page_title;
+    if (auto const& open = library.open(); open && open->project == page.project_id && open->pages.known()) {
+        auto const& pages = *open->pages.known();
+        if (auto const listed = std::ranges::find(pages, page.id, &library::Page::id); listed != pages.end()) {
+            page_title = shown_title(listed->title);
+        }
+    }
+    open_page_->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+        view.set_listed_titles(shown_title(project->title), std::move(page_title), c);
+    });
+}
+
+void Workspace::frame_open_page(vorn::Context<Workspace>& cx)
+{
+    if (!open_page_) {
+        return;
+    }
+    using writing_view::Framing;
+    Framing const framing = minimal_mode ? Framing::Framed : sidebar_open ? Framing::SidebarOpen : Framing::SidebarClosed;
+    open_page_->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+        view.set_framing(framing, c);
+    });
+}
 
 std::optional<vorn::Entity<writing_view::WritingView>> Workspace::open_view() const
 {

@@ -87,12 +87,22 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
         auto const& known = cx.read_entity(library_).known();
         auto const reading = known.find(unopened_->project());
         bool const rereading = reading != known.end() && std::holds_alternative<library::pages::Reading>(reading->second);
-        // The drafts of unlisted pages join the screen once their list has its own drawing.
+        // The drafts of the unlisted pages show once read, and only when there are some (or
+        // their reading failed, which the list says itself).
+        std::optional<vorn::AnyElement> drafts;
+        if (unlisted_) {
+            auto const& read = cx.read_entity(unlisted_->drafts).drafts();
+            auto const* found = std::get_if<writing_view::unlisted_drafts::Read>(&read);
+            bool const idle = std::holds_alternative<writing_view::unlisted_drafts::NotRead>(read);
+            if (!idle && !(found && found->drafts.empty())) {
+                drafts = vorn::into_any_element(vorn::AnyView(unlisted_->drafts));
+            }
+        }
         root = std::move(root).child(shell::UnopenedScreen{
             *unopened_, rereading,
             command(self, [](Workspace& w, vorn::Window&, vorn::Context<Workspace>& cx) { w.list_pages_again(cx); }),
             command(self, [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) { w.go_to_library(window, cx); }),
-            std::nullopt});
+            std::move(drafts)});
         break;
     }
     }
@@ -103,6 +113,7 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
         overlays.feedback = vorn::into_any_element(vorn::AnyView(feedback_->dialog));
     }
     overlays.confirmation = render_confirmation(window, cx);
+    overlays.transfer_unavailable = render_transfer_unavailable(window, cx);
     if (search_) {
         overlays.search = vorn::into_any_element(vorn::AnyView(search_->palette));
     }
@@ -118,6 +129,7 @@ vorn::Div Workspace::render_frame(vorn::Div root, vorn::Window& window, vorn::Co
     state.where = where_of(place);
     state.sidebar_open = sidebar_open;
     state.minimal_mode = minimal_mode;
+    state.canvas_sidebar_open = canvas_sidebar_open;
     state.writing_view = open_page_.has_value();
     state.can_go_back = !history_.back.empty();
     state.can_go_forward = !history_.forward.empty();

@@ -109,11 +109,16 @@ void Workspace::reveal_found(vorn::Window& window, vorn::Context<Workspace>& cx)
         // A chat hit waits for the chat beside the page, which has no view yet.
         return;
     }
-    // The passage is found and marked by the page's view once it can select a passage; until then
-    // the reveal brings the writer to the page and its editor.
+    auto const& anchor = in_page->anchor;
+    auto const found = cx.read_entity(view.draft()->editor).document.find_search_passage(anchor.quote, anchor.before, anchor.after);
     reveal_.reset();
     open_page_->view.update(cx, [&](writing_view::WritingView& opened, vorn::Context<writing_view::WritingView>& c) {
-        opened.focus_editor(window, c);
+        // Edited since the search read it, the passage may be gone: the view says so.
+        opened.set_passage_moved(!found.has_value(), c);
+        if (found) {
+            opened.focus_editor(window, c);
+            opened.reveal_passage(found->from, found->to, c);
+        }
     });
     cx.notify();
 }

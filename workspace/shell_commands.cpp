@@ -6,8 +6,10 @@ namespace workspace {
 
 void Workspace::toggle_sidebar(vorn::Window&, vorn::Context<Workspace>& cx)
 {
-    // The canvas keeps a sidebar flag of its own, which arrives with the canvas's view.
-    if (!history_.current.is<Place::Canvas>()) {
+    // The canvas keeps a sidebar flag of its own; the canvas's view reads it once it is drawn.
+    if (history_.current.is<Place::Canvas>()) {
+        canvas_sidebar_open = !canvas_sidebar_open;
+    } else {
         set_sidebar_open(!sidebar_open, cx);
         preview.sidebar_toggled(sidebar_open);
     }
@@ -17,12 +19,14 @@ void Workspace::toggle_sidebar(vorn::Window&, vorn::Context<Workspace>& cx)
 void Workspace::set_sidebar_open(bool open, vorn::Context<Workspace>& cx)
 {
     sidebar_open = open;
+    frame_open_page(cx);
     cx.notify();
 }
 
 void Workspace::toggle_minimal_mode(vorn::Window&, vorn::Context<Workspace>& cx)
 {
     minimal_mode = !minimal_mode;
+    frame_open_page(cx);
     cx.notify();
 }
 

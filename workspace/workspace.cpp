@@ -144,11 +144,15 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
     if (!place.is<Place::Library>()) {
         prewarming_.reset();
     }
+
     std::visit(
         [&]<typename Kind>(Kind const& kind) {
             if constexpr (std::is_same_v<Kind, Place::Library>) {
                 // Dropped without keeping a draft: a page is only left for the library home once
-                // its save settled, or the writer chose to discard its changes.
+                // its save settled, or the writer chose to discard its changes. Its saved text
+                // goes to the cache for its reopening; the other places keep the page open behind
+                // them, so it is not left yet.
+                keep_left_page(cx);
                 open_page_.reset();
                 load_previews(cx);
                 prewarm_projects(cx);
@@ -167,6 +171,8 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
                 });
             } else if constexpr (std::is_same_v<Kind, Place::Settings>) {
                 focus_self(window, cx);
+            } else if constexpr (std::is_same_v<Kind, Place::Canvas>) {
+                canvas_sidebar_open = false;
             }
         },
         place.value);
@@ -304,8 +310,7 @@ void Workspace::library_observed(vorn::Window&, vorn::Context<Workspace>& cx)
         load_previews(cx);
         prewarm_projects(cx);
     }
-    // The home and the sidebars draw the library.
-    cx.notify();
+    library_changed(cx);
     // The drafts shown for a page no longer listed follow the project's list as it is read again.
     if (unopened_ && std::holds_alternative<unopened::Unopened::Page>(unopened_->value) && unlisted_) {
         auto const& library = cx.read_entity(library_);
@@ -379,6 +384,30 @@ void Workspace::read_around_open_page(vorn::Context<Workspace>& cx)
                 co_return;
             }
         }
+    });
+}
+
+void Workspace::keep_left_page(vorn::Context<Workspace>& cx)
+{
+    if (!open_page_) {
+        return;
+    }
+    auto const& view = cx.read_entity(open_page_->view);
+    auto const* draft = view.draft();
+    // Only what the service holds goes into the cache: unsaved edits live in the kept draft.
+    if (draft == nullptr || !std::holds_alternative<autosave::Saved>(draft->autosave.status)) {
+        return;
+    }
+    auto const revision = draft->autosave.base_revision;
+    auto const& page = view.page();
+    page_contents_.update(cx, [&](page_contents::PageContents& contents, vorn::Context<page_contents::PageContents>& c) {
+        // A copy read since the page was opened may hold a newer revision than the one left here.
+        if (auto stored = contents.stored_revision(page.id); stored && *stored > revision) {
+            return;
+        }
+        writing_view::recovery::Plain plain{cx.read_entity(draft->editor).document, false};
+        writing_view::loading::ReadPage read{writing_view::loading::Decided{std::move(plain), revision}, revision};
+        contents.insert(page.project_id, page.id, std::move(read), c);
     });
 }
 

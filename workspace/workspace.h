@@ -16,6 +16,7 @@
 #include "vorn/window/window.h"
 #include "workspace/account/account.h"
 #include "workspace/commands/projects.h"
+#include "workspace/commands/transfer_guard.h"
 #include "workspace/confirmation/confirmation.h"
 #include "workspace/connection/connection.h"
 #include "workspace/covers/covers.h"
@@ -78,8 +79,10 @@ public:
     // Closes the open page, keeping its text on this computer.
     void close_page(vorn::Context<Workspace>& cx);
     void follow_writing(writing_view::WritingEvent const& event, vorn::Window& window, vorn::Context<Workspace>& cx);
-    // Gives the open page its project's title as the library now lists it.
+    // Gives the open page its project's title, and its own, as the library now lists them.
     void library_changed(vorn::Context<Workspace>& cx);
+    // Tells the open page how it is framed: beside the sidebar, without it, or alone in minimal mode.
+    void frame_open_page(vorn::Context<Workspace>& cx);
 
     // ---- following the library ----
     void follow_library(library::LibraryEvent const& event, vorn::Window& window, vorn::Context<Workspace>& cx);
@@ -141,14 +144,21 @@ public:
     // last answer is a minute old.
     std::optional<std::string_view> transfers_lock(vorn::Context<Workspace>& cx);
     vorn::Entity<transfers::Transfers> const& transfers() const { return *transfers_; }
+    // Asks the service again whether imports and exports can start.
+    void read_transfer_availability(vorn::Context<Workspace>& cx);
+    // ---- the transfer guard (commands/transfers.cpp) ----
+    // Lets an import or export dialog open only while the service offers transfers; else shows
+    // the transfer-unavailable notice, and nothing starts.
+    void guard_transfer(commands::transfers::TransferRequest request, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The notice closes; with `read_again` ("Try again") the availability is read anew.
+    void close_transfer_notice(bool read_again, vorn::Window& window, vorn::Context<Workspace>& cx);
+    std::optional<vorn::AnyElement> render_transfer_unavailable(vorn::Window& window, vorn::Context<Workspace>& cx);
+    bool transfer_notice_shown(vorn::App& app) const;
     // Tells the open page whether its options popup is open, so its button shows pressed.
     void show_options_open(bool open, vorn::Context<Workspace>& cx);
 
     // ---- the sidebars, drawn by the frame ----
     vorn::AnyElement render_project_nav(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx);
-    // The project title's press: the sidebar opens and the title becomes the rename field; the
-    // alert sounds for a project the library does not list.
-    void start_project_rename(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx);
     vorn::AnyElement render_library_sidebar(vorn::Window& window, vorn::Context<Workspace>& cx);
     vorn::AnyElement render_settings_sidebar(vorn::Window& window, vorn::Context<Workspace>& cx);
     // The invisible strip at the window's left edge that brings the library sidebar in while the
@@ -194,7 +204,13 @@ public:
                          vorn::Context<Workspace>& cx);
     void duplicate_project(library::ProjectId project, vorn::Window& window, vorn::Context<Workspace>& cx);
     void send_duplicate(library::ProjectId project, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The sidebar opens and the project's title becomes the rename field (the project title's press
+    // and the project menu's Rename project); the alert sounds for a project the library does not
+    // list.
     void rename_project(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The open page's title becomes its rename field; the alert sounds for any other page, which
+    // the action never opens.
+    void rename_page(library::PageId const& page, vorn::Window& window, vorn::Context<Workspace>& cx);
     // Opens the question; the task answers it once: true for yes, false for no or unanswered.
     vorn::Task<bool> confirm(confirmation::Question question, vorn::Window& window, vorn::Context<Workspace>& cx);
     void answer_confirmation(bool answer, vorn::Window& window, vorn::Context<Workspace>& cx);
@@ -327,6 +343,8 @@ private:
     Leaving leaving_;
     std::optional<vorn::Task<void>> session_ending_;
     std::optional<vorn::Task<void>> creation_task_;
+    // A page this window just created, with the service's warnings about it, for its opening.
+    std::optional<std::pair<library::PageId, std::vector<util::SharedString>>> created_page_;
     std::optional<vorn::Task<void>> deletion_task_;
     std::optional<util::SharedString> library_notice_;
     std::optional<vorn::Task<void>> newsletter_task_;
@@ -345,6 +363,8 @@ private:
 public:
     bool sidebar_open = true;
     bool minimal_mode = false;
+    // Whether the sidebar shows over the canvas; arriving at a canvas clears it.
+    bool canvas_sidebar_open = false;
     shell::SidebarPreview preview;
 };
 

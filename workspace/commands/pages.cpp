@@ -45,33 +45,28 @@ void Workspace::new_page(vorn::Window& window, vorn::Context<Workspace>& cx)
     auto request = connection::run(cx, connection_, [project = std::move(*project)](api::Client const& client, std::string const& token) {
         return client.create_page(token, project, std::nullopt);
     });
-    creation_task_ = cx.spawn_in(window, [request = std::move(request)](vorn::WeakEntity<Workspace> self,
-                                                                        vorn::AsyncWindowContext cx) mutable -> vorn::Task<void> {
-        auto created = co_await std::move(request);
-        bool const applied = commands::update_in_window(self, cx, [&](Workspace& workspace, vorn::Window& window,
-                                                                       vorn::Context<Workspace>& cx) {
-            workspace.creation_task_.reset();
-            if (created) {
-                workspace.open_created(std::move(*created), window, cx);
-                return;
-            }
-            util::log::warn("workspace::commands", "{} {}", commands::pages::creation_failed, created.error());
-            if (created.error().session_ended()) {
-                workspace.end_session(cx);
-                return;
-            }
-            tell(vorn::PromptLevel::Critical, commands::pages::creation_failed, util::SharedString(created.error().message()),
-                 window, cx);
-        });
-        if (!applied) {
-            util::log::debug(target, "the workspace closed while a page was created");
+    auto apply = [](Workspace& workspace, auto created, vorn::Window& window, vorn::Context<Workspace>& cx) {
+        workspace.creation_task_.reset();
+        if (created) {
+            workspace.open_created(std::move(*created), window, cx);
+            return;
         }
-    });
+        util::log::warn("workspace::commands", "{} {}", commands::pages::creation_failed, created.error());
+        if (created.error().session_ended()) {
+            workspace.end_session(cx);
+            return;
+        }
+        tell(vorn::PromptLevel::Critical, commands::pages::creation_failed, util::SharedString(created.error().message()), window, cx);
+    };
+    creation_task_ = cx.spawn_in(
+        window, commands::when_answered(std::move(request), target, "the workspace closed while a page was created", std::move(apply)));
 }
 
 void Workspace::open_created(api::pages::CreatedPage created, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
     Place::Page const place{created.page.project_id, created.page.id};
+    std::vector<util::SharedString> warnings(created.warnings.begin(), created.warnings.end());
+    created_page_.emplace(created.page.id, std::move(warnings));
     library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
         library.edit_pages(
             created.page.project_id,
@@ -87,6 +82,19 @@ void Workspace::open_created(api::pages::CreatedPage created, vorn::Window& wind
             c);
     });
     navigate(place, window, cx);
+}
+
+// ---- renaming ----------------------------------------------------------------------------------
+
+void Workspace::rename_page(library::PageId const& page, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (!open_page_ || cx.read_entity(open_page_->view).page().id != page) {
+        commands::play_system_bell(window);
+        return;
+    }
+    open_page_->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+        view.start_rename(window, c);
+    });
 }
 
 // ---- deleting and resetting ------------------------------------------------------------------

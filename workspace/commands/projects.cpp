@@ -57,22 +57,16 @@ void Workspace::new_project(vorn::Window& window, vorn::Context<Workspace>& cx)
     auto request = connection::run(cx, connection_, [slug = std::move(slug)](api::Client const& client, std::string const& token) {
         return client.create_project(token, api::projects::new_project_title, api::projects::new_project_description, slug);
     });
-    creation_task_ = cx.spawn_in(window, [request = std::move(request)](vorn::WeakEntity<Workspace> self,
-                                                                        vorn::AsyncWindowContext cx) mutable -> vorn::Task<void> {
-        auto created = co_await std::move(request);
-        bool const applied = commands::update_in_window(self, cx, [&](Workspace& workspace, vorn::Window& window,
-                                                                       vorn::Context<Workspace>& cx) {
-            workspace.creation_task_.reset();
-            if (created) {
-                workspace.created_project(std::move(*created), window, cx);
-            } else {
-                workspace.project_refused(util::SharedString(commands::projects::creation_refused), created.error(), cx);
-            }
-        });
-        if (!applied) {
-            util::log::debug(target, "the workspace closed while a project was created");
+    auto apply = [](Workspace& workspace, auto created, vorn::Window& window, vorn::Context<Workspace>& cx) {
+        workspace.creation_task_.reset();
+        if (created) {
+            workspace.created_project(std::move(*created), window, cx);
+        } else {
+            workspace.project_refused(util::SharedString(commands::projects::creation_refused), created.error(), cx);
         }
-    });
+    };
+    creation_task_ = cx.spawn_in(
+        window, commands::when_answered(std::move(request), target, "the workspace closed while a project was created", std::move(apply)));
 }
 
 void Workspace::created_project(api::projects::CreatedProject created, vorn::Window& window, vorn::Context<Workspace>& cx)
@@ -230,24 +224,18 @@ void Workspace::send_duplicate(library::ProjectId project, vorn::Window& window,
     auto request = connection::run(cx, connection_, [project = std::move(project)](api::Client const& client, std::string const& token) {
         return client.duplicate_project(token, project);
     });
-    auto task = cx.spawn_in(window, [request = std::move(request)](vorn::WeakEntity<Workspace> self,
-                                                                   vorn::AsyncWindowContext cx) mutable -> vorn::Task<void> {
-        auto copy = co_await std::move(request);
-        bool const applied = commands::update_in_window(self, cx, [&](Workspace& workspace, vorn::Window&,
-                                                                       vorn::Context<Workspace>& cx) {
-            workspace.duplicating_.state = Duplicating::Idle{};
-            if (!copy) {
-                workspace.project_refused(util::SharedString(commands::projects::duplication_refused), copy.error(), cx);
-                return;
-            }
-            workspace.library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
-                library.insert_project(std::move(*copy), c);
-            });
-        });
-        if (!applied) {
-            util::log::debug(target, "the workspace closed while a project was duplicated");
+    auto apply = [](Workspace& workspace, auto copy, vorn::Window&, vorn::Context<Workspace>& cx) {
+        workspace.duplicating_.state = Duplicating::Idle{};
+        if (!copy) {
+            workspace.project_refused(util::SharedString(commands::projects::duplication_refused), copy.error(), cx);
+            return;
         }
-    });
+        workspace.library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+            library.insert_project(std::move(*copy), c);
+        });
+    };
+    auto task = cx.spawn_in(
+        window, commands::when_answered(std::move(request), target, "the workspace closed while a project was duplicated", std::move(apply)));
     duplicating_.state = Duplicating::Sending{std::move(task)};
 }
 
@@ -255,8 +243,7 @@ void Workspace::send_duplicate(library::ProjectId project, vorn::Window& window,
 
 void Workspace::rename_project(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    sidebar_open = true;
-    cx.notify();
+    set_sidebar_open(true, cx);
     bool const listed = library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
         return library.start_rename_project(project, window, c);
     });

@@ -51,7 +51,8 @@ vorn::AnyElement transfer_unavailable(bool checking, vorn::FocusHandle const& fo
                     .flex_col()
                     .items_start()
                     .gap(vorn::rems(0.75f))
-                    .child(ui::type_style(vorn::div().text_color(theme.palette().text_secondary), theme::type_scale::body, theme)
+                    // The full width, so that the sentence wraps inside the dialog.
+                    .child(ui::type_style(vorn::div().w_full().text_color(theme.palette().text_secondary), theme::type_scale::body, theme)
                                .child(std::move(sentence)))
                     .child(std::move(retry));
     return vorn::into_any_element(ui::dialog::Dialog("transfer-unavailable", util::SharedString::from_static("Document transfers unavailable"))

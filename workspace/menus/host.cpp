@@ -81,7 +81,7 @@ std::optional<std::string_view> Workspace::transfers_lock(vorn::Context<Workspac
 {
     auto const lock = menus::transfers_lock(cx.read_entity(*transfers_).availability(), cx->background_executor().now());
     if (lock.read) {
-        transfers_->update(cx, [](transfers::Transfers& transfers, vorn::Context<transfers::Transfers>& cx) { transfers.read(cx); });
+        read_transfer_availability(cx);
     }
     return lock.notice;
 }

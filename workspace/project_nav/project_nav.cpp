@@ -144,7 +144,7 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
                              .child(sidebars::faded_title(title))
                              .on_click(on_workspace<vorn::ClickEvent>(
                                  cx, [project](Workspace& w, vorn::ClickEvent const&, vorn::Window& window,
-                                               vorn::Context<Workspace>& cx) { w.start_project_rename(project, window, cx); }));
+                                               vorn::Context<Workspace>& cx) { w.rename_project(project, window, cx); }));
         ui::chrome_button::ChromeButton more("project-actions", SharedString(fmt::format("Project actions for {}", title.view())),
                                              ui::icon::IconName::Dots);
         more.selected = actions_open;
@@ -258,19 +258,6 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
 
     return vorn::into_any_element(
         vorn::div().flex().flex_col().flex_1().min_h(vorn::px(0)).child(std::move(navigation)).child(std::move(block)));
-}
-
-void Workspace::start_project_rename(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx)
-{
-    sidebar_open = true;
-    bool const listed = library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
-        return library.start_rename_project(project, window, c);
-    });
-    if (!listed) {
-        if (auto* platform = window.platform_window()) {
-            platform->play_system_bell();
-        }
-    }
 }
 
 }  // namespace workspace

@@ -79,5 +79,40 @@ TEST_F(WorkspaceSearch, AChosenHitClosesThePaletteAndGoesWhereItPoints)
     }
 }
 
+TEST_F(WorkspaceSearch, APageHitSelectsItsPassageOnceThePageIsLoaded)
+{
+    cx->update([](vorn::App& app) { app.set_global(search::ShowSearch{}); });
+    open();
+    struct Case {
+        char const* name;
+        api::search::PageAnchor anchor;
+        std::optional<std::string> selected;
+    };
+    for (auto const& c : std::vector<Case>{
+             {"found between its neighbours", {"salt memory", "a smell her master called ", ". He said it"}, "salt memory"},
+             {"edited away since", {"sea memory", "a smell her master called ", ". He said it"}, std::nullopt},
+         }) {
+        SCOPED_TRACE(c.name);
+        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) { w.navigate(Place::Library{}, window, cx); });
+        search_writing();
+        choose(api::search::SearchHit{"Chapter One", {}, "project-salt-road", "The Salt Road",
+                                      {api::search::Found::Page{"page-salt-road-1", 1, c.anchor}}});
+        ASSERT_TRUE(run_until([&] { return !read([](Workspace const& w, vorn::App&) { return w.reveal().has_value(); }); }));
+        auto view = *read([](Workspace const& w, vorn::App&) { return w.open_view(); });
+        auto const [moved, selected] = cx->read_entity(view, [](writing_view::WritingView const& v, vorn::App& app) {
+            auto const& editor = app.read_entity(v.draft()->editor);
+            auto const from = std::min(editor.selection.anchor, editor.selection.head);
+            auto const to = std::max(editor.selection.anchor, editor.selection.head);
+            return std::pair(v.passage_moved(), editor.document.input_text(from, to).value_or(""));
+        });
+        EXPECT_EQ(moved, !c.selected.has_value());
+        if (c.selected) {
+            EXPECT_EQ(selected, *c.selected);
+        } else {
+            EXPECT_EQ(selected, "") << "nothing is selected for a passage that is gone";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace workspace

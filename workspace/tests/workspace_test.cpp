@@ -520,6 +520,9 @@ TEST_F(OpenPageTest, ARenamedPageReplacesItsRecordInTheListing)
         return listed;
     });
     EXPECT_NE(std::ranges::find(titles, "The Lantern Night"), titles.end());
+    EXPECT_EQ(cx->read_entity(*view(), [](writing_view::WritingView const& v, vorn::App&) { return v.shown_title(); }),
+              util::SharedString("The Lantern Night"))
+        << "the view shows the title the library lists";
 
     // The recovery screen's way back goes to the library home.
     cx->update_entity(*view(), [&](writing_view::WritingView&, vorn::Context<writing_view::WritingView>& c) {
@@ -527,6 +530,77 @@ TEST_F(OpenPageTest, ARenamedPageReplacesItsRecordInTheListing)
     });
     cx->run_until_parked();
     EXPECT_EQ(current(), Place(Place::Library{}));
+}
+
+TEST_F(OpenPageTest, TheSidebarAndMinimalModeFrameTheOpenPage)
+{
+    using writing_view::Framing;
+    auto const framing = [&] {
+        return cx->read_entity(*view(), [](writing_view::WritingView const& v, vorn::App&) { return v.framing(); });
+    };
+    auto const toggle_sidebar = [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.toggle_sidebar(window, c); };
+    auto const toggle_minimal = [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.toggle_minimal_mode(window, c); };
+    struct Step {
+        char const* name;
+        std::function<void(Workspace&, vorn::Window&, vorn::Context<Workspace>&)> command;
+        Framing framing;
+    };
+    Step const steps[] = {
+        {"the sidebar closed", toggle_sidebar, Framing::SidebarClosed},
+        {"minimal mode on", toggle_minimal, Framing::Framed},
+        {"minimal mode wins over the sidebar", toggle_sidebar, Framing::Framed},
+        {"minimal mode off, the sidebar open", toggle_minimal, Framing::SidebarOpen},
+    };
+    EXPECT_EQ(framing(), Framing::SidebarOpen);
+    for (auto const& step : steps) {
+        update(step.command);
+        EXPECT_EQ(framing(), step.framing) << step.name;
+    }
+
+    // On the canvas the toggle is the canvas's own sidebar, which arriving there closed.
+    go(Place::Canvas{"project-salt-road"});
+    update(toggle_sidebar);
+    EXPECT_TRUE(read([](Workspace const& w, vorn::App&) { return w.canvas_sidebar_open && w.sidebar_open; }));
+    go(Place::Library{});
+    go(Place::Canvas{"project-salt-road"});
+    EXPECT_FALSE(read([](Workspace const& w, vorn::App&) { return w.canvas_sidebar_open; }));
+}
+
+TEST_F(OpenPageTest, ALeftPageIsKeptForItsReopeningUnlessANewerCopyIs)
+{
+    auto const contents = read([](Workspace const& w, vorn::App&) { return w.page_contents(); });
+    auto const stored = [&](char const* page) {
+        return cx->read_entity(contents, [&](page_contents::PageContents const& c, vorn::App&) { return c.stored_revision(page); });
+    };
+    // A copy of the open page newer than the one on screen, as a read of it since would be.
+    auto newer = *document::Document::from_page_content(R"({"content":{"type":"doc","content":[{"type":"paragraph"}]}})");
+    auto const on_screen = cx->read_entity(*view(), [](writing_view::WritingView const& v, vorn::App&) {
+        return v.draft()->autosave.base_revision;
+    });
+    cx->update_entity(contents, [&](page_contents::PageContents& c, vorn::Context<page_contents::PageContents>& pc) {
+        c.insert("project-salt-road", "page-salt-road-2",
+                 {writing_view::loading::Decided{writing_view::recovery::Plain{newer, false}, on_screen + 5}, on_screen + 5}, pc);
+    });
+    go(Place::Page{"project-salt-road", "page-salt-road-1"});
+    ASSERT_TRUE(run_until([&] { return open_page_id() == "page-salt-road-1" && loaded(); }));
+    EXPECT_EQ(stored("page-salt-road-2"), on_screen + 5) << "the newer copy stays";
+
+    // The page left now is kept as it was on screen, and opens again without a read.
+    auto const first = cx->read_entity(*view(), [](writing_view::WritingView const& v, vorn::App&) {
+        return v.draft()->autosave.base_revision;
+    });
+    go(Place::Page{"project-salt-road", "page-salt-road-3"});
+    ASSERT_TRUE(run_until([&] { return open_page_id() == "page-salt-road-3"; }));
+    EXPECT_EQ(stored("page-salt-road-1"), first);
+    auto const reads = service->requests_to("GET", "/api/v1/pages/page-salt-road-1/content").size();
+    go(Place::Page{"project-salt-road", "page-salt-road-1"});
+    ASSERT_TRUE(run_until([&] { return open_page_id() == "page-salt-road-1" && loaded(); }));
+    EXPECT_EQ(service->requests_to("GET", "/api/v1/pages/page-salt-road-1/content").size(), reads);
+
+    // An unsaved page is not kept: its edits live in its draft.
+    edit();
+    update([](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) { w.keep_left_page(c); });
+    EXPECT_EQ(stored("page-salt-road-1"), std::nullopt);
 }
 
 TEST_F(OpenPageTest, APageNoLongerListedShowsItsNoticeWithTheDrafts)

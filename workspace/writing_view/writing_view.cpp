@@ -258,6 +258,20 @@ void WritingView::set_options_open(bool open, vorn::Context<WritingView>& cx)
     cx.notify();
 }
 
+void WritingView::set_listed_titles(util::SharedString project_title, std::optional<util::SharedString> page_title,
+                                    vorn::Context<WritingView>& cx)
+{
+    bool changed = project_title != project_title_;
+    project_title_ = std::move(project_title);
+    if (page_title && *page_title != shown_title_ && std::holds_alternative<title::Showing>(title_)) {
+        shown_title_ = std::move(*page_title);
+        changed = true;
+    }
+    if (changed) {
+        cx.notify();
+    }
+}
+
 void WritingView::set_warnings(std::vector<util::SharedString> warnings, vorn::Context<WritingView>& cx)
 {
     warnings_ = std::move(warnings);

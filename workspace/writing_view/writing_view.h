@@ -88,12 +88,20 @@ public:
 
     // ---- what the workspace sets; only the editor's framing flag and quoting reach the editor ----
     void set_framing(Framing framing, vorn::Context<WritingView>& cx);
+    Framing framing() const { return framing_; }
     void set_quoting(std::optional<std::uint32_t> page_number, vorn::Context<WritingView>& cx);
     void set_side_panel(SidePanel panel, vorn::Context<WritingView>& cx);
     void set_options_open(bool open, vorn::Context<WritingView>& cx);
     void set_warnings(std::vector<util::SharedString> warnings, vorn::Context<WritingView>& cx);
+    std::vector<util::SharedString> const& warnings() const { return warnings_; }
+    // The titles as the library now lists them; the page's is taken only while it is not being
+    // renamed here.
+    void set_listed_titles(util::SharedString project_title, std::optional<util::SharedString> page_title,
+                           vorn::Context<WritingView>& cx);
+    util::SharedString const& project_title() const { return project_title_; }
     // True when a search hit's passage could no longer be found in the page.
     void set_passage_moved(bool moved, vorn::Context<WritingView>& cx);
+    bool passage_moved() const { return passage_moved_; }
     void set_beside(std::optional<vorn::AnyView> beside, vorn::Context<WritingView>& cx);
     void set_transfer_banner(std::optional<vorn::AnyView> banner, vorn::Context<WritingView>& cx);
     // Selects from..to in the open page and scrolls it into view.

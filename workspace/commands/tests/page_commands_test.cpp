@@ -61,6 +61,28 @@ TEST_F(CommandsTest, ACreatedPageAlreadyListedReplacesItsEntry)
     EXPECT_EQ(open_pages()->back().title, "February, renamed");
 }
 
+TEST_F(CommandsTest, ACreatedPagesWarningsGoToItsFirstOpeningOnly)
+{
+    open_read();
+    go_to("project-letters", "page-letters-january");
+    auto const warnings = [&] {
+        auto view = read([](Workspace const& w, vorn::App&) { return w.open_view(); });
+        return cx->read_entity(*view, [](writing_view::WritingView const& v, vorn::App&) { return v.warnings(); });
+    };
+    api::pages::CreatedPage created;
+    created.page.id = "page-letters-february";
+    created.page.project_id = "project-letters";
+    created.warnings = {"This project is close to its page limit."};
+    update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.open_created(created, window, c); });
+    ASSERT_TRUE(run_until([&] { return open_page_id() == "page-letters-february"; }));
+    EXPECT_EQ(warnings(), (std::vector<util::SharedString>{util::SharedString("This project is close to its page limit.")}));
+
+    go_to("project-letters", "page-letters-january");
+    EXPECT_TRUE(warnings().empty());
+    go_to("project-letters", "page-letters-february");
+    EXPECT_TRUE(warnings().empty()) << "the warnings went with the first opening";
+}
+
 TEST_F(CommandsTest, AFailedPageCreationPromptsWithTheReason)
 {
     open_read();
@@ -182,6 +204,36 @@ TEST_F(CommandsTest, TheOnlyPageIsResetInsteadOfDeleted)
     EXPECT_EQ(open_pages()->size(), 1u);
     EXPECT_EQ(open_page_id(), only);
     EXPECT_FALSE(read([](Workspace const& w, vorn::App&) { return w.deleting(); }));
+}
+
+TEST_F(CommandsTest, RenamingAPageStartsOnlyOnTheOpenPage)
+{
+    open_read();
+    auto const renaming = [&] {
+        auto view = read([](Workspace const& w, vorn::App&) { return w.open_view(); });
+        return cx->read_entity(*view, [](writing_view::WritingView const& v, vorn::App&) {
+            return std::holds_alternative<writing_view::title::Renaming>(v.title());
+        });
+    };
+    auto const rename = [&](library::PageId page) {
+        update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.rename_page(page, window, c); });
+    };
+    rename("page-letters-january");
+    EXPECT_EQ(platform->bells, 1u) << "no page is open";
+
+    go_to("project-letters", "page-letters-january");
+    ASSERT_TRUE(run_until([&] {
+        auto view = read([](Workspace const& w, vorn::App&) { return w.open_view(); });
+        return cx->read_entity(*view, [](writing_view::WritingView const& v, vorn::App&) { return v.draft() != nullptr; });
+    }));
+    rename("page-letters-february");
+    EXPECT_EQ(platform->bells, 2u) << "another page of the open project";
+    EXPECT_EQ(open_page_id(), "page-letters-january") << "the action never opens a page";
+    EXPECT_FALSE(renaming());
+
+    rename("page-letters-january");
+    EXPECT_EQ(platform->bells, 2u);
+    EXPECT_TRUE(renaming());
 }
 
 TEST_F(CommandsTest, AnUnlistedPageSoundsTheBell)

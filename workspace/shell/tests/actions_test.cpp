@@ -123,6 +123,10 @@ TEST(WorkspaceActions, InitBindsTheWorkspaceKeysInOrder)
         "ctrl-n workspace::NewProject -",
         "ctrl-shift-n workspace::NewPage -",
         "ctrl-, workspace::OpenSettings -",
+        "ctrl-f workspace::Find -",
+        "ctrl-g workspace::FindNext -",
+        "ctrl-shift-g workspace::FindPrevious -",
+        "shift-enter workspace::FindPrevious FindBar",
         "ctrl-enter feedback::SendFeedback FeedbackDialog",
         "ctrl-k workspace::SearchWriting -",
         "down search::SelectNextHit SearchPalette",
@@ -130,10 +134,6 @@ TEST(WorkspaceActions, InitBindsTheWorkspaceKeysInOrder)
     };
     for (int number = 1; number <= 9; ++number) {
         expected.push_back(fmt::format("ctrl-{} search::OpenNumberedHit SearchPalette", number));
-    }
-    for (char const* find : {"ctrl-f workspace::Find -", "ctrl-g workspace::FindNext -",
-                              "ctrl-shift-g workspace::FindPrevious -", "shift-enter workspace::FindPrevious FindBar"}) {
-        expected.emplace_back(find);
     }
     EXPECT_EQ(seen, expected);
 }

@@ -1,12 +1,21 @@
-// The signed-in workspace as its window draws it through the real text system and renderer: the
-// frame with the sidebar, the title bar and a page of the stand-in open in its writing view, in the
-// light and the dark palette.
+// The signed-in workspace as its window draws it through the real text system and renderer, in the
+// light and the dark palette: the frame with the sidebar, the title bar and a page of the stand-in
+// open in its writing view; over it the question before leaving a page whose save failed; and what
+// the project and page commands show: their three questions, the prompt of a page that could not
+// be created, the library's notice of a refused command and the dialog of transfers that cannot
+// start.
+
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "ui/icon/assets.h"
 #include "ui/init.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
+#include "workspace/commands/pages.h"
+#include "workspace/commands/projects.h"
+#include "workspace/commands/transfer_guard.h"
 #include "workspace/tests/workspace_fixture.h"
 
 namespace workspace {
@@ -29,17 +38,33 @@ struct Signed : testing::WorkspaceTest {
     using WorkspaceTest::read;
     using WorkspaceTest::run_until;
     using WorkspaceTest::update;
+    using WorkspaceTest::service;
 };
 
-class WorkspaceGolden : public vorn_linux::testing::GlTest {
-protected:
-    WorkspaceGolden() { golden_dir_ = "tests/gl/golden"; }
+// One screen: the place the workspace goes to, then what runs on it before the frame is drawn.
+struct Shot {
+    std::function<void(Workspace&, vorn::Window&, vorn::Context<Workspace>&)> prepare;
+    Place place = Place::Page{"project-salt-road", "page-salt-road-2"};
+    // Runs on the stand-in before the workspace is built.
+    std::function<void(standin::Service&)> arrange;
+    // What `prepare` started that must have happened before the frame is drawn.
+    std::function<bool(Workspace const&, vorn::Window&)> until;
+};
 
-    vorn_linux::testing::Rendered page_open(bool dark)
+class Golden : public vorn_linux::testing::GlTest {
+protected:
+    Golden() { golden_dir_ = "tests/gl/golden"; }
+
+    // The workspace at the shot's place, then its `prepare` run on it, as the window draws it.
+    vorn_linux::testing::Rendered shot(bool dark, Shot const& how = Shot())
     {
+        Place const place = how.place;
         Signed w;
         w.platform->size = {vorn::px(float(width)), vorn::px(float(height))};
         w.SetUp();
+        if (how.arrange) {
+            how.arrange(*w.service);
+        }
         w.cx->update([&](vorn::App& app) {
             app.set_asset_source(std::make_shared<ui::icon::Assets>());
             app.reduced_motion = true;
@@ -51,14 +76,23 @@ protected:
             window.set_sprite_atlas(renderer_->sprite_atlas());
             window.set_root(vorn::AnyView(workspace));
         });
-        w.update([](Workspace& ws, vorn::Window& window, vorn::Context<Workspace>& c) {
-            ws.navigate(Place::Page{"project-salt-road", "page-salt-road-2"}, window, c);
-        });
-        bool const loaded = w.run_until([&] {
+        w.update([&](Workspace& ws, vorn::Window& window, vorn::Context<Workspace>& c) { ws.navigate(place, window, c); });
+        bool const ready = w.run_until([&] {
+            if (!place.is<Place::Page>()) {
+                return w.read([](Workspace const& ws, vorn::App& app) { return app.read_entity(ws.library()).projects().known() != nullptr; });
+            }
             auto view = w.read([](Workspace const& ws, vorn::App&) { return ws.open_view(); });
             return view && w.cx->read_entity(*view, [](writing_view::WritingView const& v, vorn::App&) { return v.draft() != nullptr; });
         });
-        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(ready);
+        if (how.prepare) {
+            w.update(how.prepare);
+        }
+        if (how.until) {
+            EXPECT_TRUE(w.run_until([&] {
+                return w.in_window([&](vorn::Window& window, vorn::App& app) { return how.until(app.read_entity(workspace), window); });
+            }));
+        }
         vorn_linux::testing::Rendered image;
         for (int i = 0; i < 4; ++i) {
             w.cx->run_until_parked();
@@ -72,12 +106,74 @@ protected:
         w.TearDown();
         return image;
     }
+
+    void expect_both(std::string const& name, Shot const& how)
+    {
+        expect_golden(name + "_light", shot(false, how), 6);
+        expect_golden(name + "_dark", shot(true, how), 6);
+    }
 };
+
+// Asks the question and leaves it open; nobody waits for the answer.
+Shot asking(confirmation::Question question)
+{
+    return {[question](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { auto answer = w.confirm(question, window, c); }};
+}
+
+using WorkspaceGolden = Golden;
 
 TEST_F(WorkspaceGolden, APageOpenInTheFrame)
 {
-    expect_golden("workspace_page_light", page_open(false), 6);
-    expect_golden("workspace_page_dark", page_open(true), 6);
+    expect_golden("workspace_page_light", shot(false), 6);
+    expect_golden("workspace_page_dark", shot(true), 6);
+}
+
+TEST_F(WorkspaceGolden, TheQuestionBeforeDiscardingChanges)
+{
+    expect_both("workspace_discard_question", {[](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+                    w.ask_to_discard(Leaving::Navigate{Place::Library{}, w.history()}, window, c);
+                }});
+}
+
+using CommandsGolden = Golden;
+
+TEST_F(CommandsGolden, TheThreeQuestions)
+{
+    expect_both("commands_delete_page", asking(commands::pages::delete_question("Chapter Two: Lanterns")));
+    expect_both("commands_trash_project", asking(commands::projects::trash_question("The Salt Road")));
+    expect_both("commands_delete_project", asking(commands::projects::delete_question("The Salt Road")));
+}
+
+TEST_F(CommandsGolden, APageThatCouldNotBeCreated)
+{
+    Shot how;
+    how.arrange = [](standin::Service& service) {
+        service.script("POST", "/api/v1/pages",
+                       standin::Script::respond(standin::Reply::refusal(403, "forbidden", "This project has reached its page limit.")));
+    };
+    how.prepare = [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.new_page(window, c); };
+    how.until = [](Workspace const& w, vorn::Window& window) { return !w.creating() && window.prompt_shown(); };
+    expect_both("commands_creation_failed", how);
+}
+
+TEST_F(CommandsGolden, TransfersThatCannotStart)
+{
+    Shot how;
+    how.prepare = [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.guard_transfer({commands::transfers::TransferRequest::Import{std::nullopt}}, window, c);
+    };
+    how.place = Place::Library{};
+    expect_both("commands_transfer_unavailable", how);
+}
+
+TEST_F(CommandsGolden, TheLibraryNotice)
+{
+    Shot how;
+    how.prepare = [](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        w.set_library_notice(util::SharedString(commands::projects::pin_refused), c);
+    };
+    how.place = Place::Library{};
+    expect_both("commands_library_notice", how);
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#include "util/log.h"
+#include "workspace/commands/transfer_guard.h"
+#include "workspace/connection/on_main.h"
+#include "workspace/transfers/transfers.h"
+#include "workspace/workspace.h"
+
+// The workspace's side of imports and exports: the guard that lets a transfer dialog open only
+// while the service offers transfers, and the notice shown when it does not.
+namespace workspace {
+
+namespace {
+
+constexpr std::string_view target = "workspace::transfers";
+
+}  // namespace
+
+void Workspace::guard_transfer(commands::transfers::TransferRequest request, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    using namespace commands::transfers;
+    auto const guarded = commands::transfers::guard_transfer(std::move(request), cx.read_entity(*transfers_).capabilities());
+    if (std::holds_alternative<ShowUnavailable>(guarded)) {
+        auto focus = transfers_->update(cx, [](transfers::Transfers& transfers, vorn::Context<transfers::Transfers>& cx) {
+            transfers.notice = true;
+            cx.notify();
+            return transfers.notice_focus;
+        });
+        if (auto* input = window.input()) {
+            input->focus(focus, cx);
+        }
+        cx.notify();
+        return;
+    }
+    // The import and export dialogs themselves are not part of this build.
+    util::log::info(target, "document transfers are available, but this build has no transfer dialog to open");
+}
+
+void Workspace::close_transfer_notice(bool read_again, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    transfers_->update(cx, [](transfers::Transfers& transfers, vorn::Context<transfers::Transfers>& cx) {
+        transfers.notice = false;
+        cx.notify();
+    });
+    if (read_again) {
+        read_transfer_availability(cx);
+    }
+    focus_self(window, cx);
+    cx.notify();
+}
+
+void Workspace::read_transfer_availability(vorn::Context<Workspace>& cx)
+{
+    transfers_->update(cx, [](transfers::Transfers& transfers, vorn::Context<transfers::Transfers>& cx) { transfers.read(cx); });
+}
+
+bool Workspace::transfer_notice_shown(vorn::App& app) const
+{
+    return app.read_entity(*transfers_).notice;
+}
+
+std::optional<vorn::AnyElement> Workspace::render_transfer_unavailable(vorn::Window&, vorn::Context<Workspace>& cx)
+{
+    auto const& transfers = cx.read_entity(*transfers_);
+    if (!transfers.notice) {
+        return std::nullopt;
+    }
+    auto self = cx.weak_entity();
+    auto close = [self](bool read_again, vorn::Window& window, vorn::App& app) {
+        auto alive = self.update(app, [&](Workspace& workspace, vorn::Context<Workspace>& cx) {
+            workspace.close_transfer_notice(read_again, window, cx);
+        });
+        if (!alive) {
+            util::log::debug(target, "the workspace closed with its transfer notice");
+        }
+    };
+    return commands::transfers::transfer_unavailable(
+        transfers.reading(), transfers.notice_focus,
+        [close](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) { close(true, window, app); },
+        [close](vorn::Window& window, vorn::App& app) { close(false, window, app); }, cx);
+}
+
+}  // namespace workspace
