@@ -39,7 +39,7 @@ TEST_F(AccountRequests, SmallRequestsSendTheirBodiesAndReadTheirReplies)
     EXPECT_EQ(grant->grant, "grant-p/1?x-1");
     auto ticket = wait(client->issue_realtime_grant(token, "conn_0123"));
     ASSERT_TRUE(ticket) << ticket.error().debug();
-    EXPECT_EQ(*ticket, "ticket-conn_0123-2");
+    EXPECT_EQ(*ticket, "ticket-conn_0123-1") << "realtime tickets are counted apart from collaboration grants";
 
     expect_signed_json(only("POST", "auth/email-change/send"), R"({"email":"new@example.com"})");
     expect_signed_json(only("POST", "auth/email-change/verify"), R"({"code":"654321"})");
