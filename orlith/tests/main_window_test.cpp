@@ -127,6 +127,13 @@ protected:
         return std::move(*result);
     }
 
+    // A kept session the service does not know would open the workspace and end at its first read,
+    // so whether a test saw the workspace would depend on timing.
+    void know_refresh_token(auth::StoredSession const& stored)
+    {
+        auto lock = service->lock();
+        service->area<standin::IdentityArea>().refresh_tokens[stored.refresh_token] = stored.email.value_or("");
+    }
     std::optional<auth::StoredSession> kept_session()
     {
         auto read = finish(cx->update([&](vorn::App& app) { return app.platform().read_credentials(service->http_base()); }));
@@ -244,12 +251,7 @@ TEST_F(MainWindowTest, TheKeptSessionDecidesBetweenSignInAndTheWorkspace)
         bool workspace;
     };
     auth::StoredSession const stored{"user_1", "writer@example.com", "refresh_user_1_0"};
-    {
-        // A kept session the service does not know would open the workspace and end at its first
-        // read, so whether the test saw the workspace would depend on timing.
-        auto lock = service->lock();
-        service->area<standin::IdentityArea>().refresh_tokens[stored.refresh_token] = "writer@example.com";
-    }
+    know_refresh_token(stored);
     for (auto const& [name, kept, workspace] : {Case{"nothing kept", std::nullopt, false},
                                                 Case{"unreadable bytes", std::string("not a session"), false},
                                                 Case{"a session", stored.to_bytes(), true}}) {
@@ -332,7 +334,9 @@ TEST_F(MainWindowTest, AboutShowsTheNameAndVersionWithOneButton)
 
 TEST_F(MainWindowTest, ATicketReachesOnlyASignInThatSentTheWriterToTheBrowser)
 {
-    keep(auth::StoredSession{"user_1", "writer@example.com", "refresh_user_1_0"}.to_bytes());
+    auth::StoredSession const stored{"user_1", "writer@example.com", "refresh_user_1_0"};
+    know_refresh_token(stored);
+    keep(stored.to_bytes());
     open(services().services);
     // While the kept session is read, a ticket is not held to win over it.
     update([](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) { m.open_link("ticket-1", std::nullopt, w, c); });
