@@ -1,6 +1,7 @@
 #include "vorn_linux/recent/recent_list.h"
 
 #include <algorithm>
+#include <cctype>
 #include <tuple>
 #include <vector>
 
@@ -238,13 +239,23 @@ private:
         return path && path->lexically_normal() == use_.path;
     }
 
+    static bool is_xml_name(std::string_view name)
+    {
+        auto const starts = [](unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; };
+        auto const continues = [&](unsigned char c) { return starts(c) || std::isdigit(c) || c == '-' || c == '.'; };
+        return !name.empty() && starts(static_cast<unsigned char>(name.front())) &&
+               std::ranges::all_of(name.substr(1), [&](char c) { return continues(static_cast<unsigned char>(c)); });
+    }
+
     Prefix prefix_for(std::size_t scope, std::string_view ns, std::string_view ours) const
     {
         for (auto at = scope; at != xml::none; at = document_.element(at).parent) {
             for (auto const& attribute : document_.element(at).attributes) {
                 if (attribute.name.starts_with("xmlns:") && attribute.value == ns) {
                     auto prefix = attribute.name.substr(6);
-                    if (document_.namespace_uri(scope, prefix) == ns) {
+                    // A file's prefix that is no XML name ("-") would make the elements written
+                    // with it unreadable; ours is declared afresh instead.
+                    if (is_xml_name(prefix) && document_.namespace_uri(scope, prefix) == ns) {
                         return {std::string(prefix), false};
                     }
                 }

@@ -179,6 +179,16 @@ TEST(RecentList, MissingLevelsOfMetadataAreAddedWithoutTouchingTheRest)
     ASSERT_EQ(entries.size(), 1u) << *bare;
     EXPECT_EQ(entries[0].count, "1");
     EXPECT_EQ(entries[0].mime_type, "text/markdown");
+
+    // A file that binds the namespace to a prefix that is no XML name gets ours declared instead,
+    // so that what is written reads again.
+    auto odd = add_to_recent_list("<xbel version=\"1.0\" xmlns:-=\"" + std::string(bookmark_ns) + "\"></xbel>",
+                                  use_of("/home/w/draft.md", when));
+    ASSERT_TRUE(odd) << odd.error().chain_text();
+    ASSERT_EQ(entries_for(*odd, href).size(), 1u) << *odd;
+    auto odd_again = add_to_recent_list(*odd, use_of("/home/w/draft.md", when + 1h));
+    ASSERT_TRUE(odd_again) << *odd;
+    EXPECT_EQ(entries_for(*odd_again, href).at(0).count, "2") << *odd_again;
 }
 
 TEST(RecentList, AListThatCannotBeReadIsRefused)
