@@ -142,6 +142,12 @@ void Library::open_listed_page(vorn::Context<Library>& cx)
     if (!open_ || open_->pages.state == remote::State::Unknown) {
         return;
     }
+    // The last opened page is the project list's to say: while that list is still being read, the
+    // choice waits for it rather than falling back to the first page.
+    if (std::holds_alternative<LastOpened>(open_->wanted) && projects_.state == remote::State::Unknown &&
+        projects_.asking.is_running()) {
+        return;
+    }
     auto const* project = listed(open_->project);
     auto const choice = choose_page(open_->pages.list, open_->wanted, project ? project->last_opened_page_id : std::nullopt,
                                     open_->pages.asking.is_running());

@@ -52,6 +52,7 @@ vorn::Task<void> Requests::request_projects(Library& library, vorn::Context<Libr
             } else if (*stored && library.projects_.state == remote::State::Unknown) {
                 library.projects_.set(remote::State::Cached, std::move(**stored));
             }
+            library.open_listed_page(cx);
             cx.notify();
         });
         if (!alive) {
@@ -78,6 +79,7 @@ vorn::Task<void> Requests::request_projects(Library& library, vorn::Context<Libr
             } else {
                 library.projects_.asking = remote::Asking::failed(result.error().message());
             }
+            library.open_listed_page(cx);
             report(result, cx);
             cx.notify();
         });

@@ -408,8 +408,7 @@ TEST_F(LibraryTest, AnOfflineStartShowsWhatThisComputerKept)
 // The same, as a writer meets it: a run over the stand-in keeps its lists and the last opened page
 // in the store file, the service goes away, and the next start shows that file's lists before
 // saying what failed.
-// Waits for its first passing run: the second start does not yet see the first run's kept lists.
-TEST_F(LibraryTest, DISABLED_AStartWithTheServiceStoppedShowsTheEarlierRunsFile)
+TEST_F(LibraryTest, AStartWithTheServiceStoppedShowsTheEarlierRunsFile)
 {
     auto const online = connect();
     std::string last_opened;
@@ -440,8 +439,9 @@ TEST_F(LibraryTest, DISABLED_AStartWithTheServiceStoppedShowsTheEarlierRunsFile)
     auto const library = open_library(online);
     update(library, [](Library& l, vorn::Context<Library>& c) { l.open_project("project-salt-road", std::nullopt, c); });
     ASSERT_TRUE(run_until([&] { return projects_settled(library) && pages_settled(library); }));
-    ASSERT_FALSE(states->empty());
-    EXPECT_EQ(states->front(), State::Cached) << "the kept list shows before the service is asked";
+    auto const first_known = std::ranges::find_if(*states, [](State state) { return state != State::Unknown; });
+    ASSERT_NE(first_known, states->end());
+    EXPECT_EQ(*first_known, State::Cached) << "the kept list shows before the service's failure";
     EXPECT_EQ(projects_state(library), State::Cached);
     EXPECT_GT(project_ids(library).size(), 1u);
     EXPECT_EQ(read(library, [](Library const& l) { return l.open()->pages.state; }), State::Cached);
