@@ -1,12 +1,8 @@
 #include "examples/workspace_shell/workspace_window.h"
 
-#include "editor/init.h"
-#include "examples/ui_gallery/assets.h"
 #include "examples/ui_gallery/gallery.h"
-#include "theme/theme.h"
-#include "ui/init.h"
+#include "examples/writing_page/host.h"
 #include "vorn/window/window.h"
-#include "workspace/init.h"
 #include "workspace/writing_view/draft.h"
 
 namespace workspace_window {
@@ -27,16 +23,7 @@ bool holds_unsaved_edits(Workspace const& workspace, vorn::App& app)
 util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, workspace::connection::Connection connection,
                           workspace::local::LocalStore local)
 {
-    if (!app.has_global<theme::Theme>()) {
-        app.set_asset_source(std::make_shared<gallery::Assets>());
-        theme::init(theme::ThemePreference::System, app);
-        ui::register_actions();
-        ui::init(app);
-        editor::register_actions();
-        editor::init(app);
-        workspace::register_actions();
-        workspace::init(app);
-    }
+    writing_page::prepare(app);
     util::Result<vorn::AnyWindowHandle> made = gallery::open_window(app, bounds);
     if (!made) {
         return std::unexpected(std::move(made.error()));

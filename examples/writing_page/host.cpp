@@ -48,20 +48,26 @@ std::optional<std::string> text_of(WritingView const& view, vorn::App& app)
 
 }  // namespace
 
+void prepare(vorn::App& app)
+{
+    if (app.has_global<theme::Theme>()) {
+        return;
+    }
+    app.set_asset_source(std::make_shared<gallery::Assets>());
+    theme::init(theme::ThemePreference::System, app);
+    ui::register_actions();
+    ui::init(app);
+    editor::register_actions();
+    editor::init(app);
+    workspace::register_actions();
+    workspace::init(app);
+}
+
 util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, api::pages::Page page,
                           workspace::connection::Connection connection, workspace::local::PageBackup backup, StatusShown on_status,
                           std::optional<collab::session::Session> session, TextShown on_text)
 {
-    if (!app.has_global<theme::Theme>()) {
-        app.set_asset_source(std::make_shared<gallery::Assets>());
-        theme::init(theme::ThemePreference::System, app);
-        ui::register_actions();
-        ui::init(app);
-        editor::register_actions();
-        editor::init(app);
-        workspace::register_actions();
-        workspace::init(app);
-    }
+    prepare(app);
     util::Result<vorn::AnyWindowHandle> made = gallery::open_window(app, bounds);
     if (!made) {
         return std::unexpected(std::move(made.error()));

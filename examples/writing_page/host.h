@@ -31,6 +31,10 @@ using StatusShown = std::function<void(std::string const&)>;
 // time it changes (typed here or taken in from the live room).
 using TextShown = std::function<void(std::string const&)>;
 
+// Sets up once what the application sets up at start-up for its signed-in screens: the assets, the
+// theme following the desktop, and the kit's, the editor's and the workspace's actions and keys.
+void prepare(vorn::App& app);
+
 // Opens the window at `bounds`, focused, with the workspace's keys bound, and opens the page in it;
 // with `session` the page joins its live room.
 util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, api::pages::Page page,

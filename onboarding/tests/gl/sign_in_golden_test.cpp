@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "auth/signed_in.h"
 #include "onboarding/flow/sign_in.h"
@@ -107,10 +106,7 @@ protected:
             view = app.new_entity<V>([&](vorn::Context<V>& vcx) { return make(window, vcx); });
             window.set_root(vorn::AnyView(*view));
         });
-        for (int turn = 0; turn < 20000 && !cx.read_entity(*view, [&](V const& v, vorn::App&) { return ready(v); }); ++turn) {
-            cx.run_until_parked();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        cx.run_until([&] { return cx.read_entity(*view, [&](V const& v, vorn::App&) { return ready(v); }); });
         in_window([&](vorn::Window& window, vorn::App& app) {
             app.update_entity(*view, [&](V& v, vorn::Context<V>& vcx) { arrange(v, window, vcx); });
         });

@@ -7,7 +7,6 @@
 #include <functional>
 #include <future>
 #include <optional>
-#include <thread>
 
 #include "orlith/commands/commands.h"
 #include "orlith/main_window/main_window.h"
@@ -106,11 +105,7 @@ protected:
             app.update_entity(*main, [&](MainWindow& m, vorn::Context<MainWindow>&) { m.set_title_bar(std::move(strip)); });
             window.set_root(vorn::AnyView(*main));
         });
-        for (int turn = 0; turn < 20000 && !cx.read_entity(*main, [&](MainWindow const& m, vorn::App&) { return ready(m); }); ++turn) {
-            cx.run_until_parked();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_TRUE(cx.read_entity(*main, [&](MainWindow const& m, vorn::App&) { return ready(m); }));
+        EXPECT_TRUE(cx.run_until([&] { return cx.read_entity(*main, [&](MainWindow const& m, vorn::App&) { return ready(m); }); }));
         in_window([&](vorn::Window& window, vorn::App& app) {
             app.update_entity(*main, [&](MainWindow& m, vorn::Context<MainWindow>& c) { arrange(m, window, c); });
         });

@@ -313,14 +313,21 @@ def shown(xtest, seconds=120):
     return True
 
 
-def sign_in(screen, xtest, email, password):
-    """Signs in by password from the first screen: the e-mail leads to the code screen, which
-    offers the password instead."""
+def type_email(screen, xtest, email, found="a fresh machine opens on the sign-in screen"):
+    """Types `email` into the first screen's field, once that screen shows; false when it does not."""
     field = screen.named("Email address", seconds=90)
-    if not check(field is not None, "a fresh machine opens on the sign-in screen"):
+    if not check(field is not None, found):
         return False
     xtest.click_at(*screen.middle(field))
     xtest.type(email)
+    return True
+
+
+def sign_in(screen, xtest, email, password):
+    """Signs in by password from the first screen: the e-mail leads to the code screen, which
+    offers the password instead."""
+    if not type_email(screen, xtest, email):
+        return False
     xtest.key("Return")
     button = screen.named("Continue with password")
     if not check(button is not None, "the e-mail leads to the code screen with a way to the password"):
@@ -415,11 +422,8 @@ def sign_up(session):
     session.start_app()
     check(shown(xtest), "the window shows")
     screen = Screen()
-    field = screen.named("Email address", seconds=90)
-    if not check(field is not None, "a fresh machine opens on the sign-in screen"):
+    if not type_email(screen, xtest, "nell@example.com"):
         return
-    xtest.click_at(*screen.middle(field))
-    xtest.type("nell@example.com")
     xtest.key("Return")
     field = screen.named("Verification code")
     if not check(field is not None, "a new address is sent a code"):
@@ -541,11 +545,8 @@ def scripted_failures(session):
     session.start_app()
     check(shown(xtest), "the window shows")
     screen = Screen()
-    field = screen.named("Email address", seconds=90)
-    if not check(field is not None, "a fresh machine opens on the sign-in screen"):
+    if not type_email(screen, xtest, email):
         return
-    xtest.click_at(*screen.middle(field))
-    xtest.type(email)
 
     def refused(kind):
         xtest.key("Return")
@@ -565,11 +566,8 @@ def scripted_failures(session):
     check(status == 0, f"orlith ends on SIGTERM with status 0: {status}")
     shutil.rmtree(os.path.join(session.directory, "orlith"), ignore_errors=True)
     session.start_app()
-    field = screen.named("Email address", seconds=90)
-    if not check(field is not None, "without a service the sign-in screen still opens"):
+    if not type_email(screen, xtest, email, "without a service the sign-in screen still opens"):
         return
-    xtest.click_at(*screen.middle(field))
-    xtest.type(email)
     refused("no service")
 
 

@@ -11,15 +11,17 @@
 #include <gtest/gtest.h>
 
 #include "examples/tests/x11/xtest_driver.h"
-#include "examples/workspace_views/host.h"
+#include "examples/workspace_shell/tests/x11/journey.h"
+#include "examples/workspace_shell/workspace_window.h"
 #include "storage/tests/temp_folder.h"
 #include "ui/vael_target.h"
 #include "vorn/window/window.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 #include "workspace/account/tests/signed_in_fixture.h"
+#include "workspace/search/palette.h"
 #include "workspace/writing_view/writing_view.h"
 
-namespace workspace_views {
+namespace workspace_window {
 namespace {
 
 using namespace std::chrono_literals;
@@ -47,27 +49,11 @@ struct Seen {
 
 vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, standin::Service& service, Seen& seen)
 {
-    auto read = [&](auto f) {
-        return cx.update([&](vorn::App& app) { return f(app.read_entity(opened.workspace), app); });
-    };
+    testing::Driver driver(cx, opened, input);
+    auto read = [&](auto f) { return driver.read(f); };
     auto until = [&](std::function<bool()> f, std::chrono::milliseconds limit = 10s) { return wait_until(cx, std::move(f), limit, 40ms); };
     auto settle = [&]() -> vorn::Task<void> { co_await cx.background_executor().timer(300ms); };
-    // The companion target `id` (of `of`, when given) on screen.
-    auto target = [&](std::string_view id, std::optional<std::string_view> of = std::nullopt) {
-        return cx
-            .update([&](vorn::App& app) {
-                std::optional<vorn::Bounds<vorn::Pixels>> found;
-                (void)app.update_window_id<vorn::Window>(opened.window.window_id(), [&](vorn::Window& w, vorn::App& app) {
-                    for (auto const& drawn : ui::vael_target::VaelTargets::on_screen(w, app)) {
-                        if (drawn.id == id && (!of || (drawn.of && drawn.of->view() == *of))) {
-                            found = drawn.bounds;
-                        }
-                    }
-                });
-                return found;
-            })
-            .value_or(std::nullopt);
-    };
+    auto target = [&](std::string_view id, std::optional<std::string_view> of = std::nullopt) { return driver.target(id, of); };
     auto open_page = [&]() -> std::optional<std::string> {
         return read([](workspace::Workspace const& w, vorn::App& app) -> std::optional<std::string> {
                    auto view = w.open_view();
@@ -199,6 +185,7 @@ TEST_F(WorkspaceViewsX11, DISABLED_ASignedInWriterWalksTheHomeTheSidebarsAndTheS
         server,
         [&](vorn::App& app, XTestInput input) -> std::optional<examples::testing::Drive> {
             app.set_global(api::GlobalRuntime{*runtime});
+            app.set_global(workspace::search::ShowSearch{});
             auto opened = open(app, {{vorn::px(0), vorn::px(0)}, {vorn::px(1100), vorn::px(760)}}, connection,
                                workspace::local::LocalStore::open(*store));
             if (!opened) {
@@ -222,4 +209,4 @@ TEST_F(WorkspaceViewsX11, DISABLED_ASignedInWriterWalksTheHomeTheSidebarsAndTheS
 }
 
 }  // namespace
-}  // namespace workspace_views
+}  // namespace workspace_window
