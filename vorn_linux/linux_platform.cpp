@@ -147,7 +147,12 @@ LinuxPlatform::LinuxPlatform()
         cursors_ = std::make_unique<X11Cursors>(connection_, roots.data);
         xcb_flush(connection_);
         loop_.add(xcb_get_file_descriptor(connection_), [this] { handle_x_events(true); });
-        loop_.add_before_wait([this] { handle_x_events(false); });
+        loop_.add_before_wait([this] {
+            handle_x_events(false);
+            // Requests written during this turn by code that does not flush its own reach the
+            // server before the loop sleeps; they would otherwise wait for the next one that does.
+            xcb_flush(connection_);
+        });
         read_displays();
     }
     connect_clipboard();

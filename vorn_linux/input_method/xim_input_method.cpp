@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <xcb-imdkit/encoding.h>
 #include <xcb-imdkit/imclient.h>
@@ -109,6 +111,13 @@ struct XimConnection::Callbacks {
         }
     }
 
+    static void spot_answered(xcb_xim_t*, xcb_xic_t ic, void* user_data)
+    {
+        if (auto* context = connection(user_data).context_of(ic)) {
+            context->spot_unanswered_ = false;
+        }
+    }
+
     static void disconnected(xcb_xim_t*, void* user_data)
     {
         XimConnection& xim = connection(user_data);
@@ -117,6 +126,7 @@ struct XimConnection::Callbacks {
         xim.creating_.clear();
         for (auto& [window, context] : xim.contexts_) {
             context->ic_.reset();
+            context->return_held();
         }
     }
 };
@@ -161,7 +171,24 @@ XimConnection::~XimConnection()
     }
 }
 
-bool XimConnection::filter_event(xcb_generic_event_t* event) { return im_ && xcb_xim_filter_event(im_, event); }
+bool XimConnection::filter_event(xcb_generic_event_t* event)
+{
+    if (!im_ || !xcb_xim_filter_event(im_, event)) {
+        return false;
+    }
+    // Outside the library's own handling, where a request is sent at once rather than queued. A key
+    // handed back to its window may close a window, so each context is looked up afresh.
+    std::vector<std::uint32_t> windows;
+    for (auto const& [window, context] : contexts_) {
+        windows.push_back(window);
+    }
+    for (auto const window : windows) {
+        if (auto const found = contexts_.find(window); found != contexts_.end()) {
+            found->second->send_held();
+        }
+    }
+    return true;
+}
 
 void XimConnection::opened()
 {
@@ -189,6 +216,7 @@ void XimConnection::created(std::uint16_t ic)
     context.ic_ = ic;
     // A new context knows no spot yet.
     context.sent_spot_.reset();
+    context.spot_unanswered_ = false;
     if (context.focused_) {
         xcb_xim_set_ic_focus(im_, ic);
     }
@@ -242,8 +270,49 @@ bool XimInputContext::filter_key(xcb_key_press_event_t const& event)
     if (returning_ || !ic_ || !xim_.open_) {
         return false;
     }
+    if (spot_unanswered_ || !held_keys_.empty()) {
+        held_keys_.push_back(event);
+        return true;
+    }
+    return forward(event);
+}
+
+bool XimInputContext::forward(xcb_key_press_event_t const& event)
+{
     xcb_key_press_event_t copy = event;
     return xcb_xim_forward_event(xim_.im_, *ic_, &copy);
+}
+
+void XimInputContext::send_held()
+{
+    if (spot_unanswered_ || !ic_ || !xim_.open_) {
+        return;
+    }
+    while (!held_keys_.empty()) {
+        auto const event = held_keys_.front();
+        held_keys_.pop_front();
+        if (!forward(event)) {
+            // Not sent: the key is the window's after all.
+            returning_ = true;
+            key_returned_(event);
+            returning_ = false;
+        }
+    }
+    if (auto const spot = std::exchange(held_spot_, std::nullopt); spot && spot != sent_spot_) {
+        send_spot(*spot);
+    }
+}
+
+void XimInputContext::return_held()
+{
+    spot_unanswered_ = false;
+    held_spot_.reset();
+    auto keys = std::exchange(held_keys_, {});
+    returning_ = true;
+    for (auto const& event : keys) {
+        key_returned_(event);
+    }
+    returning_ = false;
 }
 
 void XimInputContext::focus_in()
@@ -273,13 +342,23 @@ void XimInputContext::update_position(float scale_factor)
     }
     auto const spot = candidate_spot(*caret, scale_factor);
     // Frames come far more often than the caret moves; the server hears only of moves.
+    if (spot_unanswered_) {
+        held_spot_ = spot;
+        return;
+    }
     if (spot == sent_spot_) {
         return;
     }
+    send_spot(spot);
+}
+
+void XimInputContext::send_spot(CandidateSpot spot)
+{
     sent_spot_ = spot;
     xcb_point_t point{spot.x, spot.y};
     xcb_xim_nested_list attributes = xcb_xim_create_nested_list(xim_.im_, XCB_XIM_XNSpotLocation, &point, nullptr);
-    xcb_xim_set_ic_values(xim_.im_, *ic_, nullptr, nullptr, XCB_XIM_XNPreeditAttributes, &attributes, nullptr);
+    spot_unanswered_ = xcb_xim_set_ic_values(xim_.im_, *ic_, &XimConnection::Callbacks::spot_answered, &xim_,
+                                             XCB_XIM_XNPreeditAttributes, &attributes, nullptr);
     std::free(attributes.data);
 }
 

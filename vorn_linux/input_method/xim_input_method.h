@@ -83,6 +83,12 @@ private:
     friend class XimConnection;
     friend struct XimConnection::Callbacks;
     void create();
+    bool forward(xcb_key_press_event_t const& event);
+    void send_spot(CandidateSpot spot);
+    // Once the server has answered a spot, the keys held meanwhile go to it, then the newest spot.
+    void send_held();
+    // Without a server, the held keys take the window's own key path.
+    void return_held();
 
     XimConnection& xim_;
     std::uint32_t window_;
@@ -93,6 +99,11 @@ private:
     bool focused_ = false;
     bool returning_ = false;
     std::optional<CandidateSpot> sent_spot_;
+    // The library sends nothing queued behind a spot until it is next called, so while the server
+    // has not answered a spot, keys and newer spots wait here instead.
+    bool spot_unanswered_ = false;
+    std::deque<xcb_key_press_event_t> held_keys_;
+    std::optional<CandidateSpot> held_spot_;
 };
 
 // The input method named by XMODIFIERS ("@im=NAME"), if any.

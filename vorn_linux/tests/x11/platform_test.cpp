@@ -130,6 +130,51 @@ vorn::Bounds<vorn::Pixels> rect(float x, float y, float w, float h)
     return {{vorn::Pixels(x), vorn::Pixels(y)}, {vorn::Pixels(w), vorn::Pixels(h)}};
 }
 
+TEST(LinuxPlatform, ARequestWrittenInATurnReachesTheServerBeforeTheLoopSleeps)
+{
+    PrivateXServer server;
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    auto platform = platform_on(server);
+    xcb_connection_t* c = platform->connection();
+    ASSERT_NE(c, nullptr);
+    xcb_window_t const root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto* atom = xcb_intern_atom_reply(server.connection(), xcb_intern_atom(server.connection(), 0, 9, "TEST_MARK"), nullptr);
+    ASSERT_NE(atom, nullptr);
+    xcb_atom_t const mark = atom->atom;
+    std::free(atom);
+
+    // Another client watches for the property that one turn of the loop writes without flushing.
+    std::atomic<bool> seen = false;
+    std::atomic<bool> stop = false;
+    std::thread watcher([&] {
+        while (!stop && !seen) {
+            auto* reply = xcb_get_property_reply(
+                server.connection(), xcb_get_property(server.connection(), 0, root, mark, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+            seen = reply && reply->value_len == 1;
+            std::free(reply);
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    auto dispatcher = platform->dispatcher();
+    quit_after(*platform, 5s);
+    std::thread quitter;
+    platform->run([&] {
+        std::uint32_t const value = 1;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, mark, XCB_ATOM_CARDINAL, 32, 1, &value);
+        // Nothing else wakes the loop until the watcher has had its answer, or the limit.
+        quitter = std::thread([&] {
+            for (int i = 0; i < 300 && !seen; ++i) {
+                std::this_thread::sleep_for(10ms);
+            }
+            dispatcher->dispatch_on_main_thread(vorn::Runnable::from_fn([&] { platform->quit(); }, dispatcher->now()));
+        });
+    });
+    quitter.join();
+    stop = true;
+    watcher.join();
+    EXPECT_TRUE(seen) << "the request waited in the connection's buffer while the loop slept";
+}
+
 TEST(LinuxPlatform, TwoMonitorsAreReadWithTheirBoundsAndWorkArea)
 {
     PrivateXServer server("3200x1200x24");

@@ -1,3 +1,4 @@
+#include <chrono>
 #include "vorn_linux/tests/x11/xim_server.h"
 
 #include <cstdlib>
@@ -104,6 +105,10 @@ void XimServer::serve()
     pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
     while (!stopping_ && !xcb_connection_has_error(connection_)) {
         ::poll(&fd, 1, 20);
+        if (paused_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
             xcb_im_filter_event(im_, event);
             std::free(event);

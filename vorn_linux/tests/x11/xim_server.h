@@ -49,6 +49,8 @@ public:
     std::vector<CandidateSpot> spots() const;
     // Every text committed, in order.
     std::vector<std::string> commits() const;
+    // While paused the server reads nothing, as a busy server answers late.
+    void set_paused(bool paused) { paused_ = paused; }
 
 private:
     static void callback(_xcb_im_t* im, _xcb_im_client_t* client, _xcb_im_input_context_t* ic,
@@ -74,6 +76,7 @@ private:
     std::string composing_;
     std::uint32_t drawn_length_ = 0;
 
+    std::atomic<bool> paused_ = false;
     mutable std::mutex mutex_;
     std::vector<CandidateSpot> spots_;
     std::vector<std::string> commits_;

@@ -207,7 +207,8 @@ struct Composed {
     std::vector<std::string> commits;
 };
 
-vorn::Task<void> compose(vorn::AsyncApp cx, Opened opened, XTestInput keys, vorn_linux::testing::XimServer const& ime, Composed& seen)
+vorn::Task<void> compose(vorn::AsyncApp cx, Opened opened, XTestInput keys, vorn_linux::testing::XimServer const& ime, Composed& seen,
+                         bool return_in_burst)
 {
     auto editor = [&](auto f) { return cx.update([&](vorn::App& app) { return f(opened.editor.read(app)); }); };
     auto settle = [&]() -> vorn::Task<void> { co_await cx.background_executor().timer(250ms); };
@@ -232,15 +233,17 @@ vorn::Task<void> compose(vorn::AsyncApp cx, Opened opened, XTestInput keys, vorn
     std::size_t const before = entries();
 
     // The server reads "kana" as か, then な: each reading replaces the marked text on the page.
+    // Typed in one burst, as a writer types: each key reaches the server before the last one's
+    // reading is back.
     for (char key : {'k', 'a', 'n', 'a'}) {
         keys.tap(keys.keycode_of(std::uint32_t(key)));
-        co_await cx.background_executor().timer(60ms);
     }
-    // Long limits: a sanitised build on a loaded machine can take seconds for the keys' round trips.
-    (void)co_await examples::testing::wait_until(cx, [&] { return last_text() == "かな"; }, 10s);
-    seen.while_composing = last_text();
-    seen.marked = editor([](editor::Editor const& e) { return e.marked_range.has_value(); }).value_or(false);
-    co_await settle();
+    if (!return_in_burst) {
+        // Long limits: a sanitised build on a loaded machine can take seconds for the keys' round trips.
+        (void)co_await examples::testing::wait_until(cx, [&] { return last_text() == "かな"; }, 10s);
+        seen.while_composing = last_text();
+        seen.marked = editor([](editor::Editor const& e) { return e.marked_range.has_value(); }).value_or(false);
+    }
     keys.tap(return_keycode);
     (void)co_await examples::testing::wait_until(
         cx,
@@ -266,14 +269,22 @@ vorn::Task<void> compose(vorn::AsyncApp cx, Opened opened, XTestInput keys, vorn
     seen.after_undo = last_text();
 }
 
-TEST(EditorPage, ComposedTextIsMarkedThenTypedOnceAndUndoneAsOneStep)
+// Types "kana" through the test's input method server and commits it with Return; with
+// `return_in_burst` the Return follows the reading's keys at once, before any reading is back.
+std::optional<Composed> composition(bool return_in_burst)
 {
     vorn_linux::testing::PrivateXServer server("1000x760x24");
-    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    if (server.connection() == nullptr) {
+        ADD_FAILURE() << "Xvfb did not start";
+        return std::nullopt;
+    }
     ui::register_actions();
     editor::register_actions();
     vorn_linux::testing::XimServer ime(server.display(), {{"k", "k"}, {"ka", "か"}, {"kan", "かn"}, {"kana", "かな"}});
-    ASSERT_TRUE(ime.open()) << "the test's input method server did not start";
+    if (!ime.open()) {
+        ADD_FAILURE() << "the test's input method server did not start";
+        return std::nullopt;
+    }
     // The platform looks for its input method once, when it starts.
     ::setenv("XMODIFIERS", vorn_linux::testing::XimServer::modifiers, 1);
     Composed seen;
@@ -284,19 +295,41 @@ TEST(EditorPage, ComposedTextIsMarkedThenTypedOnceAndUndoneAsOneStep)
             ADD_FAILURE() << opened.error().chain_text();
             return std::nullopt;
         }
-        return [&seen, &ime, opened = *opened, keys](vorn::AsyncApp cx) { return compose(std::move(cx), opened, keys, ime, seen); };
+        return [&seen, &ime, opened = *opened, keys, return_in_burst](vorn::AsyncApp cx) {
+            return compose(std::move(cx), opened, keys, ime, seen, return_in_burst);
+        };
     });
     ::unsetenv("XMODIFIERS");
-    ASSERT_TRUE(driven);
-    ASSERT_TRUE(seen.drawn) << "the page was never drawn";
+    if (!driven || !seen.drawn) {
+        ADD_FAILURE() << "the page was never drawn";
+        return std::nullopt;
+    }
+    return seen;
+}
 
-    EXPECT_EQ(seen.while_composing, "かな");
-    EXPECT_TRUE(seen.marked) << "the composing text is marked on the page";
+void expect_typed_once_and_undone_as_one_step(Composed const& seen)
+{
     EXPECT_EQ(seen.committed, "かな") << "the commit replaced the marked text, typed once";
     EXPECT_EQ(seen.commits, (std::vector<std::string>{"かな"}));
     EXPECT_EQ(seen.entries_added, 1u);
     EXPECT_TRUE(seen.typing_entry);
     EXPECT_EQ(seen.after_undo, "") << "one undo takes the whole composition away";
+}
+
+TEST(EditorPage, ComposedTextIsMarkedThenTypedOnceAndUndoneAsOneStep)
+{
+    auto const seen = composition(false);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->while_composing, "かな");
+    EXPECT_TRUE(seen->marked) << "the composing text is marked on the page";
+    expect_typed_once_and_undone_as_one_step(*seen);
+}
+
+TEST(EditorPage, AReadingAndItsReturnTypedInOneBurstAreCommittedOnce)
+{
+    auto const seen = composition(true);
+    ASSERT_TRUE(seen);
+    expect_typed_once_and_undone_as_one_step(*seen);
 }
 
 }  // namespace

@@ -164,6 +164,31 @@ TEST_F(XimCandidateSpotTest, KeysTypedInOneBurstWhileTheCaretMovesAreEachHeardOn
     }
 }
 
+TEST_F(XimCandidateSpotTest, AReturnTypedWhileTheServerHasNotAnsweredASpotCommitsWithoutAnotherKey)
+{
+    // The last reading's frame moved the caret; the writer's Return comes before the server has
+    // answered that spot, and then the window is quiet: nothing else reaches the library.
+    constexpr std::uint8_t g = 42, k = 45, s = 39;
+    for (std::uint8_t key : {g, k, s}) {
+        xcb_test_fake_input(c, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    ASSERT_TRUE(pump_until([&] { return !text.script->calls.empty() && text.script->calls.back().starts_with("mark 한"); }))
+        << ::testing::PrintToString(text.script->calls);
+    server_side->set_paused(true);
+    text.script->selected = vorn::Utf16Selection{{1, 1}, false};
+    context->update_position(2.0f);
+    xcb_test_fake_input(c, XCB_KEY_PRESS, keys::enter, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_KEY_RELEASE, keys::enter, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    pump_for(std::chrono::milliseconds(200));
+    server_side->set_paused(false);
+
+    ASSERT_TRUE(pump_until([&] { return server_side->commits().size() == 1; })) << "the Return never reached the server";
+    ASSERT_TRUE(pump_until([&] { return text.script->calls.back() == "insert 한 at none"; }))
+        << ::testing::PrintToString(text.script->calls);
+    EXPECT_TRUE(returned.empty()) << "the Return was the server's, not the window's";
+}
+
 // A platform started with the input method named: its window moves the candidate window when the
 // framework says the caret may have moved.
 class WindowCandidateSpotTest : public WindowTest {
