@@ -156,6 +156,8 @@ public:
     bool transfer_notice_shown(vorn::App& app) const;
     // Tells the open page whether its options popup is open, so its button shows pressed.
     void show_options_open(bool open, vorn::Context<Workspace>& cx);
+    // The page options below the open page's options button (page_options_open.cpp).
+    void open_page_options(vorn::Bounds<vorn::Pixels> button, vorn::Window& window, vorn::Context<Workspace>& cx);
 
     // ---- the sidebars, drawn by the frame ----
     vorn::AnyElement render_project_nav(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx);
