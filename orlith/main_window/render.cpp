@@ -11,6 +11,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/window/prompt_buttons.h"
 #include "vorn/platform/platform_window.h"
+#include "workspace/writing_view/header.h"
 
 // The main window's frame: its own two screens, or the view of the screen, which draws itself.
 namespace orlith::main_window {
@@ -44,6 +45,11 @@ vorn::AnyElement MainWindow::controls(vorn::Window& window, vorn::Context<MainWi
 {
     WindowControls controls;
     controls.layout = cx->platform().button_layout().value_or(vorn::default_window_button_layout());
+    // The screens' top bands keep their right ends clear of the buttons drawn over them.
+    workspace::writing_view::header::WindowButtonsReach const reach{end_reach(controls.layout)};
+    if (auto const* kept = cx->try_global<workspace::writing_view::header::WindowButtonsReach>(); kept == nullptr || !(*kept == reach)) {
+        cx->set_global(reach);
+    }
     controls.menu_open = menu_slot_.open.has_value();
     if (auto* platform_window = window.platform_window()) {
         controls.maximized = platform_window->window_bounds().kind == vorn::WindowBounds::Kind::Maximized;

@@ -1,5 +1,7 @@
 #include "orlith/main_window/window_controls.h"
 
+#include <algorithm>
+
 #include "orlith/commands/commands.h"
 #include "ui/chrome_button.h"
 #include "vorn/elements/div.h"
@@ -11,6 +13,8 @@ namespace orlith::main_window {
 namespace {
 
 constexpr float gap = 0.375f;
+// A small chrome button's side, in rems.
+constexpr float button_side = 1.75f;
 
 template <typename F>
 ui::press::ClickHandler on_platform_window(F f)
@@ -63,6 +67,15 @@ vorn::Div row(char const* id, char const* label)
 }  // namespace
 
 float controls_top(float rem) { return (2.5f * rem - 1.75f * rem) / 2.0f + 4.0f; }
+
+float end_reach(vorn::WindowButtonLayout const& layout)
+{
+    auto const shown = std::ranges::count_if(layout.right, [](vorn::WindowButton b) { return b != vorn::WindowButton::Menu; });
+    if (shown == 0) {
+        return 0;
+    }
+    return end_inset + float(shown) * button_side + float(shown - 1) * gap;
+}
 
 vorn::AnyElement WindowControls::render(vorn::Window& window, vorn::App& app) &&
 {

@@ -32,5 +32,8 @@ inline constexpr float start_inset = 2.25f;
 inline constexpr float end_inset = 0.75f;
 // The top of both rows in pixels, in line with the workspace's title bar controls.
 float controls_top(float rem);
+// How far in from the window's right edge the right end's buttons reach, in rems; 0 when the
+// layout puts none there.
+float end_reach(vorn::WindowButtonLayout const& layout);
 
 }  // namespace orlith::main_window

@@ -12,6 +12,7 @@
 #include "ui/init.h"
 #include "util/log_capture.h"
 #include "workspace/search/palette.h"
+#include "workspace/writing_view/header.h"
 #include "orlith/main_window/main_window.h"
 #include "orlith/tests/temporary_folder.h"
 #include "testing/service/account_area.h"
@@ -631,6 +632,38 @@ TEST_F(MainWindowChromeTest, ADesktopThatPutsCloseAtTheLeftGetsItThere)
     EXPECT_EQ(platform->zooms, 1) << "maximise after the menu button and close";
     click(button(true, 1));
     EXPECT_EQ(cx->update([](vorn::App& app) { return app.windows().size(); }), 0u);
+}
+
+TEST_F(MainWindowChromeTest, TheScreensLearnHowFarTheRightEndsButtonsReach)
+{
+    auto reach = [&](char const* layout) {
+        cx->platform().set_button_layout(vorn::parse_window_button_layout(layout));
+        draw();
+        return cx->update([](vorn::App& app) { return app.global<workspace::writing_view::header::WindowButtonsReach>().rems; });
+    };
+    // The buttons at the right end, the gaps between them and the end's inset, in rems.
+    struct Case {
+        char const* layout;
+        float rems;
+    };
+    Case const cases[] = {
+        {"appmenu:minimize,maximize,close", 0.75f + 3 * 1.75f + 2 * 0.375f},
+        {":close", 0.75f + 1.75f},
+        {"close,maximize:", 0.0f},
+        {"close:appmenu", 0.0f},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.layout);
+        EXPECT_FLOAT_EQ(reach(c.layout), c.rems);
+    }
+
+    // The reach is where the buttons are drawn: the leftmost right-end button starts there.
+    float const edge = width - reach(":maximize,close") * 16.0f;
+    float const y = button(false, 0).y.value;
+    click({vorn::px(edge - 2), vorn::px(y)});
+    EXPECT_EQ(platform->zooms, 0) << "nothing left of the reach";
+    click({vorn::px(edge + 2), vorn::px(y)});
+    EXPECT_EQ(platform->zooms, 1) << "maximise just inside it";
 }
 
 }  // namespace

@@ -221,6 +221,8 @@ public:
             }
             credentials.push_back(*token);
             if (deny) {
+                // A refused socket is no longer in the room, even one that had joined it before.
+                socket.rooms.erase(*room);
                 send(socket, auth_message(*room, 1, *deny));
                 return;
             }
@@ -503,9 +505,16 @@ void CollabRoomArea::new_epoch(std::string const& key, std::uint64_t epoch, bool
 void CollabRoomArea::close_room(std::string const& key, std::string const& reason)
 {
     std::lock_guard lock(rooms_->mutex);
+    std::vector<std::pair<CollabRooms::Socket*, std::string>> closed;
     rooms_->for_each_room(key, [&](CollabRooms::Socket& socket, std::string const& name) {
         rooms_->send(socket, close_message(name, reason));
+        closed.emplace_back(&socket, name);
     });
+    // A closed room hears nothing more from its sockets, nor they from it, until they join again:
+    // a change already on its way in is not forwarded after the close.
+    for (auto const& [socket, name] : closed) {
+        socket->rooms.erase(name);
+    }
 }
 
 void CollabRoomArea::ping()

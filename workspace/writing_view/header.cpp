@@ -69,6 +69,12 @@ float closed_inset(float rem)
     return (1.0f + 4.0f + 1.25f + 0.25f + 3 * chrome_button + 2 * chrome_gap) * rem - 3.0f;
 }
 
+float end_inset(float rem, WindowButtonsReach const* reach)
+{
+    constexpr float own = 0.375f;
+    return (reach != nullptr && reach->rems > 0 ? reach->rems + own : own) * rem;
+}
+
 namespace {
 
 vorn::AnyElement buttons_row(Buttons buttons)
@@ -160,6 +166,7 @@ vorn::Div band(Shown shown, vorn::App& app)
                     .child(buttons_row(std::move(*shown.buttons)));
     }
     auto const left = shown.left_padding ? vorn::DefiniteLength(vorn::px(*shown.left_padding)) : vorn::DefiniteLength(vorn::rems(1.0f));
+    auto const end = shown.right_padding ? vorn::DefiniteLength(vorn::px(*shown.right_padding)) : vorn::DefiniteLength(vorn::rems(0.375f));
 
     return ui::type_style(vorn::div()
                               .flex()
@@ -168,7 +175,7 @@ vorn::Div band(Shown shown, vorn::App& app)
                               .items_center()
                               .h(vorn::rems(2.5f))
                               .pl(left)
-                              .pr(vorn::rems(0.375f))
+                              .pr(end)
                               .gap(vorn::rems(1.0f))
                               .border_b(vorn::px(1))
                               .border_color(palette.border_subtle),

@@ -63,11 +63,25 @@ struct Shown {
     std::optional<Buttons> buttons;
     // In pixels; none is 1 rem, the inset with the sidebar open.
     std::optional<float> left_padding;
+    // In pixels; none is the band's own 0.375 rem.
+    std::optional<float> right_padding;
 };
 
 // The band above the page: the breadcrumb (project, then page), the save status, the word count
 // and, after a divider, the buttons.
 vorn::Div band(Shown shown, vorn::App& app);
+
+// How far in from the window's right edge the window's own buttons reach, in rems, where the
+// application draws them over the top band of its screens (a title bar of its own); none where the
+// desktop draws the window's frame. The band's end keeps clear of them.
+struct WindowButtonsReach {
+    float rems = 0;
+
+    bool operator==(WindowButtonsReach const&) const = default;
+};
+
+// The right inset of the band: its own, or clear of the window's buttons with the same air.
+float end_inset(float rem, WindowButtonsReach const* reach);
 
 // The left inset of the band with the sidebar closed, clear of the window's own buttons drawn
 // over the page's corner: 12.5 rem less 3 px.

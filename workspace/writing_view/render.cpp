@@ -91,6 +91,7 @@ vorn::Div WritingView::header(vorn::Window& window, vorn::Context<WritingView>& 
     float const t = ui::motion::transition::toggled("page-header-inset", framing_ == Framing::SidebarOpen, header_inset, window, cx);
     float const closed = header::closed_inset(rem);
     shown.left_padding = closed + t * (rem - closed);
+    shown.right_padding = header::end_inset(rem, cx->try_global<header::WindowButtonsReach>());
     return header::band(std::move(shown), cx);
 }
 

@@ -16,11 +16,8 @@
 #include "theme/theme.h"
 #include "ui/icon/assets.h"
 #include "ui/init.h"
-#include "vorn/application/test_app_context.h"
-#include "vorn/application/test_platform_window.h"
 #include "vorn/window/window.h"
-#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
-#include "vorn_linux/text/tests/text_fixture.h"
+#include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
 
 namespace onboarding {
 namespace {
@@ -83,46 +80,32 @@ protected:
                                           std::function<bool(V const&)> const& ready,
                                           std::function<void(V&, vorn::Window&, vorn::Context<V>&)> const& arrange, bool dark)
     {
-        auto text = vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf");
-        vorn::TestAppContext cx(text);
-        auto platform = std::make_shared<vorn::TestPlatformWindow>();
-        platform->size = {px(width), px(height)};
-        vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-            app.set_asset_source(std::make_shared<ui::icon::Assets>());
-            app.reduced_motion = true;
-            app.set_global(api::GlobalRuntime{*runtime});
-            ui::init(app);
-            theme::Theme theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())};
-            theme.is_dark = dark;
-            app.set_global(std::move(theme));
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
-        });
-        auto in_window = [&](auto f) { cx.update([&](vorn::App& app) { (void)app.update_window_id<vorn::Window>(handle.window_id(), f); }); };
+        vorn_linux::testing::Sheet sheet(*renderer_, {px(width), px(height)}, "../vorn_linux/text/tests/fonts/fonts.conf",
+                                         [&](vorn::App& app) {
+                                             app.set_asset_source(std::make_shared<ui::icon::Assets>());
+                                             app.reduced_motion = true;
+                                             app.set_global(api::GlobalRuntime{*runtime});
+                                             ui::init(app);
+                                             theme::Theme theme{theme::Palette::light(), theme::Palette::dark(),
+                                                                theme::Faces::resolve(app.text_system()->all_font_names())};
+                                             theme.is_dark = dark;
+                                             app.set_global(std::move(theme));
+                                         });
         std::optional<vorn::Entity<V>> view;
-        in_window([&](vorn::Window& window, vorn::App& app) {
-            window.set_sprite_atlas(renderer_->sprite_atlas());
+        sheet.with_window([&](vorn::Window& window, vorn::App& app) {
             view = app.new_entity<V>([&](vorn::Context<V>& vcx) { return make(window, vcx); });
-            window.set_root(vorn::AnyView(*view));
         });
-        cx.run_until([&] { return cx.read_entity(*view, [&](V const& v, vorn::App&) { return ready(v); }); });
-        in_window([&](vorn::Window& window, vorn::App& app) {
+        sheet.show(vorn::AnyView(*view));
+        sheet.cx.run_until([&] { return sheet.cx.read_entity(*view, [&](V const& v, vorn::App&) { return ready(v); }); });
+        sheet.with_window([&](vorn::Window& window, vorn::App& app) {
             app.update_entity(*view, [&](V& v, vorn::Context<V>& vcx) { arrange(v, window, vcx); });
         });
         for (int i = 0; i < 3; ++i) {
-            cx.run_until_parked();
-            in_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+            sheet.cx.run_until_parked();
+            sheet.present();
         }
-        vorn_linux::testing::Rendered image;
-        in_window([&](vorn::Window& window, vorn::App&) {
-            vorn::Scene scene = window.rendered_scene();
-            image = render(scene, int(width), int(height));
-        });
+        auto image = sheet.render(*this);
         view.reset();
-        platform.reset();
-        cx.release_app();
-        cx.run_until_parked();
         return image;
     }
 

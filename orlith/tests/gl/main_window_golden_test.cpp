@@ -18,12 +18,9 @@
 #include "ui/context_menu.h"
 #include "ui/icon/assets.h"
 #include "ui/init.h"
-#include "vorn/application/test_app_context.h"
-#include "vorn/application/test_platform_window.h"
 #include "vorn/credentials/credentials.h"
 #include "vorn/window/window.h"
-#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
-#include "vorn_linux/text/tests/text_fixture.h"
+#include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
 
 namespace orlith::main_window {
 namespace {
@@ -80,48 +77,33 @@ protected:
     vorn_linux::testing::Rendered shot(std::function<util::Result<Services>()> const& made, Ready const& ready,
                                        Arrange const& arrange, bool dark)
     {
-        auto text = vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf");
-        vorn::TestAppContext cx(text);
-        auto platform = std::make_shared<vorn::TestPlatformWindow>();
-        platform->size = {px(width), px(height)};
-        vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-            app.set_asset_source(std::make_shared<ui::icon::Assets>());
-            app.reduced_motion = true;
-            app.set_global(api::GlobalRuntime{*runtime});
-            ui::init(app);
-            commands::init(app);
-            zoom::init(app, workspace::local::LocalStore::closed(util::SharedString("none")), 5);
-            theme::init(dark ? theme::ThemePreference::Dark : theme::ThemePreference::Light, app);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
-        });
-        auto in_window = [&](auto f) { cx.update([&](vorn::App& app) { (void)app.update_window_id<vorn::Window>(handle.window_id(), f); }); };
+        vorn_linux::testing::Sheet sheet(*renderer_, {px(width), px(height)}, "../vorn_linux/text/tests/fonts/fonts.conf",
+                                         [&](vorn::App& app) {
+                                             app.set_asset_source(std::make_shared<ui::icon::Assets>());
+                                             app.reduced_motion = true;
+                                             app.set_global(api::GlobalRuntime{*runtime});
+                                             ui::init(app);
+                                             commands::init(app);
+                                             zoom::init(app, workspace::local::LocalStore::closed(util::SharedString("none")), 5);
+                                             theme::init(dark ? theme::ThemePreference::Dark : theme::ThemePreference::Light, app);
+                                         });
         std::optional<vorn::Entity<MainWindow>> main;
-        in_window([&](vorn::Window& window, vorn::App& app) {
-            window.set_sprite_atlas(renderer_->sprite_atlas());
+        sheet.with_window([&](vorn::Window& window, vorn::App& app) {
             main = app.new_entity<MainWindow>([&](vorn::Context<MainWindow>& c) { return MainWindow(made(), window, c); });
             auto strip = app.new_entity<ui::title_bar::TitleBarStrip>([](auto&) { return ui::title_bar::TitleBarStrip{}; });
             app.update_entity(*main, [&](MainWindow& m, vorn::Context<MainWindow>&) { m.set_title_bar(std::move(strip)); });
-            window.set_root(vorn::AnyView(*main));
         });
-        EXPECT_TRUE(cx.run_until([&] { return cx.read_entity(*main, [&](MainWindow const& m, vorn::App&) { return ready(m); }); }));
-        in_window([&](vorn::Window& window, vorn::App& app) {
+        sheet.show(vorn::AnyView(*main));
+        EXPECT_TRUE(sheet.cx.run_until([&] { return sheet.cx.read_entity(*main, [&](MainWindow const& m, vorn::App&) { return ready(m); }); }));
+        sheet.with_window([&](vorn::Window& window, vorn::App& app) {
             app.update_entity(*main, [&](MainWindow& m, vorn::Context<MainWindow>& c) { arrange(m, window, c); });
         });
         for (int i = 0; i < 3; ++i) {
-            cx.run_until_parked();
-            in_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+            sheet.cx.run_until_parked();
+            sheet.present();
         }
-        vorn_linux::testing::Rendered image;
-        in_window([&](vorn::Window& window, vorn::App&) {
-            vorn::Scene scene = window.rendered_scene();
-            image = render(scene, int(width), int(height));
-        });
+        auto image = sheet.render(*this);
         main.reset();
-        platform.reset();
-        cx.release_app();
-        cx.run_until_parked();
         return image;
     }
 

@@ -23,7 +23,7 @@ questions and reaches the workspace.
 CASE "menus_and_place": the title bar's menu button opens the application menus and a chosen item
 runs its command; the window is moved, and a restart resumes into the workspace at the moved place.
 
-CASE "scripted_failures": the e-mail look-up fails with a 503, a dropped connection, a body that is
+CASE "scripted_failures": sending the e-mail's code fails with a 503, a dropped connection, a body that is
 not JSON, and with no service at all; each time the sign-in screen says so and stays.
 """
 
@@ -45,11 +45,19 @@ from desktop import Xtest, ends_with_test, start_x_server, write_session_bus_con
 
 failures = []
 
+# The window being read, so that a failed check can say what the window showed.
+screens_read = []
+
 
 def check(condition, what):
     if not condition:
         failures.append(what)
         print(f"FAIL: {what}", flush=True)
+        for screen in screens_read:
+            try:
+                print("  the window read: " + repr([(n.getRoleName(), n.name) for n in screen.nodes() if n.name]))
+            except Exception:
+                pass
     return condition
 
 
@@ -116,9 +124,11 @@ class Session:
                     "XDG_CONFIG_HOME": os.path.join(self.directory, "config"),
                     "XDG_CACHE_HOME": os.path.join(self.directory, "cache"),
                     "GSETTINGS_BACKEND": "memory", "NO_AT_BRIDGE": "1", "ORLITH_LOG": "info",
+                    # The birthday is asked month first, as in the United States.
+                    "LANG": "en_US.UTF-8",
                     # Nothing may write into the test's folder once it has been removed.
                     "MESA_SHADER_CACHE_DISABLE": "true"})
-        for name in ["AT_SPI_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS"] + [k for k in env if k.startswith("ORLITH_")
+        for name in ["AT_SPI_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS", "LANGUAGE", "LC_ALL", "LC_TIME"] + [k for k in env if k.startswith("ORLITH_")
                                                                          and k != "ORLITH_LOG"]:
             env.pop(name, None)
         self.bus_address, self.bus = start_session_bus(runtime, env)
@@ -221,6 +231,7 @@ class Screen:
         for kind in ["object:children-changed", "object:state-changed:focused", "object:text-changed:insert",
                      "object:property-change:accessible-name"]:
             pyatspi.Registry.registerEventListener(lambda event: None, kind)
+        screens_read.append(self)
 
     def pump(self, until, seconds):
         deadline = time.monotonic() + seconds
@@ -431,6 +442,7 @@ def sign_up(session):
     xtest.click_at(*screen.middle(field))
     # The stand-in sends every address the same code.
     xtest.type("123456")
+    xtest.key("Return")
     answered = []
     for name, text in [("What’s your name?", "Nell"), ("When is your birthday?", "04171990")]:
         field = screen.named(name, seconds=60)
@@ -538,9 +550,10 @@ def menus_and_place(session):
 
 
 def scripted_failures(session):
-    lookup = "POST /api/v1/auth/email-lookup"
-    email, _ = session.start_standin("--fail", f"{lookup} 503", "--fail", f"{lookup} drop", "--fail",
-                                     f"{lookup} garbage")
+    # The entry screen's first request sends the code; the look-up only follows when mail cannot
+    # be delivered, and its own failures are passed over by design.
+    send = "POST /api/v1/auth/email-code/send"
+    email, _ = session.start_standin("--fail", f"{send} 503", "--fail", f"{send} drop", "--fail", f"{send} garbage")
     xtest = Xtest(session.display)
     session.start_app()
     check(shown(xtest), "the window shows")
@@ -548,15 +561,19 @@ def scripted_failures(session):
     if not type_email(screen, xtest, email):
         return
 
-    def refused(kind):
+    def refused(kind, sentence):
         xtest.key("Return")
-        alert = screen.find(lambda n: n.getRoleName() == "alert" and n.name, 30)
-        check(alert is not None, f"a look-up that fails with {kind} shows a refusal line")
+        alert = screen.find(lambda n: n.getRoleName() == "alert" and n.name == sentence, 30)
+        check(alert is not None, f"a code request that fails with {kind} says {sentence!r}")
         check(screen.named("Continue with password", seconds=1) is None, f"after {kind} the screen stays on the e-mail")
         time.sleep(0.5)
 
-    for kind in ["a 503", "a dropped connection", "a body that is not JSON"]:
-        refused(kind)
+    # Each sentence differs from the one before it, so each is the reply to its own request.
+    unreachable = "Unable to connect. Please check your internet connection and try again."
+    for kind, sentence in [("a 503", "Authentication service temporarily unavailable. Please try again."),
+                           ("a dropped connection", unreachable),
+                           ("a body that is not JSON", "Something went wrong. Please try again.")]:
+        refused(kind, sentence)
     xtest.key("Return")
     check(screen.named("Continue with password", seconds=30) is not None, "once the service answers, sign-in goes on")
 
@@ -568,7 +585,7 @@ def scripted_failures(session):
     session.start_app()
     if not type_email(screen, xtest, email, "without a service the sign-in screen still opens"):
         return
-    refused("no service")
+    refused("no service", unreachable)
 
 
 def type_at_end(screen, xtest, manuscript, sentence):

@@ -187,9 +187,7 @@ TEST_F(LivePage, TheWriterWhoChangedNothingSeesTheRoomAndFollowsOthersChanges)
     EXPECT_EQ(shown_lines().back(), "five");
 }
 
-// Disabled: against the stand-in the room still opened with authentications refused; the cause is
-// not found yet.
-TEST_F(LivePage, DISABLED_RefusalsInARowWaitLongerAndASaveStatusStartsTheSeriesOver)
+TEST_F(LivePage, RefusalsInARowWaitLongerAndASaveStatusStartsTheSeriesOver)
 {
     seed_room({"one"});
     rooms().deny("room-closed");

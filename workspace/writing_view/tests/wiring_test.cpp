@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "workspace/writing_view/header.h"
 #include "workspace/writing_view/tests/view_fixture.h"
 
 namespace workspace::writing_view {
@@ -156,6 +157,30 @@ TEST_F(Wiring, TheHeaderButtonsTellTheWorkspaceAndShowWhatIsBeside)
     ASSERT_TRUE(find(drawn, "editor.outline.open"));
     EXPECT_FALSE(find(drawn, "editor.outline.open")->label) << "no label while the outline is shown";
     EXPECT_EQ(find(drawn, "editor.options")->on, true);
+}
+
+TEST_F(Wiring, TheHeaderButtonsStayClearOfTheWindowsOwnButtons)
+{
+    auto options_right = [&] {
+        draw();
+        return in_window([](vorn::Window& w, vorn::App& app) {
+            auto const drawn = ui::vael_target::VaelTargets::on_screen(w, app);
+            auto const at = std::ranges::find(drawn, std::string_view("editor.options"), &ui::vael_target::Drawn::id);
+            return at == drawn.end() ? -1.0f : at->bounds.right().value;
+        });
+    };
+    float const width = 800;
+    float const rem = 16;
+    float const own = options_right();
+    EXPECT_GE(own, width - 1.0f * rem) << "without window buttons the band's end is its own";
+    EXPECT_LE(own, width);
+
+    // Three buttons of the window's own at the right: the band's buttons move clear of them.
+    float const reach = 6.75f;
+    cx->update([&](vorn::App& app) { app.set_global(header::WindowButtonsReach{reach}); });
+    float const clear = options_right();
+    EXPECT_LE(clear, width - reach * rem) << "the options button ends before the window's buttons begin";
+    EXPECT_GE(clear, width - (reach + 1.0f) * rem) << "and no further off than the band's own air";
 }
 
 }  // namespace

@@ -10,11 +10,8 @@
 #include "theme/theme.h"
 #include "ui/icon/assets.h"
 #include "ui/init.h"
-#include "vorn/application/test_app_context.h"
-#include "vorn/application/test_platform_window.h"
 #include "vorn/window/window.h"
-#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
-#include "vorn_linux/text/tests/text_fixture.h"
+#include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
 #include "workspace/home/home.h"
 
 namespace workspace::home {
@@ -97,42 +94,25 @@ protected:
 
     vorn_linux::testing::Rendered shot(Shot shot, bool dark)
     {
-        auto text = vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf");
-        vorn::TestAppContext cx(text);
-        auto platform = std::make_shared<vorn::TestPlatformWindow>();
-        platform->size = {px(width), px(height)};
-        vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-            app.set_asset_source(std::make_shared<ui::icon::Assets>());
-            app.reduced_motion = true;
-            ui::init(app);
-            theme::Theme theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())};
-            theme.is_dark = dark;
-            app.set_global(std::move(theme));
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
-        });
-        auto view = cx.new_entity<Sheet>([&](vorn::Context<Sheet>&) { return Sheet{shot}; });
-        auto in_window = [&](auto f) { cx.update([&](vorn::App& app) { (void)app.update_window_id<vorn::Window>(handle.window_id(), f); }); };
-        in_window([&](vorn::Window& window, vorn::App&) {
-            window.set_sprite_atlas(renderer_->sprite_atlas());
-            window.set_root(vorn::AnyView(view));
-        });
+        vorn_linux::testing::Sheet sheet(*renderer_, {px(width), px(height)}, "../vorn_linux/text/tests/fonts/fonts.conf",
+                                         [&](vorn::App& app) {
+                                             app.set_asset_source(std::make_shared<ui::icon::Assets>());
+                                             app.reduced_motion = true;
+                                             ui::init(app);
+                                             theme::Theme theme{theme::Palette::light(), theme::Palette::dark(),
+                                                                theme::Faces::resolve(app.text_system()->all_font_names())};
+                                             theme.is_dark = dark;
+                                             app.set_global(std::move(theme));
+                                         });
+        auto view = sheet.cx.new_entity<Sheet>([&](vorn::Context<Sheet>&) { return Sheet{shot}; });
+        sheet.show(vorn::AnyView(view));
         // The first frames place the grids and load the artworks.
         for (int i = 0; i < 4; ++i) {
-            cx.run_until_parked();
-            cx.update_entity(view, [](Sheet&, vorn::Context<Sheet>& c) { c.notify(); });
-            in_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+            sheet.cx.run_until_parked();
+            sheet.cx.update_entity(view, [](Sheet&, vorn::Context<Sheet>& c) { c.notify(); });
+            sheet.present();
         }
-        vorn_linux::testing::Rendered image;
-        in_window([&](vorn::Window& window, vorn::App&) {
-            vorn::Scene scene = window.rendered_scene();
-            image = render(scene, int(width), int(height));
-        });
-        platform.reset();
-        cx.release_app();
-        cx.run_until_parked();
-        return image;
+        return sheet.render(*this);
     }
 };
 
