@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/editing_trace.h"
+#include "bench/trace_replay.h"
 #include "document/document.h"
 #include "editor/blocks.h"
 #include "editor/layout_cache.h"
@@ -298,32 +299,14 @@ namespace {
 
 // ---- the writer's editing on the page ---------------------------------------------------------
 
-// The trace typed into the page's middle: its first step (a paste of the draft's start) is the
-// paragraph the page opens with, and every later keystroke goes in through the input method as the
-// platform sends it. A typed line feed is a hard break, one position like the character it stands
-// for, so the trace's offsets stay the paragraph's; the writer's lines stay lines, as they would
-// in the editor, rather than one line of the whole post.
-// Each iteration is one step of the trace (nearly always one character) to the next frame ready.
+// The trace replayed into the page's middle (bench/trace_replay.h). Each iteration is one step of
+// the trace (nearly always one character) to the next frame ready.
 void trace_typed_to_frame(benchmark::State& state)
 {
-    auto const& steps = trace()["txns"];
-    std::string const seed = steps[0]["patches"][0][2].get<std::string>();
-    std::vector<Node> seed_lines;
-    for (std::size_t start = 0;;) {
-        std::size_t const feed = seed.find('\n', start);
-        std::string const line = seed.substr(start, feed == std::string::npos ? std::string::npos : feed - start);
-        if (!line.empty()) {
-            seed_lines.push_back(Node::text_node(line));
-        }
-        if (feed == std::string::npos) {
-            break;
-        }
-        seed_lines.push_back(Node::element_node(NodeKind::hard_break(), {}));
-        start = feed + 1;
-    }
+    std::string const seed = bench::trace_seed();
     Node const root = page().root();
     std::size_t const middle = root->child_count() / 2;
-    document::Document const doc(*Node::with_child(root, middle, Node::element_node(NodeKind::paragraph(), std::move(seed_lines))));
+    document::Document const doc(*Node::with_child(root, middle, bench::trace_seed_paragraph()));
 
     Window window;
     window.open(doc);
@@ -339,76 +322,37 @@ void trace_typed_to_frame(benchmark::State& state)
     std::unique_ptr<vorn::InputHandler> input = editor::input_handler(window.editor->downgrade());
     window.draw();
     window.draw();
-    auto const typed_text = [&] {
-        std::string text;
-        window.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) {
-            if (auto const typed = e.blocks.holding(start)) {
-                text = std::string(e.blocks[*typed].text.view());
-            }
+    bench::TraceReplay replay(
+        start,
+        [&](vorn::Utf16Range range, std::string const& typed) {
+            window.with_window([&](vorn::Window& w, vorn::App& app) { input->replace_text_in_range(range, typed, w, app); });
+        },
+        [&] {
+            std::string text;
+            window.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) {
+                if (auto const typed = e.blocks.holding(start)) {
+                    text = std::string(e.blocks[*typed].text.view());
+                }
+            });
+            return text;
         });
-        return text;
-    };
-    // The post is Markdown: a closing delimiter typed makes its span marked and takes both
-    // delimiters off the page. The trace's offsets are kept in its own text, so the offsets of the
-    // characters the page dropped are remembered and skipped, as the writer's caret would skip them.
-    std::string expected = seed;
-    std::vector<std::size_t> dropped;
-    auto const on_page = [&](std::size_t offset) {
-        return offset - static_cast<std::size_t>(std::ranges::count_if(dropped, [&](std::size_t d) { return d < offset; }));
-    };
-    std::size_t step = 1;
-    std::size_t characters = 0;
-    bool lost = false;
     for (auto _ : state) {
-        if (step >= steps.size()) {
+        if (replay.done()) {
             state.SkipWithError("the trace ran out");
             break;
         }
-        for (auto const& patch : steps[step]["patches"]) {
-            std::size_t const at = patch[0].get<std::size_t>();
-            std::size_t const removed = patch[1].get<std::size_t>();
-            std::string const typed = patch[2].get<std::string>();
-            characters += std::max<std::size_t>(typed.size(), removed);
-            std::size_t const from = start + on_page(at);
-            std::size_t const to = start + on_page(at + removed);
-            window.with_window([&](vorn::Window& w, vorn::App& app) {
-                input->replace_text_in_range(vorn::Utf16Range{from, to}, typed, w, app);
-            });
-            expected.replace(at, removed, typed);
-            std::erase_if(dropped, [&](std::size_t d) { return d >= at && d < at + removed; });
-            for (std::size_t& d : dropped) {
-                d = d >= at + removed ? d + typed.size() - removed : d;
-            }
-        }
+        replay.type_step();
         window.draw();
-        ++step;
-        if (typed_text().size() + dropped.size() != expected.size()) {
+        if (replay.behind()) {
             state.PauseTiming();
-            // A shortcut fired: the characters of the trace's text the page no longer has.
-            std::string const page_text = typed_text();
-            dropped.clear();
-            std::size_t p = 0;
-            for (std::size_t t = 0; t < expected.size(); ++t) {
-                if (p < page_text.size() && page_text[p] == expected[t]) {
-                    ++p;
-                } else {
-                    dropped.push_back(t);
-                }
-            }
-            lost = lost || p != page_text.size();
+            replay.catch_up();
             state.ResumeTiming();
         }
     }
-    // A refused or misplaced keystroke costs next to nothing: the figure holds only if every one
-    // went where the writer typed it.
-    std::string page_text = typed_text();
-    for (std::size_t d : std::views::reverse(dropped)) {
-        expected.erase(d, 1);
-    }
-    if (lost || page_text != expected || window.platform->bells != 0) {
+    if (!replay.holds_the_trace() || window.platform->bells != 0) {
         state.SkipWithError("the page does not hold the typed trace");
     }
-    state.counters["characters"] = benchmark::Counter(static_cast<double>(characters), benchmark::Counter::kAvgIterations);
+    state.counters["characters"] = benchmark::Counter(static_cast<double>(replay.characters()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(trace_typed_to_frame)->Unit(benchmark::kMicrosecond)->Iterations(20'000);
 

@@ -14,6 +14,7 @@
 #include "api/bridge/on_main.h"
 #include "auth/firebase.h"
 #include "bench/editing_trace.h"
+#include "bench/trace_replay.h"
 #include "collab/page/shared_page.h"
 #include "collab/tests/session_support.h"
 #include "collab/wire.h"
@@ -187,19 +188,15 @@ void open_to_first_frame(benchmark::State& state)
 }
 BENCHMARK(open_to_first_frame)->Unit(benchmark::kMillisecond);
 
-// The trace typed into the page's middle through the input method, as the platform sends it: its
-// first step (a paste of the draft's start) is the paragraph the page opens with, its line feeds
-// typed as spaces so the trace's offsets stay the paragraph's. Each iteration is one step of the
-// trace (nearly always one character) to the next frame ready; with "live", on a page open in its
-// room, each step also goes into the room as an update.
+// The trace replayed into the page's middle (bench/trace_replay.h). Each iteration is one step of
+// the trace (nearly always one character) to the next frame ready; with "live", on a page open in
+// its room, each step also goes into the room as an update.
 void typed_to_frame(benchmark::State& state)
 {
-    auto const& steps = bench::trace()["txns"];
-    std::string seed = steps[0]["patches"][0][2].get<std::string>();
-    std::ranges::replace(seed, '\n', ' ');
+    std::string const seed = bench::trace_seed();
     Node const root = bench::page().root();
     std::size_t const middle = root->child_count() / 2;
-    document::Document const doc(*Node::with_child(root, middle, Node::element_node(NodeKind::paragraph(), {Node::text_node(seed)})));
+    document::Document const doc(*Node::with_child(root, middle, bench::trace_seed_paragraph()));
 
     bool const live = state.range(0) != 0;
     Window window;
@@ -224,24 +221,37 @@ void typed_to_frame(benchmark::State& state)
     std::unique_ptr<vorn::InputHandler> input = editor::input_handler(editor.downgrade());
     window.draw();
     window.draw();
-    std::size_t step = 1;
+    bench::TraceReplay replay(
+        start,
+        [&](vorn::Utf16Range range, std::string const& typed) {
+            window.with_window([&](vorn::Window& w, vorn::App& app) { input->replace_text_in_range(range, typed, w, app); });
+        },
+        [&] {
+            std::string text;
+            window.cx.update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>&) {
+                if (auto const typed = e.blocks.holding(start)) {
+                    text = std::string(e.blocks[*typed].text.view());
+                }
+            });
+            return text;
+        });
     for (auto _ : state) {
-        if (step >= steps.size()) {
+        if (replay.done()) {
             state.SkipWithError("the trace ran out");
             break;
         }
-        for (auto const& patch : steps[step]["patches"]) {
-            std::size_t const at = patch[0].get<std::size_t>();
-            std::size_t const removed = patch[1].get<std::size_t>();
-            std::string typed = patch[2].get<std::string>();
-            std::ranges::replace(typed, '\n', ' ');
-            window.with_window([&](vorn::Window& w, vorn::App& app) {
-                input->replace_text_in_range(vorn::Utf16Range{start + at, start + at + removed}, typed, w, app);
-            });
-        }
+        replay.type_step();
         window.draw();
-        ++step;
+        if (replay.behind()) {
+            state.PauseTiming();
+            replay.catch_up();
+            state.ResumeTiming();
+        }
     }
+    if (!replay.holds_the_trace()) {
+        state.SkipWithError("the page does not hold the typed trace");
+    }
+    state.counters["characters"] = benchmark::Counter(static_cast<double>(replay.characters()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(typed_to_frame)->ArgName("live")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20'000);
 
