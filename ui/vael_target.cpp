@@ -68,7 +68,7 @@ VaelTarget::PaintState VaelTarget::prepaint(vorn::GlobalElementId const*, vorn::
                                             vorn::Window& window, vorn::App& app)
 {
     // Recorded before the child prepaints, so an enclosing target comes before those inside it.
-    registry(app).record(window.handle().window_id(), Drawn{of_, label_, id_, bounds, on_});
+    registry(app).record(window.handle().window_id(), Drawn{of_, label_, id_, bounds, on_, writer_only_});
     child_.prepaint(window, app);
     return {};
 }

@@ -33,6 +33,9 @@ struct Drawn {
     // keeps the bounds it was laid out at.
     vorn::Bounds<vorn::Pixels> bounds;
     std::optional<bool> on;
+    // Only the writer's own input may press it (it confirms that something is destroyed): the
+    // companion may point at it but must refuse to press it.
+    bool writer_only = false;
 
     friend bool operator==(Drawn const&, Drawn const&) = default;
 };
@@ -91,6 +94,11 @@ public:
         on_ = on;
         return std::move(*this);
     }
+    VaelTarget writer_only(bool writer_only) &&
+    {
+        writer_only_ = writer_only;
+        return std::move(*this);
+    }
 
     std::optional<vorn::ElementId> id() const { return std::nullopt; }
     std::pair<vorn::LayoutId, LayoutState> request_layout(vorn::GlobalElementId const*, vorn::Window& window, vorn::App& app);
@@ -105,6 +113,7 @@ private:
     std::optional<util::SharedString> of_;
     std::optional<util::SharedString> label_;
     std::optional<bool> on_;
+    bool writer_only_ = false;
 };
 
 // A reusable wrapper that puts an element inside a target of this id and label, with no

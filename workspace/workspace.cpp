@@ -1,5 +1,7 @@
 #include "workspace/workspace.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "api/bridge/on_main.h"
@@ -341,6 +343,13 @@ void Workspace::list_pages_again(vorn::Context<Workspace>& cx)
 
 void Workspace::read_project_ahead(library::ProjectId const& project, vorn::Context<Workspace>& cx)
 {
+    // The page the project reopens at is the one the writer most likely opens next.
+    if (auto const* projects = cx.read_entity(library_).projects().known()) {
+        auto const listed = std::ranges::find(*projects, project, &library::Project::id);
+        if (listed != projects->end() && listed->last_opened_page_id) {
+            read_page_ahead(project, *listed->last_opened_page_id, cx);
+        }
+    }
     library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
         library.read_pages_ahead(project, c);
     });

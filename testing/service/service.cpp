@@ -477,6 +477,12 @@ void Service::script(std::string method, std::string path, Script script)
     impl_->scripts[{std::move(method), std::move(path)}].push_back(std::move(script));
 }
 
+void Service::forget_scripts(std::string const& method, std::string const& path)
+{
+    auto guard = lock();
+    impl_->scripts.erase({method, path});
+}
+
 void Service::accept_token(std::string token)
 {
     auto guard = lock();

@@ -134,6 +134,8 @@ public:
     // The next request with this method and exact path (before its query) gets `script` instead
     // of its route; scripts for one route are used in the order given.
     void script(std::string method, std::string path, Script script);
+    // Drops the scripts still waiting for this method and path: its route answers again.
+    void forget_scripts(std::string const& method, std::string const& path);
 
     // Bearer tokens the areas accept; while none is set, any non-empty token is accepted.
     void accept_token(std::string token);

@@ -14,9 +14,11 @@ vorn::AnyElement dialog(Question const& question, vorn::FocusHandle const& focus
     ui::button::Button accept("confirmation-confirm", question.confirm);
     accept.variant = question.destructive ? ui::button::ButtonVariant::Danger : ui::button::ButtonVariant::Primary;
     accept.on_click = std::move(on_confirm);
-    // The companion may point at the confirm button.
+    // The companion may point at the confirm button, but what destroys something only the writer
+    // confirms.
     auto accept_target = ui::vael_target::VaelTarget("confirmation.accept", std::move(accept).track_focus(focus))
-                             .label(util::SharedString::from_static("Confirm"));
+                             .label(util::SharedString::from_static("Confirm"))
+                             .writer_only(question.destructive);
 
     return vorn::into_any_element(ui::dialog::Dialog("confirmation", question.title)
                                       .description(question.description)

@@ -345,6 +345,30 @@ TEST_F(PrewarmTest, LeavingTheLibraryHomeStopsIt)
     EXPECT_EQ(read_ahead(), 0U);
 }
 
+// Reading a project ahead reads the page it reopens at, when it names one, besides its kept pages.
+TEST_F(WorkspaceTest, AProjectReadAheadReadsItsLastOpenedPage)
+{
+    open();
+    auto library = read([](Workspace const& w, vorn::App&) { return w.library(); });
+    ASSERT_TRUE(run_until([&] {
+        return cx->read_entity(library, [](library::Library const& l, vorn::App&) { return l.projects().known() != nullptr; });
+    }));
+    auto const contents = read([](Workspace const& w, vorn::App&) { return w.page_contents(); });
+    auto const reads_of = [&](char const* page) { return service->requests_to("GET", fmt::format("/api/v1/pages/{}/content", page)).size(); };
+    service->clear_records();
+    update([](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        w.read_project_ahead("project-salt-road", c);
+        w.read_project_ahead("project-field-notes", c);
+    });
+    ASSERT_TRUE(run_until([&] {
+        return cx->read_entity(contents, [](page_contents::PageContents const& c, vorn::App&) {
+            return c.stored_revision("page-salt-road-2").has_value();
+        });
+    }));
+    EXPECT_GE(reads_of("page-salt-road-2"), 1U);
+    EXPECT_EQ(reads_of("page-field-notes-1"), 0U) << "a project that names no last page has none read";
+}
+
 }  // namespace
 }  // namespace workspace
 

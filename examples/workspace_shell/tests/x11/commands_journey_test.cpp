@@ -48,6 +48,7 @@ struct Seen {
     bool card_shown = false;
     bool asked_to_delete = false;
     bool page_deleted = false;
+    bool kept_on_computer = false;
     bool asked_to_trash = false;
     bool trashed = false;
     bool on_library = false;
@@ -60,7 +61,7 @@ std::optional<std::string> open_project_id(Driver& d)
     return page ? std::optional(page->project) : std::nullopt;
 }
 
-TEST_F(CommandsJourney, DISABLED_CreateRenamePinDeleteAndTrashWithoutLosingText)
+TEST_F(CommandsJourney, CreateRenamePinDeleteAndTrashWithoutLosingText)
 {
     vorn_linux::testing::PrivateXServer server("1100x760x24");
     ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
@@ -142,8 +143,10 @@ TEST_F(CommandsJourney, DISABLED_CreateRenamePinDeleteAndTrashWithoutLosingText)
             service->script("PUT", "/api/v1/pages/" + open + "/content",
                             standin::Script::respond(standin::Reply::refusal(503, "unavailable", "The service is resting.")));
         }
+        // The page menu left the focus with the workspace: the writer clicks into the page first.
+        co_await d.click("editor.document");
         co_await d.type_at_end("salt marsh");
-        co_await d.until([&] {
+        seen.kept_on_computer = co_await d.until([&] {
             return d.read([](Workspace const& w, vorn::App& app) {
                         auto view = w.open_view();
                         auto const* draft = view ? app.read_entity(*view).draft() : nullptr;
@@ -169,6 +172,7 @@ TEST_F(CommandsJourney, DISABLED_CreateRenamePinDeleteAndTrashWithoutLosingText)
     EXPECT_TRUE(seen.card_shown);
     EXPECT_TRUE(seen.asked_to_delete);
     EXPECT_TRUE(seen.page_deleted);
+    EXPECT_TRUE(seen.kept_on_computer) << "the refused save kept the typed text on this computer";
     EXPECT_TRUE(seen.asked_to_trash);
     EXPECT_TRUE(seen.trashed);
     EXPECT_TRUE(seen.on_library);

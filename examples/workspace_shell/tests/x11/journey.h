@@ -91,9 +91,10 @@ protected:
         return document ? document->input_text(0, document->content_size()).value_or("") : std::string();
     }
 
-    // Runs `drive` on a workspace window of its own over the stand-in and a store in `folder`.
+    // Runs `drive` on a workspace window of its own over the stand-in and a store in `folder`,
+    // once `prepare` has set up what the application needs beyond the default.
     template <typename Drive>
-    bool run(vorn_linux::testing::PrivateXServer& server, Drive drive);
+    bool run(vorn_linux::testing::PrivateXServer& server, Drive drive, std::function<void(vorn::App&)> prepare = {});
 
     storage::testing::TempFolder folder;
 };
@@ -185,6 +186,17 @@ public:
         (void)cx_.update_window(opened_.window, [&](vorn::Window& w, vorn::App& app) { w.dispatch_action(std::move(action), app); });
     }
 
+    // Calls `f` with each event the workspace emits from now on.
+    void follow(std::function<void(workspace::WorkspaceEvent)> f)
+    {
+        (void)cx_.update([&](vorn::App& app) {
+            app.subscribe<workspace::WorkspaceEvent>(opened_.workspace, [f = std::move(f)](vorn::Entity<Workspace> const&,
+                                                                                     workspace::WorkspaceEvent const& event,
+                                                                                     vorn::App&) { f(event); })
+                .detach();
+        });
+    }
+
     bool window_open()
     {
         return cx_
@@ -241,11 +253,11 @@ public:
     void tap(std::uint32_t key) { input_.tap(input_.keycode_of(key)); }
     XTestInput& input() { return input_; }
 
-    // The title bar's back (0) and forward (1) buttons, 1.75 rem wide with 0.375 rem gaps, while the
-    // sidebar is open.
-    vorn::Task<void> click_title_bar(int button)
+    // The title bar's back (0), forward (1) and sidebar toggle (2) buttons, 1.75 rem wide with
+    // 0.375 rem gaps, with the sidebar open (1) or closed (0).
+    vorn::Task<void> click_title_bar(int button, float sidebar = 1.0f)
     {
-        auto const g = workspace::shell::title_bar::geometry(true, 1.0f, 16.0f);
+        auto const g = workspace::shell::title_bar::geometry(true, sidebar, 16.0f);
         co_await click_at(vorn::point(vorn::px(g.left + float(button) * (28 + 6) + 14), vorn::px(g.top + 14)));
     }
     // Ctrl+End, then the text: typed at the end of the page.
@@ -277,12 +289,15 @@ private:
 };
 
 template <typename Drive>
-bool WorkspaceJourney::run(vorn_linux::testing::PrivateXServer& server, Drive drive)
+bool WorkspaceJourney::run(vorn_linux::testing::PrivateXServer& server, Drive drive, std::function<void(vorn::App&)> prepare)
 {
     return examples::testing::run_driven(
         server,
         [&](vorn::App& app, XTestInput input) -> std::optional<examples::testing::Drive> {
             app.set_global(api::GlobalRuntime{*runtime});
+            if (prepare) {
+                prepare(app);
+            }
             auto store = storage::Store::open(folder / "orlith.sqlite");
             if (!store) {
                 ADD_FAILURE() << "the store did not open";
