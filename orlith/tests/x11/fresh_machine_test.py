@@ -588,6 +588,38 @@ def scripted_failures(session):
     refused("no service", unreachable)
 
 
+def log_out(session):
+    """A signed-in writer logs out from the account menu: the sign-in screen shows, and a restart
+    no longer resumes the session."""
+    email, password = session.start_standin()
+    xtest = Xtest(session.display)
+    session.start_app()
+    check(shown(xtest), "the window shows")
+    screen = Screen()
+    if not sign_in(screen, xtest, email, password):
+        return
+    if not check(screen.named("Go to library", seconds=90) is not None, "the sign-in reaches the workspace"):
+        return
+    account = screen.find(lambda n: n.getRoleName() == "push button"
+                          and (n.name == "Account menu" or n.name.endswith(" profile menu")), 30)
+    if not check(account is not None, "the sidebar shows the account menu's button"):
+        return
+    xtest.click_at(*screen.middle(account))
+    row = screen.named("Log out", seconds=30)
+    if not check(row is not None, "the account menu offers Log out"):
+        return
+    xtest.click_at(*screen.middle(row))
+    check(screen.named("Email address", seconds=60) is not None, "Log out shows the sign-in screen")
+    check(screen.named("Go to library", seconds=1) is None, "the workspace is gone")
+
+    status = session.stop_app(signal.SIGTERM)
+    check(status == 0, f"orlith ends on SIGTERM with status 0: {status}")
+    session.start_app()
+    check(shown(xtest), "the window shows again")
+    check(screen.named("Email address", seconds=90) is not None, "after logging out a restart asks for the sign-in")
+    check(screen.named("Go to library", seconds=1) is None, "a restart does not resume the logged-out session")
+
+
 def type_at_end(screen, xtest, manuscript, sentence):
     """Types `sentence` as a new paragraph at the end of the page."""
     xtest.click_at(*screen.middle(manuscript))
@@ -601,7 +633,7 @@ def main():
     session = Session(orlith, standin)
     try:
         {"fresh_machine": fresh_machine, "offline_quit": offline_quit, "sign_up": sign_up,
-         "menus_and_place": menus_and_place, "scripted_failures": scripted_failures}[case](session)
+         "menus_and_place": menus_and_place, "scripted_failures": scripted_failures, "log_out": log_out}[case](session)
     finally:
         session.close()
     if failures:
