@@ -163,6 +163,8 @@ public:
     void share_project(page_options::ShareProject const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
     vorn::Entity<sharing::Sharing> const& sharing() const { return *sharing_; }
     vorn::Entity<side_panel::beside::Beside> const& beside() const { return *beside_; }
+    // The page options below the open page's options button (page_options_open.cpp).
+    void open_page_options(vorn::Bounds<vorn::Pixels> button, vorn::Window& window, vorn::Context<Workspace>& cx);
 
     // ---- the sidebars, drawn by the frame ----
     vorn::AnyElement render_project_nav(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx);

@@ -22,11 +22,19 @@ struct ShareProject : vorn::TypedAction<ShareProject> {
     static constexpr bool json_buildable = false;
     std::string project;
     // Where the page options were, so that Share opens in their place.
-    ui::menu_slot::Placement anchor;
+    ui::menu_slot::Placement placement;
 
     ShareProject() = default;
-    ShareProject(std::string project, ui::menu_slot::Placement anchor) : project(std::move(project)), anchor(anchor) {}
-    friend bool operator==(ShareProject const& a, ShareProject const& b) { return a.project == b.project; }
+    ShareProject(std::string project, ui::menu_slot::Placement placement) : project(std::move(project)), placement(placement) {}
+    // Placements compare by kind and by the numbers that kind uses: a trigger's bounds, or a point.
+    friend bool operator==(ShareProject const& a, ShareProject const& b)
+    {
+        if (a.project != b.project || a.placement.kind != b.placement.kind) {
+            return false;
+        }
+        using Kind = ui::menu_slot::Placement::Kind;
+        return a.placement.kind == Kind::At ? a.placement.point == b.placement.point : a.placement.trigger == b.placement.trigger;
+    }
 };
 
 }  // namespace workspace::page_options

@@ -16,6 +16,7 @@
 #include "workspace/commands/pages.h"
 #include "workspace/commands/projects.h"
 #include "workspace/commands/transfer_guard.h"
+#include "workspace/page_options/page_options.h"
 #include "workspace/tests/workspace_fixture.h"
 
 namespace workspace {
@@ -85,6 +86,9 @@ protected:
             return view && w.cx->read_entity(*view, [](writing_view::WritingView const& v, vorn::App&) { return v.draft() != nullptr; });
         });
         EXPECT_TRUE(ready);
+        // As a writer sees the place before acting on it: what `prepare` opens may be placed
+        // beside something drawn there.
+        w.in_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
         if (how.prepare) {
             w.update(how.prepare);
         }
@@ -174,6 +178,33 @@ TEST_F(CommandsGolden, TheLibraryNotice)
     };
     how.place = Place::Library{};
     expect_both("commands_library_notice", how);
+}
+
+// The page options below the open page's options button; with `font_list`, the appearance panel
+// beside them with its Font list open.
+Shot page_options(bool font_list)
+{
+    Shot how;
+    how.prepare = [font_list](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        auto const button = ui::vael_target::VaelTargets::all_on_screen("editor.options", window, c);
+        ASSERT_FALSE(button.empty());
+        w.open_page_options(button.back(), window, c);
+        if (!font_list) {
+            return;
+        }
+        vorn::Entity<page_options::PageOptions> menu(w.menu_slot().open->view.entity());
+        menu.update(c, [&](page_options::PageOptions& options, vorn::Context<page_options::PageOptions>& oc) {
+            options.choose(page_options::appearance_row, window, oc);
+            options.toggle_select(page_options::SelectIndex::Font, oc);
+        });
+    };
+    return how;
+}
+
+TEST_F(WorkspaceGolden, ThePageOptionsAndTheirAppearancePanel)
+{
+    expect_both("page_options_menu", page_options(false));
+    expect_both("page_options_font_list", page_options(true));
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+// The workspace opens the page options when the open page's options button asks.
+
+#include <chrono>
+
+#include "workspace/page_options/page_options.h"
+#include "workspace/workspace.h"
+
+namespace workspace {
+
+namespace {
+
+// Where the menu arrives from: a little smaller and lower, growing out of the button's corner.
+constexpr ui::motion::Pose options_entrance{0.0f, 0.95f, 2.0f, ui::motion::Origin::TopRight};
+
+std::uint64_t words_of(writing_view::WritingView const& view, vorn::App& app)
+{
+    auto const* draft = view.draft();
+    if (draft == nullptr) {
+        return 0;
+    }
+    // The blocks keep their own counts.
+    auto const& blocks = app.read_entity(draft->editor).blocks;
+    std::uint64_t words = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        words += blocks[i].words;
+    }
+    return words;
+}
+
+}  // namespace
+
+void Workspace::open_page_options(vorn::Bounds<vorn::Pixels> button, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (!open_page_) {
+        return;
+    }
+    auto const& view = cx.read_entity(open_page_->view);
+    api::pages::Page const& page = view.page();
+    // The page's own time in the listing: the project's would date an edit of another page.
+    util::DateTime edited_at{std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())};
+    if (auto listed = listed_page(Place::Page{page.project_id, page.id}, cx)) {
+        edited_at = listed->updated_at;
+    }
+    auto const placement = ui::menu_slot::Placement::below_end(button);
+    page_options::Opening opening{page.project_id,
+                                  page.id,
+                                  edited_at,
+                                  cx.read_entity(account_).name().value_or("Account"),
+                                  words_of(view, cx),
+                                  minimal_mode,
+                                  focus_handle_,
+                                  anchors_,
+                                  placement};
+    std::uint64_t const before = menu_slot_.generation;
+    open_popup(menus::MenuOwner::PageOptions{}, placement, options_entrance,
+               [&](vorn::Window&, vorn::Context<Workspace>& cx) {
+                   return cx.new_entity<page_options::PageOptions>(
+                       [&](vorn::Context<page_options::PageOptions>& c) { return page_options::PageOptions(std::move(opening), c); });
+               },
+               window, cx);
+    // A press on the button that just closed the menu does not open it again.
+    if (menu_slot_.generation != before) {
+        show_options_open(true, cx);
+    }
+}
+
+}  // namespace workspace
