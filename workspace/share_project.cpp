@@ -8,7 +8,7 @@ namespace workspace {
 void Workspace::share_project(page_options::ShareProject const& action, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
     cx->update_entity(*sharing_, [&](sharing::Sharing& s, vorn::Context<sharing::Sharing>& c) { s.follow(action.project, c); });
-    open_popup(menus::MenuOwner::Share{}, action.anchor, ui::motion::Pose{0.0f, 0.95f, -4.0f, ui::motion::Origin::TopRight},
+    open_popup(menus::MenuOwner::Share{}, action.placement, ui::motion::Pose{0.0f, 0.95f, -4.0f, ui::motion::Origin::TopRight},
                [this](vorn::Window& window, vorn::Context<Workspace>& cx) {
                    auto popup = cx.new_entity<sharing::popup::SharePopup>([&](vorn::Context<sharing::popup::SharePopup>& c) {
                        return sharing::popup::SharePopup(*sharing_, focus_handle_, window, c);

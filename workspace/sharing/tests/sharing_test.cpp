@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "api/http_client.h"
 #include "vorn/platform/platform.h"
 #include "workspace/sharing/tests/sharing_fixture.h"
 
@@ -44,9 +47,25 @@ TEST_F(Sharing_, AWholeLifeOfALinkAsTheServiceSeesIt)
     EXPECT_EQ(state().password_choice(), std::nullopt) << "the switch follows the link again";
     EXPECT_EQ(field().content.text.view(), "") << "a saved password leaves the field";
 
+    // The stand-in's public page opens only through the saved password, and counts the view.
+    auto const open_page = [&](std::optional<std::string> password) {
+        std::string const url = service->https_origin() + "/shared/share_p1" + (password ? "/unlock" : "");
+        api::Request request(password ? api::Method::Post : api::Method::Get, *api::Url::parse(url));
+        if (password) {
+            request.json_body(nlohmann::json{{"password", *password}}.dump());
+        }
+        auto reply = auth::testing_support::wait(http->execute(std::move(request)));
+        return reply ? reply->status : 0;
+    };
+    EXPECT_EQ(open_page(std::nullopt), 401);
+    EXPECT_EQ(open_page("open"), 403);
+    EXPECT_EQ(open_page("open sesame"), 200);
+
     act([](Sharing& s, vorn::Context<Sharing>& c) { s.require_password(false, c); });
     settle();
     EXPECT_FALSE(state().current()->password_protected);
+    EXPECT_EQ(state().current()->view_count, 1u) << "the one opening counted";
+    EXPECT_EQ(open_page(std::nullopt), 200) << "open to anyone again";
 
     act([](Sharing& s, vorn::Context<Sharing>& c) { s.deactivate(c); });
     EXPECT_EQ(state().current(), nullptr) << "the link goes at once";
