@@ -24,6 +24,7 @@ import fresh_machine_test as journey  # noqa: E402
 from fresh_machine_test import Screen, Session, check, open_page, shown, sign_in  # noqa: E402
 from desktop import Xtest  # noqa: E402
 import shots  # noqa: E402
+from page_appearance_test import start_portal  # noqa: E402
 
 PROJECT = "The Salt Road"
 PROJECT_ID = "project-salt-road"
@@ -67,8 +68,8 @@ def named(name, role=None):
 def click(screen, xtest, what, found, seconds=30):
     node = screen.find(what, seconds)
     if not check(node is not None, found):
-        seen = shots.keep_for_looking("share-screen", shots.grab(xtest, 0, 0, 1600, 1000))
-        print(f"the screen then: {seen}", flush=True)
+        nodes = [(n.name, n.getRoleName()) for n in screen.nodes() if n.name]
+        print(f"the window's tree then: {nodes}", flush=True)
         return False
     xtest.click_at(*screen.middle(node))
     return True
@@ -80,6 +81,16 @@ def wait_for(screen, test, seconds=20):
 
 def share(session):
     email, password = session.start_standin()
+    # The portal keeps the window's own buttons off the page header, where the options button is.
+    portal = start_portal(session, "light")
+    try:
+        share_on(session, email, password)
+    finally:
+        portal.terminate()
+        portal.wait(timeout=20)
+
+
+def share_on(session, email, password):
     xtest = Xtest(session.display)
     session.start_app()
     check(shown(xtest), "the window shows")
@@ -94,7 +105,12 @@ def share(session):
 
     if not click(screen, xtest, named("Page options", "push button"), "the page header has its options button"):
         return
+    if not check(screen.named("Editor options", seconds=20) is not None, "the options button opens the page options"):
+        return
+    time.sleep(0.3)
     if not click(screen, xtest, named("Share", "list item"), "the page options offer Share"):
+        with open(session.app_log) as log:
+            print("orlith's log then:\n" + "".join(log.readlines()[-40:]), flush=True)
         return
     if not check(screen.named("Share project", seconds=20) is not None, "Share opens the share popup"):
         return
