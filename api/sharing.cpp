@@ -39,7 +39,14 @@ struct Read<share_links::ShareLink> {
             .view_count = fields.required<std::uint64_t>("view_count"),
             .password_protected = fields.required<bool>("password_protected"),
         };
-        return fields.finish(std::move(link));
+        auto read = fields.finish(std::move(link));
+        // The token becomes a path segment of the link's own requests and of its public URL; the
+        // endpoint builder drops an empty, "." or ".." segment, so such a token would send the
+        // password change or the turn-off to "share-links" itself and publish the site's root.
+        if (read && !share_links::usable_token(read->share_token)) {
+            return std::unexpected(DecodeError{"share_token: a token that cannot stand as a path segment"});
+        }
+        return read;
     }
 };
 
@@ -47,6 +54,10 @@ template <>
 struct Read<share_links::Done> {
     static std::expected<share_links::Done, DecodeError> read(Value const& value)
     {
+        // The service answers a turn-off with an object or, from some deployments, an empty array.
+        if (is_array(value) && size(value) == 0) {
+            return share_links::Done{};
+        }
         if (auto object = read_any_object(value, "struct Done"); !object) {
             return std::unexpected(object.error());
         }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The account's newsletter subscriptions and a project's share link.
 namespace api::newsletter {
@@ -32,7 +33,10 @@ struct ShareLink {
     friend bool operator==(ShareLink const&, ShareLink const&) = default;
 };
 
-// The reply of a deletion: a JSON object whose members are ignored.
+// Whether a token can stand as one path segment: not empty, "." or "..".
+inline bool usable_token(std::string_view token) { return !token.empty() && token != "." && token != ".."; }
+
+// The reply of a deletion: a JSON object whose members are ignored, or an empty array.
 struct Done {};
 
 }  // namespace api::share_links

@@ -8,6 +8,7 @@
 #include "api/auth_refusal.h"
 #include "api/client.h"
 #include "api/rejection.h"
+#include "api/sharing.h"
 
 // Replies come from the network. Whatever the bytes, every record's reader (the account's and those
 // of the writer's material) answers the record or an error, and a refused reply's envelope is read
@@ -69,7 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     read_as<api::project_voice::ProjectVoiceReply>(body);
     read_as<api::result_ratings::ResultRating>(body);
     read_as<api::newsletter::PreferencesReply>(body);
-    read_as<api::share_links::ShareLink>(body);
+    // A link that reads can address its own requests: its token stands as one path segment.
+    if (auto link = api::decode<api::share_links::ShareLink>(200, body); link && !api::share_links::usable_token(link->share_token)) {
+        std::abort();
+    }
     read_as<api::share_links::Done>(body);
 
     using ProjectReply = api::projects::ProjectReply<api::projects::Project>;

@@ -35,3 +35,9 @@ orlith_fuzzer(fuzz_workspace_search_listed
   SOURCES workspace_search_listed_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/search/hit_row.cpp
   DEPENDS vorn api ICU::uc fmt::fmt)
 target_include_directories(fuzz_workspace_search_listed PRIVATE ${CMAKE_SOURCE_DIR})
+
+# A share link's public URL from any token: one segment under "/shared/" that parses back.
+orlith_fuzzer(fuzz_share_url
+  SOURCES share_url_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/sharing/public_url.cpp
+  DEPENDS util api)
+target_include_directories(fuzz_share_url PRIVATE ${CMAKE_SOURCE_DIR})

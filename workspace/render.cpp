@@ -63,6 +63,10 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
     vorn::Div root = commands::install_command_handlers(
         shell::install_shell_handlers(shell::root_element(focus_handle_, window, cx), cx), cx);
     auto self = cx.weak_entity();
+    root = std::move(root).on_action<page_options::ShareProject>(
+        [self](page_options::ShareProject const& action, vorn::Window& window, vorn::App& app) {
+            (void)self.update(app, [&](Workspace& w, vorn::Context<Workspace>& cx) { w.share_project(action, window, cx); });
+        });
     Place const& place = history_.current;
 
     std::optional<vorn::Entity<writing_view::WritingView>> page_view;

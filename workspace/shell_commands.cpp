@@ -19,6 +19,9 @@ void Workspace::toggle_sidebar(vorn::Window&, vorn::Context<Workspace>& cx)
 void Workspace::set_sidebar_open(bool open, vorn::Context<Workspace>& cx)
 {
     sidebar_open = open;
+    cx->update_entity(*beside_, [&](side_panel::beside::Beside& beside, vorn::Context<side_panel::beside::Beside>& c) {
+        beside.set_sidebar_open(open, c);
+    });
     frame_open_page(cx);
     cx.notify();
 }

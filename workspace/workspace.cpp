@@ -73,6 +73,9 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
         workspace.newsletter_task_ = newsletter_signup::subscribe(connection, local, std::move(*pending), true, cx);
     }
     workspace.transfers_ = std::move(transfers);
+    workspace.sharing_ = sharing::Sharing::create(connection, sharing::web_origin(cx), cx);
+    workspace.beside_ = cx.new_entity<side_panel::beside::Beside>(
+        [](vorn::Context<side_panel::beside::Beside>& c) { return side_panel::beside::Beside(c.focus_handle()); });
     workspace.subscriptions_ = std::move(subscriptions);
     return workspace;
 }

@@ -33,6 +33,9 @@
 #include "workspace/search/reveal.h"
 #include "workspace/shell/feedback/feedback_dialog.h"
 #include "workspace/shell/modes.h"
+#include "workspace/sharing/sharing.h"
+#include "workspace/side_panel/beside.h"
+#include "workspace/page_options/actions.h"
 #include "workspace/unopened/unopened.h"
 #include "workspace/writing_view/unlisted_drafts.h"
 #include "workspace/writing_view/writing_view.h"
@@ -156,6 +159,10 @@ public:
     bool transfer_notice_shown(vorn::App& app) const;
     // Tells the open page whether its options popup is open, so its button shows pressed.
     void show_options_open(bool open, vorn::Context<Workspace>& cx);
+    // Points `Sharing` at the action's project and opens the share popup where the page options were.
+    void share_project(page_options::ShareProject const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::Entity<sharing::Sharing> const& sharing() const { return *sharing_; }
+    vorn::Entity<side_panel::beside::Beside> const& beside() const { return *beside_; }
     // The page options below the open page's options button (page_options_open.cpp).
     void open_page_options(vorn::Bounds<vorn::Pixels> button, vorn::Window& window, vorn::Context<Workspace>& cx);
 
@@ -333,6 +340,8 @@ private:
     std::optional<OpenSearch> search_;
     // Made with the workspace, in `create`.
     std::optional<vorn::Entity<transfers::Transfers>> transfers_;
+    std::optional<vorn::Entity<sharing::Sharing>> sharing_;
+    std::optional<vorn::Entity<side_panel::beside::Beside>> beside_;
     // The sidebars' lists keep their scroll between frames.
     vorn::ScrollHandle pages_scroll_;
     vorn::ScrollHandle recent_scroll_;

@@ -403,6 +403,12 @@ TEST_F(AccountRequests, ShareLinks)
         {"GET", standin::Reply::refusal(403, "forbidden", "No."), std::nullopt},
         {"GET", standin::Reply::json(200, R"({"share_token":"t","view_count":3,"password_protected":false})"), true},
         {"GET", standin::Reply::json(200, R"({"share_token":"t","view_count":3})"), std::nullopt},
+        // A token that cannot stand as one path segment would address "share-links" itself.
+        {"GET", standin::Reply::json(200, R"({"share_token":"","view_count":3,"password_protected":false})"), std::nullopt},
+        {"GET", standin::Reply::json(200, R"({"share_token":".","view_count":3,"password_protected":false})"), std::nullopt},
+        {"GET", standin::Reply::json(200, R"({"share_token":"..","view_count":3,"password_protected":false})"), std::nullopt},
+        {"GET", standin::Reply::json(200, R"({"share_token":"...","view_count":3,"password_protected":false})"), true},
+        {"GET", standin::Reply::json(200, R"({"share_token":"a/b","view_count":3,"password_protected":false})"), true},
     };
     for (auto const& c : reads) {
         script("GET", "projects/p2/share-links", c.reply);
@@ -416,8 +422,13 @@ TEST_F(AccountRequests, ShareLinks)
         {standin::Reply::json(200, "{}"), true},
         {standin::Reply::json(200, R"({"deleted":true})"), true},
         {standin::Reply::empty(200), true},
-        {standin::Reply::json(200, "[]"), false},
+        {standin::Reply::json(200, "[]"), true},
+        {standin::Reply::empty(204), true},
+        {standin::Reply::json(200, "[1]"), false},
+        {standin::Reply::json(200, "null"), false},
+        {standin::Reply::json(200, "not json"), false},
         {standin::Reply::refusal(404, "not_found", "No."), false},
+        {standin::Reply::refusal(500, "internal", "No."), false},
     };
     for (auto const& [reply, succeeds] : deletions) {
         script("DELETE", "share-links/t", reply);

@@ -5,6 +5,8 @@
 #include "orlith/main_window/session_keeping.h"
 #include "util/log.h"
 #include "workspace/connection/connection.h"
+#include "workspace/sharing/public_url.h"
+#include "workspace/sharing/sharing.h"
 
 namespace orlith::main_window {
 
@@ -182,6 +184,8 @@ void MainWindow::open_workspace(auth::SignedIn signed_in, vorn::Window& window, 
     auto rotation = keep_rotated_sessions(cx, services_->keychain_server, signed_in.subscribe_rotated());
     bool const newsletter = std::exchange(newsletter_, false);
     workspace::connection::Connection connection(services_->api, std::move(signed_in), services_->collab, services_->realtime);
+    // Shared projects are viewed on the deployment's own site, where its sign-in page is.
+    cx->set_global(workspace::sharing::WebOrigin{workspace::sharing::origin_of(services_->sign_in_url)});
     auto opened = cx.new_entity<workspace::Workspace>([&](vorn::Context<workspace::Workspace>& c) {
         auto made = workspace::Workspace::create(std::move(connection), services_->store, window, c);
         if (newsletter) {

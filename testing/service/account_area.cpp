@@ -381,6 +381,30 @@ void AccountArea::install(Service& service)
         }
         return Reply::refusal(404, "not_found", "There is no such link.");
     }));
+
+    // The public page of a link on the web origin: each opening counts one view; a protected link
+    // opens only through its password, which is checked here and never shown.
+    auto view = [this, link_by_token](std::string const& token, std::optional<std::string> const& password) {
+        Json* link = link_by_token(token);
+        if (!link) {
+            return Reply::refusal(404, "not_found", "There is no such link.");
+        }
+        if ((*link)["password_protected"] == true) {
+            auto kept = share_link_passwords.find(token);
+            if (!password || kept == share_link_passwords.end() || kept->second != *password) {
+                return Reply::refusal(password ? 403 : 401, "password_required", "This project needs its password.");
+            }
+        }
+        (*link)["view_count"] = (*link)["view_count"].get<std::uint64_t>() + 1;
+        Reply page{200, "<!doctype html><title>Shared project</title>", {{"Content-Type", "text/html"}}};
+        return page;
+    };
+    service.route("GET", "/shared/{}", [view](Exchange const& exchange) { return view(exchange.params[0], std::nullopt); });
+    service.route("POST", "/shared/{}/unlock", [view](Exchange const& exchange) {
+        auto body = json_body(exchange);
+        auto password = body ? text_member(*body, "password") : std::nullopt;
+        return view(exchange.params[0], password ? std::optional<std::string>(*password) : std::optional<std::string>(""));
+    });
 }
 
 }  // namespace standin

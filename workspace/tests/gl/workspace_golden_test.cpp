@@ -16,6 +16,7 @@
 #include "workspace/commands/pages.h"
 #include "workspace/commands/projects.h"
 #include "workspace/commands/transfer_guard.h"
+#include "testing/service/account_area.h"
 #include "workspace/page_options/page_options.h"
 #include "workspace/tests/workspace_fixture.h"
 
@@ -49,7 +50,7 @@ struct Shot {
     // Runs on the stand-in before the workspace is built.
     std::function<void(standin::Service&)> arrange;
     // What `prepare` started that must have happened before the frame is drawn.
-    std::function<bool(Workspace const&, vorn::Window&)> until;
+    std::function<bool(Workspace const&, vorn::Window&, vorn::App&)> until;
 };
 
 class Golden : public vorn_linux::testing::GlTest {
@@ -94,7 +95,7 @@ protected:
         }
         if (how.until) {
             EXPECT_TRUE(w.run_until([&] {
-                return w.in_window([&](vorn::Window& window, vorn::App& app) { return how.until(app.read_entity(workspace), window); });
+                return w.in_window([&](vorn::Window& window, vorn::App& app) { return how.until(app.read_entity(workspace), window, app); });
             }));
         }
         vorn_linux::testing::Rendered image;
@@ -156,7 +157,7 @@ TEST_F(CommandsGolden, APageThatCouldNotBeCreated)
                        standin::Script::respond(standin::Reply::refusal(403, "forbidden", "This project has reached its page limit.")));
     };
     how.prepare = [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.new_page(window, c); };
-    how.until = [](Workspace const& w, vorn::Window& window) { return !w.creating() && window.prompt_shown(); };
+    how.until = [](Workspace const& w, vorn::Window& window, vorn::App&) { return !w.creating() && window.prompt_shown(); };
     expect_both("commands_creation_failed", how);
 }
 
@@ -205,6 +206,38 @@ TEST_F(WorkspaceGolden, ThePageOptionsAndTheirAppearancePanel)
 {
     expect_both("page_options_menu", page_options(false));
     expect_both("page_options_font_list", page_options(true));
+}
+
+// The share popup where the page options would be, once its first read has ended; `arrange`
+// gives the stand-in the project's link or its failure.
+Shot share_popup(std::function<void(standin::Service&)> arrange)
+{
+    Shot how;
+    how.arrange = std::move(arrange);
+    how.prepare = [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        auto const button = ui::vael_target::VaelTargets::all_on_screen("editor.options", window, c);
+        ASSERT_FALSE(button.empty());
+        w.share_project(page_options::ShareProject("project-salt-road", ui::menu_slot::Placement::below_end(button.back())), window, c);
+    };
+    how.until = [](Workspace const& w, vorn::Window&, vorn::App& app) {
+        auto const& sharing = w.sharing().read(app);
+        return !sharing.busy() && !sharing.link().is_not_read();
+    };
+    return how;
+}
+
+TEST_F(WorkspaceGolden, TheSharePopup)
+{
+    expect_both("share_popup_off", share_popup({}));
+    expect_both("share_popup_protected", share_popup([](standin::Service& service) {
+                    auto lock = service.lock();
+                    service.area<standin::AccountArea>().share_links["project-salt-road"] =
+                        standin::AccountArea::Json{{"share_token", "salt-road-view"}, {"view_count", 1}, {"password_protected", true}};
+                }));
+    expect_both("share_popup_failed", share_popup([](standin::Service& service) {
+                    service.script("GET", "/api/v1/projects/project-salt-road/share-links",
+                                   standin::Script::respond(standin::Reply::refusal(500, "internal", "The service failed.")));
+                }));
 }
 
 }  // namespace
