@@ -41,6 +41,8 @@ void Workspace::open_page_options(vorn::Bounds<vorn::Pixels> button, vorn::Windo
     if (auto listed = listed_page(Place::Page{page.project_id, page.id}, cx)) {
         edited_at = listed->updated_at;
     }
+    // The menu's "Share" opens on this project's link: another project's is dropped, this one's read.
+    cx.update_entity(*sharing_, [&](sharing::Sharing& sharing, vorn::Context<sharing::Sharing>& c) { sharing.follow(page.project_id, c); });
     auto const placement = ui::menu_slot::Placement::below_end(button);
     page_options::Opening opening{page.project_id,
                                   page.id,

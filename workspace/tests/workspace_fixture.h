@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,9 +12,21 @@
 #include "testing/service/projects_area.h"
 #include "vorn/application/test_platform_window.h"
 #include "workspace/account/tests/signed_in_fixture.h"
+#include "workspace/home/local_offset.h"
 #include "workspace/workspace.h"
 
 namespace workspace::testing {
+
+// The offset from UTC that makes the wall clock read half past nine in the morning now: the home's
+// greeting follows the hour, so the screens drawn with it stay the same at any time of day.
+inline home::LocalOffset mid_morning()
+{
+    using namespace std::chrono;
+    auto const now = floor<minutes>(system_clock::now());
+    auto const since_midnight = duration_cast<minutes>(now - floor<days>(now)).count();
+    auto offset = (9 * 60 + 30) - since_midnight;  // from -14:30 to +9:30
+    return {static_cast<std::int8_t>(offset / 60), static_cast<std::int8_t>(offset % 60), 0};
+}
 
 // A workspace in a window of the test platform, over a real store file and the stand-in, with the
 // events it sent the main window.
@@ -27,6 +40,7 @@ protected:
         store.emplace(*storage::Store::open(folder / "orlith.sqlite"));
         window_handle = cx->update([&](vorn::App& app) {
             app.set_global(api::GlobalRuntime{*runtime});
+            app.set_global(mid_morning());
             theme::init(theme::ThemePreference::Light, app);
             editor::init(app);
             return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {

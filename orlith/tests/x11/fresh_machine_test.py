@@ -354,6 +354,33 @@ def sign_in(screen, xtest, email, password):
     return True
 
 
+def into_workspace(session, email, password):
+    """Starts orlith and signs in by password; the screen and the input once the workspace shows,
+    else None."""
+    xtest = Xtest(session.display)
+    session.start_app()
+    check(shown(xtest), "the window shows")
+    screen = Screen()
+    if not sign_in(screen, xtest, email, password):
+        return None
+    if not check(screen.named("Go to library", seconds=90) is not None, "the sign-in opens the workspace"):
+        return None
+    return screen, xtest
+
+
+def run_case(case, session):
+    """Runs one case in `session` and closes it; the process's exit status."""
+    try:
+        case(session)
+    finally:
+        session.close()
+    if failures:
+        print(f"{len(failures)} checks failed")
+        return 1
+    print("all checks passed")
+    return 0
+
+
 def fresh_machine(session):
     email, password = session.start_standin()
     check(email == "demo@example.com" and len(password) >= 12, f"the stand-in prints the demo's sign-in: {email}")
@@ -497,14 +524,10 @@ def kept_placement(session):
 
 def menus_and_place(session):
     email, password = session.start_standin()
-    xtest = Xtest(session.display)
-    session.start_app()
-    check(shown(xtest), "the window shows")
-    screen = Screen()
-    if not sign_in(screen, xtest, email, password):
+    signed_in = into_workspace(session, email, password)
+    if signed_in is None:
         return
-    if not check(screen.named("Go to library", seconds=90) is not None, "the sign-in opens the workspace"):
-        return
+    screen, xtest = signed_in
     # The menu button, then View, then Zoom In: the command runs and its level is kept.
     button = screen.named("Menu", seconds=20)
     if not check(button is not None, "the title bar has the menu button"):
@@ -592,14 +615,10 @@ def log_out(session):
     """A signed-in writer logs out from the account menu: the sign-in screen shows, and a restart
     no longer resumes the session."""
     email, password = session.start_standin()
-    xtest = Xtest(session.display)
-    session.start_app()
-    check(shown(xtest), "the window shows")
-    screen = Screen()
-    if not sign_in(screen, xtest, email, password):
+    signed_in = into_workspace(session, email, password)
+    if signed_in is None:
         return
-    if not check(screen.named("Go to library", seconds=90) is not None, "the sign-in reaches the workspace"):
-        return
+    screen, xtest = signed_in
     account = screen.find(lambda n: n.getRoleName() == "push button"
                           and (n.name == "Account menu" or n.name.endswith(" profile menu")), 30)
     if not check(account is not None, "the sidebar shows the account menu's button"):
@@ -630,17 +649,9 @@ def type_at_end(screen, xtest, manuscript, sentence):
 
 def main():
     case, orlith, standin = sys.argv[1], sys.argv[2], sys.argv[3]
-    session = Session(orlith, standin)
-    try:
-        {"fresh_machine": fresh_machine, "offline_quit": offline_quit, "sign_up": sign_up,
-         "menus_and_place": menus_and_place, "scripted_failures": scripted_failures, "log_out": log_out}[case](session)
-    finally:
-        session.close()
-    if failures:
-        print(f"{len(failures)} checks failed")
-        return 1
-    print("all checks passed")
-    return 0
+    cases = {"fresh_machine": fresh_machine, "offline_quit": offline_quit, "sign_up": sign_up,
+             "menus_and_place": menus_and_place, "scripted_failures": scripted_failures, "log_out": log_out}
+    return run_case(cases[case], Session(orlith, standin))
 
 
 if __name__ == "__main__":

@@ -19,8 +19,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fresh_machine_test as journey  # noqa: E402
-from fresh_machine_test import Screen, Session, check, kept_setting, open_page, shown, sign_in  # noqa: E402
-from desktop import Xtest, ends_with_test  # noqa: E402
+from fresh_machine_test import Session, check, kept_setting, open_page, shown  # noqa: E402
+from desktop import ends_with_test  # noqa: E402
 import shots  # noqa: E402
 
 
@@ -104,14 +104,10 @@ def page_appearance(session, theme):
 
 
 def journey_on(session, email, password, theme):
-    xtest = Xtest(session.display)
-    session.start_app()
-    check(shown(xtest), "the window shows")
-    screen = Screen()
-    if not sign_in(screen, xtest, email, password):
+    signed_in = journey.into_workspace(session, email, password)
+    if signed_in is None:
         return
-    if not check(screen.named("Go to library", seconds=90) is not None, "the sign-in opens the workspace"):
-        return
+    screen, xtest = signed_in
 
     project = "The Salt Road"
     manuscript = open_page(screen, xtest, project)
@@ -148,16 +144,7 @@ def journey_on(session, email, password, theme):
 
 def main():
     theme, orlith, standin = sys.argv[1], sys.argv[2], sys.argv[3]
-    session = Session(orlith, standin)
-    try:
-        page_appearance(session, theme)
-    finally:
-        session.close()
-    if journey.failures:
-        print(f"{len(journey.failures)} checks failed")
-        return 1
-    print("all checks passed")
-    return 0
+    return journey.run_case(lambda session: page_appearance(session, theme), Session(orlith, standin))
 
 
 if __name__ == "__main__":

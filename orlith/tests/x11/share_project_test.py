@@ -21,8 +21,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fresh_machine_test as journey  # noqa: E402
-from fresh_machine_test import Screen, Session, check, open_page, shown, sign_in  # noqa: E402
-from desktop import Xtest  # noqa: E402
+from fresh_machine_test import Session, check, open_page  # noqa: E402
 import shots  # noqa: E402
 from page_appearance_test import start_portal  # noqa: E402
 
@@ -91,14 +90,10 @@ def share(session):
 
 
 def share_on(session, email, password):
-    xtest = Xtest(session.display)
-    session.start_app()
-    check(shown(xtest), "the window shows")
-    screen = Screen()
-    if not sign_in(screen, xtest, email, password):
+    signed_in = journey.into_workspace(session, email, password)
+    if signed_in is None:
         return
-    if not check(screen.named("Go to library", seconds=90) is not None, "the sign-in opens the workspace"):
-        return
+    screen, xtest = signed_in
     if open_page(screen, xtest, PROJECT) is None:
         return
     check(kept_link(session) is None, "the project has no link before")
@@ -157,16 +152,7 @@ def share_on(session, email, password):
 
 def main():
     orlith, standin = sys.argv[1], sys.argv[2]
-    session = Session(orlith, standin)
-    try:
-        share(session)
-    finally:
-        session.close()
-    if journey.failures:
-        print(f"{len(journey.failures)} checks failed")
-        return 1
-    print("all checks passed")
-    return 0
+    return journey.run_case(share, Session(orlith, standin))
 
 
 if __name__ == "__main__":

@@ -80,6 +80,9 @@ TEST_F(OpenOptionsTest, TheButtonOpensTheMenuWithThePagesFacts)
               (ui::motion::Pose{0.0f, 0.95f, 2.0f, ui::motion::Origin::TopRight}));
     EXPECT_EQ(in_window([&](vorn::Window& window, vorn::App&) { return window.input()->focus(); }),
               cx->read_entity(*menu, [](PageOptions const& m, vorn::App&) { return m.focus_handle().id(); }));
+    EXPECT_EQ(read([](Workspace const& w, vorn::App& app) { return app.read_entity(w.sharing()).project(); }),
+              std::optional<std::string>("project-salt-road"))
+        << "the share link followed is the page's project's";
 }
 
 TEST_F(OpenOptionsTest, ThePressedButtonClosesItsOwnMenu)
