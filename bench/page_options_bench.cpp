@@ -10,16 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/editing_trace.h"
+#include "bench/headless_window.h"
 #include "editor/editor.h"
-#include "editor/init.h"
-#include "theme/theme.h"
-#include "ui/init.h"
-#include "vorn/application/test_app_context.h"
-#include "vorn/application/test_platform_window.h"
 #include "vorn/element/view.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
-#include "workspace/init.h"
 #include "workspace/page_options/page_options.h"
 
 namespace {
@@ -44,37 +39,9 @@ struct Sheet {
     }
 };
 
-struct Window {
-    vorn::TestAppContext cx{bench::linux_text()};
-    std::shared_ptr<vorn::TestPlatformWindow> platform = [] {
-        auto p = std::make_shared<vorn::TestPlatformWindow>();
-        p->size = {vorn::px(view_width), vorn::px(view_height)};
-        return p;
-    }();
-    vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-        theme::init(theme::ThemePreference::Light, app);
-        ui::init(app);
-        editor::init(app);
-        workspace::init(app);
-        app.reduced_motion = true;
-        return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-            return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-        });
-    });
+struct Window : bench::HeadlessWindow {
     std::optional<vorn::Entity<Sheet>> sheet;
 
-    ~Window()
-    {
-        sheet.reset();
-        platform.reset();
-        cx.release_app();
-        cx.run_until_parked();
-    }
-    template <typename F>
-    auto with_window(F&& f)
-    {
-        return cx.update([&](vorn::App& app) { return app.update_window_id<vorn::Window>(handle.window_id(), std::forward<F>(f)).value(); });
-    }
     template <typename F>
     void update(F&& f)
     {
@@ -83,11 +50,7 @@ struct Window {
             app.update_entity(options, [&](PageOptions& o, vorn::Context<PageOptions>& c) { f(o, w, c); });
         });
     }
-    void draw()
-    {
-        with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
-    }
-    Window()
+    Window() : HeadlessWindow({vorn::px(view_width), vorn::px(view_height)})
     {
         sheet = with_window([&](vorn::Window& window, vorn::App& app) {
             auto page = app.new_entity<editor::Editor>(

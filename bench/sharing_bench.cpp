@@ -9,17 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/editing_trace.h"
+#include "bench/headless_window.h"
 #include "bench/signed_in_service.h"
 #include "editor/editor.h"
-#include "editor/init.h"
-#include "theme/theme.h"
-#include "ui/init.h"
-#include "vorn/application/test_app_context.h"
-#include "vorn/application/test_platform_window.h"
 #include "vorn/element/view.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
-#include "workspace/init.h"
 #include "workspace/sharing/popup.h"
 #include "workspace/side_panel/beside.h"
 
@@ -58,46 +53,18 @@ struct Sheet {
     }
 };
 
-struct Window {
+// The service comes first and goes last: the application holds its runtime until it is let go.
+struct Service {
     bench::SignedInService signed_in;
-    vorn::TestAppContext cx{bench::linux_text()};
-    std::shared_ptr<vorn::TestPlatformWindow> platform = [] {
-        auto p = std::make_shared<vorn::TestPlatformWindow>();
-        p->size = {vorn::px(view_width), vorn::px(view_height)};
-        return p;
-    }();
-    vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-        app.set_global(api::GlobalRuntime{*signed_in.runtime});
-        theme::init(theme::ThemePreference::Light, app);
-        ui::init(app);
-        editor::init(app);
-        workspace::init(app);
-        app.reduced_motion = true;
-        return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-            return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-        });
-    });
+};
+
+struct Window : Service, bench::HeadlessWindow {
     std::optional<vorn::Entity<Sheet>> sheet;
     std::optional<vorn::Entity<Sharing>> sharing;
 
-    ~Window()
-    {
-        sheet.reset();
-        sharing.reset();
-        platform.reset();
-        cx.release_app();
-        cx.run_until_parked();
-    }
-    template <typename F>
-    auto with_window(F&& f)
-    {
-        return cx.update([&](vorn::App& app) { return app.update_window_id<vorn::Window>(handle.window_id(), std::forward<F>(f)).value(); });
-    }
-    void draw()
-    {
-        with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
-    }
     explicit Window(bool with_popup)
+        : HeadlessWindow({vorn::px(view_width), vorn::px(view_height)},
+                         [this](vorn::App& app) { app.set_global(api::GlobalRuntime{*signed_in.runtime}); })
     {
         sheet = with_window([&](vorn::Window& window, vorn::App& app) {
             auto page = app.new_entity<editor::Editor>(
