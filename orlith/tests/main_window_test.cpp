@@ -13,6 +13,7 @@
 #include "util/log_capture.h"
 #include "workspace/search/palette.h"
 #include "workspace/writing_view/header.h"
+#include "workspace/writing_view/writing_view.h"
 #include "orlith/main_window/main_window.h"
 #include "orlith/tests/temporary_folder.h"
 #include "testing/service/account_area.h"
@@ -467,6 +468,68 @@ TEST_F(MainWindowTest, WithoutAStoreMovesKeepNothingAndSayNothing)
     for (auto const& record : util::log::capture::records()) {
         EXPECT_FALSE(record.target.starts_with("orlith::window_placement")) << record.message;
     }
+}
+
+// Closing while the open page's save gets no answer: the window waits `departure_limit`, then,
+// with the edits kept nowhere on this computer, asks instead of losing them.
+TEST_F(MainWindowTest, ABoundedCloseWithNothingKeptHereAsksAndKeepEditingKeepsTheWindow)
+{
+    platform->answers_prompts = true;
+    auto made = services().services;
+    made->store = workspace::local::LocalStore::closed(util::SharedString("no store"));
+    open(std::move(made));
+    ASSERT_TRUE(run_until([&] { return shows<screen::SigningIn>(); }));
+    sign_in_to_workspace(sign_in());
+    {
+        // Longer than the test: the save is still under way whenever the window decides.
+        auto lock = service->lock();
+        service->script("PUT", "/api/v1/pages/page-salt-road-2/content",
+                        standin::Script::respond(standin::Reply::json(200, "{}"), 60s));
+    }
+    auto const workspace = cx->update([&](vorn::App& app) { return std::get<screen::WorkspaceOpen>(app.read_entity(*main).screen()).workspace; });
+    auto const view = [&] { return cx->read_entity(workspace, [](workspace::Workspace const& w, vorn::App&) { return w.open_view(); }); };
+    in_window([&](vorn::Window& window, vorn::App& app) {
+        app.update_entity(workspace, [&](workspace::Workspace& w, vorn::Context<workspace::Workspace>& c) {
+            w.navigate(workspace::navigation::Place::Project{"project-salt-road"}, window, c);
+        });
+    });
+    ASSERT_TRUE(run_until([&] {
+        auto open = view();
+        return open && cx->read_entity(*open, [](workspace::writing_view::WritingView const& v, vorn::App&) { return v.draft() != nullptr; });
+    }));
+    cx->update_entity(*view(), [](workspace::writing_view::WritingView& v, vorn::Context<workspace::writing_view::WritingView>& c) { v.edited(c); });
+    auto const windows = [&] { return cx->update([](vorn::App& app) { return app.windows().size(); }); };
+    auto const close_and_wait = [&] {
+        EXPECT_FALSE(update([](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) { return m.should_close(w, c); }));
+        cx->run_until_parked();
+        EXPECT_TRUE(platform->asked_prompts.empty()) << "nothing is asked before the bound";
+        cx->advance_clock(departure_limit);
+        cx->run_until_parked();
+    };
+
+    close_and_wait();
+    ASSERT_TRUE(run_until([&] { return service->requests_to("PUT", "/api/v1/pages/page-salt-road-2/content").size() == 1; }))
+        << "the close saved first";
+    ASSERT_EQ(platform->asked_prompts.size(), 1u);
+    auto& asked = platform->asked_prompts.front();
+    EXPECT_EQ(asked.level, vorn::PromptLevel::Warning);
+    EXPECT_EQ(asked.message.view(), "Your latest changes are not saved.");
+    EXPECT_EQ(asked.detail->view(),
+              "Orlith could not reach the service or keep them on this computer. If you close the window now, they are lost.");
+    EXPECT_EQ(asked.buttons, (std::vector<vorn::PromptButton>{{vorn::PromptButton::Kind::Cancel, "Keep Editing"},
+                                                              {vorn::PromptButton::Kind::Other, "Close Anyway"}}));
+    asked.answer.send(0);
+    cx->run_until_parked();
+    EXPECT_EQ(windows(), 1u) << "Keep Editing keeps the window";
+    EXPECT_TRUE(shows<screen::WorkspaceOpen>());
+
+    // A later close asks again, and "Close Anyway" closes.
+    platform->asked_prompts.clear();
+    close_and_wait();
+    ASSERT_EQ(platform->asked_prompts.size(), 1u);
+    platform->asked_prompts.front().answer.send(1);
+    cx->run_until_parked();
+    EXPECT_EQ(windows(), 0u);
 }
 
 class MainWindowChromeTest : public MainWindowTest {
