@@ -164,7 +164,6 @@ struct Interactivity {
     bool tab_group = false;
     std::optional<util::SharedString> group;
 
-    StyleRefinement base_style;
     // The state styles are boxed: few elements set them, and a refinement is a kilobyte that
     // every builder call would move.
     ElementBox<StyleRefinement> hover_style;
@@ -221,6 +220,10 @@ struct Interactivity {
     std::optional<bool> pressed_snapshot;
     std::optional<bool> hovered_snapshot;
 
+    // Last of the fields, with the computed style after it: every phase reads the small fields
+    // above, which so lie together in a few cache lines instead of around a kilobyte of style.
+    StyleRefinement base_style;
+
     bool should_insert_hitbox(std::optional<CursorStyle> cursor) const;
     // The style of the element now: the base style refined by the styles of the states it is in.
     // Without a hitbox (layout and prepaint) hover is judged from the element state; with one
@@ -248,8 +251,8 @@ struct Interactivity {
     void paint_hover_group_handler(Window& window, App& app);
 
 private:
-    std::optional<Style> phase_style_;
     bool phase_style_plain_ = false;
+    std::optional<Style> phase_style_;
 
     void refine_style(Style& style, Hitbox const* hitbox, InteractiveElementState* state, Window& window, App& app) const;
 
