@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "util/fatal.h"
+#include "vorn/element/element_blocks.h"
 #include "vorn/element/into_element.h"
 
 namespace vorn {
@@ -66,14 +67,14 @@ private:
         if (capacity == 0 || capacity > std::size_t(-1) / sizeof(AnyElement)) {
             util::fatal("capacity overflow");
         }
-        auto* buffer = static_cast<AnyElement*>(::operator new(capacity * sizeof(AnyElement)));
+        auto* buffer = static_cast<AnyElement*>(element_blocks::take(capacity * sizeof(AnyElement)));
         AnyElement* old = data();
         for (std::size_t i = 0; i < size_; ++i) {
             ::new (buffer + i) AnyElement(std::move(old[i]));
             old[i].~AnyElement();
         }
         if (heap_) {
-            ::operator delete(heap_);
+            element_blocks::give(heap_, capacity_ * sizeof(AnyElement));
         }
         heap_ = buffer;
         capacity_ = capacity;
@@ -84,7 +85,7 @@ private:
             e.~AnyElement();
         }
         if (heap_) {
-            ::operator delete(heap_);
+            element_blocks::give(heap_, capacity_ * sizeof(AnyElement));
         }
         heap_ = nullptr;
         size_ = 0;

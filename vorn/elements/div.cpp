@@ -28,12 +28,21 @@ Div::PaintState Div::prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, 
     } else if (prepaint_listener_) {
         child_bounds = &child_bounds_;
     }
-    std::vector<Bounds<Pixels>> measured;
-    std::vector<Bounds<Pixels>>& list = child_bounds ? *child_bounds : measured;
-    list.clear();
-    for (LayoutId child : state.child_layout_ids) {
-        list.push_back(window.layout_bounds(child));
+    // Most divs keep no list of their children's bounds; theirs are measured on the stack.
+    boost::container::small_vector<Bounds<Pixels>, 8> measured;
+    if (child_bounds) {
+        child_bounds->clear();
     }
+    for (LayoutId child : state.child_layout_ids) {
+        Bounds<Pixels> const b = window.layout_bounds(child);
+        if (child_bounds) {
+            child_bounds->push_back(b);
+        } else {
+            measured.push_back(b);
+        }
+    }
+    std::span<Bounds<Pixels> const> const list =
+        child_bounds ? std::span<Bounds<Pixels> const>(*child_bounds) : std::span<Bounds<Pixels> const>(measured);
     Size<Pixels> const content_size = list.empty() ? bounds.size : children_extent(list);
     if (interactivity_->scroll_handle) {
         Point<Refined<Overflow>> const overflow = interactivity_->base_style.overflow;

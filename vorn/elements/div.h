@@ -28,7 +28,7 @@ public:
 
     using InteractiveElement<Div>::id;
     std::optional<ElementId> id() const { return interactivity_->element_id; }
-    std::optional<A11yRole> a11y_role() const { return interactivity_->aria.role; }
+    std::optional<A11yRole> a11y_role() const { return interactivity_->a11y_role(); }
     void write_a11y_info(A11yNode& node) const;
 
     std::pair<LayoutId, LayoutState> request_layout(GlobalElementId const* id, Window& window, App& app);

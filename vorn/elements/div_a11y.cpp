@@ -22,7 +22,8 @@ std::optional<std::string> owned(std::optional<util::SharedString> const& text)
 
 void Div::write_a11y_info(A11yNode& node) const
 {
-    AriaProperties const& aria = interactivity_->aria;
+    static AriaProperties const none;
+    AriaProperties const& aria = interactivity_->aria ? *interactivity_->aria : none;
     node.author_id = owned(aria.author_id);
     if (aria.label) {
         node.label = aria.label->str();

@@ -6,17 +6,18 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "util/shared_string.h"
 #include "vorn/a11y/a11y_node.h"
-#include "vorn/base/boxed.h"
 #include "vorn/base/callback.h"
 #include "vorn/base/focus.h"
 #include "vorn/base/runtime.h"
 #include "vorn/element/element_id.h"
 #include "vorn/element/view.h"
+#include "vorn/element/element_blocks.h"
 #include "vorn/elements/image_cache.h"
 #include "vorn/elements/scroll_handle.h"
 #include "vorn/elements/tooltip.h"
@@ -163,16 +164,15 @@ struct Interactivity {
     bool tab_group = false;
     std::optional<util::SharedString> group;
 
-    StyleRefinement base_style;
     // The state styles are boxed: few elements set them, and a refinement is a kilobyte that
     // every builder call would move.
-    Boxed<StyleRefinement> hover_style;
-    Boxed<StyleRefinement> active_style;
-    Boxed<StyleRefinement> focus_style;
-    Boxed<StyleRefinement> in_focus_style;
-    Boxed<StyleRefinement> focus_visible_style;
-    Boxed<GroupStyle> group_hover_style;
-    Boxed<GroupStyle> group_active_style;
+    ElementBox<StyleRefinement> hover_style;
+    ElementBox<StyleRefinement> active_style;
+    ElementBox<StyleRefinement> focus_style;
+    ElementBox<StyleRefinement> in_focus_style;
+    ElementBox<StyleRefinement> focus_visible_style;
+    ElementBox<GroupStyle> group_hover_style;
+    ElementBox<GroupStyle> group_active_style;
     std::vector<std::pair<TypeId, DragOverStyle>> drag_over_styles;
     std::vector<std::pair<TypeId, GroupStyle>> group_drag_over_styles;
     std::optional<CanDrop> can_drop;
@@ -213,10 +213,16 @@ struct Interactivity {
     bool a11y_active_descendant = false;
     std::vector<std::pair<A11yAction, Callback<void(Window&, App&)>>> a11y_actions;
     std::optional<Callback<void(A11yNodeBuilder&, std::uint64_t)>> a11y_children;
-    AriaProperties aria;
+    // Boxed too: most elements have no accessibility fields, and the fields are some twenty-five.
+    ElementBox<AriaProperties> aria;
+    std::optional<A11yRole> a11y_role() const { return aria ? aria->role : std::nullopt; }
 
     std::optional<bool> pressed_snapshot;
     std::optional<bool> hovered_snapshot;
+
+    // Last of the fields, with the computed style after it: every phase reads the small fields
+    // above, which so lie together in a few cache lines instead of around a kilobyte of style.
+    StyleRefinement base_style;
 
     bool should_insert_hitbox(std::optional<CursorStyle> cursor) const;
     // The style of the element now: the base style refined by the styles of the states it is in.
@@ -245,8 +251,10 @@ struct Interactivity {
     void paint_hover_group_handler(Window& window, App& app);
 
 private:
-    std::optional<Style> phase_style_;
     bool phase_style_plain_ = false;
+    std::optional<Style> phase_style_;
+
+    void refine_style(Style& style, Hitbox const* hitbox, InteractiveElementState* state, Window& window, App& app) const;
 
     LayoutId request_layout_with_state(GlobalElementId const* id, Window& window, App& app, LayoutContent content);
     void paint_with_state(GlobalElementId const* id, Bounds<Pixels> bounds, std::optional<Hitbox> const& hitbox,
@@ -262,16 +270,27 @@ private:
 // builder call and into the frame's arena, and the interactivity is nearly all of an element's
 // size: held here, each of those moves copies a pointer instead of some sixty fields. A moved-from
 // holder gives a fresh interactivity when next written and an empty one when read.
+//
+// Every element of every frame makes one and drops it when the frame is presented, and at some
+// kilobytes each they are too large for the allocator's fast caches; so the blocks are kept on a
+// free list of the thread that releases them and handed out again by the next frame's elements.
 class HeldInteractivity {
 public:
-    HeldInteractivity() : value_(std::make_unique<Interactivity>()) {}
-    HeldInteractivity(HeldInteractivity&&) noexcept = default;
-    HeldInteractivity& operator=(HeldInteractivity&&) noexcept = default;
+    HeldInteractivity() : value_(acquire()) {}
+    HeldInteractivity(HeldInteractivity&& other) noexcept : value_(std::exchange(other.value_, nullptr)) {}
+    HeldInteractivity& operator=(HeldInteractivity&& other) noexcept
+    {
+        if (this != &other) {
+            release(std::exchange(value_, std::exchange(other.value_, nullptr)));
+        }
+        return *this;
+    }
+    ~HeldInteractivity() { release(value_); }
 
     Interactivity& operator*()
     {
         if (!value_) {
-            value_ = std::make_unique<Interactivity>();
+            value_ = acquire();
         }
         return *value_;
     }
@@ -281,8 +300,10 @@ public:
 
 private:
     static Interactivity const& empty();
+    static Interactivity* acquire();
+    static void release(Interactivity* value) noexcept;
 
-    std::unique_ptr<Interactivity> value_;
+    Interactivity* value_;
 };
 
 // The content mask of an element whose overflow clips: the inner box (inside a visible border) on

@@ -30,7 +30,7 @@ auto with_interactive_state(GlobalElementId const* id, Window& window, F&& f)
 template <typename F>
 void with_text_style(Style const& style, Window& window, F&& f)
 {
-    bool const pushed = !(style.text == TextStyleRefinement{});
+    bool const pushed = !style.text.is_empty();
     if (pushed) {
         window.push_text_style(style.text);
     }

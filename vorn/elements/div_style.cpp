@@ -5,12 +5,6 @@
 
 namespace vorn {
 
-Interactivity const& HeldInteractivity::empty()
-{
-    static Interactivity const none;
-    return none;
-}
-
 bool Interactivity::should_insert_hitbox(std::optional<CursorStyle> cursor) const
 {
     return hitbox_behavior != HitboxBehaviour::Normal || window_control || cursor || group || scroll_offset || tracked_focus_handle ||
@@ -44,6 +38,13 @@ Style Interactivity::compute_style_internal(Hitbox const* hitbox, InteractiveEle
                                             App& app) const
 {
     Style style;
+    refine_style(style, hitbox, state, window, app);
+    return style;
+}
+
+void Interactivity::refine_style(Style& style, Hitbox const* hitbox, InteractiveElementState* state, Window& window,
+                                 App& app) const
+{
     style.refine(base_style);
     InputModality const modality = input_modality(window);
 
@@ -116,7 +117,6 @@ Style Interactivity::compute_style_internal(Hitbox const* hitbox, InteractiveEle
             style.refine(*active_style);
         }
     }
-    return style;
 }
 
 bool Interactivity::has_state_styles() const
@@ -131,7 +131,13 @@ Style const& Interactivity::phase_style(Hitbox const* hitbox, InteractiveElement
         return *phase_style_;
     }
     phase_style_plain_ = !has_state_styles();
-    phase_style_ = compute_style_internal(hitbox, state, window, app);
+    // Refined in place: a style is near a kilobyte, and every element of a frame computes one.
+    if (phase_style_) {
+        *phase_style_ = Style{};
+    } else {
+        phase_style_.emplace();
+    }
+    refine_style(*phase_style_, hitbox, state, window, app);
     return *phase_style_;
 }
 

@@ -42,7 +42,7 @@ public:
 
     using InteractiveElement<Img>::id;
     std::optional<ElementId> id() const { return interactivity_->element_id; }
-    std::optional<A11yRole> a11y_role() const { return interactivity_->aria.role; }
+    std::optional<A11yRole> a11y_role() const { return interactivity_->a11y_role(); }
 
     std::pair<LayoutId, LayoutState> request_layout(GlobalElementId const* id, Window& window, App& app);
     PaintState prepaint(GlobalElementId const* id, Bounds<Pixels> bounds, LayoutState& state, Window& window, App& app);

@@ -256,12 +256,12 @@ public:
     Self anchor_scroll(ScrollAnchor const& anchor) && { return edit([&](Interactivity& i) { i.scroll_anchor = anchor; }); }
 
     // ---- accessibility ----
-    Self role(A11yRole role) && { return edit([&](Interactivity& i) { i.aria.role = role; }); }
-    Self aria_label(util::SharedString label) && { return edit([&](Interactivity& i) { i.aria.label = std::move(label); }); }
-    Self aria_value(util::SharedString value) && { return edit([&](Interactivity& i) { i.aria.value = std::move(value); }); }
+    Self role(A11yRole role) && { return edit([&](Interactivity& i) { i.aria.ensure().role = role; }); }
+    Self aria_label(util::SharedString label) && { return edit([&](Interactivity& i) { i.aria.ensure().label = std::move(label); }); }
+    Self aria_value(util::SharedString value) && { return edit([&](Interactivity& i) { i.aria.ensure().value = std::move(value); }); }
     // Any other accessibility field: `f(AriaProperties&)`.
     template <typename F>
-    Self aria(F&& f) && { return edit([&](Interactivity& i) { f(i.aria); }); }
+    Self aria(F&& f) && { return edit([&](Interactivity& i) { f(i.aria.ensure()); }); }
     Self a11y_active_descendant() && { return edit([](Interactivity& i) { i.a11y_active_descendant = true; }); }
     template <typename F>
     Self on_a11y_action(A11yAction action, F f) &&

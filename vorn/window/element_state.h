@@ -36,6 +36,9 @@ decltype(auto) Window::with_element_state(GlobalElementId const& id, F&& f)
             detail::reentrant_element_state();
         }
         previous = std::exchange(*slot, std::nullopt);
+        // The entry keeps this frame's path from now on: it compares equal to the path of the
+        // element's later phases by pointer, where the last frame's path compares id by id.
+        entry.key().id = id;
     }
     // The map entry is reused when there was one; its value is put back after the callback.
     auto keep = [&](S state) {
