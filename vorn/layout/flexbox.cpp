@@ -276,6 +276,7 @@ float FlexAlgorithm::column_content_width()
 
 void FlexAlgorithm::collect_items()
 {
+    items_.reserve(tree_.children(node_).size());
     for (NodeIndex child : tree_.children(node_)) {
         LayoutStyle const& style = tree_.style(child);
         if (style.display == Display::None) {
@@ -285,7 +286,7 @@ void FlexAlgorithm::collect_items()
         if (style.position == Position::Absolute) {
             continue;
         }
-        FlexItem item;
+        FlexItem& item = items_.emplace_back();
         item.node = child;
         item.box = tree_.box(child, percent_basis_);
         // A maximum width the box carried across its ratio from its maximum height holds neither
@@ -301,7 +302,6 @@ void FlexAlgorithm::collect_items()
         item.align = style.align_self.value_or(style_.align_items.value_or(AlignItems::Stretch));
         item.grow = style.flex_grow;
         item.shrink = style.flex_shrink;
-        items_.push_back(item);
     }
 }
 
