@@ -363,12 +363,19 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
         return;
     }
     item.min_pending = false;
+    LayoutStyle const& style = tree_.style(item.node);
+    std::optional<float> ratio = style.aspect_ratio;
+    // A height set as a percentage of a height not known is no size, yet it is not auto either:
+    // the content raises a ratio's height only under an auto height, so in a column such an
+    // item's least height is the ratio's height from the width it fits to.
+    bool ratio_height_holds = !axes_.row && ratio && *ratio > 0.0f && !axes_.main(style.size).is_auto() &&
+                              !axes_.main(item.box.size) && item.measure_cross;
     // Heights have no narrower min-content form: the content's height is its minimum.
-    float content_min =
-        measure_main(item, axes_.row ? Space::min_content() : Space::max_content(), item.measure_cross);
+    float content_min = ratio_height_holds ? *item.measure_cross / *ratio
+                                           : measure_main(item, axes_.row ? Space::min_content() : Space::max_content(),
+                                                          item.measure_cross);
     // With a ratio and a known cross size, the narrowest the item can be is what the ratio
     // gives, or its content where that is more.
-    std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
     if (ratio && *ratio > 0.0f && item.cross_known) {
         content_min = std::max(content_min, axes_.row ? *item.cross_known * *ratio : *item.cross_known / *ratio);
     }

@@ -254,5 +254,34 @@ TEST(LayoutKinds, FlexItemsTakeTheirMinimumFromTheRatioOrFromNone)
     EXPECT_FLOAT_EQ(boxes[2].size.height, 48.0f);
 }
 
+// A column item with a ratio whose height is a percentage of a height not known: the percentage
+// is no size (css-sizing 3: it behaves as auto), yet the content raises a ratio's height only
+// under an auto height (css-sizing 4, the ratio's automatic minimum), so neither the item's height
+// nor its automatic minimum in the column (css-flexbox 4.5: its min-content height) grows to the
+// content. A 101-wide column with align-items:flex-start holds {height:25%, aspect-ratio:2,
+// border-left and border-right 3} over an 8-high child: the item fits its width to its borders,
+// 6, and is 6 / 2 = 3 high; the child overflows it, and the column is 3 high.
+TEST(LayoutKinds, AColumnItemsRatioHeightUnderAPercentageOfNoHeightIsNotRaisedByItsContent)
+{
+    CaseNode item;
+    item.style.display = Display::Block;
+    item.style.size.height = relative(0.25f);
+    item.style.aspect_ratio = 2.0f;
+    item.style.border_widths.left = px(3);
+    item.style.border_widths.right = px(3);
+    CaseNode child;
+    child.style.size.height = px(8);
+    item.children = {child};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.align_items = AlignItems::FlexStart;
+    column.style.size.width = px(101);
+    column.children = {item};
+
+    Boxes const expected{{{0, 0}, {101, 3}}, {{0, 0}, {6, 3}}, {{3, 0}, {0, 8}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"ratio height under a percentage", {300, 300}, column}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
