@@ -283,5 +283,44 @@ TEST(LayoutKinds, AColumnItemsRatioHeightUnderAPercentageOfNoHeightIsNotRaisedBy
     EXPECT_EQ(compare_boxes(layout_boxes({"ratio height under a percentage", {300, 300}, column}), expected, 0.01f), "");
 }
 
+// A grid item with a ratio and a percentage width gives the columns its width from its rows'
+// height, as one with an auto width does (css-grid 12.1 step 3: the columns are sized again once
+// the rows are known), and no less than its content. A grid 100 x 58 with two columns
+// minmax(0, max-content) holds A {grid-row:span 2 / 3, grid-column:2}, empty, and B {width:25%,
+// aspect-ratio:0.5} placed at row 1, column 1. With the columns unknown 25% is auto, so B
+// contributes nothing at first; the two auto rows then stretch to 58 / 2 = 29 each (css-grid
+// 12.8). Sized again, B is 29 high in its row and 29 x 0.5 = 14.5 wide through the ratio, so
+// column 1 is 14.5 and A stands at x 14.5. Placed, B is 25% of 14.5 = 3.625 wide and 7.25 high.
+// With a 20-wide child B asks for max(14.5, 20) = 20: it is then 5 x 10.
+TEST(LayoutKinds, AGridItemsPercentageWidthWithARatioIsSizedAgainFromItsRows)
+{
+    struct Case {
+        std::optional<float> child_width;
+        float column;
+    } const cases[] = {{std::nullopt, 14.5f}, {20.0f, 20.0f}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.grid_location = GridLocation{{GridPlacement::span(2), GridPlacement::line(3)}, {GridPlacement::line(2), {}}};
+        CaseNode b;
+        b.style.size.width = relative(0.25f);
+        b.style.aspect_ratio = 0.5f;
+        if (c.child_width) {
+            b.children = {sized(*c.child_width, 1)};
+        }
+        CaseNode grid = sized(100, 58);
+        grid.style.display = Display::Grid;
+        grid.style.grid_cols = GridTemplate{2, GridTrackMinSize::MaxContent};
+        grid.children = {a, b};
+
+        float const b_width = c.column * 0.25f;
+        Boxes expected{{{0, 0}, {100, 58}}, {{c.column, 0}, {0, 58}}, {{0, 0}, {b_width, b_width / 0.5f}}};
+        if (c.child_width) {
+            expected.push_back({{0, 0}, {*c.child_width, 1}});
+        }
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item sized from its rows", {400, 300}, grid}), expected, 0.01f), "")
+            << "column " << c.column;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
