@@ -8,7 +8,8 @@ namespace {
 
 // A size measured before serves again when, per axis, the known size is the same (or is the
 // size that measurement gave), and, where no size is known, the room is the same.
-bool size_serves(CacheEntry const& entry, LayoutInput const& input)
+// `parent_size` stands for the input's own, which a box that does not read it is remembered without.
+bool size_serves(CacheEntry const& entry, LayoutInput const& input, KnownSize const& parent_size)
 {
     // A result answered for its width alone (a NaN height) serves only queries for the width.
     if (std::isnan(entry.size.height) && !input.width_only) {
@@ -25,13 +26,13 @@ bool size_serves(CacheEntry const& entry, LayoutInput const& input)
                        entry.available.width) &&
            axis_serves(input.known.height, entry.known.height, entry.size.height, input.available.height,
                        entry.available.height) &&
-           entry.parent_size == input.parent_size && entry.ratio_height == input.ratio_height &&
+           entry.parent_size == parent_size && entry.ratio_height == input.ratio_height &&
            entry.content_sized == input.content_sized && entry.inherent == (input.sizing_mode == SizingMode::InherentSize);
 }
 
-bool same_entry(CacheEntry const& entry, LayoutInput const& input)
+bool same_entry(CacheEntry const& entry, LayoutInput const& input, KnownSize const& parent_size)
 {
-    return entry.known == input.known && entry.parent_size == input.parent_size && entry.available == input.available &&
+    return entry.known == input.known && entry.parent_size == parent_size && entry.available == input.available &&
            entry.content_sized == input.content_sized && entry.ratio_height == input.ratio_height &&
            entry.inherent == (input.sizing_mode == SizingMode::InherentSize);
 }
@@ -48,12 +49,12 @@ float inset_alignment(AlignItems align, float free, float start, float outer, fl
     return shift;
 }
 
-CacheEntry make_entry(LayoutInput const& input, Size<float> size)
+CacheEntry make_entry(LayoutInput const& input, KnownSize const& parent_size, Size<float> size)
 {
     return {size,
             input.known,
             input.available,
-            input.parent_size,
+            parent_size,
             input.ratio_height,
             input.content_sized,
             input.sizing_mode == SizingMode::InherentSize};
@@ -169,25 +170,25 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
 Size<float> Computer::compute(NodeIndex node, LayoutInput const& input)
 {
     // A box that does not read its containing block gives the same result in any: its results are
-    // remembered without it, so they serve every parent that asks with the same room.
-    LayoutInput key = input;
-    if (!tree_.reads_containing_block(node)) {
-        key.parent_size = {};
-    }
-    if (auto const& last = tree_.final_layout(node); last && same_entry(*last, key)) {
+    // remembered without it, so they serve every parent that asks with the same room. The input
+    // is compared where it lies rather than copied with that change: every query passes here.
+    static constexpr KnownSize any_parent{};
+    KnownSize const& parent = tree_.reads_containing_block(node) ? input.parent_size : any_parent;
+    if (auto const& last = tree_.final_layout(node); last && same_entry(*last, input, parent)) {
         return last->size;
     }
     if (input.run_mode == RunMode::ComputeSize) {
-        if (CacheEntry const* hit = tree_.find_sizing(node, [&](CacheEntry const& e) { return size_serves(e, key); })) {
+        if (CacheEntry const* hit =
+                tree_.find_sizing(node, [&](CacheEntry const& e) { return size_serves(e, input, parent); })) {
             return hit->size;
         }
     }
     Size<float> size = compute_uncached(node, input);
     if (input.run_mode == RunMode::PerformLayout) {
-        tree_.set_final_layout(node, make_entry(key, size));
+        tree_.set_final_layout(node, make_entry(input, parent, size));
         tree_.layout(node).size = size;
     } else {
-        tree_.store_sizing(node, make_entry(key, size));
+        tree_.store_sizing(node, make_entry(input, parent, size));
     }
     return size;
 }

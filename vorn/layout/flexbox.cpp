@@ -276,6 +276,7 @@ float FlexAlgorithm::column_content_width()
 
 void FlexAlgorithm::collect_items()
 {
+    items_.reserve(tree_.children(node_).size());
     for (NodeIndex child : tree_.children(node_)) {
         LayoutStyle const& style = tree_.style(child);
         if (style.display == Display::None) {
@@ -285,7 +286,7 @@ void FlexAlgorithm::collect_items()
         if (style.position == Position::Absolute) {
             continue;
         }
-        FlexItem item;
+        FlexItem& item = items_.emplace_back();
         item.node = child;
         item.box = tree_.box(child, percent_basis_);
         // A maximum width the box carried across its ratio from its maximum height holds neither
@@ -301,7 +302,6 @@ void FlexAlgorithm::collect_items()
         item.align = style.align_self.value_or(style_.align_items.value_or(AlignItems::Stretch));
         item.grow = style.flex_grow;
         item.shrink = style.flex_shrink;
-        items_.push_back(item);
     }
 }
 
@@ -363,12 +363,19 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
         return;
     }
     item.min_pending = false;
+    LayoutStyle const& style = tree_.style(item.node);
+    std::optional<float> ratio = style.aspect_ratio;
+    // A height set as a percentage of a height not known is no size, yet it is not auto either:
+    // the content raises a ratio's height only under an auto height, so in a column such an
+    // item's least height is the ratio's height from the width it fits to.
+    bool ratio_height_holds = !axes_.row && ratio && *ratio > 0.0f && !axes_.main(style.size).is_auto() &&
+                              !axes_.main(item.box.size) && item.measure_cross;
     // Heights have no narrower min-content form: the content's height is its minimum.
-    float content_min =
-        measure_main(item, axes_.row ? Space::min_content() : Space::max_content(), item.measure_cross);
+    float content_min = ratio_height_holds ? *item.measure_cross / *ratio
+                                           : measure_main(item, axes_.row ? Space::min_content() : Space::max_content(),
+                                                          item.measure_cross);
     // With a ratio and a known cross size, the narrowest the item can be is what the ratio
     // gives, or its content where that is more.
-    std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
     if (ratio && *ratio > 0.0f && item.cross_known) {
         content_min = std::max(content_min, axes_.row ? *item.cross_known * *ratio : *item.cross_known / *ratio);
     }

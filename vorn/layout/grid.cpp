@@ -186,10 +186,12 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     // An item whose width its aspect ratio gives from a height that resolves against its rows
     // contributes to the columns only once the rows are known: the columns and rows are then sized
     // again (once) with the heights of its rows, as the browser does.
-    // An item with no size of its own that fills its rows takes their height as its own there.
+    // An item with no size of its own that fills its rows takes their height as its own there; a
+    // percentage width is no size of its own while the columns are not known.
     auto height_from_rows = [&](GridItem const& item) {
         LayoutStyle const& s = tree.style(item.node);
-        return s.aspect_ratio && s.size.width.is_auto() && s.size.height.is_auto() && item.align == AlignItems::Stretch &&
+        bool width_unset = s.size.width.is_auto() || s.size.width.kind == Dimension::Kind::Percent;
+        return s.aspect_ratio && width_unset && s.size.height.is_auto() && item.align == AlignItems::Stretch &&
                !item.margin_auto.top && !item.margin_auto.bottom;
     };
     auto width_from_rows = [&](GridItem const& item) {
@@ -223,10 +225,18 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
                              child_box.content_inset().height);
             }
             auto width_for = [&](Space space) {
-                return cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, item_known, rows_known,
-                                              {space, Space::max_content()}, {}, std::nullopt, true})
-                           .width +
-                       margins;
+                auto width_at = [&](KnownSize const& at) {
+                    return cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, at, rows_known,
+                                                  {space, Space::max_content()}, {}, std::nullopt, true})
+                        .width;
+                };
+                float width = width_at(item_known);
+                // A percentage width counts as auto here, and an auto width the ratio gives from
+                // the rows' height is still no narrower than the content.
+                if (item_known.height && child_style.size.width.kind == Dimension::Kind::Percent) {
+                    width = std::max(width, width_at({}));
+                }
+                return width + margins;
             };
             Contribution c{item.placement.column};
             c.min_content = width_for(Space::min_content());

@@ -16,11 +16,11 @@ NodeIndex LayoutTree::add(LayoutStyle style, std::span<NodeIndex const> children
         }
         nodes_[child].parent = index;
     }
-    Node& node = nodes_.emplace_back();
-    node.style = std::move(style);
-    node.measured = measured;
-    node.reads_block = detail::box_reads_containing_block(node.style);
-    if (!node.reads_block) {
+    // Built in place: a style is several hundred bytes, and a tree has thousands of nodes.
+    Node& node = nodes_.emplace_back(Node{.style = std::move(style), .measured = measured});
+    Memo& memo = memos_.emplace_back();
+    memo.reads_block = detail::box_reads_containing_block(node.style);
+    if (!memo.reads_block) {
         node.box = detail::resolve_box(node.style, {});
     }
     node.first_child = static_cast<std::uint32_t>(child_lists_.size());
@@ -32,6 +32,7 @@ NodeIndex LayoutTree::add(LayoutStyle style, std::span<NodeIndex const> children
 void LayoutTree::clear()
 {
     nodes_.clear();
+    memos_.clear();
     child_lists_.clear();
     slabs_.clear();
     free_slabs_ = no_slab;
@@ -41,8 +42,8 @@ void LayoutTree::set_style(NodeIndex i, LayoutStyle style)
 {
     Node& node = nodes_[i];
     node.style = std::move(style);
-    node.reads_block = detail::box_reads_containing_block(node.style);
-    if (!node.reads_block) {
+    memos_[i].reads_block = detail::box_reads_containing_block(node.style);
+    if (!memos_[i].reads_block) {
         node.box = detail::resolve_box(node.style, {});
     }
     mark_dirty(i);
@@ -50,11 +51,11 @@ void LayoutTree::set_style(NodeIndex i, LayoutStyle style)
 
 void LayoutTree::store_sizing(NodeIndex i, CacheEntry const& entry)
 {
-    Node& node = nodes_[i];
-    std::size_t position = node.cache_count;
+    Memo& memo = memos_[i];
+    std::size_t position = memo.cache_count;
     if (position == sizing_capacity) {
-        position = node.cache_next;
-        node.cache_next = static_cast<std::uint8_t>((node.cache_next + 1) % sizing_capacity);
+        position = memo.cache_next;
+        memo.cache_next = static_cast<std::uint8_t>((memo.cache_next + 1) % sizing_capacity);
     } else if (position % slab_entries == 0) {
         // A new slab at the end of the node's chain.
         std::uint32_t slab = free_slabs_;
@@ -65,46 +66,46 @@ void LayoutTree::store_sizing(NodeIndex i, CacheEntry const& entry)
             slab = static_cast<std::uint32_t>(slabs_.size());
             slabs_.emplace_back();
         }
-        if (node.cache_head == no_slab) {
-            node.cache_head = slab;
+        if (memo.cache_head == no_slab) {
+            memo.cache_head = slab;
         } else {
-            std::uint32_t last = node.cache_head;
+            std::uint32_t last = memo.cache_head;
             while (slabs_[last].next != no_slab) {
                 last = slabs_[last].next;
             }
             slabs_[last].next = slab;
         }
     }
-    std::uint32_t slab = node.cache_head;
+    std::uint32_t slab = memo.cache_head;
     for (std::size_t k = position / slab_entries; k > 0; --k) {
         slab = slabs_[slab].next;
     }
     slabs_[slab].entries[position % slab_entries] = entry;
-    if (node.cache_count < sizing_capacity) {
-        ++node.cache_count;
+    if (memo.cache_count < sizing_capacity) {
+        ++memo.cache_count;
     }
 }
 
-void LayoutTree::forget(Node& node)
+void LayoutTree::forget(Memo& memo)
 {
-    if (node.cache_head != no_slab) {
-        std::uint32_t last = node.cache_head;
+    if (memo.cache_head != no_slab) {
+        std::uint32_t last = memo.cache_head;
         while (slabs_[last].next != no_slab) {
             last = slabs_[last].next;
         }
         slabs_[last].next = free_slabs_;
-        free_slabs_ = node.cache_head;
+        free_slabs_ = memo.cache_head;
     }
-    node.cache_head = no_slab;
-    node.cache_count = 0;
-    node.cache_next = 0;
-    node.final_layout.reset();
+    memo.cache_head = no_slab;
+    memo.cache_count = 0;
+    memo.cache_next = 0;
+    memo.final_layout.reset();
 }
 
 void LayoutTree::mark_dirty(NodeIndex i)
 {
     for (NodeIndex at = i; at != no_node; at = nodes_[at].parent) {
-        forget(nodes_[at]);
+        forget(memos_[at]);
     }
 }
 

@@ -92,18 +92,18 @@ public:
     detail::BoxModel box(NodeIndex i, KnownSize const& parent_size) const
     {
         Node const& node = nodes_[i];
-        return node.reads_block ? detail::resolve_box(node.style, parent_size) : node.box;
+        return memos_[i].reads_block ? detail::resolve_box(node.style, parent_size) : node.box;
     }
     // Whether the node's own box reads its containing block (else its results do not depend on it).
-    bool reads_containing_block(NodeIndex i) const { return nodes_[i].reads_block; }
+    bool reads_containing_block(NodeIndex i) const { return memos_[i].reads_block; }
 
     // The first remembered sizing result that `serves` accepts, or none.
     template <typename Serves>
     CacheEntry const* find_sizing(NodeIndex i, Serves&& serves) const
     {
-        Node const& node = nodes_[i];
-        std::size_t left = node.cache_count;
-        for (std::uint32_t slab = node.cache_head; slab != no_slab && left > 0; slab = slabs_[slab].next) {
+        Memo const& memo = memos_[i];
+        std::size_t left = memo.cache_count;
+        for (std::uint32_t slab = memo.cache_head; slab != no_slab && left > 0; slab = slabs_[slab].next) {
             std::size_t n = std::min(left, slab_entries);
             for (std::size_t k = 0; k < n; ++k) {
                 if (serves(slabs_[slab].entries[k])) {
@@ -116,8 +116,8 @@ public:
     }
     // Remembers a sizing result; past the capacity it replaces the oldest.
     void store_sizing(NodeIndex i, CacheEntry const& entry);
-    std::optional<CacheEntry> const& final_layout(NodeIndex i) const { return nodes_[i].final_layout; }
-    void set_final_layout(NodeIndex i, CacheEntry const& entry) { nodes_[i].final_layout = entry; }
+    std::optional<CacheEntry> const& final_layout(NodeIndex i) const { return memos_[i].final_layout; }
+    void set_final_layout(NodeIndex i, CacheEntry const& entry) { memos_[i].final_layout = entry; }
 
     // Forgets the cached results of the node and of every ancestor: their sizes may depend on it.
     void mark_dirty(NodeIndex i);
@@ -128,23 +128,30 @@ private:
         LayoutStyle style;
         NodeLayout layout;
         detail::BoxModel box;
-        std::optional<CacheEntry> final_layout;
         std::uint32_t first_child = 0;
         std::uint32_t child_count = 0;
         NodeIndex parent = no_node;
+        bool measured = false;
+    };
+    // What every query of a node reads before anything else, kept apart from the node's style
+    // and box (several hundred bytes) so that a query answered from the cache reads two cache
+    // lines of it rather than a line from all over the node.
+    struct Memo {
+        std::optional<CacheEntry> final_layout;
         std::uint32_t cache_head = no_slab;
         std::uint8_t cache_count = 0;
         std::uint8_t cache_next = 0;  // the entry a full cache replaces next
-        bool measured = false;
         bool reads_block = false;
     };
     struct Slab {
         std::array<CacheEntry, slab_entries> entries;
         std::uint32_t next = no_slab;
     };
-    void forget(Node& node);
+    void forget(Memo& memo);
 
     std::vector<Node> nodes_;
+    // One per node, by index.
+    std::vector<Memo> memos_;
     // Every node's children, one run per node, in order.
     std::vector<NodeIndex> child_lists_;
     std::vector<Slab> slabs_;

@@ -28,33 +28,60 @@ std::uint64_t sort_key(T const& primitive)
     return key;
 }
 
-// A stable sort by `sort_key` that moves each record once: the keys are sorted with their
-// positions, and the records are gathered in that order into `spare`, which then trades places
-// with the list (the list's old storage is the next frame's spare). A frame's lists hold
-// thousands of records of up to 160 bytes; gathering reads them in any order but each read is
-// independent of the last, so many are in flight at once, where moving them round the
-// permutation's cycles waits for one record after another.
+// Sorts a list stably by its keys. The keys are sorted with their positions, and the records are
+// gathered in that order into `pushed`, which then trades places with the list, so the list is in
+// draw order and `pushed` keeps the push order. A frame's lists hold thousands of records of up to
+// 160 bytes; gathering reads them in any order but each read is independent of the last, so many
+// are in flight at once, where moving them round the permutation's cycles waits for one record
+// after another. Gathering copies, so a path's vertices and a surface's buffer stay in both lists.
+// Asks for every cache line of a record.
 template <typename T>
-void sort_stable(std::vector<T>& list, std::vector<T>& spare, std::vector<SortKey>& keys, std::vector<SortKey>& scratch)
+void prefetch_record(T const* record)
 {
-    keys.clear();
-    bool sorted = true;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        keys.emplace_back(sort_key(list[i]), static_cast<std::uint32_t>(i));
-        sorted = sorted && (i == 0 || keys[i - 1].first <= keys[i].first);
+    auto const* bytes = reinterpret_cast<char const*>(record);
+    for (std::size_t at = 0; at < sizeof(T); at += 64) {
+        __builtin_prefetch(bytes + at);
     }
+    __builtin_prefetch(bytes + sizeof(T) - 1);
+}
+
+template <typename T>
+void sort_stable(KindList<T>& kind, std::vector<SortKey>& scratch)
+{
+    auto const& keys = kind.keys;
+    bool const sorted = std::is_sorted(keys.begin(), keys.end(), [](SortKey const& a, SortKey const& b) {
+        return a.first < b.first;
+    });
     if (sorted) {
         return;
     }
-    sort_by_key(keys, scratch);
-    spare.clear();
-    spare.reserve(list.size());
-    for (SortKey const& k : keys) {
-        spare.push_back(std::move(list[k.second]));
+    sort_by_key(kind.keys, scratch);
+    kind.pushed.clear();
+    kind.pushed.reserve(kind.records.size());
+    // The reads follow no pattern the processor can guess, so each record is asked for a few
+    // records ahead of its copy.
+    constexpr std::size_t ahead = 8;
+    std::vector<SortKey> const& order = kind.keys;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + ahead < order.size()) {
+            prefetch_record(&kind.records[order[i + ahead].second]);
+        }
+        kind.pushed.push_back(kind.records[order[i].second]);
     }
-    list.swap(spare);
-    spare.clear();
+    kind.records.swap(kind.pushed);
 }
+
+// The kind of a record type: its place among the primitive's alternatives.
+template <typename T, typename... Ts>
+constexpr PrimitiveKind kind_in(std::variant<Ts...> const*)
+{
+    std::size_t i = 0;
+    (void)((std::is_same_v<T, Ts> || (++i, false)) || ...);
+    return static_cast<PrimitiveKind>(i);
+}
+
+template <typename T>
+constexpr PrimitiveKind kind_of_record = kind_in<T>(static_cast<Primitive const*>(nullptr));
 
 }  // namespace
 
@@ -120,41 +147,37 @@ void SceneScale::apply(Primitive& primitive) const
     });
 }
 
+template <typename F>
+decltype(auto) Scene::with_list(PrimitiveKind kind, F&& f) const
+{
+    switch (kind) {
+    case PrimitiveKind::Shadow: return f(std::get<0>(lists_));
+    case PrimitiveKind::Quad: return f(std::get<1>(lists_));
+    case PrimitiveKind::Path: return f(std::get<2>(lists_));
+    case PrimitiveKind::Underline: return f(std::get<3>(lists_));
+    case PrimitiveKind::MonochromeSprite: return f(std::get<4>(lists_));
+    case PrimitiveKind::SubpixelSprite: return f(std::get<5>(lists_));
+    case PrimitiveKind::PolychromeSprite: return f(std::get<6>(lists_));
+    case PrimitiveKind::Surface: break;
+    }
+    return f(std::get<7>(lists_));
+}
+
 void Scene::clear()
 {
     paint_operations_.clear();
     primitive_bounds_.clear();
     layer_stack_.clear();
-    shadows_.clear();
-    quads_.clear();
-    paths_.clear();
-    underlines_.clear();
-    monochrome_sprites_.clear();
-    subpixel_sprites_.clear();
-    polychrome_sprites_.clear();
-    surfaces_.clear();
+    std::apply([](auto&... kinds) { ((kinds.records.clear(), kinds.pushed.clear(), kinds.keys.clear()), ...); }, lists_);
+    finished_ = false;
     scale_stack_.clear();
 }
 
 namespace {
 
-// What placing a primitive reads of it, read in one visit.
-struct Placement {
-    Bounds<ScaledPixels> bounds;
-    Bounds<ScaledPixels> mask;
-    DrawOrder order;
-};
-
-Placement placement_of(Primitive const& primitive)
+// The part of a record's bounds inside its content mask, or none when nothing of it shows.
+std::optional<Bounds<ScaledPixels>> visible_bounds(Bounds<ScaledPixels> const& b, Bounds<ScaledPixels> const& mask)
 {
-    return std::visit([](auto const& p) { return Placement{p.bounds, p.content_mask.bounds, p.order}; }, primitive);
-}
-
-// The part of the primitive's bounds inside its content mask, or none when nothing of it shows.
-std::optional<Bounds<ScaledPixels>> visible_bounds(Placement const& placement)
-{
-    Bounds<ScaledPixels> const& b = placement.bounds;
-    Bounds<ScaledPixels> const& mask = placement.mask;
     Point<ScaledPixels> upper_left = b.origin.max(mask.origin);
     Point<ScaledPixels> lower_right = b.lower_right().min(mask.lower_right());
     Bounds<ScaledPixels> clipped = Bounds<ScaledPixels>::from_corners(upper_left, lower_right);
@@ -168,41 +191,62 @@ std::optional<Bounds<ScaledPixels>> visible_bounds(Placement const& placement)
 
 void Scene::push_primitive(Primitive primitive)
 {
-    std::optional<Bounds<ScaledPixels>> clipped = visible_bounds(placement_of(primitive));
+    visit_primitive(primitive, [this](auto& record) { push_record(std::move(record)); });
+}
+
+template <typename P>
+void Scene::push_record(P&& record)
+{
+    std::optional<Bounds<ScaledPixels>> clipped = visible_bounds(record.bounds, record.content_mask.bounds);
     if (!clipped) {
         return;
     }
-    store(std::move(primitive), layer_stack_.empty() ? primitive_bounds_.insert(*clipped) : layer_stack_.back());
+    store(std::forward<P>(record), layer_stack_.empty() ? primitive_bounds_.insert(*clipped) : layer_stack_.back());
 }
 
-// Records the primitive with its order, and a copy of it in its kind's list. A replayed primitive
-// is copied straight from the frame it was recorded in.
+// Stores the record with its order in its kind's list, where the paint operation finds it. A
+// replayed record is copied straight from the frame it was recorded in.
 template <typename P>
-void Scene::store(P&& primitive, DrawOrder order)
+void Scene::store(P&& record, DrawOrder order)
 {
-    auto& recorded = std::get<Primitive>(paint_operations_.emplace_back(std::in_place_index<0>, std::forward<P>(primitive)));
-    visit_primitive(recorded, [&](auto& p) {
-        using T = std::decay_t<decltype(p)>;
-        p.order = order;
-        if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
-            p.id = PathId{paths_.size()};
-            paths_.push_back(p);
-        } else if constexpr (std::is_same_v<T, Shadow>) {
-            shadows_.push_back(p);
-        } else if constexpr (std::is_same_v<T, Quad>) {
-            quads_.push_back(p);
-        } else if constexpr (std::is_same_v<T, Underline>) {
-            underlines_.push_back(p);
-        } else if constexpr (std::is_same_v<T, MonochromeSprite>) {
-            monochrome_sprites_.push_back(p);
-        } else if constexpr (std::is_same_v<T, SubpixelSprite>) {
-            subpixel_sprites_.push_back(p);
-        } else if constexpr (std::is_same_v<T, PolychromeSprite>) {
-            polychrome_sprites_.push_back(p);
-        } else {
-            surfaces_.push_back(p);
-        }
-    });
+    using T = std::decay_t<P>;
+    if (finished_) {
+        reopen();
+    }
+    KindList<T>& kind = list<T>();
+    auto const index = static_cast<std::uint32_t>(kind.records.size());
+    T& stored = kind.records.emplace_back(std::forward<P>(record));
+    stored.order = order;
+    if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+        stored.id = PathId{index};
+    }
+    kind.keys.emplace_back(sort_key(stored), index);
+    paint_operations_.emplace_back(RecordedPrimitive{kind_of_record<T>, index});
+}
+
+void Scene::reopen()
+{
+    std::apply(
+        [](auto&... kinds) {
+            auto restore = [](auto& kind) {
+                if (!kind.pushed.empty()) {
+                    kind.records.swap(kind.pushed);
+                    kind.pushed.clear();
+                }
+                kind.keys.clear();
+                for (std::size_t i = 0; i < kind.records.size(); ++i) {
+                    kind.keys.emplace_back(sort_key(kind.records[i]), static_cast<std::uint32_t>(i));
+                }
+            };
+            (restore(kinds), ...);
+        },
+        lists_);
+    finished_ = false;
+}
+
+Primitive Scene::recorded(RecordedPrimitive primitive) const
+{
+    return with_list(primitive.kind, [&](auto const& kind) { return Primitive(kind.recorded(primitive.index)); });
 }
 
 void Scene::push_layer(Bounds<ScaledPixels> bounds)
@@ -251,10 +295,10 @@ void Scene::replay(std::size_t start, std::size_t end, Scene const& previous)
     }
     for (std::size_t i = start; i < end; ++i) {
         std::visit(
-            [this](auto const& op) {
+            [&](auto const& op) {
                 using T = std::decay_t<decltype(op)>;
-                if constexpr (std::is_same_v<T, Primitive>) {
-                    push_primitive(op);
+                if constexpr (std::is_same_v<T, RecordedPrimitive>) {
+                    previous.with_list(op.kind, [&](auto const& kind) { push_record(kind.recorded(op.index)); });
                 } else if constexpr (std::is_same_v<T, StartLayer>) {
                     push_layer(op.bounds);
                 } else {
@@ -281,13 +325,14 @@ bool Scene::replay_block(std::size_t start, std::size_t end, Scene const& previo
     block_rises_.clear();
     DrawOrder first_order = 0;
     for (std::size_t i = start; i < end; ++i) {
-        auto const* primitive = std::get_if<Primitive>(&previous.paint_operations_[i]);
+        auto const* primitive = std::get_if<RecordedPrimitive>(&previous.paint_operations_[i]);
         if (primitive == nullptr) {
             return false;
         }
-        Placement const placement = placement_of(*primitive);
-        std::optional<Bounds<ScaledPixels>> clipped = visible_bounds(placement);
-        DrawOrder const order = placement.order;
+        auto const [clipped, order] = previous.with_list(primitive->kind, [&](auto const& kind) {
+            auto const& record = kind.recorded(primitive->index);
+            return std::pair(visible_bounds(record.bounds, record.content_mask.bounds), record.order);
+        });
         if (!clipped) {
             return false;
         }
@@ -302,48 +347,29 @@ bool Scene::replay_block(std::size_t start, std::size_t end, Scene const& previo
 
     DrawOrder const first = primitive_bounds_.insert_block(block_bounds_, block_rises_);
     for (std::size_t i = start; i < end; ++i) {
-        store(std::get<Primitive>(previous.paint_operations_[i]), first + block_rises_[i - start]);
+        auto const& primitive = std::get<RecordedPrimitive>(previous.paint_operations_[i]);
+        previous.with_list(primitive.kind, [&](auto const& kind) {
+            store(kind.recorded(primitive.index), first + block_rises_[i - start]);
+        });
     }
     return true;
 }
 
 void Scene::finish()
 {
-    sort_stable(shadows_, spares_.shadows, sort_keys_, sort_scratch_);
-    sort_stable(quads_, spares_.quads, sort_keys_, sort_scratch_);
-    sort_stable(paths_, spares_.paths, sort_keys_, sort_scratch_);
-    sort_stable(underlines_, spares_.underlines, sort_keys_, sort_scratch_);
-    sort_stable(surfaces_, spares_.surfaces, sort_keys_, sort_scratch_);
-    sort_stable(monochrome_sprites_, spares_.monochrome_sprites, sort_keys_, sort_scratch_);
-    sort_stable(subpixel_sprites_, spares_.subpixel_sprites, sort_keys_, sort_scratch_);
-    sort_stable(polychrome_sprites_, spares_.polychrome_sprites, sort_keys_, sort_scratch_);
+    std::apply([this](auto&... kinds) { (sort_stable(kinds, sort_scratch_), ...); }, lists_);
+    finished_ = true;
 }
 
 std::size_t Scene::primitive_count() const
 {
-    return shadows_.size() + quads_.size() + paths_.size() + underlines_.size() + monochrome_sprites_.size() +
-           subpixel_sprites_.size() + polychrome_sprites_.size() + surfaces_.size();
-}
-
-template <typename F>
-decltype(auto) BatchIterator::with_list(PrimitiveKind kind, F&& f) const
-{
-    switch (kind) {
-    case PrimitiveKind::Shadow: return f(scene_->shadows_);
-    case PrimitiveKind::Quad: return f(scene_->quads_);
-    case PrimitiveKind::Path: return f(scene_->paths_);
-    case PrimitiveKind::Underline: return f(scene_->underlines_);
-    case PrimitiveKind::MonochromeSprite: return f(scene_->monochrome_sprites_);
-    case PrimitiveKind::SubpixelSprite: return f(scene_->subpixel_sprites_);
-    case PrimitiveKind::PolychromeSprite: return f(scene_->polychrome_sprites_);
-    case PrimitiveKind::Surface: break;
-    }
-    return f(scene_->surfaces_);
+    return std::apply([](auto const&... kinds) { return (kinds.records.size() + ...); }, lists_);
 }
 
 DrawOrder BatchIterator::order_at(PrimitiveKind kind, std::size_t i) const
 {
-    return with_list(kind, [i](auto const& list) {
+    return scene_->with_list(kind, [i](auto const& kind_list) {
+        auto const& list = kind_list.records;
         return i < list.size() ? list[i].order : std::numeric_limits<DrawOrder>::max();
     });
 }
@@ -370,7 +396,8 @@ std::optional<PrimitiveBatch> BatchIterator::next()
     std::size_t& cursor = cursors_[first.kind];
     // The run goes on while its records come before the other kinds' next one (a kind of a lower
     // number wins a tie) and, for sprites, stay on the first one's atlas texture.
-    return with_list(kind, [&](auto const& list) -> std::optional<PrimitiveBatch> {
+    return scene_->with_list(kind, [&](auto const& kind_list) -> std::optional<PrimitiveBatch> {
+        auto const& list = kind_list.records;
         if (cursor >= list.size()) {
             return std::nullopt;
         }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -36,7 +37,15 @@ struct StartLayer {
     Bounds<ScaledPixels> bounds;
 };
 struct EndLayer {};
-using PaintOperation = std::variant<Primitive, StartLayer, EndLayer>;
+// A pushed primitive as the paint operations record it: its kind and its place among that kind's
+// primitives in push order. The scene keeps every pushed record, order and id included, until it
+// is cleared (see `Scene::recorded`), so a frame holds each primitive once in its kind's list
+// instead of once more inside its paint operation.
+struct RecordedPrimitive {
+    PrimitiveKind kind;
+    std::uint32_t index = 0;
+};
+using PaintOperation = std::variant<RecordedPrimitive, StartLayer, EndLayer>;
 
 // Maps a scene position p to offset + p * factor and a length l to l * factor.
 struct SceneScale {
@@ -72,13 +81,23 @@ public:
     std::optional<PrimitiveBatch> next();
 
 private:
-    // Calls `f` with the scene's list of that kind.
-    template <typename F>
-    decltype(auto) with_list(PrimitiveKind kind, F&& f) const;
     DrawOrder order_at(PrimitiveKind kind, std::size_t index) const;
 
     Scene const* scene_;
     std::size_t cursors_[primitive_kind_count] = {};
+};
+
+// The records of one kind. While a frame is painted `records` holds them in push order, each with
+// its sort key in `keys`. Finishing sorts `records` into draw order; when that moves any record,
+// the push order is kept in `pushed` for the paint operations (empty otherwise, since `records`
+// is then in push order as well). Every vector keeps its storage from frame to frame.
+template <typename T>
+struct KindList {
+    std::vector<T> records;
+    std::vector<T> pushed;
+    std::vector<SortKey> keys;
+
+    T const& recorded(std::size_t index) const { return pushed.empty() ? records[index] : pushed[index]; }
 };
 
 // The frame's primitives: each push is clipped, given a draw order from the bounds tree, stored in
@@ -101,54 +120,56 @@ public:
 
     std::vector<PaintOperation> const& paint_operations() const { return paint_operations_; }
     std::size_t paint_position() const { return paint_operations_.size(); }
+    // The primitive a paint operation records, as it was pushed (order and id included).
+    Primitive recorded(RecordedPrimitive primitive) const;
 
-    std::vector<Shadow> const& shadows() const { return shadows_; }
-    std::vector<Quad> const& quads() const { return quads_; }
-    std::vector<Path<ScaledPixels>> const& paths() const { return paths_; }
-    std::vector<Underline> const& underlines() const { return underlines_; }
-    std::vector<MonochromeSprite> const& monochrome_sprites() const { return monochrome_sprites_; }
-    std::vector<SubpixelSprite> const& subpixel_sprites() const { return subpixel_sprites_; }
-    std::vector<PolychromeSprite> const& polychrome_sprites() const { return polychrome_sprites_; }
-    std::vector<PaintSurface> const& surfaces() const { return surfaces_; }
+    std::vector<Shadow> const& shadows() const { return list<Shadow>().records; }
+    std::vector<Quad> const& quads() const { return list<Quad>().records; }
+    std::vector<Path<ScaledPixels>> const& paths() const { return list<Path<ScaledPixels>>().records; }
+    std::vector<Underline> const& underlines() const { return list<Underline>().records; }
+    std::vector<MonochromeSprite> const& monochrome_sprites() const { return list<MonochromeSprite>().records; }
+    std::vector<SubpixelSprite> const& subpixel_sprites() const { return list<SubpixelSprite>().records; }
+    std::vector<PolychromeSprite> const& polychrome_sprites() const { return list<PolychromeSprite>().records; }
+    std::vector<PaintSurface> const& surfaces() const { return list<PaintSurface>().records; }
 
     std::size_t primitive_count() const;
 
 private:
     friend class BatchIterator;
 
+    // One list per kind, in the kind order.
+    using Lists = std::tuple<KindList<Shadow>, KindList<Quad>, KindList<Path<ScaledPixels>>, KindList<Underline>,
+                             KindList<MonochromeSprite>, KindList<SubpixelSprite>, KindList<PolychromeSprite>,
+                             KindList<PaintSurface>>;
+
+    template <typename T>
+    KindList<T>& list() { return std::get<KindList<T>>(lists_); }
+    template <typename T>
+    KindList<T> const& list() const { return std::get<KindList<T>>(lists_); }
+    // Calls `f` with the list of that kind.
+    template <typename F>
+    decltype(auto) with_list(PrimitiveKind kind, F&& f) const;
+
+    // Clips, orders and stores one record, copied from a replayed frame or moved from a push.
     template <typename P>
-    void store(P&& primitive, DrawOrder order);
+    void push_record(P&& record);
+    template <typename P>
+    void store(P&& record, DrawOrder order);
+    // Puts the lists back into push order when a finished scene is pushed to again.
+    void reopen();
     bool replay_block(std::size_t start, std::size_t end, Scene const& previous);
 
     std::vector<PaintOperation> paint_operations_;
     BoundsTree<ScaledPixels> primitive_bounds_;
     std::vector<DrawOrder> layer_stack_;
-    std::vector<Shadow> shadows_;
-    std::vector<Quad> quads_;
-    std::vector<Path<ScaledPixels>> paths_;
-    std::vector<Underline> underlines_;
-    std::vector<MonochromeSprite> monochrome_sprites_;
-    std::vector<SubpixelSprite> subpixel_sprites_;
-    std::vector<PolychromeSprite> polychrome_sprites_;
-    std::vector<PaintSurface> surfaces_;
+    Lists lists_;
+    bool finished_ = false;
     std::vector<SceneScale> scale_stack_;
     // The visible bounds of a block being replayed, and how far above its first one each lies.
     std::vector<Bounds<ScaledPixels>> block_bounds_;
     std::vector<DrawOrder> block_rises_;
-    // Sort keys with the records' positions, and the sort's scratch, kept for the next frame's sort.
-    std::vector<SortKey> sort_keys_;
+    // The sort's scratch, kept for the next frame's sort.
     std::vector<SortKey> sort_scratch_;
-    // The storage each list is sorted into; empty between sorts.
-    struct Spares {
-        std::vector<Shadow> shadows;
-        std::vector<Quad> quads;
-        std::vector<Path<ScaledPixels>> paths;
-        std::vector<Underline> underlines;
-        std::vector<MonochromeSprite> monochrome_sprites;
-        std::vector<SubpixelSprite> subpixel_sprites;
-        std::vector<PolychromeSprite> polychrome_sprites;
-        std::vector<PaintSurface> surfaces;
-    } spares_;
 };
 
 }  // namespace vorn

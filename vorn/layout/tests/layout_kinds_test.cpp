@@ -254,5 +254,73 @@ TEST(LayoutKinds, FlexItemsTakeTheirMinimumFromTheRatioOrFromNone)
     EXPECT_FLOAT_EQ(boxes[2].size.height, 48.0f);
 }
 
+// A column item with a ratio whose height is a percentage of a height not known: the percentage
+// is no size (css-sizing 3: it behaves as auto), yet the content raises a ratio's height only
+// under an auto height (css-sizing 4, the ratio's automatic minimum), so neither the item's height
+// nor its automatic minimum in the column (css-flexbox 4.5: its min-content height) grows to the
+// content. A 101-wide column with align-items:flex-start holds {height:25%, aspect-ratio:2,
+// border-left and border-right 3} over an 8-high child: the item fits its width to its borders,
+// 6, and is 6 / 2 = 3 high; the child overflows it, and the column is 3 high.
+TEST(LayoutKinds, AColumnItemsRatioHeightUnderAPercentageOfNoHeightIsNotRaisedByItsContent)
+{
+    CaseNode item;
+    item.style.display = Display::Block;
+    item.style.size.height = relative(0.25f);
+    item.style.aspect_ratio = 2.0f;
+    item.style.border_widths.left = px(3);
+    item.style.border_widths.right = px(3);
+    CaseNode child;
+    child.style.size.height = px(8);
+    item.children = {child};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.align_items = AlignItems::FlexStart;
+    column.style.size.width = px(101);
+    column.children = {item};
+
+    Boxes const expected{{{0, 0}, {101, 3}}, {{0, 0}, {6, 3}}, {{3, 0}, {0, 8}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"ratio height under a percentage", {300, 300}, column}), expected, 0.01f), "");
+}
+
+// A grid item with a ratio and a percentage width gives the columns its width from its rows'
+// height, as one with an auto width does (css-grid 12.1 step 3: the columns are sized again once
+// the rows are known), and no less than its content. A grid 100 x 58 with two columns
+// minmax(0, max-content) holds A {grid-row:span 2 / 3, grid-column:2}, empty, and B {width:25%,
+// aspect-ratio:0.5} placed at row 1, column 1. With the columns unknown 25% is auto, so B
+// contributes nothing at first; the two auto rows then stretch to 58 / 2 = 29 each (css-grid
+// 12.8). Sized again, B is 29 high in its row and 29 x 0.5 = 14.5 wide through the ratio, so
+// column 1 is 14.5 and A stands at x 14.5. Placed, B is 25% of 14.5 = 3.625 wide and 7.25 high.
+// With a 20-wide child B asks for max(14.5, 20) = 20: it is then 5 x 10.
+TEST(LayoutKinds, AGridItemsPercentageWidthWithARatioIsSizedAgainFromItsRows)
+{
+    struct Case {
+        std::optional<float> child_width;
+        float column;
+    } const cases[] = {{std::nullopt, 14.5f}, {20.0f, 20.0f}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.grid_location = GridLocation{{GridPlacement::span(2), GridPlacement::line(3)}, {GridPlacement::line(2), {}}};
+        CaseNode b;
+        b.style.size.width = relative(0.25f);
+        b.style.aspect_ratio = 0.5f;
+        if (c.child_width) {
+            b.children = {sized(*c.child_width, 1)};
+        }
+        CaseNode grid = sized(100, 58);
+        grid.style.display = Display::Grid;
+        grid.style.grid_cols = GridTemplate{2, GridTrackMinSize::MaxContent};
+        grid.children = {a, b};
+
+        float const b_width = c.column * 0.25f;
+        Boxes expected{{{0, 0}, {100, 58}}, {{c.column, 0}, {0, 58}}, {{0, 0}, {b_width, b_width / 0.5f}}};
+        if (c.child_width) {
+            expected.push_back({{0, 0}, {*c.child_width, 1}});
+        }
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item sized from its rows", {400, 300}, grid}), expected, 0.01f), "")
+            << "column " << c.column;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance

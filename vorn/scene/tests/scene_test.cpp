@@ -169,6 +169,49 @@ TEST(Scene, SpriteBatchesBreakAtTextureChanges)
     EXPECT_EQ(all_batches(mixed).size(), 3u);
 }
 
+// Sorting moves the records, yet each paint operation still names its primitive as it was pushed
+// (a path with its vertices), and a scene pushed to after finishing sorts everything it holds again.
+TEST(Scene, PaintOperationsNameThePushedPrimitivesAfterSorting)
+{
+    Scene scene;
+    scene.push_primitive(quad(rect(0, 0, 10, 10)));
+    scene.push_primitive(quad(rect(5, 5, 10, 10)));
+    scene.push_primitive(quad(rect(50, 50, 10, 10)));
+    Path<ScaledPixels> drawn = path(rect(0, 0, 20, 20));
+    drawn.vertices.resize(3);
+    scene.push_primitive(drawn);
+    scene.push_primitive(path(rect(100, 100, 5, 5)));
+    scene.finish();
+
+    auto bounds_in_draw_order = [&] {
+        std::vector<Bounds<ScaledPixels>> out;
+        for (Quad const& q : scene.quads()) {
+            out.push_back(q.bounds);
+        }
+        return out;
+    };
+    EXPECT_EQ(bounds_in_draw_order(), (std::vector{rect(0, 0, 10, 10), rect(50, 50, 10, 10), rect(5, 5, 10, 10)}));
+    auto recorded = [&](std::size_t i) { return scene.recorded(std::get<RecordedPrimitive>(scene.paint_operations()[i])); };
+    EXPECT_EQ(bounds_of(recorded(1)), rect(5, 5, 10, 10));
+    EXPECT_EQ(order_of(recorded(1)), 2u);
+    EXPECT_EQ(bounds_of(recorded(2)), rect(50, 50, 10, 10));
+    Primitive const third = recorded(3);
+    auto const& recorded_path = std::get<Path<ScaledPixels>>(third);
+    EXPECT_EQ(recorded_path.vertices.size(), 3u);
+    EXPECT_EQ(recorded_path.id.value, 0u);
+    ASSERT_EQ(scene.paths().size(), 2u);
+    EXPECT_EQ(scene.paths()[1].vertices.size(), 3u);  // order 3, above the second quad
+
+    scene.push_primitive(quad(rect(200, 200, 10, 10)));
+    scene.finish();
+    scene.finish();
+    EXPECT_EQ(bounds_in_draw_order(), (std::vector{rect(0, 0, 10, 10), rect(50, 50, 10, 10), rect(200, 200, 10, 10),
+                                                   rect(5, 5, 10, 10)}));
+    EXPECT_EQ(bounds_of(recorded(2)), rect(50, 50, 10, 10));
+    EXPECT_EQ(bounds_of(recorded(5)), rect(200, 200, 10, 10));
+    EXPECT_EQ(std::get<Path<ScaledPixels>>(recorded(3)).vertices.size(), 3u);
+}
+
 TEST(Scene, PathIdsCountPathsAndReplayGivesFreshOrders)
 {
     Scene previous;
@@ -199,8 +242,8 @@ void push_one_by_one(Scene& scene, Scene const& previous, std::size_t start, std
 {
     for (std::size_t i = start; i < end; ++i) {
         PaintOperation const& op = previous.paint_operations()[i];
-        if (auto const* primitive = std::get_if<Primitive>(&op)) {
-            scene.push_primitive(*primitive);
+        if (auto const* primitive = std::get_if<RecordedPrimitive>(&op)) {
+            scene.push_primitive(previous.recorded(*primitive));
         } else if (auto const* layer = std::get_if<StartLayer>(&op)) {
             scene.push_layer(layer->bounds);
         } else {
@@ -213,8 +256,8 @@ std::vector<DrawOrder> orders(Scene const& scene)
 {
     std::vector<DrawOrder> out;
     for (PaintOperation const& op : scene.paint_operations()) {
-        if (auto const* primitive = std::get_if<Primitive>(&op)) {
-            out.push_back(order_of(*primitive));
+        if (auto const* primitive = std::get_if<RecordedPrimitive>(&op)) {
+            out.push_back(order_of(scene.recorded(*primitive)));
         }
     }
     return out;
@@ -297,8 +340,8 @@ TEST(Scene, ReplayedRangesOrderAsPushingThemOneByOne)
         std::vector<Quad> expected = replayed.quads();
         std::vector<Quad> pushed;
         for (PaintOperation const& op : replayed.paint_operations()) {
-            if (auto const* primitive = std::get_if<Primitive>(&op); primitive && std::holds_alternative<Quad>(*primitive)) {
-                pushed.push_back(std::get<Quad>(*primitive));
+            if (auto const* primitive = std::get_if<RecordedPrimitive>(&op); primitive && primitive->kind == PrimitiveKind::Quad) {
+                pushed.push_back(std::get<Quad>(replayed.recorded(*primitive)));
             }
         }
         std::stable_sort(pushed.begin(), pushed.end(), [](Quad const& a, Quad const& b) { return a.order < b.order; });
