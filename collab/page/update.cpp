@@ -7,20 +7,98 @@
 // attributes and child groups, a text's characters), so that only the changed middle is deleted
 // and inserted, and a change of marks alone is applied as formatting: remote cursors and others'
 // edits on the unchanged parts survive.
+//
+// Elements are compared as document nodes, which an edit shares with the version before it except
+// along the path to what changed: typing into a long paragraph compares its other lines by
+// identity, and only what changed is written as JSON. Whatever is compared beyond identity is
+// compared in its JSON form, which is what the shared types store.
 namespace collab::page {
 namespace {
 
-bool equal_groups(Group const& a, Group const& b)
+using document::Node;
+
+// One child group of a node as the document holds it: one child that is not text, or the
+// consecutive text nodes between two such children. Empty text is left out, as its JSON form is.
+struct Span {
+    bool runs;
+    std::vector<Node> nodes;
+};
+
+std::vector<Span> spans_of(Node const& node)
 {
-    if (a.index() != b.index()) {
+    std::vector<Span> spans;
+    for (Node const& child : node->children()) {
+        if (!child->is_text()) {
+            spans.push_back({false, {child}});
+        } else if (!child->text().empty()) {
+            if (spans.empty() || !spans.back().runs) {
+                spans.push_back({true, {}});
+            }
+            spans.back().nodes.push_back(child);
+        }
+    }
+    return spans;
+}
+
+Run run_of(Node const& text)
+{
+    Any const json = node_json(text);
+    Any const* value = member(json, "text");
+    Any const* marks = member(json, "marks");
+    return {value && value->string() ? *value->string() : std::string(), marks ? *marks : Any::null()};
+}
+
+Runs runs_of(Span const& span)
+{
+    Runs runs;
+    for (Node const& text : span.nodes) {
+        runs.push_back(run_of(text));
+    }
+    return runs;
+}
+
+Group group_of(Span const& span)
+{
+    if (span.runs) {
+        return runs_of(span);
+    }
+    return NodeGroup{node_json(span.nodes.front())};
+}
+
+std::vector<Group> groups_of(std::vector<Span> const& spans, std::size_t from, std::size_t to)
+{
+    std::vector<Group> groups;
+    for (std::size_t i = from; i < to; ++i) {
+        groups.push_back(group_of(spans[i]));
+    }
+    return groups;
+}
+
+bool equal_runs(Node const& a, Node const& b)
+{
+    if (a.same(b)) {
+        return true;
+    }
+    if (a->text() != b->text()) {
         return false;
     }
-    if (auto const* node = std::get_if<NodeGroup>(&a)) {
-        return node->node == std::get<NodeGroup>(b).node;
+    if (a->marks().empty() && b->marks().empty()) {
+        return true;
     }
-    Runs const& runs_a = std::get<Runs>(a);
-    Runs const& runs_b = std::get<Runs>(b);
-    return std::ranges::equal(runs_a, runs_b, [](Run const& x, Run const& y) { return x.text == y.text && x.marks == y.marks; });
+    Run const x = run_of(a);
+    Run const y = run_of(b);
+    return x.text == y.text && x.marks == y.marks;
+}
+
+bool equal_spans(Span const& a, Span const& b)
+{
+    if (a.runs != b.runs) {
+        return false;
+    }
+    if (a.runs) {
+        return std::ranges::equal(a.nodes, b.nodes, equal_runs);
+    }
+    return a.nodes.front().same(b.nodes.front()) || node_json(a.nodes.front()) == node_json(b.nodes.front());
 }
 
 // The common prefix of two lists, then the common suffix of what follows it.
@@ -39,11 +117,12 @@ std::pair<std::size_t, std::size_t> common_ends(std::vector<T> const& old_items,
     return {prefix, suffix};
 }
 
-yjs::AnyMap const& attrs_of(Any const& node)
+// The attributes of an element's JSON form, which follow from its kind alone.
+yjs::AnyMap attrs_of(Node const& node)
 {
-    static yjs::AnyMap const none;
-    Any const* attrs = member(node, "attrs");
-    return attrs && attrs->map() ? *attrs->map() : none;
+    Any const json = node_json(Node::element_node(node->kind(), {}));
+    Any const* attrs = member(json, "attrs");
+    return attrs && attrs->map() ? *attrs->map() : yjs::AnyMap{};
 }
 
 Any const* find_attr(yjs::AnyMap const& attrs, std::string const& key)
@@ -77,20 +156,13 @@ void update_attributes(Transaction& transaction, XmlElement element, yjs::AnyMap
     }
 }
 
-std::vector<Group> groups_of(Any const& node)
+bool in_step(std::vector<yjs::XmlNode> const& children, std::vector<Span> const& spans)
 {
-    Any const* content = member(node, "content");
-    return grouped(content ? *content : Any::null());
-}
-
-bool in_step(std::vector<yjs::XmlNode> const& children, std::vector<Group> const& groups)
-{
-    if (children.size() != groups.size()) {
+    if (children.size() != spans.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        bool const wants_element = std::holds_alternative<NodeGroup>(groups[i]);
-        if (wants_element ? !std::holds_alternative<XmlElement>(children[i]) : !std::holds_alternative<Text>(children[i])) {
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (spans[i].runs ? !std::holds_alternative<Text>(children[i]) : !std::holds_alternative<XmlElement>(children[i])) {
             return false;
         }
     }
@@ -108,46 +180,47 @@ std::uint64_t utf16_length_of(std::vector<Character> const& characters, std::siz
 
 }  // namespace
 
-void update_element(Transaction& transaction, XmlElement element, Any const& old_node, Any const& new_node)
-{
-    update_attributes(transaction, element, attrs_of(old_node), attrs_of(new_node));
+bool same_type(Node const& a, Node const& b) { return a->kind().name() == b->kind().name(); }
 
-    auto const old_groups = groups_of(old_node);
-    auto const new_groups = groups_of(new_node);
+void update_element(Transaction& transaction, XmlElement element, Node const& old_node, Node const& new_node)
+{
+    if (!(old_node->kind() == new_node->kind())) {
+        update_attributes(transaction, element, attrs_of(old_node), attrs_of(new_node));
+    }
+
+    auto const old_spans = spans_of(old_node);
+    auto const new_spans = spans_of(new_node);
     auto const children = element.children();
-    if (!in_step(children, old_groups)) {
+    if (!in_step(children, old_spans)) {
         element.remove(transaction, 0, clamp_index(children.size()));
-        insert_groups(transaction, element, 0, new_groups);
+        insert_groups(transaction, element, 0, groups_of(new_spans, 0, new_spans.size()));
         return;
     }
 
-    auto const [prefix, suffix] = common_ends(old_groups, new_groups, equal_groups);
-    std::size_t const removed = old_groups.size() - prefix - suffix;
-    std::size_t const added = new_groups.size() - prefix - suffix;
+    auto const [prefix, suffix] = common_ends(old_spans, new_spans, equal_spans);
+    std::size_t const removed = old_spans.size() - prefix - suffix;
+    std::size_t const added = new_spans.size() - prefix - suffix;
     std::size_t const pairs = std::min(removed, added);
     for (std::size_t k = 0; k < pairs; ++k) {
-        Group const& before = old_groups[prefix + k];
-        Group const& after = new_groups[prefix + k];
+        Span const& before = old_spans[prefix + k];
+        Span const& after = new_spans[prefix + k];
         yjs::XmlNode const& child = children[prefix + k];
         auto const* text = std::get_if<Text>(&child);
         auto const* child_element = std::get_if<XmlElement>(&child);
-        if (text && std::holds_alternative<Runs>(before) && std::holds_alternative<Runs>(after)) {
-            update_text(transaction, *text, std::get<Runs>(before), std::get<Runs>(after));
-        } else if (child_element && std::holds_alternative<NodeGroup>(before) && std::holds_alternative<NodeGroup>(after) &&
-                   same_type(std::get<NodeGroup>(before).node, std::get<NodeGroup>(after).node)) {
-            update_element(transaction, *child_element, std::get<NodeGroup>(before).node, std::get<NodeGroup>(after).node);
+        if (text && before.runs && after.runs) {
+            update_text(transaction, *text, runs_of(before), runs_of(after));
+        } else if (child_element && !before.runs && !after.runs && same_type(before.nodes.front(), after.nodes.front())) {
+            update_element(transaction, *child_element, before.nodes.front(), after.nodes.front());
         } else {
             element.remove(transaction, clamp_index(prefix + k), 1);
-            insert_groups(transaction, element, prefix + k, {after});
+            insert_groups(transaction, element, prefix + k, {group_of(after)});
         }
     }
     if (removed > pairs) {
         element.remove(transaction, clamp_index(prefix + pairs), clamp_index(removed - pairs));
     }
     if (added > pairs) {
-        std::vector<Group> rest(new_groups.begin() + static_cast<std::ptrdiff_t>(prefix + pairs),
-                                new_groups.begin() + static_cast<std::ptrdiff_t>(prefix + added));
-        insert_groups(transaction, element, prefix + pairs, rest);
+        insert_groups(transaction, element, prefix + pairs, groups_of(new_spans, prefix + pairs, prefix + added));
     }
 }
 
