@@ -21,24 +21,34 @@ using document::Node;
 // consecutive text nodes between two such children. Empty text is left out, as its JSON form is.
 struct Span {
     bool runs;
-    std::vector<Node> nodes;
+    std::size_t first;  // into `Spans::kept`
+    std::size_t count;
 };
 
-std::vector<Span> spans_of(Node const& node)
-{
-    std::vector<Span> spans;
-    for (Node const& child : node->children()) {
-        if (!child->is_text()) {
-            spans.push_back({false, {child}});
-        } else if (!child->text().empty()) {
-            if (spans.empty() || !spans.back().runs) {
-                spans.push_back({true, {}});
+struct Spans {
+    document::Fragment const& children;
+    std::vector<std::size_t> kept;  // the indexes of the children that are not empty text
+    std::vector<Span> list;
+
+    explicit Spans(Node const& node) : children(node->children())
+    {
+        for (std::size_t i = 0; i < children.count(); ++i) {
+            Node const& child = children[i];
+            if (child->is_text() && child->text().empty()) {
+                continue;
             }
-            spans.back().nodes.push_back(child);
+            if (!child->is_text() || list.empty() || !list.back().runs) {
+                list.push_back({child->is_text(), kept.size(), 0});
+            }
+            kept.push_back(i);
+            ++list.back().count;
         }
     }
-    return spans;
-}
+    std::size_t size() const { return list.size(); }
+    Span const& operator[](std::size_t i) const { return list[i]; }
+    // The `i`th child of `span`.
+    Node const& node(Span const& span, std::size_t i = 0) const { return children[kept[span.first + i]]; }
+};
 
 Run run_of(Node const& text)
 {
@@ -48,28 +58,28 @@ Run run_of(Node const& text)
     return {value && value->string() ? *value->string() : std::string(), marks ? *marks : Any::null()};
 }
 
-Runs runs_of(Span const& span)
+Runs runs_of(Spans const& spans, Span const& span)
 {
     Runs runs;
-    for (Node const& text : span.nodes) {
-        runs.push_back(run_of(text));
+    for (std::size_t i = 0; i < span.count; ++i) {
+        runs.push_back(run_of(spans.node(span, i)));
     }
     return runs;
 }
 
-Group group_of(Span const& span)
+Group group_of(Spans const& spans, Span const& span)
 {
     if (span.runs) {
-        return runs_of(span);
+        return runs_of(spans, span);
     }
-    return NodeGroup{node_json(span.nodes.front())};
+    return NodeGroup{node_json(spans.node(span))};
 }
 
-std::vector<Group> groups_of(std::vector<Span> const& spans, std::size_t from, std::size_t to)
+std::vector<Group> groups_of(Spans const& spans, std::size_t from, std::size_t to)
 {
     std::vector<Group> groups;
     for (std::size_t i = from; i < to; ++i) {
-        groups.push_back(group_of(spans[i]));
+        groups.push_back(group_of(spans, spans[i]));
     }
     return groups;
 }
@@ -90,20 +100,9 @@ bool equal_runs(Node const& a, Node const& b)
     return x.text == y.text && x.marks == y.marks;
 }
 
-bool equal_spans(Span const& a, Span const& b)
-{
-    if (a.runs != b.runs) {
-        return false;
-    }
-    if (a.runs) {
-        return std::ranges::equal(a.nodes, b.nodes, equal_runs);
-    }
-    return a.nodes.front().same(b.nodes.front()) || node_json(a.nodes.front()) == node_json(b.nodes.front());
-}
-
 // The common prefix of two lists, then the common suffix of what follows it.
-template <typename T, typename Equal>
-std::pair<std::size_t, std::size_t> common_ends(std::vector<T> const& old_items, std::vector<T> const& new_items, Equal equal)
+template <typename List, typename Equal>
+std::pair<std::size_t, std::size_t> common_ends(List const& old_items, List const& new_items, Equal equal)
 {
     std::size_t prefix = 0;
     while (prefix < old_items.size() && prefix < new_items.size() && equal(old_items[prefix], new_items[prefix])) {
@@ -156,17 +155,11 @@ void update_attributes(Transaction& transaction, XmlElement element, yjs::AnyMap
     }
 }
 
-bool in_step(std::vector<yjs::XmlNode> const& children, std::vector<Span> const& spans)
+// Whether the element's child at `index` is of the kind `span` says the caller thinks it holds.
+bool in_step(XmlElement element, std::size_t index, Span const& span)
 {
-    if (children.size() != spans.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        if (spans[i].runs ? !std::holds_alternative<Text>(children[i]) : !std::holds_alternative<XmlElement>(children[i])) {
-            return false;
-        }
-    }
-    return true;
+    auto const child = element.child(index);
+    return child && (span.runs ? std::holds_alternative<Text>(*child) : std::holds_alternative<XmlElement>(*child));
 }
 
 std::uint64_t utf16_length_of(std::vector<Character> const& characters, std::size_t from, std::size_t to)
@@ -188,32 +181,55 @@ void update_element(Transaction& transaction, XmlElement element, Node const& ol
         update_attributes(transaction, element, attrs_of(old_node), attrs_of(new_node));
     }
 
-    auto const old_spans = spans_of(old_node);
-    auto const new_spans = spans_of(new_node);
-    auto const children = element.children();
-    if (!in_step(children, old_spans)) {
-        element.remove(transaction, 0, clamp_index(children.size()));
+    Spans const old_spans(old_node);
+    Spans const new_spans(new_node);
+    auto const equal = [&](Span const& a, Span const& b) {
+        if (a.runs != b.runs || a.count != b.count) {
+            return false;
+        }
+        if (!a.runs) {
+            Node const& x = old_spans.node(a);
+            Node const& y = new_spans.node(b);
+            return x.same(y) || node_json(x) == node_json(y);
+        }
+        for (std::size_t i = 0; i < a.count; ++i) {
+            if (!equal_runs(old_spans.node(a, i), new_spans.node(b, i))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    auto const [prefix, suffix] = common_ends(old_spans, new_spans, equal);
+    std::size_t const removed = old_spans.size() - prefix - suffix;
+    std::size_t const added = new_spans.size() - prefix - suffix;
+    std::size_t const pairs = std::min(removed, added);
+
+    // Not in step with what the caller thinks it holds: the element takes the new content whole
+    // rather than have the wrong children edited. Only the count and the children this change
+    // touches are checked; the others are left as they are either way.
+    bool step = element.length() == old_spans.size();
+    for (std::size_t k = 0; step && k < removed; ++k) {
+        step = in_step(element, prefix + k, old_spans[prefix + k]);
+    }
+    if (!step) {
+        element.remove(transaction, 0, clamp_index(element.length()));
         insert_groups(transaction, element, 0, groups_of(new_spans, 0, new_spans.size()));
         return;
     }
 
-    auto const [prefix, suffix] = common_ends(old_spans, new_spans, equal_spans);
-    std::size_t const removed = old_spans.size() - prefix - suffix;
-    std::size_t const added = new_spans.size() - prefix - suffix;
-    std::size_t const pairs = std::min(removed, added);
     for (std::size_t k = 0; k < pairs; ++k) {
         Span const& before = old_spans[prefix + k];
         Span const& after = new_spans[prefix + k];
-        yjs::XmlNode const& child = children[prefix + k];
-        auto const* text = std::get_if<Text>(&child);
-        auto const* child_element = std::get_if<XmlElement>(&child);
+        auto const child = element.child(prefix + k);
+        auto const* text = std::get_if<Text>(&*child);
+        auto const* child_element = std::get_if<XmlElement>(&*child);
         if (text && before.runs && after.runs) {
-            update_text(transaction, *text, runs_of(before), runs_of(after));
-        } else if (child_element && !before.runs && !after.runs && same_type(before.nodes.front(), after.nodes.front())) {
-            update_element(transaction, *child_element, before.nodes.front(), after.nodes.front());
+            update_text(transaction, *text, runs_of(old_spans, before), runs_of(new_spans, after));
+        } else if (child_element && !before.runs && !after.runs && same_type(old_spans.node(before), new_spans.node(after))) {
+            update_element(transaction, *child_element, old_spans.node(before), new_spans.node(after));
         } else {
             element.remove(transaction, clamp_index(prefix + k), 1);
-            insert_groups(transaction, element, prefix + k, {group_of(after)});
+            insert_groups(transaction, element, prefix + k, {group_of(new_spans, after)});
         }
     }
     if (removed > pairs) {

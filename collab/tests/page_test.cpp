@@ -213,6 +213,31 @@ TEST(SharedPage, UpdateElementComparesUnsharedNodesByContent)
     EXPECT_EQ(page.read(), new_list);
 }
 
+// A shared element whose children are not what the writer's last version says takes the new
+// version whole instead of an edit of the wrong child: fewer children than the version has, or a
+// child of another kind where the change falls.
+TEST(SharedPage, AnElementOutOfStepTakesTheNewContentWhole)
+{
+    struct Case {
+        char const* held;
+        char const* old_list;
+        char const* new_list;
+    };
+    std::vector<Case> const cases{
+        {R"([{"type":"paragraph","content":[{"type":"text","text":"only"}]}])",
+         R"([{"type":"paragraph","content":[{"type":"text","text":"one"},{"type":"hardBreak"},{"type":"text","text":"two"}]}])",
+         R"([{"type":"paragraph","content":[{"type":"text","text":"one"},{"type":"hardBreak"},{"type":"text","text":"too"}]}])"},
+        {R"([{"type":"paragraph","content":[{"type":"hardBreak"},{"type":"text","text":"x"}]}])",
+         R"([{"type":"paragraph","content":[{"type":"text","text":"a"},{"type":"hardBreak"}]}])",
+         R"([{"type":"paragraph","content":[{"type":"text","text":"b"},{"type":"hardBreak"}]}])"},
+    };
+    for (auto const& c : cases) {
+        Page page(c.held);
+        page.page.doc().transact([&](Transaction& t) { update_element(t, page.element(0), node(c.old_list), node(c.new_list)); });
+        EXPECT_EQ(page.read(), c.new_list) << c.held;
+    }
+}
+
 // Containers nested one in another as a peer that knows no limit writes them: each level opens its
 // container holding a paragraph with a word ("w0", "w1", ...).
 struct Nesting {
