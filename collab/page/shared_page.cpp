@@ -95,6 +95,11 @@ yjs::AnyMap attributes_of(Any const& marks)
 std::vector<Character> characters(Runs const& runs)
 {
     std::vector<Character> result;
+    std::size_t bytes = 0;
+    for (Run const& run : runs) {
+        bytes += run.text.size();
+    }
+    result.reserve(bytes);
     for (Run const& run : runs) {
         std::string_view text = run.text;
         for (std::size_t i = 0; i < text.size();) {

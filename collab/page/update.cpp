@@ -32,6 +32,8 @@ struct Spans {
 
     explicit Spans(Node const& node) : children(node->children())
     {
+        kept.reserve(children.count());
+        list.reserve(children.count());
         for (std::size_t i = 0; i < children.count(); ++i) {
             Node const& child = children[i];
             if (child->is_text() && child->text().empty()) {
@@ -52,6 +54,10 @@ struct Spans {
 
 Run run_of(Node const& text)
 {
+    // Text without marks is its text alone in its JSON form too, and needs no writing out.
+    if (text->marks().empty()) {
+        return {text->text(), Any::null()};
+    }
     Any const json = node_json(text);
     Any const* value = member(json, "text");
     Any const* marks = member(json, "marks");
@@ -61,6 +67,7 @@ Run run_of(Node const& text)
 Runs runs_of(Spans const& spans, Span const& span)
 {
     Runs runs;
+    runs.reserve(span.count);
     for (std::size_t i = 0; i < span.count; ++i) {
         runs.push_back(run_of(spans.node(span, i)));
     }
