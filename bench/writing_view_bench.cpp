@@ -14,6 +14,7 @@
 #include "api/bridge/on_main.h"
 #include "auth/firebase.h"
 #include "bench/editing_trace.h"
+#include "bench/headless_window.h"
 #include "bench/trace_replay.h"
 #include "collab/page/shared_page.h"
 #include "collab/tests/session_support.h"
@@ -21,15 +22,9 @@
 #include "collab/yjs/doc.h"
 #include "collab/yjs/json.h"
 #include "runtime/clock.h"
-#include "editor/init.h"
 #include "editor/input.h"
-#include "theme/theme.h"
-#include "ui/init.h"
-#include "vorn/application/test_app_context.h"
-#include "vorn/application/test_platform_window.h"
 #include "vorn/element/view.h"
 #include "vorn/window/window.h"
-#include "workspace/init.h"
 #include "workspace/writing_view/loading.h"
 #include "workspace/writing_view/writing_view.h"
 
@@ -67,41 +62,18 @@ workspace::local::PageBackup backup()
     return {workspace::local::LocalStore::closed("benchmarks keep no drafts"), "user_1", "page-1", "project-1"};
 }
 
-// The writing view in a window of the headless platform, its frames drawn on demand.
-struct Window {
-    vorn::TestAppContext cx{bench::linux_text()};
-    std::shared_ptr<vorn::TestPlatformWindow> platform = [] {
-        auto p = std::make_shared<vorn::TestPlatformWindow>();
-        p->size = {vorn::px(view_width), vorn::px(view_height)};
-        return p;
-    }();
-    vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-        app.set_global(api::GlobalRuntime{service().runtime});
-        theme::init(theme::ThemePreference::Light, app);
-        ui::init(app);
-        editor::init(app);
-        workspace::init(app);
-        return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-            return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-        });
-    });
-    std::optional<vorn::Entity<WritingView>> view;
-    // Set by `go_live`: the room's connection answers at once, on sockets that only record.
+// The writing view in the workspace's headless window, its frames drawn on demand. Members go in
+// reverse order: the view before the room session it writes to.
+struct Window : bench::HeadlessWindow {
+    // Set by `join_rooms`: the room's connection answers at once, on sockets that only record.
     std::shared_ptr<collab::session::fake::FakeGateway> gateway;
     std::optional<collab::session::Session> session;
+    std::optional<vorn::Entity<WritingView>> view;
 
-    ~Window()
+    Window()
+        : HeadlessWindow({vorn::px(view_width), vorn::px(view_height)},
+                         [](vorn::App& app) { app.set_global(api::GlobalRuntime{service().runtime}); })
     {
-        view.reset();
-        session.reset();
-        platform.reset();
-        cx.release_app();
-        cx.run_until_parked();
-    }
-    template <typename F>
-    auto with_window(F&& f)
-    {
-        return cx.update([&](vorn::App& app) { return app.update_window_id<vorn::Window>(handle.window_id(), std::forward<F>(f)).value(); });
     }
     // Runs `f(view, window, cx)` in an update of the view.
     template <typename F>
@@ -159,10 +131,6 @@ struct Window {
         return cx.read_entity(*view, [](WritingView const& v, vorn::App&) { return v.draft() && v.draft()->autosave.live; });
     }
     vorn::Entity<editor::Editor> editor() { return cx.read_entity(*view, [](WritingView const& v, vorn::App&) { return v.draft()->editor; }); }
-    void draw()
-    {
-        with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
-    }
 };
 
 std::string const& page_content()

@@ -6,9 +6,8 @@
 #include <fmt/format.h>
 
 #include "collab/stateless.h"
-#include "collab/yjs/json.h"
 #include "collab/yjs/update.h"
-#include "document/json.h"
+#include "document/json_read.h"
 #include "util/base64.h"
 #include "util/log.h"
 
@@ -36,27 +35,18 @@ std::string room_name(std::string_view page_id)
     return name;
 }
 
-page::Any node_json(document::Node const& node)
-{
-    document::json::Writer writer;
-    document::json::write_node(writer, node);
-    auto value = yjs::parse_json(writer.text());
-    // The document model's own writer always writes JSON that reads back.
-    return value ? std::move(*value) : page::Any::null();
-}
-
-std::vector<page::Any> nodes_json(std::vector<document::Node> const& nodes, std::size_t from, std::size_t to)
+std::vector<page::Any> nodes_json(document::Fragment const& nodes, std::size_t from, std::size_t to)
 {
     std::vector<page::Any> result;
     for (std::size_t i = from; i < to; ++i) {
-        result.push_back(node_json(nodes[i]));
+        result.push_back(page::node_json(nodes[i]));
     }
     return result;
 }
 
 bool same_nodes(document::Node const& a, document::Node const& b) { return a.same(b) || a == b; }
 
-std::vector<document::Node> top_level(document::Document const& document) { return document.root()->children().to_vector(); }
+document::Fragment const& top_level(document::Document const& document) { return document.root()->children(); }
 
 }  // namespace
 
@@ -285,8 +275,8 @@ std::optional<Bytes> Room::write(document::Document const& old_document, documen
     if (!can_write()) {
         return std::nullopt;
     }
-    auto const old_nodes = top_level(old_document);
-    auto const new_nodes = top_level(new_document);
+    auto const& old_nodes = top_level(old_document);
+    auto const& new_nodes = top_level(new_document);
     if (std::ranges::equal(old_nodes, new_nodes, same_nodes)) {
         return std::nullopt;
     }
@@ -311,43 +301,44 @@ std::optional<Bytes> Room::write(document::Document const& old_document, documen
     return wire::sync(name_, wire::step::update, update);
 }
 
-Bytes Room::edit(page::SharedPage& target_page, std::vector<document::Node> const& old_nodes,
-                 std::vector<document::Node> const& new_nodes)
+Bytes Room::edit(page::SharedPage& target_page, document::Fragment const& old_nodes, document::Fragment const& new_nodes)
 {
     auto fragment = target_page.fragment();
     return target_page.doc().transact_update([&](yjs::Transaction& transaction) {
-        if (fragment.length() != old_nodes.size()) {
+        if (fragment.length() != old_nodes.count()) {
             fragment.remove(transaction, 0, page::clamp_index(fragment.length()));
-            page::insert_nodes(transaction, fragment, 0, nodes_json(new_nodes, 0, new_nodes.size()));
+            page::insert_nodes(transaction, fragment, 0, nodes_json(new_nodes, 0, new_nodes.count()));
             return;
         }
         std::size_t prefix = 0;
-        while (prefix < old_nodes.size() && prefix < new_nodes.size() && same_nodes(old_nodes[prefix], new_nodes[prefix])) {
+        while (prefix < old_nodes.count() && prefix < new_nodes.count() && same_nodes(old_nodes[prefix], new_nodes[prefix])) {
             ++prefix;
         }
         std::size_t suffix = 0;
-        while (suffix < old_nodes.size() - prefix && suffix < new_nodes.size() - prefix &&
-               same_nodes(old_nodes[old_nodes.size() - 1 - suffix], new_nodes[new_nodes.size() - 1 - suffix])) {
+        while (suffix < old_nodes.count() - prefix && suffix < new_nodes.count() - prefix &&
+               same_nodes(old_nodes[old_nodes.count() - 1 - suffix], new_nodes[new_nodes.count() - 1 - suffix])) {
             ++suffix;
         }
-        auto const removed = nodes_json(old_nodes, prefix, old_nodes.size() - suffix);
-        auto const added = nodes_json(new_nodes, prefix, new_nodes.size() - suffix);
-        std::size_t const pairs = std::min(removed.size(), added.size());
-        auto const children = fragment.children();
+        std::size_t const removed = old_nodes.count() - prefix - suffix;
+        std::size_t const added = new_nodes.count() - prefix - suffix;
+        std::size_t const pairs = std::min(removed, added);
         for (std::size_t k = 0; k < pairs; ++k) {
-            auto const* element = std::get_if<yjs::XmlElement>(&children[prefix + k]);
-            if (element && page::same_type(removed[k], added[k])) {
-                page::update_element(transaction, *element, removed[k], added[k]);
+            auto const child = fragment.child(prefix + k);
+            auto const* element = child ? std::get_if<yjs::XmlElement>(&*child) : nullptr;
+            document::Node const& before = old_nodes[prefix + k];
+            document::Node const& after = new_nodes[prefix + k];
+            if (element && page::same_type(before, after)) {
+                page::update_element(transaction, *element, before, after);
             } else {
                 fragment.remove(transaction, page::clamp_index(prefix + k), 1);
-                page::insert_nodes(transaction, fragment, prefix + k, {added[k]});
+                page::insert_nodes(transaction, fragment, prefix + k, {page::node_json(after)});
             }
         }
-        if (removed.size() > pairs) {
-            fragment.remove(transaction, page::clamp_index(prefix + pairs), page::clamp_index(removed.size() - pairs));
+        if (removed > pairs) {
+            fragment.remove(transaction, page::clamp_index(prefix + pairs), page::clamp_index(removed - pairs));
         }
-        if (added.size() > pairs) {
-            page::insert_nodes(transaction, fragment, prefix + pairs, {added.begin() + static_cast<std::ptrdiff_t>(pairs), added.end()});
+        if (added > pairs) {
+            page::insert_nodes(transaction, fragment, prefix + pairs, nodes_json(new_nodes, prefix + pairs, prefix + added));
         }
     });
 }
@@ -402,9 +393,9 @@ SaveState Room::save_state() const
 Bytes Room::convert(document::Document const& document, std::uint64_t source_revision) const
 {
     page::SharedPage separate;
-    auto const nodes = top_level(document);
+    auto const& nodes = top_level(document);
     separate.doc().transact([&](yjs::Transaction& transaction) {
-        page::insert_nodes(transaction, separate.fragment(), 0, nodes_json(nodes, 0, nodes.size()));
+        page::insert_nodes(transaction, separate.fragment(), 0, nodes_json(nodes, 0, nodes.count()));
     });
     auto const state = util::base64::encode(separate.doc().encode_state_as_update());
     return wire::stateless(name_, convert_message(state, source_revision));

@@ -136,8 +136,7 @@ private:
     // Whether the writer made changes that a holder of `peer` lacks.
     bool holds_unsent_changes(yjs::StateVector const& peer) const;
     bool can_write() const;
-    Bytes edit(page::SharedPage& target, std::vector<document::Node> const& old_nodes,
-               std::vector<document::Node> const& new_nodes);
+    Bytes edit(page::SharedPage& target, document::Fragment const& old_nodes, document::Fragment const& new_nodes);
     void catch_up_seen();
 
     std::optional<std::uint64_t> epoch_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "collab/yjs/json.h"
+#include "document/json.h"
 #include "util/utf8.h"
 
 namespace collab::page {
@@ -93,6 +95,11 @@ yjs::AnyMap attributes_of(Any const& marks)
 std::vector<Character> characters(Runs const& runs)
 {
     std::vector<Character> result;
+    std::size_t bytes = 0;
+    for (Run const& run : runs) {
+        bytes += run.text.size();
+    }
+    result.reserve(bytes);
     for (Run const& run : runs) {
         std::string_view text = run.text;
         for (std::size_t i = 0; i < text.size();) {
@@ -117,16 +124,13 @@ std::vector<Piece> pieces(std::vector<Character> const& characters)
     return result;
 }
 
-bool same_type(Any const& a, Any const& b)
+Any node_json(document::Node const& node)
 {
-    Any const* type_a = member(a, "type");
-    Any const* type_b = member(b, "type");
-    std::string const* name_a = type_a ? type_a->string() : nullptr;
-    std::string const* name_b = type_b ? type_b->string() : nullptr;
-    if (name_a && name_b) {
-        return *name_a == *name_b;
-    }
-    return !name_a && !name_b;
+    document::json::Writer writer;
+    document::json::write_node(writer, node);
+    auto value = yjs::parse_json(writer.text());
+    // The document model's own writer always writes JSON that reads back.
+    return value ? std::move(*value) : Any::null();
 }
 
 std::uint64_t clamp_index(std::uint64_t index)

@@ -103,13 +103,17 @@ std::vector<Any> read_text(Text text);
 // page may be give their content to the deepest container that has room, with a warning logged.
 std::vector<Any> read_fragment(XmlFragment fragment);
 
+// A document node's JSON form, as the shared types store it.
+Any node_json(document::Node const& node);
+
 // Editing what changed between the node (or runs) the shared type holds now and the one it must
 // hold.
-void update_element(Transaction& transaction, XmlElement element, Any const& old_node, Any const& new_node);
+void update_element(Transaction& transaction, XmlElement element, document::Node const& old_node,
+                    document::Node const& new_node);
 void update_text(Transaction& transaction, Text text, Runs const& old_runs, Runs const& new_runs);
 
-// Whether two nodes have the same "type": equal strings, or both without a string "type".
-bool same_type(Any const& a, Any const& b);
+// Whether two nodes have the same "type", the tag of their elements.
+bool same_type(document::Node const& a, document::Node const& b);
 
 // Indices and lengths of the shared types are unsigned 32-bit; larger values are clamped.
 std::uint64_t clamp_index(std::uint64_t index);

@@ -7,25 +7,109 @@
 // attributes and child groups, a text's characters), so that only the changed middle is deleted
 // and inserted, and a change of marks alone is applied as formatting: remote cursors and others'
 // edits on the unchanged parts survive.
+//
+// Elements are compared as document nodes, which an edit shares with the version before it except
+// along the path to what changed: typing into a long paragraph compares its other lines by
+// identity, and only what changed is written as JSON. Whatever is compared beyond identity is
+// compared in its JSON form, which is what the shared types store.
 namespace collab::page {
 namespace {
 
-bool equal_groups(Group const& a, Group const& b)
+using document::Node;
+
+// One child group of a node as the document holds it: one child that is not text, or the
+// consecutive text nodes between two such children. Empty text is left out, as its JSON form is.
+struct Span {
+    bool runs;
+    std::size_t first;  // into `Spans::kept`
+    std::size_t count;
+};
+
+struct Spans {
+    document::Fragment const& children;
+    std::vector<std::size_t> kept;  // the indexes of the children that are not empty text
+    std::vector<Span> list;
+
+    explicit Spans(Node const& node) : children(node->children())
+    {
+        kept.reserve(children.count());
+        list.reserve(children.count());
+        for (std::size_t i = 0; i < children.count(); ++i) {
+            Node const& child = children[i];
+            if (child->is_text() && child->text().empty()) {
+                continue;
+            }
+            if (!child->is_text() || list.empty() || !list.back().runs) {
+                list.push_back({child->is_text(), kept.size(), 0});
+            }
+            kept.push_back(i);
+            ++list.back().count;
+        }
+    }
+    std::size_t size() const { return list.size(); }
+    Span const& operator[](std::size_t i) const { return list[i]; }
+    // The `i`th child of `span`.
+    Node const& node(Span const& span, std::size_t i = 0) const { return children[kept[span.first + i]]; }
+};
+
+Run run_of(Node const& text)
 {
-    if (a.index() != b.index()) {
+    // Text without marks is its text alone in its JSON form too, and needs no writing out.
+    if (text->marks().empty()) {
+        return {text->text(), Any::null()};
+    }
+    Any const json = node_json(text);
+    Any const* value = member(json, "text");
+    Any const* marks = member(json, "marks");
+    return {value && value->string() ? *value->string() : std::string(), marks ? *marks : Any::null()};
+}
+
+Runs runs_of(Spans const& spans, Span const& span)
+{
+    Runs runs;
+    runs.reserve(span.count);
+    for (std::size_t i = 0; i < span.count; ++i) {
+        runs.push_back(run_of(spans.node(span, i)));
+    }
+    return runs;
+}
+
+Group group_of(Spans const& spans, Span const& span)
+{
+    if (span.runs) {
+        return runs_of(spans, span);
+    }
+    return NodeGroup{node_json(spans.node(span))};
+}
+
+std::vector<Group> groups_of(Spans const& spans, std::size_t from, std::size_t to)
+{
+    std::vector<Group> groups;
+    for (std::size_t i = from; i < to; ++i) {
+        groups.push_back(group_of(spans, spans[i]));
+    }
+    return groups;
+}
+
+bool equal_runs(Node const& a, Node const& b)
+{
+    if (a.same(b)) {
+        return true;
+    }
+    if (a->text() != b->text()) {
         return false;
     }
-    if (auto const* node = std::get_if<NodeGroup>(&a)) {
-        return node->node == std::get<NodeGroup>(b).node;
+    if (a->marks().empty() && b->marks().empty()) {
+        return true;
     }
-    Runs const& runs_a = std::get<Runs>(a);
-    Runs const& runs_b = std::get<Runs>(b);
-    return std::ranges::equal(runs_a, runs_b, [](Run const& x, Run const& y) { return x.text == y.text && x.marks == y.marks; });
+    Run const x = run_of(a);
+    Run const y = run_of(b);
+    return x.text == y.text && x.marks == y.marks;
 }
 
 // The common prefix of two lists, then the common suffix of what follows it.
-template <typename T, typename Equal>
-std::pair<std::size_t, std::size_t> common_ends(std::vector<T> const& old_items, std::vector<T> const& new_items, Equal equal)
+template <typename List, typename Equal>
+std::pair<std::size_t, std::size_t> common_ends(List const& old_items, List const& new_items, Equal equal)
 {
     std::size_t prefix = 0;
     while (prefix < old_items.size() && prefix < new_items.size() && equal(old_items[prefix], new_items[prefix])) {
@@ -39,11 +123,12 @@ std::pair<std::size_t, std::size_t> common_ends(std::vector<T> const& old_items,
     return {prefix, suffix};
 }
 
-yjs::AnyMap const& attrs_of(Any const& node)
+// The attributes of an element's JSON form, which follow from its kind alone.
+yjs::AnyMap attrs_of(Node const& node)
 {
-    static yjs::AnyMap const none;
-    Any const* attrs = member(node, "attrs");
-    return attrs && attrs->map() ? *attrs->map() : none;
+    Any const json = node_json(Node::element_node(node->kind(), {}));
+    Any const* attrs = member(json, "attrs");
+    return attrs && attrs->map() ? *attrs->map() : yjs::AnyMap{};
 }
 
 Any const* find_attr(yjs::AnyMap const& attrs, std::string const& key)
@@ -77,24 +162,11 @@ void update_attributes(Transaction& transaction, XmlElement element, yjs::AnyMap
     }
 }
 
-std::vector<Group> groups_of(Any const& node)
+// Whether the element's child at `index` is of the kind `span` says the caller thinks it holds.
+bool in_step(XmlElement element, std::size_t index, Span const& span)
 {
-    Any const* content = member(node, "content");
-    return grouped(content ? *content : Any::null());
-}
-
-bool in_step(std::vector<yjs::XmlNode> const& children, std::vector<Group> const& groups)
-{
-    if (children.size() != groups.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        bool const wants_element = std::holds_alternative<NodeGroup>(groups[i]);
-        if (wants_element ? !std::holds_alternative<XmlElement>(children[i]) : !std::holds_alternative<Text>(children[i])) {
-            return false;
-        }
-    }
-    return true;
+    auto const child = element.child(index);
+    return child && (span.runs ? std::holds_alternative<Text>(*child) : std::holds_alternative<XmlElement>(*child));
 }
 
 std::uint64_t utf16_length_of(std::vector<Character> const& characters, std::size_t from, std::size_t to)
@@ -108,46 +180,70 @@ std::uint64_t utf16_length_of(std::vector<Character> const& characters, std::siz
 
 }  // namespace
 
-void update_element(Transaction& transaction, XmlElement element, Any const& old_node, Any const& new_node)
-{
-    update_attributes(transaction, element, attrs_of(old_node), attrs_of(new_node));
+bool same_type(Node const& a, Node const& b) { return a->kind().name() == b->kind().name(); }
 
-    auto const old_groups = groups_of(old_node);
-    auto const new_groups = groups_of(new_node);
-    auto const children = element.children();
-    if (!in_step(children, old_groups)) {
-        element.remove(transaction, 0, clamp_index(children.size()));
-        insert_groups(transaction, element, 0, new_groups);
+void update_element(Transaction& transaction, XmlElement element, Node const& old_node, Node const& new_node)
+{
+    if (!(old_node->kind() == new_node->kind())) {
+        update_attributes(transaction, element, attrs_of(old_node), attrs_of(new_node));
+    }
+
+    Spans const old_spans(old_node);
+    Spans const new_spans(new_node);
+    auto const equal = [&](Span const& a, Span const& b) {
+        if (a.runs != b.runs || a.count != b.count) {
+            return false;
+        }
+        if (!a.runs) {
+            Node const& x = old_spans.node(a);
+            Node const& y = new_spans.node(b);
+            return x.same(y) || node_json(x) == node_json(y);
+        }
+        for (std::size_t i = 0; i < a.count; ++i) {
+            if (!equal_runs(old_spans.node(a, i), new_spans.node(b, i))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    auto const [prefix, suffix] = common_ends(old_spans, new_spans, equal);
+    std::size_t const removed = old_spans.size() - prefix - suffix;
+    std::size_t const added = new_spans.size() - prefix - suffix;
+    std::size_t const pairs = std::min(removed, added);
+
+    // Not in step with what the caller thinks it holds: the element takes the new content whole
+    // rather than have the wrong children edited. Only the count and the children this change
+    // touches are checked; the others are left as they are either way.
+    bool step = element.length() == old_spans.size();
+    for (std::size_t k = 0; step && k < removed; ++k) {
+        step = in_step(element, prefix + k, old_spans[prefix + k]);
+    }
+    if (!step) {
+        element.remove(transaction, 0, clamp_index(element.length()));
+        insert_groups(transaction, element, 0, groups_of(new_spans, 0, new_spans.size()));
         return;
     }
 
-    auto const [prefix, suffix] = common_ends(old_groups, new_groups, equal_groups);
-    std::size_t const removed = old_groups.size() - prefix - suffix;
-    std::size_t const added = new_groups.size() - prefix - suffix;
-    std::size_t const pairs = std::min(removed, added);
     for (std::size_t k = 0; k < pairs; ++k) {
-        Group const& before = old_groups[prefix + k];
-        Group const& after = new_groups[prefix + k];
-        yjs::XmlNode const& child = children[prefix + k];
-        auto const* text = std::get_if<Text>(&child);
-        auto const* child_element = std::get_if<XmlElement>(&child);
-        if (text && std::holds_alternative<Runs>(before) && std::holds_alternative<Runs>(after)) {
-            update_text(transaction, *text, std::get<Runs>(before), std::get<Runs>(after));
-        } else if (child_element && std::holds_alternative<NodeGroup>(before) && std::holds_alternative<NodeGroup>(after) &&
-                   same_type(std::get<NodeGroup>(before).node, std::get<NodeGroup>(after).node)) {
-            update_element(transaction, *child_element, std::get<NodeGroup>(before).node, std::get<NodeGroup>(after).node);
+        Span const& before = old_spans[prefix + k];
+        Span const& after = new_spans[prefix + k];
+        auto const child = element.child(prefix + k);
+        auto const* text = std::get_if<Text>(&*child);
+        auto const* child_element = std::get_if<XmlElement>(&*child);
+        if (text && before.runs && after.runs) {
+            update_text(transaction, *text, runs_of(old_spans, before), runs_of(new_spans, after));
+        } else if (child_element && !before.runs && !after.runs && same_type(old_spans.node(before), new_spans.node(after))) {
+            update_element(transaction, *child_element, old_spans.node(before), new_spans.node(after));
         } else {
             element.remove(transaction, clamp_index(prefix + k), 1);
-            insert_groups(transaction, element, prefix + k, {after});
+            insert_groups(transaction, element, prefix + k, {group_of(new_spans, after)});
         }
     }
     if (removed > pairs) {
         element.remove(transaction, clamp_index(prefix + pairs), clamp_index(removed - pairs));
     }
     if (added > pairs) {
-        std::vector<Group> rest(new_groups.begin() + static_cast<std::ptrdiff_t>(prefix + pairs),
-                                new_groups.begin() + static_cast<std::ptrdiff_t>(prefix + added));
-        insert_groups(transaction, element, prefix + pairs, rest);
+        insert_groups(transaction, element, prefix + pairs, groups_of(new_spans, prefix + pairs, prefix + added));
     }
 }
 

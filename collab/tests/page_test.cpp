@@ -6,6 +6,7 @@
 #include "collab/page/shared_page.h"
 #include "collab/yjs/json.h"
 #include "document/document.h"
+#include "document/json_read.h"
 #include "document/text.h"
 
 namespace collab::page {
@@ -22,6 +23,14 @@ std::vector<Any> nodes(std::string_view list)
 {
     auto value = json(list);
     return *value.array();
+}
+
+// The first top-level node of a JSON list of them, as the document model reads it.
+document::Node node(std::string_view list)
+{
+    auto root = document::json::read::parse(list);
+    EXPECT_TRUE(root) << list;
+    return root ? (*root)->children()[0] : document::Node::empty_paragraph();
 }
 
 // A page holding `content` (a JSON list of top-level nodes), with a fixed client id.
@@ -158,35 +167,75 @@ TEST(SharedPage, UpdateElementPairsChildrenByType)
 {
     std::string const list = R"([{"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"first"}]}]},{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"second"}]}]}]}])";
     std::string const swapped = R"([{"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"second"}]}]},{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"first"}]}]}]}])";
-    std::string const replaced = R"([{"type":"bulletList","content":[{"type":"paragraph","content":[{"type":"text","text":"first"}]},{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"second"}]}]}]}])";
+    std::string const quote = R"([{"type":"blockquote","content":[{"type":"paragraph","attrs":{"textAlign":"left"},"content":[{"type":"text","text":"first"}]},{"type":"paragraph","attrs":{"textAlign":"left"},"content":[{"type":"text","text":"second"}]}]}])";
+    std::string const replaced = R"([{"type":"blockquote","content":[{"type":"heading","attrs":{"textAlign":"left","level":1},"content":[{"type":"text","text":"first"}]},{"type":"paragraph","attrs":{"textAlign":"left"},"content":[{"type":"text","text":"second"}]}]}])";
 
     // Swapped siblings of one type are both edited in place: the elements stay.
     Page page(list);
     auto const items = page.element(0).children();
-    page.page.doc().transact([&](Transaction& t) { update_element(t, page.element(0), nodes(list)[0], nodes(swapped)[0]); });
+    page.page.doc().transact([&](Transaction& t) { update_element(t, page.element(0), node(list), node(swapped)); });
     EXPECT_EQ(page.read(), swapped);
     auto const after = page.element(0).children();
     EXPECT_EQ(std::get<XmlElement>(after[0]).type(), std::get<XmlElement>(items[0]).type());
     EXPECT_EQ(std::get<XmlElement>(after[1]).type(), std::get<XmlElement>(items[1]).type());
 
     // A child of another type takes the old one's place as a new element.
-    Page other(list);
+    Page other(quote);
     auto const first = std::get<XmlElement>(other.element(0).children()[0]).type();
-    other.page.doc().transact([&](Transaction& t) { update_element(t, other.element(0), nodes(list)[0], nodes(replaced)[0]); });
+    other.page.doc().transact([&](Transaction& t) { update_element(t, other.element(0), node(quote), node(replaced)); });
     EXPECT_EQ(other.read(), replaced);
     EXPECT_NE(std::get<XmlElement>(other.element(0).children()[0]).type(), first);
 }
 
 TEST(SharedPage, UpdateElementWritesOnlyChangedAttributes)
 {
-    Page page(R"([{"type":"heading","attrs":{"level":1,"textAlign":"left"}}])");
+    Page page(R"([{"type":"heading","attrs":{"textAlign":"left","level":1},"content":[{"type":"text","text":"Title"}]}])");
     auto const before = page.page.doc().state_vector().at(1);
     page.page.doc().transact([&](Transaction& t) {
-        update_element(t, page.element(0), nodes(R"([{"type":"heading","attrs":{"level":1,"textAlign":"left"}}])")[0],
-                       nodes(R"([{"type":"heading","attrs":{"level":1,"textAlign":null,"id":"h"}}])")[0]);
+        update_element(t, page.element(0), node(R"([{"type":"heading","attrs":{"textAlign":"left","level":1},"content":[{"type":"text","text":"Title"}]}])"),
+                       node(R"([{"type":"heading","attrs":{"textAlign":"left","level":2},"content":[{"type":"text","text":"Title"}]}])"));
     });
-    EXPECT_EQ(page.read(), R"([{"type":"heading","attrs":{"level":1,"id":"h"}}])");
+    EXPECT_EQ(page.read(), R"([{"type":"heading","attrs":{"textAlign":"left","level":2},"content":[{"type":"text","text":"Title"}]}])");
     EXPECT_EQ(page.page.doc().state_vector().at(1), before + 1);  // one new attribute item, nothing rewritten
+}
+
+// Nodes that share nothing (read apart, as after a change from the room) are compared by content:
+// only the line that differs is edited, with and without marks around it.
+TEST(SharedPage, UpdateElementComparesUnsharedNodesByContent)
+{
+    std::string const old_list = R"([{"type":"paragraph","content":[{"type":"text","text":"one "},{"type":"text","text":"two","marks":[{"type":"bold"}]},{"type":"hardBreak"},{"type":"text","text":"cat"},{"type":"hardBreak"},{"type":"text","text":"last"}]}])";
+    std::string const new_list = R"([{"type":"paragraph","content":[{"type":"text","text":"one "},{"type":"text","text":"two","marks":[{"type":"bold"}]},{"type":"hardBreak"},{"type":"text","text":"cut"},{"type":"hardBreak"},{"type":"text","text":"last"}]}])";
+    Page page(old_list);
+    auto const before = page.page.doc().state_vector().at(1);
+    auto const deleted = page.deleted_by([&](Transaction& t) { update_element(t, page.element(0), node(old_list), node(new_list)); });
+    EXPECT_EQ(deleted, 1u);
+    EXPECT_EQ(page.page.doc().state_vector().at(1), before + 1);
+    EXPECT_EQ(page.read(), new_list);
+}
+
+// A shared element whose children are not what the writer's last version says takes the new
+// version whole instead of an edit of the wrong child: fewer children than the version has, or a
+// child of another kind where the change falls.
+TEST(SharedPage, AnElementOutOfStepTakesTheNewContentWhole)
+{
+    struct Case {
+        char const* held;
+        char const* old_list;
+        char const* new_list;
+    };
+    std::vector<Case> const cases{
+        {R"([{"type":"paragraph","content":[{"type":"text","text":"only"}]}])",
+         R"([{"type":"paragraph","content":[{"type":"text","text":"one"},{"type":"hardBreak"},{"type":"text","text":"two"}]}])",
+         R"([{"type":"paragraph","content":[{"type":"text","text":"one"},{"type":"hardBreak"},{"type":"text","text":"too"}]}])"},
+        {R"([{"type":"paragraph","content":[{"type":"hardBreak"},{"type":"text","text":"x"}]}])",
+         R"([{"type":"paragraph","content":[{"type":"text","text":"a"},{"type":"hardBreak"}]}])",
+         R"([{"type":"paragraph","content":[{"type":"text","text":"b"},{"type":"hardBreak"}]}])"},
+    };
+    for (auto const& c : cases) {
+        Page page(c.held);
+        page.page.doc().transact([&](Transaction& t) { update_element(t, page.element(0), node(c.old_list), node(c.new_list)); });
+        EXPECT_EQ(page.read(), c.new_list) << c.held;
+    }
 }
 
 // Containers nested one in another as a peer that knows no limit writes them: each level opens its

@@ -165,6 +165,9 @@ Bytes Doc::finish(Transaction& transaction, bool encode, Bytes* tidy_update)
     auto& deleted = transaction.delete_set_;
     deleted.sort_and_merge();
     StateVector const after = store_.state_vector();
+    if (!deleted.empty() || after != transaction.before_state_) {
+        ++change_count_;
+    }
     // Concurrent formatting can leave formats that no longer change anything; every peer removes
     // them after taking in others' changes, in a change of its own.
     std::optional<Transaction> tidy;

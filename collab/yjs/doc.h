@@ -100,6 +100,10 @@ public:
     StateVector state_vector() const { return store_.state_vector(); }
     DeleteSet delete_set() const { return store_.delete_set(); }
     Snapshot snapshot() const { return {store_.delete_set(), store_.state_vector()}; }
+    // Counts the transactions that changed what the document holds (added structs or deleted
+    // content): while it stays the same so does the snapshot, which costs a walk over every struct
+    // to take.
+    std::uint64_t change_count() const { return change_count_; }
 
     std::optional<Pending> const& pending_structs() const { return pending_structs_; }
     std::optional<Bytes> const& pending_deletes() const { return pending_deletes_; }
@@ -120,6 +124,7 @@ private:
     std::uint64_t client_id_;
     bool gc_ = true;
     bool in_transaction_ = false;
+    std::uint64_t change_count_ = 0;
     StructStore store_;
     std::deque<Item> items_;
     std::deque<Type> types_;

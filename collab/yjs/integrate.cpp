@@ -334,6 +334,7 @@ void gc_item(Item* item, bool parent_dropped)
             gc_item(child, true);
         }
         type->start = nullptr;
+        type->marker = {};
         for (auto const& [key, value] : type->entries) {
             for (Item* child = value; child; child = child->left) {
                 gc_item(child, true);

@@ -1,9 +1,52 @@
+#include <algorithm>
+
 #include "collab/yjs/integrate.h"
 #include "collab/yjs/types.h"
 
 // Sequences and keyed entries: arrays, XML children and attributes.
 namespace collab::yjs {
 namespace {
+
+bool counted(Item const* item) { return !item->deleted && item->countable(); }
+
+// The counted item holding unit `index` of the sequence, and the units before it; none past the
+// end. The walk starts at the type's marker, the last place found, and leaves the marker at the
+// item found: editing one place of a long sequence again and again then costs no walk from its
+// start.
+struct Found {
+    Item* item;
+    std::uint64_t before;
+};
+
+std::optional<Found> counted_item_at(Type& parent, std::uint64_t index)
+{
+    Item* n = parent.start;
+    std::uint64_t before = 0;
+    if (parent.marker.item) {
+        n = parent.marker.item;
+        before = parent.marker.index;
+        while (n && before > index) {
+            n = n->left;
+            if (n && counted(n)) {
+                before -= std::min(before, n->length);
+            }
+        }
+        if (!n) {
+            n = parent.start;
+            before = 0;
+        }
+    }
+    for (; n; n = n->right) {
+        if (counted(n)) {
+            if (index < before + n->length) {
+                parent.marker = {n, before};
+                return Found{n, before};
+            }
+            before += n->length;
+        }
+    }
+    return std::nullopt;
+}
 
 // The item after which position `index` of the sequence lies (null for the start), splitting an
 // item when the position falls inside it. Positions past the end mean the end.
@@ -12,26 +55,30 @@ Item* item_before(Transaction& transaction, Type& parent, std::uint64_t index)
     if (index == 0) {
         return nullptr;
     }
-    Item* last = nullptr;
-    for (Item* n = parent.start; n; n = n->right) {
-        last = n;
-        if (!n->deleted && n->countable()) {
-            if (index <= n->length) {
-                if (index < n->length) {
-                    item_clean_start(transaction, {n->id.client, n->id.clock + index});
-                }
-                return n;
-            }
-            index -= n->length;
+    if (auto found = counted_item_at(parent, index - 1)) {
+        Item* n = found->item;
+        if (index - found->before < n->length) {
+            item_clean_start(transaction, {n->id.client, n->id.clock + (index - found->before)});
         }
+        return n;
+    }
+    Item* last = parent.start;
+    while (last && last->right) {
+        last = last->right;
     }
     return last;
 }
 
-Item* insert_after(Transaction& transaction, Type& parent, Item* left, Content content)
+// Inserts at `index`, found as `left`; the new item is then the marker, as the next edit is
+// likely beside it.
+Item* insert_after(Transaction& transaction, Type& parent, Item* left, std::uint64_t index, Content content)
 {
     Item* right = left ? left->right : parent.start;
-    return insert_item(transaction, left, right, &parent, std::nullopt, std::move(content));
+    Item* item = insert_item(transaction, left, right, &parent, std::nullopt, std::move(content));
+    if (counted(item) && item->parent == &parent) {
+        parent.marker = {item, std::min(index, parent.length - item->length)};
+    }
+    return item;
 }
 
 }  // namespace
@@ -41,29 +88,28 @@ void insert_values(Transaction& transaction, Type& parent, std::uint64_t index, 
     if (values.empty()) {
         return;
     }
-    insert_after(transaction, parent, item_before(transaction, parent, index), ContentAny{std::move(values)});
+    insert_after(transaction, parent, item_before(transaction, parent, index), index, ContentAny{std::move(values)});
 }
 
 Type* insert_type(Transaction& transaction, Type& parent, std::uint64_t index, TypeRef ref, std::string name)
 {
     Type* type = transaction.doc().new_type(ref, std::move(name));
-    insert_after(transaction, parent, item_before(transaction, parent, index), ContentType{type});
+    insert_after(transaction, parent, item_before(transaction, parent, index), index, ContentType{type});
     return type;
 }
 
 void remove_range(Transaction& transaction, Type& parent, std::uint64_t index, std::uint64_t length)
 {
-    Item* n = parent.start;
-    for (; n && index > 0; n = n->right) {
-        if (!n->deleted && n->countable()) {
-            if (index < n->length) {
-                item_clean_start(transaction, {n->id.client, n->id.clock + index});
-            }
-            index -= std::min(index, n->length);
-        }
+    auto found = length > 0 ? counted_item_at(parent, index) : std::nullopt;
+    if (!found) {
+        return;
+    }
+    Item* n = found->item;
+    if (index > found->before) {
+        n = item_clean_start(transaction, {n->id.client, n->id.clock + (index - found->before)});
     }
     for (; length > 0 && n; n = n->right) {
-        if (!n->deleted && n->countable()) {
+        if (counted(n)) {
             if (length < n->length) {
                 item_clean_start(transaction, {n->id.client, n->id.clock + length});
             }
@@ -116,24 +162,37 @@ XmlFragment xml_fragment(Doc& doc, std::string const& name) { return XmlFragment
 
 Text text(Doc& doc, std::string const& name) { return Text(&doc.root(name, TypeRef::text)); }
 
+namespace {
+
+XmlNode xml_node(Type* type)
+{
+    switch (type->ref) {
+    case TypeRef::xml_element: return XmlElement(type);
+    case TypeRef::xml_text:
+    case TypeRef::text: return Text(type);
+    case TypeRef::xml_fragment: return XmlFragment(type);
+    default: return type;
+    }
+}
+
+}  // namespace
+
 std::vector<XmlNode> XmlFragment::children() const
 {
     std::vector<XmlNode> nodes;
     for (Item* item : visible_items(*type_)) {
-        auto const* content = std::get_if<ContentType>(&item->content);
-        if (!content) {
-            continue;
-        }
-        Type* type = content->type;
-        switch (type->ref) {
-        case TypeRef::xml_element: nodes.emplace_back(XmlElement(type)); break;
-        case TypeRef::xml_text:
-        case TypeRef::text: nodes.emplace_back(Text(type)); break;
-        case TypeRef::xml_fragment: nodes.emplace_back(XmlFragment(type)); break;
-        default: nodes.emplace_back(type); break;
+        if (auto const* content = std::get_if<ContentType>(&item->content)) {
+            nodes.push_back(xml_node(content->type));
         }
     }
     return nodes;
+}
+
+std::optional<XmlNode> XmlFragment::child(std::uint64_t index) const
+{
+    auto found = counted_item_at(*type_, index);
+    auto const* content = found ? std::get_if<ContentType>(&found->item->content) : nullptr;
+    return content ? std::optional<XmlNode>(xml_node(content->type)) : std::nullopt;
 }
 
 XmlElement XmlFragment::insert_element(Transaction& transaction, std::uint64_t index, std::string tag)

@@ -54,6 +54,9 @@ public:
 
     std::uint64_t length() const { return type_->length; }
     std::vector<XmlNode> children() const;
+    // The child at `index` (in units of the sequence, one a child where every child is a shared
+    // type), found from the last place looked up; none past the end or where no shared type is.
+    std::optional<XmlNode> child(std::uint64_t index) const;
 
     XmlElement insert_element(Transaction& transaction, std::uint64_t index, std::string tag);
     Text insert_text(Transaction& transaction, std::uint64_t index);

@@ -25,12 +25,7 @@ constexpr std::string_view too_large = "This page is too large to save. Shorten 
 // computer only, and must not pass for saved.
 constexpr std::string_view view_only = "You can only view this page, so your edits stay on this computer.";
 
-collab::yjs::Snapshot version_of(room::Room const& room)
-{
-    auto version = room.page().doc().snapshot();
-    version.deleted.sort_and_merge();
-    return version;
-}
+std::uint64_t version_of(room::Room const& room) { return room.page().doc().change_count(); }
 
 }  // namespace
 

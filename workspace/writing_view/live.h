@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "api/ids.h"
 #include "collab/room.h"
-#include "collab/yjs/delete_set.h"
 #include "collab/session/session.h"
 #include "document/document.h"
 #include "runtime/instant.h"
@@ -30,9 +30,9 @@ struct Live {
     // The room's document as far as this editor knows: none until its content arrived, then the
     // document last read from or written to it.
     std::optional<document::Document> current;
-    // The room's version when `current` was last taken: a change that leaves it as it was (the
-    // echo of the writer's own update) needs no reading of the whole page.
-    std::optional<collab::yjs::Snapshot> known;
+    // The room's document's change count when `current` was last taken: a change that leaves it as
+    // it was (the echo of the writer's own update) needs no reading of the whole page.
+    std::optional<std::uint64_t> known;
     // Times the page was sent to fill an empty room.
     unsigned attempts = 0;
     bool online = false;
