@@ -363,6 +363,8 @@ private:
     std::optional<vorn::Task<void>> open_task_;
     covers::Covers covers_;
     previews::Previews previews_;
+    // The library's generation whose pinned projects' previews were last asked for.
+    std::optional<std::uint64_t> previews_checked_;
     // The library home's scrolling, kept across frames so that the home builds only what is seen.
     vorn::ScrollHandle home_scroll_;
 

@@ -68,7 +68,11 @@ vorn::AnyElement as_project_target(vorn::Div element, Project const& project)
     return vorn::into_any_element(ui::vael_target::VaelTarget("library.project", std::move(element)).of(util::SharedString(project.id)));
 }
 
-vorn::AnyElement title_line(util::SharedString title) { return vorn::into_any_element(ui::faded_end::FadedEnd(vorn::div().child(std::move(title)))); }
+// A title line that fades out at its end when it runs too long; `line` is its styled box.
+vorn::AnyElement title_line(vorn::Div line, util::SharedString title)
+{
+    return vorn::into_any_element(ui::faded_end::FadedEnd(std::move(line).overflow_hidden().whitespace_nowrap().child(std::move(title))));
+}
 
 }  // namespace
 
@@ -100,7 +104,7 @@ vorn::AnyElement render_pinned_card(PinnedCard const& card, std::chrono::system_
             .min_w(px(0.0f))
             .pr(rems(1.5f))
             .pb(rems(0.375f))
-            .child(text_style(vorn::div(), theme, 500.0f, rems(1.0f), px(20.0f), -0.008f).overflow_hidden().whitespace_nowrap().child(title_line(title)))
+            .child(title_line(text_style(vorn::div(), theme, 500.0f, rems(1.0f), px(20.0f), -0.008f), title))
             .child(text_style(vorn::div(), theme, 400.0f, rems(0.875f), px(22.0f), -0.004f)
                        .mt(rems(0.25f))
                        .overflow_hidden()
@@ -204,11 +208,7 @@ vorn::AnyElement render_continue_row(Project const& project, covers::SharedImage
                                     .min_w(px(0.0f))
                                     .pr(px(42.0f))
                                     .text_color(p.text_muted)
-                                    .child(text_style(vorn::div(), theme, 500.0f, rems(0.875f), px(20.0f), -0.004f)
-                                               .overflow_hidden()
-                                               .whitespace_nowrap()
-                                               .text_color(p.text)
-                                               .child(title_line(title)))
+                                    .child(title_line(text_style(vorn::div(), theme, 500.0f, rems(0.875f), px(20.0f), -0.004f).text_color(p.text), title))
                                     .child(text_style(vorn::div(), theme, 400.0f, rems(0.875f), px(20.0f), -0.004f)
                                                .truncate()
                                                .child(util::SharedString(relative_time(project.updated_at.seconds, now)))));

@@ -171,7 +171,7 @@ void Library::insert_project(Project project, vorn::Context<Library>& cx)
         projects_.set(remote::State::Fresh, {std::move(project)});
     }
     projects_changed();
-    keep_projects();
+    keep_projects(cx);
     cx.notify();
 }
 
@@ -206,7 +206,7 @@ void Library::remove_project(ProjectId const& project, Removal removal, vorn::Co
         open_page_.reset();
     }
     projects_changed();
-    keep_projects();
+    keep_projects(cx);
     writes_.push([cache = cache_, project, removal] {
         auto forgotten = removal == Removal::Deleted ? cache.forget_project(project) : cache.forget_pages(project);
         if (!forgotten) {
@@ -216,8 +216,26 @@ void Library::remove_project(ProjectId const& project, Removal removal, vorn::Co
     cx.notify();
 }
 
-void Library::keep_projects()
+Library::~Library() { write_kept_projects(); }
+
+void Library::keep_projects(vorn::Context<Library>& cx)
 {
+    if (std::exchange(projects_unkept_.value, true)) {
+        return;  // the write after this turn takes this change too
+    }
+    // Written in a later turn: a project made and removed, or pinned and opened, in one turn costs
+    // one copy of the list and one write, of the list as it stands then.
+    keeping_projects_ = cx.spawn([](vorn::WeakEntity<Library> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+        (void)self.update(cx, [](Library& library, vorn::Context<Library>&) { library.write_kept_projects(); });
+        co_return;
+    });
+}
+
+void Library::write_kept_projects()
+{
+    if (!std::exchange(projects_unkept_.value, false)) {
+        return;
+    }
     auto const* list = projects_.known();
     if (!list) {
         return;
@@ -300,7 +318,7 @@ void Library::set_pinned(ProjectId const& project, bool pinned, std::chrono::sys
             listed_project->pinned_at.reset();
         }
         projects_changed();
-        keep_projects();
+        keep_projects(cx);
     }
     cx.notify();
 }
@@ -310,7 +328,7 @@ void Library::page_opened(Page page, vorn::Context<Library>& cx)
     if (auto* project = listed(page.project_id); project && project->last_opened_page_id != page.id) {
         project->last_opened_page_id = page.id;
         projects_changed();
-        keep_projects();
+        keep_projects(cx);
     }
     open_page_ = std::move(page);
     cx.notify();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -86,6 +87,10 @@ class Library {
 public:
     // Starts the first read of the writer's projects.
     static Library create(local::LibraryCache cache, connection::Connection connection, vorn::Context<Library>& cx);
+    Library(Library&&) = default;
+    Library& operator=(Library&&) = default;
+    // A change of the last turn whose list was not written yet is written now.
+    ~Library();
 
     void open_project(ProjectId project, std::optional<PageId> page, vorn::Context<Library>& cx);
     void reopen_project(ProjectId project, std::optional<PageId> page, vorn::Context<Library>& cx);
@@ -97,7 +102,9 @@ public:
     void insert_project(Project project, vorn::Context<Library>& cx);
     void add_project(Project project, Page first_page, vorn::Context<Library>& cx);
     void remove_project(ProjectId const& project, Removal removal, vorn::Context<Library>& cx);
-    void keep_projects();
+    // Keeps the project list on this computer after the current turn of the main thread: the
+    // changes of one turn are written as one list, copied once for the write.
+    void keep_projects(vorn::Context<Library>& cx);
     void edit_pages(ProjectId const& project, PagesEdit const& edit, vorn::Context<Library>& cx);
     void remove_page(ProjectId const& project, PageId const& page, vorn::Context<Library>& cx);
     void read_pages_ahead(ProjectId project, vorn::Context<Library>& cx);
@@ -124,6 +131,9 @@ public:
     std::vector<Project const*> recent_projects() const;
 
     remote::Remote<Project> const& projects() const { return projects_; }
+    // Moves with every change of the project list, local or from the service, so that what is
+    // worked out from the list can be kept until it moves again.
+    std::uint64_t projects_generation() const { return projects_generation_; }
     std::optional<OpenProject> const& open() const { return open_; }
     std::optional<Page> const& open_page() const { return open_page_; }
     std::optional<rename::Renaming> const& renaming() const { return renaming_; }
@@ -143,8 +153,31 @@ private:
     Project* listed(ProjectId const& project);
     // Every local change to the project list goes through here, so that a service answer asked for
     // before it is not applied over it.
-    void projects_changed() { ++projects_changes_; }
+    void projects_changed()
+    {
+        ++projects_changes_;
+        ++projects_generation_;
+    }
+    void set_projects(remote::State state, std::vector<Project> list)
+    {
+        projects_.set(state, std::move(list));
+        ++projects_generation_;
+    }
     void keep_open_pages();
+    void write_kept_projects();
+
+    // Whether the project list changed since it was last handed to the writes; a library moved
+    // from leaves that to the one it moved into.
+    struct Unkept {
+        bool value = false;
+        Unkept() = default;
+        Unkept(Unkept&& other) noexcept : value(std::exchange(other.value, false)) {}
+        Unkept& operator=(Unkept&& other) noexcept
+        {
+            value = std::exchange(other.value, false);
+            return *this;
+        }
+    };
 
     local::LibraryCache cache_;
     remote::Remote<Project> projects_;
@@ -156,6 +189,9 @@ private:
     std::unordered_map<ProjectId, pages::KnownPages> known_;
     Writes writes_;
     std::uint64_t projects_changes_ = 0;
+    std::uint64_t projects_generation_ = 0;
+    Unkept projects_unkept_;
+    std::optional<vorn::Task<void>> keeping_projects_;
 };
 
 }  // namespace workspace::library

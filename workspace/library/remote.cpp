@@ -50,7 +50,7 @@ vorn::Task<void> Requests::request_projects(Library& library, vorn::Context<Libr
             if (!stored) {
                 util::log::warn(target, "the kept library could not be read: {}", stored.error());
             } else if (*stored && library.projects_.state == remote::State::Unknown) {
-                library.projects_.set(remote::State::Cached, std::move(**stored));
+                library.set_projects(remote::State::Cached, std::move(**stored));
             }
             library.open_listed_page(cx);
             cx.notify();
@@ -74,7 +74,7 @@ vorn::Task<void> Requests::request_projects(Library& library, vorn::Context<Libr
             }
             if (result) {
                 keep(writes, [cache, list = *result] { return cache.keep_projects(list); });
-                library.projects_.set(remote::State::Fresh, std::move(*result));
+                library.set_projects(remote::State::Fresh, std::move(*result));
                 library.projects_.asking = {};
             } else {
                 library.projects_.asking = remote::Asking::failed(result.error().message());

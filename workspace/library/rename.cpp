@@ -115,7 +115,7 @@ void Library::finish_rename_project(vorn::Window& window, vorn::Context<Library>
                 library.rename_failure_ = result.error().message();
             }
             library.projects_changed();
-            library.keep_projects();
+            library.keep_projects(cx);
             cx.notify();
         });
         if (!alive) {

@@ -5,7 +5,17 @@ namespace workspace {
 
 void Workspace::load_previews(vorn::Context<Workspace>& cx)
 {
-    auto const wanted = previews::wanted(cx.read_entity(library_).pinned_projects());
+    auto const& library = cx.read_entity(library_);
+    // One change of the library reaches here more than once (the arrival at the home, the
+    // library's notification), and most leave every pinned card's preview as it was read.
+    if (previews_checked_ == library.projects_generation()) {
+        return;
+    }
+    previews_checked_ = library.projects_generation();
+    if (auto const* projects = library.projects().known(); !projects || previews_.all_read(*projects)) {
+        return;
+    }
+    auto const wanted = previews::wanted(library.pinned_projects());
     for (auto const& want : wanted) {
         if (!previews_.needs_read(want)) {
             continue;

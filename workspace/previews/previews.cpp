@@ -1,5 +1,7 @@
 #include "workspace/previews/previews.h"
 
+#include <algorithm>
+
 #include "workspace/previews/read_preview.h"
 
 namespace workspace::previews {
@@ -19,6 +21,17 @@ bool Previews::needs_read(Wanted const& wanted) const
 {
     auto const* held = find(wanted.project);
     return !held || held->page_id != wanted.page || held->freshness_token != wanted.freshness_token;
+}
+
+bool Previews::all_read(std::span<api::projects::Project const> projects) const
+{
+    return std::ranges::all_of(projects, [&](api::projects::Project const& project) {
+        if (!project.is_pinned || !project.last_opened_page_id) {
+            return true;
+        }
+        auto const* held = find(project.id);
+        return held && held->page_id == *project.last_opened_page_id && is_freshness_token(held->freshness_token, project.updated_at);
+    });
 }
 
 void Previews::start(Wanted const& wanted, vorn::Task<void> read)

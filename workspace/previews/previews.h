@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,9 @@ class Previews {
 public:
     // Whether `wanted` needs a new read: no preview yet, or one for another page or token.
     bool needs_read(Wanted const& wanted) const;
+    // Whether no pinned project of `projects` (in any order) needs a new read: the common case,
+    // told without ordering the pinned projects or making their wants.
+    bool all_read(std::span<api::projects::Project const> projects) const;
     // Puts a new preview for `wanted` holding `read`, keeping the old text while the page is the
     // same (a newer read of it is on its way) and dropping it for another page.
     void start(Wanted const& wanted, vorn::Task<void> read);

@@ -1,6 +1,9 @@
 #include "workspace/previews/read_preview.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
 
 #include "document/document.h"
 #include "workspace/connection/on_main.h"
@@ -20,22 +23,44 @@ std::string preview_key(api::projects::ProjectId const& project, api::pages::Pag
     return "projectCardPreview:" + project + ":" + page;
 }
 
-std::string freshness_token(util::DateTime const& updated_at)
+namespace {
+
+// The token's characters, written back from the end of `buffer`, which holds any date's.
+std::string_view write_token(util::DateTime const& updated_at, std::array<char, 48>& buffer)
 {
     // 128 bits, so that no representable date overflows.
     __int128 nanoseconds = static_cast<__int128>(updated_at.seconds.time_since_epoch().count()) * 1'000'000'000 + updated_at.nanosecond;
     bool const negative = nanoseconds < 0;
     unsigned __int128 magnitude = negative ? static_cast<unsigned __int128>(-nanoseconds) : static_cast<unsigned __int128>(nanoseconds);
-    std::string digits;
-    do {
-        digits.push_back(static_cast<char>('0' + static_cast<int>(magnitude % 10)));
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative) {
-        digits.push_back('-');
+    char* const end = buffer.data() + buffer.size();
+    char* begin = end;
+    // Dates of these centuries fit 64 bits, whose digits come far quicker than 128-bit ones.
+    for (; magnitude > std::numeric_limits<std::uint64_t>::max(); magnitude /= 10) {
+        *--begin = static_cast<char>('0' + static_cast<int>(magnitude % 10));
     }
-    std::ranges::reverse(digits);
-    return digits;
+    auto low = static_cast<std::uint64_t>(magnitude);
+    do {
+        *--begin = static_cast<char>('0' + static_cast<int>(low % 10));
+        low /= 10;
+    } while (low != 0);
+    if (negative) {
+        *--begin = '-';
+    }
+    return {begin, end};
+}
+
+}  // namespace
+
+std::string freshness_token(util::DateTime const& updated_at)
+{
+    std::array<char, 48> buffer;
+    return std::string(write_token(updated_at, buffer));
+}
+
+bool is_freshness_token(std::string_view token, util::DateTime const& updated_at)
+{
+    std::array<char, 48> buffer;
+    return token == write_token(updated_at, buffer);
 }
 
 vorn::Task<void> read_preview(vorn::AsyncApp cx, api::projects::ProjectId project, api::pages::PageId page, std::string token,

@@ -28,6 +28,8 @@ std::string preview_key(api::projects::ProjectId const& project, api::pages::Pag
 
 // The project's update time as whole nanoseconds since the epoch, in decimal.
 std::string freshness_token(util::DateTime const& updated_at);
+// Whether `token` is the freshness token of `updated_at`, told without making a string.
+bool is_freshness_token(std::string_view token, util::DateTime const& updated_at);
 
 vorn::Task<void> read_preview(vorn::AsyncApp cx, api::projects::ProjectId project, api::pages::PageId page, std::string token,
                               local::LocalStore store, connection::Connection connection, Sink sink);

@@ -55,21 +55,20 @@ float row_height(bool snippet, float rem)
     return std::max(2.0f * rem, content + 0.5f * rem);
 }
 
-// The stretch of the list's content worth building this frame: what the list showed at its last
-// layout, half a view more on each side; before the first layout, a window's height from the top.
+// The stretch of the list's content to build this frame. The offset is read before this frame's
+// clamp (a wheel may have pushed it past either end), so it is held within the content first. The
+// list is never taller than the window, whose height therefore covers it even in the frame where
+// it grows to hold a longer answer.
 struct Band {
     float top = 0.0f;
     float bottom = 0.0f;
-    bool meets(float y, float height) const { return y + height >= top && y <= bottom; }
 };
-Band band_of(vorn::ScrollHandle const& scroll, vorn::Window& window)
+Band band_of(vorn::ScrollHandle const& scroll, float content_height, vorn::Window& window)
 {
     float const shown = scroll.bounds().size.height.value;
-    if (shown <= 0.0f) {
-        return {0.0f, window.viewport_size().height.value};
-    }
-    float const top = -scroll.offset().y.value;
-    return {top - shown / 2, top + shown * 1.5f};
+    float const reach = window.viewport_size().height.value;
+    float const top = std::clamp(-scroll.offset().y.value, 0.0f, std::max(0.0f, content_height - shown));
+    return {top, top + std::max(shown, reach)};
 }
 
 // An element listener that reaches the palette while it lives.
@@ -128,15 +127,55 @@ Status status(Results const& results)
         results);
 }
 
-std::size_t child_index(std::span<Listed const> hits, std::size_t selected)
+ListPlaces list_places(std::span<Listed const> hits, float rem)
 {
-    std::size_t headings = hits.empty() ? 0 : 1;
-    for (std::size_t row = 1; row <= selected && row < hits.size(); ++row) {
-        if (hits[row].group != hits[row - 1].group) {
-            ++headings;
+    ListPlaces places;
+    places.entry_top.reserve(hits.size());
+    places.row_top.reserve(hits.size());
+    places.row_height.reserve(hits.size());
+    float y = 0.0f;
+    for (std::size_t row = 0; row < hits.size(); ++row) {
+        places.entry_top.push_back(y);
+        if (row == 0 || hits[row].group != hits[row - 1].group) {
+            y += heading_gap(row, rem) + heading_height(rem);
         }
+        float const height = row_height(hits[row].snippet.has_value(), rem);
+        places.row_top.push_back(y);
+        places.row_height.push_back(height);
+        y += height;
     }
-    return selected + headings;
+    places.height = y;
+    return places;
+}
+
+RowSpan rows_meeting(ListPlaces const& places, float top, float bottom)
+{
+    auto const starts = places.row_top.begin();
+    auto first = static_cast<std::size_t>(std::ranges::partition_point(places.row_top, [&](float y) { return y < top; }) - starts);
+    // Only the row just before the first that begins below `top` can still reach into it.
+    if (first > 0 && places.row_top[first - 1] + places.row_height[first - 1] >= top) {
+        --first;
+    }
+    auto const end = static_cast<std::size_t>(
+        std::ranges::partition_point(places.entry_top, [&](float y) { return y <= bottom; }) - places.entry_top.begin());
+    return {first, std::max(first, end)};
+}
+
+float revealing(ListPlaces const& places, std::size_t row, float top, float view_height)
+{
+    if (row >= places.row_top.size()) {
+        return top;
+    }
+    float const from = places.entry_top[row];
+    float const to = places.row_top[row] + places.row_height[row];
+    if (from < top || view_height <= 0.0f) {
+        return from;
+    }
+    if (to > top + view_height) {
+        // A place taller than the view shows its top.
+        return std::min(from, to - view_height);
+    }
+    return top;
 }
 
 SearchPalette SearchPalette::create(connection::Connection connection, std::optional<std::string> project, vorn::Window& window,
@@ -232,6 +271,7 @@ void SearchPalette::answered(std::string const& query, connection::RequestResult
     }
     results_ = Shown{query, std::move(hits), result->fuzzy};
     selected_ = 0;
+    reveal_.reset();
     scroll_.set_offset({px(0), px(0)});
     cx.notify();
 }
@@ -245,7 +285,9 @@ std::vector<Listed> const* SearchPalette::shown_hits() const
 void SearchPalette::select(std::size_t row, vorn::Context<SearchPalette>& cx)
 {
     selected_ = row;
-    scroll_.scroll_to_item(child_index(*shown_hits(), row));
+    // The row may not be built yet: the next frame scrolls to where the list places it before it
+    // builds what is in view.
+    reveal_ = row;
     cx.notify();
 }
 
@@ -303,40 +345,35 @@ vorn::AnyElement SearchPalette::render_hits(vorn::Window& window, vorn::Context<
                          // The framework names no list box; a list and its items stand for it.
                          .role(vorn::A11yRole::List)
                          .aria_label("Search results");
-    // Entries out of view stand in as empty blocks of their height, one child per heading and row
-    // as always, so that a long answer costs a frame what a short one does and `child_index` still
-    // names a row's child for scrolling it into view.
+    // Only the rows in view are built; two empty blocks above and below them keep the place of the
+    // rest, so that the scroll range is the whole list's and a long answer costs a frame what a
+    // short one does.
     float const rem = window.rem_size().value;
-    Band const band = band_of(scroll_, window);
-    float y = 0.0f;
-    for (std::size_t row = 0; hits && row < hits->size(); ++row) {
-        Listed const& hit = (*hits)[row];
-        if (row == 0 || hit.group != (*hits)[row - 1].group) {
-            float const gap = heading_gap(row, rem);
-            float const height = heading_height(rem);
-            bool const seen = band.meets(y + gap, height);
-            y += gap + height;
-            if (!seen) {
-                list = std::move(list).child(vorn::div().flex_none().mt(px(gap)).h(px(height)));
-            } else {
-                list = std::move(list).child(ui::type_style(vorn::div()
-                                                                .id(vorn::ElementId(util::SharedString(hit_row::label(hit.group))))
-                                                                .role(vorn::A11yRole::Label)
-                                                                .aria([](vorn::AriaProperties& aria) { aria.level = 3; })
-                                                                .p_y(rems(0.25f))
-                                                                .p_x(rems(0.5f))
-                                                                .mt(px(gap))
-                                                                .text_color(palette.text_secondary)
-                                                                .child(util::SharedString(hit_row::label(hit.group))),
-                                                            heading_style, theme));
-            }
-        }
-        float const height = row_height(hit.snippet.has_value(), rem);
-        bool const seen = band.meets(y, height);
-        y += height;
-        if (!seen) {
-            list = std::move(list).child(vorn::div().flex_none().h(px(height)));
-            continue;
+    std::span<Listed const> const rows = hits ? std::span<Listed const>(*hits) : std::span<Listed const>();
+    ListPlaces const places = list_places(rows, rem);
+    if (reveal_) {
+        float const top = revealing(places, *reveal_, -scroll_.offset().y.value, scroll_.bounds().size.height.value);
+        scroll_.set_offset({scroll_.offset().x, px(-top)});
+        reveal_.reset();
+    }
+    Band const band = band_of(scroll_, places.height, window);
+    RowSpan const span = rows_meeting(places, band.top, band.bottom);
+    if (span.first > 0) {
+        list = std::move(list).child(vorn::div().flex_none().h(px(places.entry_top[span.first])));
+    }
+    for (std::size_t row = span.first; row < span.end; ++row) {
+        Listed const& hit = rows[row];
+        if (row == 0 || hit.group != rows[row - 1].group) {
+            list = std::move(list).child(ui::type_style(vorn::div()
+                                                            .id(vorn::ElementId(util::SharedString(hit_row::label(hit.group))))
+                                                            .role(vorn::A11yRole::Label)
+                                                            .aria([](vorn::AriaProperties& aria) { aria.level = 3; })
+                                                            .p_y(rems(0.25f))
+                                                            .p_x(rems(0.5f))
+                                                            .mt(px(heading_gap(row, rem)))
+                                                            .text_color(palette.text_secondary)
+                                                            .child(util::SharedString(hit_row::label(hit.group))),
+                                                        heading_style, theme));
         }
         bool const selected = live && row == selected_;
         vorn::Div text = vorn::div()
@@ -399,6 +436,9 @@ vorn::AnyElement SearchPalette::render_hits(vorn::Window& window, vorn::Context<
             line = std::move(line).child(ui::icon::Icon{ui::icon::IconName::ProjectFolders, 1.0f, palette.text_secondary});
         }
         list = std::move(list).child(ui::type_style(std::move(line).child(std::move(text)), row_style, theme));
+    }
+    if (span.end < rows.size()) {
+        list = std::move(list).child(vorn::div().flex_none().h(px(places.height - places.entry_top[span.end])));
     }
     return vorn::into_any_element(ui::vael_target::VaelTarget("search.results", std::move(list)).label("Open a search result"));
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -79,8 +80,29 @@ struct Status {
 };
 Status status(Results const& results);
 
-// The child of the hit list that shows row `selected`: the rows come after their groups' headings.
-std::size_t child_index(std::span<hit_row::Listed const> hits, std::size_t selected);
+// Where the hit list's rows sit in its scrolled content, in pixels at `rem` pixels per rem: each
+// group's first row comes after the group's heading, and the heading after its gap.
+struct ListPlaces {
+    // Where row i's place begins: at its heading's gap when it opens a group, else at the row.
+    std::vector<float> entry_top;
+    std::vector<float> row_top;
+    std::vector<float> row_height;
+    float height = 0.0f;
+};
+ListPlaces list_places(std::span<hit_row::Listed const> hits, float rem);
+
+// The rows [first, end) that meet the content stretch [top, bottom].
+struct RowSpan {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    bool operator==(RowSpan const&) const = default;
+};
+RowSpan rows_meeting(ListPlaces const& places, float top, float bottom);
+
+// The scroll position, as the distance from the content's top, that shows row `row` and its
+// group's heading above it whole after scrolling the least from `top` in a view `view_height`
+// tall; a row already in view does not move.
+float revealing(ListPlaces const& places, std::size_t row, float top, float view_height);
 
 class SearchPalette {
 public:
@@ -132,6 +154,8 @@ private:
     vorn::Entity<ui::text_field::TextField> field_;
     vorn::ScrollHandle scroll_;
     std::size_t selected_ = 0;
+    // A selected row to bring into view at the next frame.
+    std::optional<std::size_t> reveal_;
     std::optional<vorn::Subscription> subscription_;
 };
 

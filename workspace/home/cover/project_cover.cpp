@@ -80,19 +80,16 @@ vorn::AnyElement ProjectCover::render(vorn::Window&, vorn::App& app) &&
                               .justify_center()
                               .text_color(color(palette_->ink))
                               .child(vorn::div().min_w(vorn::px(0.0f)).truncate().child(genre_));
-        box = std::move(box).child(vorn::div()
-                                       .absolute()
-                                       .top(vorn::px(0.0f))
-                                       .left(vorn::px(0.0f))
-                                       .size_full()
-                                       .child(vorn::img(vorn::ImageSource(ui::icon::path(ui::icon::Artwork::CoverCard)))
-                                                  .absolute()
-                                                  .top(len(46.0f))
-                                                  .left(len(39.5f))
-                                                  .w(len(45.0f))
-                                                  .h(len(45.0f))
-                                                  .object_fit(vorn::ObjectFit::Contain))
-                                       .child(std::move(label)));
+        // Placed in the cover itself, which is their positioned parent: a long library draws many.
+        box = std::move(box)
+                  .child(vorn::img(vorn::ImageSource(ui::icon::path(ui::icon::Artwork::CoverCard)))
+                             .absolute()
+                             .top(len(46.0f))
+                             .left(len(39.5f))
+                             .w(len(45.0f))
+                             .h(len(45.0f))
+                             .object_fit(vorn::ObjectFit::Contain))
+                  .child(std::move(label));
     }
     box = std::move(box).child(vorn::img(vorn::ImageSource(ui::icon::path(ui::icon::Artwork::CoverSpine)))
                                    .absolute()

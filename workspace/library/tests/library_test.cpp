@@ -319,6 +319,39 @@ TEST_F(LibraryTest, KeptWritesLandInTheOrderTheyWereAskedFor)
     EXPECT_EQ(pinned, first);
 }
 
+// The list is written once after the turn that changed it, as it stands then; a library closed in
+// that turn still writes it.
+TEST_F(LibraryTest, TheChangesOfOneTurnAreKeptAsOneListEvenWhenTheLibraryClosesInIt)
+{
+    std::optional<vorn::Entity<Library>> library = open_library();
+    ASSERT_TRUE(run_until([&] { return projects_settled(*library); }));
+    cx->run_until_parked();
+    auto const before = kept_project_ids();
+    auto const first = project_ids(*library).front();
+    update(*library, [&](Library& l, vorn::Context<Library>& c) {
+        l.insert_project(project("project-made"), c);
+        l.remove_project(first, Removal::Deleted, c);
+        l.insert_project(project("project-made-too"), c);
+    });
+    EXPECT_EQ(kept_project_ids(), before) << "nothing is written inside the turn";
+    cx->run_until_parked();
+    EXPECT_EQ(kept_project_ids(), project_ids(*library));
+    EXPECT_EQ(kept_project_ids().front(), "project-made-too");
+    EXPECT_EQ(std::ranges::count(kept_project_ids(), first), 0);
+
+    auto const now = std::chrono::sys_days(std::chrono::year(2026) / 12 / 18) + 4h;
+    auto const shown = project_ids(*library);
+    update(*library, [&](Library& l, vorn::Context<Library>& c) { l.set_pinned("project-made", true, now, c); });
+    subscription.reset();
+    observer.reset();
+    library.reset();
+    cx->run_until_parked();
+    EXPECT_EQ(kept_project_ids(), shown);
+    auto const kept = store->projects(user);
+    ASSERT_TRUE(kept && *kept);
+    EXPECT_TRUE(std::ranges::find(**kept, "project-made", &Project::id)->is_pinned) << "the closed library's last change is kept";
+}
+
 TEST_F(LibraryTest, RemovingAProjectForgetsItByHowItWasRemoved)
 {
     for (auto removal : {Removal::Deleted, Removal::Trashed}) {

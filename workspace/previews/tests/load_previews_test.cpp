@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "testing/service/projects_area.h"
 #include "workspace/previews/previews.h"
 #include "workspace/previews/read_preview.h"
@@ -49,6 +51,27 @@ TEST(Previews, AReadStartsOnlyForANewPageOrTokenAndTheTextOfTheSamePageStays)
         auto const text = held.find("a")->text;
         EXPECT_EQ(text ? std::optional<std::string>(std::string(text->view())) : std::nullopt, c.text_meanwhile) << c.what;
     }
+}
+
+TEST(Previews, AllReadWhileEveryPinnedProjectHasThePreviewItWants)
+{
+    std::vector<api::projects::Project> projects{pinned("a", "a-1", 100), pinned("b", std::nullopt, 100), pinned("c", "c-1", 100)};
+    projects[2].is_pinned = false;
+    Previews previews;
+    EXPECT_FALSE(previews.all_read(projects)) << "nothing read yet";
+    previews.start(wanted({&projects[0]})[0], vorn::Task<void>());
+    EXPECT_TRUE(previews.all_read(projects)) << "an unpinned project and one never opened want nothing";
+    for (auto const& [what, change] : std::vector<std::pair<char const*, std::function<void(api::projects::Project&)>>>{
+             {"edited", [](api::projects::Project& p) { p.updated_at.nanosecond = 1; }},
+             {"another page opened", [](api::projects::Project& p) { p.last_opened_page_id = "a-2"; }},
+         }) {
+        auto changed = projects;
+        change(changed[0]);
+        EXPECT_FALSE(previews.all_read(changed)) << what;
+    }
+    auto pinned_too = projects;
+    pinned_too[2].is_pinned = true;
+    EXPECT_FALSE(previews.all_read(pinned_too)) << "a project just pinned";
 }
 
 using testing::WorkspaceTest;

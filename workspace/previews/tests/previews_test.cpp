@@ -27,6 +27,14 @@ TEST(Kept, FreshnessTokensAreWholeNanoseconds)
     EXPECT_EQ(freshness_token(at), "1741804800000000005");
     EXPECT_NE(freshness_token(at), freshness_token(util::DateTime{at.seconds, 6, {}})) << "one nanosecond later is another token";
     EXPECT_EQ(freshness_token(util::DateTime{std::chrono::sys_seconds(std::chrono::seconds(-1)), 500'000'000, {}}), "-500000000");
+    // Past what 64 bits of nanoseconds hold, either way.
+    EXPECT_EQ(freshness_token(util::DateTime{std::chrono::sys_seconds(std::chrono::seconds(20'000'000'000)), 7, {}}), "20000000000000000007");
+    EXPECT_EQ(freshness_token(util::DateTime{std::chrono::sys_seconds(std::chrono::seconds(-20'000'000'000)), 0, {}}), "-20000000000000000000");
+    for (auto const& date : {at, util::DateTime{}, util::DateTime{std::chrono::sys_seconds(std::chrono::seconds(-20'000'000'000)), 3, {}}}) {
+        EXPECT_TRUE(is_freshness_token(freshness_token(date), date)) << freshness_token(date);
+    }
+    EXPECT_FALSE(is_freshness_token("1741804800000000006", at));
+    EXPECT_FALSE(is_freshness_token("", at));
     EXPECT_EQ(preview_key("project-1", "page-2"), "projectCardPreview:project-1:page-2");
 }
 

@@ -331,14 +331,53 @@ TEST_F(PaletteTest, AReplyForAClosedPaletteIsNeverApplied)
     EXPECT_TRUE(events.empty());
 }
 
-TEST(PaletteRows, TheChildShownForARowCountsTheHeadingsBeforeIt)
+TEST(PaletteRows, PlacesSpansAndTheScrollThatRevealsARow)
 {
-    auto row = [](Group group) { return Listed{{}, {}, std::nullopt, {}, group}; };
-    std::vector<Listed> const hits{row(Group::Pages), row(Group::Pages), row(Group::Chats), row(Group::Projects)};
-    EXPECT_EQ(child_index(hits, 0), 1u);
-    EXPECT_EQ(child_index(hits, 1), 2u);
-    EXPECT_EQ(child_index(hits, 2), 4u) << "heading Pages, two pages, heading Chats, the chat";
-    EXPECT_EQ(child_index(hits, 3), 6u);
+    auto row = [](Group group, bool snippet) {
+        return Listed{{}, {}, snippet ? std::optional<hit_row::Marked>(hit_row::Marked{}) : std::nullopt, {}, group};
+    };
+    std::vector<Listed> const hits{row(Group::Pages, false), row(Group::Pages, true), row(Group::Chats, false), row(Group::Projects, false)};
+    float const rem = 16.0f;
+    auto const places = list_places(hits, rem);
+    float const heading = 0.75f * 1.3334f * rem + 0.5f * rem;
+    float const plain = 2.0f * rem;
+    float const snippet = 0.875f * 1.4286f * rem + 0.125f * rem + 0.8125f * 1.3847f * rem + 0.5f * rem;
+    float const gap = 0.25f * rem;
+    std::vector<float> const row_top{heading, heading + plain, heading + plain + snippet + gap + heading,
+                                     heading + plain + snippet + gap + heading + plain + gap + heading};
+    ASSERT_EQ(places.row_top.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(places.row_top[i], row_top[i]) << "row " << i;
+    }
+    EXPECT_FLOAT_EQ(places.entry_top[0], 0.0f) << "the first row's place begins with its heading";
+    EXPECT_FLOAT_EQ(places.entry_top[1], places.row_top[1]) << "a row inside its group has no heading";
+    EXPECT_FLOAT_EQ(places.entry_top[2], heading + plain + snippet) << "a later group's place begins at its heading's gap";
+    EXPECT_FLOAT_EQ(places.height, row_top[3] + plain);
+
+    struct Case {
+        float top, bottom;
+        RowSpan span;
+    };
+    for (auto const& [top, bottom, span] : std::vector<Case>{
+             {0.0f, 1.0f, {0, 1}},
+             {row_top[1] - 1.0f, row_top[1] + 1.0f, {0, 2}},   // the end of one row and the start of the next
+             {row_top[1] + 1.0f, places.entry_top[2] - 1.0f, {1, 2}},
+             {places.entry_top[2] + 1.0f, places.entry_top[2] + 2.0f, {2, 3}},  // only the heading: its row is built with it
+             {places.height - 1.0f, places.height + 500.0f, {3, 4}},
+             {places.height + 10.0f, places.height + 500.0f, {4, 4}},
+         }) {
+        EXPECT_EQ(rows_meeting(places, top, bottom), span) << top << " to " << bottom;
+    }
+    EXPECT_EQ(rows_meeting(list_places({}, rem), 0.0f, 100.0f), (RowSpan{0, 0}));
+
+    float const view = 200.0f;
+    float const bottom = places.height - view;
+    EXPECT_FLOAT_EQ(revealing(places, 1, 0.0f, view), 0.0f) << "a row in view does not move";
+    EXPECT_FLOAT_EQ(revealing(places, 2, bottom, view), bottom);
+    EXPECT_FLOAT_EQ(revealing(places, 3, 0.0f, view), bottom) << "a row below comes up to the bottom";
+    EXPECT_FLOAT_EQ(revealing(places, 0, bottom, view), 0.0f) << "the first row comes down with its heading";
+    EXPECT_FLOAT_EQ(revealing(places, 2, places.height - 50.0f, 50.0f), places.entry_top[2]) << "a later group's heading too";
+    EXPECT_FLOAT_EQ(revealing(places, 3, 0.0f, 10.0f), places.entry_top[3]) << "a view shorter than the row shows its top";
 }
 
 TEST(PaletteRows, StatusTexts)
