@@ -322,5 +322,40 @@ TEST(LayoutKinds, AGridItemsPercentageWidthWithARatioIsSizedAgainFromItsRows)
     }
 }
 
+// A row item with a width of its own and a ratio, stretched to the row's height: that height is
+// definite only where the row's own height is (css-flexbox 9.8). A 50-wide row holds A {width:10,
+// aspect-ratio:1} and B {width:45, height:63, flex-shrink:0}; they ask for 55, so A must shrink
+// by 5. A's automatic minimum is the smaller of its width, 10, and its min-content width
+// (css-flexbox 4.5):
+// - with the row's height auto (63, from B), A's stretched height is not definite, so the ratio
+//   gives it no width: its min-content width is its content's, 0, and A shrinks to 5;
+// - with the row 63 high, the stretched 63 is definite and the ratio makes A's min-content width
+//   63: its minimum is min(10, 63) = 10, so A keeps 10 and B overflows the row.
+TEST(LayoutKinds, ARowItemsRatioGivesItsMinimumOnlyFromADefiniteStretchedHeight)
+{
+    struct Case {
+        std::optional<float> row_height;
+        float a_width;
+    } const cases[] = {{std::nullopt, 5.0f}, {63.0f, 10.0f}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.size.width = px(10);
+        a.style.aspect_ratio = 1.0f;
+        CaseNode b = sized(45, 63);
+        b.style.flex_shrink = 0.0f;
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.size.width = px(50);
+        if (c.row_height) {
+            row.style.size.height = px(*c.row_height);
+        }
+        row.children = {a, b};
+
+        Boxes const expected{{{0, 0}, {50, 63}}, {{0, 0}, {c.a_width, 63}}, {{c.a_width, 0}, {45, 63}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio minimum from a stretched height", {400, 300}, row}), expected, 0.01f), "")
+            << "row height " << c.row_height.value_or(-1.0f);
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
