@@ -323,12 +323,14 @@ TEST(LayoutKinds, AGridItemsPercentageWidthWithARatioIsSizedAgainFromItsRows)
 }
 
 // A row item with a width of its own and a ratio, stretched to the row's height: that height is
-// definite only where the row's own height is (css-flexbox 9.8). A 50-wide row holds A {width:10,
-// aspect-ratio:1} and B {width:45, height:63, flex-shrink:0}; they ask for 55, so A must shrink
-// by 5. A's automatic minimum is the smaller of its width, 10, and its min-content width
-// (css-flexbox 4.5):
-// - with the row's height auto (63, from B), A's stretched height is not definite, so the ratio
-//   gives it no width: its min-content width is its content's, 0, and A shrinks to 5;
+// definite only where the row's own height is (css-flexbox 9.8). A 50-wide row, itself an item
+// of an outer row with align-items:flex-start (which sizes it from its content), holds A
+// {width:10, aspect-ratio:1} and B {width:45, height:63, flex-shrink:0}; they ask for 55, so A
+// must shrink by 5. A's automatic minimum is the smaller of its width, 10, and its min-content
+// width (css-flexbox 4.5):
+// - with the row's height auto (63, from B, and handed down as the row's height once the outer
+//   row has measured it), A's stretched height is not definite, so the ratio gives it no width:
+//   its min-content width is its content's, 0, and A shrinks to 5;
 // - with the row 63 high, the stretched 63 is definite and the ratio makes A's min-content width
 //   63: its minimum is min(10, 63) = 10, so A keeps 10 and B overflows the row.
 TEST(LayoutKinds, ARowItemsRatioGivesItsMinimumOnlyFromADefiniteStretchedHeight)
@@ -350,9 +352,14 @@ TEST(LayoutKinds, ARowItemsRatioGivesItsMinimumOnlyFromADefiniteStretchedHeight)
             row.style.size.height = px(*c.row_height);
         }
         row.children = {a, b};
+        CaseNode outer;
+        outer.style.display = Display::Flex;
+        outer.style.align_items = AlignItems::FlexStart;
+        outer.children = {row};
 
-        Boxes const expected{{{0, 0}, {50, 63}}, {{0, 0}, {c.a_width, 63}}, {{c.a_width, 0}, {45, 63}}};
-        EXPECT_EQ(compare_boxes(layout_boxes({"ratio minimum from a stretched height", {400, 300}, row}), expected, 0.01f), "")
+        Boxes const expected{
+            {{0, 0}, {400, 63}}, {{0, 0}, {50, 63}}, {{0, 0}, {c.a_width, 63}}, {{c.a_width, 0}, {45, 63}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio minimum from a stretched height", {400, 300}, outer}), expected, 0.01f), "")
             << "row height " << c.row_height.value_or(-1.0f);
     }
 }
