@@ -632,10 +632,20 @@ void FlexAlgorithm::determine_cross_sizes()
         item.hypothetical_cross = std::max(clamp_size(cross, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
                                            axes_.cross(item.box.content_inset()));
     }
+    // A column whose width its content decides is as wide as its items were before they were
+    // flexed: a width a ratio gives from the flexed height overflows the line instead.
+    bool content_width = !axes_.row && !axes_.cross(inner_);
     for (FlexLine& line : lines_) {
         line.cross = 0.0f;
         for (std::size_t i = line.begin; i < line.end; ++i) {
-            line.cross = std::max(line.cross, items_[i].hypothetical_cross + axes_.cross_sum(items_[i].box.margin));
+            FlexItem const& item = items_[i];
+            float cross = item.hypothetical_cross;
+            std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
+            bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
+            if (content_width && ratio && *ratio > 0.0f && !own_cross && item.measure_cross) {
+                cross = std::min(cross, *item.measure_cross);
+            }
+            line.cross = std::max(line.cross, cross + axes_.cross_sum(item.box.margin));
         }
     }
 }

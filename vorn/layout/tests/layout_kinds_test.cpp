@@ -364,5 +364,34 @@ TEST(LayoutKinds, ARowItemsRatioGivesItsMinimumOnlyFromADefiniteStretchedHeight)
     }
 }
 
+// A wrapping column whose width its content decides is as wide as its items before they are
+// flexed. An outer column with align-items:flex-start holds C {height:101, flex-wrap:wrap}, which
+// holds I {height:41, aspect-ratio:0.5, flex-grow:2}. I's flex base size is its height, 41, and
+// through the ratio it is 20.5 wide before flexing; C's single line is that wide, so C is 20.5
+// wide (css-flexbox 9.4: the line's cross size from its items' hypothetical cross sizes, taken
+// while C's width is still unknown). I then grows to fill C's 101 and takes its width from the
+// flexed height, 101 x 0.5 = 50.5, overflowing C.
+TEST(LayoutKinds, AWrappingColumnIsAsWideAsItsRatioItemsBeforeFlexing)
+{
+    CaseNode item;
+    item.style.size.height = px(41);
+    item.style.aspect_ratio = 0.5f;
+    item.style.flex_grow = 2.0f;
+    CaseNode wrapping;
+    wrapping.style.display = Display::Flex;
+    wrapping.style.flex_direction = FlexDirection::Column;
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    wrapping.style.size.height = px(101);
+    wrapping.children = {item};
+    CaseNode outer;
+    outer.style.display = Display::Flex;
+    outer.style.flex_direction = FlexDirection::Column;
+    outer.style.align_items = AlignItems::FlexStart;
+    outer.children = {wrapping};
+
+    Boxes const expected{{{0, 0}, {400, 101}}, {{0, 0}, {20.5f, 101}}, {{0, 0}, {50.5f, 101}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column of a ratio item", {400, 300}, outer}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
