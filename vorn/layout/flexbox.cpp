@@ -375,8 +375,14 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
                                            : measure_main(item, axes_.row ? Space::min_content() : Space::max_content(),
                                                           item.measure_cross);
     // With a ratio and a known cross size, the narrowest the item can be is what the ratio
-    // gives, or its content where that is more.
-    if (ratio && *ratio > 0.0f && item.cross_known) {
+    // gives, or its content where that is more. A height the item is stretched to in a row whose
+    // own height only its content decided is not definite (css-flexbox 9.8): with a width of its
+    // own the ratio gives nothing from it.
+    std::optional<float> specified = axes_.main(item.box.size);
+    bool own_main = specified && !axes_.main(item.box.size_from_ratio);
+    bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
+    bool indefinite_stretch = axes_.row && !own_cross && !axes_.cross(percent_basis_);
+    if (ratio && *ratio > 0.0f && item.cross_known && !(own_main && indefinite_stretch)) {
         content_min = std::max(content_min, axes_.row ? *item.cross_known * *ratio : *item.cross_known / *ratio);
     }
     // Its minimum across, else its padding and border, are its least cross size: through the
@@ -388,8 +394,7 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     }
     // A set main size caps the content's minimum; one the ratio gave from the cross size does
     // not, lest the content overflow the box.
-    std::optional<float> specified = axes_.main(item.box.size);
-    if (specified && !axes_.main(item.box.size_from_ratio)) {
+    if (own_main) {
         content_min = std::min(content_min, *specified);
     }
     item.min_main = std::max({item.min_main, maybe_min(content_min, item.max_main).value(),
@@ -627,10 +632,20 @@ void FlexAlgorithm::determine_cross_sizes()
         item.hypothetical_cross = std::max(clamp_size(cross, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
                                            axes_.cross(item.box.content_inset()));
     }
+    // A column whose width its content decides is as wide as its items were before they were
+    // flexed: a width a ratio gives from the flexed height overflows the line instead.
+    bool content_width = !axes_.row && !axes_.cross(inner_);
     for (FlexLine& line : lines_) {
         line.cross = 0.0f;
         for (std::size_t i = line.begin; i < line.end; ++i) {
-            line.cross = std::max(line.cross, items_[i].hypothetical_cross + axes_.cross_sum(items_[i].box.margin));
+            FlexItem const& item = items_[i];
+            float cross = item.hypothetical_cross;
+            std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
+            bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
+            if (content_width && ratio && *ratio > 0.0f && !own_cross && item.measure_cross) {
+                cross = std::min(cross, *item.measure_cross);
+            }
+            line.cross = std::max(line.cross, cross + axes_.cross_sum(item.box.margin));
         }
     }
 }

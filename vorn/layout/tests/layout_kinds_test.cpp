@@ -322,5 +322,76 @@ TEST(LayoutKinds, AGridItemsPercentageWidthWithARatioIsSizedAgainFromItsRows)
     }
 }
 
+// A row item with a width of its own and a ratio, stretched to the row's height: that height is
+// definite only where the row's own height is (css-flexbox 9.8). A 50-wide row, itself an item
+// of an outer row with align-items:flex-start (which sizes it from its content), holds A
+// {width:10, aspect-ratio:1} and B {width:45, height:63, flex-shrink:0}; they ask for 55, so A
+// must shrink by 5. A's automatic minimum is the smaller of its width, 10, and its min-content
+// width (css-flexbox 4.5):
+// - with the row's height auto (63, from B, and handed down as the row's height once the outer
+//   row has measured it), A's stretched height is not definite, so the ratio gives it no width:
+//   its min-content width is its content's, 0, and A shrinks to 5;
+// - with the row 63 high, the stretched 63 is definite and the ratio makes A's min-content width
+//   63: its minimum is min(10, 63) = 10, so A keeps 10 and B overflows the row.
+TEST(LayoutKinds, ARowItemsRatioGivesItsMinimumOnlyFromADefiniteStretchedHeight)
+{
+    struct Case {
+        std::optional<float> row_height;
+        float a_width;
+    } const cases[] = {{std::nullopt, 5.0f}, {63.0f, 10.0f}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.size.width = px(10);
+        a.style.aspect_ratio = 1.0f;
+        CaseNode b = sized(45, 63);
+        b.style.flex_shrink = 0.0f;
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.size.width = px(50);
+        if (c.row_height) {
+            row.style.size.height = px(*c.row_height);
+        }
+        row.children = {a, b};
+        CaseNode outer;
+        outer.style.display = Display::Flex;
+        outer.style.align_items = AlignItems::FlexStart;
+        outer.children = {row};
+
+        Boxes const expected{
+            {{0, 0}, {400, 63}}, {{0, 0}, {50, 63}}, {{0, 0}, {c.a_width, 63}}, {{c.a_width, 0}, {45, 63}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio minimum from a stretched height", {400, 300}, outer}), expected, 0.01f), "")
+            << "row height " << c.row_height.value_or(-1.0f);
+    }
+}
+
+// A wrapping column whose width its content decides is as wide as its items before they are
+// flexed. An outer column with align-items:flex-start holds C {height:101, flex-wrap:wrap}, which
+// holds I {height:41, aspect-ratio:0.5, flex-grow:2}. I's flex base size is its height, 41, and
+// through the ratio it is 20.5 wide before flexing; C's single line is that wide, so C is 20.5
+// wide (css-flexbox 9.4: the line's cross size from its items' hypothetical cross sizes, taken
+// while C's width is still unknown). I then grows to fill C's 101 and takes its width from the
+// flexed height, 101 x 0.5 = 50.5, overflowing C.
+TEST(LayoutKinds, AWrappingColumnIsAsWideAsItsRatioItemsBeforeFlexing)
+{
+    CaseNode item;
+    item.style.size.height = px(41);
+    item.style.aspect_ratio = 0.5f;
+    item.style.flex_grow = 2.0f;
+    CaseNode wrapping;
+    wrapping.style.display = Display::Flex;
+    wrapping.style.flex_direction = FlexDirection::Column;
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    wrapping.style.size.height = px(101);
+    wrapping.children = {item};
+    CaseNode outer;
+    outer.style.display = Display::Flex;
+    outer.style.flex_direction = FlexDirection::Column;
+    outer.style.align_items = AlignItems::FlexStart;
+    outer.children = {wrapping};
+
+    Boxes const expected{{{0, 0}, {400, 101}}, {{0, 0}, {20.5f, 101}}, {{0, 0}, {50.5f, 101}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column of a ratio item", {400, 300}, outer}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
