@@ -1,5 +1,7 @@
 #include "workspace/home/home.h"
 
+#include <algorithm>
+
 #include "theme/theme.h"
 #include "vorn/elements/text.h"
 #include "ui/button.h"
@@ -39,8 +41,10 @@ vorn::Div culled_grid(vorn::Div grid, std::string_view probe, std::size_t count,
         // padding, and the grid's place in the column does not change with scrolling.
         top = 4.0f * rem + (placed->origin.y - column->origin.y).value;
     }
-    auto const span = visible_rows(rows, item_height + gap, top, -facts.scroll.offset().y.value,
-                                   facts.scroll.bounds().size.height.value);
+    // The offset is read before this frame's clamp (a wheel may have pushed it past either end), so
+    // it is held within the last frame's reach first.
+    float const view_top = std::clamp(-facts.scroll.offset().y.value, 0.0f, facts.scroll.max_offset().height.value);
+    auto const span = visible_rows(rows, item_height + gap, top, view_top, facts.scroll.bounds().size.height.value);
     auto const spacer = [&](std::size_t row_count) {
         float const height = static_cast<float>(row_count) * (item_height + gap) - gap;
         return vorn::div().col_span(static_cast<std::uint16_t>(columns)).h(px(height));

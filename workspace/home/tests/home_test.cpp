@@ -2,6 +2,7 @@
 // of the library, what the cards' and rows' controls ask of the workspace, and that a long library
 // builds only the rows in view.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +211,13 @@ TEST(Home, AThousandRowsBuildOnlyThoseInView)
     EXPECT_TRUE(h.shows("Open Project 999"));
     EXPECT_FALSE(h.shows("Open Project 0"));
     EXPECT_GT(h.facts->scroll.max_offset().height.value, 30'000.0f) << "the rows not built keep their height";
+    // A wheel leaves the offset past the end until the frame clamps it; the rows that frame shows
+    // at the end are built in it, not in a later one.
+    h.facts->scroll.set_offset({px(0.0f), -h.facts->scroll.max_offset().height - px(5'000.0f)});
+    auto const one_frame = h.nodes();
+    for (std::string const label : {"Open Project 999", "Open Project 990"}) {
+        EXPECT_TRUE(std::ranges::any_of(one_frame, [&](vorn::A11yNode const& n) { return n.label == label; })) << label;
+    }
 }
 
 }  // namespace
