@@ -194,9 +194,7 @@ struct Window {
     vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
         theme::init(theme::ThemePreference::Light, app);
         editor::init(app);
-        return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-            return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-        });
+        return vorn::add_test_window(app, platform);
     });
     std::optional<vorn::Entity<editor::Editor>> editor;
 
@@ -210,9 +208,7 @@ struct Window {
     template <typename F>
     auto with_window(F&& f)
     {
-        return cx.update([&](vorn::App& app) {
-            return app.update_window_id<vorn::Window>(handle.window_id(), std::forward<F>(f)).value();
-        });
+        return cx.update_window(handle, std::forward<F>(f));
     }
     void open(document::Document const& doc)
     {

@@ -34,9 +34,7 @@ struct HeadlessWindow {
             editor::init(app);
             workspace::init(app);
             app.reduced_motion = true;
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
     }
     ~HeadlessWindow()
@@ -51,7 +49,7 @@ struct HeadlessWindow {
     template <typename F>
     auto with_window(F&& f)
     {
-        return cx.update([&](vorn::App& app) { return app.update_window_id<vorn::Window>(handle->window_id(), std::forward<F>(f)).value(); });
+        return cx.update_window(*handle, std::forward<F>(f));
     }
     void draw()
     {

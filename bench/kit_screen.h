@@ -47,15 +47,13 @@ struct Screen {
         platform->size = size;
         return cx.update([&](vorn::App& app) {
             gallery::prepare(app);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
     }
     template <typename F>
     void with_window(F&& f)
     {
-        cx.update([&](vorn::App& app) { (void)app.update_window_id<vorn::Window>(handle.window_id(), f); });
+        cx.update_window(handle, f);
     }
     // The view drawn afresh, as after any change.
     void draw()

@@ -75,9 +75,7 @@ struct Launched {
             ui::init(app);
             editor::init(app);
             workspace::init(app);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
         auto started = orlith::main_window::build_services(with, std::nullopt, runtime,
                                                             {std::make_shared<vorn::MemoryCredentials>(),
@@ -92,7 +90,7 @@ struct Launched {
     template <typename F>
     void with_window(F&& f)
     {
-        cx.update([&](vorn::App& app) { (void)app.update_window_id<vorn::Window>(handle->window_id(), f); });
+        cx.update_window(*handle, f);
     }
     void redraw()
     {

@@ -35,9 +35,7 @@ struct Controls {
         platform->size = {vorn::px(1000), vorn::px(760)};
         return cx.update([&](vorn::App& app) {
             gallery::prepare(app);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
     }
     vorn::Entity<gallery::ControlsSection> show()

@@ -37,9 +37,7 @@ struct Gallery {
         platform->size = {vorn::px(1000), vorn::px(760)};
         platform->scale = scale;
         return cx.update([&](vorn::App& app) {
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
     }
     ~Gallery()
@@ -57,7 +55,7 @@ struct Gallery {
     template <typename F>
     auto with_window(F&& f)
     {
-        return cx.update([&](vorn::App& app) { return app.update_window_id<vorn::Window>(handle.window_id(), f).value(); });
+        return cx.update_window(handle, f);
     }
 
     vorn::TestAppContext cx;

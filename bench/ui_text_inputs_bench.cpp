@@ -85,9 +85,7 @@ void BM_GalleryTextInputsSection(benchmark::State& state)
     auto platform = std::make_shared<vorn::TestPlatformWindow>();
     platform->size = {px(1000), px(760)};
     vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-        return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-            return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-        });
+        return vorn::add_test_window(app, platform);
     });
     cx.update([&](vorn::App& app) { app.reduced_motion = true; });
     gallery::Opened opened = cx.update([&](vorn::App& app) { return gallery::show_in(handle, app); });

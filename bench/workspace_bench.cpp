@@ -99,11 +99,7 @@ struct Signed {
             app.set_global(api::GlobalRuntime{*runtime});
             theme::init(theme::ThemePreference::Light, app);
             editor::init(app);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                auto window = std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-                window->set_text_system(app.text_system());
-                return window;
-            });
+            return vorn::add_test_window(app, platform);
         });
         with_window([&](vorn::Window& window, vorn::App& app) {
             entity = app.new_entity<Workspace>([&](vorn::Context<Workspace>& c) {
@@ -127,7 +123,7 @@ struct Signed {
     template <typename F>
     void with_window(F&& f)
     {
-        cx.update([&](vorn::App& app) { (void)app.update_window_id<vorn::Window>(handle->window_id(), f); });
+        cx.update_window(*handle, f);
     }
     template <typename F>
     void update(F&& f)

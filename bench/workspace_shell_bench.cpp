@@ -65,9 +65,7 @@ struct Screen {
         platform->size = {vorn::px(1200), vorn::px(800)};
         handle = cx.update([&](vorn::App& app) {
             gallery::prepare(app);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
         shell = cx.new_entity<Shell>([](vorn::Context<Shell>& c) { return Shell(c->focus_handle()); });
         cx.update([&](vorn::App& app) {

@@ -89,9 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* bytes, std::size_t siz
         ui::init(app);
     });
     vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-        return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-            return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-        });
+        return vorn::add_test_window(app, platform);
     });
     auto screen = cx.new_entity<Screen>([&](vorn::Context<Screen>&) { return Screen{sheet}; });
     cx.platform().set_active_window(handle);

@@ -54,9 +54,7 @@ struct ViewFixture {
     template <typename F>
     auto with_window(F&& f)
     {
-        return cx.update([&](vorn::App& app) {
-            return app.update_window_id<vorn::Window>(handle.window_id(), std::forward<F>(f)).value();
-        });
+        return cx.update_window(handle, std::forward<F>(f));
     }
 
     static std::shared_ptr<vorn::TestPlatformWindow> sized(vorn::Size<vorn::Pixels> size)
@@ -70,9 +68,7 @@ struct ViewFixture {
         auto opened = cx.update([&](vorn::App& app) {
             theme::init(dark ? theme::ThemePreference::Dark : theme::ThemePreference::Light, app);
             editor::init(app);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
         cx.platform().set_active_window(opened);
         return opened;

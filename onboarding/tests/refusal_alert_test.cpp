@@ -74,9 +74,7 @@ protected:
             ui::init(app);
         });
         handle = cx.update([&](vorn::App& app) {
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
         platform->simulate_resize({vorn::px(1000), vorn::px(760)}, 1.0f);
         platform->simulate_a11y_activation();
@@ -93,7 +91,7 @@ protected:
     template <typename F>
     auto in_window(F&& f)
     {
-        return cx.update([&](vorn::App& app) { return app.update_window_id<vorn::Window>(handle->window_id(), std::forward<F>(f)).value(); });
+        return cx.update_window(*handle, std::forward<F>(f));
     }
     // A fresh view on the entry screen, as the window shows it to a writer without a session.
     void open()

@@ -36,9 +36,7 @@ protected:
     template <typename F>
     auto in_view(F&& f)
     {
-        return cx.update([&](vorn::App& app) {
-            return app.update_window_id<vorn::Window>(handle->window_id(), std::forward<F>(f)).value();
-        });
+        return cx.update_window(*handle, std::forward<F>(f));
     }
     void SetUp() override
     {
@@ -46,9 +44,7 @@ protected:
         util::log::capture::start();
         cx.update([&](vorn::App& app) { app.set_global(api::GlobalRuntime{*runtime}); });
         handle = cx.update([&](vorn::App& app) {
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
         page = *util::url::Url::parse(service->https_origin() + "/desktop/sign-in");
         view = in_view([&](vorn::Window& window, vorn::App& app) {

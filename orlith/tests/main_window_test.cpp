@@ -49,11 +49,7 @@ protected:
             app.set_global(api::GlobalRuntime{runtime});
             theme::init(theme::ThemePreference::Light, app);
             editor::init(app);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                auto window = std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform), std::nullopt);
-                window->set_text_system(app.text_system());
-                return window;
-            });
+            return vorn::add_test_window(app, platform);
         });
     }
 
@@ -85,7 +81,7 @@ protected:
     template <typename F>
     auto in_window(F&& f)
     {
-        return cx->update([&](vorn::App& app) { return *app.update_window_id<vorn::Window>(window_handle->window_id(), std::forward<F>(f)); });
+        return cx->update_window(*window_handle, std::forward<F>(f));
     }
 
     void open(util::Result<Services> made)

@@ -18,9 +18,7 @@ protected:
         cx.emplace(vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf"));
         window = cx->update([&](vorn::App& app) {
             init(app, store, index);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::make_shared<vorn::TestPlatformWindow>(), std::nullopt);
-            });
+            return vorn::add_test_window(app, std::make_shared<vorn::TestPlatformWindow>());
         });
     }
 

@@ -75,17 +75,13 @@ struct KitFixture {
     {
         platform->scale = scale_factor;
         return cx.update([&](vorn::App& app) {
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
     }
     template <typename F>
     auto with_window(F&& f)
     {
-        return cx.update([&](vorn::App& app) {
-            return app.update_window_id<vorn::Window>(handle.window_id(), std::forward<F>(f)).value();
-        });
+        return cx.update_window(handle, std::forward<F>(f));
     }
     // A frame whatever was asked, with the view rendered afresh; what earlier frames asked for
     // is answered by it.

@@ -10,6 +10,8 @@
 
 namespace vorn {
 
+class Window;
+
 // An application over the test platform, for tests: updates borrow the application as a platform
 // callback would, and the test runs the deterministic dispatcher by hand.
 class TestAppContext {
@@ -34,6 +36,13 @@ public:
     decltype(auto) update_entity(Entity<T> const& entity, F&& f)
     {
         return update([&](App& app) -> decltype(auto) { return app.update_entity(entity, std::forward<F>(f)); });
+    }
+    // Runs `f(Window&, App&)` in an update of the open window `handle`, as its platform callbacks
+    // would; a window that is not open fails the test.
+    template <typename F>
+    decltype(auto) update_window(AnyWindowHandle handle, F&& f)
+    {
+        return update([&](App& app) { return app.update_window_id<Window>(handle.window_id(), std::forward<F>(f)).value(); });
     }
     // Runs `f(T const&, App&)` with the entity's state.
     template <typename T, typename F>

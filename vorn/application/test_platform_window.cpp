@@ -1,6 +1,8 @@
 #include "vorn/application/test_platform_window.h"
 
+#include "vorn/app/app.h"
 #include "vorn/scene/scene.h"
+#include "vorn/window/window.h"
 
 namespace vorn {
 
@@ -92,5 +94,12 @@ void TestPlatformWindow::simulate_close() { close_(); }
 std::optional<A11yTreeUpdate> TestPlatformWindow::simulate_a11y_activation() { return a11y_activation_(); }
 void TestPlatformWindow::simulate_a11y_deactivation() { a11y_deactivation_(); }
 void TestPlatformWindow::simulate_a11y_action(A11yActionRequest request) { a11y_action_(std::move(request)); }
+
+AnyWindowHandle add_test_window(App& app, std::shared_ptr<TestPlatformWindow> platform)
+{
+    return app.add_window(TypeId::of<Window>(), [&](AnyWindowHandle handle, App& app) {
+        return std::make_unique<Window>(handle, app, std::shared_ptr<PlatformWindow>(std::move(platform)));
+    });
+}
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "vorn/base/window_handle.h"
 #include "vorn/platform/platform_window.h"
 #include "vorn/scene/atlas.h"
 #include "vorn/window_input/test_platform_window_input.h"
@@ -183,5 +184,11 @@ private:
     A11yAdapter::ActionHandler a11y_action_;
     std::move_only_function<void()> a11y_deactivation_;
 };
+
+class App;
+
+// Adds a window to the application drawn through `platform`, made as the platform's own windows
+// are, so it shapes with the application's text system.
+AnyWindowHandle add_test_window(App& app, std::shared_ptr<TestPlatformWindow> platform);
 
 }  // namespace vorn

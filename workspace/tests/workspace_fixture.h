@@ -43,11 +43,7 @@ protected:
             app.set_global(mid_morning());
             theme::init(theme::ThemePreference::Light, app);
             editor::init(app);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                auto window = std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform), std::nullopt);
-                window->set_text_system(app.text_system());
-                return window;
-            });
+            return vorn::add_test_window(app, platform);
         });
     }
 
@@ -67,13 +63,7 @@ protected:
     template <typename F>
     auto in_window(F&& f)
     {
-        return cx->update([&](vorn::App& app) {
-            auto result = app.update_window_id<vorn::Window>(window_handle->window_id(), std::forward<F>(f));
-            EXPECT_TRUE(result.has_value());
-            if constexpr (!std::is_void_v<typename decltype(result)::value_type>) {
-                return std::move(*result);
-            }
-        });
+        return cx->update_window(*window_handle, std::forward<F>(f));
     }
 
     vorn::Entity<Workspace>& open(std::optional<connection::Connection> with = std::nullopt)

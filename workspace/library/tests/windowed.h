@@ -38,7 +38,7 @@ protected:
     template <typename F>
     auto with_window(F&& f)
     {
-        return cx->update([&](vorn::App& app) { return app.update_window_id<vorn::Window>(handle->window_id(), std::forward<F>(f)).value(); });
+        return cx->update_window(*handle, std::forward<F>(f));
     }
     void SetUp() override
     {
@@ -52,9 +52,7 @@ protected:
         platform = std::make_shared<vorn::TestPlatformWindow>();
         platform->size = window_size;
         handle = cx->update([&](vorn::App& app) {
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
         screen = cx->new_entity<Screen>([&](vorn::Context<Screen>&) {
             return Screen{[this](vorn::Window& window, vorn::App& app) {

@@ -32,11 +32,7 @@ protected:
             app.set_global(api::GlobalRuntime{*runtime});
             theme::init(theme::ThemePreference::Light, app);
             ui::init(app);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                auto window = std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform), std::nullopt);
-                window->set_text_system(app.text_system());
-                return window;
-            });
+            return vorn::add_test_window(app, platform);
         });
         sharing = cx->update([&](vorn::App& app) {
             return Sharing::create(connect(), *util::url::Url::parse("https://share.example"), app);
@@ -54,7 +50,7 @@ protected:
     template <typename F>
     auto in_window(F&& f)
     {
-        return cx->update([&](vorn::App& app) { return app.update_window_id<vorn::Window>(handle->window_id(), std::forward<F>(f)).value(); });
+        return cx->update_window(*handle, std::forward<F>(f));
     }
     // Runs `f(Sharing&, Context<Sharing>&)`, as a control of the popup would.
     template <typename F>

@@ -27,9 +27,7 @@ protected:
         platform = std::make_shared<vorn::TestPlatformWindow>();
         handle = cx->update([&](vorn::App& app) {
             app.set_global(theme::Theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces{}});
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
     }
     void TearDown() override
@@ -45,7 +43,7 @@ protected:
     template <typename F>
     auto in_window(F&& f)
     {
-        return cx->update([&](vorn::App& app) { return app.update_window_id<vorn::Window>(handle->window_id(), std::forward<F>(f)).value(); });
+        return cx->update_window(*handle, std::forward<F>(f));
     }
 
     void open(connection::Connection connection)

@@ -41,11 +41,9 @@ protected:
             ui::init(app);
             editor::init(app);
             workspace::init(app);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                platform = std::make_shared<vorn::TestPlatformWindow>();
-                platform->size = {vorn::px(800), vorn::px(600)};
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            platform = std::make_shared<vorn::TestPlatformWindow>();
+            platform->size = {vorn::px(800), vorn::px(600)};
+            return vorn::add_test_window(app, platform);
         });
         cx->platform().set_active_window(*window);
         store.emplace(*storage::Store::open(folder / "orlith.sqlite"));
@@ -71,7 +69,7 @@ protected:
     template <typename F>
     decltype(auto) in_window(F&& f)
     {
-        return cx->update([&](vorn::App& app) { return app.update_window_id<vorn::Window>(window->window_id(), f).value(); });
+        return cx->update_window(*window, f);
     }
 
     // Runs `f(view, window, cx)` in an update of the view.

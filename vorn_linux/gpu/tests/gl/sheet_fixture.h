@@ -43,7 +43,7 @@ public:
     template <typename F>
     void with_window(F&& f)
     {
-        cx.update([&](vorn::App& app) { (void)app.update_window_id<vorn::Window>(handle.window_id(), std::forward<F>(f)); });
+        cx.update_window(handle, std::forward<F>(f));
     }
     // The view the window shows, drawing its sprites into the renderer's atlas.
     void show(vorn::AnyView root)
@@ -85,9 +85,7 @@ private:
             if (setup) {
                 setup(app);
             }
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
     }
 

@@ -140,13 +140,11 @@ protected:
             theme::Theme theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())};
             theme.is_dark = dark;
             app.set_global(std::move(theme));
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
         auto view = cx.new_entity<Sheet>([&](vorn::Context<Sheet>& c) { return Sheet(shot, c->focus_handle()); });
         auto in_window = [&](auto f) {
-            cx.update([&](vorn::App& app) { (void)app.update_window_id<vorn::Window>(handle.window_id(), f); });
+            cx.update_window(handle, f);
         };
         auto draw = [&] {
             cx.update_entity(view, [](Sheet&, vorn::Context<Sheet>& c) { c.notify(); });

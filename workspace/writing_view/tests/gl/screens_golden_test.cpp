@@ -92,9 +92,7 @@ protected:
             app.set_global(std::move(theme));
             ui::init(app);
             editor::init(app);
-            return app.add_window(vorn::TypeId::of<vorn::Window>(), [&](vorn::AnyWindowHandle h, vorn::App& app) {
-                return std::make_unique<vorn::Window>(h, app, std::shared_ptr<vorn::PlatformWindow>(platform));
-            });
+            return vorn::add_test_window(app, platform);
         });
         cx.platform().set_active_window(handle);
         vorn_linux::testing::Rendered image;
@@ -114,15 +112,13 @@ protected:
         // A frame for the layout the anchors and fields record, then the one compared.
         for (int frame = 0; frame < 2; ++frame) {
             cx.run_until_parked();
-            cx.update([&](vorn::App& app) {
-                (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App& app) {
+            cx.update_window(handle, [&](vorn::Window& window, vorn::App& app) {
                     window.draw_and_present(app);
                     if (frame == 1) {
                         vorn::Scene scene = window.rendered_scene();
                         image = render(scene, width, height);
                     }
                 });
-            });
         }
         root.reset();
         platform.reset();
