@@ -111,6 +111,11 @@ SpriteFade PaintPrimitives::scaled_sprite_fade() const
 
 void PaintPrimitives::push(Primitive primitive)
 {
+    // Under no opacity nothing shows: the scene is spared the primitive, which it would otherwise
+    // file and sort with the rest (a row's hidden buttons wait at no opacity for the pointer).
+    if (clamped_opacity() <= 0.0f) {
+        return;
+    }
     if (SceneScale const* scale = scene().current_scale()) {
         scale->apply(primitive);
     }
@@ -280,6 +285,9 @@ Bounds<ScaledPixels> tile_bounds_at(Point<float> device_origin, AtlasTile const&
 util::Result<void> PaintPrimitives::paint_glyph(Point<Pixels> origin, FontId font_id, GlyphId glyph_id,
                                                 Pixels font_size, Hsla color)
 {
+    if (clamped_opacity() <= 0.0f) {
+        return {};
+    }
     float const s = scale_factor();
     // Quarter device pixels across: at most four rasterisations of a glyph per size.
     float const quarters = snap_to_device(origin.x.value * s * 4.0f) / 4.0f;
@@ -355,6 +363,9 @@ util::Result<void> PaintPrimitives::paint_svg(Bounds<Pixels> bounds, util::Share
                                               std::optional<std::span<std::uint8_t const>> bytes,
                                               TransformationMatrix transformation, Hsla color, App& app)
 {
+    if (clamped_opacity() <= 0.0f) {
+        return {};
+    }
     Bounds<ScaledPixels> const device = snapped_bounds(bounds, scale_factor());
     // Rasterised at twice the pixels it covers and drawn at half, so icons stay sharp when scaled.
     Size<DevicePixels> const raster{DevicePixels(static_cast<std::int32_t>(std::ceil(device.size.width.value * 2.0f))),
