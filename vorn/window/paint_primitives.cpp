@@ -1,7 +1,10 @@
 #include "vorn/window/paint_primitives.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 #include "util/fatal.h"
 #include "util/try.h"
@@ -77,7 +80,6 @@ Bounds<ScaledPixels> quad_hole(Quad const& quad)
 }  // namespace
 
 PaintPrimitives::PaintPrimitives() = default;
-PaintPrimitives::~PaintPrimitives() = default;
 
 ContentMask<Pixels> PaintPrimitives::content_mask() const
 {
@@ -249,25 +251,83 @@ bool PaintPrimitives::subpixel_glyphs(FontId font_id, Pixels font_size)
     return false;
 }
 
+namespace {
+
+using GlyphTile = std::optional<std::pair<AtlasTile, Bounds<DevicePixels>>>;
+
+struct GlyphParamsHash {
+    std::size_t operator()(RenderGlyphParams const& p) const noexcept
+    {
+        std::uint64_t const flags = std::uint64_t{p.subpixel_variant.x} | (std::uint64_t{p.subpixel_variant.y} << 8) |
+                                    (std::uint64_t{p.is_emoji} << 16) | (std::uint64_t{p.subpixel_rendering} << 17) |
+                                    (std::uint64_t{p.dilation} << 18);
+        std::uint64_t h = (static_cast<std::uint64_t>(p.font_id.value) << 32) ^ p.glyph_id.value;
+        h = h * 0x9e3779b97f4a7c15ull ^ ((std::uint64_t{std::bit_cast<std::uint32_t>(p.font_size.value)} << 32) |
+                                         std::bit_cast<std::uint32_t>(p.scale_factor));
+        h = h * 0x9e3779b97f4a7c15ull ^ flags;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+
+// The tiles of the glyphs a painter has drawn, found again without the text system's and the
+// atlas's locks and keyed lookups: a frame paints hundreds of glyphs, nearly all seen before.
+// Glyph tiles stay in an atlas for its life, so a painter's record only restarts with another
+// atlas, and goes with the painter.
+struct GlyphTiles {
+    PlatformAtlas const* atlas = nullptr;
+    std::unordered_map<RenderGlyphParams, GlyphTile, GlyphParamsHash> tiles;
+};
+
+std::mutex glyph_tiles_mutex;
+// Never destroyed: a painter that outlives the statics at exit still takes its record out.
+std::unordered_map<PaintPrimitives const*, GlyphTiles>& glyph_tiles()
+{
+    static auto* by_painter = new std::unordered_map<PaintPrimitives const*, GlyphTiles>;
+    return *by_painter;
+}
+
+}  // namespace
+
 util::Result<std::optional<std::pair<AtlasTile, Bounds<DevicePixels>>>> PaintPrimitives::glyph_tile(
     RenderGlyphParams const& params)
 {
+    PlatformAtlas& atlas = sprite_atlas();
+    {
+        std::lock_guard lock(glyph_tiles_mutex);
+        GlyphTiles& mine = glyph_tiles()[this];
+        if (mine.atlas != &atlas) {
+            mine.tiles.clear();
+            mine.atlas = &atlas;
+        }
+        if (auto found = mine.tiles.find(params); found != mine.tiles.end()) {
+            return found->second;
+        }
+    }
     TextSystem& text = text_system();
     auto raster_bounds = text.raster_bounds(params);
     ORLITH_TRY(raster_bounds);
-    if (raster_bounds->size.width.value <= 0 || raster_bounds->size.height.value <= 0) {
-        return std::nullopt;
+    GlyphTile found;
+    if (raster_bounds->size.width.value > 0 && raster_bounds->size.height.value > 0) {
+        auto tile = atlas.get_or_insert_with(AtlasKey{params}, [&]() -> util::Result<std::optional<AtlasContent>> {
+            auto glyph = text.rasterize_glyph(params, *raster_bounds);
+            ORLITH_TRY(glyph);
+            return AtlasContent{glyph->first, std::move(glyph->second)};
+        });
+        ORLITH_TRY(tile);
+        if (!*tile) {
+            util::fatal("Callback above only errors or returns Some");
+        }
+        found = std::pair{**tile, *raster_bounds};
     }
-    auto tile = sprite_atlas().get_or_insert_with(AtlasKey{params}, [&]() -> util::Result<std::optional<AtlasContent>> {
-        auto glyph = text.rasterize_glyph(params, *raster_bounds);
-        ORLITH_TRY(glyph);
-        return AtlasContent{glyph->first, std::move(glyph->second)};
-    });
-    ORLITH_TRY(tile);
-    if (!*tile) {
-        util::fatal("Callback above only errors or returns Some");
-    }
-    return std::pair{**tile, *raster_bounds};
+    std::lock_guard lock(glyph_tiles_mutex);
+    glyph_tiles()[this].tiles.emplace(params, found);
+    return found;
+}
+
+PaintPrimitives::~PaintPrimitives()
+{
+    std::lock_guard lock(glyph_tiles_mutex);
+    glyph_tiles().erase(this);
 }
 
 namespace {

@@ -172,6 +172,30 @@ TEST(PaintGlyphs, QuarterPixelVariantsAndTheSpriteFade)
     EXPECT_EQ(painter.scene().monochrome_sprites().size(), 3u);
 }
 
+TEST(PaintGlyphs, AGlyphSeenBeforeSkipsTheAtlasAndLandsWhereItDidTheFirstTime)
+{
+    TestPainter painter(2.0f);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(painter.paint_glyph({px(1.3f), px(2.2f + 10.0f * static_cast<float>(i))}, FontId{0}, GlyphId{65}, px(16),
+                                        Hsla{0, 0, 0, 1}));
+    }
+    // Another quarter-pixel variant and another size are glyphs of their own.
+    ASSERT_TRUE(painter.paint_glyph({px(1.5f), px(2.2f)}, FontId{0}, GlyphId{65}, px(16), Hsla{0, 0, 0, 1}));
+    ASSERT_TRUE(painter.paint_glyph({px(1.3f), px(2.2f)}, FontId{0}, GlyphId{65}, px(17), Hsla{0, 0, 0, 1}));
+    EXPECT_EQ(painter.atlas.lookups, 3);
+    EXPECT_EQ(painter.atlas.builds, 3);
+    auto const& sprites = painter.scene().monochrome_sprites();
+    ASSERT_EQ(sprites.size(), 5u);
+    EXPECT_EQ(sprites[0].bounds, device(2, -6, 8, 12));
+    EXPECT_EQ(sprites[1].bounds, device(2, 14, 8, 12));  // found again, 20 device pixels lower
+    EXPECT_EQ(sprites[2].tile, sprites[0].tile);
+
+    // Another painter over another atlas asks its own atlas.
+    TestPainter other(2.0f);
+    ASSERT_TRUE(other.paint_glyph({px(1.3f), px(2.2f)}, FontId{0}, GlyphId{65}, px(16), Hsla{0, 0, 0, 1}));
+    EXPECT_EQ(other.atlas.lookups, 1);
+}
+
 TEST(PaintOpacity, NothingIsPushedOrRasterisedUnderNoOpacity)
 {
     TestAppContext cx;
