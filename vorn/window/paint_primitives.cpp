@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <mutex>
 #include <unordered_map>
 
 #include "util/fatal.h"
@@ -269,39 +268,28 @@ struct GlyphParamsHash {
     }
 };
 
-// The tiles of the glyphs a painter has drawn, found again without the text system's and the
+}  // namespace
+
+// The tiles of the glyphs this painter has drawn, found again without the text system's and the
 // atlas's locks and keyed lookups: a frame paints hundreds of glyphs, nearly all seen before.
-// Glyph tiles stay in an atlas for its life, so a painter's record only restarts with another
-// atlas, and goes with the painter.
-struct GlyphTiles {
+// Glyph tiles stay in an atlas for its life, so the record only restarts with another atlas.
+struct PaintPrimitives::GlyphTiles {
     PlatformAtlas const* atlas = nullptr;
     std::unordered_map<RenderGlyphParams, GlyphTile, GlyphParamsHash> tiles;
 };
 
-std::mutex glyph_tiles_mutex;
-// Never destroyed: a painter that outlives the statics at exit still takes its record out.
-std::unordered_map<PaintPrimitives const*, GlyphTiles>& glyph_tiles()
-{
-    static auto* by_painter = new std::unordered_map<PaintPrimitives const*, GlyphTiles>;
-    return *by_painter;
-}
-
-}  // namespace
+void PaintPrimitives::forget_glyph_tiles() { glyph_tiles_.reset(); }
 
 util::Result<std::optional<std::pair<AtlasTile, Bounds<DevicePixels>>>> PaintPrimitives::glyph_tile(
     RenderGlyphParams const& params)
 {
     PlatformAtlas& atlas = sprite_atlas();
-    {
-        std::lock_guard lock(glyph_tiles_mutex);
-        GlyphTiles& mine = glyph_tiles()[this];
-        if (mine.atlas != &atlas) {
-            mine.tiles.clear();
-            mine.atlas = &atlas;
-        }
-        if (auto found = mine.tiles.find(params); found != mine.tiles.end()) {
-            return found->second;
-        }
+    if (!glyph_tiles_ || glyph_tiles_->atlas != &atlas) {
+        glyph_tiles_ = std::make_unique<GlyphTiles>();
+        glyph_tiles_->atlas = &atlas;
+    }
+    if (auto found = glyph_tiles_->tiles.find(params); found != glyph_tiles_->tiles.end()) {
+        return found->second;
     }
     TextSystem& text = text_system();
     auto raster_bounds = text.raster_bounds(params);
@@ -319,16 +307,11 @@ util::Result<std::optional<std::pair<AtlasTile, Bounds<DevicePixels>>>> PaintPri
         }
         found = std::pair{**tile, *raster_bounds};
     }
-    std::lock_guard lock(glyph_tiles_mutex);
-    glyph_tiles()[this].tiles.emplace(params, found);
+    glyph_tiles_->tiles.emplace(params, found);
     return found;
 }
 
-PaintPrimitives::~PaintPrimitives()
-{
-    std::lock_guard lock(glyph_tiles_mutex);
-    glyph_tiles().erase(this);
-}
+PaintPrimitives::~PaintPrimitives() = default;
 
 namespace {
 
