@@ -1,7 +1,9 @@
 #include "vorn/window/paint_primitives.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <unordered_map>
 
 #include "util/fatal.h"
 #include "util/try.h"
@@ -77,7 +79,6 @@ Bounds<ScaledPixels> quad_hole(Quad const& quad)
 }  // namespace
 
 PaintPrimitives::PaintPrimitives() = default;
-PaintPrimitives::~PaintPrimitives() = default;
 
 ContentMask<Pixels> PaintPrimitives::content_mask() const
 {
@@ -111,6 +112,11 @@ SpriteFade PaintPrimitives::scaled_sprite_fade() const
 
 void PaintPrimitives::push(Primitive primitive)
 {
+    // Under no opacity nothing shows: the scene is spared the primitive, which it would otherwise
+    // file and sort with the rest (a row's hidden buttons wait at no opacity for the pointer).
+    if (clamped_opacity() <= 0.0f) {
+        return;
+    }
     if (SceneScale const* scale = scene().current_scale()) {
         scale->apply(primitive);
     }
@@ -244,26 +250,68 @@ bool PaintPrimitives::subpixel_glyphs(FontId font_id, Pixels font_size)
     return false;
 }
 
+namespace {
+
+using GlyphTile = std::optional<std::pair<AtlasTile, Bounds<DevicePixels>>>;
+
+struct GlyphParamsHash {
+    std::size_t operator()(RenderGlyphParams const& p) const noexcept
+    {
+        std::uint64_t const flags = std::uint64_t{p.subpixel_variant.x} | (std::uint64_t{p.subpixel_variant.y} << 8) |
+                                    (std::uint64_t{p.is_emoji} << 16) | (std::uint64_t{p.subpixel_rendering} << 17) |
+                                    (std::uint64_t{p.dilation} << 18);
+        std::uint64_t h = (static_cast<std::uint64_t>(p.font_id.value) << 32) ^ p.glyph_id.value;
+        h = h * 0x9e3779b97f4a7c15ull ^ ((std::uint64_t{std::bit_cast<std::uint32_t>(p.font_size.value)} << 32) |
+                                         std::bit_cast<std::uint32_t>(p.scale_factor));
+        h = h * 0x9e3779b97f4a7c15ull ^ flags;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+
+}  // namespace
+
+// The tiles of the glyphs this painter has drawn, found again without the text system's and the
+// atlas's locks and keyed lookups: a frame paints hundreds of glyphs, nearly all seen before.
+// Glyph tiles stay in an atlas for its life, so the record only restarts with another atlas.
+struct PaintPrimitives::GlyphTiles {
+    PlatformAtlas const* atlas = nullptr;
+    std::unordered_map<RenderGlyphParams, GlyphTile, GlyphParamsHash> tiles;
+};
+
+void PaintPrimitives::forget_glyph_tiles() { glyph_tiles_.reset(); }
+
 util::Result<std::optional<std::pair<AtlasTile, Bounds<DevicePixels>>>> PaintPrimitives::glyph_tile(
     RenderGlyphParams const& params)
 {
+    PlatformAtlas& atlas = sprite_atlas();
+    if (!glyph_tiles_ || glyph_tiles_->atlas != &atlas) {
+        glyph_tiles_ = std::make_unique<GlyphTiles>();
+        glyph_tiles_->atlas = &atlas;
+    }
+    if (auto found = glyph_tiles_->tiles.find(params); found != glyph_tiles_->tiles.end()) {
+        return found->second;
+    }
     TextSystem& text = text_system();
     auto raster_bounds = text.raster_bounds(params);
     ORLITH_TRY(raster_bounds);
-    if (raster_bounds->size.width.value <= 0 || raster_bounds->size.height.value <= 0) {
-        return std::nullopt;
+    GlyphTile found;
+    if (raster_bounds->size.width.value > 0 && raster_bounds->size.height.value > 0) {
+        auto tile = atlas.get_or_insert_with(AtlasKey{params}, [&]() -> util::Result<std::optional<AtlasContent>> {
+            auto glyph = text.rasterize_glyph(params, *raster_bounds);
+            ORLITH_TRY(glyph);
+            return AtlasContent{glyph->first, std::move(glyph->second)};
+        });
+        ORLITH_TRY(tile);
+        if (!*tile) {
+            util::fatal("Callback above only errors or returns Some");
+        }
+        found = std::pair{**tile, *raster_bounds};
     }
-    auto tile = sprite_atlas().get_or_insert_with(AtlasKey{params}, [&]() -> util::Result<std::optional<AtlasContent>> {
-        auto glyph = text.rasterize_glyph(params, *raster_bounds);
-        ORLITH_TRY(glyph);
-        return AtlasContent{glyph->first, std::move(glyph->second)};
-    });
-    ORLITH_TRY(tile);
-    if (!*tile) {
-        util::fatal("Callback above only errors or returns Some");
-    }
-    return std::pair{**tile, *raster_bounds};
+    glyph_tiles_->tiles.emplace(params, found);
+    return found;
 }
+
+PaintPrimitives::~PaintPrimitives() = default;
 
 namespace {
 
@@ -280,6 +328,9 @@ Bounds<ScaledPixels> tile_bounds_at(Point<float> device_origin, AtlasTile const&
 util::Result<void> PaintPrimitives::paint_glyph(Point<Pixels> origin, FontId font_id, GlyphId glyph_id,
                                                 Pixels font_size, Hsla color)
 {
+    if (clamped_opacity() <= 0.0f) {
+        return {};
+    }
     float const s = scale_factor();
     // Quarter device pixels across: at most four rasterisations of a glyph per size.
     float const quarters = snap_to_device(origin.x.value * s * 4.0f) / 4.0f;
@@ -355,6 +406,9 @@ util::Result<void> PaintPrimitives::paint_svg(Bounds<Pixels> bounds, util::Share
                                               std::optional<std::span<std::uint8_t const>> bytes,
                                               TransformationMatrix transformation, Hsla color, App& app)
 {
+    if (clamped_opacity() <= 0.0f) {
+        return {};
+    }
     Bounds<ScaledPixels> const device = snapped_bounds(bounds, scale_factor());
     // Rasterised at twice the pixels it covers and drawn at half, so icons stay sharp when scaled.
     Size<DevicePixels> const raster{DevicePixels(static_cast<std::int32_t>(std::ceil(device.size.width.value * 2.0f))),

@@ -151,6 +151,8 @@ protected:
     SpriteFade scaled_sprite_fade() const;
     // Applies the scene scale in force and pushes.
     void push(Primitive primitive);
+    // Called when the painter is pointed at another atlas, which may lie where the last one did.
+    void forget_glyph_tiles();
 
 private:
     struct Pop {
@@ -170,6 +172,8 @@ private:
     // Made on the first SVG miss, again when the application's asset source changes.
     std::unique_ptr<SvgRenderer> svg_renderer_;
     std::shared_ptr<AssetSource> svg_assets_;
+    struct GlyphTiles;
+    std::unique_ptr<GlyphTiles> glyph_tiles_;
 };
 
 }  // namespace vorn

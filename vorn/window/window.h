@@ -260,7 +260,11 @@ public:
     void set_text_system(std::shared_ptr<TextSystem> text_system);
     // Text shaping through the window's line layout cache, over the text system.
     WindowTextSystem& window_text_system();
-    void set_sprite_atlas(std::shared_ptr<PlatformAtlas> atlas) { sprite_atlas_ = std::move(atlas); }
+    void set_sprite_atlas(std::shared_ptr<PlatformAtlas> atlas)
+    {
+        forget_glyph_tiles();
+        sprite_atlas_ = std::move(atlas);
+    }
 
     // ---- the platform window (window_callbacks.cpp, display_changes.cpp) -------------------------
     // A window over a platform window: it reads the platform window's state, paints into its

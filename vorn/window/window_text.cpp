@@ -5,6 +5,8 @@ namespace vorn {
 
 void Window::set_text_system(std::shared_ptr<TextSystem> text_system)
 {
+    // Glyph tiles are known by the font ids of the text system that rasterised them.
+    forget_glyph_tiles();
     window_text_system_ = text_system ? std::make_unique<WindowTextSystem>(text_system) : nullptr;
     text_system_ = std::move(text_system);
 }

@@ -172,6 +172,62 @@ TEST(PaintGlyphs, QuarterPixelVariantsAndTheSpriteFade)
     EXPECT_EQ(painter.scene().monochrome_sprites().size(), 3u);
 }
 
+TEST(PaintGlyphs, AGlyphSeenBeforeSkipsTheAtlasAndLandsWhereItDidTheFirstTime)
+{
+    TestPainter painter(2.0f);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(painter.paint_glyph({px(1.3f), px(2.2f + 10.0f * static_cast<float>(i))}, FontId{0}, GlyphId{65}, px(16),
+                                        Hsla{0, 0, 0, 1}));
+    }
+    // Another quarter-pixel variant and another size are glyphs of their own.
+    ASSERT_TRUE(painter.paint_glyph({px(1.5f), px(2.2f)}, FontId{0}, GlyphId{65}, px(16), Hsla{0, 0, 0, 1}));
+    ASSERT_TRUE(painter.paint_glyph({px(1.3f), px(2.2f)}, FontId{0}, GlyphId{65}, px(17), Hsla{0, 0, 0, 1}));
+    EXPECT_EQ(painter.atlas.lookups, 3);
+    EXPECT_EQ(painter.atlas.builds, 3);
+    auto const& sprites = painter.scene().monochrome_sprites();
+    ASSERT_EQ(sprites.size(), 5u);
+    EXPECT_EQ(sprites[0].bounds, device(2, -6, 8, 12));
+    EXPECT_EQ(sprites[1].bounds, device(2, 14, 8, 12));  // found again, 20 device pixels lower
+    EXPECT_EQ(sprites[2].tile, sprites[0].tile);
+
+    // Another painter over another atlas asks its own atlas.
+    TestPainter other(2.0f);
+    ASSERT_TRUE(other.paint_glyph({px(1.3f), px(2.2f)}, FontId{0}, GlyphId{65}, px(16), Hsla{0, 0, 0, 1}));
+    EXPECT_EQ(other.atlas.lookups, 1);
+}
+
+TEST(PaintOpacity, NothingIsPushedOrRasterisedUnderNoOpacity)
+{
+    TestAppContext cx;
+    std::string const svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16"/></svg>)";
+    std::span<std::uint8_t const> bytes(reinterpret_cast<std::uint8_t const*>(svg.data()), svg.size());
+    TestPainter painter(1.0f);
+    PaintQuad quad;
+    quad.bounds = logical(0, 0, 10, 10);
+    quad.background = solid_background(Hsla{0, 0, 0, 1});
+    std::vector<BoxShadow> const shadow{BoxShadow{Hsla{0, 0, 0, 1}, {px(1), px(1)}, px(2), px(0), false}};
+    cx.update([&](App& app) {
+        painter.with_element_opacity(0.5f, [&] {
+            painter.with_element_opacity(0.0f, [&] {
+                painter.paint_quad(quad);
+                painter.paint_drop_shadows(quad.bounds, {}, shadow);
+                ASSERT_TRUE(painter.paint_glyph({px(1), px(2)}, FontId{0}, GlyphId{65}, px(16), Hsla{0, 0, 0, 1}));
+                ASSERT_TRUE(painter.paint_svg(logical(10, 10, 16, 16), util::SharedString("icons/box.svg"), bytes,
+                                              TransformationMatrix::unit(), Hsla{0, 0, 0, 1}, app));
+            });
+            EXPECT_TRUE(painter.scene().quads().empty());
+            EXPECT_TRUE(painter.scene().shadows().empty());
+            EXPECT_TRUE(painter.scene().monochrome_sprites().empty());
+            EXPECT_EQ(painter.atlas.lookups, 0);
+            // The outer opacity is back once the inner one ends.
+            painter.paint_quad(quad);
+        });
+    });
+    ASSERT_EQ(painter.scene().quads().size(), 1u);
+    EXPECT_FLOAT_EQ(painter.scene().quads()[0].background.solid.a, 0.5f);
+}
+
 TEST(PaintSvgs, RasterisedAtTwiceTheirDevicePixelsAndDrawnAtHalf)
 {
     TestAppContext cx;

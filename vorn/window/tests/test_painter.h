@@ -10,11 +10,13 @@
 
 namespace vorn::testing {
 
-// An atlas that places every tile at (100, 200) with the size of its content, and counts builds.
+// An atlas that places every tile at (100, 200) with the size of its content, and counts lookups
+// and builds.
 class FakeAtlas final : public PlatformAtlas {
 public:
     util::Result<std::optional<AtlasTile>> get_or_insert_with(AtlasKey key, AtlasBuild const& build) override
     {
+        ++lookups;
         if (auto found = tiles.find(key); found != tiles.end()) {
             return found->second;
         }
@@ -33,6 +35,7 @@ public:
 
     std::unordered_map<AtlasKey, AtlasTile, AtlasKeyHash> tiles;
     int builds = 0;
+    int lookups = 0;
 };
 
 // What a painter paints into, made before the painter that refers to it.
