@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "vorn/layout/compute.h"
 
@@ -66,6 +67,9 @@ struct FlexItem {
     float violation = 0.0f;
 
     float hypothetical_cross = 0.0f;
+    // A column item's width its content decides: its min- and max-content widths, which it is
+    // fitted between once its line's width is known.
+    std::optional<std::pair<float, float>> content_widths;
     float target_cross = 0.0f;
     bool content_cross = false;  // the cross size came from the content, not from stretching
     bool content_basis = false;  // the flex basis came from the content
@@ -623,6 +627,7 @@ void FlexAlgorithm::determine_cross_sizes()
             // fill the container's width the way blocks do.
             float narrowest = measure_cross(Space::min_content());
             float widest = measure_cross(Space::max_content());
+            item.content_widths = std::pair{narrowest, widest};
             Space room = axes_.cross(room_);
             float available = room.is_definite() ? room.amount - axes_.cross_sum(item.box.margin)
                               : room.kind == Space::Kind::MinContent ? narrowest
@@ -899,6 +904,17 @@ Size<float> FlexAlgorithm::run()
                 item.target_cross =
                     std::max(clamp_size(stretched, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
                              axes_.cross(item.box.content_inset()));
+            } else if (wrap_ && item.content_widths) {
+                // In a wrapping column an item's width is fitted to its line rather than to the
+                // container: lines are as wide as their widest items, which may be wider than
+                // the container.
+                auto [narrowest, widest] = *item.content_widths;
+                float available = line.cross - axes_.cross_sum(item.box.margin);
+                float cross = std::min(std::max(narrowest, available), widest);
+                item.target_cross =
+                    std::max(clamp_size(cross, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
+                             axes_.cross(item.box.content_inset()));
+                item.content_cross = true;
             } else {
                 item.target_cross = item.hypothetical_cross;
                 item.content_cross = !axes_.cross(item.box.size);

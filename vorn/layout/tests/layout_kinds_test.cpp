@@ -393,5 +393,43 @@ TEST(LayoutKinds, AWrappingColumnIsAsWideAsItsRatioItemsBeforeFlexing)
     EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column of a ratio item", {400, 300}, outer}), expected, 0.01f), "");
 }
 
+// In a wrapping column an item whose width its content decides is fitted to its line, not to the
+// container (css-flexbox 9.4: lines are as wide as their widest items, and the items are laid out
+// again in them). A 0-wide column with align-items:flex-start holds A, a wrapping row of two 50 x 1
+// boxes (min-content width 50, max-content 100), and B {min-width:56}.
+// - Not wrapping, A fits the container's 0 between its content widths: 50, its boxes on two rows.
+// - Wrapping, the line is max(50, 56) = 56 wide, and A refitted to it is 56: still two rows.
+// With A {margin-left:auto} it is fitted the same way, the auto margin taking no room.
+TEST(LayoutKinds, AWrappingColumnsItemsAreFittedToTheirLine)
+{
+    struct Case {
+        FlexWrap wrap;
+        bool auto_margin;
+        float a_width;
+    } const cases[] = {{FlexWrap::NoWrap, false, 50.0f}, {FlexWrap::Wrap, false, 56.0f}, {FlexWrap::Wrap, true, 56.0f}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.display = Display::Flex;
+        a.style.flex_wrap = FlexWrap::Wrap;
+        a.children = {sized(50, 1), sized(50, 1)};
+        if (c.auto_margin) {
+            a.style.margin.left = auto_length;
+        }
+        CaseNode b;
+        b.style.min_size.width = px(56);
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.flex_wrap = c.wrap;
+        column.style.align_items = AlignItems::FlexStart;
+        column.style.size.width = px(0);
+        column.children = {a, b};
+
+        Boxes const expected{{{0, 0}, {0, 2}}, {{0, 0}, {c.a_width, 2}}, {{0, 0}, {50, 1}}, {{0, 1}, {50, 1}}, {{0, 2}, {56, 0}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"items of a wrapping column", {300, 200}, column}), expected, 0.01f), "")
+            << "wrap " << static_cast<int>(c.wrap) << (c.auto_margin ? " auto margin" : "");
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
