@@ -831,7 +831,12 @@ Size<float> FlexAlgorithm::run()
             known = cx_.with_aspect_ratio(node_, input_, box_, known, ratio_height);
             inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
         }
-        // The main size fixed now, percentages and wrapping follow it.
+        // The main size fixed now, percentages and wrapping follow it. A width the content
+        // decided is one the items' percentages resolve against once they are laid out in it, as
+        // a column's is; a height so decided stays no basis for them.
+        if (axes_.row) {
+            percent_basis_.width = inner_.width;
+        }
         main_gap_ = axes_.main(style_.gap).resolve_or_zero(axes_.main(inner_));
         axes_.main(room_) = Space::definite(*axes_.main(inner_));
         collect_lines();

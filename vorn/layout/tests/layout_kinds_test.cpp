@@ -431,5 +431,30 @@ TEST(LayoutKinds, AWrappingColumnsItemsAreFittedToTheirLine)
     }
 }
 
+// A percentage padding inside a flex row whose width its content decides resolves against that
+// width once the row is laid out in it (css-sizing 3 5.2.1: cyclic percentages count as zero only
+// for the intrinsic contributions). A 100-wide grid of one minmax(0, 1fr) column and an auto row
+// holds R {display:flex, margin-left:auto}, which holds B {padding-left:20, padding-bottom:10%}.
+// R's width is its content's, B's 20 (the 10% counts as 0 for it), at x 100 - 20 = 80; laid out 20
+// wide, B's padding-bottom is 2, so B and R are 2 high, and the row sized from R makes the grid 2.
+TEST(LayoutKinds, APercentagePaddingInARowSizedByItsContentResolvesAgainstThatWidth)
+{
+    CaseNode b;
+    b.style.padding.left = px(20);
+    b.style.padding.bottom = relative(0.1f);
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.style.margin.left = auto_length;
+    row.children = {b};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.size.width = px(100);
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.children = {row};
+
+    Boxes const expected{{{0, 0}, {100, 2}}, {{80, 0}, {20, 2}}, {{80, 0}, {20, 2}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"percentage padding in a content-sized row", {300, 200}, grid}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
