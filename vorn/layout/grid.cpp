@@ -204,6 +204,8 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     KnownSize const first_known = known;
     KnownSize const first_inner = inner;
     std::vector<Contribution> contributions;
+    std::vector<Track> first_rows;
+    std::optional<float> first_height;
     for (int pass = 0;; ++pass) {
         // Columns first, by the widths the items' content asks for. Percentages of the areas, which
         // are not known yet, count as auto (sizes) and zero (margins and padding). A width the
@@ -262,6 +264,17 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         grid::position_tracks(columns, box.padding_border.left, column_gap, inner.width, style.justify_content);
 
         // Each item's width in its area, then rows by the heights the items take at those widths.
+        // A grid whose height its content decides keeps the rows it sized first when it sizes
+        // its columns again from them for items that fill their areas, as the browser has it: a
+        // ratio item's new width would otherwise raise the very rows it was sized from. Items
+        // whose width is a percentage or whose auto margins fit them to their content are sized
+        // from rows that follow their new width.
+        auto fills_area_from_rows = [&](GridItem const& item) {
+            return !width_from_rows(item) || (tree.style(item.node).size.width.is_auto() && !item.margin_auto.left &&
+                                              !item.margin_auto.right);
+        };
+        bool const rows_kept =
+            pass == 1 && !first_inner.height && std::all_of(items.begin(), items.end(), fills_area_from_rows);
         for (GridItem& item : items) {
             item.area.width = grid::span_size(columns, item.placement.column, column_gap);
             item.box = tree.box(item.node, {item.area.width, std::nullopt});
@@ -287,6 +300,12 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
                 }
             }
             item.size.width = *width;
+        }
+        if (rows_kept) {
+            rows = first_rows;
+            known.height = first_height;
+            inner.height = maybe_sub(first_height, inset.height);
+            break;
         }
         contributions.clear();
         for (GridItem const& item : items) {
@@ -336,6 +355,8 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
                 row_heights[i] = grid::span_size(placed_rows, items[i].placement.row, row_gap);
             }
         }
+        first_rows = rows;
+        first_height = known.height;
         known = first_known;
         inner = first_inner;
     }

@@ -456,5 +456,31 @@ TEST(LayoutKinds, APercentagePaddingInARowSizedByItsContentResolvesAgainstThatWi
     EXPECT_EQ(compare_boxes(layout_boxes({"percentage padding in a content-sized row", {300, 200}, grid}), expected, 0.01f), "");
 }
 
+// A grid whose height its content decides, sizing its columns again from its rows for an item
+// that takes its width from its row's height through its ratio (css-grid 12.1 step 3), keeps the
+// rows it sized first, as the browser does. A 200-wide grid with one minmax(0, max-content) column
+// holds I {padding-left:15, aspect-ratio:0.5, margin-bottom:10%}:
+// - the columns first: I's max-content width is its padding, 15;
+// - the rows: 15 wide, I is 30 high, and its margin 10% of 15 = 1.5, so the row and the grid are
+//   31.5;
+// - the columns again: from the row's 31.5 (no percentage margin resolves yet), I is 15.75 wide;
+//   the row stays 31.5 rather than growing to I's new 31.5 + 1.575;
+// - placed, I is 15.75 x 31.5 and its margin overflows the grid.
+TEST(LayoutKinds, AGridSizingItsColumnsAgainFromItsRowsKeepsThoseRows)
+{
+    CaseNode item;
+    item.style.padding.left = px(15);
+    item.style.aspect_ratio = 0.5f;
+    item.style.margin.bottom = relative(0.1f);
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.size.width = px(200);
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::MaxContent};
+    grid.children = {item};
+
+    Boxes const expected{{{0, 0}, {200, 31.5f}}, {{0, 0}, {15.75f, 31.5f}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"columns sized again from the rows", {300, 200}, grid}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
