@@ -329,7 +329,9 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         // A height a flex column gave from the content, to a grid whose own height is auto, is not
         // one the rows can share: they are sized as under an auto height (as the browser has it;
         // a grid with a height of its own shares the height it was given).
-        std::optional<float> rows_room = input.content_sized.height && !box.size.height ? std::nullopt : inner.height;
+        // A height its ratio gives from a known width is the grid's own, content-sized or not.
+        bool own_height = box.size.height || (style.aspect_ratio && first_known.width);
+        std::optional<float> rows_room = input.content_sized.height && !own_height ? std::nullopt : inner.height;
         if (!rows_room && input.ratio_height) {
             rows_room = std::max(*input.ratio_height - inset.height, 0.0f);
         }

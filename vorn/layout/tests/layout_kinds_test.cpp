@@ -482,5 +482,33 @@ TEST(LayoutKinds, AGridSizingItsColumnsAgainFromItsRowsKeepsThoseRows)
     EXPECT_EQ(compare_boxes(layout_boxes({"columns sized again from the rows", {300, 200}, grid}), expected, 0.01f), "");
 }
 
+// A grid whose height its ratio gives from a known width has a definite height, even as a flex
+// item whose height the row takes from its content (css-sizing 4: a size a ratio transfers from
+// a definite size is definite), so its rows share that height. A 200-wide row with
+// align-items:flex-start holds G {display:grid, aspect-ratio:1} of one minmax(0, 1fr) column and
+// one minmax(0, 1fr) row, which holds I {min-width:40, min-height:50%, margin-bottom:20}. G fits
+// its content, 40 wide, so it is 40 x 40 and its row 40: I's 50% is 20. Sized as under an auto
+// height, the row would be I's margin, 20, and I 10 high.
+TEST(LayoutKinds, AGridsRatioHeightIsOneItsRowsShareInAFlexRow)
+{
+    CaseNode item;
+    item.style.min_size = {px(40), relative(0.5f)};
+    item.style.margin.bottom = px(20);
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.aspect_ratio = 1.0f;
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.style.grid_rows = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.children = {item};
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.style.size.width = px(200);
+    row.style.align_items = AlignItems::FlexStart;
+    row.children = {grid};
+
+    Boxes const expected{{{0, 0}, {200, 40}}, {{0, 0}, {40, 40}}, {{0, 0}, {40, 20}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"ratio grid in a flex row", {300, 200}, row}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
