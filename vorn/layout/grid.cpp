@@ -194,9 +194,12 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         return s.aspect_ratio && width_unset && s.size.height.is_auto() && item.align == AlignItems::Stretch &&
                !item.margin_auto.top && !item.margin_auto.bottom;
     };
+    // So is one whose height limits are percentages of its rows, carried across the ratio.
     auto width_from_rows = [&](GridItem const& item) {
         LayoutStyle const& s = tree.style(item.node);
-        return (s.aspect_ratio && s.size.width.is_auto() && s.size.height.kind == Dimension::Kind::Percent) ||
+        auto of_rows = [](Dimension d) { return d.kind == Dimension::Kind::Percent; };
+        return (s.aspect_ratio && s.size.width.is_auto() &&
+                (of_rows(s.size.height) || of_rows(s.min_size.height) || of_rows(s.max_size.height))) ||
                height_from_rows(item);
     };
     bool const widths_from_rows = std::any_of(items.begin(), items.end(), width_from_rows);

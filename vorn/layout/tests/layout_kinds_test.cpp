@@ -510,5 +510,28 @@ TEST(LayoutKinds, AGridsRatioHeightIsOneItsRowsShareInAFlexRow)
     EXPECT_EQ(compare_boxes(layout_boxes({"ratio grid in a flex row", {300, 200}, row}), expected, 0.01f), "");
 }
 
+// A grid item with a ratio and a percentage height limit gives the columns its width again once
+// its rows are known (css-grid 12.1 step 3): the limit, a percentage of its row, is carried across
+// the ratio (css-sizing 4). A 100-wide grid with one minmax(0, 1fr) column holds
+// I {height:22, max-height:10%, aspect-ratio:1.5, grid-column:2 / auto} in an implicit auto column.
+// At first 10% resolves against nothing, so I is 22 high and 33 wide, and the row 22. Sized again,
+// I is held to 10% of 22 = 2.2 high and so 3.3 wide: the auto column is 3.3 and I stands at x 96.7.
+TEST(LayoutKinds, AGridItemsPercentageHeightLimitIsCarriedAcrossItsRatioOnceTheRowsAreKnown)
+{
+    CaseNode item;
+    item.style.size.height = px(22);
+    item.style.max_size.height = relative(0.1f);
+    item.style.aspect_ratio = 1.5f;
+    item.style.grid_location = GridLocation{{}, {GridPlacement::line(2), {}}};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.size.width = px(100);
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.children = {item};
+
+    Boxes const expected{{{0, 0}, {100, 22}}, {{96.7f, 0}, {3.3f, 2.2f}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"percentage height limit across a ratio", {300, 200}, grid}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
