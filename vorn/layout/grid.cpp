@@ -396,13 +396,21 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         bool ratio_sized = child_style.aspect_ratio && child_style.size.width.is_auto() && child_style.size.height.is_auto();
         bool default_alignment = !child_style.align_self && !style.align_items;
         std::optional<float> height = height_from_ratio ? std::nullopt : item.box.size.height;
+        // Unless auto margins keep it from filling its area's width: then it fills the height and
+        // the ratio gives the width from that, as it does where stretching is asked for.
+        bool width_fitted = item.margin_auto.left || item.margin_auto.right;
         bool stretch = item.align == AlignItems::Stretch && child_style.size.height.is_auto() &&
-                       !((height_from_ratio || ratio_sized) && default_alignment) && !item.margin_auto.top &&
-                       !item.margin_auto.bottom;
+                       !((height_from_ratio || ratio_sized) && default_alignment && !(ratio_sized && width_fitted)) &&
+                       !item.margin_auto.top && !item.margin_auto.bottom;
         if (!height && stretch) {
             height = std::max(clamp_size(item.area.height - vertical(item.box.margin), item.box.min_size.height,
                                          item.box.max_size.height),
                               item.box.content_inset().height);
+            if (ratio_sized && width_fitted && *child_style.aspect_ratio > 0.0f) {
+                item.size.width = std::max(clamp_size(*height * *child_style.aspect_ratio, item.box.min_size.width,
+                                                      item.box.max_size.width),
+                                           item.box.content_inset().width);
+            }
         }
         Size<float> laid = cx.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize,
                                                   {item.size.width, height}, area_known,

@@ -533,5 +533,40 @@ TEST(LayoutKinds, AGridItemsPercentageHeightLimitIsCarriedAcrossItsRatioOnceTheR
     EXPECT_EQ(compare_boxes(layout_boxes({"percentage height limit across a ratio", {300, 200}, grid}), expected, 0.01f), "");
 }
 
+// A grid item with a ratio and neither size set fills its area's width and takes its height from
+// it through the ratio, the block-axis `normal` then behaving as start (css-grid 6.6, css-align 3);
+// where auto margins keep it from filling the width, it fills the area's height instead and the
+// ratio gives the width from that. A 100 x 30 grid of one minmax(0, 1fr) column holds
+// I {aspect-ratio:1}:
+// - alone, I is 100 wide and 100 high, overflowing its 30-high row; so with align-self:stretch;
+// - with margin-left:auto, I is 30 high, 30 wide, at x 100 - 30 = 70.
+TEST(LayoutKinds, AGridItemsRatioTakesItsWidthFromTheAreasHeightWhereAutoMarginsFitIt)
+{
+    struct Case {
+        bool auto_margin;
+        bool stretch;
+        Bounds<float> item;
+    } const cases[] = {
+        {false, false, {{0, 0}, {100, 100}}}, {false, true, {{0, 0}, {100, 100}}}, {true, false, {{70, 0}, {30, 30}}}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.aspect_ratio = 1.0f;
+        if (c.auto_margin) {
+            item.style.margin.left = auto_length;
+        }
+        if (c.stretch) {
+            item.style.align_self = AlignItems::Stretch;
+        }
+        CaseNode grid = sized(100, 30);
+        grid.style.display = Display::Grid;
+        grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+        grid.children = {item};
+
+        Boxes const expected{{{0, 0}, {100, 30}}, c.item};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item in a grid area", {300, 200}, grid}), expected, 0.01f), "")
+            << (c.auto_margin ? "auto margin" : c.stretch ? "stretch" : "alone");
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
