@@ -78,10 +78,11 @@ grid::AxisRoom axis_room(std::optional<float> inner, Space::Kind constraint, boo
 
 // The edges along one axis of an absolutely positioned child's area: the lines its placement names
 // (relative to the container's border box), or the padding edge where it names none, only a span,
-// or a line the grid does not have. Such a child never adds tracks.
+// or a line the grid does not have. Such a child never adds tracks. A grid without tracks along the
+// axis still has its first line, at the content's start.
 std::pair<float, float> absolute_area_edges(GridLocation::Range const& range, int explicit_count, int tracks_before,
-                                            std::vector<Track> const& tracks,
-                                            float padding_start, float padding_end)
+                                            std::vector<Track> const& tracks, float padding_start, float padding_end,
+                                            float content_start)
 {
     using Kind = GridPlacement::Kind;
     auto line_of = [&](GridPlacement const& p) -> std::optional<int> {
@@ -105,12 +106,19 @@ std::pair<float, float> absolute_area_edges(GridLocation::Range const& range, in
         start = *end - span_of(range.start);
     }
     auto count = static_cast<int>(tracks.size());
-    auto exists = [&](std::optional<int> line) { return line && count > 0 && *line >= 0 && *line <= count; };
+    auto exists = [&](std::optional<int> line) { return line && *line >= 0 && *line <= count; };
     auto track = [&](int i) -> Track const& { return tracks[static_cast<std::size_t>(i)]; };
-    float start_edge = !exists(start) ? padding_start
-                       : *start < count ? track(*start).offset
-                                        : track(count - 1).offset + track(count - 1).base;
-    float end_edge = !exists(end) ? padding_end : *end > 0 ? track(*end - 1).offset + track(*end - 1).base : track(0).offset;
+    // A line between tracks starts the track after it and ends the one before it, across the gap.
+    auto start_of = [&](int line) {
+        return count == 0      ? content_start
+               : line < count ? track(line).offset
+                              : track(count - 1).offset + track(count - 1).base;
+    };
+    auto end_of = [&](int line) {
+        return count == 0 ? content_start : line > 0 ? track(line - 1).offset + track(line - 1).base : track(0).offset;
+    };
+    float start_edge = exists(start) ? start_of(*start) : padding_start;
+    float end_edge = exists(end) ? end_of(*end) : padding_end;
     return {start_edge, end_edge};
 }
 
@@ -438,9 +446,9 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             continue;
         }
         auto [left, right] = absolute_area_edges(child_style.grid_column, explicit_columns, columns_before, columns,
-                                                 border.left, size.width - border.right);
+                                                 border.left, size.width - border.right, box.padding_border.left);
         auto [top, bottom] = absolute_area_edges(child_style.grid_row, explicit_rows, rows_before, rows, border.top,
-                                                 size.height - border.bottom);
+                                                 size.height - border.bottom, box.padding_border.top);
         Bounds<float> area{{left, top}, {std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)}};
         cx.layout_absolute(child, area, [&](Size<float> outer) {
             AlignItems align = child_style.align_self.value_or(style.align_items.value_or(AlignItems::Stretch));

@@ -568,5 +568,27 @@ TEST(LayoutKinds, AGridItemsRatioTakesItsWidthFromTheAreasHeightWhereAutoMargins
     }
 }
 
+// A grid with no rows still has its first row line, at the start of its content box (css-grid 7.1:
+// the implicit grid has one line in an axis without tracks), and an absolutely positioned child
+// placed on it starts there, not at the padding edge that a line the grid lacks would give
+// (css-grid 9.3). A 100-wide grid with padding-top 13, one minmax(0, 1fr) column and no in-flow
+// item holds A {position:absolute, grid-row:1 / auto, grid-column:auto / 2}: the grid is 13 high,
+// and A, with nothing inside, is 0 x 0 at y 13.
+TEST(LayoutKinds, AnAbsoluteChildOnTheOnlyLineOfAGridWithoutRowsStartsAtTheContent)
+{
+    CaseNode child;
+    child.style.position = Position::Absolute;
+    child.style.grid_location = GridLocation{{GridPlacement::line(1), {}}, {{}, GridPlacement::line(2)}};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.size.width = px(100);
+    grid.style.padding.top = px(13);
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.children = {child};
+
+    Boxes const expected{{{0, 0}, {100, 13}}, {{0, 13}, {0, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"absolute child on a grid's only line", {300, 200}, grid}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
