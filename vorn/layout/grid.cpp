@@ -276,13 +276,11 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
 
         // Each item's width in its area, then rows by the heights the items take at those widths.
         // A grid whose height its content decides keeps the rows it sized first when it sizes
-        // its columns again from them for items that fill their areas, as the browser has it: a
-        // ratio item's new width would otherwise raise the very rows it was sized from. Items
-        // whose width is a percentage or whose auto margins fit them to their content are sized
-        // from rows that follow their new width.
+        // its columns again from them, as the browser has it: a ratio item's new width would
+        // otherwise raise the very rows it was sized from. Items whose auto margins fit them to
+        // their content are sized from rows that follow their new width.
         auto fills_area_from_rows = [&](GridItem const& item) {
-            return !width_from_rows(item) || (tree.style(item.node).size.width.is_auto() && !item.margin_auto.left &&
-                                              !item.margin_auto.right);
+            return !width_from_rows(item) || (!item.margin_auto.left && !item.margin_auto.right);
         };
         bool const rows_kept =
             pass == 1 && !first_inner.height && std::all_of(items.begin(), items.end(), fills_area_from_rows);

@@ -466,20 +466,37 @@ TEST(LayoutKinds, APercentagePaddingInARowSizedByItsContentResolvesAgainstThatWi
 // - the columns again: from the row's 31.5 (no percentage margin resolves yet), I is 15.75 wide;
 //   the row stays 31.5 rather than growing to I's new 31.5 + 1.575;
 // - placed, I is 15.75 x 31.5 and its margin overflows the grid.
+// So with I {width:50%, aspect-ratio:2, margin-left:13} in a 224-wide grid: the 50% counts as auto
+// at first, so the column is the margin, 13; I is then 6.5 x 3.25, the row 3.25; from the row I
+// asks for 3.25 x 2 + 13 = 19.5; placed, it is 50% of 19.5 = 9.75 wide and 4.875 high, the row
+// still 3.25.
 TEST(LayoutKinds, AGridSizingItsColumnsAgainFromItsRowsKeepsThoseRows)
 {
-    CaseNode item;
-    item.style.padding.left = px(15);
-    item.style.aspect_ratio = 0.5f;
-    item.style.margin.bottom = relative(0.1f);
-    CaseNode grid;
-    grid.style.display = Display::Grid;
-    grid.style.size.width = px(200);
-    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::MaxContent};
-    grid.children = {item};
+    CaseNode padded;
+    padded.style.padding.left = px(15);
+    padded.style.aspect_ratio = 0.5f;
+    padded.style.margin.bottom = relative(0.1f);
+    CaseNode percent;
+    percent.style.size.width = relative(0.5f);
+    percent.style.aspect_ratio = 2.0f;
+    percent.style.margin.left = px(13);
+    struct Case {
+        CaseNode item;
+        float grid_width;
+        float row;
+        Bounds<float> placed;
+    } const cases[] = {{padded, 200, 31.5f, {{0, 0}, {15.75f, 31.5f}}}, {percent, 224, 3.25f, {{13, 0}, {9.75f, 4.875f}}}};
+    for (Case const& c : cases) {
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.size.width = px(c.grid_width);
+        grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::MaxContent};
+        grid.children = {c.item};
 
-    Boxes const expected{{{0, 0}, {200, 31.5f}}, {{0, 0}, {15.75f, 31.5f}}};
-    EXPECT_EQ(compare_boxes(layout_boxes({"columns sized again from the rows", {300, 200}, grid}), expected, 0.01f), "");
+        Boxes const expected{{{0, 0}, {c.grid_width, c.row}}, c.placed};
+        EXPECT_EQ(compare_boxes(layout_boxes({"columns sized again from the rows", {300, 200}, grid}), expected, 0.01f), "")
+            << "row " << c.row;
+    }
 }
 
 // A grid whose height its ratio gives from a known width has a definite height, even as a flex
