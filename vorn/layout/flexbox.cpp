@@ -183,6 +183,8 @@ private:
     bool reverse_ = false;
     bool wrap_ = false;
     bool wrap_reverse_ = false;
+    // The content height the container's ratio gives, before its content raised it.
+    std::optional<float> ratio_main_;
 
     BoxModel box_;
     KnownSize inner_{};   // the content box, as far as known
@@ -416,6 +418,11 @@ void FlexAlgorithm::collect_lines()
     float limit = std::numeric_limits<float>::infinity();
     if (std::optional<float> inner = axes_.main(inner_)) {
         limit = *inner;
+        // A column whose height its ratio gives breaks its lines there, though its content then
+        // raises its height past it.
+        if (!axes_.row && ratio_main_) {
+            limit = std::min(limit, *ratio_main_);
+        }
     } else if (!axes_.row) {
         // A column whose height its content decides puts every item on one line, up to its
         // maximum height, or the height its ratio gives while its content is measured.
@@ -778,6 +785,9 @@ Size<float> FlexAlgorithm::run()
     box_ = tree_.box(node_, input_.parent_size);
     std::optional<float> ratio_height = input_.ratio_height;
     KnownSize known = cx_.with_aspect_ratio(node_, input_, box_, cx_.outer_known_size(input_, box_), ratio_height);
+    if (ratio_height) {
+        ratio_main_ = std::max(*ratio_height - box_.content_inset().height, 0.0f);
+    }
     bool inherent = input_.sizing_mode == SizingMode::InherentSize;
     if (size_answered(input_, style_, known)) {
         return answer(known);

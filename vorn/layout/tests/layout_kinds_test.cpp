@@ -607,5 +607,27 @@ TEST(LayoutKinds, AnAbsoluteChildOnTheOnlyLineOfAGridWithoutRowsStartsAtTheConte
     EXPECT_EQ(compare_boxes(layout_boxes({"absolute child on a grid's only line", {300, 200}, grid}), expected, 0.01f), "");
 }
 
+// A wrapping column whose height its ratio gives breaks its lines at that height, though its
+// content then raises its height past it (css-sizing 4: the ratio's automatic minimum is the
+// content's height; css-flexbox 9.3 breaks lines at the container's main size). A column
+// {width:8, aspect-ratio:2, flex-wrap:wrap} holds A, empty, and B {flex-basis:74}. The ratio gives
+// 8 / 2 = 4: A fits a first line, B is alone on a second. The column is then as high as its
+// longest line, 74, and its two lines share its width: A at x 0 and B at x 4, each 4 wide.
+TEST(LayoutKinds, AWrappingColumnBreaksItsLinesAtItsRatiosHeight)
+{
+    CaseNode b;
+    b.style.flex_basis = px(74);
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.flex_wrap = FlexWrap::Wrap;
+    column.style.size.width = px(8);
+    column.style.aspect_ratio = 2.0f;
+    column.children = {CaseNode{}, b};
+
+    Boxes const expected{{{0, 0}, {8, 74}}, {{0, 0}, {4, 0}}, {{4, 0}, {4, 74}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column with a ratio", {300, 200}, column}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
