@@ -629,5 +629,31 @@ TEST(LayoutKinds, AWrappingColumnBreaksItsLinesAtItsRatiosHeight)
     EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column with a ratio", {300, 200}, column}), expected, 0.01f), "");
 }
 
+// A box with a ratio whose width is known has its height from the ratio, even where its width
+// earlier came from its content with no height to go with it: measuring G for the columns found
+// its width, and the rows then ask for its height at that width. A 200-wide grid of one
+// minmax(0, 1fr) column holds G {display:grid, max-width:58, aspect-ratio:1} of one minmax(0, 1fr)
+// column, which holds C {width:70}. G's content asks for 70, held to 58; at 58 wide its ratio makes
+// it 58 high (not the 0 of its content), so the row and the grid are 58, and C is stretched to 58.
+TEST(LayoutKinds, ARatioBoxsHeightFollowsAWidthItsContentFirstGave)
+{
+    CaseNode child;
+    child.style.size.width = px(70);
+    CaseNode inner;
+    inner.style.display = Display::Grid;
+    inner.style.max_size.width = px(58);
+    inner.style.aspect_ratio = 1.0f;
+    inner.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    inner.children = {child};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.size.width = px(200);
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.children = {inner};
+
+    Boxes const expected{{{0, 0}, {200, 58}}, {{0, 0}, {58, 58}}, {{0, 0}, {70, 58}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"ratio box at a width its content gave", {300, 200}, grid}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
