@@ -416,6 +416,9 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
                 item.size.width = std::max(clamp_size(*height * *child_style.aspect_ratio, item.box.min_size.width,
                                                       item.box.max_size.width),
                                            item.box.content_inset().width);
+                // The ratio gives the height back from that width, which its limits may have
+                // narrowed and which its content may still raise.
+                height.reset();
             }
         }
         Size<float> laid = cx.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize,

@@ -556,20 +556,28 @@ TEST(LayoutKinds, AGridItemsPercentageHeightLimitIsCarriedAcrossItsRatioOnceTheR
 // ratio gives the width from that. A 100 x 30 grid of one minmax(0, 1fr) column holds
 // I {aspect-ratio:1}:
 // - alone, I is 100 wide and 100 high, overflowing its 30-high row; so with align-self:stretch;
-// - with margin-left:auto, I is 30 high, 30 wide, at x 100 - 30 = 70.
+// - with margin-left:auto, I is 30 high, 30 wide, at x 100 - 30 = 70;
+// - with max-width:20 too, the width the height gives is held to 20, and the ratio gives the
+//   height back from it: 20 x 20 at x 80.
 TEST(LayoutKinds, AGridItemsRatioTakesItsWidthFromTheAreasHeightWhereAutoMarginsFitIt)
 {
     struct Case {
         bool auto_margin;
         bool stretch;
+        std::optional<float> max_width;
         Bounds<float> item;
-    } const cases[] = {
-        {false, false, {{0, 0}, {100, 100}}}, {false, true, {{0, 0}, {100, 100}}}, {true, false, {{70, 0}, {30, 30}}}};
+    } const cases[] = {{false, false, std::nullopt, {{0, 0}, {100, 100}}},
+                       {false, true, std::nullopt, {{0, 0}, {100, 100}}},
+                       {true, false, std::nullopt, {{70, 0}, {30, 30}}},
+                       {true, false, 20.0f, {{80, 0}, {20, 20}}}};
     for (Case const& c : cases) {
         CaseNode item;
         item.style.aspect_ratio = 1.0f;
         if (c.auto_margin) {
             item.style.margin.left = auto_length;
+        }
+        if (c.max_width) {
+            item.style.max_size.width = px(*c.max_width);
         }
         if (c.stretch) {
             item.style.align_self = AlignItems::Stretch;
@@ -581,7 +589,7 @@ TEST(LayoutKinds, AGridItemsRatioTakesItsWidthFromTheAreasHeightWhereAutoMargins
 
         Boxes const expected{{{0, 0}, {100, 30}}, c.item};
         EXPECT_EQ(compare_boxes(layout_boxes({"ratio item in a grid area", {300, 200}, grid}), expected, 0.01f), "")
-            << (c.auto_margin ? "auto margin" : c.stretch ? "stretch" : "alone");
+            << (c.auto_margin ? "auto margin" : c.stretch ? "stretch" : "alone") << " max " << c.max_width.value_or(-1.0f);
     }
 }
 
