@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "vorn/layout/compute.h"
 
@@ -66,6 +67,9 @@ struct FlexItem {
     float violation = 0.0f;
 
     float hypothetical_cross = 0.0f;
+    // A column item's width its content decides: its min- and max-content widths, which it is
+    // fitted between once its line's width is known.
+    std::optional<std::pair<float, float>> content_widths;
     float target_cross = 0.0f;
     bool content_cross = false;  // the cross size came from the content, not from stretching
     bool content_basis = false;  // the flex basis came from the content
@@ -179,6 +183,8 @@ private:
     bool reverse_ = false;
     bool wrap_ = false;
     bool wrap_reverse_ = false;
+    // The content height the container's ratio gives, before its content raised it.
+    std::optional<float> ratio_main_;
 
     BoxModel box_;
     KnownSize inner_{};   // the content box, as far as known
@@ -412,6 +418,11 @@ void FlexAlgorithm::collect_lines()
     float limit = std::numeric_limits<float>::infinity();
     if (std::optional<float> inner = axes_.main(inner_)) {
         limit = *inner;
+        // A column whose height its ratio gives breaks its lines there, though its content then
+        // raises its height past it.
+        if (!axes_.row && ratio_main_) {
+            limit = std::min(limit, *ratio_main_);
+        }
     } else if (!axes_.row) {
         // A column whose height its content decides puts every item on one line, up to its
         // maximum height, or the height its ratio gives while its content is measured.
@@ -623,6 +634,7 @@ void FlexAlgorithm::determine_cross_sizes()
             // fill the container's width the way blocks do.
             float narrowest = measure_cross(Space::min_content());
             float widest = measure_cross(Space::max_content());
+            item.content_widths = std::pair{narrowest, widest};
             Space room = axes_.cross(room_);
             float available = room.is_definite() ? room.amount - axes_.cross_sum(item.box.margin)
                               : room.kind == Space::Kind::MinContent ? narrowest
@@ -773,6 +785,9 @@ Size<float> FlexAlgorithm::run()
     box_ = tree_.box(node_, input_.parent_size);
     std::optional<float> ratio_height = input_.ratio_height;
     KnownSize known = cx_.with_aspect_ratio(node_, input_, box_, cx_.outer_known_size(input_, box_), ratio_height);
+    if (ratio_height) {
+        ratio_main_ = std::max(*ratio_height - box_.content_inset().height, 0.0f);
+    }
     bool inherent = input_.sizing_mode == SizingMode::InherentSize;
     if (size_answered(input_, style_, known)) {
         return answer(known);
@@ -826,7 +841,12 @@ Size<float> FlexAlgorithm::run()
             known = cx_.with_aspect_ratio(node_, input_, box_, known, ratio_height);
             inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
         }
-        // The main size fixed now, percentages and wrapping follow it.
+        // The main size fixed now, percentages and wrapping follow it. A width the content
+        // decided is one the items' percentages resolve against once they are laid out in it, as
+        // a column's is; a height so decided stays no basis for them.
+        if (axes_.row) {
+            percent_basis_.width = inner_.width;
+        }
         main_gap_ = axes_.main(style_.gap).resolve_or_zero(axes_.main(inner_));
         axes_.main(room_) = Space::definite(*axes_.main(inner_));
         collect_lines();
@@ -899,6 +919,17 @@ Size<float> FlexAlgorithm::run()
                 item.target_cross =
                     std::max(clamp_size(stretched, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
                              axes_.cross(item.box.content_inset()));
+            } else if (wrap_ && item.content_widths) {
+                // In a wrapping column an item's width is fitted to its line rather than to the
+                // container: lines are as wide as their widest items, which may be wider than
+                // the container.
+                auto [narrowest, widest] = *item.content_widths;
+                float available = line.cross - axes_.cross_sum(item.box.margin);
+                float cross = std::min(std::max(narrowest, available), widest);
+                item.target_cross =
+                    std::max(clamp_size(cross, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
+                             axes_.cross(item.box.content_inset()));
+                item.content_cross = true;
             } else {
                 item.target_cross = item.hypothetical_cross;
                 item.content_cross = !axes_.cross(item.box.size);

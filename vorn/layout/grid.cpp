@@ -78,10 +78,11 @@ grid::AxisRoom axis_room(std::optional<float> inner, Space::Kind constraint, boo
 
 // The edges along one axis of an absolutely positioned child's area: the lines its placement names
 // (relative to the container's border box), or the padding edge where it names none, only a span,
-// or a line the grid does not have. Such a child never adds tracks.
+// or a line the grid does not have. Such a child never adds tracks. A grid without tracks along the
+// axis still has its first line, at the content's start.
 std::pair<float, float> absolute_area_edges(GridLocation::Range const& range, int explicit_count, int tracks_before,
-                                            std::vector<Track> const& tracks,
-                                            float padding_start, float padding_end)
+                                            std::vector<Track> const& tracks, float padding_start, float padding_end,
+                                            float content_start)
 {
     using Kind = GridPlacement::Kind;
     auto line_of = [&](GridPlacement const& p) -> std::optional<int> {
@@ -105,12 +106,19 @@ std::pair<float, float> absolute_area_edges(GridLocation::Range const& range, in
         start = *end - span_of(range.start);
     }
     auto count = static_cast<int>(tracks.size());
-    auto exists = [&](std::optional<int> line) { return line && count > 0 && *line >= 0 && *line <= count; };
+    auto exists = [&](std::optional<int> line) { return line && *line >= 0 && *line <= count; };
     auto track = [&](int i) -> Track const& { return tracks[static_cast<std::size_t>(i)]; };
-    float start_edge = !exists(start) ? padding_start
-                       : *start < count ? track(*start).offset
-                                        : track(count - 1).offset + track(count - 1).base;
-    float end_edge = !exists(end) ? padding_end : *end > 0 ? track(*end - 1).offset + track(*end - 1).base : track(0).offset;
+    // A line between tracks starts the track after it and ends the one before it, across the gap.
+    auto start_of = [&](int line) {
+        return count == 0      ? content_start
+               : line < count ? track(line).offset
+                              : track(count - 1).offset + track(count - 1).base;
+    };
+    auto end_of = [&](int line) {
+        return count == 0 ? content_start : line > 0 ? track(line - 1).offset + track(line - 1).base : track(0).offset;
+    };
+    float start_edge = exists(start) ? start_of(*start) : padding_start;
+    float end_edge = exists(end) ? end_of(*end) : padding_end;
     return {start_edge, end_edge};
 }
 
@@ -194,9 +202,12 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         return s.aspect_ratio && width_unset && s.size.height.is_auto() && item.align == AlignItems::Stretch &&
                !item.margin_auto.top && !item.margin_auto.bottom;
     };
+    // So is one whose height limits are percentages of its rows, carried across the ratio.
     auto width_from_rows = [&](GridItem const& item) {
         LayoutStyle const& s = tree.style(item.node);
-        return (s.aspect_ratio && s.size.width.is_auto() && s.size.height.kind == Dimension::Kind::Percent) ||
+        auto of_rows = [](Dimension d) { return d.kind == Dimension::Kind::Percent; };
+        return (s.aspect_ratio && s.size.width.is_auto() &&
+                (of_rows(s.size.height) || of_rows(s.min_size.height) || of_rows(s.max_size.height))) ||
                height_from_rows(item);
     };
     bool const widths_from_rows = std::any_of(items.begin(), items.end(), width_from_rows);
@@ -204,6 +215,8 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     KnownSize const first_known = known;
     KnownSize const first_inner = inner;
     std::vector<Contribution> contributions;
+    std::vector<Track> first_rows;
+    std::optional<float> first_height;
     for (int pass = 0;; ++pass) {
         // Columns first, by the widths the items' content asks for. Percentages of the areas, which
         // are not known yet, count as auto (sizes) and zero (margins and padding). A width the
@@ -262,6 +275,15 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         grid::position_tracks(columns, box.padding_border.left, column_gap, inner.width, style.justify_content);
 
         // Each item's width in its area, then rows by the heights the items take at those widths.
+        // A grid whose height its content decides keeps the rows it sized first when it sizes
+        // its columns again from them, as the browser has it: a ratio item's new width would
+        // otherwise raise the very rows it was sized from. Items whose auto margins fit them to
+        // their content are sized from rows that follow their new width.
+        auto fills_area_from_rows = [&](GridItem const& item) {
+            return !width_from_rows(item) || (!item.margin_auto.left && !item.margin_auto.right);
+        };
+        bool const rows_kept =
+            pass == 1 && !first_inner.height && std::all_of(items.begin(), items.end(), fills_area_from_rows);
         for (GridItem& item : items) {
             item.area.width = grid::span_size(columns, item.placement.column, column_gap);
             item.box = tree.box(item.node, {item.area.width, std::nullopt});
@@ -288,6 +310,12 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             }
             item.size.width = *width;
         }
+        if (rows_kept) {
+            rows = first_rows;
+            known.height = first_height;
+            inner.height = maybe_sub(first_height, inset.height);
+            break;
+        }
         contributions.clear();
         for (GridItem const& item : items) {
             LayoutStyle const& child_style = tree.style(item.node);
@@ -310,7 +338,9 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         // A height a flex column gave from the content, to a grid whose own height is auto, is not
         // one the rows can share: they are sized as under an auto height (as the browser has it;
         // a grid with a height of its own shares the height it was given).
-        std::optional<float> rows_room = input.content_sized.height && !box.size.height ? std::nullopt : inner.height;
+        // A height its ratio gives from a known width is the grid's own, content-sized or not.
+        bool own_height = box.size.height || (style.aspect_ratio && first_known.width);
+        std::optional<float> rows_room = input.content_sized.height && !own_height ? std::nullopt : inner.height;
         if (!rows_room && input.ratio_height) {
             rows_room = std::max(*input.ratio_height - inset.height, 0.0f);
         }
@@ -336,6 +366,8 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
                 row_heights[i] = grid::span_size(placed_rows, items[i].placement.row, row_gap);
             }
         }
+        first_rows = rows;
+        first_height = known.height;
         known = first_known;
         inner = first_inner;
     }
@@ -370,13 +402,24 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         bool ratio_sized = child_style.aspect_ratio && child_style.size.width.is_auto() && child_style.size.height.is_auto();
         bool default_alignment = !child_style.align_self && !style.align_items;
         std::optional<float> height = height_from_ratio ? std::nullopt : item.box.size.height;
+        // Unless auto margins keep it from filling its area's width: then it fills the height and
+        // the ratio gives the width from that, as it does where stretching is asked for.
+        bool width_fitted = item.margin_auto.left || item.margin_auto.right;
         bool stretch = item.align == AlignItems::Stretch && child_style.size.height.is_auto() &&
-                       !((height_from_ratio || ratio_sized) && default_alignment) && !item.margin_auto.top &&
-                       !item.margin_auto.bottom;
+                       !((height_from_ratio || ratio_sized) && default_alignment && !(ratio_sized && width_fitted)) &&
+                       !item.margin_auto.top && !item.margin_auto.bottom;
         if (!height && stretch) {
             height = std::max(clamp_size(item.area.height - vertical(item.box.margin), item.box.min_size.height,
                                          item.box.max_size.height),
                               item.box.content_inset().height);
+            if (ratio_sized && width_fitted && *child_style.aspect_ratio > 0.0f) {
+                item.size.width = std::max(clamp_size(*height * *child_style.aspect_ratio, item.box.min_size.width,
+                                                      item.box.max_size.width),
+                                           item.box.content_inset().width);
+                // The ratio gives the height back from that width, which its limits may have
+                // narrowed and which its content may still raise.
+                height.reset();
+            }
         }
         Size<float> laid = cx.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize,
                                                   {item.size.width, height}, area_known,
@@ -404,9 +447,9 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             continue;
         }
         auto [left, right] = absolute_area_edges(child_style.grid_column, explicit_columns, columns_before, columns,
-                                                 border.left, size.width - border.right);
+                                                 border.left, size.width - border.right, box.padding_border.left);
         auto [top, bottom] = absolute_area_edges(child_style.grid_row, explicit_rows, rows_before, rows, border.top,
-                                                 size.height - border.bottom);
+                                                 size.height - border.bottom, box.padding_border.top);
         Bounds<float> area{{left, top}, {std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)}};
         cx.layout_absolute(child, area, [&](Size<float> outer) {
             AlignItems align = child_style.align_self.value_or(style.align_items.value_or(AlignItems::Stretch));

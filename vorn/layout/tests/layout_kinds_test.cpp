@@ -393,5 +393,275 @@ TEST(LayoutKinds, AWrappingColumnIsAsWideAsItsRatioItemsBeforeFlexing)
     EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column of a ratio item", {400, 300}, outer}), expected, 0.01f), "");
 }
 
+// In a wrapping column an item whose width its content decides is fitted to its line, not to the
+// container (css-flexbox 9.4: lines are as wide as their widest items, and the items are laid out
+// again in them). A 0-wide column with align-items:flex-start holds A, a wrapping row of two 50 x 1
+// boxes (min-content width 50, max-content 100), and B {min-width:56}.
+// - Not wrapping, A fits the container's 0 between its content widths: 50, its boxes on two rows.
+// - Wrapping, the line is max(50, 56) = 56 wide, and A refitted to it is 56: still two rows.
+// With A {margin-left:auto} it is fitted the same way, the auto margin taking no room.
+TEST(LayoutKinds, AWrappingColumnsItemsAreFittedToTheirLine)
+{
+    struct Case {
+        FlexWrap wrap;
+        bool auto_margin;
+        float a_width;
+    } const cases[] = {{FlexWrap::NoWrap, false, 50.0f}, {FlexWrap::Wrap, false, 56.0f}, {FlexWrap::Wrap, true, 56.0f}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.display = Display::Flex;
+        a.style.flex_wrap = FlexWrap::Wrap;
+        a.children = {sized(50, 1), sized(50, 1)};
+        if (c.auto_margin) {
+            a.style.margin.left = auto_length;
+        }
+        CaseNode b;
+        b.style.min_size.width = px(56);
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.flex_wrap = c.wrap;
+        column.style.align_items = AlignItems::FlexStart;
+        column.style.size.width = px(0);
+        column.children = {a, b};
+
+        Boxes const expected{{{0, 0}, {0, 2}}, {{0, 0}, {c.a_width, 2}}, {{0, 0}, {50, 1}}, {{0, 1}, {50, 1}}, {{0, 2}, {56, 0}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"items of a wrapping column", {300, 200}, column}), expected, 0.01f), "")
+            << "wrap " << static_cast<int>(c.wrap) << (c.auto_margin ? " auto margin" : "");
+    }
+}
+
+// A percentage padding inside a flex row whose width its content decides resolves against that
+// width once the row is laid out in it (css-sizing 3 5.2.1: cyclic percentages count as zero only
+// for the intrinsic contributions). A 100-wide grid of one minmax(0, 1fr) column and an auto row
+// holds R {display:flex, margin-left:auto}, which holds B {padding-left:20, padding-bottom:10%}.
+// R's width is its content's, B's 20 (the 10% counts as 0 for it), at x 100 - 20 = 80; laid out 20
+// wide, B's padding-bottom is 2, so B and R are 2 high, and the row sized from R makes the grid 2.
+TEST(LayoutKinds, APercentagePaddingInARowSizedByItsContentResolvesAgainstThatWidth)
+{
+    CaseNode b;
+    b.style.padding.left = px(20);
+    b.style.padding.bottom = relative(0.1f);
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.style.margin.left = auto_length;
+    row.children = {b};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.size.width = px(100);
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.children = {row};
+
+    Boxes const expected{{{0, 0}, {100, 2}}, {{80, 0}, {20, 2}}, {{80, 0}, {20, 2}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"percentage padding in a content-sized row", {300, 200}, grid}), expected, 0.01f), "");
+}
+
+// A grid whose height its content decides, sizing its columns again from its rows for an item
+// that takes its width from its row's height through its ratio (css-grid 12.1 step 3), keeps the
+// rows it sized first, as the browser does. A 200-wide grid with one minmax(0, max-content) column
+// holds I {padding-left:15, aspect-ratio:0.5, margin-bottom:10%}:
+// - the columns first: I's max-content width is its padding, 15;
+// - the rows: 15 wide, I is 30 high, and its margin 10% of 15 = 1.5, so the row and the grid are
+//   31.5;
+// - the columns again: from the row's 31.5 (no percentage margin resolves yet), I is 15.75 wide;
+//   the row stays 31.5 rather than growing to I's new 31.5 + 1.575;
+// - placed, I is 15.75 x 31.5 and its margin overflows the grid.
+// So with I {width:50%, aspect-ratio:2, margin-left:13} in a 224-wide grid: the 50% counts as auto
+// at first, so the column is the margin, 13; I is then 6.5 x 3.25, the row 3.25; from the row I
+// asks for 3.25 x 2 + 13 = 19.5; placed, it is 50% of 19.5 = 9.75 wide and 4.875 high, the row
+// still 3.25.
+TEST(LayoutKinds, AGridSizingItsColumnsAgainFromItsRowsKeepsThoseRows)
+{
+    CaseNode padded;
+    padded.style.padding.left = px(15);
+    padded.style.aspect_ratio = 0.5f;
+    padded.style.margin.bottom = relative(0.1f);
+    CaseNode percent;
+    percent.style.size.width = relative(0.5f);
+    percent.style.aspect_ratio = 2.0f;
+    percent.style.margin.left = px(13);
+    struct Case {
+        CaseNode item;
+        float grid_width;
+        float row;
+        Bounds<float> placed;
+    } const cases[] = {{padded, 200, 31.5f, {{0, 0}, {15.75f, 31.5f}}}, {percent, 224, 3.25f, {{13, 0}, {9.75f, 4.875f}}}};
+    for (Case const& c : cases) {
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.size.width = px(c.grid_width);
+        grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::MaxContent};
+        grid.children = {c.item};
+
+        Boxes const expected{{{0, 0}, {c.grid_width, c.row}}, c.placed};
+        EXPECT_EQ(compare_boxes(layout_boxes({"columns sized again from the rows", {300, 200}, grid}), expected, 0.01f), "")
+            << "row " << c.row;
+    }
+}
+
+// A grid whose height its ratio gives from a known width has a definite height, even as a flex
+// item whose height the row takes from its content (css-sizing 4: a size a ratio transfers from
+// a definite size is definite), so its rows share that height. A 200-wide row with
+// align-items:flex-start holds G {display:grid, aspect-ratio:1} of one minmax(0, 1fr) column and
+// one minmax(0, 1fr) row, which holds I {min-width:40, min-height:50%, margin-bottom:20}. G fits
+// its content, 40 wide, so it is 40 x 40 and its row 40: I's 50% is 20. Sized as under an auto
+// height, the row would be I's margin, 20, and I 10 high.
+TEST(LayoutKinds, AGridsRatioHeightIsOneItsRowsShareInAFlexRow)
+{
+    CaseNode item;
+    item.style.min_size = {px(40), relative(0.5f)};
+    item.style.margin.bottom = px(20);
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.aspect_ratio = 1.0f;
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.style.grid_rows = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.children = {item};
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.style.size.width = px(200);
+    row.style.align_items = AlignItems::FlexStart;
+    row.children = {grid};
+
+    Boxes const expected{{{0, 0}, {200, 40}}, {{0, 0}, {40, 40}}, {{0, 0}, {40, 20}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"ratio grid in a flex row", {300, 200}, row}), expected, 0.01f), "");
+}
+
+// A grid item with a ratio and a percentage height limit gives the columns its width again once
+// its rows are known (css-grid 12.1 step 3): the limit, a percentage of its row, is carried across
+// the ratio (css-sizing 4). A 100-wide grid with one minmax(0, 1fr) column holds
+// I {height:22, max-height:10%, aspect-ratio:1.5, grid-column:2 / auto} in an implicit auto column.
+// At first 10% resolves against nothing, so I is 22 high and 33 wide, and the row 22. Sized again,
+// I is held to 10% of 22 = 2.2 high and so 3.3 wide: the auto column is 3.3 and I stands at x 96.7.
+TEST(LayoutKinds, AGridItemsPercentageHeightLimitIsCarriedAcrossItsRatioOnceTheRowsAreKnown)
+{
+    CaseNode item;
+    item.style.size.height = px(22);
+    item.style.max_size.height = relative(0.1f);
+    item.style.aspect_ratio = 1.5f;
+    item.style.grid_location = GridLocation{{}, {GridPlacement::line(2), {}}};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.size.width = px(100);
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.children = {item};
+
+    Boxes const expected{{{0, 0}, {100, 22}}, {{96.7f, 0}, {3.3f, 2.2f}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"percentage height limit across a ratio", {300, 200}, grid}), expected, 0.01f), "");
+}
+
+// A grid item with a ratio and neither size set fills its area's width and takes its height from
+// it through the ratio, the block-axis `normal` then behaving as start (css-grid 6.6, css-align 3);
+// where auto margins keep it from filling the width, it fills the area's height instead and the
+// ratio gives the width from that. A 100 x 30 grid of one minmax(0, 1fr) column holds
+// I {aspect-ratio:1}:
+// - alone, I is 100 wide and 100 high, overflowing its 30-high row; so with align-self:stretch;
+// - with margin-left:auto, I is 30 high, 30 wide, at x 100 - 30 = 70;
+// - with max-width:20 too, the width the height gives is held to 20, and the ratio gives the
+//   height back from it: 20 x 20 at x 80.
+TEST(LayoutKinds, AGridItemsRatioTakesItsWidthFromTheAreasHeightWhereAutoMarginsFitIt)
+{
+    struct Case {
+        bool auto_margin;
+        bool stretch;
+        std::optional<float> max_width;
+        Bounds<float> item;
+    } const cases[] = {{false, false, std::nullopt, {{0, 0}, {100, 100}}},
+                       {false, true, std::nullopt, {{0, 0}, {100, 100}}},
+                       {true, false, std::nullopt, {{70, 0}, {30, 30}}},
+                       {true, false, 20.0f, {{80, 0}, {20, 20}}}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.aspect_ratio = 1.0f;
+        if (c.auto_margin) {
+            item.style.margin.left = auto_length;
+        }
+        if (c.max_width) {
+            item.style.max_size.width = px(*c.max_width);
+        }
+        if (c.stretch) {
+            item.style.align_self = AlignItems::Stretch;
+        }
+        CaseNode grid = sized(100, 30);
+        grid.style.display = Display::Grid;
+        grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+        grid.children = {item};
+
+        Boxes const expected{{{0, 0}, {100, 30}}, c.item};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item in a grid area", {300, 200}, grid}), expected, 0.01f), "")
+            << (c.auto_margin ? "auto margin" : c.stretch ? "stretch" : "alone") << " max " << c.max_width.value_or(-1.0f);
+    }
+}
+
+// A grid with no rows still has its first row line, at the start of its content box (css-grid 7.1:
+// the implicit grid has one line in an axis without tracks), and an absolutely positioned child
+// placed on it starts there, not at the padding edge that a line the grid lacks would give
+// (css-grid 9.3). A 100-wide grid with padding-top 13, one minmax(0, 1fr) column and no in-flow
+// item holds A {position:absolute, grid-row:1 / auto, grid-column:auto / 2}: the grid is 13 high,
+// and A, with nothing inside, is 0 x 0 at y 13.
+TEST(LayoutKinds, AnAbsoluteChildOnTheOnlyLineOfAGridWithoutRowsStartsAtTheContent)
+{
+    CaseNode child;
+    child.style.position = Position::Absolute;
+    child.style.grid_location = GridLocation{{GridPlacement::line(1), {}}, {{}, GridPlacement::line(2)}};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.size.width = px(100);
+    grid.style.padding.top = px(13);
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.children = {child};
+
+    Boxes const expected{{{0, 0}, {100, 13}}, {{0, 13}, {0, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"absolute child on a grid's only line", {300, 200}, grid}), expected, 0.01f), "");
+}
+
+// A wrapping column whose height its ratio gives breaks its lines at that height, though its
+// content then raises its height past it (css-sizing 4: the ratio's automatic minimum is the
+// content's height; css-flexbox 9.3 breaks lines at the container's main size). A column
+// {width:8, aspect-ratio:2, flex-wrap:wrap} holds A, empty, and B {flex-basis:74}. The ratio gives
+// 8 / 2 = 4: A fits a first line, B is alone on a second. The column is then as high as its
+// longest line, 74, and its two lines share its width: A at x 0 and B at x 4, each 4 wide.
+TEST(LayoutKinds, AWrappingColumnBreaksItsLinesAtItsRatiosHeight)
+{
+    CaseNode b;
+    b.style.flex_basis = px(74);
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.flex_wrap = FlexWrap::Wrap;
+    column.style.size.width = px(8);
+    column.style.aspect_ratio = 2.0f;
+    column.children = {CaseNode{}, b};
+
+    Boxes const expected{{{0, 0}, {8, 74}}, {{0, 0}, {4, 0}}, {{4, 0}, {4, 74}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column with a ratio", {300, 200}, column}), expected, 0.01f), "");
+}
+
+// A box with a ratio whose width is known has its height from the ratio, even where its width
+// earlier came from its content with no height to go with it: measuring G for the columns found
+// its width, and the rows then ask for its height at that width. A 200-wide grid of one
+// minmax(0, 1fr) column holds G {display:grid, max-width:58, aspect-ratio:1} of one minmax(0, 1fr)
+// column, which holds C {width:70}. G's content asks for 70, held to 58; at 58 wide its ratio makes
+// it 58 high (not the 0 of its content), so the row and the grid are 58, and C is stretched to 58.
+TEST(LayoutKinds, ARatioBoxsHeightFollowsAWidthItsContentFirstGave)
+{
+    CaseNode child;
+    child.style.size.width = px(70);
+    CaseNode inner;
+    inner.style.display = Display::Grid;
+    inner.style.max_size.width = px(58);
+    inner.style.aspect_ratio = 1.0f;
+    inner.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    inner.children = {child};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.size.width = px(200);
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.children = {inner};
+
+    Boxes const expected{{{0, 0}, {200, 58}}, {{0, 0}, {58, 58}}, {{0, 0}, {70, 58}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"ratio box at a width its content gave", {300, 200}, grid}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
