@@ -162,6 +162,7 @@ private:
     void align_cross();
     void place_items(Size<float> size);
     bool main_from_content(FlexItem const& item) const;
+    bool stretches(FlexItem const& item) const;
     Point<float> absolute_static_position(NodeIndex child, Size<float> outer, Size<float> size);
 
     float measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known);
@@ -602,7 +603,13 @@ void FlexAlgorithm::resolve_flexible_lengths(FlexLine const& line)
 
 void FlexAlgorithm::determine_cross_sizes()
 {
+    // A single line as tall as a definite cross size stretches its stretching items to it: their
+    // own cross sizes are never read, and measuring them would lay out their subtrees once more.
+    bool line_fixed = !wrap_ && axes_.cross(inner_);
     for (FlexItem& item : items_) {
+        if (line_fixed && stretches(item)) {
+            continue;
+        }
         // A cross size the ratio gives follows the main size the item was flexed to.
         std::optional<float> set_cross = axes_.cross(item.box.size);
         if (set_cross && !axes_.cross(item.box.size_from_ratio)) {
@@ -751,6 +758,13 @@ bool FlexAlgorithm::main_from_content(FlexItem const& item) const
     return !axes_.row && !axes_.main(percent_basis_) && item.content_basis;
 }
 
+bool FlexAlgorithm::stretches(FlexItem const& item) const
+{
+    bool auto_margin = axes_.cross_start(item.margin_auto) || axes_.cross_end(item.margin_auto);
+    bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
+    return item.align == AlignItems::Stretch && item.auto_cross && !own_cross && !auto_margin;
+}
+
 void FlexAlgorithm::place_items(Size<float> size)
 {
     Point<float> content_origin{box_.padding_border.left, box_.padding_border.top};
@@ -892,9 +906,7 @@ Size<float> FlexAlgorithm::run()
     for (FlexLine const& line : lines_) {
         for (std::size_t i = line.begin; i < line.end; ++i) {
             FlexItem& item = items_[i];
-            bool auto_margin = axes_.cross_start(item.margin_auto) || axes_.cross_end(item.margin_auto);
-            bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
-            if (item.align == AlignItems::Stretch && item.auto_cross && !own_cross && !auto_margin) {
+            if (stretches(item)) {
                 float stretched = line.cross - axes_.cross_sum(item.box.margin);
                 item.target_cross =
                     std::max(clamp_size(stretched, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
