@@ -30,6 +30,39 @@ bool size_serves(CacheEntry const& entry, LayoutInput const& input, KnownSize co
            entry.content_sized == input.content_sized && entry.inherent == (input.sizing_mode == SizingMode::InherentSize);
 }
 
+// The tag a sizing result is remembered with: the inputs that `size_serves` needs equal, bit for
+// bit, wherever they decide (see `tag_accepts`).
+constexpr std::uint8_t tag_inherent = 1;
+constexpr std::uint8_t tag_width_only = 2;  // the result has a NaN height
+constexpr std::uint8_t tag_known_width = 4;
+constexpr std::uint8_t tag_known_height = 8;
+constexpr int tag_room_width_shift = 4;
+constexpr int tag_room_height_shift = 6;
+
+std::uint8_t input_tag(LayoutInput const& input)
+{
+    return static_cast<std::uint8_t>((input.sizing_mode == SizingMode::InherentSize ? tag_inherent : 0) |
+                                     (input.known.width ? tag_known_width : 0) |
+                                     (input.known.height ? tag_known_height : 0) |
+                                     static_cast<int>(input.available.width.kind) << tag_room_width_shift |
+                                     static_cast<int>(input.available.height.kind) << tag_room_height_shift);
+}
+
+// What `size_serves` asks of an entry with the tag, where the tag can tell: the same sizing mode,
+// a whole size unless only the width is asked, and along an axis the query knows no size of, no
+// known size in the entry either and room of the same kind.
+bool tag_accepts(std::uint8_t tag, std::uint8_t query, bool width_only)
+{
+    int must_match = tag_inherent;
+    if (!(query & tag_known_width)) {
+        must_match |= tag_known_width | 3 << tag_room_width_shift;
+    }
+    if (!(query & tag_known_height)) {
+        must_match |= tag_known_height | 3 << tag_room_height_shift;
+    }
+    return ((tag ^ query) & must_match) == 0 && (width_only || !(tag & tag_width_only));
+}
+
 bool same_entry(CacheEntry const& entry, LayoutInput const& input, KnownSize const& parent_size)
 {
     return entry.known == input.known && entry.parent_size == parent_size && entry.available == input.available &&
@@ -167,8 +200,22 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
     return sized;
 }
 
-Size<float> Computer::compute(NodeIndex node, LayoutInput const& input)
+Size<float> Computer::compute(NodeIndex node, LayoutInput const& asked)
 {
+    // A width asked of a box whose width does not depend on its height is asked in one form
+    // whatever the caller knows of the height, so that one answer serves every such caller: a
+    // column is asked its width with and without the height its row stretches it to.
+    LayoutInput const* query = &asked;
+    LayoutInput widthwise;
+    if (asked.width_only && asked.run_mode == RunMode::ComputeSize && !asked.known.width && width_reads_no_height(node)) {
+        widthwise = asked;
+        widthwise.known.height.reset();
+        widthwise.available.height = Space::max_content();
+        widthwise.ratio_height.reset();
+        widthwise.content_sized.height = false;
+        query = &widthwise;
+    }
+    LayoutInput const& input = *query;
     // A box that does not read its containing block gives the same result in any: its results are
     // remembered without it, so they serve every parent that asks with the same room. The input
     // is compared where it lies rather than copied with that change: every query passes here.
@@ -177,9 +224,11 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& input)
     if (auto const& last = tree_.final_layout(node); last && same_entry(*last, input, parent)) {
         return last->size;
     }
+    std::uint8_t const tag = input_tag(input);
     if (input.run_mode == RunMode::ComputeSize) {
-        if (CacheEntry const* hit =
-                tree_.find_sizing(node, [&](CacheEntry const& e) { return size_serves(e, input, parent); })) {
+        if (CacheEntry const* hit = tree_.find_sizing(
+                node, [&](std::uint8_t t) { return tag_accepts(t, tag, input.width_only); },
+                [&](CacheEntry const& e) { return size_serves(e, input, parent); })) {
             return hit->size;
         }
     }
@@ -188,9 +237,16 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& input)
         tree_.set_final_layout(node, make_entry(input, parent, size));
         tree_.layout(node).size = size;
     } else {
-        tree_.store_sizing(node, make_entry(input, parent, size));
+        tree_.store_sizing(node, make_entry(input, parent, size),
+                           std::isnan(size.height) ? static_cast<std::uint8_t>(tag | tag_width_only) : tag);
     }
     return size;
+}
+
+bool Computer::width_reads_no_height(NodeIndex node) const
+{
+    LayoutStyle const& style = tree_.style(node);
+    return !tree_.children(node).empty() && style.display == Display::Flex && flex_width_reads_no_height(style);
 }
 
 Size<float> Computer::compute_uncached(NodeIndex node, LayoutInput const& input)

@@ -49,7 +49,7 @@ void LayoutTree::set_style(NodeIndex i, LayoutStyle style)
     mark_dirty(i);
 }
 
-void LayoutTree::store_sizing(NodeIndex i, CacheEntry const& entry)
+void LayoutTree::store_sizing(NodeIndex i, CacheEntry const& entry, std::uint8_t tag)
 {
     Memo& memo = memos_[i];
     std::size_t position = memo.cache_count;
@@ -81,6 +81,7 @@ void LayoutTree::store_sizing(NodeIndex i, CacheEntry const& entry)
         slab = slabs_[slab].next;
     }
     slabs_[slab].entries[position % slab_entries] = entry;
+    memo.tags[position] = tag;
     if (memo.cache_count < sizing_capacity) {
         ++memo.cache_count;
     }

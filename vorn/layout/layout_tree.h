@@ -97,25 +97,27 @@ public:
     // Whether the node's own box reads its containing block (else its results do not depend on it).
     bool reads_containing_block(NodeIndex i) const { return memos_[i].reads_block; }
 
-    // The first remembered sizing result that `serves` accepts, or none.
-    template <typename Serves>
-    CacheEntry const* find_sizing(NodeIndex i, Serves&& serves) const
+    // The first remembered sizing result that `serves` accepts, or none. `accepts` sees each
+    // result's tag first (see `store_sizing`), so that results it rejects are never read: they
+    // lie in the shared pool, a cache line or two away from the node's memo.
+    template <typename Accepts, typename Serves>
+    CacheEntry const* find_sizing(NodeIndex i, Accepts&& accepts, Serves&& serves) const
     {
         Memo const& memo = memos_[i];
-        std::size_t left = memo.cache_count;
-        for (std::uint32_t slab = memo.cache_head; slab != no_slab && left > 0; slab = slabs_[slab].next) {
-            std::size_t n = std::min(left, slab_entries);
-            for (std::size_t k = 0; k < n; ++k) {
-                if (serves(slabs_[slab].entries[k])) {
-                    return &slabs_[slab].entries[k];
-                }
+        std::uint32_t slab = memo.cache_head;
+        for (std::size_t k = 0; k < memo.cache_count; ++k) {
+            if (k > 0 && k % slab_entries == 0) {
+                slab = slabs_[slab].next;
             }
-            left -= n;
+            if (accepts(memo.tags[k]) && serves(slabs_[slab].entries[k % slab_entries])) {
+                return &slabs_[slab].entries[k % slab_entries];
+            }
         }
         return nullptr;
     }
-    // Remembers a sizing result; past the capacity it replaces the oldest.
-    void store_sizing(NodeIndex i, CacheEntry const& entry);
+    // Remembers a sizing result with a tag of the caller's choosing, a summary of the inputs that
+    // lets a lookup pass over it unread; past the capacity it replaces the oldest.
+    void store_sizing(NodeIndex i, CacheEntry const& entry, std::uint8_t tag);
     std::optional<CacheEntry> const& final_layout(NodeIndex i) const { return memos_[i].final_layout; }
     void set_final_layout(NodeIndex i, CacheEntry const& entry) { memos_[i].final_layout = entry; }
 
@@ -139,6 +141,7 @@ private:
     struct Memo {
         std::optional<CacheEntry> final_layout;
         std::uint32_t cache_head = no_slab;
+        std::array<std::uint8_t, sizing_capacity> tags{};
         std::uint8_t cache_count = 0;
         std::uint8_t cache_next = 0;  // the entry a full cache replaces next
         bool reads_block = false;
