@@ -17,7 +17,7 @@ NodeIndex LayoutTree::add(LayoutStyle style, std::span<NodeIndex const> children
         nodes_[child].parent = index;
     }
     // Built in place: a style is several hundred bytes, and a tree has thousands of nodes.
-    Node& node = nodes_.emplace_back(Node{.style = std::move(style), .measured = measured});
+    Node& node = nodes_.emplace_back(Node{.measured = measured, .style = std::move(style)});
     Memo& memo = memos_.emplace_back();
     memo.reads_block = detail::box_reads_containing_block(node.style);
     if (!memo.reads_block) {

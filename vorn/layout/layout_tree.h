@@ -126,14 +126,16 @@ public:
 
 private:
     static constexpr std::uint32_t no_slab = 0xffffffffu;
+    // The resolved box and the links first, the style's first fields right after them: what a
+    // parent reads of a child lies in a few neighbouring cache lines.
     struct Node {
-        LayoutStyle style;
-        NodeLayout layout;
         detail::BoxModel box;
         std::uint32_t first_child = 0;
         std::uint32_t child_count = 0;
         NodeIndex parent = no_node;
         bool measured = false;
+        NodeLayout layout;
+        LayoutStyle style;
     };
     // What every query of a node reads before anything else, kept apart from the node's style
     // and box (several hundred bytes) so that a query answered from the cache reads two cache
