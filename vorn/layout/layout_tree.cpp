@@ -4,6 +4,8 @@
 
 namespace vorn::layout {
 
+static_assert(sizeof(CacheEntry) == 40);
+
 NodeIndex LayoutTree::add(LayoutStyle style, std::span<NodeIndex const> children, bool measured)
 {
     if (nodes_.size() >= no_node - 1) {
@@ -100,7 +102,7 @@ void LayoutTree::forget(Memo& memo)
     memo.cache_head = no_slab;
     memo.cache_count = 0;
     memo.cache_next = 0;
-    memo.final_layout.reset();
+    memo.has_final_layout = false;
 }
 
 void LayoutTree::mark_dirty(NodeIndex i)
