@@ -1,10 +1,33 @@
 #include "vorn/layout/compute.h"
 
+#include <bit>
 #include <cmath>
 
 namespace vorn::layout::detail {
 
 namespace {
+
+// A remembered size stands for an optional one (see `CacheEntry`).
+float packed(std::optional<float> v) { return v ? *v : std::bit_cast<float>(CacheEntry::absent_bits); }
+bool is_absent(float stored) { return std::bit_cast<std::uint32_t>(stored) == CacheEntry::absent_bits; }
+// Equal as the optional sizes are: both absent, or both present and equal (a NaN never is).
+bool same(float stored, std::optional<float> v) { return v ? !is_absent(stored) && stored == *v : is_absent(stored); }
+bool same(Size<float> const& stored, KnownSize const& v) { return same(stored.width, v.width) && same(stored.height, v.height); }
+
+std::uint8_t entry_flags(LayoutInput const& input)
+{
+    return static_cast<std::uint8_t>(static_cast<int>(input.available.width.kind) |
+                                     static_cast<int>(input.available.height.kind) << 2 |
+                                     (input.content_sized.width ? CacheEntry::content_sized_width : 0) |
+                                     (input.content_sized.height ? CacheEntry::content_sized_height : 0) |
+                                     (input.sizing_mode == SizingMode::InherentSize ? CacheEntry::inherent : 0));
+}
+
+// The room along one axis equals the remembered one: the same kind, and for definite room the same amount.
+bool same_room(Space room, float amount, std::uint8_t flags, int shift)
+{
+    return static_cast<int>(room.kind) == (flags >> shift & 3) && (!room.is_definite() || room.amount == amount);
+}
 
 // A size measured before serves again when, per axis, the known size is the same (or is the
 // size that measurement gave), and, where no size is known, the room is the same.
@@ -17,26 +40,63 @@ bool size_serves(CacheEntry const& entry, LayoutInput const& input, KnownSize co
     if (std::isnan(entry.size.height) && !input.width_only) {
         return false;
     }
-    auto axis_serves = [has_ratio](std::optional<float> known, std::optional<float> cached_known, float cached_size,
-                                   Space room, Space cached_room) {
-        if (known != cached_known && (has_ratio || known != std::optional<float>(cached_size))) {
+    constexpr int must_match = CacheEntry::content_sized_width | CacheEntry::content_sized_height | CacheEntry::inherent;
+    if ((entry.flags ^ entry_flags(input)) & must_match) {
+        return false;
+    }
+    auto axis_serves = [&](std::optional<float> known, float cached_known, float cached_size, Space room,
+                           float cached_room, int shift) {
+        if (!same(cached_known, known) && (has_ratio || !(known && *known == cached_size))) {
             return false;
         }
-        return known.has_value() || room == cached_room;
+        return known.has_value() || same_room(room, cached_room, entry.flags, shift);
     };
     return axis_serves(input.known.width, entry.known.width, entry.size.width, input.available.width,
-                       entry.available.width) &&
+                       entry.room.width, 0) &&
            axis_serves(input.known.height, entry.known.height, entry.size.height, input.available.height,
-                       entry.available.height) &&
-           entry.parent_size == parent_size && entry.ratio_height == input.ratio_height &&
-           entry.content_sized == input.content_sized && entry.inherent == (input.sizing_mode == SizingMode::InherentSize);
+                       entry.room.height, 2) &&
+           same(entry.parent_size, parent_size) && same(entry.ratio_height, input.ratio_height);
+}
+
+// The tag a sizing result is remembered with: the inputs that `size_serves` needs equal, bit for
+// bit, wherever they decide (see `tag_accepts`).
+constexpr std::uint8_t tag_inherent = 1;
+constexpr std::uint8_t tag_width_only = 2;  // the result has a NaN height
+constexpr std::uint8_t tag_known_width = 4;
+constexpr std::uint8_t tag_known_height = 8;
+constexpr int tag_room_width_shift = 4;
+constexpr int tag_room_height_shift = 6;
+
+std::uint8_t input_tag(LayoutInput const& input)
+{
+    return static_cast<std::uint8_t>((input.sizing_mode == SizingMode::InherentSize ? tag_inherent : 0) |
+                                     (input.known.width ? tag_known_width : 0) |
+                                     (input.known.height ? tag_known_height : 0) |
+                                     static_cast<int>(input.available.width.kind) << tag_room_width_shift |
+                                     static_cast<int>(input.available.height.kind) << tag_room_height_shift);
+}
+
+// What `size_serves` asks of an entry with the tag, where the tag can tell: the same sizing mode,
+// a whole size unless only the width is asked, and along an axis the query knows no size of, no
+// known size in the entry either and room of the same kind.
+bool tag_accepts(std::uint8_t tag, std::uint8_t query, bool width_only)
+{
+    int must_match = tag_inherent;
+    if (!(query & tag_known_width)) {
+        must_match |= tag_known_width | 3 << tag_room_width_shift;
+    }
+    if (!(query & tag_known_height)) {
+        must_match |= tag_known_height | 3 << tag_room_height_shift;
+    }
+    return ((tag ^ query) & must_match) == 0 && (width_only || !(tag & tag_width_only));
 }
 
 bool same_entry(CacheEntry const& entry, LayoutInput const& input, KnownSize const& parent_size)
 {
-    return entry.known == input.known && entry.parent_size == parent_size && entry.available == input.available &&
-           entry.content_sized == input.content_sized && entry.ratio_height == input.ratio_height &&
-           entry.inherent == (input.sizing_mode == SizingMode::InherentSize);
+    return entry.flags == entry_flags(input) && same(entry.known, input.known) && same(entry.parent_size, parent_size) &&
+           same_room(input.available.width, entry.room.width, entry.flags, 0) &&
+           same_room(input.available.height, entry.room.height, entry.flags, 2) &&
+           same(entry.ratio_height, input.ratio_height);
 }
 
 // The shift of a box aligned between two set insets, from the start inset: by its alignment, but
@@ -54,12 +114,11 @@ float inset_alignment(AlignItems align, float free, float start, float outer, fl
 CacheEntry make_entry(LayoutInput const& input, KnownSize const& parent_size, Size<float> size)
 {
     return {size,
-            input.known,
-            input.available,
-            parent_size,
-            input.ratio_height,
-            input.content_sized,
-            input.sizing_mode == SizingMode::InherentSize};
+            {packed(input.known.width), packed(input.known.height)},
+            {input.available.width.amount, input.available.height.amount},
+            {packed(parent_size.width), packed(parent_size.height)},
+            packed(input.ratio_height),
+            entry_flags(input)};
 }
 
 }  // namespace
@@ -169,19 +228,35 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
     return sized;
 }
 
-Size<float> Computer::compute(NodeIndex node, LayoutInput const& input)
+Size<float> Computer::compute(NodeIndex node, LayoutInput const& asked)
 {
+    // A width asked of a box whose width does not depend on its height is asked in one form
+    // whatever the caller knows of the height, so that one answer serves every such caller: a
+    // column is asked its width with and without the height its row stretches it to.
+    LayoutInput const* query = &asked;
+    LayoutInput widthwise;
+    if (asked.width_only && asked.run_mode == RunMode::ComputeSize && !asked.known.width && width_reads_no_height(node)) {
+        widthwise = asked;
+        widthwise.known.height.reset();
+        widthwise.available.height = Space::max_content();
+        widthwise.ratio_height.reset();
+        widthwise.content_sized.height = false;
+        query = &widthwise;
+    }
+    LayoutInput const& input = *query;
     // A box that does not read its containing block gives the same result in any: its results are
     // remembered without it, so they serve every parent that asks with the same room. The input
     // is compared where it lies rather than copied with that change: every query passes here.
     static constexpr KnownSize any_parent{};
     KnownSize const& parent = tree_.reads_containing_block(node) ? input.parent_size : any_parent;
-    if (auto const& last = tree_.final_layout(node); last && same_entry(*last, input, parent)) {
+    if (CacheEntry const* last = tree_.final_layout(node); last && same_entry(*last, input, parent)) {
         return last->size;
     }
+    std::uint8_t const tag = input_tag(input);
     if (input.run_mode == RunMode::ComputeSize) {
-        if (CacheEntry const* hit =
-                tree_.find_sizing(node, [&, has_ratio = tree_.style(node).aspect_ratio.has_value()](CacheEntry const& e) {
+        if (CacheEntry const* hit = tree_.find_sizing(
+                node, [&](std::uint8_t t) { return tag_accepts(t, tag, input.width_only); },
+                [&, has_ratio = tree_.style(node).aspect_ratio.has_value()](CacheEntry const& e) {
                     return size_serves(e, input, parent, has_ratio);
                 })) {
             return hit->size;
@@ -192,9 +267,16 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& input)
         tree_.set_final_layout(node, make_entry(input, parent, size));
         tree_.layout(node).size = size;
     } else {
-        tree_.store_sizing(node, make_entry(input, parent, size));
+        tree_.store_sizing(node, make_entry(input, parent, size),
+                           std::isnan(size.height) ? static_cast<std::uint8_t>(tag | tag_width_only) : tag);
     }
     return size;
+}
+
+bool Computer::width_reads_no_height(NodeIndex node) const
+{
+    LayoutStyle const& style = tree_.style(node);
+    return !tree_.children(node).empty() && style.display == Display::Flex && flex_width_reads_no_height(style);
 }
 
 Size<float> Computer::compute_uncached(NodeIndex node, LayoutInput const& input)

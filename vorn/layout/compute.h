@@ -135,6 +135,7 @@ public:
 
 private:
     Size<float> compute_uncached(NodeIndex node, LayoutInput const& input);
+    bool width_reads_no_height(NodeIndex node) const;
     Size<float> leaf(NodeIndex node, LayoutInput const& input);
 
     LayoutTree& tree_;
@@ -144,6 +145,9 @@ private:
 
 Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input);
 Size<float> flexbox_layout(Computer& cx, NodeIndex node, LayoutInput const& input);
+// Whether the flex container settles its width, when only that is asked, without reading anything
+// of its height: the known height, the room down, the ratio's height or a height from the content.
+bool flex_width_reads_no_height(LayoutStyle const& style);
 Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input);
 
 }  // namespace vorn::layout::detail

@@ -166,6 +166,7 @@ private:
     void align_cross();
     void place_items(Size<float> size);
     bool main_from_content(FlexItem const& item) const;
+    bool stretches(FlexItem const& item) const;
     Point<float> absolute_static_position(NodeIndex child, Size<float> outer, Size<float> size);
 
     float measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known);
@@ -613,7 +614,13 @@ void FlexAlgorithm::resolve_flexible_lengths(FlexLine const& line)
 
 void FlexAlgorithm::determine_cross_sizes()
 {
+    // A single line as tall as a definite cross size stretches its stretching items to it: their
+    // own cross sizes are never read, and measuring them would lay out their subtrees once more.
+    bool line_fixed = !wrap_ && axes_.cross(inner_);
     for (FlexItem& item : items_) {
+        if (line_fixed && stretches(item)) {
+            continue;
+        }
         // A cross size the ratio gives follows the main size the item was flexed to.
         std::optional<float> set_cross = axes_.cross(item.box.size);
         if (set_cross && !axes_.cross(item.box.size_from_ratio)) {
@@ -761,6 +768,13 @@ bool FlexAlgorithm::main_from_content(FlexItem const& item) const
     // In a column whose height its content decides, an item's flexed height is one its children's
     // percentages resolve against only when its flex basis was definite.
     return !axes_.row && !axes_.main(percent_basis_) && item.content_basis;
+}
+
+bool FlexAlgorithm::stretches(FlexItem const& item) const
+{
+    bool auto_margin = axes_.cross_start(item.margin_auto) || axes_.cross_end(item.margin_auto);
+    bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
+    return item.align == AlignItems::Stretch && item.auto_cross && !own_cross && !auto_margin;
 }
 
 void FlexAlgorithm::place_items(Size<float> size)
@@ -912,9 +926,7 @@ Size<float> FlexAlgorithm::run()
     for (FlexLine const& line : lines_) {
         for (std::size_t i = line.begin; i < line.end; ++i) {
             FlexItem& item = items_[i];
-            bool auto_margin = axes_.cross_start(item.margin_auto) || axes_.cross_end(item.margin_auto);
-            bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
-            if (item.align == AlignItems::Stretch && item.auto_cross && !own_cross && !auto_margin) {
+            if (stretches(item)) {
                 float stretched = line.cross - axes_.cross_sum(item.box.margin);
                 item.target_cross =
                     std::max(clamp_size(stretched, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
@@ -947,6 +959,14 @@ Size<float> FlexAlgorithm::run()
 Size<float> flexbox_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
 {
     return FlexAlgorithm(cx, node, input).run();
+}
+
+bool flex_width_reads_no_height(LayoutStyle const& style)
+{
+    // A column that does not wrap takes its width from its items' widths alone (see `run` and
+    // `column_content_width`); only a ratio would carry its height across.
+    bool column = style.flex_direction == FlexDirection::Column || style.flex_direction == FlexDirection::ColumnReverse;
+    return style.display == Display::Flex && column && style.flex_wrap == FlexWrap::NoWrap && !style.aspect_ratio;
 }
 
 }  // namespace vorn::layout::detail

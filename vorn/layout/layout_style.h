@@ -63,11 +63,17 @@ struct TrackRepetition {
 };
 
 struct LayoutStyle {
+    // What a container reads of every child comes first, together: a layout visits each child
+    // several times, and a style spans five cache lines.
     Display display = Display::Block;
-    Point<Overflow> overflow{Overflow::Visible, Overflow::Visible};
-    float scrollbar_width = 0.0f;
     Position position = Position::Relative;
-    Edges<Dimension> inset{};
+    Point<Overflow> overflow{Overflow::Visible, Overflow::Visible};
+    std::optional<AlignSelf> align_self;
+    FlexDirection flex_direction = FlexDirection::Row;
+    FlexWrap flex_wrap = FlexWrap::NoWrap;
+    float flex_grow = 0.0f;
+    float flex_shrink = 1.0f;
+    Dimension flex_basis{};
     Size<Dimension> size{};
     Size<Dimension> min_size{};
     Size<Dimension> max_size{};
@@ -76,15 +82,11 @@ struct LayoutStyle {
     Edges<LengthPercentage> padding{};
     Edges<LengthPercentage> border{};
     std::optional<AlignItems> align_items;
-    std::optional<AlignSelf> align_self;
     std::optional<AlignContent> align_content;
     std::optional<JustifyContent> justify_content;
     Size<LengthPercentage> gap{};
-    FlexDirection flex_direction = FlexDirection::Row;
-    FlexWrap flex_wrap = FlexWrap::NoWrap;
-    Dimension flex_basis{};
-    float flex_grow = 0.0f;
-    float flex_shrink = 1.0f;
+    float scrollbar_width = 0.0f;
+    Edges<Dimension> inset{};
     std::vector<TrackRepetition> grid_template_rows;
     std::vector<TrackRepetition> grid_template_columns;
     GridLocation::Range grid_row{};

@@ -4,6 +4,8 @@
 
 namespace vorn::layout {
 
+static_assert(sizeof(CacheEntry) == 40);
+
 NodeIndex LayoutTree::add(LayoutStyle style, std::span<NodeIndex const> children, bool measured)
 {
     if (nodes_.size() >= no_node - 1) {
@@ -17,7 +19,7 @@ NodeIndex LayoutTree::add(LayoutStyle style, std::span<NodeIndex const> children
         nodes_[child].parent = index;
     }
     // Built in place: a style is several hundred bytes, and a tree has thousands of nodes.
-    Node& node = nodes_.emplace_back(Node{.style = std::move(style), .measured = measured});
+    Node& node = nodes_.emplace_back(Node{.measured = measured, .style = std::move(style)});
     Memo& memo = memos_.emplace_back();
     memo.reads_block = detail::box_reads_containing_block(node.style);
     if (!memo.reads_block) {
@@ -49,7 +51,7 @@ void LayoutTree::set_style(NodeIndex i, LayoutStyle style)
     mark_dirty(i);
 }
 
-void LayoutTree::store_sizing(NodeIndex i, CacheEntry const& entry)
+void LayoutTree::store_sizing(NodeIndex i, CacheEntry const& entry, std::uint8_t tag)
 {
     Memo& memo = memos_[i];
     std::size_t position = memo.cache_count;
@@ -81,6 +83,7 @@ void LayoutTree::store_sizing(NodeIndex i, CacheEntry const& entry)
         slab = slabs_[slab].next;
     }
     slabs_[slab].entries[position % slab_entries] = entry;
+    memo.tags[position] = tag;
     if (memo.cache_count < sizing_capacity) {
         ++memo.cache_count;
     }
@@ -99,7 +102,7 @@ void LayoutTree::forget(Memo& memo)
     memo.cache_head = no_slab;
     memo.cache_count = 0;
     memo.cache_next = 0;
-    memo.final_layout.reset();
+    memo.has_final_layout = false;
 }
 
 void LayoutTree::mark_dirty(NodeIndex i)

@@ -46,16 +46,26 @@ struct NodeLayout {
     Size<float> size{};       // border box
 };
 
-// One remembered result of a node: the border-box size it gave and the inputs it was computed for.
-// The fields a lookup reads first come first, so that most rejected entries cost one cache line.
+// One remembered result of a node: the border-box size it gave and the inputs it was computed for,
+// packed into 40 bytes, so that a node's memo fills one cache line and a slab of four results
+// under three. A size not known is `absent` (a signalling NaN, which no arithmetic yields); the
+// kinds of room and the flags share a byte (see `CacheEntry::Flag`).
 struct CacheEntry {
+    static constexpr std::uint32_t absent_bits = 0x7fa00000u;
+    enum Flag : std::uint8_t {
+        room_width_kind = 0x03,  // the kind of room across
+        room_height_kind = 0x0c,  // and down, shifted by two
+        content_sized_width = 0x10,
+        content_sized_height = 0x20,
+        inherent = 0x40,
+    };
+
     Size<float> size;
-    KnownSize known;
-    Size<Space> available;
-    KnownSize parent_size;
-    std::optional<float> ratio_height;
-    Size<bool> content_sized{};
-    bool inherent = true;
+    Size<float> known;
+    Size<float> room;  // the amounts of the available room; read only where it is definite
+    Size<float> parent_size;
+    float ratio_height;
+    std::uint8_t flags;
 };
 
 // A node's remembered results, so that a subtree whose inputs did not change is not measured or
@@ -97,51 +107,64 @@ public:
     // Whether the node's own box reads its containing block (else its results do not depend on it).
     bool reads_containing_block(NodeIndex i) const { return memos_[i].reads_block; }
 
-    // The first remembered sizing result that `serves` accepts, or none.
-    template <typename Serves>
-    CacheEntry const* find_sizing(NodeIndex i, Serves&& serves) const
+    // The first remembered sizing result that `serves` accepts, or none. `accepts` sees each
+    // result's tag first (see `store_sizing`), so that results it rejects are never read: they
+    // lie in the shared pool, a cache line or two away from the node's memo.
+    template <typename Accepts, typename Serves>
+    CacheEntry const* find_sizing(NodeIndex i, Accepts&& accepts, Serves&& serves) const
     {
         Memo const& memo = memos_[i];
-        std::size_t left = memo.cache_count;
-        for (std::uint32_t slab = memo.cache_head; slab != no_slab && left > 0; slab = slabs_[slab].next) {
-            std::size_t n = std::min(left, slab_entries);
-            for (std::size_t k = 0; k < n; ++k) {
-                if (serves(slabs_[slab].entries[k])) {
-                    return &slabs_[slab].entries[k];
-                }
+        std::uint32_t slab = memo.cache_head;
+        for (std::size_t k = 0; k < memo.cache_count; ++k) {
+            if (k > 0 && k % slab_entries == 0) {
+                slab = slabs_[slab].next;
             }
-            left -= n;
+            if (accepts(memo.tags[k]) && serves(slabs_[slab].entries[k % slab_entries])) {
+                return &slabs_[slab].entries[k % slab_entries];
+            }
         }
         return nullptr;
     }
-    // Remembers a sizing result; past the capacity it replaces the oldest.
-    void store_sizing(NodeIndex i, CacheEntry const& entry);
-    std::optional<CacheEntry> const& final_layout(NodeIndex i) const { return memos_[i].final_layout; }
-    void set_final_layout(NodeIndex i, CacheEntry const& entry) { memos_[i].final_layout = entry; }
+    // Remembers a sizing result with a tag of the caller's choosing, a summary of the inputs that
+    // lets a lookup pass over it unread; past the capacity it replaces the oldest.
+    void store_sizing(NodeIndex i, CacheEntry const& entry, std::uint8_t tag);
+    // The inputs and the size of the node's last full layout, or none.
+    CacheEntry const* final_layout(NodeIndex i) const
+    {
+        return memos_[i].has_final_layout ? &memos_[i].final_layout : nullptr;
+    }
+    void set_final_layout(NodeIndex i, CacheEntry const& entry)
+    {
+        memos_[i].final_layout = entry;
+        memos_[i].has_final_layout = true;
+    }
 
     // Forgets the cached results of the node and of every ancestor: their sizes may depend on it.
     void mark_dirty(NodeIndex i);
 
 private:
     static constexpr std::uint32_t no_slab = 0xffffffffu;
+    // The resolved box and the links first, the style's first fields right after them: what a
+    // parent reads of a child lies in a few neighbouring cache lines.
     struct Node {
-        LayoutStyle style;
-        NodeLayout layout;
         detail::BoxModel box;
         std::uint32_t first_child = 0;
         std::uint32_t child_count = 0;
         NodeIndex parent = no_node;
         bool measured = false;
+        NodeLayout layout;
+        LayoutStyle style;
     };
     // What every query of a node reads before anything else, kept apart from the node's style
-    // and box (several hundred bytes) so that a query answered from the cache reads two cache
-    // lines of it rather than a line from all over the node.
-    struct Memo {
-        std::optional<CacheEntry> final_layout;
+    // and box (several hundred bytes) in one cache line of its own.
+    struct alignas(64) Memo {
+        CacheEntry final_layout;
         std::uint32_t cache_head = no_slab;
+        std::array<std::uint8_t, sizing_capacity> tags{};
         std::uint8_t cache_count = 0;
         std::uint8_t cache_next = 0;  // the entry a full cache replaces next
         bool reads_block = false;
+        bool has_final_layout = false;
     };
     struct Slab {
         std::array<CacheEntry, slab_entries> entries;

@@ -6,7 +6,12 @@ namespace {
 
 float device_length(AbsoluteLength const& length, Pixels rem_size, float scale_factor)
 {
-    return snap_to_device(length.to_pixels(rem_size).value * scale_factor);
+    float scaled = length.to_pixels(rem_size).value * scale_factor;
+    // Most lengths of a style are zero, and snapping rounds through the maths library.
+    if (scaled == 0.0f) {
+        return 0.0f;
+    }
+    return snap_to_device(scaled);
 }
 
 std::vector<TrackRepetition> to_template(std::optional<GridTemplate> const& grid_template)
