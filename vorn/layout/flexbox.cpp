@@ -210,7 +210,7 @@ std::optional<float> FlexAlgorithm::stretched_cross_known(FlexItem const& item) 
     if (cross || !item.auto_cross) {
         return cross;
     }
-    std::optional<float> container_cross = axes_.cross(inner_);
+    std::optional<float> container_cross = axes_.cross(percent_basis_);
     bool auto_margin = axes_.cross_start(item.margin_auto) || axes_.cross_end(item.margin_auto);
     if (!wrap_ && container_cross && item.align == AlignItems::Stretch && !auto_margin) {
         float stretched = *container_cross - axes_.cross_sum(item.box.margin);
@@ -455,8 +455,16 @@ float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
         contribution = *set;
     } else {
         Space space = constraint == Space::Kind::MinContent ? Space::min_content() : Space::max_content();
-        contribution = clamp_size(measure_main(item, space, stretched_cross_known(item)), axes_.main(item.box.min_size),
-                                  item.max_main);
+        std::optional<float> cross = stretched_cross_known(item);
+        float content = measure_main(item, space, cross);
+        // A ratio with a definite cross size gives the item's intrinsic main size, whatever the
+        // content asks for (the content only raises it through the automatic minimum, which a
+        // scroll container does not have).
+        std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
+        if (ratio && *ratio > 0.0f && cross) {
+            content = std::max(axes_.row ? *cross * *ratio : *cross / *ratio, floor);
+        }
+        contribution = clamp_size(content, axes_.main(item.box.min_size), item.max_main);
     }
     bool const by_basis = !item.content_basis && !(wrap_ && constraint == Space::Kind::MinContent);
     if (by_basis && item.grow == 0.0f) {
@@ -613,7 +621,9 @@ void FlexAlgorithm::determine_cross_sizes()
         auto measure_cross = [&](Space cross_room) {
             Size<Space> room = axes_.size(Space::definite(item.target_main), cross_room);
             return axes_.cross(cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, known,
-                                                       percent_basis_, room, {}, std::nullopt, !axes_.row}));
+                                                       percent_basis_, room,
+                                                       axes_.size(main_from_content(item), false), std::nullopt,
+                                                       !axes_.row}));
         };
         float cross;
         if (axes_.row) {

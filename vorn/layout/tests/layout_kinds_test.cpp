@@ -393,5 +393,68 @@ TEST(LayoutKinds, AWrappingColumnIsAsWideAsItsRatioItemsBeforeFlexing)
     EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column of a ratio item", {400, 300}, outer}), expected, 0.01f), "");
 }
 
+// A ratio item stretched in a row whose height is definite takes its width from that height
+// (css-flexbox 9.8.1: the stretched size of an item of a single-line container with a definite
+// cross size is definite), and that width is its min-content contribution too, scroll container
+// or not. A block holds a row {height:80, aspect-ratio:1} holding I {aspect-ratio:2, overflow-x:
+// hidden}. The row's width would be 80 from its ratio, but a ratio box that is not a scroll
+// container is no narrower than its min-content width (css-sizing-4 5.1.1), which is I's
+// contribution: 80 x 2 = 160. I's flex base size is 160 too, so it fills the row.
+TEST(LayoutKinds, AStretchedRatioItemsWidthIsItsContributionEvenWhenItScrolls)
+{
+    CaseNode item;
+    item.style.aspect_ratio = 2.0f;
+    item.style.overflow.x = Overflow::Hidden;
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.style.size.height = px(80);
+    row.style.aspect_ratio = 1.0f;
+    row.children = {item};
+    CaseNode root;
+    root.children = {row};
+
+    Boxes const expected{{{0, 0}, {400, 80}}, {{0, 0}, {160, 80}}, {{0, 0}, {160, 80}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"scrolling ratio item in a row", {400, 300}, root}), expected, 0.01f), "");
+}
+
+// The row's height must be definite, not just known, for the stretched ratio item to take a width
+// from it. A 96-wide column with align-items:start (which sizes its items' widths from their
+// content) holds a row R holding I {aspect-ratio:2}; R is 50 high in every case:
+// - with min-height:50, R's height comes from flexing in a column whose height is auto, which is
+//   not definite (css-flexbox 9.8), so I's stretched height is not either: I's width is its
+//   content's, 0, and so is R's;
+// - with height:50 or flex-basis:50 (a definite basis) R's height is definite, I is 50 x 2 = 100
+//   wide and R, sized from its content, is as wide.
+TEST(LayoutKinds, AStretchedHeightGivesARatioItemItsWidthOnlyWhereTheRowsHeightIsDefinite)
+{
+    struct Case {
+        char const* what;
+        void (*style)(Style&);
+        float width;
+    } const cases[] = {
+        {"min-height", [](Style& s) { s.min_size.height = px(50); }, 0.0f},
+        {"height", [](Style& s) { s.size.height = px(50); }, 100.0f},
+        {"flex-basis", [](Style& s) { s.flex_basis = px(50); }, 100.0f},
+    };
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.aspect_ratio = 2.0f;
+        CaseNode row;
+        row.style.display = Display::Flex;
+        c.style(row.style);
+        row.children = {item};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.align_items = AlignItems::Start;
+        column.style.size.width = px(96);
+        column.children = {row};
+
+        Boxes const expected{{{0, 0}, {96, 50}}, {{0, 0}, {c.width, 50}}, {{0, 0}, {c.width, 50}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item in a row of a column", {400, 300}, column}), expected, 0.01f), "")
+            << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
