@@ -456,5 +456,35 @@ TEST(LayoutKinds, AStretchedHeightGivesARatioItemItsWidthOnlyWhereTheRowsHeightI
     }
 }
 
+// A minimum width a ratio box carries across from its least height (with box-sizing:border-box,
+// its vertical padding) bounds a width the content or the ratio gives, not one a column stretches
+// it to (css-flexbox 9.4: a stretched item's used cross size is the line's, clamped by its own
+// min and max widths). A 7-wide, 116-high column holds I {aspect-ratio:2, padding:5 13 13 5}:
+// - stretched, I is as wide as the line, 7, but no narrower than its padding, 18; its flex base
+//   size through the ratio is 9, no lower than its padding either: 18;
+// - with align-items:start its width comes from its content, which the ratio and its 18 of
+//   vertical padding make 36 wide; its height stays 18.
+TEST(LayoutKinds, AColumnStretchesARatioItemPastTheWidthItsPaddingCarries)
+{
+    struct Case {
+        std::optional<AlignItems> align;
+        float width;
+    } const cases[] = {{std::nullopt, 18.0f}, {AlignItems::Start, 36.0f}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.aspect_ratio = 2.0f;
+        item.style.padding = {px(5), px(13), px(13), px(5)};
+        CaseNode column = sized(7, 116);
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.align_items = c.align;
+        column.children = {item};
+
+        Boxes const expected{{{0, 0}, {7, 116}}, {{0, 0}, {c.width, 18}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"stretched ratio item of a column", {400, 300}, column}), expected, 0.01f), "")
+            << "width " << c.width;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
