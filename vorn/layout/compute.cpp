@@ -318,11 +318,17 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         known.width = std::max(*known.width, maybe_min(content, box.max_size.width).value());
     }
     // Between two set insets an auto height fills the room, unless the box is aligned in it or
-    // its ratio gives the height from a width already known.
+    // its ratio gives the height from a width already known (`normal` alignment, not `stretch`).
     AlignItems align = style.align_self.value_or(AlignItems::Stretch);
     bool aligned = align != AlignItems::Stretch;
     bool height_stretched = false;
-    if (!known.height && top && bottom && !aligned && !(has_ratio && known.width)) {
+    // Stretching asked for in so many words fills the room even where the ratio would give the
+    // height from a set width.
+    bool stretch_asked = style.align_self == AlignItems::Stretch;
+    if (stretch_asked && top && bottom && box.size_from_ratio.height) {
+        known.height.reset();
+    }
+    if (!known.height && top && bottom && !aligned && !(has_ratio && known.width && !stretch_asked)) {
         known.height = std::max(clamp_size(block.height - *top - *bottom - vertical(margin), box.min_size.height,
                                            box.max_size.height),
                                 box.content_inset().height);

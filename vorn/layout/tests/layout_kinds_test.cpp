@@ -486,5 +486,34 @@ TEST(LayoutKinds, AColumnStretchesARatioItemPastTheWidthItsPaddingCarries)
     }
 }
 
+// An absolutely positioned box with a set width, a ratio and both vertical insets: with
+// align-self normal its height comes from the width through the ratio, but align-self:stretch
+// asks for the stretch-fit height between the insets, and the ratio then gives nothing
+// (css-position-3 5.1; css-sizing-4 5.1: the ratio only fills in an automatic size). In a 100 x
+// 107 block, the box {top:25%, bottom:0, left:0, width:139, aspect-ratio:2} starts at 26.75:
+// - normal: 139 / 2 = 69.5 high;
+// - stretch: 107 - 26.75 = 80.25 high, still 139 wide.
+TEST(LayoutKinds, AnAbsoluteRatioBoxStretchedBetweenItsInsetsTakesTheRoomsHeight)
+{
+    struct Case {
+        std::optional<AlignItems> align;
+        float height;
+    } const cases[] = {{std::nullopt, 69.5f}, {AlignItems::Stretch, 80.25f}};
+    for (Case const& c : cases) {
+        CaseNode box;
+        box.style.position = Position::Absolute;
+        box.style.inset = {relative(0.25f), auto_length, px(0), px(0)};
+        box.style.size.width = px(139);
+        box.style.aspect_ratio = 2.0f;
+        box.style.align_self = c.align;
+        CaseNode root = sized(100, 107);
+        root.children = {box};
+
+        Boxes const expected{{{0, 0}, {100, 107}}, {{0, 26.75f}, {139, c.height}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"stretched absolute ratio box", {400, 300}, root}), expected, 0.01f), "")
+            << "height " << c.height;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
