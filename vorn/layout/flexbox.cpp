@@ -389,6 +389,13 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     bool indefinite_stretch = axes_.row && !own_cross && !axes_.cross(percent_basis_);
     if (ratio && *ratio > 0.0f && item.cross_known && !(own_main && indefinite_stretch)) {
         content_min = std::max(content_min, axes_.row ? *item.cross_known * *ratio : *item.cross_known / *ratio);
+    } else if (ratio && *ratio > 0.0f && !axes_.row && !ratio_height_holds) {
+        // Without a definite width, an item of a column is as tall as the ratio makes its
+        // content's narrowest width.
+        float narrowest = cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::ContentSize, {}, percent_basis_,
+                                                  {Space::min_content(), room_.height}, {}, std::nullopt, true})
+                              .width;
+        content_min = std::max(content_min, narrowest / *ratio);
     }
     // Its minimum across, else its padding and border, are its least cross size: through the
     // ratio they hold the main size too.

@@ -515,5 +515,41 @@ TEST(LayoutKinds, AnAbsoluteRatioBoxStretchedBetweenItsInsetsTakesTheRoomsHeight
     }
 }
 
+// The automatic minimum height of a ratio item of a column whose width is not definite: the
+// content size suggestion is the item's min-content height, which through the ratio is its
+// content's narrowest width / ratio, capped by the height it sets (css-flexbox 4.5). A 124-wide
+// column holds R {display:flex, height:97, aspect-ratio:0.5, flex-basis:45, align-self:start}
+// holding a child W wide. R's flex base size is 45; its minimum is min(97, W / 0.5):
+// - W 10: 20, so R stays 45 high, and the ratio makes it 22.5 wide;
+// - W 30: 60 high, 30 wide;
+// - W 136: 272 capped at 97, and 136 wide, as its content is.
+TEST(LayoutKinds, AColumnRatioItemIsNoShorterThanItsContentsWidthThroughTheRatio)
+{
+    struct Case {
+        float child_width;
+        Size<float> item;
+    } const cases[] = {{10, {22.5f, 45}}, {30, {30, 60}}, {136, {136, 97}}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.display = Display::Flex;
+        item.style.size.height = px(97);
+        item.style.aspect_ratio = 0.5f;
+        item.style.flex_basis = px(45);
+        item.style.align_self = AlignItems::Start;
+        CaseNode child;
+        child.style.size.width = px(c.child_width);
+        item.children = {child};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.size.width = px(124);
+        column.children = {item};
+
+        Boxes const expected{{{0, 0}, {124, c.item.height}}, {{0, 0}, c.item}, {{0, 0}, {c.child_width, c.item.height}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item of a column with content", {400, 300}, column}), expected, 0.01f), "")
+            << "child " << c.child_width;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
