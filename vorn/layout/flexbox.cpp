@@ -342,6 +342,13 @@ void FlexAlgorithm::determine_flex_base_sizes()
         if (!basis) {
             Space space = axes_.main(room_).kind == Space::Kind::MinContent ? Space::min_content() : Space::max_content();
             basis = measure_main(item, space, item.measure_cross);
+            // The least cross size (a minimum, else padding and border) holds the content's size
+            // through the ratio: the box cannot be narrower than that without breaking the ratio.
+            if (style.aspect_ratio && *style.aspect_ratio > 0.0f) {
+                float least_cross =
+                    std::max(axes_.cross(item.box.content_inset()), axes_.cross(item.box.min_size).value_or(0.0f));
+                basis = std::max(*basis, axes_.row ? least_cross * *style.aspect_ratio : least_cross / *style.aspect_ratio);
+            }
         }
         item.flex_basis = std::max(*basis, floor);
 

@@ -551,5 +551,36 @@ TEST(LayoutKinds, AColumnRatioItemIsNoShorterThanItsContentsWidthThroughTheRatio
     }
 }
 
+// The flex base size of a ratio item sized by its content: with box-sizing:border-box the item is
+// never shorter than its vertical padding and border (or its min-height), so through the ratio it
+// is never narrower than that either, and its max-content width is at least that much
+// (css-sizing-4 5.1, the transferred minimum). A 600-wide row holds A {aspect-ratio:1,
+// flex-grow:2, and padding-top:60 or min-height:60} and B {flex-grow:1}. A's flex base size is
+// 60, so the free space is 600 - 60 = 540: A grows to 60 + 360 = 420 and B to 180. The row is as
+// high as A, 420 through the ratio, and B stretches to it.
+TEST(LayoutKinds, ARatioItemsContentBasisIsNoLessThanItsLeastHeightThroughTheRatio)
+{
+    void (*const leasts[])(Style&) = {
+        [](Style& s) { s.padding.top = px(60); },
+        [](Style& s) { s.min_size.height = px(60); },
+    };
+    for (auto least : leasts) {
+        CaseNode a;
+        a.style.aspect_ratio = 1.0f;
+        a.style.flex_grow = 2.0f;
+        least(a.style);
+        CaseNode b;
+        b.style.flex_grow = 1.0f;
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.children = {a, b};
+
+        float const basis = 60.0f;
+        float const a_width = basis + (600.0f - basis) * 2.0f / 3.0f;
+        Boxes const expected{{{0, 0}, {600, a_width}}, {{0, 0}, {a_width, a_width}}, {{a_width, 0}, {600 - a_width, a_width}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's basis from its least height", {600, 300}, row}), expected, 0.01f), "");
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
