@@ -342,12 +342,16 @@ void FlexAlgorithm::determine_flex_base_sizes()
         if (!basis) {
             Space space = axes_.main(room_).kind == Space::Kind::MinContent ? Space::min_content() : Space::max_content();
             basis = measure_main(item, space, item.measure_cross);
-            // The least cross size (a minimum, else padding and border) holds the content's size
-            // through the ratio: the box cannot be narrower than that without breaking the ratio.
-            if (style.aspect_ratio && *style.aspect_ratio > 0.0f) {
+            // The cross size's limits (a maximum; a minimum, else padding and border) bound the
+            // content's size through the ratio: beyond them the box would break its ratio.
+            if (float ratio = style.aspect_ratio.value_or(0.0f); ratio > 0.0f) {
+                auto across = [&](float cross) { return axes_.row ? cross * ratio : cross / ratio; };
+                if (std::optional<float> most_cross = axes_.cross(item.box.max_size)) {
+                    basis = std::min(*basis, across(*most_cross));
+                }
                 float least_cross =
                     std::max(axes_.cross(item.box.content_inset()), axes_.cross(item.box.min_size).value_or(0.0f));
-                basis = std::max(*basis, axes_.row ? least_cross * *style.aspect_ratio : least_cross / *style.aspect_ratio);
+                basis = std::max(*basis, across(least_cross));
             }
         }
         item.flex_basis = std::max(*basis, floor);

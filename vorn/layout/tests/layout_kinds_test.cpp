@@ -582,5 +582,28 @@ TEST(LayoutKinds, ARatioItemsContentBasisIsNoLessThanItsLeastHeightThroughTheRat
     }
 }
 
+// The other limit of the same rule: a max-height caps through the ratio the width the content
+// asks for. A 600-wide row holds I {max-height:138, aspect-ratio:1, padding-left:13} holding a
+// child {width:114, margin:0 9}: the content asks for 13 + 9 + 114 + 9 = 145, but I's flex base
+// size is capped at 138 x 1 = 138, and I is 138 high through the ratio.
+TEST(LayoutKinds, ARatioItemsContentBasisIsNoMoreThanItsMaximumHeightThroughTheRatio)
+{
+    CaseNode child;
+    child.style.size.width = px(114);
+    child.style.margin.left = px(9);
+    child.style.margin.right = px(9);
+    CaseNode item;
+    item.style.max_size.height = px(138);
+    item.style.aspect_ratio = 1.0f;
+    item.style.padding.left = px(13);
+    item.children = {child};
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.children = {item};
+
+    Boxes const expected{{{0, 0}, {600, 138}}, {{0, 0}, {138, 138}}, {{22, 0}, {114, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's basis under its maximum height", {600, 300}, row}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
