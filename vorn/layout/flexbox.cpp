@@ -329,6 +329,12 @@ void FlexAlgorithm::determine_flex_base_sizes()
             // size, while free space and shrinking are reckoned from the basis.
             std::optional<float> set = axes_.main(style.size).resolve(axes_.main(percent_basis_));
             basis = set && !axes_.main(item.box.size_from_ratio) ? set : axes_.main(item.box.size);
+            // A main size the ratio gives from a set cross size is the basis before the main
+            // axis's own limits clamp it, as a set one is.
+            if (axes_.main(item.box.size_from_ratio) && style.aspect_ratio && *style.aspect_ratio > 0.0f) {
+                float cross = *axes_.cross(item.box.size);
+                basis = axes_.row ? cross * *style.aspect_ratio : cross / *style.aspect_ratio;
+            }
         }
         // Else the ratio gives it from the cross size: set or stretched, or in a column the width
         // the item fits to (unless that width came from a set height the basis passed over).

@@ -605,5 +605,31 @@ TEST(LayoutKinds, ARatioItemsContentBasisIsNoMoreThanItsMaximumHeightThroughTheR
     EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's basis under its maximum height", {600, 300}, row}), expected, 0.01f), "");
 }
 
+// Free space is reckoned from the flex basis, and a main size a ratio gives from a set cross size
+// is that basis before the main axis's limits clamp it (css-flexbox 9.2.3 B, 9.7). A column 92
+// high holds A {flex-grow:2} and B {width:3, min-height:44, aspect-ratio:2, flex-grow:2}. B's
+// flex base size is 3 / 2 = 1.5 (its hypothetical size is 44), so the free space is 92 - 1.5 =
+// 90.5 and each item grows by half of it: A to 45.25, B to 46.75, above its minimum.
+TEST(LayoutKinds, ARatioItemsBasisFromItsSetWidthIsTakenBeforeItsMinimumHeight)
+{
+    CaseNode a;
+    a.style.flex_grow = 2.0f;
+    CaseNode b;
+    b.style.size.width = px(3);
+    b.style.min_size.height = px(44);
+    b.style.aspect_ratio = 2.0f;
+    b.style.flex_grow = 2.0f;
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.size.height = px(92);
+    column.children = {a, b};
+
+    float const b_basis = 3.0f / 2.0f;
+    float const share = (92.0f - b_basis) / 2.0f;
+    Boxes const expected{{{0, 0}, {400, 92}}, {{0, 0}, {400, share}}, {{0, share}, {3, b_basis + share}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"ratio basis before the minimum", {400, 300}, column}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
