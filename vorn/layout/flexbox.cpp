@@ -72,6 +72,9 @@ struct FlexItem {
     float target_cross = 0.0f;
     bool content_cross = false;  // the cross size came from the content, not from stretching
     bool content_basis = false;  // the flex basis came from the content
+    // The flex basis was a size (the basis style or the main size), not `content` that a ratio
+    // or the content then gave.
+    bool sized_basis = false;
     Point<float> offset{};  // main and cross offsets within the line, margins included
 };
 
@@ -340,6 +343,7 @@ void FlexAlgorithm::determine_flex_base_sizes()
         // the item fits to (unless that width came from a set height the basis passed over).
         bool passed_over_height = percent_of_unknown && !axes_.main(style.size).is_auto();
         std::optional<float> ratio_cross = axes_.row || passed_over_height ? cross_known : item.measure_cross;
+        item.sized_basis = basis.has_value();
         if (!basis && style.aspect_ratio && *style.aspect_ratio > 0.0f && ratio_cross) {
             basis = axes_.row ? *ratio_cross * *style.aspect_ratio : *ratio_cross / *style.aspect_ratio;
         }
@@ -495,7 +499,7 @@ float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
         }
         contribution = clamp_size(content, axes_.main(item.box.min_size), item.max_main);
     }
-    bool const by_basis = !item.content_basis && !(wrap_ && constraint == Space::Kind::MinContent);
+    bool const by_basis = item.sized_basis && !(wrap_ && constraint == Space::Kind::MinContent);
     if (by_basis && item.grow == 0.0f) {
         contribution = std::min(contribution, item.flex_basis);
     }

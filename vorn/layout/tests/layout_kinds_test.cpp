@@ -631,5 +631,30 @@ TEST(LayoutKinds, ARatioItemsBasisFromItsSetWidthIsTakenBeforeItsMinimumHeight)
     EXPECT_EQ(compare_boxes(layout_boxes({"ratio basis before the minimum", {400, 300}, column}), expected, 0.01f), "");
 }
 
+// An item's flex basis bounds its contribution to the container's intrinsic width only when the
+// basis is a size; a percentage of a width not known yet is `content` (css-flexbox 7.2.3), and
+// so is the size a ratio then gives from the cross size. A block holds a row {height:43,
+// aspect-ratio:0.5} holding I {width:125, aspect-ratio:0.5, flex-basis:25%}. The ratio would make
+// the row 21.5 wide, but as a ratio box it is no narrower than its min-content width, I's
+// contribution: its width, 125 (the 21.5 its ratio gives from the stretched 43 does not bound
+// it). In the 125-wide row, I's basis resolves to 31.25, and I stretches to 43.
+TEST(LayoutKinds, AContentBasisDoesNotBoundARowItemsContribution)
+{
+    CaseNode item;
+    item.style.size.width = px(125);
+    item.style.aspect_ratio = 0.5f;
+    item.style.flex_basis = relative(0.25f);
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.style.size.height = px(43);
+    row.style.aspect_ratio = 0.5f;
+    row.children = {item};
+    CaseNode root;
+    root.children = {row};
+
+    Boxes const expected{{{0, 0}, {400, 43}}, {{0, 0}, {125, 43}}, {{0, 0}, {125 * 0.25f, 43}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"content basis and contribution", {400, 300}, root}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
