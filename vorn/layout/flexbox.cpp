@@ -187,6 +187,8 @@ private:
     bool wrap_reverse_ = false;
 
     BoxModel box_;
+    // The border-box height the container's ratio gives it before its content made it taller.
+    std::optional<float> ratio_height_;
     KnownSize inner_{};   // the content box, as far as known
     // The content box as the container's own style and its parent fixed it: what percentages of
     // the items resolve against, even after the content decided the rest.
@@ -443,14 +445,16 @@ void FlexAlgorithm::collect_lines()
     }
     Space main_room = axes_.main(room_);
     float limit = std::numeric_limits<float>::infinity();
-    if (std::optional<float> inner = axes_.main(inner_)) {
+    if (!axes_.row && ratio_height_) {
+        // A column whose ratio gives its height breaks its lines there, even where its content
+        // then makes it taller.
+        limit = std::max(*ratio_height_ - axes_.main(box_.content_inset()), 0.0f);
+    } else if (std::optional<float> inner = axes_.main(inner_)) {
         limit = *inner;
     } else if (!axes_.row) {
         // A column whose height its content decides puts every item on one line, up to its
-        // maximum height, or the height its ratio gives while its content is measured.
-        if (input_.ratio_height) {
-            limit = std::max(*input_.ratio_height - axes_.main(box_.content_inset()), 0.0f);
-        } else if (std::optional<float> max = axes_.main(box_.max_size)) {
+        // maximum height.
+        if (std::optional<float> max = axes_.main(box_.max_size)) {
             limit = std::max(*max - axes_.main(box_.content_inset()), 0.0f);
         }
     } else if (main_room.is_definite()) {
@@ -814,7 +818,8 @@ void FlexAlgorithm::place_items(Size<float> size)
 Size<float> FlexAlgorithm::run()
 {
     box_ = tree_.box(node_, input_.parent_size);
-    std::optional<float> ratio_height = input_.ratio_height;
+    std::optional<float>& ratio_height = ratio_height_;
+    ratio_height = input_.ratio_height;
     KnownSize known = cx_.with_aspect_ratio(node_, input_, box_, cx_.outer_known_size(input_, box_), ratio_height);
     bool inherent = input_.sizing_mode == SizingMode::InherentSize;
     if (size_answered(input_, style_, known)) {

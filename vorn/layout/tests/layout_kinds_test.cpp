@@ -656,5 +656,29 @@ TEST(LayoutKinds, AContentBasisDoesNotBoundARowItemsContribution)
     EXPECT_EQ(compare_boxes(layout_boxes({"content basis and contribution", {400, 300}, root}), expected, 0.01f), "");
 }
 
+// A wrapping column whose height its ratio gives breaks its lines at that height, even where its
+// content then makes it taller (css-sizing-4 5.1.1: the content raises a ratio box's automatic
+// height; the lines were already broken at the height the ratio gave). A column {width:74,
+// aspect-ratio:1, flex-wrap:wrap} holds A {height:81} and B: at 74 high, A fills a line of its
+// own and B starts a second; the column is then 81 high, as its longest line, and its two lines
+// share the 74 of width, 37 each.
+TEST(LayoutKinds, AWrappingColumnBreaksItsLinesAtTheHeightItsRatioGives)
+{
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.flex_wrap = FlexWrap::Wrap;
+    column.style.size.width = px(74);
+    column.style.aspect_ratio = 1.0f;
+    CaseNode a;
+    a.style.size.height = px(81);
+    column.children = {a, CaseNode{}};
+    CaseNode root;
+    root.children = {column};
+
+    Boxes const expected{{{0, 0}, {400, 81}}, {{0, 0}, {74, 81}}, {{0, 0}, {37, 81}}, {{37, 0}, {37, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column of a ratio", {400, 300}, root}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
