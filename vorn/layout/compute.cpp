@@ -9,15 +9,17 @@ namespace {
 // A size measured before serves again when, per axis, the known size is the same (or is the
 // size that measurement gave), and, where no size is known, the room is the same.
 // `parent_size` stands for the input's own, which a box that does not read it is remembered without.
-bool size_serves(CacheEntry const& entry, LayoutInput const& input, KnownSize const& parent_size)
+// A box with a ratio is the exception: a size its content gave past the ratio's is not the size
+// it takes when that size is fixed on the other axis, so there only the same known size serves.
+bool size_serves(CacheEntry const& entry, LayoutInput const& input, KnownSize const& parent_size, bool has_ratio)
 {
     // A result answered for its width alone (a NaN height) serves only queries for the width.
     if (std::isnan(entry.size.height) && !input.width_only) {
         return false;
     }
-    auto axis_serves = [](std::optional<float> known, std::optional<float> cached_known, float cached_size,
+    auto axis_serves = [has_ratio](std::optional<float> known, std::optional<float> cached_known, float cached_size,
                           Space room, Space cached_room) {
-        if (known != cached_known && known != std::optional<float>(cached_size)) {
+        if (known != cached_known && (has_ratio || known != std::optional<float>(cached_size))) {
             return false;
         }
         return known.has_value() || room == cached_room;
@@ -179,7 +181,9 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& input)
     }
     if (input.run_mode == RunMode::ComputeSize) {
         if (CacheEntry const* hit =
-                tree_.find_sizing(node, [&](CacheEntry const& e) { return size_serves(e, input, parent); })) {
+                tree_.find_sizing(node, [&, has_ratio = tree_.style(node).aspect_ratio.has_value()](CacheEntry const& e) {
+                    return size_serves(e, input, parent, has_ratio);
+                })) {
             return hit->size;
         }
     }

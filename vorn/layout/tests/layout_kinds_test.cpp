@@ -680,5 +680,28 @@ TEST(LayoutKinds, AWrappingColumnBreaksItsLinesAtTheHeightItsRatioGives)
     EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column of a ratio", {400, 300}, root}), expected, 0.01f), "");
 }
 
+// A size measured for a ratio box does not serve a query that fixes the size its content gave:
+// with the height fixed, the ratio gives the width from it. A column holds I {aspect-ratio:1.5,
+// align-self:start} holding a child 6 high. Measured with nothing fixed, I is 0 wide (its
+// content's width) and 6 high (its content raises the 0 its ratio gives). Its flexed height is
+// then 6, and its width for that height comes through the ratio: 6 x 1.5 = 9 (css-flexbox 9.4,
+// the hypothetical cross size from the used main size).
+TEST(LayoutKinds, AColumnRatioItemTakesItsWidthFromTheHeightItsContentGave)
+{
+    CaseNode child;
+    child.style.size.height = px(6);
+    CaseNode item;
+    item.style.aspect_ratio = 1.5f;
+    item.style.align_self = AlignItems::Start;
+    item.children = {child};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.children = {item};
+
+    Boxes const expected{{{0, 0}, {400, 6}}, {{0, 0}, {6 * 1.5f, 6}}, {{0, 0}, {6 * 1.5f, 6}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's width from its content's height", {400, 300}, column}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
