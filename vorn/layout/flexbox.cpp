@@ -56,9 +56,6 @@ struct FlexItem {
     bool min_pending = false;
     // The cross size known before flexing: set, or stretched to a single line's.
     std::optional<float> cross_known;
-    // The least cross size stretching leaves: a minimum width the box carried across its ratio
-    // bounds only a width the ratio or the content gives, not one the line stretches it to.
-    std::optional<float> stretch_min_cross;
     // The cross size the main size is measured at: the known one, else for an item of a column
     // its width fitted to the room.
     std::optional<float> measure_cross;
@@ -222,7 +219,7 @@ std::optional<float> FlexAlgorithm::stretched_cross_known(FlexItem const& item) 
     bool auto_margin = axes_.cross_start(item.margin_auto) || axes_.cross_end(item.margin_auto);
     if (!wrap_ && container_cross && item.align == AlignItems::Stretch && !auto_margin) {
         float stretched = *container_cross - axes_.cross_sum(item.box.margin);
-        return std::max(clamp_size(stretched, item.stretch_min_cross, axes_.cross(item.box.max_size)),
+        return std::max(clamp_size(stretched, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
                         axes_.cross(item.box.content_inset()));
     }
     return std::nullopt;
@@ -297,18 +294,15 @@ void FlexAlgorithm::collect_items()
         FlexItem& item = items_.emplace_back();
         item.node = child;
         item.box = tree_.box(child, percent_basis_);
-        // A maximum width the box carried across its ratio from its maximum height holds neither
-        // a flexed nor a stretched flex item, and a minimum width of its own is the one it keeps.
+        // The limits a box carries across its ratio from its height's bound its content's size
+        // (the flex basis and the automatic minimum take them in), not a flexed or stretched
+        // width: the item keeps only its own.
         item.box.max_size.width = style.max_size.width.resolve(percent_basis_.width);
-        if (!style.min_size.width.is_auto()) {
-            item.box.min_size.width = style.min_size.width.resolve(percent_basis_.width);
-        }
+        item.box.min_size.width = style.min_size.width.resolve(percent_basis_.width);
         // Margin percentages resolve against the container's content width on both axes.
         item.box.margin = resolve_margin(style.margin, inner_.width);
         item.margin_auto = style.margin.map([](Dimension d) { return d.is_auto(); });
         item.auto_cross = axes_.cross(style.size).is_auto();
-        item.stretch_min_cross =
-            axes_.row ? item.box.min_size.height : style.min_size.width.resolve(percent_basis_.width);
         item.align = style.align_self.value_or(style_.align_items.value_or(AlignItems::Stretch));
         item.grow = style.flex_grow;
         item.shrink = style.flex_shrink;
@@ -945,7 +939,7 @@ Size<float> FlexAlgorithm::run()
             if (item.align == AlignItems::Stretch && item.auto_cross && !own_cross && !auto_margin) {
                 float stretched = line.cross - axes_.cross_sum(item.box.margin);
                 item.target_cross =
-                    std::max(clamp_size(stretched, item.stretch_min_cross, axes_.cross(item.box.max_size)),
+                    std::max(clamp_size(stretched, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
                              axes_.cross(item.box.content_inset()));
             } else {
                 item.target_cross = item.hypothetical_cross;

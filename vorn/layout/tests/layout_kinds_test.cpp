@@ -703,5 +703,42 @@ TEST(LayoutKinds, AColumnRatioItemTakesItsWidthFromTheHeightItsContentGave)
     EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's width from its content's height", {400, 300}, column}), expected, 0.01f), "");
 }
 
+// The width a ratio box carries across from its least height (a min-height, or its vertical
+// padding under box-sizing:border-box) is part of its content's size, not a min-width: a row
+// item shrinks below it where it has no automatic minimum, as a scroll container has none
+// (css-flexbox 4.5). A 20-wide row holds I {aspect-ratio:1} and one of min-height:60 or
+// padding-bottom:60; I is 60 high either way:
+// - visible, its automatic minimum is its content's size through the ratio, 60, so it overflows
+//   the row at 60 wide;
+// - with overflow-x:hidden it shrinks to the row's 20.
+TEST(LayoutKinds, ARowShrinksAScrollingRatioItemBelowTheWidthItsHeightCarries)
+{
+    struct Case {
+        bool min_height;
+        bool scrolls;
+        float width;
+    } const cases[] = {{true, false, 60}, {true, true, 20}, {false, true, 20}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.aspect_ratio = 1.0f;
+        if (c.min_height) {
+            item.style.min_size.height = px(60);
+        } else {
+            item.style.padding.bottom = px(60);
+        }
+        if (c.scrolls) {
+            item.style.overflow.x = Overflow::Hidden;
+        }
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.size.width = px(20);
+        row.children = {item};
+
+        Boxes const expected{{{0, 0}, {20, 60}}, {{0, 0}, {c.width, 60}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"scrolling ratio item in a narrow row", {400, 300}, row}), expected, 0.01f), "")
+            << "min-height " << c.min_height << " scrolls " << c.scrolls;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
