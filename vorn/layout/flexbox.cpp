@@ -657,8 +657,14 @@ void FlexAlgorithm::determine_cross_sizes()
                                                        !axes_.row}));
         };
         float cross;
+        std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
         if (axes_.row) {
             cross = measure_cross(axes_.cross(room_));
+        } else if (ratio && *ratio > 0.0f && item.auto_cross && axes_.main(tree_.style(item.node).size).is_auto()) {
+            // With both sizes auto the height is the axis the ratio depends on: the flexed height
+            // gives the width through the ratio, and the content does not raise it (only with a
+            // height of its own is the width that axis, no narrower than the content).
+            cross = item.target_main * *ratio;
         } else {
             // A width that the content decides fits the content within the room: items do not
             // fill the container's width the way blocks do.

@@ -740,5 +740,38 @@ TEST(LayoutKinds, ARowShrinksAScrollingRatioItemBelowTheWidthItsHeightCarries)
     }
 }
 
+// Which axis of a column's ratio item depends on the ratio decides whether its content can make
+// it wider (css-sizing-4 5.1.1: the automatic minimum applies in the ratio-dependent axis). A
+// column with align-items:start holds I {aspect-ratio:2, min-height:5} holding a child 40 wide,
+// and I is 14 high:
+// - from flex-basis:14 with its height auto, the height is the ratio-dependent axis: the width
+//   is 14 x 2 = 28, and the child overflows it;
+// - from height:14, the width is the ratio-dependent axis, no narrower than its content: 40.
+TEST(LayoutKinds, AColumnRatioItemIsWidenedByItsContentOnlyWithAHeightOfItsOwn)
+{
+    struct Case {
+        bool own_height;
+        float width;
+    } const cases[] = {{false, 28}, {true, 40}};
+    for (Case const& c : cases) {
+        CaseNode child;
+        child.style.size.width = px(40);
+        CaseNode item;
+        item.style.aspect_ratio = 2.0f;
+        item.style.min_size.height = px(5);
+        (c.own_height ? item.style.size.height : item.style.flex_basis) = px(14);
+        item.children = {child};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.align_items = AlignItems::Start;
+        column.children = {item};
+
+        Boxes const expected{{{0, 0}, {400, 14}}, {{0, 0}, {c.width, 14}}, {{0, 0}, {40, 0}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's width against its content", {400, 300}, column}), expected, 0.01f), "")
+            << "own height " << c.own_height;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
