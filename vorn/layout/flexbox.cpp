@@ -52,7 +52,7 @@ struct FlexItem {
     float flex_basis = 0.0f;  // border box
     float min_main = 0.0f;    // used minimum, the automatic one included
     // The automatic minimum is measured only when something needs it: a content-based basis is
-    // never below it, so only shrinking can reach it.
+    // never below it (but for a wrapping container's), so only shrinking can reach it.
     bool min_pending = false;
     // The cross size known before flexing: set, or stretched to a single line's.
     std::optional<float> cross_known;
@@ -370,7 +370,10 @@ void FlexAlgorithm::determine_flex_base_sizes()
         item.min_main = axes_.main(item.box.min_size).value_or(0.0f);
         if (axes_.main(style.min_size).is_auto() && !scrolls_along(style, axes_.row)) {
             item.min_pending = true;
-            if (!content_basis) {
+            // A wrapping flex container is the exception: at its narrowest it is as wide as its
+            // widest item, which its items' flex bases do not bound as they bound its content basis.
+            bool wraps = style.display == Display::Flex && style.flex_wrap != FlexWrap::NoWrap;
+            if (!content_basis || wraps) {
                 resolve_automatic_minimum(item);
             }
         }

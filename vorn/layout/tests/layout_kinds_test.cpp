@@ -773,5 +773,28 @@ TEST(LayoutKinds, AColumnRatioItemIsWidenedByItsContentOnlyWithAHeightOfItsOwn)
     }
 }
 
+// A wrapping flex item's automatic minimum holds even while it grows: its content basis (its
+// max-content width) can be below its min-content width. A row holds W {display:flex,
+// flex-wrap:wrap} holding I {width:145, height:10, flex-basis:24}. W's max-content width is I's
+// contribution, bounded by I's basis since I cannot grow: 24. Its min-content width, wrapping,
+// is I's own min-content contribution, its width 145 (css-flexbox 9.9.1), and that is W's
+// automatic minimum (4.5): W is 145 wide, and I keeps its basis, 24, inside it.
+TEST(LayoutKinds, AWrappingFlexItemIsNoNarrowerThanItsWidestItemEvenWhenItsBasisIs)
+{
+    CaseNode item;
+    item.style.size = {px(145), px(10)};
+    item.style.flex_basis = px(24);
+    CaseNode wrapping;
+    wrapping.style.display = Display::Flex;
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    wrapping.children = {item};
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.children = {wrapping};
+
+    Boxes const expected{{{0, 0}, {400, 10}}, {{0, 0}, {145, 10}}, {{0, 0}, {24, 10}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping item's automatic minimum", {400, 300}, row}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
