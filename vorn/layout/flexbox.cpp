@@ -417,9 +417,13 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
                               .width;
         content_min = std::max(content_min, narrowest / *ratio);
     }
-    // Its minimum across, else its padding and border, are its least cross size: through the
-    // ratio they hold the main size too.
+    // Without a definite cross size, its maximum across caps it through the ratio, as it caps a
+    // basis from the content; its minimum across, else its padding and border, are its least
+    // cross size, which through the ratio holds the main size too.
     if (ratio && *ratio > 0.0f) {
+        if (std::optional<float> most_cross = axes_.cross(item.box.max_size); most_cross && !item.cross_known) {
+            content_min = std::min(content_min, axes_.row ? *most_cross * *ratio : *most_cross / *ratio);
+        }
         float least_cross =
             std::max(axes_.cross(item.box.content_inset()), axes_.cross(item.box.min_size).value_or(0.0f));
         content_min = std::max(content_min, axes_.row ? least_cross * *ratio : least_cross / *ratio);

@@ -796,5 +796,27 @@ TEST(LayoutKinds, AWrappingFlexItemIsNoNarrowerThanItsWidestItemEvenWhenItsBasis
     EXPECT_EQ(compare_boxes(layout_boxes({"wrapping item's automatic minimum", {400, 300}, row}), expected, 0.01f), "");
 }
 
+// The automatic minimum of a row's ratio item whose height is not definite (its line wraps) is
+// capped by its max-height through the ratio, as its content basis is: the content may overflow
+// it (css-sizing-4 5.1.1: the automatic minimum is the min-content size capped by the maximum).
+// A wrapping row 39 x 54 holds I {max-height:40, aspect-ratio:1} holding a child 84 wide: I is
+// 40 x 40, not the child's 84.
+TEST(LayoutKinds, AWrappedRatioItemsMinimumIsCappedByItsMaximumHeightThroughTheRatio)
+{
+    CaseNode child;
+    child.style.size.width = px(84);
+    CaseNode item;
+    item.style.max_size.height = px(40);
+    item.style.aspect_ratio = 1.0f;
+    item.children = {child};
+    CaseNode row = sized(39, 54);
+    row.style.display = Display::Flex;
+    row.style.flex_wrap = FlexWrap::Wrap;
+    row.children = {item};
+
+    Boxes const expected{{{0, 0}, {39, 54}}, {{0, 0}, {40, 40}}, {{0, 0}, {84, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapped ratio item under its maximum", {400, 300}, row}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
