@@ -877,7 +877,9 @@ Size<float> FlexAlgorithm::run()
         main = std::max(main, axes_.main(inset));
         axes_.main(known) = main;
         axes_.main(inner_) = main - axes_.main(inset);
-        if (inherent) {
+        // A row's width from its content gives its height through the ratio; a column's height
+        // from its content does not give its width, which is settled first.
+        if (inherent && axes_.row) {
             known = cx_.with_aspect_ratio(node_, input_, box_, known, ratio_height);
             inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
         }

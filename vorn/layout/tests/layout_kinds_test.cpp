@@ -818,5 +818,30 @@ TEST(LayoutKinds, AWrappedRatioItemsMinimumIsCappedByItsMaximumHeightThroughTheR
     EXPECT_EQ(compare_boxes(layout_boxes({"wrapped ratio item under its maximum", {400, 300}, row}), expected, 0.01f), "");
 }
 
+// A wrapping column's width is settled before its height, so a height its content gives does not
+// come back through its ratio as a width. A row holds a block holding C {display:flex,
+// flex-direction:column, flex-wrap:wrap, aspect-ratio:1} holding a child 9 high. The block, and
+// so C, is as wide as its content: 0. C's ratio gives it a height of 0, which its content raises
+// to 9 (css-sizing-4 5.1.1); its width stays 0.
+TEST(LayoutKinds, AWrappingColumnsContentHeightDoesNotWidenItThroughItsRatio)
+{
+    CaseNode child;
+    child.style.size.height = px(9);
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.flex_wrap = FlexWrap::Wrap;
+    column.style.aspect_ratio = 1.0f;
+    column.children = {child};
+    CaseNode block;
+    block.children = {column};
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.children = {block};
+
+    Boxes const expected{{{0, 0}, {400, 9}}, {{0, 0}, {0, 9}}, {{0, 0}, {0, 9}}, {{0, 0}, {0, 9}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column's content height and its ratio", {400, 300}, row}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
