@@ -342,10 +342,18 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
     std::optional<float> ratio_height;
     bool width_from_ratio = has_ratio && !known.width && known.height;
     known = with_aspect_ratio(child, in_block, box, known, ratio_height);
-    // A width the ratio gave from a stretched height but that its limits raised gives the height
-    // back through the ratio.
+    // A width the ratio gave from a stretched height but that its limits moved gives the height
+    // back through the ratio; that height is then the axis the ratio decides, which the content
+    // may make taller.
     if (height_stretched && width_from_ratio && known.width) {
-        known.height = std::max(*known.height, *known.width / ratio);
+        float height = std::max(*known.width / ratio, box.content_inset().height);
+        if (style.min_size.height.is_auto() && !scrolls_along(style, false)) {
+            float content = compute(child, {RunMode::ComputeSize, SizingMode::ContentSize, {known.width, std::nullopt},
+                                            block_known, {Space::definite(*known.width), Space::max_content()}})
+                                .height;
+            height = std::max(height, maybe_min(content, box.max_size.height).value());
+        }
+        known.height = height;
     }
 
     float room_width = block.width - left.value_or(0.0f) - right.value_or(0.0f) - horizontal(margin);

@@ -843,5 +843,44 @@ TEST(LayoutKinds, AWrappingColumnsContentHeightDoesNotWidenItThroughItsRatio)
     EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column's content height and its ratio", {400, 300}, row}), expected, 0.01f), "");
 }
 
+// An absolutely positioned ratio box with both vertical insets and no size: its height is
+// stretched between the insets, its width follows through the ratio, and where the width's limits
+// move it the height follows the width back; that height, the axis the ratio then decides, is no
+// shorter than the content (css-sizing-4 5.1.1).
+// - In a 56 x 105 block, {top:5, bottom:50%, max-width:25%, aspect-ratio:0.5}: the room is 105 -
+//   5 - 52.5 = 47.5 high, which makes it 23.75 wide, capped at 14; the height comes back as
+//   14 / 0.5 = 28.
+// - In a block 0 high, {top:0, bottom:0, aspect-ratio:1.5} holding a child 39 high: the room is 0
+//   high and so is the width; the child makes the box 39 high, and it stays 0 wide.
+TEST(LayoutKinds, AnAbsoluteRatioBoxsHeightFollowsTheWidthItsLimitsMoved)
+{
+    CaseNode capped;
+    capped.style.position = Position::Absolute;
+    capped.style.inset.top = px(5);
+    capped.style.inset.bottom = relative(0.5f);
+    capped.style.max_size.width = relative(0.25f);
+    capped.style.aspect_ratio = 0.5f;
+    CaseNode block = sized(56, 105);
+    block.children = {capped};
+    EXPECT_EQ(compare_boxes(layout_boxes({"absolute ratio box under a maximum width", {400, 300}, block}),
+                            {{{0, 0}, {56, 105}}, {{0, 5}, {14, 28}}}, 0.01f),
+              "");
+
+    CaseNode child;
+    child.style.size.height = px(39);
+    CaseNode filled;
+    filled.style.position = Position::Absolute;
+    filled.style.inset.top = px(0);
+    filled.style.inset.bottom = px(0);
+    filled.style.aspect_ratio = 1.5f;
+    filled.children = {child};
+    CaseNode flat;
+    flat.style.size.height = px(0);
+    flat.children = {filled};
+    EXPECT_EQ(compare_boxes(layout_boxes({"absolute ratio box with content", {400, 300}, flat}),
+                            {{{0, 0}, {400, 0}}, {{0, 0}, {0, 39}}, {{0, 0}, {0, 39}}}, 0.01f),
+              "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
