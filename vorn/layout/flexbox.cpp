@@ -655,6 +655,12 @@ void FlexAlgorithm::determine_cross_sizes()
             item.hypothetical_cross = *set_cross;
             continue;
         }
+        // A stretched size that is definite is the item's size before the line is: the content
+        // does not make the line taller than the container (css-flexbox 9.8.1).
+        if (item.cross_known) {
+            item.hypothetical_cross = *item.cross_known;
+            continue;
+        }
         KnownSize known = axes_.size<std::optional<float>>(item.target_main, std::nullopt);
         auto measure_cross = [&](Space cross_room) {
             Size<Space> room = axes_.size(Space::definite(item.target_main), cross_room);

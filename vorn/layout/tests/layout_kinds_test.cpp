@@ -882,5 +882,43 @@ TEST(LayoutKinds, AnAbsoluteRatioBoxsHeightFollowsTheWidthItsLimitsMoved)
               "");
 }
 
+// A row whose ratio gives its height stretches its items to that height, which is definite
+// (css-flexbox 9.8.1), so the items' content does not make the row taller; an item with a height
+// of its own still does, as the row's content (css-sizing-4 5.1.1). A block holds R
+// {display:flex, width:60, aspect-ratio:1.5}, 40 high through the ratio, holding B:
+// - B with a child 50 high: B is stretched to 40, the child overflows it, and R stays 40;
+// - B {height:50}: R is raised to 50.
+TEST(LayoutKinds, ARowsRatioHeightHoldsAgainstItsStretchedItemsContent)
+{
+    struct Case {
+        bool own_height;
+        float row_height;
+    } const cases[] = {{false, 40}, {true, 50}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        if (c.own_height) {
+            item.style.size.height = px(50);
+        } else {
+            CaseNode child;
+            child.style.size.height = px(50);
+            item.children = {child};
+        }
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.size.width = px(60);
+        row.style.aspect_ratio = 1.5f;
+        row.children = {item};
+        CaseNode root;
+        root.children = {row};
+
+        Boxes expected{{{0, 0}, {400, c.row_height}}, {{0, 0}, {60, c.row_height}}, {{0, 0}, {0, c.row_height}}};
+        if (!c.own_height) {
+            expected.push_back({{0, 0}, {0, 50}});
+        }
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio row against its items", {400, 300}, root}), expected, 0.01f), "")
+            << "own height " << c.own_height;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
