@@ -339,6 +339,11 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         height_stretched = true;
     }
     LayoutInput in_block{RunMode::ComputeSize, SizingMode::InherentSize, {}, block_known, {}};
+    // A height stretched between the insets is fixed: the ratio does not give it, so the content
+    // does not make it taller.
+    if (height_stretched) {
+        in_block.known.height = known.height;
+    }
     std::optional<float> ratio_height;
     bool width_from_ratio = has_ratio && !known.width && known.height;
     known = with_aspect_ratio(child, in_block, box, known, ratio_height);

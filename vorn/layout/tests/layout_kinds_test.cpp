@@ -920,5 +920,29 @@ TEST(LayoutKinds, ARowsRatioHeightHoldsAgainstItsStretchedItemsContent)
     }
 }
 
+// A height stretched between the insets by align-self:stretch is fixed: neither the ratio nor the
+// content gives it. A 400-wide block 0 high holds {top:50%, bottom:25%, width:25%,
+// aspect-ratio:1, align-self:stretch} holding a child 1 high: the room is 0 high, so the box is
+// 100 x 0 and the child overflows it.
+TEST(LayoutKinds, AStretchedAbsoluteRatioBoxIsNotRaisedByItsContent)
+{
+    CaseNode child;
+    child.style.padding.bottom = px(1);
+    CaseNode box;
+    box.style.position = Position::Absolute;
+    box.style.inset.top = relative(0.5f);
+    box.style.inset.bottom = relative(0.25f);
+    box.style.size.width = relative(0.25f);
+    box.style.aspect_ratio = 1.0f;
+    box.style.align_self = AlignItems::Stretch;
+    box.children = {child};
+    CaseNode flat;
+    flat.style.size.height = px(0);
+    flat.children = {box};
+
+    Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {100, 0}}, {{0, 0}, {100, 1}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"stretched absolute ratio box with content", {400, 300}, flat}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
