@@ -453,9 +453,12 @@ void FlexAlgorithm::collect_lines()
     } else if (std::optional<float> inner = axes_.main(inner_)) {
         limit = *inner;
     } else if (!axes_.row) {
-        // A column whose height its content decides puts every item on one line, up to its
-        // maximum height.
-        if (std::optional<float> max = axes_.main(box_.max_size)) {
+        // A column whose height its content decides puts every item on one line, up to its own
+        // height where a flex basis passed that over while its content is measured, else up to
+        // its maximum height.
+        if (std::optional<float> own = axes_.main(box_.size)) {
+            limit = std::max(*own - axes_.main(box_.content_inset()), 0.0f);
+        } else if (std::optional<float> max = axes_.main(box_.max_size)) {
             limit = std::max(*max - axes_.main(box_.content_inset()), 0.0f);
         }
     } else if (main_room.is_definite()) {

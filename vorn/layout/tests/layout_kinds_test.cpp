@@ -944,5 +944,33 @@ TEST(LayoutKinds, AStretchedAbsoluteRatioBoxIsNotRaisedByItsContent)
     EXPECT_EQ(compare_boxes(layout_boxes({"stretched absolute ratio box with content", {400, 300}, flat}), expected, 0.01f), "");
 }
 
+// A wrapping column item whose flex basis passes over its own height still breaks its lines at
+// that height while its content is measured for the basis. A column holds C {display:flex,
+// flex-direction:column, flex-wrap:wrap, height:98, flex-basis:25%} holding A {height:42} and
+// B {height:200}. 25% of the column's auto height is `content` (css-flexbox 7.2.3): C's content
+// breaks at 98, so A and B take a line each, and C is as high as the longer, 200. Its two lines
+// share its 400 of width, 200 each.
+TEST(LayoutKinds, AWrappingColumnSizedByItsContentBreaksItsLinesAtItsOwnHeight)
+{
+    CaseNode wrapping;
+    wrapping.style.display = Display::Flex;
+    wrapping.style.flex_direction = FlexDirection::Column;
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    wrapping.style.size.height = px(98);
+    wrapping.style.flex_basis = relative(0.25f);
+    CaseNode a;
+    a.style.size.height = px(42);
+    CaseNode b;
+    b.style.size.height = px(200);
+    wrapping.children = {a, b};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.children = {wrapping};
+
+    Boxes const expected{{{0, 0}, {400, 200}}, {{0, 0}, {400, 200}}, {{0, 0}, {200, 42}}, {{200, 0}, {200, 200}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column sized by its content", {400, 300}, column}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
