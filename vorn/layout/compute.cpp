@@ -404,24 +404,43 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         known.width = std::max(*known.width, maybe_min(content, box.max_size.width).value());
     }
     // Between two set insets an auto height fills the room, unless the box is aligned in it or
-    // its ratio gives the height from a width already known.
+    // its ratio gives the height from a width already known (`normal` alignment, not `stretch`).
     AlignItems align = style.align_self.value_or(AlignItems::Stretch);
     bool aligned = align != AlignItems::Stretch;
     bool height_stretched = false;
-    if (!known.height && top && bottom && !aligned && !(has_ratio && known.width)) {
+    // Stretching asked for in so many words fills the room even where the ratio would give the
+    // height from a set width.
+    bool stretch_asked = style.align_self == AlignItems::Stretch;
+    if (stretch_asked && top && bottom && box.size_from_ratio.height) {
+        known.height.reset();
+    }
+    if (!known.height && top && bottom && !aligned && !(has_ratio && known.width && !stretch_asked)) {
         known.height = std::max(clamp_size(block.height - *top - *bottom - vertical(margin), box.min_size.height,
                                            box.max_size.height),
                                 box.content_inset().height);
         height_stretched = true;
     }
     LayoutInput in_block{RunMode::ComputeSize, SizingMode::InherentSize, {}, block_known, {}};
+    // A height stretched between the insets is fixed: the ratio does not give it, so the content
+    // does not make it taller.
+    if (height_stretched) {
+        in_block.known.height = known.height;
+    }
     std::optional<float> ratio_height;
     bool width_from_ratio = has_ratio && !known.width && known.height;
     known = with_aspect_ratio(child, in_block, box, known, ratio_height);
-    // A width the ratio gave from a stretched height but that its limits raised gives the height
-    // back through the ratio.
+    // A width the ratio gave from a stretched height but that its limits moved gives the height
+    // back through the ratio; that height is then the axis the ratio decides, which the content
+    // may make taller.
     if (height_stretched && width_from_ratio && known.width) {
-        known.height = std::max(*known.height, *known.width / ratio);
+        float height = std::max(*known.width / ratio, box.content_inset().height);
+        if (style.min_size.height.is_auto() && !scrolls_along(style, false)) {
+            float content = compute(child, {RunMode::ComputeSize, SizingMode::ContentSize, {known.width, std::nullopt},
+                                            block_known, {Space::definite(*known.width), Space::max_content()}})
+                                .height;
+            height = std::max(height, maybe_min(content, box.max_size.height).value());
+        }
+        known.height = height;
     }
 
     float room_width = block.width - left.value_or(0.0f) - right.value_or(0.0f) - horizontal(margin);

@@ -53,7 +53,7 @@ struct FlexItem {
     float flex_basis = 0.0f;  // border box
     float min_main = 0.0f;    // used minimum, the automatic one included
     // The automatic minimum is measured only when something needs it: a content-based basis is
-    // never below it, so only shrinking can reach it.
+    // never below it (but for a wrapping container's), so only shrinking can reach it.
     bool min_pending = false;
     // The cross size known before flexing: set, or stretched to a single line's.
     std::optional<float> cross_known;
@@ -73,6 +73,9 @@ struct FlexItem {
     float target_cross = 0.0f;
     bool content_cross = false;  // the cross size came from the content, not from stretching
     bool content_basis = false;  // the flex basis came from the content
+    // The flex basis was a size (the basis style or the main size), not `content` that a ratio
+    // or the content then gave.
+    bool sized_basis = false;
     Point<float> offset{};  // main and cross offsets within the line, margins included
 };
 
@@ -184,10 +187,10 @@ private:
     bool reverse_ = false;
     bool wrap_ = false;
     bool wrap_reverse_ = false;
-    // The content height the container's ratio gives, before its content raised it.
-    std::optional<float> ratio_main_;
 
     BoxModel box_;
+    // The border-box height the container's ratio gives it before its content made it taller.
+    std::optional<float> ratio_height_;
     KnownSize inner_{};   // the content box, as far as known
     // The content box as the container's own style and its parent fixed it: what percentages of
     // the items resolve against, even after the content decided the rest.
@@ -217,7 +220,7 @@ std::optional<float> FlexAlgorithm::stretched_cross_known(FlexItem const& item) 
     if (cross || !item.auto_cross) {
         return cross;
     }
-    std::optional<float> container_cross = axes_.cross(inner_);
+    std::optional<float> container_cross = axes_.cross(percent_basis_);
     bool auto_margin = axes_.cross_start(item.margin_auto) || axes_.cross_end(item.margin_auto);
     if (!wrap_ && container_cross && item.align == AlignItems::Stretch && !auto_margin) {
         float stretched = *container_cross - axes_.cross_sum(item.box.margin);
@@ -296,12 +299,11 @@ void FlexAlgorithm::collect_items()
         FlexItem& item = items_.emplace_back();
         item.node = child;
         item.box = tree_.box(child, percent_basis_);
-        // A maximum width the box carried across its ratio from its maximum height holds neither
-        // a flexed nor a stretched flex item, and a minimum width of its own is the one it keeps.
+        // The limits a box carries across its ratio from its height's bound its content's size
+        // (the flex basis and the automatic minimum take them in), not a flexed or stretched
+        // width: the item keeps only its own.
         item.box.max_size.width = style.max_size.width.resolve(percent_basis_.width);
-        if (!style.min_size.width.is_auto()) {
-            item.box.min_size.width = style.min_size.width.resolve(percent_basis_.width);
-        }
+        item.box.min_size.width = style.min_size.width.resolve(percent_basis_.width);
         // Margin percentages resolve against the container's content width on both axes.
         item.box.margin = resolve_margin(style.margin, inner_.width);
         item.margin_auto = style.margin.map([](Dimension d) { return d.is_auto(); });
@@ -331,11 +333,18 @@ void FlexAlgorithm::determine_flex_base_sizes()
             // size, while free space and shrinking are reckoned from the basis.
             std::optional<float> set = axes_.main(style.size).resolve(axes_.main(percent_basis_));
             basis = set && !axes_.main(item.box.size_from_ratio) ? set : axes_.main(item.box.size);
+            // A main size the ratio gives from a set cross size is the basis before the main
+            // axis's own limits clamp it, as a set one is.
+            if (axes_.main(item.box.size_from_ratio) && style.aspect_ratio && *style.aspect_ratio > 0.0f) {
+                float cross = *axes_.cross(item.box.size);
+                basis = axes_.row ? cross * *style.aspect_ratio : cross / *style.aspect_ratio;
+            }
         }
         // Else the ratio gives it from the cross size: set or stretched, or in a column the width
         // the item fits to (unless that width came from a set height the basis passed over).
         bool passed_over_height = percent_of_unknown && !axes_.main(style.size).is_auto();
         std::optional<float> ratio_cross = axes_.row || passed_over_height ? cross_known : item.measure_cross;
+        item.sized_basis = basis.has_value();
         if (!basis && style.aspect_ratio && *style.aspect_ratio > 0.0f && ratio_cross) {
             basis = axes_.row ? *ratio_cross * *style.aspect_ratio : *ratio_cross / *style.aspect_ratio;
         }
@@ -344,6 +353,17 @@ void FlexAlgorithm::determine_flex_base_sizes()
         if (!basis) {
             Space space = axes_.main(room_).kind == Space::Kind::MinContent ? Space::min_content() : Space::max_content();
             basis = measure_main(item, space, item.measure_cross);
+            // The cross size's limits (a maximum; a minimum, else padding and border) bound the
+            // content's size through the ratio: beyond them the box would break its ratio.
+            if (float ratio = style.aspect_ratio.value_or(0.0f); ratio > 0.0f) {
+                auto across = [&](float cross) { return axes_.row ? cross * ratio : cross / ratio; };
+                if (std::optional<float> most_cross = axes_.cross(item.box.max_size)) {
+                    basis = std::min(*basis, across(*most_cross));
+                }
+                float least_cross =
+                    std::max(axes_.cross(item.box.content_inset()), axes_.cross(item.box.min_size).value_or(0.0f));
+                basis = std::max(*basis, across(least_cross));
+            }
         }
         item.flex_basis = std::max(*basis, floor);
 
@@ -355,7 +375,10 @@ void FlexAlgorithm::determine_flex_base_sizes()
         item.min_main = axes_.main(item.box.min_size).value_or(0.0f);
         if (axes_.main(style.min_size).is_auto() && !scrolls_along(style, axes_.row)) {
             item.min_pending = true;
-            if (!content_basis) {
+            // A wrapping flex container is the exception: at its narrowest it is as wide as its
+            // widest item, which its items' flex bases do not bound as they bound its content basis.
+            bool wraps = style.display == Display::Flex && style.flex_wrap != FlexWrap::NoWrap;
+            if (!content_basis || wraps) {
                 resolve_automatic_minimum(item);
             }
         }
@@ -391,10 +414,21 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     bool indefinite_stretch = axes_.row && !own_cross && !axes_.cross(percent_basis_);
     if (ratio && *ratio > 0.0f && item.cross_known && !(own_main && indefinite_stretch)) {
         content_min = std::max(content_min, axes_.row ? *item.cross_known * *ratio : *item.cross_known / *ratio);
+    } else if (ratio && *ratio > 0.0f && !axes_.row && !ratio_height_holds) {
+        // Without a definite width, an item of a column is as tall as the ratio makes its
+        // content's narrowest width.
+        float narrowest = cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::ContentSize, {}, percent_basis_,
+                                                  {Space::min_content(), room_.height}, {}, std::nullopt, true})
+                              .width;
+        content_min = std::max(content_min, narrowest / *ratio);
     }
-    // Its minimum across, else its padding and border, are its least cross size: through the
-    // ratio they hold the main size too.
+    // Without a definite cross size, its maximum across caps it through the ratio, as it caps a
+    // basis from the content; its minimum across, else its padding and border, are its least
+    // cross size, which through the ratio holds the main size too.
     if (ratio && *ratio > 0.0f) {
+        if (std::optional<float> most_cross = axes_.cross(item.box.max_size); most_cross && !item.cross_known) {
+            content_min = std::min(content_min, axes_.row ? *most_cross * *ratio : *most_cross / *ratio);
+        }
         float least_cross =
             std::max(axes_.cross(item.box.content_inset()), axes_.cross(item.box.min_size).value_or(0.0f));
         content_min = std::max(content_min, axes_.row ? least_cross * *ratio : least_cross / *ratio);
@@ -417,18 +451,18 @@ void FlexAlgorithm::collect_lines()
     }
     Space main_room = axes_.main(room_);
     float limit = std::numeric_limits<float>::infinity();
-    if (std::optional<float> inner = axes_.main(inner_)) {
+    if (!axes_.row && ratio_height_) {
+        // A column whose ratio gives its height breaks its lines there, even where its content
+        // then makes it taller.
+        limit = std::max(*ratio_height_ - axes_.main(box_.content_inset()), 0.0f);
+    } else if (std::optional<float> inner = axes_.main(inner_)) {
         limit = *inner;
-        // A column whose height its ratio gives breaks its lines there, though its content then
-        // raises its height past it.
-        if (!axes_.row && ratio_main_) {
-            limit = std::min(limit, *ratio_main_);
-        }
     } else if (!axes_.row) {
-        // A column whose height its content decides puts every item on one line, up to its
-        // maximum height, or the height its ratio gives while its content is measured.
-        if (input_.ratio_height) {
-            limit = std::max(*input_.ratio_height - axes_.main(box_.content_inset()), 0.0f);
+        // A column whose height its content decides puts every item on one line, up to its own
+        // height where a flex basis passed that over while its content is measured, else up to
+        // its maximum height.
+        if (std::optional<float> own = axes_.main(box_.size)) {
+            limit = std::max(*own - axes_.main(box_.content_inset()), 0.0f);
         } else if (std::optional<float> max = axes_.main(box_.max_size)) {
             limit = std::max(*max - axes_.main(box_.content_inset()), 0.0f);
         }
@@ -467,10 +501,18 @@ float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
         contribution = *set;
     } else {
         Space space = constraint == Space::Kind::MinContent ? Space::min_content() : Space::max_content();
-        contribution = clamp_size(measure_main(item, space, stretched_cross_known(item)), axes_.main(item.box.min_size),
-                                  item.max_main);
+        std::optional<float> cross = stretched_cross_known(item);
+        float content = measure_main(item, space, cross);
+        // A ratio with a definite cross size gives the item's intrinsic main size, whatever the
+        // content asks for (the content only raises it through the automatic minimum, which a
+        // scroll container does not have).
+        std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
+        if (ratio && *ratio > 0.0f && cross) {
+            content = std::max(axes_.row ? *cross * *ratio : *cross / *ratio, floor);
+        }
+        contribution = clamp_size(content, axes_.main(item.box.min_size), item.max_main);
     }
-    bool const by_basis = !item.content_basis && !(wrap_ && constraint == Space::Kind::MinContent);
+    bool const by_basis = item.sized_basis && !(wrap_ && constraint == Space::Kind::MinContent);
     if (by_basis && item.grow == 0.0f) {
         contribution = std::min(contribution, item.flex_basis);
     }
@@ -627,15 +669,29 @@ void FlexAlgorithm::determine_cross_sizes()
             item.hypothetical_cross = *set_cross;
             continue;
         }
+        // A stretched size that is definite is the item's size before the line is: the content
+        // does not make the line taller than the container (css-flexbox 9.8.1).
+        if (item.cross_known) {
+            item.hypothetical_cross = *item.cross_known;
+            continue;
+        }
         KnownSize known = axes_.size<std::optional<float>>(item.target_main, std::nullopt);
         auto measure_cross = [&](Space cross_room) {
             Size<Space> room = axes_.size(Space::definite(item.target_main), cross_room);
             return axes_.cross(cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, known,
-                                                       percent_basis_, room, {}, std::nullopt, !axes_.row}));
+                                                       percent_basis_, room,
+                                                       axes_.size(main_from_content(item), false), std::nullopt,
+                                                       !axes_.row}));
         };
         float cross;
+        std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
         if (axes_.row) {
             cross = measure_cross(axes_.cross(room_));
+        } else if (ratio && *ratio > 0.0f && item.auto_cross && axes_.main(tree_.style(item.node).size).is_auto()) {
+            // With both sizes auto the height is the axis the ratio depends on: the flexed height
+            // gives the width through the ratio, and the content does not raise it (only with a
+            // height of its own is the width that axis, no narrower than the content).
+            cross = item.target_main * *ratio;
         } else {
             // A width that the content decides fits the content within the room: items do not
             // fill the container's width the way blocks do.
@@ -797,11 +853,9 @@ void FlexAlgorithm::place_items(Size<float> size)
 Size<float> FlexAlgorithm::run()
 {
     box_ = tree_.box(node_, input_.parent_size);
-    std::optional<float> ratio_height = input_.ratio_height;
+    std::optional<float>& ratio_height = ratio_height_;
+    ratio_height = input_.ratio_height;
     KnownSize known = cx_.with_aspect_ratio(node_, input_, box_, cx_.outer_known_size(input_, box_), ratio_height);
-    if (ratio_height) {
-        ratio_main_ = std::max(*ratio_height - box_.content_inset().height, 0.0f);
-    }
     bool inherent = input_.sizing_mode == SizingMode::InherentSize;
     if (size_answered(input_, style_, known)) {
         return answer(known);
@@ -851,7 +905,9 @@ Size<float> FlexAlgorithm::run()
         main = std::max(main, axes_.main(inset));
         axes_.main(known) = main;
         axes_.main(inner_) = main - axes_.main(inset);
-        if (inherent) {
+        // A row's width from its content gives its height through the ratio; a column's height
+        // from its content does not give its width, which is settled first.
+        if (inherent && axes_.row) {
             known = cx_.with_aspect_ratio(node_, input_, box_, known, ratio_height);
             inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
         }

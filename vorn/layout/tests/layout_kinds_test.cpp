@@ -663,5 +663,584 @@ TEST(LayoutKinds, ARatioBoxsHeightFollowsAWidthItsContentFirstGave)
     EXPECT_EQ(compare_boxes(layout_boxes({"ratio box at a width its content gave", {300, 200}, grid}), expected, 0.01f), "");
 }
 
+// A ratio item stretched in a row whose height is definite takes its width from that height
+// (css-flexbox 9.8.1: the stretched size of an item of a single-line container with a definite
+// cross size is definite), and that width is its min-content contribution too, scroll container
+// or not. A block holds a row {height:80, aspect-ratio:1} holding I {aspect-ratio:2, overflow-x:
+// hidden}. The row's width would be 80 from its ratio, but a ratio box that is not a scroll
+// container is no narrower than its min-content width (css-sizing-4 5.1.1), which is I's
+// contribution: 80 x 2 = 160. I's flex base size is 160 too, so it fills the row.
+TEST(LayoutKinds, AStretchedRatioItemsWidthIsItsContributionEvenWhenItScrolls)
+{
+    CaseNode item;
+    item.style.aspect_ratio = 2.0f;
+    item.style.overflow.x = Overflow::Hidden;
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.style.size.height = px(80);
+    row.style.aspect_ratio = 1.0f;
+    row.children = {item};
+    CaseNode root;
+    root.children = {row};
+
+    Boxes const expected{{{0, 0}, {400, 80}}, {{0, 0}, {160, 80}}, {{0, 0}, {160, 80}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"scrolling ratio item in a row", {400, 300}, root}), expected, 0.01f), "");
+}
+
+// The row's height must be definite, not just known, for the stretched ratio item to take a width
+// from it. A 96-wide column with align-items:start (which sizes its items' widths from their
+// content) holds a row R holding I {aspect-ratio:2}; R is 50 high in every case:
+// - with min-height:50, R's height comes from flexing in a column whose height is auto, which is
+//   not definite (css-flexbox 9.8), so I's stretched height is not either: I's width is its
+//   content's, 0, and so is R's;
+// - with height:50 or flex-basis:50 (a definite basis) R's height is definite, I is 50 x 2 = 100
+//   wide and R, sized from its content, is as wide.
+TEST(LayoutKinds, AStretchedHeightGivesARatioItemItsWidthOnlyWhereTheRowsHeightIsDefinite)
+{
+    struct Case {
+        char const* what;
+        void (*style)(Style&);
+        float width;
+    } const cases[] = {
+        {"min-height", [](Style& s) { s.min_size.height = px(50); }, 0.0f},
+        {"height", [](Style& s) { s.size.height = px(50); }, 100.0f},
+        {"flex-basis", [](Style& s) { s.flex_basis = px(50); }, 100.0f},
+    };
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.aspect_ratio = 2.0f;
+        CaseNode row;
+        row.style.display = Display::Flex;
+        c.style(row.style);
+        row.children = {item};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.align_items = AlignItems::Start;
+        column.style.size.width = px(96);
+        column.children = {row};
+
+        Boxes const expected{{{0, 0}, {96, 50}}, {{0, 0}, {c.width, 50}}, {{0, 0}, {c.width, 50}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item in a row of a column", {400, 300}, column}), expected, 0.01f), "")
+            << c.what;
+    }
+}
+
+// A minimum width a ratio box carries across from its least height (with box-sizing:border-box,
+// its vertical padding) bounds a width the content or the ratio gives, not one a column stretches
+// it to (css-flexbox 9.4: a stretched item's used cross size is the line's, clamped by its own
+// min and max widths). A 7-wide, 116-high column holds I {aspect-ratio:2, padding:5 13 13 5}:
+// - stretched, I is as wide as the line, 7, but no narrower than its padding, 18; its flex base
+//   size through the ratio is 9, no lower than its padding either: 18;
+// - with align-items:start its width comes from its content, which the ratio and its 18 of
+//   vertical padding make 36 wide; its height stays 18.
+TEST(LayoutKinds, AColumnStretchesARatioItemPastTheWidthItsPaddingCarries)
+{
+    struct Case {
+        std::optional<AlignItems> align;
+        float width;
+    } const cases[] = {{std::nullopt, 18.0f}, {AlignItems::Start, 36.0f}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.aspect_ratio = 2.0f;
+        item.style.padding = {px(5), px(13), px(13), px(5)};
+        CaseNode column = sized(7, 116);
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.align_items = c.align;
+        column.children = {item};
+
+        Boxes const expected{{{0, 0}, {7, 116}}, {{0, 0}, {c.width, 18}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"stretched ratio item of a column", {400, 300}, column}), expected, 0.01f), "")
+            << "width " << c.width;
+    }
+}
+
+// An absolutely positioned box with a set width, a ratio and both vertical insets: with
+// align-self normal its height comes from the width through the ratio, but align-self:stretch
+// asks for the stretch-fit height between the insets, and the ratio then gives nothing
+// (css-position-3 5.1; css-sizing-4 5.1: the ratio only fills in an automatic size). In a 100 x
+// 107 block, the box {top:25%, bottom:0, left:0, width:139, aspect-ratio:2} starts at 26.75:
+// - normal: 139 / 2 = 69.5 high;
+// - stretch: 107 - 26.75 = 80.25 high, still 139 wide.
+TEST(LayoutKinds, AnAbsoluteRatioBoxStretchedBetweenItsInsetsTakesTheRoomsHeight)
+{
+    struct Case {
+        std::optional<AlignItems> align;
+        float height;
+    } const cases[] = {{std::nullopt, 69.5f}, {AlignItems::Stretch, 80.25f}};
+    for (Case const& c : cases) {
+        CaseNode box;
+        box.style.position = Position::Absolute;
+        box.style.inset = {relative(0.25f), auto_length, px(0), px(0)};
+        box.style.size.width = px(139);
+        box.style.aspect_ratio = 2.0f;
+        box.style.align_self = c.align;
+        CaseNode root = sized(100, 107);
+        root.children = {box};
+
+        Boxes const expected{{{0, 0}, {100, 107}}, {{0, 26.75f}, {139, c.height}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"stretched absolute ratio box", {400, 300}, root}), expected, 0.01f), "")
+            << "height " << c.height;
+    }
+}
+
+// The automatic minimum height of a ratio item of a column whose width is not definite: the
+// content size suggestion is the item's min-content height, which through the ratio is its
+// content's narrowest width / ratio, capped by the height it sets (css-flexbox 4.5). A 124-wide
+// column holds R {display:flex, height:97, aspect-ratio:0.5, flex-basis:45, align-self:start}
+// holding a child W wide. R's flex base size is 45; its minimum is min(97, W / 0.5):
+// - W 10: 20, so R stays 45 high, and the ratio makes it 22.5 wide;
+// - W 30: 60 high, 30 wide;
+// - W 136: 272 capped at 97, and 136 wide, as its content is.
+TEST(LayoutKinds, AColumnRatioItemIsNoShorterThanItsContentsWidthThroughTheRatio)
+{
+    struct Case {
+        float child_width;
+        Size<float> item;
+    } const cases[] = {{10, {22.5f, 45}}, {30, {30, 60}}, {136, {136, 97}}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.display = Display::Flex;
+        item.style.size.height = px(97);
+        item.style.aspect_ratio = 0.5f;
+        item.style.flex_basis = px(45);
+        item.style.align_self = AlignItems::Start;
+        CaseNode child;
+        child.style.size.width = px(c.child_width);
+        item.children = {child};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.size.width = px(124);
+        column.children = {item};
+
+        Boxes const expected{{{0, 0}, {124, c.item.height}}, {{0, 0}, c.item}, {{0, 0}, {c.child_width, c.item.height}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item of a column with content", {400, 300}, column}), expected, 0.01f), "")
+            << "child " << c.child_width;
+    }
+}
+
+// The flex base size of a ratio item sized by its content: with box-sizing:border-box the item is
+// never shorter than its vertical padding and border (or its min-height), so through the ratio it
+// is never narrower than that either, and its max-content width is at least that much
+// (css-sizing-4 5.1, the transferred minimum). A 600-wide row holds A {aspect-ratio:1,
+// flex-grow:2, and padding-top:60 or min-height:60} and B {flex-grow:1}. A's flex base size is
+// 60, so the free space is 600 - 60 = 540: A grows to 60 + 360 = 420 and B to 180. The row is as
+// high as A, 420 through the ratio, and B stretches to it.
+TEST(LayoutKinds, ARatioItemsContentBasisIsNoLessThanItsLeastHeightThroughTheRatio)
+{
+    void (*const leasts[])(Style&) = {
+        [](Style& s) { s.padding.top = px(60); },
+        [](Style& s) { s.min_size.height = px(60); },
+    };
+    for (auto least : leasts) {
+        CaseNode a;
+        a.style.aspect_ratio = 1.0f;
+        a.style.flex_grow = 2.0f;
+        least(a.style);
+        CaseNode b;
+        b.style.flex_grow = 1.0f;
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.children = {a, b};
+
+        float const basis = 60.0f;
+        float const a_width = basis + (600.0f - basis) * 2.0f / 3.0f;
+        Boxes const expected{{{0, 0}, {600, a_width}}, {{0, 0}, {a_width, a_width}}, {{a_width, 0}, {600 - a_width, a_width}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's basis from its least height", {600, 300}, row}), expected, 0.01f), "");
+    }
+}
+
+// The other limit of the same rule: a max-height caps through the ratio the width the content
+// asks for. A 600-wide row holds I {max-height:138, aspect-ratio:1, padding-left:13} holding a
+// child {width:114, margin:0 9}: the content asks for 13 + 9 + 114 + 9 = 145, but I's flex base
+// size is capped at 138 x 1 = 138, and I is 138 high through the ratio.
+TEST(LayoutKinds, ARatioItemsContentBasisIsNoMoreThanItsMaximumHeightThroughTheRatio)
+{
+    CaseNode child;
+    child.style.size.width = px(114);
+    child.style.margin.left = px(9);
+    child.style.margin.right = px(9);
+    CaseNode item;
+    item.style.max_size.height = px(138);
+    item.style.aspect_ratio = 1.0f;
+    item.style.padding.left = px(13);
+    item.children = {child};
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.children = {item};
+
+    Boxes const expected{{{0, 0}, {600, 138}}, {{0, 0}, {138, 138}}, {{22, 0}, {114, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's basis under its maximum height", {600, 300}, row}), expected, 0.01f), "");
+}
+
+// Free space is reckoned from the flex basis, and a main size a ratio gives from a set cross size
+// is that basis before the main axis's limits clamp it (css-flexbox 9.2.3 B, 9.7). A column 92
+// high holds A {flex-grow:2} and B {width:3, min-height:44, aspect-ratio:2, flex-grow:2}. B's
+// flex base size is 3 / 2 = 1.5 (its hypothetical size is 44), so the free space is 92 - 1.5 =
+// 90.5 and each item grows by half of it: A to 45.25, B to 46.75, above its minimum.
+TEST(LayoutKinds, ARatioItemsBasisFromItsSetWidthIsTakenBeforeItsMinimumHeight)
+{
+    CaseNode a;
+    a.style.flex_grow = 2.0f;
+    CaseNode b;
+    b.style.size.width = px(3);
+    b.style.min_size.height = px(44);
+    b.style.aspect_ratio = 2.0f;
+    b.style.flex_grow = 2.0f;
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.size.height = px(92);
+    column.children = {a, b};
+
+    float const b_basis = 3.0f / 2.0f;
+    float const share = (92.0f - b_basis) / 2.0f;
+    Boxes const expected{{{0, 0}, {400, 92}}, {{0, 0}, {400, share}}, {{0, share}, {3, b_basis + share}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"ratio basis before the minimum", {400, 300}, column}), expected, 0.01f), "");
+}
+
+// An item's flex basis bounds its contribution to the container's intrinsic width only when the
+// basis is a size; a percentage of a width not known yet is `content` (css-flexbox 7.2.3), and
+// so is the size a ratio then gives from the cross size. A block holds a row {height:43,
+// aspect-ratio:0.5} holding I {width:125, aspect-ratio:0.5, flex-basis:25%}. The ratio would make
+// the row 21.5 wide, but as a ratio box it is no narrower than its min-content width, I's
+// contribution: its width, 125 (the 21.5 its ratio gives from the stretched 43 does not bound
+// it). In the 125-wide row, I's basis resolves to 31.25, and I stretches to 43.
+TEST(LayoutKinds, AContentBasisDoesNotBoundARowItemsContribution)
+{
+    CaseNode item;
+    item.style.size.width = px(125);
+    item.style.aspect_ratio = 0.5f;
+    item.style.flex_basis = relative(0.25f);
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.style.size.height = px(43);
+    row.style.aspect_ratio = 0.5f;
+    row.children = {item};
+    CaseNode root;
+    root.children = {row};
+
+    Boxes const expected{{{0, 0}, {400, 43}}, {{0, 0}, {125, 43}}, {{0, 0}, {125 * 0.25f, 43}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"content basis and contribution", {400, 300}, root}), expected, 0.01f), "");
+}
+
+// A wrapping column whose height its ratio gives breaks its lines at that height, even where its
+// content then makes it taller (css-sizing-4 5.1.1: the content raises a ratio box's automatic
+// height; the lines were already broken at the height the ratio gave). A column {width:74,
+// aspect-ratio:1, flex-wrap:wrap} holds A {height:81} and B: at 74 high, A fills a line of its
+// own and B starts a second; the column is then 81 high, as its longest line, and its two lines
+// share the 74 of width, 37 each.
+TEST(LayoutKinds, AWrappingColumnBreaksItsLinesAtTheHeightItsRatioGives)
+{
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.flex_wrap = FlexWrap::Wrap;
+    column.style.size.width = px(74);
+    column.style.aspect_ratio = 1.0f;
+    CaseNode a;
+    a.style.size.height = px(81);
+    column.children = {a, CaseNode{}};
+    CaseNode root;
+    root.children = {column};
+
+    Boxes const expected{{{0, 0}, {400, 81}}, {{0, 0}, {74, 81}}, {{0, 0}, {37, 81}}, {{37, 0}, {37, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column of a ratio", {400, 300}, root}), expected, 0.01f), "");
+}
+
+// A size measured for a ratio box does not serve a query that fixes the size its content gave:
+// with the height fixed, the ratio gives the width from it. A column holds I {aspect-ratio:1.5,
+// align-self:start} holding a child 6 high. Measured with nothing fixed, I is 0 wide (its
+// content's width) and 6 high (its content raises the 0 its ratio gives). Its flexed height is
+// then 6, and its width for that height comes through the ratio: 6 x 1.5 = 9 (css-flexbox 9.4,
+// the hypothetical cross size from the used main size).
+TEST(LayoutKinds, AColumnRatioItemTakesItsWidthFromTheHeightItsContentGave)
+{
+    CaseNode child;
+    child.style.size.height = px(6);
+    CaseNode item;
+    item.style.aspect_ratio = 1.5f;
+    item.style.align_self = AlignItems::Start;
+    item.children = {child};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.children = {item};
+
+    Boxes const expected{{{0, 0}, {400, 6}}, {{0, 0}, {6 * 1.5f, 6}}, {{0, 0}, {6 * 1.5f, 6}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's width from its content's height", {400, 300}, column}), expected, 0.01f), "");
+}
+
+// The width a ratio box carries across from its least height (a min-height, or its vertical
+// padding under box-sizing:border-box) is part of its content's size, not a min-width: a row
+// item shrinks below it where it has no automatic minimum, as a scroll container has none
+// (css-flexbox 4.5). A 20-wide row holds I {aspect-ratio:1} and one of min-height:60 or
+// padding-bottom:60; I is 60 high either way:
+// - visible, its automatic minimum is its content's size through the ratio, 60, so it overflows
+//   the row at 60 wide;
+// - with overflow-x:hidden it shrinks to the row's 20.
+TEST(LayoutKinds, ARowShrinksAScrollingRatioItemBelowTheWidthItsHeightCarries)
+{
+    struct Case {
+        bool min_height;
+        bool scrolls;
+        float width;
+    } const cases[] = {{true, false, 60}, {true, true, 20}, {false, true, 20}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.aspect_ratio = 1.0f;
+        if (c.min_height) {
+            item.style.min_size.height = px(60);
+        } else {
+            item.style.padding.bottom = px(60);
+        }
+        if (c.scrolls) {
+            item.style.overflow.x = Overflow::Hidden;
+        }
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.size.width = px(20);
+        row.children = {item};
+
+        Boxes const expected{{{0, 0}, {20, 60}}, {{0, 0}, {c.width, 60}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"scrolling ratio item in a narrow row", {400, 300}, row}), expected, 0.01f), "")
+            << "min-height " << c.min_height << " scrolls " << c.scrolls;
+    }
+}
+
+// Which axis of a column's ratio item depends on the ratio decides whether its content can make
+// it wider (css-sizing-4 5.1.1: the automatic minimum applies in the ratio-dependent axis). A
+// column with align-items:start holds I {aspect-ratio:2, min-height:5} holding a child 40 wide,
+// and I is 14 high:
+// - from flex-basis:14 with its height auto, the height is the ratio-dependent axis: the width
+//   is 14 x 2 = 28, and the child overflows it;
+// - from height:14, the width is the ratio-dependent axis, no narrower than its content: 40.
+TEST(LayoutKinds, AColumnRatioItemIsWidenedByItsContentOnlyWithAHeightOfItsOwn)
+{
+    struct Case {
+        bool own_height;
+        float width;
+    } const cases[] = {{false, 28}, {true, 40}};
+    for (Case const& c : cases) {
+        CaseNode child;
+        child.style.size.width = px(40);
+        CaseNode item;
+        item.style.aspect_ratio = 2.0f;
+        item.style.min_size.height = px(5);
+        (c.own_height ? item.style.size.height : item.style.flex_basis) = px(14);
+        item.children = {child};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.align_items = AlignItems::Start;
+        column.children = {item};
+
+        Boxes const expected{{{0, 0}, {400, 14}}, {{0, 0}, {c.width, 14}}, {{0, 0}, {40, 0}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's width against its content", {400, 300}, column}), expected, 0.01f), "")
+            << "own height " << c.own_height;
+    }
+}
+
+// A wrapping flex item's automatic minimum holds even while it grows: its content basis (its
+// max-content width) can be below its min-content width. A row holds W {display:flex,
+// flex-wrap:wrap} holding I {width:145, height:10, flex-basis:24}. W's max-content width is I's
+// contribution, bounded by I's basis since I cannot grow: 24. Its min-content width, wrapping,
+// is I's own min-content contribution, its width 145 (css-flexbox 9.9.1), and that is W's
+// automatic minimum (4.5): W is 145 wide, and I keeps its basis, 24, inside it.
+TEST(LayoutKinds, AWrappingFlexItemIsNoNarrowerThanItsWidestItemEvenWhenItsBasisIs)
+{
+    CaseNode item;
+    item.style.size = {px(145), px(10)};
+    item.style.flex_basis = px(24);
+    CaseNode wrapping;
+    wrapping.style.display = Display::Flex;
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    wrapping.children = {item};
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.children = {wrapping};
+
+    Boxes const expected{{{0, 0}, {400, 10}}, {{0, 0}, {145, 10}}, {{0, 0}, {24, 10}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping item's automatic minimum", {400, 300}, row}), expected, 0.01f), "");
+}
+
+// The automatic minimum of a row's ratio item whose height is not definite (its line wraps) is
+// capped by its max-height through the ratio, as its content basis is: the content may overflow
+// it (css-sizing-4 5.1.1: the automatic minimum is the min-content size capped by the maximum).
+// A wrapping row 39 x 54 holds I {max-height:40, aspect-ratio:1} holding a child 84 wide: I is
+// 40 x 40, not the child's 84.
+TEST(LayoutKinds, AWrappedRatioItemsMinimumIsCappedByItsMaximumHeightThroughTheRatio)
+{
+    CaseNode child;
+    child.style.size.width = px(84);
+    CaseNode item;
+    item.style.max_size.height = px(40);
+    item.style.aspect_ratio = 1.0f;
+    item.children = {child};
+    CaseNode row = sized(39, 54);
+    row.style.display = Display::Flex;
+    row.style.flex_wrap = FlexWrap::Wrap;
+    row.children = {item};
+
+    Boxes const expected{{{0, 0}, {39, 54}}, {{0, 0}, {40, 40}}, {{0, 0}, {84, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapped ratio item under its maximum", {400, 300}, row}), expected, 0.01f), "");
+}
+
+// A wrapping column's width is settled before its height, so a height its content gives does not
+// come back through its ratio as a width. A row holds a block holding C {display:flex,
+// flex-direction:column, flex-wrap:wrap, aspect-ratio:1} holding a child 9 high. The block, and
+// so C, is as wide as its content: 0. C's ratio gives it a height of 0, which its content raises
+// to 9 (css-sizing-4 5.1.1); its width stays 0.
+TEST(LayoutKinds, AWrappingColumnsContentHeightDoesNotWidenItThroughItsRatio)
+{
+    CaseNode child;
+    child.style.size.height = px(9);
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.flex_wrap = FlexWrap::Wrap;
+    column.style.aspect_ratio = 1.0f;
+    column.children = {child};
+    CaseNode block;
+    block.children = {column};
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.children = {block};
+
+    Boxes const expected{{{0, 0}, {400, 9}}, {{0, 0}, {0, 9}}, {{0, 0}, {0, 9}}, {{0, 0}, {0, 9}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column's content height and its ratio", {400, 300}, row}), expected, 0.01f), "");
+}
+
+// An absolutely positioned ratio box with both vertical insets and no size: its height is
+// stretched between the insets, its width follows through the ratio, and where the width's limits
+// move it the height follows the width back; that height, the axis the ratio then decides, is no
+// shorter than the content (css-sizing-4 5.1.1).
+// - In a 56 x 105 block, {top:5, bottom:50%, max-width:25%, aspect-ratio:0.5}: the room is 105 -
+//   5 - 52.5 = 47.5 high, which makes it 23.75 wide, capped at 14; the height comes back as
+//   14 / 0.5 = 28.
+// - In a block 0 high, {top:0, bottom:0, aspect-ratio:1.5} holding a child 39 high: the room is 0
+//   high and so is the width; the child makes the box 39 high, and it stays 0 wide.
+TEST(LayoutKinds, AnAbsoluteRatioBoxsHeightFollowsTheWidthItsLimitsMoved)
+{
+    CaseNode capped;
+    capped.style.position = Position::Absolute;
+    capped.style.inset.top = px(5);
+    capped.style.inset.bottom = relative(0.5f);
+    capped.style.max_size.width = relative(0.25f);
+    capped.style.aspect_ratio = 0.5f;
+    CaseNode block = sized(56, 105);
+    block.children = {capped};
+    EXPECT_EQ(compare_boxes(layout_boxes({"absolute ratio box under a maximum width", {400, 300}, block}),
+                            {{{0, 0}, {56, 105}}, {{0, 5}, {14, 28}}}, 0.01f),
+              "");
+
+    CaseNode child;
+    child.style.size.height = px(39);
+    CaseNode filled;
+    filled.style.position = Position::Absolute;
+    filled.style.inset.top = px(0);
+    filled.style.inset.bottom = px(0);
+    filled.style.aspect_ratio = 1.5f;
+    filled.children = {child};
+    CaseNode flat;
+    flat.style.size.height = px(0);
+    flat.children = {filled};
+    EXPECT_EQ(compare_boxes(layout_boxes({"absolute ratio box with content", {400, 300}, flat}),
+                            {{{0, 0}, {400, 0}}, {{0, 0}, {0, 39}}, {{0, 0}, {0, 39}}}, 0.01f),
+              "");
+}
+
+// A row whose ratio gives its height stretches its items to that height, which is definite
+// (css-flexbox 9.8.1), so the items' content does not make the row taller; an item with a height
+// of its own still does, as the row's content (css-sizing-4 5.1.1). A block holds R
+// {display:flex, width:60, aspect-ratio:1.5}, 40 high through the ratio, holding B:
+// - B with a child 50 high: B is stretched to 40, the child overflows it, and R stays 40;
+// - B {height:50}: R is raised to 50.
+TEST(LayoutKinds, ARowsRatioHeightHoldsAgainstItsStretchedItemsContent)
+{
+    struct Case {
+        bool own_height;
+        float row_height;
+    } const cases[] = {{false, 40}, {true, 50}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        if (c.own_height) {
+            item.style.size.height = px(50);
+        } else {
+            CaseNode child;
+            child.style.size.height = px(50);
+            item.children = {child};
+        }
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.size.width = px(60);
+        row.style.aspect_ratio = 1.5f;
+        row.children = {item};
+        CaseNode root;
+        root.children = {row};
+
+        Boxes expected{{{0, 0}, {400, c.row_height}}, {{0, 0}, {60, c.row_height}}, {{0, 0}, {0, c.row_height}}};
+        if (!c.own_height) {
+            expected.push_back({{0, 0}, {0, 50}});
+        }
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio row against its items", {400, 300}, root}), expected, 0.01f), "")
+            << "own height " << c.own_height;
+    }
+}
+
+// A height stretched between the insets by align-self:stretch is fixed: neither the ratio nor the
+// content gives it. A 400-wide block 0 high holds {top:50%, bottom:25%, width:25%,
+// aspect-ratio:1, align-self:stretch} holding a child 1 high: the room is 0 high, so the box is
+// 100 x 0 and the child overflows it.
+TEST(LayoutKinds, AStretchedAbsoluteRatioBoxIsNotRaisedByItsContent)
+{
+    CaseNode child;
+    child.style.padding.bottom = px(1);
+    CaseNode box;
+    box.style.position = Position::Absolute;
+    box.style.inset.top = relative(0.5f);
+    box.style.inset.bottom = relative(0.25f);
+    box.style.size.width = relative(0.25f);
+    box.style.aspect_ratio = 1.0f;
+    box.style.align_self = AlignItems::Stretch;
+    box.children = {child};
+    CaseNode flat;
+    flat.style.size.height = px(0);
+    flat.children = {box};
+
+    Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {100, 0}}, {{0, 0}, {100, 1}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"stretched absolute ratio box with content", {400, 300}, flat}), expected, 0.01f), "");
+}
+
+// A wrapping column item whose flex basis passes over its own height still breaks its lines at
+// that height while its content is measured for the basis. A column holds C {display:flex,
+// flex-direction:column, flex-wrap:wrap, height:98, flex-basis:25%} holding A {height:42} and
+// B {height:200}. 25% of the column's auto height is `content` (css-flexbox 7.2.3): C's content
+// breaks at 98, so A and B take a line each, and C is as high as the longer, 200. Its two lines
+// share its 400 of width, 200 each.
+TEST(LayoutKinds, AWrappingColumnSizedByItsContentBreaksItsLinesAtItsOwnHeight)
+{
+    CaseNode wrapping;
+    wrapping.style.display = Display::Flex;
+    wrapping.style.flex_direction = FlexDirection::Column;
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    wrapping.style.size.height = px(98);
+    wrapping.style.flex_basis = relative(0.25f);
+    CaseNode a;
+    a.style.size.height = px(42);
+    CaseNode b;
+    b.style.size.height = px(200);
+    wrapping.children = {a, b};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.children = {wrapping};
+
+    Boxes const expected{{{0, 0}, {400, 200}}, {{0, 0}, {400, 200}}, {{0, 0}, {200, 42}}, {{200, 0}, {200, 200}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column sized by its content", {400, 300}, column}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
