@@ -81,7 +81,8 @@ protected:
     template <typename F>
     auto in_window(F&& f)
     {
-        return cx->update_window(*window_handle, std::forward<F>(f));
+        // A click can close the window; a draw that follows it then does nothing.
+        return cx->update([&](vorn::App& app) { return *app.update_window_id<vorn::Window>(window_handle->window_id(), std::forward<F>(f)); });
     }
 
     void open(util::Result<Services> made)

@@ -145,6 +145,14 @@ TEST(PaintLines, UnderlinesAndStrikethroughs)
     EXPECT_EQ(strike.bounds, device(4, 4, 20, 2));  // 1 device pixel thick, then the scene scale
 }
 
+// A filled 16×16 box.
+std::span<std::uint8_t const> box_svg()
+{
+    static constexpr std::string_view svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16"/></svg>)";
+    return {reinterpret_cast<std::uint8_t const*>(svg.data()), svg.size()};
+}
+
 TEST(PaintGlyphs, QuarterPixelVariantsAndTheSpriteFade)
 {
     TestPainter painter(2.0f);
@@ -199,9 +207,7 @@ TEST(PaintGlyphs, AGlyphSeenBeforeSkipsTheAtlasAndLandsWhereItDidTheFirstTime)
 TEST(PaintOpacity, NothingIsPushedOrRasterisedUnderNoOpacity)
 {
     TestAppContext cx;
-    std::string const svg =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16"/></svg>)";
-    std::span<std::uint8_t const> bytes(reinterpret_cast<std::uint8_t const*>(svg.data()), svg.size());
+    std::span<std::uint8_t const> const bytes = box_svg();
     TestPainter painter(1.0f);
     PaintQuad quad;
     quad.bounds = logical(0, 0, 10, 10);
@@ -231,9 +237,7 @@ TEST(PaintOpacity, NothingIsPushedOrRasterisedUnderNoOpacity)
 TEST(PaintSvgs, RasterisedAtTwiceTheirDevicePixelsAndDrawnAtHalf)
 {
     TestAppContext cx;
-    std::string const svg =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16"/></svg>)";
-    std::span<std::uint8_t const> bytes(reinterpret_cast<std::uint8_t const*>(svg.data()), svg.size());
+    std::span<std::uint8_t const> const bytes = box_svg();
     TestPainter painter(2.0f);
     cx.update([&](App& app) {
         ASSERT_TRUE(painter.paint_svg(logical(10, 10, 16, 16), util::SharedString("icons/box.svg"), bytes,
