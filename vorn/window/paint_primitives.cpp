@@ -78,8 +78,6 @@ Bounds<ScaledPixels> quad_hole(Quad const& quad)
 
 }  // namespace
 
-PaintPrimitives::PaintPrimitives() = default;
-
 ContentMask<Pixels> PaintPrimitives::content_mask() const
 {
     if (content_masks_.empty()) {
@@ -311,6 +309,7 @@ util::Result<std::optional<std::pair<AtlasTile, Bounds<DevicePixels>>>> PaintPri
     return found;
 }
 
+PaintPrimitives::PaintPrimitives() = default;
 PaintPrimitives::~PaintPrimitives() = default;
 
 namespace {
