@@ -275,8 +275,7 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& asked)
 
 bool Computer::width_reads_no_height(NodeIndex node) const
 {
-    LayoutStyle const& style = tree_.style(node);
-    return !tree_.children(node).empty() && style.display == Display::Flex && flex_width_reads_no_height(style);
+    return !tree_.children(node).empty() && flex_width_reads_no_height(tree_.style(node));
 }
 
 Size<float> Computer::compute_uncached(NodeIndex node, LayoutInput const& input)

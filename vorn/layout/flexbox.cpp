@@ -169,6 +169,10 @@ private:
     void align_cross();
     void place_items(Size<float> size);
     bool main_from_content(FlexItem const& item) const;
+    // A cross size within the item's limits, and no less than its padding and border.
+    float clamped_cross(FlexItem const& item, float cross) const;
+    // The main size a cross size gives through the ratio, width over height.
+    float main_through_ratio(float cross, float ratio) const { return axes_.row ? cross * ratio : cross / ratio; }
     bool stretches(FlexItem const& item) const;
     Point<float> absolute_static_position(NodeIndex child, Size<float> outer, Size<float> size);
 
@@ -224,8 +228,7 @@ std::optional<float> FlexAlgorithm::stretched_cross_known(FlexItem const& item) 
     bool auto_margin = axes_.cross_start(item.margin_auto) || axes_.cross_end(item.margin_auto);
     if (!wrap_ && container_cross && item.align == AlignItems::Stretch && !auto_margin) {
         float stretched = *container_cross - axes_.cross_sum(item.box.margin);
-        return std::max(clamp_size(stretched, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
-                        axes_.cross(item.box.content_inset()));
+        return clamped_cross(item, stretched);
     }
     return std::nullopt;
 }
@@ -337,7 +340,7 @@ void FlexAlgorithm::determine_flex_base_sizes()
             // axis's own limits clamp it, as a set one is.
             if (axes_.main(item.box.size_from_ratio) && style.aspect_ratio && *style.aspect_ratio > 0.0f) {
                 float cross = *axes_.cross(item.box.size);
-                basis = axes_.row ? cross * *style.aspect_ratio : cross / *style.aspect_ratio;
+                basis = main_through_ratio(cross, *style.aspect_ratio);
             }
         }
         // Else the ratio gives it from the cross size: set or stretched, or in a column the width
@@ -346,7 +349,7 @@ void FlexAlgorithm::determine_flex_base_sizes()
         std::optional<float> ratio_cross = axes_.row || passed_over_height ? cross_known : item.measure_cross;
         item.sized_basis = basis.has_value();
         if (!basis && style.aspect_ratio && *style.aspect_ratio > 0.0f && ratio_cross) {
-            basis = axes_.row ? *ratio_cross * *style.aspect_ratio : *ratio_cross / *style.aspect_ratio;
+            basis = main_through_ratio(*ratio_cross, *style.aspect_ratio);
         }
         bool content_basis = !basis;
         item.content_basis = content_basis;
@@ -356,13 +359,12 @@ void FlexAlgorithm::determine_flex_base_sizes()
             // The cross size's limits (a maximum; a minimum, else padding and border) bound the
             // content's size through the ratio: beyond them the box would break its ratio.
             if (float ratio = style.aspect_ratio.value_or(0.0f); ratio > 0.0f) {
-                auto across = [&](float cross) { return axes_.row ? cross * ratio : cross / ratio; };
                 if (std::optional<float> most_cross = axes_.cross(item.box.max_size)) {
-                    basis = std::min(*basis, across(*most_cross));
+                    basis = std::min(*basis, main_through_ratio(*most_cross, ratio));
                 }
                 float least_cross =
                     std::max(axes_.cross(item.box.content_inset()), axes_.cross(item.box.min_size).value_or(0.0f));
-                basis = std::max(*basis, across(least_cross));
+                basis = std::max(*basis, main_through_ratio(least_cross, ratio));
             }
         }
         item.flex_basis = std::max(*basis, floor);
@@ -413,7 +415,7 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
     bool indefinite_stretch = axes_.row && !own_cross && !axes_.cross(percent_basis_);
     if (ratio && *ratio > 0.0f && item.cross_known && !(own_main && indefinite_stretch)) {
-        content_min = std::max(content_min, axes_.row ? *item.cross_known * *ratio : *item.cross_known / *ratio);
+        content_min = std::max(content_min, main_through_ratio(*item.cross_known, *ratio));
     } else if (ratio && *ratio > 0.0f && !axes_.row && !ratio_height_holds) {
         // Without a definite width, an item of a column is as tall as the ratio makes its
         // content's narrowest width.
@@ -427,11 +429,11 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     // cross size, which through the ratio holds the main size too.
     if (ratio && *ratio > 0.0f) {
         if (std::optional<float> most_cross = axes_.cross(item.box.max_size); most_cross && !item.cross_known) {
-            content_min = std::min(content_min, axes_.row ? *most_cross * *ratio : *most_cross / *ratio);
+            content_min = std::min(content_min, main_through_ratio(*most_cross, *ratio));
         }
         float least_cross =
             std::max(axes_.cross(item.box.content_inset()), axes_.cross(item.box.min_size).value_or(0.0f));
-        content_min = std::max(content_min, axes_.row ? least_cross * *ratio : least_cross / *ratio);
+        content_min = std::max(content_min, main_through_ratio(least_cross, *ratio));
     }
     // A set main size caps the content's minimum; one the ratio gave from the cross size does
     // not, lest the content overflow the box.
@@ -508,7 +510,7 @@ float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
         // scroll container does not have).
         std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
         if (ratio && *ratio > 0.0f && cross) {
-            content = std::max(axes_.row ? *cross * *ratio : *cross / *ratio, floor);
+            content = std::max(main_through_ratio(*cross, *ratio), floor);
         }
         contribution = clamp_size(content, axes_.main(item.box.min_size), item.max_main);
     }
@@ -704,8 +706,7 @@ void FlexAlgorithm::determine_cross_sizes()
                                                                      : widest;
             cross = std::min(std::max(narrowest, available), widest);
         }
-        item.hypothetical_cross = std::max(clamp_size(cross, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
-                                           axes_.cross(item.box.content_inset()));
+        item.hypothetical_cross = clamped_cross(item, cross);
     }
     // A column whose width its content decides is as wide as its items were before they were
     // flexed: a width a ratio gives from the flexed height overflows the line instead.
@@ -826,6 +827,12 @@ bool FlexAlgorithm::main_from_content(FlexItem const& item) const
     return !axes_.row && !axes_.main(percent_basis_) && item.content_basis;
 }
 
+float FlexAlgorithm::clamped_cross(FlexItem const& item, float cross) const
+{
+    return std::max(clamp_size(cross, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
+                    axes_.cross(item.box.content_inset()));
+}
+
 bool FlexAlgorithm::stretches(FlexItem const& item) const
 {
     bool auto_margin = axes_.cross_start(item.margin_auto) || axes_.cross_end(item.margin_auto);
@@ -853,9 +860,8 @@ void FlexAlgorithm::place_items(Size<float> size)
 Size<float> FlexAlgorithm::run()
 {
     box_ = tree_.box(node_, input_.parent_size);
-    std::optional<float>& ratio_height = ratio_height_;
-    ratio_height = input_.ratio_height;
-    KnownSize known = cx_.with_aspect_ratio(node_, input_, box_, cx_.outer_known_size(input_, box_), ratio_height);
+    ratio_height_ = input_.ratio_height;
+    KnownSize known = cx_.with_aspect_ratio(node_, input_, box_, cx_.outer_known_size(input_, box_), ratio_height_);
     bool inherent = input_.sizing_mode == SizingMode::InherentSize;
     if (size_answered(input_, style_, known)) {
         return answer(known);
@@ -863,7 +869,7 @@ Size<float> FlexAlgorithm::run()
     Size<float> inset = box_.content_inset();
     auto set_rooms = [&] {
         inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
-        percent_basis_ = percentage_basis(inner_, input_, box_, ratio_height);
+        percent_basis_ = percentage_basis(inner_, input_, box_, ratio_height_);
         room_ = {inner_.width ? Space::definite(*inner_.width)
                               : space_sub(input_.available.width, horizontal(box_.margin) + inset.width),
                  inner_.height ? Space::definite(*inner_.height)
@@ -879,7 +885,7 @@ Size<float> FlexAlgorithm::run()
         }
         known.width = std::max(width, inset.width);
         if (inherent) {
-            known = cx_.with_aspect_ratio(node_, input_, box_, known, ratio_height);
+            known = cx_.with_aspect_ratio(node_, input_, box_, known, ratio_height_);
         }
         if (size_answered(input_, style_, known)) {
             return answer(known);
@@ -908,7 +914,7 @@ Size<float> FlexAlgorithm::run()
         // A row's width from its content gives its height through the ratio; a column's height
         // from its content does not give its width, which is settled first.
         if (inherent && axes_.row) {
-            known = cx_.with_aspect_ratio(node_, input_, box_, known, ratio_height);
+            known = cx_.with_aspect_ratio(node_, input_, box_, known, ratio_height_);
             inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
         }
         // The main size fixed now, percentages and wrapping follow it. A width the content
@@ -984,9 +990,7 @@ Size<float> FlexAlgorithm::run()
             FlexItem& item = items_[i];
             if (stretches(item)) {
                 float stretched = line.cross - axes_.cross_sum(item.box.margin);
-                item.target_cross =
-                    std::max(clamp_size(stretched, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
-                             axes_.cross(item.box.content_inset()));
+                item.target_cross = clamped_cross(item, stretched);
             } else if (wrap_ && item.content_widths) {
                 // In a wrapping column an item's width is fitted to its line rather than to the
                 // container: lines are as wide as their widest items, which may be wider than
@@ -994,9 +998,7 @@ Size<float> FlexAlgorithm::run()
                 auto [narrowest, widest] = *item.content_widths;
                 float available = line.cross - axes_.cross_sum(item.box.margin);
                 float cross = std::min(std::max(narrowest, available), widest);
-                item.target_cross =
-                    std::max(clamp_size(cross, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
-                             axes_.cross(item.box.content_inset()));
+                item.target_cross = clamped_cross(item, cross);
                 item.content_cross = true;
             } else {
                 item.target_cross = item.hypothetical_cross;
