@@ -215,7 +215,6 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     KnownSize const first_known = known;
     KnownSize const first_inner = inner;
     std::vector<Contribution> contributions;
-    std::vector<Track> first_rows;
     std::optional<float> first_height;
     for (int pass = 0;; ++pass) {
         // Columns first, by the widths the items' content asks for. Percentages of the areas, which
@@ -275,14 +274,15 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         grid::position_tracks(columns, box.padding_border.left, column_gap, inner.width, style.justify_content);
 
         // Each item's width in its area, then rows by the heights the items take at those widths.
-        // A grid whose height its content decides keeps the rows it sized first when it sizes
-        // its columns again from them, as the browser has it: a ratio item's new width would
-        // otherwise raise the very rows it was sized from. Items whose auto margins fit them to
-        // their content are sized from rows that follow their new width.
+        // A grid whose height its content decides keeps the height it took first when it sizes
+        // its columns again from its rows, and sizes the rows again within it, as the browser has
+        // it: a ratio item's new width would otherwise raise the very rows it was sized from, and
+        // rows that grew past the grid's max-height share only the height it kept. Items whose
+        // auto margins fit them to their content are sized from rows that follow their new width.
         auto fills_area_from_rows = [&](GridItem const& item) {
             return !width_from_rows(item) || (!item.margin_auto.left && !item.margin_auto.right);
         };
-        bool const rows_kept =
+        bool const height_kept =
             pass == 1 && !first_inner.height && std::all_of(items.begin(), items.end(), fills_area_from_rows);
         for (GridItem& item : items) {
             item.area.width = grid::span_size(columns, item.placement.column, column_gap);
@@ -309,12 +309,6 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
                 }
             }
             item.size.width = *width;
-        }
-        if (rows_kept) {
-            rows = first_rows;
-            known.height = first_height;
-            inner.height = maybe_sub(first_height, inset.height);
-            break;
         }
         contributions.clear();
         for (GridItem const& item : items) {
@@ -344,6 +338,11 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         if (!rows_room && input.ratio_height) {
             rows_room = std::max(*input.ratio_height - inset.height, 0.0f);
         }
+        if (height_kept) {
+            rows_room = maybe_sub(first_height, inset.height);
+            known.height = first_height;
+            inner.height = rows_room;
+        }
         grid::size_tracks(rows, contributions, row_gap,
                           axis_room(rows_room, Space::Kind::Definite, inherent, box.min_size.height, box.max_size.height,
                                     inset.height));
@@ -366,7 +365,6 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
                 row_heights[i] = grid::span_size(placed_rows, items[i].placement.row, row_gap);
             }
         }
-        first_rows = rows;
         first_height = known.height;
         known = first_known;
         inner = first_inner;
