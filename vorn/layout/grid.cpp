@@ -215,7 +215,6 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     KnownSize const first_known = known;
     KnownSize const first_inner = inner;
     std::vector<Contribution> contributions;
-    std::vector<Track> first_rows;
     std::optional<float> first_height;
     for (int pass = 0;; ++pass) {
         // Columns first, by the widths the items' content asks for. Percentages of the areas, which
@@ -275,14 +274,15 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         grid::position_tracks(columns, box.padding_border.left, column_gap, inner.width, style.justify_content);
 
         // Each item's width in its area, then rows by the heights the items take at those widths.
-        // A grid whose height its content decides keeps the rows it sized first when it sizes
-        // its columns again from them, as the browser has it: a ratio item's new width would
-        // otherwise raise the very rows it was sized from. Items whose auto margins fit them to
-        // their content are sized from rows that follow their new width.
+        // A grid whose height its content decides keeps the height it sized first when it sizes
+        // its columns again from its rows, as the browser has it: a ratio item's new width would
+        // otherwise raise the very height it was sized from. The rows are sized again within that
+        // height and follow the new widths. Items whose auto margins fit them to their content
+        // give the grid a height that follows their new width.
         auto fills_area_from_rows = [&](GridItem const& item) {
             return !width_from_rows(item) || (!item.margin_auto.left && !item.margin_auto.right);
         };
-        bool const rows_kept =
+        bool const height_kept =
             pass == 1 && !first_inner.height && std::all_of(items.begin(), items.end(), fills_area_from_rows);
         for (GridItem& item : items) {
             item.area.width = grid::span_size(columns, item.placement.column, column_gap);
@@ -310,11 +310,9 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             }
             item.size.width = *width;
         }
-        if (rows_kept) {
-            rows = first_rows;
+        if (height_kept) {
             known.height = first_height;
             inner.height = maybe_sub(first_height, inset.height);
-            break;
         }
         contributions.clear();
         for (GridItem const& item : items) {
@@ -340,7 +338,8 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         // a grid with a height of its own shares the height it was given).
         // A height its ratio gives from a known width is the grid's own, content-sized or not.
         bool own_height = box.size.height || (style.aspect_ratio && first_known.width);
-        std::optional<float> rows_room = input.content_sized.height && !own_height ? std::nullopt : inner.height;
+        std::optional<float> rows_room =
+            input.content_sized.height && !own_height && !height_kept ? std::nullopt : inner.height;
         if (!rows_room && input.ratio_height) {
             rows_room = std::max(*input.ratio_height - inset.height, 0.0f);
         }
@@ -366,7 +365,6 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
                 row_heights[i] = grid::span_size(placed_rows, items[i].placement.row, row_gap);
             }
         }
-        first_rows = rows;
         first_height = known.height;
         known = first_known;
         inner = first_inner;
