@@ -274,11 +274,11 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         grid::position_tracks(columns, box.padding_border.left, column_gap, inner.width, style.justify_content);
 
         // Each item's width in its area, then rows by the heights the items take at those widths.
-        // A grid whose height its content decides keeps the height it took first when it sizes
-        // its columns again from its rows, and sizes the rows again within it, as the browser has
-        // it: a ratio item's new width would otherwise raise the very rows it was sized from, and
-        // rows that grew past the grid's max-height share only the height it kept. Items whose
-        // auto margins fit them to their content are sized from rows that follow their new width.
+        // A grid whose height its content decides keeps the height it sized first when it sizes
+        // its columns again from its rows, as the browser has it: a ratio item's new width would
+        // otherwise raise the very height it was sized from. The rows are sized again within that
+        // height and follow the new widths. Items whose auto margins fit them to their content
+        // give the grid a height that follows their new width.
         auto fills_area_from_rows = [&](GridItem const& item) {
             return !width_from_rows(item) || (!item.margin_auto.left && !item.margin_auto.right);
         };
@@ -310,6 +310,10 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             }
             item.size.width = *width;
         }
+        if (height_kept) {
+            known.height = first_height;
+            inner.height = maybe_sub(first_height, inset.height);
+        }
         contributions.clear();
         for (GridItem const& item : items) {
             LayoutStyle const& child_style = tree.style(item.node);
@@ -334,14 +338,10 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         // a grid with a height of its own shares the height it was given).
         // A height its ratio gives from a known width is the grid's own, content-sized or not.
         bool own_height = box.size.height || (style.aspect_ratio && first_known.width);
-        std::optional<float> rows_room = input.content_sized.height && !own_height ? std::nullopt : inner.height;
+        std::optional<float> rows_room =
+            input.content_sized.height && !own_height && !height_kept ? std::nullopt : inner.height;
         if (!rows_room && input.ratio_height) {
             rows_room = std::max(*input.ratio_height - inset.height, 0.0f);
-        }
-        if (height_kept) {
-            rows_room = maybe_sub(first_height, inset.height);
-            known.height = first_height;
-            inner.height = rows_room;
         }
         grid::size_tracks(rows, contributions, row_gap,
                           axis_room(rows_room, Space::Kind::Definite, inherent, box.min_size.height, box.max_size.height,

@@ -458,19 +458,19 @@ TEST(LayoutKinds, APercentagePaddingInARowSizedByItsContentResolvesAgainstThatWi
 
 // A grid whose height its content decides, sizing its columns again from its rows for an item
 // that takes its width from its row's height through its ratio (css-grid 12.1 step 3), keeps the
-// rows it sized first, as the browser does. A 200-wide grid with one minmax(0, max-content) column
+// height it sized first, as the browser does. A 200-wide grid with one minmax(0, max-content) column
 // holds I {padding-left:15, aspect-ratio:0.5, margin-bottom:10%}:
 // - the columns first: I's max-content width is its padding, 15;
 // - the rows: 15 wide, I is 30 high, and its margin 10% of 15 = 1.5, so the row and the grid are
 //   31.5;
 // - the columns again: from the row's 31.5 (no percentage margin resolves yet), I is 15.75 wide;
-//   the row stays 31.5 rather than growing to I's new 31.5 + 1.575;
+//   the grid stays 31.5 rather than growing to I's new 31.5 + 1.575;
 // - placed, I is 15.75 x 31.5 and its margin overflows the grid.
 // So with I {width:50%, aspect-ratio:2, margin-left:13} in a 224-wide grid: the 50% counts as auto
 // at first, so the column is the margin, 13; I is then 6.5 x 3.25, the row 3.25; from the row I
 // asks for 3.25 x 2 + 13 = 19.5; placed, it is 50% of 19.5 = 9.75 wide and 4.875 high, the row
 // still 3.25.
-TEST(LayoutKinds, AGridSizingItsColumnsAgainFromItsRowsKeepsThoseRows)
+TEST(LayoutKinds, AGridSizingItsColumnsAgainFromItsRowsKeepsItsHeight)
 {
     CaseNode padded;
     padded.style.padding.left = px(15);
@@ -497,6 +497,34 @@ TEST(LayoutKinds, AGridSizingItsColumnsAgainFromItsRowsKeepsThoseRows)
         EXPECT_EQ(compare_boxes(layout_boxes({"columns sized again from the rows", {300, 200}, grid}), expected, 0.01f), "")
             << "row " << c.row;
     }
+}
+
+// The height a grid sized from its content keeps is the room its rows are sized again in, once
+// the columns were sized again from them: the rows follow the items' new widths and may overflow
+// it. A grid in 400 x 300 with an implicit column and implicit rows holds
+// I {height:100%, aspect-ratio:1, margin-bottom:4} and J {height:10}:
+// - the columns first: I's 100% has no row to resolve against, so I asks for nothing; the column
+//   is stretched to the grid's 400;
+// - the rows: I is 400 wide, so 400 high through its ratio, and 404 with its margin; J's row is
+//   10, and the grid 414 high;
+// - the columns again: I's 100% of its 404 row gives it 404 through the ratio, so the column is 404;
+// - the rows again, in the grid's 414: I is 404 wide, 404 + 4 = 408 with its margin, J 10;
+// - placed: I is 100% of its 408 row, 408 x 408; J is 404 wide (its column) at y 408; the grid
+//   keeps its 414.
+TEST(LayoutKinds, AGridsKeptHeightIsTheRoomItsRowsAreSizedAgainIn)
+{
+    CaseNode i;
+    i.style.size.height = relative(1.0f);
+    i.style.aspect_ratio = 1.0f;
+    i.style.margin.bottom = px(4);
+    CaseNode j;
+    j.style.size.height = px(10);
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.children = {i, j};
+
+    Boxes const expected{{{0, 0}, {400, 414}}, {{0, 0}, {408, 408}}, {{0, 408}, {404, 10}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"rows sized again in the kept height", {400, 300}, grid}), expected, 0.01f), "");
 }
 
 // A grid whose height its content decides but its max-height bounds takes the bounded height
