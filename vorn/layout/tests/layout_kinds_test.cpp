@@ -527,6 +527,62 @@ TEST(LayoutKinds, AGridsKeptHeightIsTheRoomItsRowsAreSizedAgainIn)
     EXPECT_EQ(compare_boxes(layout_boxes({"rows sized again in the kept height", {400, 300}, grid}), expected, 0.01f), "");
 }
 
+// A grid whose height its content decides but its max-height bounds takes the bounded height
+// first, and when it sizes its columns again from its rows (css-grid 12.1 step 4) it sizes the rows
+// again within that height, as the browser does: a row that grew past the max-height the first
+// time now grows only into the free space left (css-grid 12.6, against a definite height). A
+// 424-wide grid {max-height:72} holds R {aspect-ratio:0.5, min-height:M, max-height:75%} in an
+// auto row, maybe above B {height:30}:
+// - first, R is stretched to 424 and 848 high (its 75% has no height to resolve against); its
+//   set minimum gives its row a base of M, resolved as 0, so the rows grow to 848 (+ 30) and the
+//   grid is held at 72;
+// - again within 72: B's row keeps its 30, R's row grows from 0 into the 72 - 30 = 42 (or 72)
+//   left; R's 75% of that row carried across its ratio narrows it: 31.5 high and 15.75 wide (54
+//   and 27 alone).
+// Without a ratio nothing is sized again, and a row grows past the max-height to its content: in a
+// grid {max-height:3} of two minmax(0, max-content) rows, an item 15 high keeps its row 15.
+TEST(LayoutKinds, AGridsRowsSizedAgainShareTheHeightItsMaxHeightHeld)
+{
+    CaseNode ratio;
+    ratio.style.aspect_ratio = 0.5f;
+    ratio.style.max_size.height = relative(0.75f);
+    struct Case {
+        Length min_height;
+        bool below;
+        Bounds<float> placed;
+    } const cases[] = {
+        {px(0), true, {{0, 0}, {15.75f, 31.5f}}},
+        {relative(0.1f), false, {{0, 0}, {27, 54}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode item = ratio;
+        item.style.min_size.height = c.min_height;
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.max_size.height = px(72);
+        grid.children = {item};
+        Boxes expected{{{0, 0}, {424, 72}}, c.placed};
+        if (c.below) {
+            CaseNode b;
+            b.style.size.height = px(30);
+            grid.children.push_back(b);
+            expected.push_back({{0, 42}, {424, 30}});
+        }
+        EXPECT_EQ(compare_boxes(layout_boxes({"rows sized again under a max-height", {424, 370}, grid}), expected, 0.01f), "")
+            << "below " << c.below;
+    }
+
+    CaseNode tall;
+    tall.style.size.height = px(15);
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.max_size.height = px(3);
+    grid.style.grid_rows = GridTemplate{2, GridTrackMinSize::MaxContent};
+    grid.children = {tall, CaseNode{}};
+    Boxes const expected{{{0, 0}, {333, 3}}, {{0, 0}, {333, 15}}, {{0, 15}, {333, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"rows past a max-height", {333, 217}, grid}), expected, 0.01f), "");
+}
+
 // A grid whose height its ratio gives from a known width has a definite height, even as a flex
 // item whose height the row takes from its content (css-sizing 4: a size a ratio transfers from
 // a definite size is definite), so its rows share that height. A 200-wide row with
