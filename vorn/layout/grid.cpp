@@ -206,7 +206,8 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     auto width_from_rows = [&](GridItem const& item) {
         LayoutStyle const& s = tree.style(item.node);
         auto of_rows = [](Dimension d) { return d.kind == Dimension::Kind::Percent; };
-        return (s.aspect_ratio && s.size.width.is_auto() &&
+        bool width_unset = s.size.width.is_auto() || of_rows(s.size.width);
+        return (s.aspect_ratio && width_unset &&
                 (of_rows(s.size.height) || of_rows(s.min_size.height) || of_rows(s.max_size.height))) ||
                height_from_rows(item);
     };

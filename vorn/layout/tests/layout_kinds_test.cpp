@@ -676,6 +676,47 @@ TEST(LayoutKinds, AGridItemsPercentageHeightLimitIsCarriedAcrossItsRatioOnceTheR
     EXPECT_EQ(compare_boxes(layout_boxes({"percentage height limit across a ratio", {300, 200}, grid}), expected, 0.01f), "");
 }
 
+// So does a ratio item whose percentage width is no size while the columns are unknown and whose
+// percentage height resolves against its rows: the height gives its width through the ratio.
+// - A grid 400 high of one minmax(0, max-content) column holds I {width:25%, height:50%,
+//   aspect-ratio:1}. At first I asks for nothing; its implicit row is stretched to 400, where I is
+//   200 high and so 200 wide: the column is 200, and I, 25% of it, is 50 x 200.
+// - A grid 100 x 60 of two minmax(min-content, 1fr) columns and two minmax(0, 1fr) rows holds
+//   I {width:25%, height:100%, aspect-ratio:1, margin-left:30}. Its row is 30, so I asks the first
+//   column for 30 + 30 = 60, more than the 50 an fr is: the columns are 60 and 40, and I is 25% of
+//   60 = 15 wide, 30 high, at x 30.
+TEST(LayoutKinds, AGridItemsPercentageWidthAndHeightGiveItsColumnsTheWidthItsRowsCarry)
+{
+    struct Case {
+        Size<float> grid;
+        GridTemplate columns;
+        std::optional<GridTemplate> rows;
+        Length height;
+        float margin_left;
+        Bounds<float> placed;
+    } const cases[] = {
+        {{400, 400}, {1, GridTrackMinSize::MaxContent}, std::nullopt, relative(0.5f), 0, {{0, 0}, {50, 200}}},
+        {{100, 60}, {2, GridTrackMinSize::MinContent}, GridTemplate{2, GridTrackMinSize::Zero}, relative(1.0f), 30,
+         {{30, 0}, {15, 30}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.size = {relative(0.25f), c.height};
+        item.style.aspect_ratio = 1.0f;
+        item.style.margin.left = px(c.margin_left);
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.size = {px(c.grid.width), px(c.grid.height)};
+        grid.style.grid_cols = c.columns;
+        grid.style.grid_rows = c.rows;
+        grid.children = {item};
+
+        Boxes const expected{{{0, 0}, c.grid}, c.placed};
+        EXPECT_EQ(compare_boxes(layout_boxes({"percentage sizes across a ratio", {400, 600}, grid}), expected, 0.01f), "")
+            << "grid " << c.grid.width;
+    }
+}
+
 // A grid item with a ratio and neither size set fills its area's width and takes its height from
 // it through the ratio, the block-axis `normal` then behaving as start (css-grid 6.6, css-align 3);
 // where auto margins keep it from filling the width, it fills the area's height instead and the
