@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "vorn/layout/grid.h"
 
@@ -53,8 +54,9 @@ private:
     void accommodate(std::vector<Contribution const*> const& items, bool flexible_step);
     template <typename Affects>
     void distribute(std::vector<Contribution const*> const& items, Target target, Asked asked, Affects&& affects);
+    void size_all();
     void maximize();
-    void expand_flexible();
+    std::optional<float> expand_flexible();
     float find_fr(Span span, float space) const;
     float total() const;
 
@@ -84,6 +86,19 @@ float TrackSizer::total() const
 }
 
 void TrackSizer::run()
+{
+    size_all();
+    // Flexible tracks that would take the grid past its max-height (or leave it short of its
+    // min-height) size every track again in that height as definite room, as the browser does:
+    // the growth to the limits is then shared within it too, not only the flexible tracks.
+    if (std::optional<float> bound = expand_flexible()) {
+        room_.size = *bound;
+        size_all();
+        expand_flexible();
+    }
+}
+
+void TrackSizer::size_all()
 {
     for (Track& t : tracks_) {
         t.base = 0.0f;
@@ -120,7 +135,6 @@ void TrackSizer::run()
         }
     }
     maximize();
-    expand_flexible();
 }
 
 void TrackSizer::size_single_span_items()
@@ -343,10 +357,10 @@ float TrackSizer::find_fr(Span span, float space) const
     }
 }
 
-void TrackSizer::expand_flexible()
+std::optional<float> TrackSizer::expand_flexible()
 {
     if (std::none_of(tracks_.begin(), tracks_.end(), [](Track const& t) { return t.flexible(); })) {
-        return;
+        return std::nullopt;
     }
     Span all{0, static_cast<int>(tracks_.size())};
     float fr = 0.0f;
@@ -371,9 +385,10 @@ void TrackSizer::expand_flexible()
             }
         }
         if (room_.max && sized > *room_.max) {
-            fr = find_fr(all, *room_.max);
-        } else if (room_.min && sized < *room_.min) {
-            fr = find_fr(all, *room_.min);
+            return room_.max;
+        }
+        if (room_.min && sized < *room_.min) {
+            return room_.min;
         }
     }
     for (Track& t : tracks_) {
@@ -381,6 +396,7 @@ void TrackSizer::expand_flexible()
             t.base = std::max(t.base, fr);
         }
     }
+    return std::nullopt;
 }
 
 }  // namespace

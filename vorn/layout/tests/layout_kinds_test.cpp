@@ -583,6 +583,48 @@ TEST(LayoutKinds, AGridsRowsSizedAgainShareTheHeightItsMaxHeightHeld)
     EXPECT_EQ(compare_boxes(layout_boxes({"rows past a max-height", {333, 217}, grid}), expected, 0.01f), "");
 }
 
+// Flexible rows that would take a grid whose height its content decides past its max-height size
+// every row again with that height as definite room (css-grid 12.7: the step is redone with the
+// free space definite), as the browser does: the growth of an auto row to its limit is then shared
+// within the height too (css-grid 12.6). A 200-wide grid {max-height:H} with one explicit
+// minmax(0, 1fr) row holds A {grid-row:2, min-height:3} with a child 16 high, in an auto row, and
+// B {grid-row:1, height:H'}:
+// - with an indefinite height the 1fr row is B's 25 (or 5) and A's row 16: 41 (21) high;
+// - past H = 30, again in 30: A's row grows from its minimum 3 to its 16, and the 1fr row takes
+//   the 14 left: A is at y 14;
+// - with B 5 high and H = 10: A's row grows from 3 into all 7 left, 10, and the 1fr row gets
+//   nothing: A at y 0 is 10 high, its child overflowing.
+TEST(LayoutKinds, FlexibleRowsPastAMaxHeightSizeEveryRowAgainWithinIt)
+{
+    struct Case {
+        float max_height;
+        float b_height;
+        float a_y;
+        float a_height;
+    } const cases[] = {{30, 25, 14, 16}, {10, 5, 0, 10}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.min_size.height = px(3);
+        a.style.grid_location = GridLocation{{GridPlacement::line(2), {}}, {}};
+        CaseNode child;
+        child.style.size.height = px(16);
+        a.children = {child};
+        CaseNode b;
+        b.style.size.height = px(c.b_height);
+        b.style.grid_location = GridLocation{{GridPlacement::line(1), {}}, {}};
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.max_size.height = px(c.max_height);
+        grid.style.grid_rows = GridTemplate{1, GridTrackMinSize::Zero};
+        grid.children = {a, b};
+
+        Boxes const expected{{{0, 0}, {200, c.max_height}}, {{0, c.a_y}, {200, c.a_height}}, {{0, c.a_y}, {200, 16}},
+                             {{0, 0}, {200, c.b_height}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"flexible rows past a max-height", {200, 300}, grid}), expected, 0.01f), "")
+            << "max-height " << c.max_height;
+    }
+}
+
 // A grid whose height its ratio gives from a known width has a definite height, even as a flex
 // item whose height the row takes from its content (css-sizing 4: a size a ratio transfers from
 // a definite size is definite), so its rows share that height. A 200-wide row with
