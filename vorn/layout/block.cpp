@@ -40,10 +40,14 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     if (size_answered(input, tree.style(node), known)) {
         return answer(known);
     }
-    Size<float> inset = box.content_inset();
+    Size<float> const inset = box.content_inset();
 
-    // Without a width, the content decides: the widest child's contribution.
+    // Without a width, the content decides: the widest child's contribution. A height the box
+    // already has is one its children's percentages resolve against while they are measured, so a
+    // child whose ratio takes its width from such a height widens the box.
     if (!known.width) {
+        KnownSize measure_basis =
+            percentage_basis({std::nullopt, maybe_sub(known.height, inset.height)}, input, box, ratio_height);
         float widest = 0.0f;
         for (NodeIndex child : tree.children(node)) {
             LayoutStyle const& child_style = tree.style(child);
@@ -52,7 +56,7 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             }
             BoxModel child_box = tree.box(child, {std::nullopt, std::nullopt});
             Size<float> contribution = cx.compute(
-                child, {RunMode::ComputeSize, SizingMode::InherentSize, {}, {std::nullopt, std::nullopt},
+                child, {RunMode::ComputeSize, SizingMode::InherentSize, {}, measure_basis,
                         {input.available.width, Space::max_content()}, {}, std::nullopt, true});
             widest = std::max(widest, contribution.width + horizontal(child_box.margin));
         }

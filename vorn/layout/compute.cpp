@@ -34,7 +34,11 @@ bool same_room(Space room, float amount, std::uint8_t flags, int shift)
 // `parent_size` stands for the input's own, which a box that does not read it is remembered without.
 // A box with a ratio is served only by the same known sizes: knowing one axis gives it the other
 // through the ratio, which a measurement that found that size from its content did not apply.
-bool size_serves(CacheEntry const& entry, LayoutInput const& input, KnownSize const& parent_size, bool has_ratio)
+// A height fixed to the one a measurement found does change the result where a child's
+// percentage height, unresolved while the height was the content's, now resolves.
+template <typename ContentReadsHeight>
+bool size_serves(CacheEntry const& entry, LayoutInput const& input, KnownSize const& parent_size, bool has_ratio,
+                 ContentReadsHeight&& content_reads_height)
 {
     // A result answered for its width alone (a NaN height) serves only queries for the width.
     if (std::isnan(entry.size.height) && !input.width_only) {
@@ -45,16 +49,18 @@ bool size_serves(CacheEntry const& entry, LayoutInput const& input, KnownSize co
         return false;
     }
     auto axis_serves = [&](std::optional<float> known, float cached_known, float cached_size, Space room,
-                           float cached_room, int shift) {
-        if (!same(cached_known, known) && (has_ratio || !(known && *known == cached_size))) {
+                           float cached_room, int shift, auto&& reads_known) {
+        if (!same(cached_known, known) && (has_ratio || !(known && *known == cached_size) || reads_known(cached_known))) {
             return false;
         }
         return known.has_value() || same_room(room, cached_room, entry.flags, shift);
     };
+    auto width_read = [](float) { return false; };
+    auto height_read = [&](float cached_known) { return std::isnan(cached_known) && content_reads_height(); };
     return axis_serves(input.known.width, entry.known.width, entry.size.width, input.available.width,
-                       entry.room.width, 0) &&
+                       entry.room.width, 0, width_read) &&
            axis_serves(input.known.height, entry.known.height, entry.size.height, input.available.height,
-                       entry.room.height, 2) &&
+                       entry.room.height, 2, height_read) &&
            same(entry.parent_size, parent_size) && same(entry.ratio_height, input.ratio_height);
 }
 
@@ -203,6 +209,8 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
     auto from_ratio = [&](std::optional<float> before, bool style_from_ratio, std::optional<float> given) {
         return !before || (style_from_ratio && !given);
     };
+    // A percentage width with nothing to resolve against is no width of the box's own.
+    bool const own_width = box.size.width && !box.size_from_ratio.width;
     if (!sized.width || !sized.height) {
         return sized;
     }
@@ -218,7 +226,7 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
                             .height;
         sized.height = std::max(*sized.height, maybe_min(content, box.max_size.height).value());
     } else if (from_ratio(known.width, box.size_from_ratio.width, input.known.width) && style.min_size.width.is_auto() &&
-               style.size.width.is_auto() && !scrolls_along(style, true)) {
+               !own_width && !scrolls_along(style, true)) {
         float content = compute(node, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, sized.height},
                                        input.parent_size, {Space::min_content(), Space::definite(*sized.height)},
                                        input.content_sized, std::nullopt, true})
@@ -257,7 +265,7 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& asked)
         if (CacheEntry const* hit = tree_.find_sizing(
                 node, [&](std::uint8_t t) { return tag_accepts(t, tag, input.width_only); },
                 [&, has_ratio = tree_.style(node).aspect_ratio.has_value()](CacheEntry const& e) {
-                    return size_serves(e, input, parent, has_ratio);
+                    return size_serves(e, input, parent, has_ratio, [&] { return children_read_height(node); });
                 })) {
             return hit->size;
         }
@@ -271,6 +279,18 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& asked)
                            std::isnan(size.height) ? static_cast<std::uint8_t>(tag | tag_width_only) : tag);
     }
     return size;
+}
+
+bool Computer::children_read_height(NodeIndex node) const
+{
+    auto percent = [](Dimension d) { return d.kind == Dimension::Kind::Percent; };
+    for (NodeIndex child : tree_.children(node)) {
+        LayoutStyle const& s = tree_.style(child);
+        if (percent(s.size.height) || percent(s.min_size.height) || percent(s.max_size.height)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Computer::width_reads_no_height(NodeIndex node) const

@@ -228,6 +228,16 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
                height_from_rows(item);
     };
     bool const widths_from_rows = std::any_of(items.begin(), items.end(), width_from_rows);
+    // The width auto margins fit an item to: its content's, within its area.
+    auto fitted_width = [&](GridItem const& item, KnownSize known, KnownSize parent) {
+        auto width_for = [&](Space space) {
+            return cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, known, parent,
+                                          {space, Space::max_content()}})
+                .width;
+        };
+        float room = item.area.width - horizontal(item.box.margin);
+        return std::min(std::max(width_for(Space::min_content()), room), width_for(Space::max_content()));
+    };
     std::vector<std::optional<float>> row_heights(items.size());
     KnownSize const first_known = known;
     KnownSize const first_inner = inner;
@@ -317,12 +327,7 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
                     width = std::max(clamp_size(room, item.box.min_size.width, item.box.max_size.width),
                                      item.box.content_inset().width);
                 } else {
-                    auto width_for = [&](Space space) {
-                        return cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {},
-                                                      {item.area.width, std::nullopt}, {space, Space::max_content()}})
-                            .width;
-                    };
-                    width = std::min(std::max(width_for(Space::min_content()), room), width_for(Space::max_content()));
+                    width = fitted_width(item, {}, {item.area.width, std::nullopt});
                 }
             }
             item.size.width = *width;
@@ -435,6 +440,11 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
                 // narrowed and which its content may still raise.
                 height.reset();
             }
+        }
+        // A width fitted to the content is measured again at the height the item now has, which
+        // its children's percentages resolve against.
+        if (height && width_fitted && !item.box.size.width && !child_style.aspect_ratio) {
+            item.size.width = fitted_width(item, {std::nullopt, height}, area_known);
         }
         Size<float> laid = cx.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize,
                                                   {item.size.width, height}, area_known,

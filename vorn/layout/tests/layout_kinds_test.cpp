@@ -759,6 +759,31 @@ TEST(LayoutKinds, AGridItemsPercentageWidthAndHeightGiveItsColumnsTheWidthItsRow
     }
 }
 
+// Where auto margins fit a grid item to its content, that content is measured again at the height
+// the item is stretched to, which its children's percentages resolve against. A grid in 400 x 300
+// holds I {margin-left:auto}, which holds C {height:50%, aspect-ratio:1.5, margin-bottom:18}:
+// - the column: C's 50% has nothing to resolve against, so C is 0 x 0 and I asks for nothing; the
+//   column is stretched to 400;
+// - the row: I is 0 wide and 18 high (C's margin), so the row and the grid are 18;
+// - placed, I is stretched to 18, where C is 9 high and 13.5 wide through its ratio: I is 13.5
+//   wide, at x 400 - 13.5 = 386.5.
+TEST(LayoutKinds, AGridItemFittedByAutoMarginsIsMeasuredAgainAtItsStretchedHeight)
+{
+    CaseNode c;
+    c.style.size.height = relative(0.5f);
+    c.style.aspect_ratio = 1.5f;
+    c.style.margin.bottom = px(18);
+    CaseNode i;
+    i.style.margin.left = auto_length;
+    i.children = {c};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.children = {i};
+
+    Boxes const expected{{{0, 0}, {400, 18}}, {{386.5f, 0}, {13.5f, 18}}, {{386.5f, 0}, {13.5f, 9}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"fitted item at its stretched height", {400, 300}, grid}), expected, 0.01f), "");
+}
+
 // A grid item with a ratio and neither size set fills its area's width and takes its height from
 // it through the ratio, the block-axis `normal` then behaving as start (css-grid 6.6, css-align 3);
 // where auto margins keep it from filling the width, it fills the area's height instead and the
@@ -1449,6 +1474,55 @@ TEST(LayoutKinds, AWrappingColumnSizedByItsContentBreaksItsLinesAtItsOwnHeight)
 
     Boxes const expected{{{0, 0}, {400, 200}}, {{0, 0}, {400, 200}}, {{0, 0}, {200, 42}}, {{200, 0}, {200, 200}}};
     EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column sized by its content", {400, 300}, column}), expected, 0.01f), "");
+}
+
+// A block's width from its content measures its children against the height it already has:
+// their percentage heights resolve, and a ratio then gives a child's width (css-sizing 3 5.2.1
+// counts a percentage as cyclic only where the height is not definite). A ratio box whose
+// percentage width has nothing to resolve against is as wide as its content at least, as with an
+// auto width (css-sizing 4: the automatic minimum of a box with a ratio).
+// - In a 400-wide block, B {height:119, aspect-ratio:2} holds C {height:100%, aspect-ratio:2,
+//   margin-left:10}. The ratio gives B 238, but B is no narrower than its content: C is 119 high,
+//   238 wide through its ratio, 248 with its margin. So B is 248 x 119, C 238 x 119 at x 10.
+// - B {height:20, aspect-ratio:0.5} holds C {width:25%, height:25%, aspect-ratio:0.5,
+//   padding-left:4}, which holds D {padding-right:8}. Measured, C is 5 high, 2.5 wide through the
+//   ratio, but its content is 4 + 8 = 12: B is 12 x 20 rather than the ratio's 10. C is then 25% of
+//   12 = 3, held to its padding's 4, and 5 high; D 8 wide at x 4.
+TEST(LayoutKinds, ABlocksContentWidthResolvesItsChildrensPercentageHeightsAgainstItsOwn)
+{
+    CaseNode c1;
+    c1.style.size.height = relative(1.0f);
+    c1.style.aspect_ratio = 2.0f;
+    c1.style.margin.left = px(10);
+    CaseNode b1;
+    b1.style.size.height = px(119);
+    b1.style.aspect_ratio = 2.0f;
+    b1.children = {c1};
+
+    CaseNode d2;
+    d2.style.padding.right = px(8);
+    CaseNode c2;
+    c2.style.size = {relative(0.25f), relative(0.25f)};
+    c2.style.aspect_ratio = 0.5f;
+    c2.style.padding.left = px(4);
+    c2.children = {d2};
+    CaseNode b2;
+    b2.style.size.height = px(20);
+    b2.style.aspect_ratio = 0.5f;
+    b2.children = {c2};
+
+    struct Case {
+        CaseNode b;
+        Boxes expected;
+    } const cases[] = {
+        {b1, {{{0, 0}, {400, 119}}, {{0, 0}, {248, 119}}, {{10, 0}, {238, 119}}}},
+        {b2, {{{0, 0}, {400, 20}}, {{0, 0}, {12, 20}}, {{0, 0}, {4, 5}}, {{4, 0}, {8, 0}}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode root;
+        root.children = {c.b};
+        EXPECT_EQ(compare_boxes(layout_boxes({"percentage heights in a content width", {400, 300}, root}), c.expected, 0.01f), "");
+    }
 }
 
 }  // namespace
