@@ -202,13 +202,29 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         return s.aspect_ratio && width_unset && s.size.height.is_auto() && item.align == AlignItems::Stretch &&
                !item.margin_auto.top && !item.margin_auto.bottom;
     };
-    // So is one whose height limits are percentages of its rows, carried across the ratio.
+    // So is one whose height limits are percentages of its rows, carried across the ratio, and a
+    // wrapping flex column whose width its lines decide: they break at the height its rows give.
+    // Only columns whose size the content decides wait for its rows: minmax(0, 1fr) does not.
+    auto in_content_sized_column = [&](GridItem const& item) {
+        for (int i = item.placement.column.start; i < item.placement.column.end; ++i) {
+            Track const& t = columns[static_cast<std::size_t>(i)];
+            if (t.intrinsic_min() || t.intrinsic_max()) {
+                return true;
+            }
+        }
+        return false;
+    };
     auto width_from_rows = [&](GridItem const& item) {
         LayoutStyle const& s = tree.style(item.node);
         auto of_rows = [](Dimension d) { return d.kind == Dimension::Kind::Percent; };
         bool width_unset = s.size.width.is_auto() || of_rows(s.size.width);
+        bool wrapping_column = s.display == Display::Flex && s.flex_wrap != FlexWrap::NoWrap &&
+                               (s.flex_direction == FlexDirection::Column ||
+                                s.flex_direction == FlexDirection::ColumnReverse);
         return (s.aspect_ratio && width_unset &&
                 (of_rows(s.size.height) || of_rows(s.min_size.height) || of_rows(s.max_size.height))) ||
+               (wrapping_column && width_unset && s.size.height.kind != Dimension::Kind::Length &&
+                in_content_sized_column(item)) ||
                height_from_rows(item);
     };
     bool const widths_from_rows = std::any_of(items.begin(), items.end(), width_from_rows);

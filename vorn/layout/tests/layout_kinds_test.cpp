@@ -583,6 +583,48 @@ TEST(LayoutKinds, AGridsRowsSizedAgainShareTheHeightItsMaxHeightHeld)
     EXPECT_EQ(compare_boxes(layout_boxes({"rows past a max-height", {333, 217}, grid}), expected, 0.01f), "");
 }
 
+// A wrapping flex column breaks its lines at the height its row gives it, so its width, and the
+// width of a column sized by its content, waits for the rows as a ratio item's does (css-grid 12.1
+// steps 3 and 4): the grid sizes its columns again, and its rows again within the height it took.
+// A 472-wide grid {max-height:91} of two minmax(0, max-content) rows holds A {height:78} and
+// F {display:flex, flex-direction:column, flex-wrap:W} holding a child 18 high:
+// - first the rows grow to their items' 78 and 18, and the grid is held at 91;
+// - sized again within 91, both rows grow from 0 in equal shares: F's row stops at its 18 and A's
+//   row takes the 73 left, so F stands at y 73;
+// - without wrapping, or in a minmax(0, 1fr) column whose size no content decides, nothing is
+//   sized again and F stays at y 78 below A.
+TEST(LayoutKinds, AWrappingColumnInAGridWaitsForItsRowsLikeARatioItem)
+{
+    struct Case {
+        FlexWrap wrap;
+        bool flexible_column;
+        float f_y;
+    } const cases[] = {{FlexWrap::Wrap, false, 73}, {FlexWrap::NoWrap, false, 78}, {FlexWrap::Wrap, true, 78}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.size.height = px(78);
+        CaseNode child;
+        child.style.size.height = px(18);
+        CaseNode f;
+        f.style.display = Display::Flex;
+        f.style.flex_direction = FlexDirection::Column;
+        f.style.flex_wrap = c.wrap;
+        f.children = {child};
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.max_size.height = px(91);
+        grid.style.grid_rows = GridTemplate{2, GridTrackMinSize::MaxContent};
+        if (c.flexible_column) {
+            grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+        }
+        grid.children = {a, f};
+
+        Boxes const expected{{{0, 0}, {472, 91}}, {{0, 0}, {472, 78}}, {{0, c.f_y}, {472, 18}}, {{0, c.f_y}, {472, 18}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column in a grid", {472, 449}, grid}), expected, 0.01f), "")
+            << "wrap " << static_cast<int>(c.wrap) << " flexible column " << c.flexible_column;
+    }
+}
+
 // Flexible rows that would take a grid whose height its content decides past its max-height size
 // every row again with that height as definite room (css-grid 12.7: the step is redone with the
 // free space definite), as the browser does: the growth of an auto row to its limit is then shared
