@@ -558,9 +558,16 @@ float FlexAlgorithm::content_main_size()
     if (main_room.kind == Space::Kind::MinContent) {
         return line_width(Space::Kind::MinContent, wrap_);
     }
+    // A wrapping row is never narrower at its widest than at its narrowest: its widest item at its
+    // own contribution, which a basis that caps the item's share of a line does not bound.
     float widest = line_width(Space::Kind::MaxContent, false);
+    std::optional<float> narrowest;
+    if (wrap_) {
+        narrowest = line_width(Space::Kind::MinContent, true);
+        widest = std::max(widest, *narrowest);
+    }
     if (main_room.is_definite() && widest > main_room.amount) {
-        return std::max(line_width(Space::Kind::MinContent, wrap_), main_room.amount);
+        return std::max(narrowest ? *narrowest : line_width(Space::Kind::MinContent, wrap_), main_room.amount);
     }
     return widest;
 }

@@ -1575,5 +1575,47 @@ TEST(LayoutKinds, ABlocksContentWidthResolvesItsChildrensPercentageHeightsAgains
     }
 }
 
+// A wrapping row's max-content width is never less than its min-content width (css-sizing 3
+// 5.1): its widest item at that item's own contribution, which a flex basis capping an item that
+// cannot grow does not bound (the min-content rule of the wrapping row above). Each row sits in a
+// 400-wide column with align-items:center, so it is as wide as its max-content width:
+// - A {width:142, flex-basis:82} and B {width:10}: on one line A gives at most its basis, 82 + 10 =
+//   92, but A alone asks for 142: the row is 142, at x 129; both fit its one line, A 82 wide.
+// - A {width:60, flex-basis:20} and B {width:30}: 20 + 30 = 50 on one line, 60 for A alone: 60.
+// - A {width:50} and B {width:60}: the line's 110 is the larger.
+TEST(LayoutKinds, AWrappingRowsMaxContentWidthIsNoLessThanItsWidestItemsOwnContribution)
+{
+    struct Case {
+        float a_width;
+        std::optional<float> a_basis;
+        float b_width;
+        float row;
+    } const cases[] = {{142, 82.0f, 10, 142}, {60, 20.0f, 30, 60}, {50, std::nullopt, 60, 110}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.size.width = px(c.a_width);
+        if (c.a_basis) {
+            a.style.flex_basis = px(*c.a_basis);
+        }
+        CaseNode b;
+        b.style.size.width = px(c.b_width);
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.flex_wrap = FlexWrap::Wrap;
+        row.children = {a, b};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.align_items = AlignItems::Center;
+        column.children = {row};
+
+        float const x = (400 - c.row) / 2;
+        float const a_main = c.a_basis.value_or(c.a_width);
+        Boxes const expected{{{0, 0}, {400, 0}}, {{x, 0}, {c.row, 0}}, {{x, 0}, {a_main, 0}}, {{x + a_main, 0}, {c.b_width, 0}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"wrapping row at its max-content width", {400, 300}, column}), expected, 0.01f), "")
+            << "row " << c.row;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
