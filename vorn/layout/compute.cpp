@@ -108,11 +108,11 @@ bool same_entry(CacheEntry const& entry, LayoutInput const& input, KnownSize con
 // The shift of a box aligned between two set insets, from the start inset: by its alignment, but
 // kept inside the containing block when it overflows the room and still fits the block, and at
 // the block's start when it does not fit at all.
-float inset_alignment(AlignItems align, float free, float start, float outer, float block)
+float inset_alignment(AlignItems align, float free, float start, float outer, float low, float high)
 {
     float shift = self_offset(align, free);
     if (free < 0.0f) {
-        shift = outer <= block ? std::clamp(start + shift, 0.0f, block - outer) - start : -start;
+        shift = outer <= high - low ? std::clamp(start + shift, low, high - outer) - start : low - start;
     }
     return shift;
 }
@@ -377,7 +377,8 @@ void Computer::layout_absolute_children(NodeIndex node, Size<float> node_size,
 }
 
 void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
-                               runtime::FunctionRef<Point<float>(Size<float>)> static_position)
+                               runtime::FunctionRef<Point<float>(Size<float>)> static_position,
+                               std::optional<Bounds<float>> keep_within)
 {
     LayoutStyle const& style = tree_.style(child);
     Size<float> block = containing_block.size;
@@ -511,7 +512,10 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
             resolve_auto(style.margin.top, style.margin.bottom, margin.top, margin.bottom,
                          std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom, true);
         } else if (aligned || style.align_self == AlignItems::Stretch) {
-            align_shift = inset_alignment(align, free, *top, size.height + vertical(margin), block.height);
+            Bounds<float> within = keep_within.value_or(containing_block);
+            align_shift = inset_alignment(align, free, *top, size.height + vertical(margin),
+                                          within.origin.y - containing_block.origin.y,
+                                          within.origin.y + within.size.height - containing_block.origin.y);
         }
     }
 

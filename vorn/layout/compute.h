@@ -118,9 +118,11 @@ public:
                                   runtime::FunctionRef<Point<float>(NodeIndex child, Size<float> child_size)> static_position);
     // Places one absolutely positioned child in its containing block (relative to the parent's
     // border box); `static_position` answers where its margin box goes along an axis whose insets
-    // are auto.
+    // are auto. An aligned child too tall for the room its insets leave is kept within
+    // `keep_within` where it fits, the containing block unless given.
     void layout_absolute(NodeIndex child, Bounds<float> containing_block,
-                         runtime::FunctionRef<Point<float>(Size<float> child_size)> static_position);
+                         runtime::FunctionRef<Point<float>(Size<float> child_size)> static_position,
+                         std::optional<Bounds<float>> keep_within = std::nullopt);
 
     // The node's size when its content decides it: the fill-available rule for a definite width,
     // the content otherwise; clamped by the box's min and max in InherentSize mode.

@@ -492,10 +492,17 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         auto [top, bottom] = absolute_area_edges(child_style.grid_row, explicit_rows, rows_before, rows, border.top,
                                                  size.height - border.bottom, box.padding_border.top);
         Bounds<float> area{{left, top}, {std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)}};
-        cx.layout_absolute(child, area, [&](Size<float> outer) {
-            AlignItems align = child_style.align_self.value_or(style.align_items.value_or(AlignItems::Stretch));
-            return Point<float>{left, top + self_offset(align, area.size.height - outer.height)};
-        });
+        // An aligned child overflowing its area is kept within the grid's padding box, not the
+        // area, as the browser has it.
+        Bounds<float> padding_box{{border.left, border.top},
+                                  {size.width - border.left - border.right, size.height - border.top - border.bottom}};
+        cx.layout_absolute(
+            child, area,
+            [&](Size<float> outer) {
+                AlignItems align = child_style.align_self.value_or(style.align_items.value_or(AlignItems::Stretch));
+                return Point<float>{left, top + self_offset(align, area.size.height - outer.height)};
+            },
+            padding_box);
     }
     return size;
 }

@@ -877,6 +877,54 @@ TEST(LayoutKinds, AGridItemsRatioStretchedInItsRowTakesThatHeightAsItsLeast)
     }
 }
 
+// An absolutely positioned grid child aligned between two set insets but taller than the room
+// they leave in its area is moved only as far as keeps it within the grid's padding box, where it
+// fits (css-position 3: the default overflow alignment keeps the box within its containing
+// block), and the browser takes the grid's padding box for that, not the area. A 210-wide grid
+// with border-top 3, border-bottom 4, padding-top 10 and padding-bottom 20 holds items 50, 10 and
+// 36 high, so its rows run 13-63, 63-73 and 73-109 and its padding box 3-129, and
+// A {position:absolute, top:0, bottom:0, padding-top:P, align-self:S} in one row:
+// - P 40 at the start of the last row: 73-113 overflows the row but not the padding box: y 73;
+// - P 70 there: 73-143 would pass 129, so A moves up to 129 - 70 = 59;
+// - P 70 at the end of the first row: 63 - 70 = -7 would pass 3, so A moves down to 3.
+TEST(LayoutKinds, AnAbsoluteGridChildOverflowingItsAreaIsKeptWithinThePaddingBox)
+{
+    struct Case {
+        int row;
+        float padding;
+        AlignItems align;
+        float y;
+    } const cases[] = {{3, 40, AlignItems::Start, 73}, {3, 70, AlignItems::Start, 59}, {1, 70, AlignItems::End, 3}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.position = Position::Absolute;
+        a.style.inset.top = px(0);
+        a.style.inset.bottom = px(0);
+        a.style.padding.top = px(c.padding);
+        a.style.align_self = c.align;
+        a.style.grid_location = GridLocation{{GridPlacement::line(static_cast<std::int16_t>(c.row)),
+                                              GridPlacement::line(static_cast<std::int16_t>(c.row + 1))},
+                                             {}};
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.padding.top = px(10);
+        grid.style.padding.bottom = px(20);
+        grid.style.border_widths.top = px(3);
+        grid.style.border_widths.bottom = px(4);
+        CaseNode rows[3];
+        float const heights[] = {50, 10, 36};
+        for (int i = 0; i < 3; ++i) {
+            rows[i].style.size.height = px(heights[i]);
+        }
+        grid.children = {rows[0], rows[1], rows[2], a};
+
+        Boxes const expected{{{0, 0}, {210, 133}}, {{0, 13}, {210, 50}}, {{0, 63}, {210, 10}},
+                             {{0, 73}, {210, 36}}, {{0, c.y}, {0, c.padding}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"absolute child overflowing its area", {210, 373}, grid}), expected, 0.01f), "")
+            << "row " << c.row << " padding " << c.padding;
+    }
+}
+
 // A grid with no rows still has its first row line, at the start of its content box (css-grid 7.1:
 // the implicit grid has one line in an axis without tracks), and an absolutely positioned child
 // placed on it starts there, not at the padding edge that a line the grid lacks would give
