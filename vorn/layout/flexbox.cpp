@@ -259,7 +259,8 @@ std::optional<float> FlexAlgorithm::cross_before_flexing(FlexItem const& item)
 float FlexAlgorithm::column_content_width()
 {
     // As wide as its widest item; at its narrowest a wrapping column is that too, each item in a
-    // column of its own.
+    // column of its own. The items' percentage heights resolve against a height the column has.
+    KnownSize const basis{std::nullopt, percent_basis_.height};
     auto widest_item = [&](Space space) {
         float widest = 0.0f;
         for (NodeIndex child : tree_.children(node_)) {
@@ -268,8 +269,8 @@ float FlexAlgorithm::column_content_width()
                 continue;
             }
             float margins = horizontal(resolve_margin(style.margin, std::nullopt));
-            widest = std::max(widest, cx_.compute(child, {RunMode::ComputeSize, SizingMode::InherentSize, {},
-                                                          {std::nullopt, std::nullopt}, {space, Space::max_content()},
+            widest = std::max(widest, cx_.compute(child, {RunMode::ComputeSize, SizingMode::InherentSize, {}, basis,
+                                                          {space, Space::max_content()},
                                                           {}, std::nullopt, true})
                                               .width +
                                           margins);
@@ -1029,7 +1030,8 @@ Size<float> flexbox_layout(Computer& cx, NodeIndex node, LayoutInput const& inpu
 bool flex_width_reads_no_height(LayoutStyle const& style)
 {
     // A column that does not wrap takes its width from its items' widths alone (see `run` and
-    // `column_content_width`); only a ratio would carry its height across.
+    // `column_content_width`); only a ratio would carry its height across, or the items'
+    // percentage heights (which the caller checks).
     bool column = style.flex_direction == FlexDirection::Column || style.flex_direction == FlexDirection::ColumnReverse;
     return style.display == Display::Flex && column && style.flex_wrap == FlexWrap::NoWrap && !style.aspect_ratio;
 }

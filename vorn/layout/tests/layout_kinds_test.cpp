@@ -1567,5 +1567,54 @@ TEST(LayoutKinds, AWrappingRowsMaxContentWidthIsNoLessThanItsWidestItemsOwnContr
     }
 }
 
+// A flex column's width from its items measures them against the height it has, as a block's
+// does: their percentage heights and minimums resolve, and a ratio gives an item's width.
+// - A flex row holds W {display:flex, flex-direction:column, height:117}, which holds
+//   C {height:100%, aspect-ratio:2}: C is 117 high and 234 wide, and so is W.
+// - A column 400 high with align-items:start holds I {display:flex, flex-direction:column-reverse,
+//   flex-grow:1}, which holds C {min-height:50%, aspect-ratio:2}. I is flexed to 400, a height its
+//   items resolve against: C's minimum is 200, 400 wide through the ratio, so I is 400 wide and C,
+//   at the end of I's reversed column, 400 x 200 at y 200.
+TEST(LayoutKinds, AColumnsWidthFromItsItemsResolvesTheirPercentageHeightsAgainstItsOwn)
+{
+    CaseNode c1;
+    c1.style.size.height = relative(1.0f);
+    c1.style.aspect_ratio = 2.0f;
+    CaseNode w;
+    w.style.display = Display::Flex;
+    w.style.flex_direction = FlexDirection::Column;
+    w.style.size.height = px(117);
+    w.children = {c1};
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.children = {w};
+
+    CaseNode c2;
+    c2.style.min_size.height = relative(0.5f);
+    c2.style.aspect_ratio = 2.0f;
+    CaseNode i;
+    i.style.display = Display::Flex;
+    i.style.flex_direction = FlexDirection::ColumnReverse;
+    i.style.flex_grow = 1;
+    i.children = {c2};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.align_items = AlignItems::Start;
+    column.style.size.height = px(400);
+    column.children = {i};
+
+    struct Case {
+        CaseNode root;
+        Boxes expected;
+    } const cases[] = {
+        {row, {{{0, 0}, {400, 117}}, {{0, 0}, {234, 117}}, {{0, 0}, {234, 117}}}},
+        {column, {{{0, 0}, {400, 400}}, {{0, 0}, {400, 400}}, {{0, 200}, {400, 200}}}},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(compare_boxes(layout_boxes({"percentage heights in a column's width", {400, 300}, c.root}), c.expected, 0.01f), "");
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
