@@ -425,6 +425,7 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         // Unless auto margins keep it from filling its area's width: then it fills the height and
         // the ratio gives the width from that, as it does where stretching is asked for.
         bool width_fitted = item.margin_auto.left || item.margin_auto.right;
+        std::optional<float> least_height;
         bool stretch = item.align == AlignItems::Stretch && child_style.size.height.is_auto() &&
                        !((height_from_ratio || ratio_sized) && default_alignment && !(ratio_sized && width_fitted)) &&
                        !item.margin_auto.top && !item.margin_auto.bottom;
@@ -432,10 +433,18 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             height = std::max(clamp_size(item.area.height - vertical(item.box.margin), item.box.min_size.height,
                                          item.box.max_size.height),
                               item.box.content_inset().height);
-            if (ratio_sized && width_fitted && *child_style.aspect_ratio > 0.0f) {
-                item.size.width = std::max(clamp_size(*height * *child_style.aspect_ratio, item.box.min_size.width,
-                                                      item.box.max_size.width),
-                                           item.box.content_inset().width);
+            // Where stretching is asked for and the width fills the area too, the stretched
+            // height is a least height, carried across the ratio to the width: the item is as
+            // wide as the wider of the two, and no lower than the area where its width's limits
+            // hold it narrower.
+            if (ratio_sized && *child_style.aspect_ratio > 0.0f) {
+                float from_height = std::max(clamp_size(*height * *child_style.aspect_ratio, item.box.min_size.width,
+                                                        item.box.max_size.width),
+                                             item.box.content_inset().width);
+                item.size.width = width_fitted ? from_height : std::max(item.size.width, from_height);
+                if (!width_fitted) {
+                    least_height = height;
+                }
                 // The ratio gives the height back from that width, which its limits may have
                 // narrowed and which its content may still raise.
                 height.reset();
@@ -446,9 +455,16 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         if (height && width_fitted && !item.box.size.width && !child_style.aspect_ratio) {
             item.size.width = fitted_width(item, {std::nullopt, height}, area_known);
         }
-        Size<float> laid = cx.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize,
-                                                  {item.size.width, height}, area_known,
-                                                  {Space::definite(item.size.width), Space::definite(item.area.height)}});
+        auto perform = [&] {
+            return cx.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize, {item.size.width, height},
+                                          area_known,
+                                          {Space::definite(item.size.width), Space::definite(item.area.height)}});
+        };
+        Size<float> laid = perform();
+        if (least_height && laid.height < *least_height) {
+            height = least_height;
+            laid = perform();
+        }
         Edges<float> margin = item.box.margin;
         float free_x = item.area.width - laid.width - horizontal(margin);
         float free_y = item.area.height - laid.height - vertical(margin);

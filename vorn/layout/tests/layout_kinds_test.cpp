@@ -827,6 +827,56 @@ TEST(LayoutKinds, AGridItemsRatioTakesItsWidthFromTheAreasHeightWhereAutoMargins
     }
 }
 
+// A ratio item with neither size set that is asked to stretch in its row while its width fills
+// its column takes the stretched height as its least height, carried across the ratio to its width
+// (css-sizing 4: a minimum transfers through the ratio), as the browser does: it is as wide as the
+// wider of its column and what that height gives, and no lower than its row where its width's
+// limits hold it narrower.
+// - A 12-wide grid of three minmax(0, max-content) columns holds A {margin:0 0 15 7} and
+//   R {aspect-ratio:0.5, align-self:stretch}. The row is A's 15. R's width waits for the row: from
+//   it R asks 7.5, so the first two columns (limits 7 and 7.5) share the 12 equally, 6 each. R
+//   stretched to 15 is 7.5 wide, past its 6 column, at x 6.
+// - A 490-wide grid of two minmax(min-content, 1fr) columns holds A {height:78} and
+//   R {aspect-ratio:1.5, max-width:41, align-self:stretch}: R is held to 41 wide, which gives a
+//   height of 27.3 through the ratio, but its stretched 78 holds: 41 x 78 at x 245.
+TEST(LayoutKinds, AGridItemsRatioStretchedInItsRowTakesThatHeightAsItsLeast)
+{
+    CaseNode margined;
+    margined.style.margin = {px(0), px(0), px(15), px(7)};
+    CaseNode tall;
+    tall.style.size.height = px(78);
+    struct Case {
+        float grid_width;
+        GridTemplate columns;
+        CaseNode first;
+        float ratio;
+        std::optional<float> max_width;
+        Bounds<float> first_box;
+        Bounds<float> ratio_box;
+    } const cases[] = {
+        {12, {3, GridTrackMinSize::MaxContent}, margined, 0.5f, std::nullopt, {{7, 0}, {0, 0}}, {{6, 0}, {7.5f, 15}}},
+        {490, {2, GridTrackMinSize::MinContent}, tall, 1.5f, 41.0f, {{0, 0}, {245, 78}}, {{245, 0}, {41, 78}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode ratio;
+        ratio.style.aspect_ratio = c.ratio;
+        ratio.style.align_self = AlignItems::Stretch;
+        if (c.max_width) {
+            ratio.style.max_size.width = px(*c.max_width);
+        }
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.size.width = px(c.grid_width);
+        grid.style.grid_cols = c.columns;
+        grid.children = {c.first, ratio};
+
+        float const row = c.ratio_box.size.height;
+        Boxes const expected{{{0, 0}, {c.grid_width, row}}, c.first_box, c.ratio_box};
+        EXPECT_EQ(compare_boxes(layout_boxes({"stretched ratio item", {490, 436}, grid}), expected, 0.01f), "")
+            << "grid " << c.grid_width;
+    }
+}
+
 // A grid with no rows still has its first row line, at the start of its content box (css-grid 7.1:
 // the implicit grid has one line in an axis without tracks), and an absolutely positioned child
 // placed on it starts there, not at the padding edge that a line the grid lacks would give
