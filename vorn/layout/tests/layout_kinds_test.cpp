@@ -1666,5 +1666,35 @@ TEST(LayoutKinds, AColumnsWidthFromItsItemsResolvesTheirPercentageHeightsAgainst
     }
 }
 
+// The content size suggestion of a ratio item in a column is capped by its maximum width carried
+// across the ratio (css-flexbox 4.5), also where its width is stretched to a definite one. A column
+// 400 wide holds I {aspect-ratio:2} holding C {height:100}:
+// - with max-width:86, I is stretched to 86 wide and 43 high through the ratio; its automatic
+//   minimum, C's 100, is capped at 86 / 2 = 43, so C overflows it;
+// - with width:86 and no maximum, nothing caps the minimum: I is 100 high.
+TEST(LayoutKinds, AColumnRatioItemsContentMinimumIsCappedByItsMaximumWidthThroughTheRatio)
+{
+    struct Case {
+        bool max_width;
+        float height;
+    } const cases[] = {{true, 43}, {false, 100}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        (c.max_width ? item.style.max_size.width : item.style.size.width) = px(86);
+        item.style.aspect_ratio = 2.0f;
+        CaseNode content;
+        content.style.size.height = px(100);
+        item.children = {content};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.children = {item};
+
+        Boxes const expected{{{0, 0}, {400, c.height}}, {{0, 0}, {86, c.height}}, {{0, 0}, {86, 100}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's capped minimum", {400, 300}, column}), expected, 0.01f), "")
+            << "height " << c.height;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
