@@ -400,9 +400,10 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     std::optional<float> ratio = style.aspect_ratio;
     // A height set as a percentage of a height not known is no size, yet it is not auto either:
     // the content raises a ratio's height only under an auto height, so in a column such an
-    // item's least height is the ratio's height from the width it fits to.
+    // item's least height is the ratio's height from the width it fits to, or has.
     bool ratio_height_holds = !axes_.row && ratio && *ratio > 0.0f && !axes_.main(style.size).is_auto() &&
-                              !axes_.main(item.box.size) && item.measure_cross;
+                              (!axes_.main(item.box.size) || axes_.main(item.box.size_from_ratio)) &&
+                              item.measure_cross;
     // Heights have no narrower min-content form: the content's height is its minimum.
     float content_min = ratio_height_holds ? *item.measure_cross / *ratio
                                            : measure_main(item, axes_.row ? Space::min_content() : Space::max_content(),

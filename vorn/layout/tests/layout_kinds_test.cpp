@@ -1696,5 +1696,35 @@ TEST(LayoutKinds, AColumnRatioItemsContentMinimumIsCappedByItsMaximumWidthThroug
     }
 }
 
+// A column ratio item whose height is a percentage of a height not known takes its height from
+// its set width through the ratio, and its content does not raise it: only an auto height lets the
+// content do that (css-sizing 4). A column whose height its content decides holds
+// I {width:140, aspect-ratio:1} holding C {height:150}:
+// - with height:25%, I is 140 x 140 and C overflows it;
+// - with an auto height, the content raises I to 150.
+TEST(LayoutKinds, AColumnRatioItemWithAPercentageHeightIsNotRaisedByItsContent)
+{
+    struct Case {
+        Length height;
+        float expected;
+    } const cases[] = {{relative(0.25f), 140}, {auto_length, 150}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.size = {px(140), c.height};
+        item.style.aspect_ratio = 1.0f;
+        CaseNode content;
+        content.style.size.height = px(150);
+        item.children = {content};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.children = {item};
+
+        Boxes const expected{{{0, 0}, {400, c.expected}}, {{0, 0}, {140, c.expected}}, {{0, 0}, {140, 150}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item with a percentage height", {400, 300}, column}), expected, 0.01f), "")
+            << "height " << c.expected;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
