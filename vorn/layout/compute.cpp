@@ -295,7 +295,9 @@ bool Computer::children_read_height(NodeIndex node) const
 
 bool Computer::width_reads_no_height(NodeIndex node) const
 {
-    return !tree_.children(node).empty() && flex_width_reads_no_height(tree_.style(node));
+    // Children whose percentage heights resolve against the height are measured against it.
+    return !tree_.children(node).empty() && flex_width_reads_no_height(tree_.style(node)) &&
+           !children_read_height(node);
 }
 
 Size<float> Computer::compute_uncached(NodeIndex node, LayoutInput const& input)

@@ -259,7 +259,8 @@ std::optional<float> FlexAlgorithm::cross_before_flexing(FlexItem const& item)
 float FlexAlgorithm::column_content_width()
 {
     // As wide as its widest item; at its narrowest a wrapping column is that too, each item in a
-    // column of its own.
+    // column of its own. The items' percentage heights resolve against a height the column has.
+    KnownSize const basis{std::nullopt, percent_basis_.height};
     auto widest_item = [&](Space space) {
         float widest = 0.0f;
         for (NodeIndex child : tree_.children(node_)) {
@@ -268,8 +269,8 @@ float FlexAlgorithm::column_content_width()
                 continue;
             }
             float margins = horizontal(resolve_margin(style.margin, std::nullopt));
-            widest = std::max(widest, cx_.compute(child, {RunMode::ComputeSize, SizingMode::InherentSize, {},
-                                                          {std::nullopt, std::nullopt}, {space, Space::max_content()},
+            widest = std::max(widest, cx_.compute(child, {RunMode::ComputeSize, SizingMode::InherentSize, {}, basis,
+                                                          {space, Space::max_content()},
                                                           {}, std::nullopt, true})
                                               .width +
                                           margins);
@@ -399,9 +400,10 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     std::optional<float> ratio = style.aspect_ratio;
     // A height set as a percentage of a height not known is no size, yet it is not auto either:
     // the content raises a ratio's height only under an auto height, so in a column such an
-    // item's least height is the ratio's height from the width it fits to.
+    // item's least height is the ratio's height from the width it fits to, or has.
     bool ratio_height_holds = !axes_.row && ratio && *ratio > 0.0f && !axes_.main(style.size).is_auto() &&
-                              !axes_.main(item.box.size) && item.measure_cross;
+                              (!axes_.main(item.box.size) || axes_.main(item.box.size_from_ratio)) &&
+                              item.measure_cross;
     // Heights have no narrower min-content form: the content's height is its minimum.
     float content_min = ratio_height_holds ? *item.measure_cross / *ratio
                                            : measure_main(item, axes_.row ? Space::min_content() : Space::max_content(),
@@ -424,11 +426,12 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
                               .width;
         content_min = std::max(content_min, narrowest / *ratio);
     }
-    // Without a definite cross size, its maximum across caps it through the ratio, as it caps a
-    // basis from the content; its minimum across, else its padding and border, are its least
+    // Its maximum across caps it through the ratio, as it caps a basis from the content: in a row
+    // only without a definite cross size, in a column also where the width is stretched to one
+    // (as the browser has it). Its minimum across, else its padding and border, are its least
     // cross size, which through the ratio holds the main size too.
     if (ratio && *ratio > 0.0f) {
-        if (std::optional<float> most_cross = axes_.cross(item.box.max_size); most_cross && !item.cross_known) {
+        if (std::optional<float> most_cross = axes_.cross(item.box.max_size); most_cross && (!item.cross_known || !axes_.row)) {
             content_min = std::min(content_min, main_through_ratio(*most_cross, *ratio));
         }
         float least_cross =
@@ -1029,7 +1032,8 @@ Size<float> flexbox_layout(Computer& cx, NodeIndex node, LayoutInput const& inpu
 bool flex_width_reads_no_height(LayoutStyle const& style)
 {
     // A column that does not wrap takes its width from its items' widths alone (see `run` and
-    // `column_content_width`); only a ratio would carry its height across.
+    // `column_content_width`); only a ratio would carry its height across, or the items'
+    // percentage heights (which the caller checks).
     bool column = style.flex_direction == FlexDirection::Column || style.flex_direction == FlexDirection::ColumnReverse;
     return style.display == Display::Flex && column && style.flex_wrap == FlexWrap::NoWrap && !style.aspect_ratio;
 }

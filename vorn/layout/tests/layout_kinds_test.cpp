@@ -1665,5 +1665,114 @@ TEST(LayoutKinds, AWrappingRowsMaxContentWidthIsNoLessThanItsWidestItemsOwnContr
     }
 }
 
+// A flex column's width from its items measures them against the height it has, as a block's
+// does: their percentage heights and minimums resolve, and a ratio gives an item's width.
+// - A flex row holds W {display:flex, flex-direction:column, height:117}, which holds
+//   C {height:100%, aspect-ratio:2}: C is 117 high and 234 wide, and so is W.
+// - A column 400 high with align-items:start holds I {display:flex, flex-direction:column-reverse,
+//   flex-grow:1}, which holds C {min-height:50%, aspect-ratio:2}. I is flexed to 400, a height its
+//   items resolve against: C's minimum is 200, 400 wide through the ratio, so I is 400 wide and C,
+//   at the end of I's reversed column, 400 x 200 at y 200.
+TEST(LayoutKinds, AColumnsWidthFromItsItemsResolvesTheirPercentageHeightsAgainstItsOwn)
+{
+    CaseNode c1;
+    c1.style.size.height = relative(1.0f);
+    c1.style.aspect_ratio = 2.0f;
+    CaseNode w;
+    w.style.display = Display::Flex;
+    w.style.flex_direction = FlexDirection::Column;
+    w.style.size.height = px(117);
+    w.children = {c1};
+    CaseNode row;
+    row.style.display = Display::Flex;
+    row.children = {w};
+
+    CaseNode c2;
+    c2.style.min_size.height = relative(0.5f);
+    c2.style.aspect_ratio = 2.0f;
+    CaseNode i;
+    i.style.display = Display::Flex;
+    i.style.flex_direction = FlexDirection::ColumnReverse;
+    i.style.flex_grow = 1;
+    i.children = {c2};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.align_items = AlignItems::Start;
+    column.style.size.height = px(400);
+    column.children = {i};
+
+    struct Case {
+        CaseNode root;
+        Boxes expected;
+    } const cases[] = {
+        {row, {{{0, 0}, {400, 117}}, {{0, 0}, {234, 117}}, {{0, 0}, {234, 117}}}},
+        {column, {{{0, 0}, {400, 400}}, {{0, 0}, {400, 400}}, {{0, 200}, {400, 200}}}},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(compare_boxes(layout_boxes({"percentage heights in a column's width", {400, 300}, c.root}), c.expected, 0.01f), "");
+    }
+}
+
+// The content size suggestion of a ratio item in a column is capped by its maximum width carried
+// across the ratio (css-flexbox 4.5), also where its width is stretched to a definite one. A column
+// 400 wide holds I {aspect-ratio:2} holding C {height:100}:
+// - with max-width:86, I is stretched to 86 wide and 43 high through the ratio; its automatic
+//   minimum, C's 100, is capped at 86 / 2 = 43, so C overflows it;
+// - with width:86 and no maximum, nothing caps the minimum: I is 100 high.
+TEST(LayoutKinds, AColumnRatioItemsContentMinimumIsCappedByItsMaximumWidthThroughTheRatio)
+{
+    struct Case {
+        bool max_width;
+        float height;
+    } const cases[] = {{true, 43}, {false, 100}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        (c.max_width ? item.style.max_size.width : item.style.size.width) = px(86);
+        item.style.aspect_ratio = 2.0f;
+        CaseNode content;
+        content.style.size.height = px(100);
+        item.children = {content};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.children = {item};
+
+        Boxes const expected{{{0, 0}, {400, c.height}}, {{0, 0}, {86, c.height}}, {{0, 0}, {86, 100}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's capped minimum", {400, 300}, column}), expected, 0.01f), "")
+            << "height " << c.height;
+    }
+}
+
+// A column ratio item whose height is a percentage of a height not known takes its height from
+// its set width through the ratio, and its content does not raise it: only an auto height lets the
+// content do that (css-sizing 4). A column whose height its content decides holds
+// I {width:140, aspect-ratio:1} holding C {height:150}:
+// - with height:25%, I is 140 x 140 and C overflows it;
+// - with an auto height, the content raises I to 150.
+TEST(LayoutKinds, AColumnRatioItemWithAPercentageHeightIsNotRaisedByItsContent)
+{
+    struct Case {
+        Length height;
+        float expected;
+    } const cases[] = {{relative(0.25f), 140}, {auto_length, 150}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.size = {px(140), c.height};
+        item.style.aspect_ratio = 1.0f;
+        CaseNode content;
+        content.style.size.height = px(150);
+        item.children = {content};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.children = {item};
+
+        Boxes const expected{{{0, 0}, {400, c.expected}}, {{0, 0}, {140, c.expected}}, {{0, 0}, {140, 150}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item with a percentage height", {400, 300}, column}), expected, 0.01f), "")
+            << "height " << c.expected;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
