@@ -1800,5 +1800,41 @@ TEST(LayoutKinds, AColumnRatioItemWithAPercentageHeightIsNotRaisedByItsContent)
     }
 }
 
+// A wrapping column's height measured at one width does not serve it at another: its items'
+// lines break at the width it is laid out in. A grid in 400 x 300 holds
+// F {display:flex, flex-direction:column, flex-wrap:wrap, max-width:41}, which holds
+// R {display:flex, flex-wrap:wrap-reverse} of A {width:59, border-bottom:4} and
+// B {min-width:27, margin-bottom:7}:
+// - the column: F's max-content width is held to 41; measured so, R was 59 + 27 = 86 wide on
+//   one line, 7 high;
+// - the row: F laid out 41 wide fits R to that room, but no narrower than its widest item, 59:
+//   A fills a line and B takes the next, which wrap-reverse puts on top. R is 7 + 4 = 11 high, and
+//   so are F and the row. A is at y 7.
+TEST(LayoutKinds, AWrappingColumnsHeightIsMeasuredAgainAtTheWidthItHas)
+{
+    CaseNode a;
+    a.style.size.width = px(59);
+    a.style.border_widths.bottom = px(4);
+    CaseNode b;
+    b.style.min_size.width = px(27);
+    b.style.margin.bottom = px(7);
+    CaseNode r;
+    r.style.display = Display::Flex;
+    r.style.flex_wrap = FlexWrap::WrapReverse;
+    r.children = {a, b};
+    CaseNode f;
+    f.style.display = Display::Flex;
+    f.style.flex_direction = FlexDirection::Column;
+    f.style.flex_wrap = FlexWrap::Wrap;
+    f.style.max_size.width = px(41);
+    f.children = {r};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.children = {f};
+
+    Boxes const expected{{{0, 0}, {400, 11}}, {{0, 0}, {41, 11}}, {{0, 0}, {59, 11}}, {{0, 7}, {59, 4}}, {{0, 0}, {27, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column measured again", {400, 300}, grid}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
