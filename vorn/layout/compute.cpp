@@ -36,9 +36,11 @@ bool same_room(Space room, float amount, std::uint8_t flags, int shift)
 // through the ratio, which a measurement that found that size from its content did not apply.
 // A height fixed to the one a measurement found does change the result where a child's
 // percentage height, unresolved while the height was the content's, now resolves.
+// So does a width fixed to the one a measurement found, where the content was laid out in other
+// room than that width: a wrapping column breaks its items' lines at the width it has.
 template <typename ContentReadsHeight>
 bool size_serves(CacheEntry const& entry, LayoutInput const& input, KnownSize const& parent_size, bool has_ratio,
-                 ContentReadsHeight&& content_reads_height)
+                 ContentReadsHeight&& content_reads_height, bool content_reads_width)
 {
     // A result answered for its width alone (a NaN height) serves only queries for the width.
     if (std::isnan(entry.size.height) && !input.width_only) {
@@ -55,7 +57,7 @@ bool size_serves(CacheEntry const& entry, LayoutInput const& input, KnownSize co
         }
         return known.has_value() || same_room(room, cached_room, entry.flags, shift);
     };
-    auto width_read = [](float) { return false; };
+    auto width_read = [&](float cached_known) { return std::isnan(cached_known) && content_reads_width; };
     auto height_read = [&](float cached_known) { return std::isnan(cached_known) && content_reads_height(); };
     return axis_serves(input.known.width, entry.known.width, entry.size.width, input.available.width,
                        entry.room.width, 0, width_read) &&
@@ -266,7 +268,8 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& asked)
         if (CacheEntry const* hit = tree_.find_sizing(
                 node, [&](std::uint8_t t) { return tag_accepts(t, tag, input.width_only); },
                 [&, has_ratio = tree_.style(node).aspect_ratio.has_value()](CacheEntry const& e) {
-                    return size_serves(e, input, parent, has_ratio, [&] { return children_read_height(node); });
+                    return size_serves(e, input, parent, has_ratio, [&] { return children_read_height(node); },
+                                       flex_wraps_columns(tree_.style(node)));
                 })) {
             return hit->size;
         }

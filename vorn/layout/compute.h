@@ -152,6 +152,8 @@ Size<float> flexbox_layout(Computer& cx, NodeIndex node, LayoutInput const& inpu
 // Whether the flex container settles its width, when only that is asked, without reading anything
 // of its height: the known height, the room down, the ratio's height or a height from the content.
 bool flex_width_reads_no_height(LayoutStyle const& style);
+// Whether the flex container is a wrapping column, whose lines break at the width it is laid out in.
+bool flex_wraps_columns(LayoutStyle const& style);
 Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input);
 
 }  // namespace vorn::layout::detail

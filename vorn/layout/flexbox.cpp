@@ -1029,6 +1029,12 @@ Size<float> flexbox_layout(Computer& cx, NodeIndex node, LayoutInput const& inpu
     return FlexAlgorithm(cx, node, input).run();
 }
 
+bool flex_wraps_columns(LayoutStyle const& style)
+{
+    bool column = style.flex_direction == FlexDirection::Column || style.flex_direction == FlexDirection::ColumnReverse;
+    return style.display == Display::Flex && column && style.flex_wrap != FlexWrap::NoWrap;
+}
+
 bool flex_width_reads_no_height(LayoutStyle const& style)
 {
     // A column that does not wrap takes its width from its items' widths alone (see `run` and

@@ -196,11 +196,28 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     // again (once) with the heights of its rows, as the browser does.
     // An item with no size of its own that fills its rows takes their height as its own there; a
     // percentage width is no size of its own while the columns are not known.
+    // So does a grid item that is a grid itself holding such an item: the height its rows give it
+    // is the one its own rows share, and so the width its item takes through the ratio.
+    auto holds_ratio_from_rows = [&](NodeIndex n) {
+        LayoutStyle const& s = tree.style(n);
+        if (s.display != Display::Grid) {
+            return false;
+        }
+        for (NodeIndex child : tree.children(n)) {
+            LayoutStyle const& c = tree.style(child);
+            AlignItems align = c.align_self.value_or(s.align_items.value_or(AlignItems::Stretch));
+            if (c.aspect_ratio && c.position != Position::Absolute && c.size.width.is_auto() && c.size.height.is_auto() &&
+                align == AlignItems::Stretch && !c.margin.top.is_auto() && !c.margin.bottom.is_auto()) {
+                return true;
+            }
+        }
+        return false;
+    };
     auto height_from_rows = [&](GridItem const& item) {
         LayoutStyle const& s = tree.style(item.node);
         bool width_unset = s.size.width.is_auto() || s.size.width.kind == Dimension::Kind::Percent;
-        return s.aspect_ratio && width_unset && s.size.height.is_auto() && item.align == AlignItems::Stretch &&
-               !item.margin_auto.top && !item.margin_auto.bottom;
+        return (s.aspect_ratio || holds_ratio_from_rows(item.node)) && width_unset && s.size.height.is_auto() &&
+               item.align == AlignItems::Stretch && !item.margin_auto.top && !item.margin_auto.bottom;
     };
     // So is one whose height limits are percentages of its rows, carried across the ratio, and a
     // wrapping flex column whose width its lines decide: they break at the height its rows give.

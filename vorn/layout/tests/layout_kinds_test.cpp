@@ -499,6 +499,32 @@ TEST(LayoutKinds, AGridSizingItsColumnsAgainFromItsRowsKeepsItsHeight)
     }
 }
 
+// A grid item that is itself a grid holding a ratio item that fills its rows takes its width
+// from the height its own row gives it, as a ratio item there does: the columns are sized again
+// once the rows are known. A grid in 400 x 300 holds G {display:grid, margin-top:5%}, which holds
+// R {aspect-ratio:1}:
+// - the columns first: R asks for nothing, so G does not either; the column is stretched to 400;
+// - the rows: G is 400 wide, its margin 5% of 400 = 20, R 400 x 400: the row and the grid are 420;
+// - the columns again: G fills its 420 row (its percentage margin resolves against no column
+//   yet), so its own row is 420 and R 420 wide: the column is 420;
+// - the rows again, in the grid's 420: G's margin is 21 and R 420 high, so the row is 441;
+// - placed: G at y 21, stretched to 441 - 21 = 420 high and 420 wide, R 420 x 420.
+TEST(LayoutKinds, AGridItemHoldingARatioItemTakesItsWidthFromItsRowsHeight)
+{
+    CaseNode r;
+    r.style.aspect_ratio = 1.0f;
+    CaseNode g;
+    g.style.display = Display::Grid;
+    g.style.margin.top = relative(0.05f);
+    g.children = {r};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.children = {g};
+
+    Boxes const expected{{{0, 0}, {400, 420}}, {{0, 21}, {420, 420}}, {{0, 21}, {420, 420}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"nested grid's width from its rows", {400, 300}, grid}), expected, 0.01f), "");
+}
+
 // The height a grid sized from its content keeps is the room its rows are sized again in, once
 // the columns were sized again from them: the rows follow the items' new widths and may overflow
 // it. A grid in 400 x 300 with an implicit column and implicit rows holds
@@ -1814,6 +1840,42 @@ TEST(LayoutKinds, AColumnRatioItemWithAPercentageHeightIsNotRaisedByItsContent)
         EXPECT_EQ(compare_boxes(layout_boxes({"ratio item with a percentage height", {400, 300}, column}), expected, 0.01f), "")
             << "height " << c.expected;
     }
+}
+
+// A wrapping column's height measured at one width does not serve it at another: its items'
+// lines break at the width it is laid out in. A grid in 400 x 300 holds
+// F {display:flex, flex-direction:column, flex-wrap:wrap, max-width:41}, which holds
+// R {display:flex, flex-wrap:wrap-reverse} of A {width:59, border-bottom:4} and
+// B {min-width:27, margin-bottom:7}:
+// - the column: F's max-content width is held to 41; measured so, R was 59 + 27 = 86 wide on
+//   one line, 7 high;
+// - the row: F laid out 41 wide fits R to that room, but no narrower than its widest item, 59:
+//   A fills a line and B takes the next, which wrap-reverse puts on top. R is 7 + 4 = 11 high, and
+//   so are F and the row. A is at y 7.
+TEST(LayoutKinds, AWrappingColumnsHeightIsMeasuredAgainAtTheWidthItHas)
+{
+    CaseNode a;
+    a.style.size.width = px(59);
+    a.style.border_widths.bottom = px(4);
+    CaseNode b;
+    b.style.min_size.width = px(27);
+    b.style.margin.bottom = px(7);
+    CaseNode r;
+    r.style.display = Display::Flex;
+    r.style.flex_wrap = FlexWrap::WrapReverse;
+    r.children = {a, b};
+    CaseNode f;
+    f.style.display = Display::Flex;
+    f.style.flex_direction = FlexDirection::Column;
+    f.style.flex_wrap = FlexWrap::Wrap;
+    f.style.max_size.width = px(41);
+    f.children = {r};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.children = {f};
+
+    Boxes const expected{{{0, 0}, {400, 11}}, {{0, 0}, {41, 11}}, {{0, 0}, {59, 11}}, {{0, 7}, {59, 4}}, {{0, 0}, {27, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column measured again", {400, 300}, grid}), expected, 0.01f), "");
 }
 
 }  // namespace
