@@ -458,7 +458,9 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
     // A width the ratio gave from a stretched height but that its limits moved gives the height
     // back through the ratio; that height is then the axis the ratio decides, which the content
     // may make taller.
+    bool height_given_back = false;
     if (height_stretched && width_from_ratio && known.width) {
+        height_given_back = true;
         float height = std::max(*known.width / ratio, box.content_inset().height);
         if (style.min_size.height.is_auto() && !scrolls_along(style, false)) {
             float content = compute(child, {RunMode::ComputeSize, SizingMode::ContentSize, {known.width, std::nullopt},
@@ -487,7 +489,7 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
     // A height the ratio gave, which the content may have raised, is the content's: the children's
     // percentages resolve against the ratio's height, not against how far the content reached.
     bool const height_from_content = has_ratio && (!box.size.height || box.size_from_ratio.height) &&
-                                     !height_stretched && !stretched_down;
+                                     (!height_stretched || height_given_back) && !stretched_down;
     Size<float> size = compute(child, {RunMode::PerformLayout, SizingMode::InherentSize, known, block_known,
                                        {Space::definite(*known.width), Space::definite(std::max(room_height, 0.0f))},
                                        {false, height_from_content}});

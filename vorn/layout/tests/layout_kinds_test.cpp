@@ -958,18 +958,23 @@ TEST(LayoutKinds, AnAbsoluteGridChildOverflowingItsAreaIsKeptWithinThePaddingBox
 // - R {width:100, aspect-ratio:1} with A 150 high: the ratio gives 100, so B is 50 high; R is
 //   150 + 50 = 200 high;
 // - R {aspect-ratio:0.5} with A {width:10, height:102}: R fits its content, 10 wide, the ratio
-//   gives 20, so B is 10 high at y 102; R is 112 high.
+//   gives 20, so B is 10 high at y 102; R is 112 high;
+// - R {top:5, bottom:50%, aspect-ratio:0.5} with A {height:102}: R is not stretched between its
+//   insets (its alignment is `normal`): it fits its content, 0 wide, so the ratio gives 0, which A
+//   raises to 102; B's 50% of 0 is 0, at y 5 + 102.
 TEST(LayoutKinds, AnAbsoluteRatioBoxsChildrenResolvePercentagesAgainstTheRatiosHeight)
 {
     struct Case {
         std::optional<float> width;
+        bool insets;
         float ratio;
         Size<Length> a_size;
         Bounds<float> r_box;
         Bounds<float> b_box;
     } const cases[] = {
-        {100.0f, 1.0f, {auto_length, px(150)}, {{0, 0}, {100, 200}}, {{0, 150}, {100, 50}}},
-        {std::nullopt, 0.5f, {px(10), px(102)}, {{0, 0}, {10, 112}}, {{0, 102}, {10, 10}}},
+        {100.0f, false, 1.0f, {auto_length, px(150)}, {{0, 0}, {100, 200}}, {{0, 150}, {100, 50}}},
+        {std::nullopt, false, 0.5f, {px(10), px(102)}, {{0, 0}, {10, 112}}, {{0, 102}, {10, 10}}},
+        {std::nullopt, true, 0.5f, {auto_length, px(102)}, {{0, 5}, {0, 102}}, {{0, 107}, {0, 0}}},
     };
     for (Case const& c : cases) {
         CaseNode a;
@@ -982,12 +987,17 @@ TEST(LayoutKinds, AnAbsoluteRatioBoxsChildrenResolvePercentagesAgainstTheRatiosH
         if (c.width) {
             r.style.size.width = px(*c.width);
         }
+        if (c.insets) {
+            r.style.inset.top = px(5);
+            r.style.inset.bottom = relative(0.5f);
+        }
         r.children = {a, b};
         CaseNode root;
         root.children = {r};
 
-        float const a_height = c.b_box.origin.y;
-        Boxes const expected{{{0, 0}, {514, 0}}, c.r_box, {{0, 0}, {c.r_box.size.width, a_height}}, c.b_box};
+        float const top = c.r_box.origin.y;
+        Boxes const expected{
+            {{0, 0}, {514, 0}}, c.r_box, {{0, top}, {c.r_box.size.width, c.b_box.origin.y - top}}, c.b_box};
         EXPECT_EQ(compare_boxes(layout_boxes({"percentages in an absolute ratio box", {514, 318}, root}), expected, 0.01f), "")
             << "ratio " << c.ratio;
     }
