@@ -198,7 +198,8 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
     Size<float> inset = box.content_inset();
     // A height the parent took from the content was the ratio's height, raised by the content
     // where it reached further: the ratio's height is still what the children resolve against.
-    if (input.content_sized.height && known.width && known.height && !box.size.height && *style.aspect_ratio > 0.0f) {
+    if (input.content_sized.height && known.width && known.height && (!box.size.height || box.size_from_ratio.height) &&
+        *style.aspect_ratio > 0.0f) {
         ratio_height = std::max(clamp_size(*known.width / *style.aspect_ratio, box.min_size.height, box.max_size.height),
                                 inset.height);
     }
@@ -483,8 +484,13 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         known.width = within_ratio_limits(std::min(std::max(narrowest, std::max(room_width, 0.0f)), widest));
         known = with_aspect_ratio(child, in_block, box, known, ratio_height);
     }
+    // A height the ratio gave, which the content may have raised, is the content's: the children's
+    // percentages resolve against the ratio's height, not against how far the content reached.
+    bool const height_from_content = has_ratio && (!box.size.height || box.size_from_ratio.height) &&
+                                     !height_stretched && !stretched_down;
     Size<float> size = compute(child, {RunMode::PerformLayout, SizingMode::InherentSize, known, block_known,
-                                       {Space::definite(*known.width), Space::definite(std::max(room_height, 0.0f))}});
+                                       {Space::definite(*known.width), Space::definite(std::max(room_height, 0.0f))},
+                                       {false, height_from_content}});
 
     // Auto margins share what is left between two set insets. Across, a box too wide for the room
     // keeps to the start; down, two auto margins split even a shortfall and centre the box.

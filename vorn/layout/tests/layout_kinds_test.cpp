@@ -951,6 +951,48 @@ TEST(LayoutKinds, AnAbsoluteGridChildOverflowingItsAreaIsKeptWithinThePaddingBox
     }
 }
 
+// An absolutely positioned box whose height its ratio gives, raised by its content, is laid out
+// against the ratio's height: its children's percentage heights resolve against that height, not
+// against how far the content reached (css-sizing 4: the content is measured against the ratio's
+// height), as in block flow. R {position:absolute, aspect-ratio:Q} holds A and B {height:50%}:
+// - R {width:100, aspect-ratio:1} with A 150 high: the ratio gives 100, so B is 50 high; R is
+//   150 + 50 = 200 high;
+// - R {aspect-ratio:0.5} with A {width:10, height:102}: R fits its content, 10 wide, the ratio
+//   gives 20, so B is 10 high at y 102; R is 112 high.
+TEST(LayoutKinds, AnAbsoluteRatioBoxsChildrenResolvePercentagesAgainstTheRatiosHeight)
+{
+    struct Case {
+        std::optional<float> width;
+        float ratio;
+        Size<Length> a_size;
+        Bounds<float> r_box;
+        Bounds<float> b_box;
+    } const cases[] = {
+        {100.0f, 1.0f, {auto_length, px(150)}, {{0, 0}, {100, 200}}, {{0, 150}, {100, 50}}},
+        {std::nullopt, 0.5f, {px(10), px(102)}, {{0, 0}, {10, 112}}, {{0, 102}, {10, 10}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.size = c.a_size;
+        CaseNode b;
+        b.style.size.height = relative(0.5f);
+        CaseNode r;
+        r.style.position = Position::Absolute;
+        r.style.aspect_ratio = c.ratio;
+        if (c.width) {
+            r.style.size.width = px(*c.width);
+        }
+        r.children = {a, b};
+        CaseNode root;
+        root.children = {r};
+
+        float const a_height = c.b_box.origin.y;
+        Boxes const expected{{{0, 0}, {514, 0}}, c.r_box, {{0, 0}, {c.r_box.size.width, a_height}}, c.b_box};
+        EXPECT_EQ(compare_boxes(layout_boxes({"percentages in an absolute ratio box", {514, 318}, root}), expected, 0.01f), "")
+            << "ratio " << c.ratio;
+    }
+}
+
 // A grid with no rows still has its first row line, at the start of its content box (css-grid 7.1:
 // the implicit grid has one line in an axis without tracks), and an absolutely positioned child
 // placed on it starts there, not at the padding edge that a line the grid lacks would give
