@@ -59,6 +59,13 @@ float minimum_contribution(Dimension preferred, std::optional<float> set_min, bo
     return content_based ? content : inset + margins;
 }
 
+// The minimum an item's style sets: a minimum its box only carried across its ratio from the
+// other axis leaves the automatic minimum in force.
+std::optional<float> own_minimum(Dimension style_min, std::optional<float> box_min)
+{
+    return style_min.is_auto() ? std::nullopt : box_min;
+}
+
 // The room of one axis: the content size when known, else the constraint it is sized under and
 // the bounds the container's own min and max sizes put on its content.
 grid::AxisRoom axis_room(std::optional<float> inner, Space::Kind constraint, bool inherent, std::optional<float> min,
@@ -297,9 +304,13 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             Contribution c{item.placement.column};
             c.min_content = width_for(Space::min_content());
             c.max_content = width_for(Space::max_content());
-            c.minimum = minimum_contribution(child_style.size.width, child_box.min_size.width,
+            c.minimum = minimum_contribution(child_style.size.width, own_minimum(child_style.min_size.width, child_box.min_size.width),
                                              content_based_minimum(child_style, columns, c.span, true), c.min_content,
                                              child_box.content_inset().width, margins);
+            // A minimum the box carried across its ratio is a floor under the automatic one.
+            if (child_style.min_size.width.is_auto() && child_box.min_size.width) {
+                c.minimum = std::max(c.minimum, *child_box.min_size.width + margins);
+            }
             contributions.push_back(c);
         }
         grid::size_tracks(columns, contributions, column_gap,

@@ -1888,5 +1888,32 @@ TEST(LayoutKinds, AWrappingColumnsHeightIsMeasuredAgainAtTheWidthItHas)
     EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column measured again", {400, 300}, grid}), expected, 0.01f), "");
 }
 
+// A least width a grid item's ratio carries from its padding is a floor under its automatic
+// minimum, not a minimum of its own: in an auto column its content-based minimum still holds. A
+// 400-wide grid of one minmax(min-content, 1fr) column holds A {aspect-ratio:1} and
+// B {aspect-ratio:1, padding-top:9, grid-column:2}, in an implicit auto column:
+// - the columns first: A asks for nothing; B's padding gives it a height of 9 and so a width of 9:
+//   the auto column is 9, and the flexible one the remaining 391;
+// - the rows: A is 391 x 391, so the row is 391;
+// - the columns again: each fills the row's 391 and so asks for 391 through its ratio; B's minimum
+//   is that, not the 9 its padding carried. The columns are 391 and 391, past the grid's width;
+// - placed: A 391 x 391, B 391 x 391 at x 391.
+TEST(LayoutKinds, AGridItemsMinimumCarriedFromItsPaddingIsAFloorUnderItsAutomaticMinimum)
+{
+    CaseNode a;
+    a.style.aspect_ratio = 1.0f;
+    CaseNode b;
+    b.style.aspect_ratio = 1.0f;
+    b.style.padding.top = px(9);
+    b.style.grid_location = GridLocation{{}, {GridPlacement::line(2), {}}};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::MinContent};
+    grid.children = {a, b};
+
+    Boxes const expected{{{0, 0}, {400, 391}}, {{0, 0}, {391, 391}}, {{391, 0}, {391, 391}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"minimum carried from padding", {400, 300}, grid}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
