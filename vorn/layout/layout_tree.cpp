@@ -120,10 +120,6 @@ void LayoutTree::prefetch_children(NodeIndex i) const
 {
     // The style's fields a parent reads of every child end with the margins.
     constexpr std::size_t read_of_child = offsetof(Node, style) + offsetof(LayoutStyle, padding);
-    // A node that remembers a result has had its children read since the tree was built.
-    if (memos_[i].cache_count != 0 || memos_[i].has_final_layout) {
-        return;
-    }
     for (NodeIndex child : children(i)) {
         auto const* node = reinterpret_cast<char const*>(&nodes_[child]);
         for (std::size_t offset = 0; offset < read_of_child; offset += 64) {

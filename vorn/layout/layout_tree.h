@@ -149,8 +149,9 @@ public:
     std::pmr::memory_resource* scratch();
 
     // Starts loading what a container reads of each child (its box, links, the style's leading
-    // fields and its memo) before it reads any, the first time it is laid out: siblings lie a
-    // subtree apart, so each one's first read would otherwise wait on memory in turn.
+    // fields and its memo) before it reads any: siblings lie a subtree apart, and laying out one
+    // sibling's subtree pushes the others out of the cache, so each read would otherwise wait on
+    // memory in turn, on every pass over the children.
     void prefetch_children(NodeIndex i) const;
 
 private:
