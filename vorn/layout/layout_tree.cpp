@@ -1,7 +1,5 @@
 #include "vorn/layout/layout_tree.h"
 
-#include <cstddef>
-
 #include "util/fatal.h"
 
 namespace vorn::layout {
@@ -118,12 +116,12 @@ std::pmr::memory_resource* LayoutTree::scratch()
 
 void LayoutTree::prefetch_children(NodeIndex i) const
 {
-    // The style's fields a parent reads of every child end with the margins.
-    constexpr std::size_t read_of_child = offsetof(Node, style) + offsetof(LayoutStyle, padding);
     for (NodeIndex child : children(i)) {
-        auto const* node = reinterpret_cast<char const*>(&nodes_[child]);
-        for (std::size_t offset = 0; offset < read_of_child; offset += 64) {
-            __builtin_prefetch(node + offset);
+        Node const& node = nodes_[child];
+        // The style's fields a parent reads of every child end with the margins.
+        auto const* end = reinterpret_cast<char const*>(&node.style.padding);
+        for (auto const* line = reinterpret_cast<char const*>(&node); line < end; line += 64) {
+            __builtin_prefetch(line);
         }
         __builtin_prefetch(&memos_[child]);
     }
