@@ -12,6 +12,11 @@ BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size)
     box.margin = resolve_margin(style.margin, parent_size.width);
     box.scrollbar_gutter = {style.overflow.y == Overflow::Scroll ? style.scrollbar_width : 0.0f,
                             style.overflow.x == Overflow::Scroll ? style.scrollbar_width : 0.0f};
+    // Most boxes set no size, limit or ratio: nothing below would change what is already here.
+    auto is_auto = [](Size<Dimension> const& s) { return s.width.is_auto() && s.height.is_auto(); };
+    if (is_auto(style.size) && is_auto(style.min_size) && is_auto(style.max_size) && !style.aspect_ratio) {
+        return box;
+    }
     Size<float> floor = box.content_inset();
     box.min_size = resolve_size(style.min_size, parent_size);
     box.max_size = resolve_size(style.max_size, parent_size);

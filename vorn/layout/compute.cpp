@@ -39,15 +39,15 @@ bool same_room(Space room, float amount, std::uint8_t flags, int shift)
 // So does a width fixed to the one a measurement found, where the content was laid out in other
 // room than that width: a wrapping column breaks its items' lines at the width it has.
 template <typename ContentReadsHeight>
-bool size_serves(CacheEntry const& entry, LayoutInput const& input, KnownSize const& parent_size, bool has_ratio,
-                 ContentReadsHeight&& content_reads_height, bool content_reads_width)
+bool size_serves(CacheEntry const& entry, LayoutInput const& input, std::uint8_t flags, KnownSize const& parent_size,
+                 bool has_ratio, ContentReadsHeight&& content_reads_height, bool content_reads_width)
 {
     // A result answered for its width alone (a NaN height) serves only queries for the width.
     if (std::isnan(entry.size.height) && !input.width_only) {
         return false;
     }
     constexpr int must_match = CacheEntry::content_sized_width | CacheEntry::content_sized_height | CacheEntry::inherent;
-    if ((entry.flags ^ entry_flags(input)) & must_match) {
+    if ((entry.flags ^ flags) & must_match) {
         return false;
     }
     auto axis_serves = [&](std::optional<float> known, float cached_known, float cached_size, Space room,
@@ -99,9 +99,9 @@ bool tag_accepts(std::uint8_t tag, std::uint8_t query, bool width_only)
     return ((tag ^ query) & must_match) == 0 && (width_only || !(tag & tag_width_only));
 }
 
-bool same_entry(CacheEntry const& entry, LayoutInput const& input, KnownSize const& parent_size)
+bool same_entry(CacheEntry const& entry, LayoutInput const& input, std::uint8_t flags, KnownSize const& parent_size)
 {
-    return entry.flags == entry_flags(input) && same(entry.known, input.known) && same(entry.parent_size, parent_size) &&
+    return entry.flags == flags && same(entry.known, input.known) && same(entry.parent_size, parent_size) &&
            same_room(input.available.width, entry.room.width, entry.flags, 0) &&
            same_room(input.available.height, entry.room.height, entry.flags, 2) &&
            same(entry.ratio_height, input.ratio_height);
@@ -119,14 +119,14 @@ float inset_alignment(AlignItems align, float free, float start, float outer, fl
     return shift;
 }
 
-CacheEntry make_entry(LayoutInput const& input, KnownSize const& parent_size, Size<float> size)
+CacheEntry make_entry(LayoutInput const& input, std::uint8_t flags, KnownSize const& parent_size, Size<float> size)
 {
     return {size,
             {packed(input.known.width), packed(input.known.height)},
             {input.available.width.amount, input.available.height.amount},
             {packed(parent_size.width), packed(parent_size.height)},
             packed(input.ratio_height),
-            entry_flags(input)};
+            flags};
 }
 
 }  // namespace
@@ -166,34 +166,27 @@ bool scrolls_along(LayoutStyle const& style, bool horizontal)
     return hides_or_scrolls(along) || (along == Overflow::Visible && hides_or_scrolls(across));
 }
 
-KnownSize Computer::outer_known_size(LayoutInput const& input, BoxModel const& box) const
+void Computer::fill_from_style(LayoutInput const& input, BoxModel const& box, KnownSize& known)
 {
-    KnownSize known = input.known;
-    if (input.sizing_mode == SizingMode::InherentSize) {
-        // A size the ratio gave from the style's other size yields to a size the caller fixed
-        // there: the ratio then works from that one.
-        if (!known.width && !(box.size_from_ratio.width && known.height)) {
-            known.width = box.size.width;
-        }
-        if (!known.height && !(box.size_from_ratio.height && known.width)) {
-            known.height = box.size.height;
-        }
-        // A box in normal flow fills the width it is offered.
-        if (!known.width && input.available.width.is_definite()) {
-            float fill = input.available.width.amount - horizontal(box.margin);
-            known.width = std::max(clamp_size(fill, box.min_size.width, box.max_size.width), box.content_inset().width);
-        }
+    // A size the ratio gave from the style's other size yields to a size the caller fixed
+    // there: the ratio then works from that one.
+    if (!known.width && !(box.size_from_ratio.width && known.height)) {
+        known.width = box.size.width;
     }
-    return known;
+    if (!known.height && !(box.size_from_ratio.height && known.width)) {
+        known.height = box.size.height;
+    }
+    // A box in normal flow fills the width it is offered.
+    if (!known.width && input.available.width.is_definite()) {
+        float fill = input.available.width.amount - horizontal(box.margin);
+        known.width = std::max(clamp_size(fill, box.min_size.width, box.max_size.width), box.content_inset().width);
+    }
 }
 
-KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, BoxModel const& box, KnownSize known,
-                                      std::optional<float>& ratio_height)
+KnownSize Computer::through_aspect_ratio(NodeIndex node, LayoutInput const& input, BoxModel const& box,
+                                         KnownSize known, std::optional<float>& ratio_height)
 {
     LayoutStyle const& style = tree_.style(node);
-    if (!style.aspect_ratio || input.sizing_mode != SizingMode::InherentSize) {
-        return known;
-    }
     KnownSize sized = apply_aspect_ratio(known, style.aspect_ratio);
     Size<float> inset = box.content_inset();
     // A height the parent took from the content was the ratio's height, raised by the content
@@ -244,23 +237,27 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& asked)
     // A width asked of a box whose width does not depend on its height is asked in one form
     // whatever the caller knows of the height, so that one answer serves every such caller: a
     // column is asked its width with and without the height its row stretches it to.
-    LayoutInput const* query = &asked;
-    LayoutInput widthwise;
     if (asked.width_only && asked.run_mode == RunMode::ComputeSize && !asked.known.width && width_reads_no_height(node)) {
-        widthwise = asked;
+        LayoutInput widthwise = asked;
         widthwise.known.height.reset();
         widthwise.available.height = Space::max_content();
         widthwise.ratio_height.reset();
         widthwise.content_sized.height = false;
-        query = &widthwise;
+        return compute_as_asked(node, widthwise);
     }
-    LayoutInput const& input = *query;
+    return compute_as_asked(node, asked);
+}
+
+Size<float> Computer::compute_as_asked(NodeIndex node, LayoutInput const& input)
+{
     // A box that does not read its containing block gives the same result in any: its results are
     // remembered without it, so they serve every parent that asks with the same room. The input
     // is compared where it lies rather than copied with that change: every query passes here.
     static constexpr KnownSize any_parent{};
     KnownSize const& parent = tree_.reads_containing_block(node) ? input.parent_size : any_parent;
-    if (CacheEntry const* last = tree_.final_layout(node); last && same_entry(*last, input, parent)) {
+    // The inputs' kinds of room and flags, which every comparison below and the stored result need.
+    std::uint8_t const flags = entry_flags(input);
+    if (CacheEntry const* last = tree_.final_layout(node); last && same_entry(*last, input, flags, parent)) {
         return last->size;
     }
     std::uint8_t const tag = input_tag(input);
@@ -268,7 +265,7 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& asked)
         if (CacheEntry const* hit = tree_.find_sizing(
                 node, [&](std::uint8_t t) { return tag_accepts(t, tag, input.width_only); },
                 [&, has_ratio = tree_.style(node).aspect_ratio.has_value()](CacheEntry const& e) {
-                    return size_serves(e, input, parent, has_ratio, [&] { return children_read_height(node); },
+                    return size_serves(e, input, flags, parent, has_ratio, [&] { return children_read_height(node); },
                                        flex_wraps_columns(tree_.style(node)));
                 })) {
             return hit->size;
@@ -276,10 +273,10 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& asked)
     }
     Size<float> size = compute_uncached(node, input);
     if (input.run_mode == RunMode::PerformLayout) {
-        tree_.set_final_layout(node, make_entry(input, parent, size));
+        tree_.set_final_layout(node, make_entry(input, flags, parent, size));
         tree_.layout(node).size = size;
     } else {
-        tree_.store_sizing(node, make_entry(input, parent, size),
+        tree_.store_sizing(node, make_entry(input, flags, parent, size),
                            std::isnan(size.height) ? static_cast<std::uint8_t>(tag | tag_width_only) : tag);
     }
     return size;
@@ -315,6 +312,7 @@ Size<float> Computer::compute_uncached(NodeIndex node, LayoutInput const& input)
     if (tree_.children(node).empty() && (style.display != Display::Grid || tree_.is_measured(node))) {
         return leaf(node, input);
     }
+    tree_.prefetch_children(node);
     switch (style.display) {
     case Display::Flex: return flexbox_layout(*this, node, input);
     case Display::Grid: return grid_layout(*this, node, input);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory_resource>
 #include <optional>
 
 #include "vorn/layout/box_model.h"
@@ -102,9 +101,9 @@ public:
     Computer(LayoutTree& tree, MeasureLeaf measure) : tree_(tree), measure_(measure) {}
 
     LayoutTree& tree() { return tree_; }
-    // Scratch memory of the algorithms' working lists for one layout: blocks freed by one node's
-    // pass serve the next, so a pass does not go to the heap for its lists.
-    std::pmr::memory_resource* scratch() { return &scratch_; }
+    // Scratch memory of the algorithms' working lists: blocks freed by one node's pass serve the
+    // next, so a pass does not go to the heap for its lists.
+    std::pmr::memory_resource* scratch() { return tree_.scratch(); }
 
     // The node's border-box size for the input, through its cache; in PerformLayout also lays
     // out its subtree.
@@ -126,16 +125,36 @@ public:
 
     // The node's size when its content decides it: the fill-available rule for a definite width,
     // the content otherwise; clamped by the box's min and max in InherentSize mode.
-    KnownSize outer_known_size(LayoutInput const& input, BoxModel const& box) const;
+    KnownSize outer_known_size(LayoutInput const& input, BoxModel const& box) const
+    {
+        // Asked of every node many times a pass, mostly with nothing to fill in: inline.
+        KnownSize known = input.known;
+        if (input.sizing_mode == SizingMode::InherentSize) {
+            fill_from_style(input, box, known);
+        }
+        return known;
+    }
     // Fills in an unknown axis from the other through the node's aspect ratio (in InherentSize
     // mode). Where the ratio decides an axis whose size and minimum are auto (a percentage with
     // nothing to resolve against is not), the box is no smaller than its content there, lest the
     // content overflow it; a height so decided is put in `ratio_height`
     // (before the content raised it), for the percentages of the node's children.
     KnownSize with_aspect_ratio(NodeIndex node, LayoutInput const& input, BoxModel const& box, KnownSize known,
-                                std::optional<float>& ratio_height);
+                                std::optional<float>& ratio_height)
+    {
+        // Most boxes have no ratio; the work for those that have lives out of line.
+        if (!tree_.style(node).aspect_ratio || input.sizing_mode != SizingMode::InherentSize) {
+            return known;
+        }
+        return through_aspect_ratio(node, input, box, known, ratio_height);
+    }
 
 private:
+    static void fill_from_style(LayoutInput const& input, BoxModel const& box, KnownSize& known);
+    KnownSize through_aspect_ratio(NodeIndex node, LayoutInput const& input, BoxModel const& box, KnownSize known,
+                                   std::optional<float>& ratio_height);
+    // `compute` once the query is in the form its answers are remembered under.
+    Size<float> compute_as_asked(NodeIndex node, LayoutInput const& input);
     Size<float> compute_uncached(NodeIndex node, LayoutInput const& input);
     bool width_reads_no_height(NodeIndex node) const;
     // Whether a child's height, or one of its limits, is a percentage of the node's height.
@@ -144,7 +163,6 @@ private:
 
     LayoutTree& tree_;
     MeasureLeaf measure_;
-    std::pmr::unsynchronized_pool_resource scratch_;
 };
 
 Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input);

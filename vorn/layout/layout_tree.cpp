@@ -19,7 +19,7 @@ NodeIndex LayoutTree::add(LayoutStyle style, std::span<NodeIndex const> children
         nodes_[child].parent = index;
     }
     // Built in place: a style is several hundred bytes, and a tree has thousands of nodes.
-    Node& node = nodes_.emplace_back(Node{.measured = measured, .style = std::move(style)});
+    Node& node = nodes_.emplace_back(std::move(style), measured);
     Memo& memo = memos_.emplace_back();
     memo.reads_block = detail::box_reads_containing_block(node.style);
     if (!memo.reads_block) {
@@ -58,8 +58,8 @@ void LayoutTree::store_sizing(NodeIndex i, CacheEntry const& entry, std::uint8_t
     if (position == sizing_capacity) {
         position = memo.cache_next;
         memo.cache_next = static_cast<std::uint8_t>((memo.cache_next + 1) % sizing_capacity);
-    } else if (position % slab_entries == 0) {
-        // A new slab at the end of the node's chain.
+    }
+    auto take_slab = [&] {
         std::uint32_t slab = free_slabs_;
         if (slab != no_slab) {
             free_slabs_ = slabs_[slab].next;
@@ -68,18 +68,19 @@ void LayoutTree::store_sizing(NodeIndex i, CacheEntry const& entry, std::uint8_t
             slab = static_cast<std::uint32_t>(slabs_.size());
             slabs_.emplace_back();
         }
-        if (memo.cache_head == no_slab) {
-            memo.cache_head = slab;
-        } else {
-            std::uint32_t last = memo.cache_head;
-            while (slabs_[last].next != no_slab) {
-                last = slabs_[last].next;
-            }
-            slabs_[last].next = slab;
-        }
+        return slab;
+    };
+    // One walk down the node's chain to the slab of `position`, which ends the chain when it is
+    // new. Indices, not references: taking a slab may move the pool.
+    if (memo.cache_head == no_slab) {
+        memo.cache_head = take_slab();
     }
     std::uint32_t slab = memo.cache_head;
     for (std::size_t k = position / slab_entries; k > 0; --k) {
+        if (slabs_[slab].next == no_slab) {
+            std::uint32_t added = take_slab();
+            slabs_[slab].next = added;
+        }
         slab = slabs_[slab].next;
     }
     slabs_[slab].entries[position % slab_entries] = entry;
@@ -103,6 +104,27 @@ void LayoutTree::forget(Memo& memo)
     memo.cache_count = 0;
     memo.cache_next = 0;
     memo.has_final_layout = false;
+}
+
+std::pmr::memory_resource* LayoutTree::scratch()
+{
+    if (!scratch_) {
+        scratch_ = std::make_unique<std::pmr::unsynchronized_pool_resource>();
+    }
+    return scratch_.get();
+}
+
+void LayoutTree::prefetch_children(NodeIndex i) const
+{
+    for (NodeIndex child : children(i)) {
+        Node const& node = nodes_[child];
+        // The style's fields a parent reads of every child end with the margins.
+        auto const* end = reinterpret_cast<char const*>(&node.style.padding);
+        for (auto const* line = reinterpret_cast<char const*>(&node); line < end; line += 64) {
+            __builtin_prefetch(line);
+        }
+        __builtin_prefetch(&memos_[child]);
+    }
 }
 
 void LayoutTree::mark_dirty(NodeIndex i)

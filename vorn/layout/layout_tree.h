@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <vector>
@@ -142,11 +144,23 @@ public:
     // Forgets the cached results of the node and of every ancestor: their sizes may depend on it.
     void mark_dirty(NodeIndex i);
 
+    // Memory for the layout algorithms' working lists. It lives as long as the tree, so that a
+    // layout run each frame finds the blocks the last one freed instead of going to the heap.
+    std::pmr::memory_resource* scratch();
+
+    // Starts loading what a container reads of each child (its box, links, the style's leading
+    // fields and its memo) before it reads any: siblings lie a subtree apart, and laying out one
+    // sibling's subtree pushes the others out of the cache, so each read would otherwise wait on
+    // memory in turn, on every pass over the children.
+    void prefetch_children(NodeIndex i) const;
+
 private:
     static constexpr std::uint32_t no_slab = 0xffffffffu;
     // The resolved box and the links first, the style's first fields right after them: what a
     // parent reads of a child lies in a few neighbouring cache lines.
     struct Node {
+        Node(LayoutStyle&& s, bool is_measured) : measured(is_measured), style(std::move(s)) {}
+
         detail::BoxModel box;
         std::uint32_t first_child = 0;
         std::uint32_t child_count = 0;
@@ -179,6 +193,8 @@ private:
     std::vector<NodeIndex> child_lists_;
     std::vector<Slab> slabs_;
     std::uint32_t free_slabs_ = no_slab;
+    // Behind a pointer, as a pool cannot move and the tree must.
+    std::unique_ptr<std::pmr::unsynchronized_pool_resource> scratch_;
 };
 
 // The content size of a measured leaf for its known content size and the room it has (both

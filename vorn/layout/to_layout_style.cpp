@@ -74,37 +74,37 @@ LayoutStyle to_layout_style(Style const& style, Pixels rem_size, float scale_fac
     auto length = [&](Length const& l) { return to_layout_length(l, rem_size, scale_factor); };
     auto definite = [&](DefiniteLength const& l) { return to_layout_length(l, rem_size, scale_factor); };
 
-    LayoutStyle out;
-    out.display = style.display;
-    out.overflow = style.overflow;
-    out.scrollbar_width = to_layout_scrollbar_width(style.scrollbar_width, rem_size, scale_factor);
-    out.position = style.position;
-    out.inset = to_layout_style(style.inset, rem_size, scale_factor);
-    out.size = map_size(style.size, length);
-    out.min_size = map_size(style.min_size, length);
-    out.max_size = map_size(style.max_size, length);
-    out.aspect_ratio = style.aspect_ratio;
-    out.margin = to_layout_style(style.margin, rem_size, scale_factor);
-    out.padding = style.padding.map(definite);
-    out.border = style.border_widths.map(
-        [&](AbsoluteLength const& w) { return to_layout_border(w, rem_size, scale_factor); });
-    out.align_items = style.align_items;
-    out.align_self = style.align_self;
-    out.align_content = style.align_content;
-    out.justify_content = style.justify_content;
-    out.gap = map_size(style.gap, definite);
-    out.flex_direction = style.flex_direction;
-    out.flex_wrap = style.flex_wrap;
-    out.flex_basis = length(style.flex_basis);
-    out.flex_grow = style.flex_grow;
-    out.flex_shrink = style.flex_shrink;
-    out.grid_template_rows = to_template(style.grid_rows);
-    out.grid_template_columns = to_template(style.grid_cols);
-    if (style.grid_location) {
-        out.grid_row = style.grid_location->row;
-        out.grid_column = style.grid_location->column;
-    }
-    return out;
+    // Every field is given where it is made: a tree converts a style for each of its nodes, and
+    // building the record once beats defaulting and then overwriting it.
+    return {
+        .display = style.display,
+        .position = style.position,
+        .overflow = style.overflow,
+        .align_self = style.align_self,
+        .flex_direction = style.flex_direction,
+        .flex_wrap = style.flex_wrap,
+        .flex_grow = style.flex_grow,
+        .flex_shrink = style.flex_shrink,
+        .flex_basis = length(style.flex_basis),
+        .size = map_size(style.size, length),
+        .min_size = map_size(style.min_size, length),
+        .max_size = map_size(style.max_size, length),
+        .aspect_ratio = style.aspect_ratio,
+        .margin = to_layout_style(style.margin, rem_size, scale_factor),
+        .padding = style.padding.map(definite),
+        .border = style.border_widths.map(
+            [&](AbsoluteLength const& w) { return to_layout_border(w, rem_size, scale_factor); }),
+        .align_items = style.align_items,
+        .align_content = style.align_content,
+        .justify_content = style.justify_content,
+        .gap = map_size(style.gap, definite),
+        .scrollbar_width = to_layout_scrollbar_width(style.scrollbar_width, rem_size, scale_factor),
+        .inset = to_layout_style(style.inset, rem_size, scale_factor),
+        .grid_template_rows = to_template(style.grid_rows),
+        .grid_template_columns = to_template(style.grid_cols),
+        .grid_row = style.grid_location ? style.grid_location->row : GridLocation::Range{},
+        .grid_column = style.grid_location ? style.grid_location->column : GridLocation::Range{},
+    };
 }
 
 }  // namespace vorn::layout

@@ -20,8 +20,14 @@ struct TextColumn {
     std::vector<int> characters;  // by node index
     std::vector<int> measured;    // measure calls by node index
 
-    TextColumn()
+    TextColumn() { build(); }
+
+    // Builds the column anew in the same tree (which keeps its storage), as a window does each frame.
+    void build()
     {
+        tree.clear();
+        rows.clear();
+        leaves.clear();
         Style leaf;
         leaf.flex_grow = 1.0f;
         Style row;
@@ -89,6 +95,66 @@ TEST(LayoutTreeTest, RelayoutAfterOneLeafChangedMatchesAColdLayoutAndSparesOther
         }
         EXPECT_GT(warm.measured[leaf], 0);
     }
+}
+
+// A tree cleared and built again reuses its nodes' storage, its results' slabs and its working
+// memory: what it lays out is what a fresh tree gives.
+TEST(LayoutTreeTest, ATreeBuiltAgainInItsOwnStorageLaysOutAsAFreshOne)
+{
+    TextColumn reused;
+    reused.lay_out();
+    reused.build();
+    for (std::size_t i = 0; i < reused.leaves.size(); ++i) {
+        reused.characters[reused.leaves[i]] = 30 - static_cast<int>(i) * 3;
+    }
+    reused.lay_out();
+
+    TextColumn fresh;
+    fresh.characters = reused.characters;
+    fresh.lay_out();
+    for (NodeIndex node = 0; node < fresh.tree.size(); ++node) {
+        EXPECT_EQ(reused.tree.layout(node).location, fresh.tree.layout(node).location) << node;
+        EXPECT_EQ(reused.tree.layout(node).size, fresh.tree.layout(node).size) << node;
+    }
+}
+
+// A node keeps its latest results up to its capacity, each one findable; results forgotten on
+// one node free their storage for another without the two nodes' results mixing.
+TEST(LayoutTreeTest, RemembersTheLatestResultsAndReusesForgottenStorage)
+{
+    LayoutTree tree;
+    NodeIndex a = tree.add({}, {}, true);
+    NodeIndex b = tree.add({}, {}, true);
+    auto result = [](float width) {
+        CacheEntry entry{};
+        entry.size = {width, 1.0f};
+        return entry;
+    };
+    auto finds = [&](NodeIndex node, float width) {
+        return tree.find_sizing(
+                   node, [](std::uint8_t) { return true; },
+                   [&](CacheEntry const& e) { return e.size.width == width; }) != nullptr;
+    };
+    int const stored = static_cast<int>(LayoutTree::sizing_capacity) + 5;
+    for (int k = 0; k < stored; ++k) {
+        tree.store_sizing(a, result(static_cast<float>(k)), 0);
+    }
+    for (int k = 0; k < stored; ++k) {
+        EXPECT_EQ(finds(a, static_cast<float>(k)), k >= 5) << k;
+    }
+
+    tree.mark_dirty(a);
+    for (int k = 0; k < 7; ++k) {
+        tree.store_sizing(b, result(100.0f + static_cast<float>(k)), 0);
+        tree.store_sizing(a, result(200.0f + static_cast<float>(k)), 0);
+    }
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_TRUE(finds(b, 100.0f + static_cast<float>(k))) << k;
+        EXPECT_TRUE(finds(a, 200.0f + static_cast<float>(k))) << k;
+        EXPECT_FALSE(finds(a, 100.0f + static_cast<float>(k))) << k;
+        EXPECT_FALSE(finds(b, 200.0f + static_cast<float>(k))) << k;
+    }
+    EXPECT_FALSE(finds(a, 10.0f));
 }
 
 }  // namespace
