@@ -72,6 +72,9 @@ struct KeptState {
     Pixels rem_size;
     std::unordered_set<EntityId> accessed_entities;
     bool inside_clip = false;
+    // Painted under a scene scale (a view growing in or out): its recorded primitives carry that
+    // frame's scale, which the next frame's need not share.
+    bool under_scale = false;
     // False for output laid out on its own, whose children may sit a pixel off their places in
     // the parent's layout: the next frame builds it in place again.
     bool exact = true;
@@ -130,8 +133,8 @@ bool expect_reuse(KeptState const& last, std::string const& key, Window& window)
 {
     // Output that was cut by its clip is not expected to serve, since where it moves it must be
     // drawn again; that is known only once laid out, too late to lay it out in place.
-    return last.exact && last.inside_clip && !window.refreshing && !window.dirty_views().contains(last.view.entity_id()) &&
-           last.frame == window.rendered_frame_number() &&
+    return last.exact && last.inside_clip && !last.under_scale && !window.refreshing &&
+           !window.dirty_views().contains(last.view.entity_id()) && last.frame == window.rendered_frame_number() &&
            !window.a11y.building() && last.key == key &&
            last.rem_size == window.rem_size() && !last.bounds.contains(pointer(window)) &&
            !holds_focus(last.prepaint_range, window);
@@ -153,7 +156,8 @@ std::optional<Point<Pixels>> reuse_shift(KeptState const& last, std::string cons
     if (last.bounds.contains(mouse) || bounds.contains(mouse) || holds_focus(last.prepaint_range, window)) {
         return std::nullopt;
     }
-    if (!last.inside_clip || (bounds.origin != last.bounds.origin &&
+    if (!last.inside_clip || last.under_scale ||
+        (bounds.origin != last.bounds.origin &&
                               last.prepaint_range.start.deferred_draws != last.prepaint_range.end.deferred_draws)) {
         return std::nullopt;
     }
@@ -402,6 +406,7 @@ void KeptElement::paint(GlobalElementId const* id, Bounds<Pixels>, LayoutState&,
         }
         current.paint_range = {start, window.paint_index()};
         current.inside_clip = drawn_inside(current.prepaint_range, current.paint_range, current.content_mask.bounds, window);
+        current.under_scale = window.scene().current_scale() != nullptr;
         current.reused_move.reset();
         return std::move(current);
     });
