@@ -135,7 +135,7 @@ bool expect_reuse(KeptState const& last, std::string const& key, Window& window)
     // drawn again; that is known only once laid out, too late to lay it out in place.
     return last.exact && last.inside_clip && !last.under_scale && !window.refreshing &&
            !window.dirty_views().contains(last.view.entity_id()) && last.frame == window.rendered_frame_number() &&
-           !window.a11y.building() && last.key == key &&
+           !window.a11y.building() && !key.empty() && last.key == key &&
            last.rem_size == window.rem_size() && !last.bounds.contains(pointer(window)) &&
            !holds_focus(last.prepaint_range, window);
 }
@@ -147,7 +147,7 @@ std::optional<Point<Pixels>> reuse_shift(KeptState const& last, std::string cons
     // Ranges index only the frame they were taken in; a refresh asks everything to draw afresh;
     // the accessibility tree is built from fresh draws.
     if (window.refreshing || window.dirty_views().contains(last.view.entity_id()) || last.frame != window.rendered_frame_number() ||
-        window.a11y.building() || last.key != key ||
+        window.a11y.building() || key.empty() || last.key != key ||
         last.bounds.size != bounds.size || last.content_origin != content_origin || last.rem_size != window.rem_size() ||
         !(last.text_style == text_style)) {
         return std::nullopt;

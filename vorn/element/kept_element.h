@@ -53,7 +53,9 @@ private:
 };
 
 // `build` may run after the caller returned, in the frame's prepaint: it must own what it reads
-// or refer only to what outlives the frame.
+// or refer only to what outlives the frame. An empty key draws the element afresh every frame,
+// under the same element ids as a kept one, so an element can stop being kept for a while
+// without losing its element states (its focus, its hover).
 AnyElement kept_element(ElementId id, std::string key, std::shared_ptr<StyleRefinement const> style, KeptElement::Build build);
 
 }  // namespace vorn

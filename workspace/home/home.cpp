@@ -96,20 +96,15 @@ vorn::AnyElement continue_section(HomeFacts const& facts, HomeHandlers const& ha
                            Project const* project = facts.recent[i];
                            bool const menu_open = facts.menu_project == project->id;
                            covers::SharedImage cover = facts.cover_image ? facts.cover_image(*project) : nullptr;
-                           // A row whose menu is open is drawn each frame: the menu follows the
-                           // place its button records as it paints.
-                           if (menu_open) {
-                               return as_project_target(
-                                   render_continue_row(*project, std::move(cover), true, facts.now, facts.anchors, handlers, window, app),
-                                   *project);
-                           }
-                           std::string key = continue_row_key(*project, cover.get(), facts.now, theme);
+                           // A row whose menu is open is drawn afresh each frame (an empty key): the
+                           // menu follows the place its button records each frame it is drawn.
+                           std::string key = menu_open ? std::string() : continue_row_key(*project, cover.get(), facts.now, theme);
                            return as_project_target(
                                vorn::kept_element(vorn::ElementId(util::SharedString("kept-" + project->id)), std::move(key), row_style,
-                                                  [project, cover = std::move(cover), now = facts.now, anchors = facts.anchors,
+                                                  [project, cover = std::move(cover), menu_open, now = facts.now, anchors = facts.anchors,
                                                    handlers = shared_handlers](vorn::Window& window, vorn::App& app) {
-                                                      return render_continue_row(*project, cover, false, now, anchors, *handlers, window,
-                                                                                 app);
+                                                      return render_continue_row(*project, cover, menu_open, now, anchors, *handlers,
+                                                                                 window, app);
                                                   }),
                                *project);
                        });

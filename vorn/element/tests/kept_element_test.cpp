@@ -184,6 +184,12 @@ TEST(KeptElement, ARowIsBuiltAgainWhenItsOutputCouldNotStandForAFreshOne)
              f.cx.update([&](App& app) { app.update_entity(f.list, [](List& l, Context<List>&) { l.keys[1] = "row 1, renamed"; }); });
          },
          1},
+        {"its key is empty, which keeps nothing",
+         [](KeptFixture& f) {
+             f.cx.update([&](App& app) { app.update_entity(f.list, [](List& l, Context<List>&) { l.keys[2] = ""; }); });
+             f.frame();
+         },
+         2},
         {"the pointer moved onto it",
          [](KeptFixture& f) { f.platform->simulate_input(MouseMoveEvent{{px(20), px(40)}, std::nullopt, {}}); }, 1},
         {"it scrolled under the pointer",
