@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "theme/theme.h"
 #include "vorn/elements/text.h"
 #include "ui/chrome_button.h"
@@ -63,10 +65,14 @@ vorn::Div open_area(Project const& project, util::SharedString const& title, Hom
         });
 }
 
-vorn::AnyElement as_project_target(vorn::Div element, Project const& project)
+}  // namespace
+
+vorn::AnyElement as_project_target(vorn::AnyElement element, Project const& project)
 {
     return vorn::into_any_element(ui::vael_target::VaelTarget("library.project", std::move(element)).of(util::SharedString(project.id)));
 }
+
+namespace {
 
 // A title line that fades out at its end when it runs too long; `line` is its styled box.
 vorn::AnyElement title_line(vorn::Div line, util::SharedString title)
@@ -172,9 +178,21 @@ vorn::AnyElement render_pinned_card(PinnedCard const& card, std::chrono::system_
                           .rounded(rems(0.75f))
                           .bg(vorn::linear_gradient(145.0f, vorn::linear_color_stop(colours.start, 0.0f), vorn::linear_color_stop(colours.end, 1.0f)))
                           .text_color(colours.text)
-                          .child(as_project_target(std::move(open), project))
+                          .child(as_project_target(vorn::into_any_element(std::move(open)), project))
                           .child(std::move(unpin));
     return vorn::into_any_element(opens_menu_on_secondary_press(std::move(outer), project.id, handlers));
+}
+
+vorn::StyleRefinement continue_row_box() { return vorn::div().h(px(continue_row_height)).min_w(px(0.0f)).style(); }
+
+std::string continue_row_key(Project const& project, void const* cover, std::chrono::system_clock::time_point now,
+                             theme::Theme const& theme)
+{
+    // Fields apart by a unit separator, which no title or address holds.
+    return fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}", project.id, project.title,
+                       relative_time(project.updated_at.seconds, now), project.cover_url.value_or(""),
+                       project.cover_palette_key.value_or(""), project.genre.value_or(""), cover,
+                       static_cast<void const*>(&theme), theme.is_dark);
 }
 
 vorn::AnyElement render_continue_row(Project const& project, covers::SharedImage cover, bool menu_open,
@@ -247,7 +265,7 @@ vorn::AnyElement render_continue_row(Project const& project, covers::SharedImage
                         .h(px(continue_row_height))
                         .min_w(px(0.0f))
                         .rounded(rems(0.5f))
-                        .child(as_project_target(std::move(open), project))
+                        .child(std::move(open))
                         .child(std::move(menu_area));
     return vorn::into_any_element(opens_menu_on_secondary_press(std::move(row), project.id, handlers));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "theme/theme.h"
+#include "vorn/element/kept_element.h"
 #include "vorn/elements/text.h"
 #include "ui/button.h"
 #include "ui/icon/icon.h"
@@ -85,12 +86,27 @@ vorn::AnyElement continue_section(HomeFacts const& facts, HomeHandlers const& ha
                          .gap(rems(gap_rem))
                          .ml(px(-0.75f * rem))
                          .mr(px(-0.75f * rem));
+    // Scrolling moves the rows without changing them: each keeps its last output under a key of
+    // everything it shows, and is built again only when that changes or it cannot simply move.
+    auto const shared_handlers = std::make_shared<HomeHandlers const>(handlers);
+    auto const row_style = std::make_shared<vorn::StyleRefinement const>(continue_row_box());
+    theme::Theme const& theme = theme::ActiveTheme::theme(app);
     grid = culled_grid(std::move(grid), continue_grid, facts.recent.size(), columns, continue_row_height, facts, window,
                        [&](std::size_t i) {
-                           Project const& project = *facts.recent[i];
-                           bool const menu_open = facts.menu_project == project.id;
-                           return render_continue_row(project, facts.cover_image ? facts.cover_image(project) : nullptr, menu_open,
-                                                      facts.now, facts.anchors, handlers, window, app);
+                           Project const* project = facts.recent[i];
+                           bool const menu_open = facts.menu_project == project->id;
+                           covers::SharedImage cover = facts.cover_image ? facts.cover_image(*project) : nullptr;
+                           // A row whose menu is open is drawn afresh each frame (an empty key): the
+                           // menu follows the place its button records each frame it is drawn.
+                           std::string key = menu_open ? std::string() : continue_row_key(*project, cover.get(), facts.now, theme);
+                           return as_project_target(
+                               vorn::kept_element(vorn::ElementId(util::SharedString("kept-" + project->id)), std::move(key), row_style,
+                                                  [project, cover = std::move(cover), menu_open, now = facts.now, anchors = facts.anchors,
+                                                   handlers = shared_handlers](vorn::Window& window, vorn::App& app) {
+                                                      return render_continue_row(*project, cover, menu_open, now, anchors, *handlers,
+                                                                                 window, app);
+                                                  }),
+                               *project);
                        });
     return vorn::into_any_element(ui::vael_target::VaelTarget("library.projects", section("Continue writing", app).child(std::move(grid)))
                                       .label(util::SharedString("Continue writing in an existing project")));

@@ -17,6 +17,10 @@
 #include "vorn/window/window.h"
 #include "workspace/covers/covers.h"
 
+namespace theme {
+struct Theme;
+}
+
 // The library home: the greeting, the notice, the problem of the project list, then the pinned
 // cards and the continue-writing rows, or the two start cards while the library is empty. It is
 // rebuilt every frame from what the workspace hands in and keeps no state of its own.
@@ -84,6 +88,14 @@ vorn::AnyElement render_start_writing(bool transfers_available, HomeHandlers con
 
 vorn::AnyElement render_pinned_card(PinnedCard const& card, std::chrono::system_clock::time_point now, HomeHandlers const& handlers,
                                     vorn::Window& window, vorn::App& app);
+// A card or row as the companion's "library.project" target: it records the element's bounds
+// each frame, which a row drawn from its last frame's output would not.
+vorn::AnyElement as_project_target(vorn::AnyElement element, Project const& project);
+// The box a continue row takes in its grid, and a key of everything a row shows: equal keys draw
+// equal rows. The row itself is not a target: its caller makes it one.
+vorn::StyleRefinement continue_row_box();
+std::string continue_row_key(Project const& project, void const* cover, std::chrono::system_clock::time_point now,
+                             theme::Theme const& theme);
 vorn::AnyElement render_continue_row(Project const& project, covers::SharedImage cover, bool menu_open,
                                      std::chrono::system_clock::time_point now, ui::anchors::Anchors const& anchors,
                                      HomeHandlers const& handlers, vorn::Window& window, vorn::App& app);
