@@ -42,8 +42,10 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     }
     Size<float> inset = box.content_inset();
 
-    // Without a width, the content decides: the widest child's contribution.
+    // Without a width, the content decides: the widest child's contribution. A height already
+    // known is definite for the children's percentages even while the width is still open.
     if (!known.width) {
+        KnownSize basis = percentage_basis({std::nullopt, maybe_sub(known.height, inset.height)}, input, box, ratio_height);
         float widest = 0.0f;
         for (NodeIndex child : tree.children(node)) {
             LayoutStyle const& child_style = tree.style(child);
@@ -52,7 +54,7 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             }
             BoxModel child_box = tree.box(child, {std::nullopt, std::nullopt});
             Size<float> contribution = cx.compute(
-                child, {RunMode::ComputeSize, SizingMode::InherentSize, {}, {std::nullopt, std::nullopt},
+                child, {RunMode::ComputeSize, SizingMode::InherentSize, {}, basis,
                         {input.available.width, Space::max_content()}, {}, std::nullopt, true});
             widest = std::max(widest, contribution.width + horizontal(child_box.margin));
         }

@@ -218,7 +218,7 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
                             .height;
         sized.height = std::max(*sized.height, maybe_min(content, box.max_size.height).value());
     } else if (from_ratio(known.width, box.size_from_ratio.width, input.known.width) && style.min_size.width.is_auto() &&
-               style.size.width.is_auto() && !scrolls_along(style, true)) {
+               !style.size.width.resolve(input.parent_size.width) && !scrolls_along(style, true)) {
         float content = compute(node, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, sized.height},
                                        input.parent_size, {Space::min_content(), Space::definite(*sized.height)},
                                        input.content_sized, std::nullopt, true})

@@ -1242,5 +1242,63 @@ TEST(LayoutKinds, AWrappingColumnSizedByItsContentBreaksItsLinesAtItsOwnHeight)
     EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column sized by its content", {400, 300}, column}), expected, 0.01f), "");
 }
 
+
+// A block shrunk to fit whose height is already known lets its children's percentages of height
+// resolve while its width is still being found (css-sizing 3: a definite height is definite for
+// the children's intrinsic contributions too). An absolute box holds R {height:60, max-height:50%,
+// aspect-ratio:2}; the ratio carries R's height limit to its width (css-sizing 4).
+// - The box {height:40}: 50% is 20, so R is 40 x 20, and the box is as wide as R, 40.
+// - The box of auto height: 50% has nothing to resolve against, R is 60 high and 120 wide.
+TEST(LayoutKinds, APercentageHeightLimitInsideABoxShrunkToFitResolvesAgainstItsKnownHeight)
+{
+    struct Case {
+        std::optional<float> height;
+        Size<float> box;
+        Size<float> ratio_child;
+    } const cases[] = {{40.0f, {40, 40}, {40, 20}}, {std::nullopt, {120, 60}, {120, 60}}};
+    for (Case const& c : cases) {
+        CaseNode child;
+        child.style.size.height = px(60);
+        child.style.max_size.height = relative(0.5f);
+        child.style.aspect_ratio = 2.0f;
+        CaseNode box;
+        box.style.position = Position::Absolute;
+        if (c.height) {
+            box.style.size.height = px(*c.height);
+        }
+        box.children = {child};
+        CaseNode root;
+        root.children = {box};
+
+        Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, c.box}, {{0, 0}, c.ratio_child}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"percentage limit in a box shrunk to fit", {400, 300}, root}), expected, 0.01f), "")
+            << (c.height ? "known height" : "auto height");
+    }
+}
+
+// A percentage width with nothing to resolve against counts as auto in a contribution, so a width
+// the ratio gives is still no narrower than the content (css-sizing 4, the automatic minimum of a
+// ratio box). An absolute box {height:20} holds R {width:25%, height:5, aspect-ratio:0.5} holding
+// C {padding-right:8}: R contributes max(5 x 0.5, 8) = 8, so the box is 8 wide; then 25% of 8
+// gives R a width of 2, which C overflows.
+TEST(LayoutKinds, ARatioBoxsUnresolvedPercentageWidthContributesNoLessThanItsContent)
+{
+    CaseNode content;
+    content.style.padding.right = px(8);
+    CaseNode ratio_box;
+    ratio_box.style.size = {relative(0.25f), px(5)};
+    ratio_box.style.aspect_ratio = 0.5f;
+    ratio_box.children = {content};
+    CaseNode box;
+    box.style.position = Position::Absolute;
+    box.style.size.height = px(20);
+    box.children = {ratio_box};
+    CaseNode root;
+    root.children = {box};
+
+    Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {8, 20}}, {{0, 0}, {2, 5}}, {{0, 0}, {8, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"unresolved percentage width of a ratio box", {400, 300}, root}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
