@@ -190,7 +190,8 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
     Size<float> inset = box.content_inset();
     // A height the parent took from the content was the ratio's height, raised by the content
     // where it reached further: the ratio's height is still what the children resolve against.
-    if (input.content_sized.height && known.width && known.height && !box.size.height && *style.aspect_ratio > 0.0f) {
+    if (input.content_sized.height && known.width && known.height && (!box.size.height || box.size_from_ratio.height) &&
+        *style.aspect_ratio > 0.0f) {
         ratio_height = std::max(clamp_size(*known.width / *style.aspect_ratio, box.min_size.height, box.max_size.height),
                                 inset.height);
     }

@@ -991,6 +991,12 @@ Size<float> FlexAlgorithm::run()
             if (stretches(item)) {
                 float stretched = line.cross - axes_.cross_sum(item.box.margin);
                 item.target_cross = clamped_cross(item, stretched);
+                // A ratio item of a row whose height its content decides, stretched to no more
+                // than the height it had, keeps the layout it had: its children's percentages
+                // stay resolved against the height its ratio gave, as the browser has it.
+                std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
+                item.content_cross = axes_.row && ratio && *ratio > 0.0f && !axes_.cross(percent_basis_) &&
+                                     std::fabs(item.target_cross - item.hypothetical_cross) <= line_tolerance;
             } else if (wrap_ && item.content_widths) {
                 // In a wrapping column an item's width is fitted to its line rather than to the
                 // container: lines are as wide as their widest items, which may be wider than

@@ -1300,5 +1300,46 @@ TEST(LayoutKinds, ARatioBoxsUnresolvedPercentageWidthContributesNoLessThanItsCon
     EXPECT_EQ(compare_boxes(layout_boxes({"unresolved percentage width of a ratio box", {400, 300}, root}), expected, 0.01f), "");
 }
 
+
+// A ratio item of a row whose height its content decides, stretched to no more than the height
+// it already had, is not laid out again at a definite height: its children's percentages stay
+// resolved against the height its ratio gave, as the browser has it. A row holds R {width:50,
+// aspect-ratio:1} holding C {min-height:10%, margin-top:80}: the ratio gives R a height of 50,
+// which C's margin raises to 85.
+// - Alone in the row, R is stretched to its own 85: C's 10% is of 50, 5.
+// - Beside a box 86 high, R is stretched to 86, now definite: C's 10% is 8.6.
+// - Without the ratio R is 80 high from C's margin and its stretch to 80 is definite: 8.
+TEST(LayoutKinds, ARatioItemStretchedToItsOwnHeightKeepsItsRatioHeightForPercentages)
+{
+    struct Case {
+        bool ratio;
+        std::optional<float> sibling_height;
+        float row_height;
+        float child_height;
+    } const cases[] = {{true, std::nullopt, 85, 5}, {true, 86.0f, 86, 8.6f}, {false, std::nullopt, 80, 8}};
+    for (Case const& c : cases) {
+        CaseNode child;
+        child.style.min_size.height = relative(0.1f);
+        child.style.margin.top = px(80);
+        CaseNode item;
+        item.style.size.width = px(50);
+        if (c.ratio) {
+            item.style.aspect_ratio = 1.0f;
+        }
+        item.children = {child};
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.children = {item};
+        Boxes expected{{{0, 0}, {400, c.row_height}}, {{0, 0}, {50, c.row_height}}, {{0, 80}, {50, c.child_height}}};
+        if (c.sibling_height) {
+            row.children.push_back(sized(10, *c.sibling_height));
+            expected.push_back({{50, 0}, {10, *c.sibling_height}});
+        }
+
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item stretched to its own height", {400, 300}, row}), expected, 0.01f), "")
+            << "ratio " << c.ratio << ", sibling " << c.sibling_height.value_or(0.0f);
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
