@@ -174,6 +174,9 @@ private:
     // The main size a cross size gives through the ratio, width over height.
     float main_through_ratio(float cross, float ratio) const { return axes_.row ? cross * ratio : cross / ratio; }
     bool stretches(FlexItem const& item) const;
+    // A ratio item of a row whose height only its content decides: stretched to the height it
+    // already has, it keeps the layout it had.
+    bool keeps_ratio_layout_when_stretched(FlexItem const& item) const;
     Point<float> absolute_static_position(NodeIndex child, Size<float> outer, Size<float> size);
 
     float measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known);
@@ -660,9 +663,11 @@ void FlexAlgorithm::determine_cross_sizes()
 {
     // A single line as tall as a definite cross size stretches its stretching items to it: their
     // own cross sizes are never read, and measuring them would lay out their subtrees once more.
+    // A ratio item in a line whose size only the container's content decided is measured still:
+    // whether the stretch changes its size decides what its children's percentages resolve against.
     bool line_fixed = !wrap_ && axes_.cross(inner_);
     for (FlexItem& item : items_) {
-        if (line_fixed && stretches(item)) {
+        if (line_fixed && stretches(item) && !keeps_ratio_layout_when_stretched(item)) {
             continue;
         }
         // A cross size the ratio gives follows the main size the item was flexed to.
@@ -840,6 +845,12 @@ bool FlexAlgorithm::stretches(FlexItem const& item) const
     return item.align == AlignItems::Stretch && item.auto_cross && !own_cross && !auto_margin;
 }
 
+bool FlexAlgorithm::keeps_ratio_layout_when_stretched(FlexItem const& item) const
+{
+    std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
+    return axes_.row && ratio && *ratio > 0.0f && !axes_.cross(percent_basis_);
+}
+
 void FlexAlgorithm::place_items(Size<float> size)
 {
     Point<float> content_origin{box_.padding_border.left, box_.padding_border.top};
@@ -994,8 +1005,7 @@ Size<float> FlexAlgorithm::run()
                 // A ratio item of a row whose height its content decides, stretched to no more
                 // than the height it had, keeps the layout it had: its children's percentages
                 // stay resolved against the height its ratio gave, as the browser has it.
-                std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
-                item.content_cross = axes_.row && ratio && *ratio > 0.0f && !axes_.cross(percent_basis_) &&
+                item.content_cross = keeps_ratio_layout_when_stretched(item) &&
                                      std::fabs(item.target_cross - item.hypothetical_cross) <= line_tolerance;
             } else if (wrap_ && item.content_widths) {
                 // In a wrapping column an item's width is fitted to its line rather than to the
@@ -1007,8 +1017,9 @@ Size<float> FlexAlgorithm::run()
                 item.target_cross = clamped_cross(item, cross);
                 item.content_cross = true;
             } else {
+                // A height the ratio gave from the width is no height of the item's own.
                 item.target_cross = item.hypothetical_cross;
-                item.content_cross = !axes_.cross(item.box.size);
+                item.content_cross = !axes_.cross(item.box.size) || axes_.cross(item.box.size_from_ratio);
             }
         }
         align_main(line);

@@ -1341,5 +1341,54 @@ TEST(LayoutKinds, ARatioItemStretchedToItsOwnHeightKeepsItsRatioHeightForPercent
     }
 }
 
+
+// The same holds where the item is not stretched, and inside a row that is itself not stretched.
+// - A row {align-items:flex-end} holds R {width:80, aspect-ratio:2} holding A {border-bottom:3}
+//   and B {height:100%}: the ratio gives R 40, against which B is 40 high, so R's content reaches
+//   43 and R is 80 x 43; B stays 40.
+// - A row {align-items:flex-start} holds F {display:flex} holding R {display:flex, width:50,
+//   aspect-ratio:1} holding C {min-height:10%, margin-top:80}: F's height is its content's, R is
+//   stretched in F to its own 85, and C's 10% is of the ratio's 50: 5.
+TEST(LayoutKinds, APercentageInsideARatioItemOfAContentHighRowResolvesAgainstTheRatiosHeight)
+{
+    {
+        CaseNode a;
+        a.style.border_widths.bottom = px(3);
+        CaseNode b;
+        b.style.size.height = relative(1.0f);
+        CaseNode item;
+        item.style.size.width = px(80);
+        item.style.aspect_ratio = 2.0f;
+        item.children = {a, b};
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.align_items = AlignItems::FlexEnd;
+        row.children = {item};
+
+        Boxes const expected{{{0, 0}, {400, 43}}, {{0, 0}, {80, 43}}, {{0, 0}, {80, 3}}, {{0, 3}, {80, 40}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"unstretched ratio item", {400, 300}, row}), expected, 0.01f), "");
+    }
+    {
+        CaseNode child;
+        child.style.min_size.height = relative(0.1f);
+        child.style.margin.top = px(80);
+        CaseNode item;
+        item.style.display = Display::Flex;
+        item.style.size.width = px(50);
+        item.style.aspect_ratio = 1.0f;
+        item.children = {child};
+        CaseNode inner_row;
+        inner_row.style.display = Display::Flex;
+        inner_row.children = {item};
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.align_items = AlignItems::FlexStart;
+        row.children = {inner_row};
+
+        Boxes const expected{{{0, 0}, {400, 85}}, {{0, 0}, {50, 85}}, {{0, 0}, {50, 85}}, {{0, 80}, {0, 5}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item in an unstretched row", {400, 300}, row}), expected, 0.01f), "");
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
