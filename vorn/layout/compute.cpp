@@ -428,6 +428,10 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
     }
     std::optional<float> ratio_height;
     bool width_from_ratio = has_ratio && !known.width && known.height;
+    // A height the ratio gives is one the content may make taller; the children's percentages and
+    // a wrapping column's lines still go by the ratio's height, as they would for a box in flow.
+    bool height_from_ratio = has_ratio && !height_stretched && !stretched_down &&
+                             (!known.height || box.size_from_ratio.height);
     known = with_aspect_ratio(child, in_block, box, known, ratio_height);
     // A width the ratio gave from a stretched height but that its limits moved gives the height
     // back through the ratio; that height is then the axis the ratio decides, which the content
@@ -459,7 +463,8 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         known = with_aspect_ratio(child, in_block, box, known, ratio_height);
     }
     Size<float> size = compute(child, {RunMode::PerformLayout, SizingMode::InherentSize, known, block_known,
-                                       {Space::definite(*known.width), Space::definite(std::max(room_height, 0.0f))}});
+                                       {Space::definite(*known.width), Space::definite(std::max(room_height, 0.0f))},
+                                       {false, height_from_ratio}});
 
     // Auto margins share what is left between two set insets. Across, a box too wide for the room
     // keeps to the start; down, two auto margins split even a shortfall and centre the box.

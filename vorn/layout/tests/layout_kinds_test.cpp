@@ -1390,5 +1390,50 @@ TEST(LayoutKinds, APercentageInsideARatioItemOfAContentHighRowResolvesAgainstThe
     }
 }
 
+
+// An absolutely positioned box whose height its ratio gives lays out its content against that
+// height even where the content makes it taller, as a box in flow does.
+// - {width:30, aspect-ratio:1.5} holding A {height:61} and B {height:50%}: the ratio gives 20, B's
+//   50% of it is 10, and the content makes the box 71 high.
+// - {display:flex, flex-direction:column-reverse, flex-wrap:wrap-reverse, aspect-ratio:1.5}
+//   holding A {height:61} and an empty B: the items are 0 wide, so is the box, and its ratio
+//   gives it a height of 0, at which its lines break: A and B take a line each, and the content
+//   makes the box 61 high. B starts its own line at the bottom, y 61.
+TEST(LayoutKinds, AnAbsoluteBoxsRatioHeightIsWhatItsContentIsLaidOutAgainst)
+{
+    {
+        CaseNode a;
+        a.style.size.height = px(61);
+        CaseNode b;
+        b.style.size.height = relative(0.5f);
+        CaseNode box;
+        box.style.position = Position::Absolute;
+        box.style.size.width = px(30);
+        box.style.aspect_ratio = 1.5f;
+        box.children = {a, b};
+        CaseNode root;
+        root.children = {box};
+
+        Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {30, 71}}, {{0, 0}, {30, 61}}, {{0, 61}, {30, 10}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"absolute ratio box with a percentage", {400, 300}, root}), expected, 0.01f), "");
+    }
+    {
+        CaseNode a;
+        a.style.size.height = px(61);
+        CaseNode box;
+        box.style.display = Display::Flex;
+        box.style.position = Position::Absolute;
+        box.style.flex_direction = FlexDirection::ColumnReverse;
+        box.style.flex_wrap = FlexWrap::WrapReverse;
+        box.style.aspect_ratio = 1.5f;
+        box.children = {a, CaseNode{}};
+        CaseNode root;
+        root.children = {box};
+
+        Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {0, 61}}, {{0, 0}, {0, 61}}, {{0, 61}, {0, 0}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"absolute wrapping ratio column", {400, 300}, root}), expected, 0.01f), "");
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
