@@ -34,7 +34,16 @@ bool same_room(Space room, float amount, std::uint8_t flags, int shift)
 // `parent_size` stands for the input's own, which a box that does not read it is remembered without.
 // A box with a ratio is served only by the same known sizes: knowing one axis gives it the other
 // through the ratio, which a measurement that found that size from its content did not apply.
-bool size_serves(CacheEntry const& entry, LayoutInput const& input, KnownSize const& parent_size, bool has_ratio)
+// Nor is a wrapping column: a known height its content first gave is then definite for its items'
+// percentages, which can break its lines anew and so move its width.
+bool only_same_known_sizes_serve(LayoutStyle const& style)
+{
+    bool column = style.flex_direction == FlexDirection::Column || style.flex_direction == FlexDirection::ColumnReverse;
+    return style.aspect_ratio.has_value() ||
+           (style.display == Display::Flex && column && style.flex_wrap != FlexWrap::NoWrap);
+}
+
+bool size_serves(CacheEntry const& entry, LayoutInput const& input, KnownSize const& parent_size, bool exact)
 {
     // A result answered for its width alone (a NaN height) serves only queries for the width.
     if (std::isnan(entry.size.height) && !input.width_only) {
@@ -46,7 +55,7 @@ bool size_serves(CacheEntry const& entry, LayoutInput const& input, KnownSize co
     }
     auto axis_serves = [&](std::optional<float> known, float cached_known, float cached_size, Space room,
                            float cached_room, int shift) {
-        if (!same(cached_known, known) && (has_ratio || !(known && *known == cached_size))) {
+        if (!same(cached_known, known) && (exact || !(known && *known == cached_size))) {
             return false;
         }
         return known.has_value() || same_room(room, cached_room, entry.flags, shift);
@@ -257,8 +266,8 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& asked)
     if (input.run_mode == RunMode::ComputeSize) {
         if (CacheEntry const* hit = tree_.find_sizing(
                 node, [&](std::uint8_t t) { return tag_accepts(t, tag, input.width_only); },
-                [&, has_ratio = tree_.style(node).aspect_ratio.has_value()](CacheEntry const& e) {
-                    return size_serves(e, input, parent, has_ratio);
+                [&, exact = only_same_known_sizes_serve(tree_.style(node))](CacheEntry const& e) {
+                    return size_serves(e, input, parent, exact);
                 })) {
             return hit->size;
         }

@@ -1435,5 +1435,37 @@ TEST(LayoutKinds, AnAbsoluteBoxsRatioHeightIsWhatItsContentIsLaidOutAgainst)
     }
 }
 
+
+// A wrapping column's width is found at the height it was flexed to, not served from the
+// measurement of its content that first gave that height: the height is now definite for its
+// items' percentages, which can break its lines anew (css-flexbox 9.4 step 7 and 9.8). A column
+// 284 x 284 {align-items:flex-start} holds N {display:flex, flex-direction:column,
+// flex-wrap:wrap} holding A {height:100%, border-left:4} and B {padding-left:7, padding-bottom:12}.
+// N's content basis: A's 100% of no height is auto, 0, so N is 12 high, one line, 7 wide. Flexed
+// in a column of definite height, N's 12 is definite: A is 12 high too, the items no longer share
+// a line of 12, and N is 4 + 7 = 11 wide.
+TEST(LayoutKinds, AWrappingColumnsWidthIsFoundAtTheHeightItWasFlexedTo)
+{
+    CaseNode a;
+    a.style.size.height = relative(1.0f);
+    a.style.border_widths.left = px(4);
+    CaseNode b;
+    b.style.padding.left = px(7);
+    b.style.padding.bottom = px(12);
+    CaseNode wrapping;
+    wrapping.style.display = Display::Flex;
+    wrapping.style.flex_direction = FlexDirection::Column;
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    wrapping.children = {a, b};
+    CaseNode column = sized(284, 284);
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.align_items = AlignItems::FlexStart;
+    column.children = {wrapping};
+
+    Boxes const expected{{{0, 0}, {284, 284}}, {{0, 0}, {11, 12}}, {{0, 0}, {4, 12}}, {{4, 0}, {7, 12}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column at its flexed height", {400, 300}, column}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
