@@ -562,6 +562,11 @@ float FlexAlgorithm::content_main_size()
         return line_width(Space::Kind::MinContent, wrap_);
     }
     float widest = line_width(Space::Kind::MaxContent, false);
+    // A wrapping row is never narrower at its widest than at its narrowest, where an item's own
+    // contribution is not capped by its flex basis.
+    if (wrap_) {
+        widest = std::max(widest, line_width(Space::Kind::MinContent, true));
+    }
     if (main_room.is_definite() && widest > main_room.amount) {
         return std::max(line_width(Space::Kind::MinContent, wrap_), main_room.amount);
     }

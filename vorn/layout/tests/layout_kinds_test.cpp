@@ -1467,5 +1467,51 @@ TEST(LayoutKinds, AWrappingColumnsWidthIsFoundAtTheHeightItWasFlexedTo)
     EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column at its flexed height", {400, 300}, column}), expected, 0.01f), "");
 }
 
+
+// A wrapping row at its widest is no narrower than at its narrowest. At its widest every item is
+// on one line at its max-content contribution, which an item that cannot grow caps at its flex
+// basis; at its narrowest it is as wide as its widest item's own min-content contribution, which
+// the basis does not cap (css-sizing 3: max-content is never below min-content). A row holds W
+// {display:flex, flex-wrap:wrap}, whose flex basis is that widest size, holding:
+// - I {width:140, flex-basis:38}: capped 38, narrowest 140: W is 140 wide, I 38 at 0.
+// - A {margin-left:20} and I {width:40, flex-basis:26}: capped 20 + 26 = 46 over 40: W is 46.
+// - I {width:145, flex-basis:24} and B {padding-left:7}: capped 31, narrowest 145: W is 145.
+TEST(LayoutKinds, AWrappingRowsWidestSizeIsNoLessThanItsNarrowest)
+{
+    auto basis_item = [](float width, float basis) {
+        CaseNode n;
+        n.style.size.width = px(width);
+        n.style.flex_basis = px(basis);
+        return n;
+    };
+    CaseNode margin_only;
+    margin_only.style.margin.left = px(20);
+    CaseNode padding_only;
+    padding_only.style.padding.left = px(7);
+    struct Case {
+        std::vector<CaseNode> items;
+        float width;
+        Boxes item_boxes;
+    } const cases[] = {
+        {{basis_item(140, 38)}, 140, {{{0, 0}, {38, 0}}}},
+        {{margin_only, basis_item(40, 26)}, 46, {{{20, 0}, {0, 0}}, {{20, 0}, {26, 0}}}},
+        {{basis_item(145, 24), padding_only}, 145, {{{0, 0}, {24, 0}}, {{24, 0}, {7, 0}}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode wrapping;
+        wrapping.style.display = Display::Flex;
+        wrapping.style.flex_wrap = FlexWrap::Wrap;
+        wrapping.children = c.items;
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.children = {wrapping};
+
+        Boxes expected{{{0, 0}, {400, 0}}, {{0, 0}, {c.width, 0}}};
+        expected.insert(expected.end(), c.item_boxes.begin(), c.item_boxes.end());
+        EXPECT_EQ(compare_boxes(layout_boxes({"widest size of a wrapping row", {400, 300}, row}), expected, 0.01f), "")
+            << "width " << c.width;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
