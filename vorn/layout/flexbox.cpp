@@ -729,7 +729,9 @@ void FlexAlgorithm::determine_cross_sizes()
             std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
             bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
             if (content_width && ratio && *ratio > 0.0f && !own_cross && item.measure_cross) {
-                cross = std::min(cross, *item.measure_cross);
+                // A percentage width with nothing to resolve against counts as auto: the item
+                // asks for the width it had before it was flexed, whatever its ratio then gives.
+                cross = item.auto_cross ? std::min(cross, *item.measure_cross) : *item.measure_cross;
             }
             line.cross = std::max(line.cross, cross + axes_.cross_sum(item.box.margin));
         }

@@ -1513,5 +1513,44 @@ TEST(LayoutKinds, AWrappingRowsWidestSizeIsNoLessThanItsNarrowest)
     }
 }
 
+
+// A ratio item of a column whose width its content decides, with a percentage width that has
+// nothing to resolve against, counts that width as auto: the column is as wide as the item asked
+// for before it was flexed, not as wide as the item's ratio makes its flexed height. A column
+// {align-items:flex-start} holds N {display:flex, flex-direction:column-reverse,
+// flex-wrap:wrap} holding R {display:flex, width:50%, aspect-ratio:0.5, flex-wrap:wrap} holding
+// A {padding-left:11} and B {width:2}. R asks for its max-content width, 11 + 2 = 13, so N is 13
+// wide; R's 50% is then 6.5 and its ratio makes it 13 high, which is N's height. At 6.5 R's items
+// take a line each, stretched to share its 13: 6.5 each.
+TEST(LayoutKinds, AColumnIsAsWideAsARatioItemsUnresolvedPercentageWidthAskedBeforeFlexing)
+{
+    CaseNode a;
+    a.style.padding.left = px(11);
+    CaseNode b;
+    b.style.size.width = px(2);
+    CaseNode ratio_row;
+    ratio_row.style.display = Display::Flex;
+    ratio_row.style.flex_wrap = FlexWrap::Wrap;
+    ratio_row.style.size.width = relative(0.5f);
+    ratio_row.style.aspect_ratio = 0.5f;
+    ratio_row.children = {a, b};
+    CaseNode wrapping;
+    wrapping.style.display = Display::Flex;
+    wrapping.style.flex_direction = FlexDirection::ColumnReverse;
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    wrapping.children = {ratio_row};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.align_items = AlignItems::FlexStart;
+    column.children = {wrapping};
+
+    Boxes const expected{{{0, 0}, {400, 13}}, {{0, 0}, {13, 13}}, {{0, 0}, {6.5f, 13}}, {{0, 0}, {11, 6.5f}},
+                         {{0, 6.5f}, {2, 6.5f}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"column of a ratio item with a percentage width", {400, 300}, column}), expected,
+                            0.01f),
+              "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
