@@ -244,10 +244,14 @@ std::optional<float> FlexAlgorithm::cross_before_flexing(FlexItem const& item)
     }
     // A box's width is settled before its height: an unstretched item of a column takes its
     // width fitted to the container's room before its height is measured, and its content's
-    // percentages resolve against that width.
+    // percentages resolve against that width. A height of its own that its flex basis passes
+    // over is not one its content is sized against.
+    LayoutStyle const& style = tree_.style(item.node);
+    bool height_passed_over = style.flex_basis.kind == Dimension::Kind::Percent &&
+                              !style.flex_basis.resolve(axes_.main(percent_basis_)) && !style.size.height.is_auto();
     auto width_for = [&](Space space) {
         return cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, percent_basis_,
-                                       {space, room_.height}, {}, std::nullopt, true})
+                                       {space, room_.height}, {false, height_passed_over}, std::nullopt, true})
             .width;
     };
     Space room = room_.width;

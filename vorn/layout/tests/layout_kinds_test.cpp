@@ -1552,5 +1552,42 @@ TEST(LayoutKinds, AColumnIsAsWideAsARatioItemsUnresolvedPercentageWidthAskedBefo
               "");
 }
 
+
+// A column item whose flex basis passes over its own height (a percentage of the column's auto
+// height counts as `content`, css-flexbox 7.2.3) takes its width as if that height were auto: the
+// height is not one its items are stretched to. A column {align-items:flex-start} holds F
+// {display:flex, height:98, flex-basis:25%} holding R {display:flex, aspect-ratio:0.5,
+// flex-wrap:wrap} holding A {width:56} and B {width:2}. R is not stretched to 98 (which would
+// give it a width of 49, raised to its content's narrowest, 56), so it asks for its content's
+// 58: F is 58 wide, R 58 x 116 through its ratio, and F's content basis is that 116.
+TEST(LayoutKinds, AColumnItemsWidthIgnoresAHeightItsFlexBasisPassesOver)
+{
+    CaseNode ratio_row;
+    ratio_row.style.display = Display::Flex;
+    ratio_row.style.flex_wrap = FlexWrap::Wrap;
+    ratio_row.style.aspect_ratio = 0.5f;
+    CaseNode a;
+    a.style.size.width = px(56);
+    CaseNode b;
+    b.style.size.width = px(2);
+    ratio_row.children = {a, b};
+    CaseNode item;
+    item.style.display = Display::Flex;
+    item.style.size.height = px(98);
+    item.style.flex_basis = relative(0.25f);
+    item.children = {ratio_row};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.align_items = AlignItems::FlexStart;
+    column.children = {item};
+
+    Boxes const expected{{{0, 0}, {400, 116}}, {{0, 0}, {58, 116}}, {{0, 0}, {58, 116}}, {{0, 0}, {56, 116}},
+                         {{56, 0}, {2, 116}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"column item whose basis passes over its height", {400, 300}, column}), expected,
+                            0.01f),
+              "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
