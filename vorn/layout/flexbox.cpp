@@ -424,11 +424,14 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     if (ratio && *ratio > 0.0f && item.cross_known && !(own_main && indefinite_stretch)) {
         content_min = std::max(content_min, main_through_ratio(*item.cross_known, *ratio));
     } else if (ratio && *ratio > 0.0f && !axes_.row && !ratio_height_holds) {
-        // Without a definite width, an item of a column is as tall as the ratio makes its
-        // content's narrowest width.
+        // Without a definite width, an item of a column is as tall as the ratio makes the width
+        // its content is fitted to in the room.
         float narrowest = cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::ContentSize, {}, percent_basis_,
                                                   {Space::min_content(), room_.height}, {}, std::nullopt, true})
                               .width;
+        if (item.measure_cross && !axes_.main(item.box.size)) {
+            narrowest = std::max(narrowest, *item.measure_cross);
+        }
         content_min = std::max(content_min, narrowest / *ratio);
     }
     // Without a definite cross size, its maximum across caps it through the ratio, as it caps a

@@ -1589,5 +1589,39 @@ TEST(LayoutKinds, AColumnItemsWidthIgnoresAHeightItsFlexBasisPassesOver)
               "");
 }
 
+
+// A column ratio item with both sizes auto is no shorter than its ratio makes the width it is
+// fitted to in the room, not just its content's narrowest width (css-flexbox 4.5: the content
+// size suggestion is the min-content height, that of the box laid out at its width). A column
+// {align-items:flex-start} holds R {display:flex, aspect-ratio:1.5, flex-basis:46} holding W
+// {display:flex, flex-wrap:wrap} holding A {margin-left:20} and B {width:100}. R fits its
+// content's 120 in the room; through the ratio its least height is 80 (its narrowest, 100, would
+// give 66.7), which raises the basis of 46. W is stretched to R's 80, its items to one line's.
+TEST(LayoutKinds, AColumnRatioItemIsNoShorterThanItsFittedWidthThroughTheRatio)
+{
+    CaseNode a;
+    a.style.margin.left = px(20);
+    CaseNode b;
+    b.style.size.width = px(100);
+    CaseNode wrapping;
+    wrapping.style.display = Display::Flex;
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    wrapping.children = {a, b};
+    CaseNode item;
+    item.style.display = Display::Flex;
+    item.style.aspect_ratio = 1.5f;
+    item.style.flex_basis = px(46);
+    item.children = {wrapping};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.align_items = AlignItems::FlexStart;
+    column.children = {item};
+
+    Boxes const expected{{{0, 0}, {400, 80}}, {{0, 0}, {120, 80}}, {{0, 0}, {120, 80}}, {{20, 0}, {0, 80}},
+                         {{20, 0}, {100, 80}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"column ratio item fitted to its room", {400, 300}, column}), expected, 0.01f), "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
