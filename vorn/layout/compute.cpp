@@ -285,7 +285,7 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& asked)
 
 bool Computer::width_reads_no_height(NodeIndex node) const
 {
-    return !tree_.children(node).empty() && flex_width_reads_no_height(tree_.style(node));
+    return !tree_.children(node).empty() && flex_width_reads_no_height(tree_, node);
 }
 
 Size<float> Computer::compute_uncached(NodeIndex node, LayoutInput const& input)

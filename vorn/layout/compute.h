@@ -147,7 +147,7 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
 Size<float> flexbox_layout(Computer& cx, NodeIndex node, LayoutInput const& input);
 // Whether the flex container settles its width, when only that is asked, without reading anything
 // of its height: the known height, the room down, the ratio's height or a height from the content.
-bool flex_width_reads_no_height(LayoutStyle const& style);
+bool flex_width_reads_no_height(LayoutTree const& tree, NodeIndex node);
 Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input);
 
 }  // namespace vorn::layout::detail

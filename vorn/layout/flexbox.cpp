@@ -276,7 +276,7 @@ float FlexAlgorithm::column_content_width()
             }
             float margins = horizontal(resolve_margin(style.margin, std::nullopt));
             widest = std::max(widest, cx_.compute(child, {RunMode::ComputeSize, SizingMode::InherentSize, {},
-                                                          {std::nullopt, std::nullopt}, {space, Space::max_content()},
+                                                          {std::nullopt, percent_basis_.height}, {space, Space::max_content()},
                                                           {}, std::nullopt, true})
                                               .width +
                                           margins);
@@ -1050,12 +1050,24 @@ Size<float> flexbox_layout(Computer& cx, NodeIndex node, LayoutInput const& inpu
     return FlexAlgorithm(cx, node, input).run();
 }
 
-bool flex_width_reads_no_height(LayoutStyle const& style)
+bool flex_width_reads_no_height(LayoutTree const& tree, NodeIndex node)
 {
     // A column that does not wrap takes its width from its items' widths alone (see `run` and
-    // `column_content_width`); only a ratio would carry its height across.
+    // `column_content_width`); only a ratio would carry its height across, its own or that of an
+    // item whose height, or a limit of it, is a percentage of the column's height.
+    LayoutStyle const& style = tree.style(node);
     bool column = style.flex_direction == FlexDirection::Column || style.flex_direction == FlexDirection::ColumnReverse;
-    return style.display == Display::Flex && column && style.flex_wrap == FlexWrap::NoWrap && !style.aspect_ratio;
+    if (style.display != Display::Flex || !column || style.flex_wrap != FlexWrap::NoWrap || style.aspect_ratio) {
+        return false;
+    }
+    auto percent = [](Dimension const& d) { return d.kind == Dimension::Kind::Percent; };
+    for (NodeIndex child : tree.children(node)) {
+        LayoutStyle const& item = tree.style(child);
+        if (item.aspect_ratio && (percent(item.size.height) || percent(item.min_size.height) || percent(item.max_size.height))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace vorn::layout::detail

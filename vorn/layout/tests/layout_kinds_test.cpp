@@ -1623,5 +1623,35 @@ TEST(LayoutKinds, AColumnRatioItemIsNoShorterThanItsFittedWidthThroughTheRatio)
     EXPECT_EQ(compare_boxes(layout_boxes({"column ratio item fitted to its room", {400, 300}, column}), expected, 0.01f), "");
 }
 
+
+// A column's width that its items give is found at its height where an item's ratio carries a
+// percentage of that height across to a width. A column 200 x 200 {align-items:start} holds N
+// {display:flex, flex-direction:column-reverse, flex-grow:1} holding R {display:flex,
+// min-height:50%, aspect-ratio:2}. N grows to 200, definite since the outer column's height is
+// (css-flexbox 9.8); R's min-height is 100, through the ratio a least width of 200, so N is 200
+// wide. R sits at N's end, y 100.
+TEST(LayoutKinds, AColumnsWidthFollowsAnItemsRatioFromAPercentageOfItsHeight)
+{
+    CaseNode item;
+    item.style.display = Display::Flex;
+    item.style.min_size.height = relative(0.5f);
+    item.style.aspect_ratio = 2.0f;
+    CaseNode inner;
+    inner.style.display = Display::Flex;
+    inner.style.flex_direction = FlexDirection::ColumnReverse;
+    inner.style.flex_grow = 1.0f;
+    inner.children = {item};
+    CaseNode column = sized(200, 200);
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.align_items = AlignItems::Start;
+    column.children = {inner};
+
+    Boxes const expected{{{0, 0}, {200, 200}}, {{0, 0}, {200, 200}}, {{0, 100}, {200, 100}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"column width from an item's percentage height limit", {400, 300}, column}),
+                            expected, 0.01f),
+              "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
