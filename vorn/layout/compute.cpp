@@ -454,6 +454,7 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
             height = std::max(height, maybe_min(content, box.max_size.height).value());
         }
         known.height = height;
+        height_from_ratio = true;
     }
 
     float room_width = block.width - left.value_or(0.0f) - right.value_or(0.0f) - horizontal(margin);

@@ -1399,6 +1399,10 @@ TEST(LayoutKinds, APercentageInsideARatioItemOfAContentHighRowResolvesAgainstThe
 //   holding A {height:61} and an empty B: the items are 0 wide, so is the box, and its ratio
 //   gives it a height of 0, at which its lines break: A and B take a line each, and the content
 //   makes the box 61 high. B starts its own line at the bottom, y 61.
+// - {display:flex, top:5, bottom:50%, aspect-ratio:0.5} in a block 0 high holding A {height:102}
+//   and B {height:50%}: the insets leave no room, so the stretched height of 0 gives a width of 0,
+//   and that width gives the height back through the ratio, 0, which A makes 102. B's 50% is of
+//   the ratio's 0.
 TEST(LayoutKinds, AnAbsoluteBoxsRatioHeightIsWhatItsContentIsLaidOutAgainst)
 {
     {
@@ -1432,6 +1436,24 @@ TEST(LayoutKinds, AnAbsoluteBoxsRatioHeightIsWhatItsContentIsLaidOutAgainst)
 
         Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {0, 61}}, {{0, 0}, {0, 61}}, {{0, 61}, {0, 0}}};
         EXPECT_EQ(compare_boxes(layout_boxes({"absolute wrapping ratio column", {400, 300}, root}), expected, 0.01f), "");
+    }
+    {
+        CaseNode a;
+        a.style.size.height = px(102);
+        CaseNode b;
+        b.style.size.height = relative(0.5f);
+        CaseNode box;
+        box.style.display = Display::Flex;
+        box.style.position = Position::Absolute;
+        box.style.inset.top = px(5);
+        box.style.inset.bottom = relative(0.5f);
+        box.style.aspect_ratio = 0.5f;
+        box.children = {a, b};
+        CaseNode root;
+        root.children = {box};
+
+        Boxes const expected{{{0, 0}, {400, 0}}, {{0, 5}, {0, 102}}, {{0, 5}, {0, 102}}, {{0, 5}, {0, 0}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"absolute ratio box between insets", {400, 300}, root}), expected, 0.01f), "");
     }
 }
 
