@@ -233,7 +233,10 @@ KnownSize Computer::with_aspect_ratio(NodeIndex node, LayoutInput const& input, 
                                        input.parent_size, {Space::min_content(), Space::definite(*sized.height)},
                                        input.content_sized, std::nullopt, true})
                             .width;
-        sized.width = std::max(*sized.width, maybe_min(content, box.max_size.width).value());
+        // Only the box's own maximum width caps the content's floor, not one carried across the
+        // ratio from a maximum height.
+        std::optional<float> own_max = style.max_size.width.resolve(input.parent_size.width);
+        sized.width = std::max(*sized.width, maybe_min(content, own_max).value());
     }
     return sized;
 }
@@ -446,7 +449,8 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
     // back through the ratio; that height is then the axis the ratio decides, which the content
     // may make taller.
     if (height_stretched && width_from_ratio && known.width) {
-        float height = std::max(*known.width / ratio, box.content_inset().height);
+        float height = std::max(clamp_size(*known.width / ratio, box.min_size.height, box.max_size.height),
+                                box.content_inset().height);
         if (style.min_size.height.is_auto() && !scrolls_along(style, false)) {
             float content = compute(child, {RunMode::ComputeSize, SizingMode::ContentSize, {known.width, std::nullopt},
                                             block_known, {Space::definite(*known.width), Space::max_content()}})

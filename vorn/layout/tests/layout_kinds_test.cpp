@@ -1675,5 +1675,33 @@ TEST(LayoutKinds, AColumnsWidthFollowsAnItemsRatioFromAPercentageOfItsHeight)
               "");
 }
 
+
+// An absolute ratio box whose width its ratio gives from a stretched height is no narrower than
+// its content; a maximum width carried across the ratio from its maximum height does not cap that
+// floor, and the height the width gives back through the ratio stays within the box's own height
+// limits. A block 0 high holds {display:flex, top:50%, bottom:25%, max-height:50%,
+// aspect-ratio:1.5} holding C {height:39, aspect-ratio:1}: the insets leave a height of 0, which
+// gives a width of 0, raised to C's 39; 39 gives back 26, held at the max-height's 0.
+TEST(LayoutKinds, AnAbsoluteRatioBoxsContentFloorIsNotCappedByALimitCarriedAcrossItsRatio)
+{
+    CaseNode content;
+    content.style.size.height = px(39);
+    content.style.aspect_ratio = 1.0f;
+    CaseNode box;
+    box.style.display = Display::Flex;
+    box.style.position = Position::Absolute;
+    box.style.inset.top = relative(0.5f);
+    box.style.inset.bottom = relative(0.25f);
+    box.style.max_size.height = relative(0.5f);
+    box.style.aspect_ratio = 1.5f;
+    box.children = {content};
+    CaseNode root;
+    root.children = {box};
+
+    Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {39, 0}}, {{0, 0}, {39, 39}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"absolute ratio box floored by its content", {400, 300}, root}), expected, 0.01f),
+              "");
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
