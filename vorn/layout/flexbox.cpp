@@ -435,10 +435,12 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
         content_min = std::max(content_min, narrowest / *ratio);
     }
     // Without a definite cross size, its maximum across caps it through the ratio, as it caps a
-    // basis from the content; its minimum across, else its padding and border, are its least
-    // cross size, which through the ratio holds the main size too.
+    // basis from the content; in a column it does so with one too, as the browser has it. Its
+    // minimum across, else its padding and border, are its least cross size, which through the
+    // ratio holds the main size too.
     if (ratio && *ratio > 0.0f) {
-        if (std::optional<float> most_cross = axes_.cross(item.box.max_size); most_cross && !item.cross_known) {
+        std::optional<float> most_cross = axes_.cross(item.box.max_size);
+        if (most_cross && (!item.cross_known || !axes_.row)) {
             content_min = std::min(content_min, main_through_ratio(*most_cross, *ratio));
         }
         float least_cross =

@@ -1703,5 +1703,49 @@ TEST(LayoutKinds, AnAbsoluteRatioBoxsContentFloorIsNotCappedByALimitCarriedAcros
               "");
 }
 
+
+// A ratio item's automatic minimum from its content is capped by its maximum cross size carried
+// across the ratio (css-flexbox 4.5) in a column even where its width is definite; in a row with
+// a definite height the browser leaves it uncapped.
+// - A column holds R {display:flex, max-width:65, aspect-ratio:1} holding C {height:111}: R is
+//   stretched to 400, held at 65, and is 65 high; C's 111 is capped at 65 and overflows R.
+// - A row 244 high holds R {max-height:96, aspect-ratio:0.5} holding C {width:73}: R is stretched
+//   to 96, which gives 48, and its content raises it to 73.
+TEST(LayoutKinds, AColumnRatioItemsContentMinimumIsCappedByItsMaximumWidthThroughTheRatio)
+{
+    {
+        CaseNode content;
+        content.style.size.height = px(111);
+        CaseNode item;
+        item.style.display = Display::Flex;
+        item.style.max_size.width = px(65);
+        item.style.aspect_ratio = 1.0f;
+        item.children = {content};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.children = {item};
+
+        Boxes const expected{{{0, 0}, {400, 65}}, {{0, 0}, {65, 65}}, {{0, 0}, {0, 111}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"column ratio item under a maximum width", {400, 300}, column}), expected, 0.01f),
+                  "");
+    }
+    {
+        CaseNode content;
+        content.style.size.width = px(73);
+        CaseNode item;
+        item.style.max_size.height = px(96);
+        item.style.aspect_ratio = 0.5f;
+        item.children = {content};
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.size.height = px(244);
+        row.children = {item};
+
+        Boxes const expected{{{0, 0}, {400, 244}}, {{0, 0}, {73, 96}}, {{0, 0}, {73, 0}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"row ratio item under a maximum height", {400, 300}, row}), expected, 0.01f), "");
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
