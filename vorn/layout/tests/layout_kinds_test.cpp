@@ -1747,5 +1747,42 @@ TEST(LayoutKinds, AColumnRatioItemsContentMinimumIsCappedByItsMaximumWidthThroug
     }
 }
 
+
+// An absolute box with a set width whose height its ratio gives between two set vertical insets
+// is no narrower than its content, and its height follows the width so raised; with both
+// horizontal insets set as well the width stays as set. A block 0 high holds {display:flex,
+// top:50%, bottom:25%, width:25%, aspect-ratio:1} holding C {width:118}:
+// - 25% is 100, raised to C's 118, so the box is 118 x 118;
+// - with left:0 and right:25% too the box stays 100 x 100, and C shrinks to it.
+TEST(LayoutKinds, AnAbsoluteRatioBoxWithASetWidthIsNoNarrowerThanItsContentBetweenVerticalInsets)
+{
+    struct Case {
+        bool horizontal_insets;
+        float size;
+    } const cases[] = {{false, 118}, {true, 100}};
+    for (Case const& c : cases) {
+        CaseNode content;
+        content.style.size.width = px(118);
+        CaseNode box;
+        box.style.display = Display::Flex;
+        box.style.position = Position::Absolute;
+        box.style.inset.top = relative(0.5f);
+        box.style.inset.bottom = relative(0.25f);
+        if (c.horizontal_insets) {
+            box.style.inset.left = px(0);
+            box.style.inset.right = relative(0.25f);
+        }
+        box.style.size.width = relative(0.25f);
+        box.style.aspect_ratio = 1.0f;
+        box.children = {content};
+        CaseNode root;
+        root.children = {box};
+
+        Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {c.size, c.size}}, {{0, 0}, {c.size, c.size}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"absolute ratio box with a set width", {400, 300}, root}), expected, 0.01f), "")
+            << "horizontal insets " << c.horizontal_insets;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
