@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -572,8 +573,10 @@ float FlexAlgorithm::content_main_size()
     }
     float widest = line_width(Space::Kind::MaxContent, false);
     // A wrapping row is never narrower at its widest than at its narrowest, where an item's own
-    // contribution is not capped by its flex basis.
-    if (wrap_) {
+    // contribution is not capped by its flex basis (only such a cap can make it narrower).
+    bool capped = std::any_of(items_.begin(), items_.end(),
+                              [](FlexItem const& item) { return item.sized_basis && item.grow == 0.0f; });
+    if (wrap_ && capped) {
         widest = std::max(widest, line_width(Space::Kind::MinContent, true));
     }
     if (main_room.is_definite() && widest > main_room.amount) {
