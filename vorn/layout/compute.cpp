@@ -227,7 +227,10 @@ KnownSize Computer::through_aspect_ratio(NodeIndex node, LayoutInput const& inpu
                                        input.parent_size, {Space::min_content(), Space::definite(*sized.height)},
                                        input.content_sized, std::nullopt, true})
                             .width;
-        sized.width = std::max(*sized.width, maybe_min(content, box.max_size.width).value());
+        // Only the box's own maximum width caps the content's floor, not one carried across the
+        // ratio from a maximum height.
+        std::optional<float> own_max = style.max_size.width.resolve(input.parent_size.width);
+        sized.width = std::max(*sized.width, maybe_min(content, own_max).value());
     }
     return sized;
 }
@@ -417,15 +420,21 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
     if (!known.width && left && right && !stretched_down) {
         known.width = within_ratio_limits(block.width - *left - *right - horizontal(margin));
     }
-    // With both sizes set the ratio has nothing to give, yet the box is still no narrower than its
-    // content unless it clips it or a minimum width is set.
-    if (has_ratio && box.size.width && box.size.height && !box.size_from_ratio.width && !box.size_from_ratio.height &&
-        style.min_size.width.is_auto() && style.overflow.x == Overflow::Visible && style.overflow.y == Overflow::Visible) {
+    // With a width set the box is still no narrower than its content unless it clips it or a
+    // minimum width is set, whether its height is set too or its ratio gives it; a height the
+    // ratio gives follows the width so raised.
+    if (has_ratio && box.size.width && box.size.height && !box.size_from_ratio.width &&
+        (!box.size_from_ratio.height || (top && bottom && !(left && right))) && style.min_size.width.is_auto() &&
+        style.overflow.x == Overflow::Visible && style.overflow.y == Overflow::Visible) {
         float content = compute(child, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, known.height},
                                         block_known, {Space::min_content(), Space::definite(*known.height)}, {},
                                         std::nullopt, true})
                             .width;
         known.width = std::max(*known.width, maybe_min(content, box.max_size.width).value());
+        if (box.size_from_ratio.height) {
+            known.height = std::max(clamp_size(*known.width / ratio, box.min_size.height, box.max_size.height),
+                                    box.content_inset().height);
+        }
     }
     // Between two set insets an auto height fills the room, unless the box is aligned in it or
     // its ratio gives the height from a width already known (`normal` alignment, not `stretch`).
@@ -459,7 +468,8 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
     bool height_given_back = false;
     if (height_stretched && width_from_ratio && known.width) {
         height_given_back = true;
-        float height = std::max(*known.width / ratio, box.content_inset().height);
+        float height = std::max(clamp_size(*known.width / ratio, box.min_size.height, box.max_size.height),
+                                box.content_inset().height);
         if (style.min_size.height.is_auto() && !scrolls_along(style, false)) {
             float content = compute(child, {RunMode::ComputeSize, SizingMode::ContentSize, {known.width, std::nullopt},
                                             block_known, {Space::definite(*known.width), Space::max_content()}})

@@ -135,9 +135,9 @@ public:
         return known;
     }
     // Fills in an unknown axis from the other through the node's aspect ratio (in InherentSize
-    // mode). Where the ratio decides an axis whose size and minimum are auto (a percentage with
-    // nothing to resolve against is not), the box is no smaller than its content there, lest the
-    // content overflow it; a height so decided is put in `ratio_height`
+    // mode). Where the ratio decides an axis whose size and minimum are auto (a percentage height
+    // with nothing to resolve against is not; such a width is), the box is no smaller than its
+    // content there, lest the content overflow it; a height so decided is put in `ratio_height`
     // (before the content raised it), for the percentages of the node's children.
     KnownSize with_aspect_ratio(NodeIndex node, LayoutInput const& input, BoxModel const& box, KnownSize known,
                                 std::optional<float>& ratio_height)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -174,6 +175,9 @@ private:
     // The main size a cross size gives through the ratio, width over height.
     float main_through_ratio(float cross, float ratio) const { return axes_.row ? cross * ratio : cross / ratio; }
     bool stretches(FlexItem const& item) const;
+    // A ratio item of a row whose height only its content decides: stretched to the height it
+    // already has, it keeps the layout it had.
+    bool keeps_ratio_layout_when_stretched(FlexItem const& item) const;
     Point<float> absolute_static_position(NodeIndex child, Size<float> outer, Size<float> size);
 
     float measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known);
@@ -241,10 +245,14 @@ std::optional<float> FlexAlgorithm::cross_before_flexing(FlexItem const& item)
     }
     // A box's width is settled before its height: an unstretched item of a column takes its
     // width fitted to the container's room before its height is measured, and its content's
-    // percentages resolve against that width.
+    // percentages resolve against that width. A height of its own that its flex basis passes
+    // over is not one its content is sized against.
+    LayoutStyle const& style = tree_.style(item.node);
+    bool height_passed_over = style.flex_basis.kind == Dimension::Kind::Percent &&
+                              !style.flex_basis.resolve(axes_.main(percent_basis_)) && !style.size.height.is_auto();
     auto width_for = [&](Space space) {
         return cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, percent_basis_,
-                                       {space, room_.height}, {}, std::nullopt, true})
+                                       {space, room_.height}, {false, height_passed_over}, std::nullopt, true})
             .width;
     };
     Space room = room_.width;
@@ -419,11 +427,14 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     if (ratio && *ratio > 0.0f && item.cross_known && !(own_main && indefinite_stretch)) {
         content_min = std::max(content_min, main_through_ratio(*item.cross_known, *ratio));
     } else if (ratio && *ratio > 0.0f && !axes_.row && !ratio_height_holds) {
-        // Without a definite width, an item of a column is as tall as the ratio makes its
-        // content's narrowest width.
+        // Without a definite width, an item of a column is as tall as the ratio makes the width
+        // its content is fitted to in the room.
         float narrowest = cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::ContentSize, {}, percent_basis_,
                                                   {Space::min_content(), room_.height}, {}, std::nullopt, true})
                               .width;
+        if (item.measure_cross && !axes_.main(item.box.size)) {
+            narrowest = std::max(narrowest, *item.measure_cross);
+        }
         content_min = std::max(content_min, narrowest / *ratio);
     }
     // Its maximum across caps it through the ratio, as it caps a basis from the content: in a row
@@ -670,9 +681,11 @@ void FlexAlgorithm::determine_cross_sizes()
 {
     // A single line as tall as a definite cross size stretches its stretching items to it: their
     // own cross sizes are never read, and measuring them would lay out their subtrees once more.
+    // A ratio item in a line whose size only the container's content decided is measured still:
+    // whether the stretch changes its size decides what its children's percentages resolve against.
     bool line_fixed = !wrap_ && axes_.cross(inner_);
     for (FlexItem& item : items_) {
-        if (line_fixed && stretches(item)) {
+        if (line_fixed && stretches(item) && !keeps_ratio_layout_when_stretched(item)) {
             continue;
         }
         // A cross size the ratio gives follows the main size the item was flexed to.
@@ -729,7 +742,9 @@ void FlexAlgorithm::determine_cross_sizes()
             std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
             bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
             if (content_width && ratio && *ratio > 0.0f && !own_cross && item.measure_cross) {
-                cross = std::min(cross, *item.measure_cross);
+                // A percentage width with nothing to resolve against counts as auto: the item
+                // asks for the width it had before it was flexed, whatever its ratio then gives.
+                cross = item.auto_cross ? std::min(cross, *item.measure_cross) : *item.measure_cross;
             }
             line.cross = std::max(line.cross, cross + axes_.cross_sum(item.box.margin));
         }
@@ -848,6 +863,12 @@ bool FlexAlgorithm::stretches(FlexItem const& item) const
     bool auto_margin = axes_.cross_start(item.margin_auto) || axes_.cross_end(item.margin_auto);
     bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
     return item.align == AlignItems::Stretch && item.auto_cross && !own_cross && !auto_margin;
+}
+
+bool FlexAlgorithm::keeps_ratio_layout_when_stretched(FlexItem const& item) const
+{
+    std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
+    return axes_.row && ratio && *ratio > 0.0f && !axes_.cross(percent_basis_);
 }
 
 void FlexAlgorithm::place_items(Size<float> size)
@@ -1001,6 +1022,11 @@ Size<float> FlexAlgorithm::run()
             if (stretches(item)) {
                 float stretched = line.cross - axes_.cross_sum(item.box.margin);
                 item.target_cross = clamped_cross(item, stretched);
+                // A ratio item of a row whose height its content decides, stretched to no more
+                // than the height it had, keeps the layout it had: its children's percentages
+                // stay resolved against the height its ratio gave, as the browser has it.
+                item.content_cross = keeps_ratio_layout_when_stretched(item) &&
+                                     std::fabs(item.target_cross - item.hypothetical_cross) <= line_tolerance;
             } else if (wrap_ && item.content_widths) {
                 // In a wrapping column an item's width is fitted to its line rather than to the
                 // container: lines are as wide as their widest items, which may be wider than
@@ -1011,8 +1037,9 @@ Size<float> FlexAlgorithm::run()
                 item.target_cross = clamped_cross(item, cross);
                 item.content_cross = true;
             } else {
+                // A height the ratio gave from the width is no height of the item's own.
                 item.target_cross = item.hypothetical_cross;
-                item.content_cross = !axes_.cross(item.box.size);
+                item.content_cross = !axes_.cross(item.box.size) || axes_.cross(item.box.size_from_ratio);
             }
         }
         align_main(line);
@@ -1041,7 +1068,17 @@ bool flex_width_reads_no_height(LayoutStyle const& style)
     // `column_content_width`); only a ratio would carry its height across, or the items'
     // percentage heights (which the caller checks).
     bool column = style.flex_direction == FlexDirection::Column || style.flex_direction == FlexDirection::ColumnReverse;
-    return style.display == Display::Flex && column && style.flex_wrap == FlexWrap::NoWrap && !style.aspect_ratio;
+    if (style.display != Display::Flex || !column || style.flex_wrap != FlexWrap::NoWrap || style.aspect_ratio) {
+        return false;
+    }
+    auto percent = [](Dimension const& d) { return d.kind == Dimension::Kind::Percent; };
+    for (NodeIndex child : tree.children(node)) {
+        LayoutStyle const& item = tree.style(child);
+        if (item.aspect_ratio && (percent(item.size.height) || percent(item.min_size.height) || percent(item.max_size.height))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace vorn::layout::detail

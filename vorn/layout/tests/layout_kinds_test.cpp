@@ -1915,5 +1915,534 @@ TEST(LayoutKinds, AGridItemsMinimumCarriedFromItsPaddingIsAFloorUnderItsAutomati
     EXPECT_EQ(compare_boxes(layout_boxes({"minimum carried from padding", {400, 300}, grid}), expected, 0.01f), "");
 }
 
+// A block shrunk to fit whose height is already known lets its children's percentages of height
+// resolve while its width is still being found (css-sizing 3: a definite height is definite for
+// the children's intrinsic contributions too). An absolute box holds R {height:60, max-height:50%,
+// aspect-ratio:2}; the ratio carries R's height limit to its width (css-sizing 4).
+// - The box {height:40}: 50% is 20, so R is 40 x 20, and the box is as wide as R, 40.
+// - The box of auto height: 50% has nothing to resolve against, R is 60 high and 120 wide.
+TEST(LayoutKinds, APercentageHeightLimitInsideABoxShrunkToFitResolvesAgainstItsKnownHeight)
+{
+    struct Case {
+        std::optional<float> height;
+        Size<float> box;
+        Size<float> ratio_child;
+    } const cases[] = {{40.0f, {40, 40}, {40, 20}}, {std::nullopt, {120, 60}, {120, 60}}};
+    for (Case const& c : cases) {
+        CaseNode child;
+        child.style.size.height = px(60);
+        child.style.max_size.height = relative(0.5f);
+        child.style.aspect_ratio = 2.0f;
+        CaseNode box;
+        box.style.position = Position::Absolute;
+        if (c.height) {
+            box.style.size.height = px(*c.height);
+        }
+        box.children = {child};
+        CaseNode root;
+        root.children = {box};
+
+        Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, c.box}, {{0, 0}, c.ratio_child}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"percentage limit in a box shrunk to fit", {400, 300}, root}), expected, 0.01f), "")
+            << (c.height ? "known height" : "auto height");
+    }
+}
+
+// A percentage width with nothing to resolve against counts as auto in a contribution, so a width
+// the ratio gives is still no narrower than the content (css-sizing 4, the automatic minimum of a
+// ratio box). An absolute box {height:20} holds R {width:25%, height:5, aspect-ratio:0.5} holding
+// C {padding-right:8}: R contributes max(5 x 0.5, 8) = 8, so the box is 8 wide; then 25% of 8
+// gives R a width of 2, which C overflows.
+TEST(LayoutKinds, ARatioBoxsUnresolvedPercentageWidthContributesNoLessThanItsContent)
+{
+    CaseNode content;
+    content.style.padding.right = px(8);
+    CaseNode ratio_box;
+    ratio_box.style.size = {relative(0.25f), px(5)};
+    ratio_box.style.aspect_ratio = 0.5f;
+    ratio_box.children = {content};
+    CaseNode box;
+    box.style.position = Position::Absolute;
+    box.style.size.height = px(20);
+    box.children = {ratio_box};
+    CaseNode root;
+    root.children = {box};
+
+    Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {8, 20}}, {{0, 0}, {2, 5}}, {{0, 0}, {8, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"unresolved percentage width of a ratio box", {400, 300}, root}), expected, 0.01f), "");
+}
+
+// A ratio item of a row whose height its content decides, stretched to no more than the height
+// it already had, is not laid out again at a definite height: its children's percentages stay
+// resolved against the height its ratio gave, as the browser has it. A row holds R {width:50,
+// aspect-ratio:1} holding C {min-height:10%, margin-top:80}: the ratio gives R a height of 50,
+// which C's margin raises to 85.
+// - Alone in the row, R is stretched to its own 85: C's 10% is of 50, 5.
+// - Beside a box 86 high, R is stretched to 86, now definite: C's 10% is 8.6.
+// - Without the ratio R is 80 high from C's margin and its stretch to 80 is definite: 8.
+TEST(LayoutKinds, ARatioItemStretchedToItsOwnHeightKeepsItsRatioHeightForPercentages)
+{
+    struct Case {
+        bool ratio;
+        std::optional<float> sibling_height;
+        float row_height;
+        float child_height;
+    } const cases[] = {{true, std::nullopt, 85, 5}, {true, 86.0f, 86, 8.6f}, {false, std::nullopt, 80, 8}};
+    for (Case const& c : cases) {
+        CaseNode child;
+        child.style.min_size.height = relative(0.1f);
+        child.style.margin.top = px(80);
+        CaseNode item;
+        item.style.size.width = px(50);
+        if (c.ratio) {
+            item.style.aspect_ratio = 1.0f;
+        }
+        item.children = {child};
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.children = {item};
+        Boxes expected{{{0, 0}, {400, c.row_height}}, {{0, 0}, {50, c.row_height}}, {{0, 80}, {50, c.child_height}}};
+        if (c.sibling_height) {
+            row.children.push_back(sized(10, *c.sibling_height));
+            expected.push_back({{50, 0}, {10, *c.sibling_height}});
+        }
+
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item stretched to its own height", {400, 300}, row}), expected, 0.01f), "")
+            << "ratio " << c.ratio << ", sibling " << c.sibling_height.value_or(0.0f);
+    }
+}
+
+// The same holds where the item is not stretched, and inside a row that is itself not stretched.
+// - A row {align-items:flex-end} holds R {width:80, aspect-ratio:2} holding A {border-bottom:3}
+//   and B {height:100%}: the ratio gives R 40, against which B is 40 high, so R's content reaches
+//   43 and R is 80 x 43; B stays 40.
+// - A row {align-items:flex-start} holds F {display:flex} holding R {display:flex, width:50,
+//   aspect-ratio:1} holding C {min-height:10%, margin-top:80}: F's height is its content's, R is
+//   stretched in F to its own 85, and C's 10% is of the ratio's 50: 5.
+TEST(LayoutKinds, APercentageInsideARatioItemOfAContentHighRowResolvesAgainstTheRatiosHeight)
+{
+    {
+        CaseNode a;
+        a.style.border_widths.bottom = px(3);
+        CaseNode b;
+        b.style.size.height = relative(1.0f);
+        CaseNode item;
+        item.style.size.width = px(80);
+        item.style.aspect_ratio = 2.0f;
+        item.children = {a, b};
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.align_items = AlignItems::FlexEnd;
+        row.children = {item};
+
+        Boxes const expected{{{0, 0}, {400, 43}}, {{0, 0}, {80, 43}}, {{0, 0}, {80, 3}}, {{0, 3}, {80, 40}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"unstretched ratio item", {400, 300}, row}), expected, 0.01f), "");
+    }
+    {
+        CaseNode child;
+        child.style.min_size.height = relative(0.1f);
+        child.style.margin.top = px(80);
+        CaseNode item;
+        item.style.display = Display::Flex;
+        item.style.size.width = px(50);
+        item.style.aspect_ratio = 1.0f;
+        item.children = {child};
+        CaseNode inner_row;
+        inner_row.style.display = Display::Flex;
+        inner_row.children = {item};
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.align_items = AlignItems::FlexStart;
+        row.children = {inner_row};
+
+        Boxes const expected{{{0, 0}, {400, 85}}, {{0, 0}, {50, 85}}, {{0, 0}, {50, 85}}, {{0, 80}, {0, 5}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item in an unstretched row", {400, 300}, row}), expected, 0.01f), "");
+    }
+}
+
+// An absolutely positioned box whose height its ratio gives lays out its content against that
+// height even where the content makes it taller, as a box in flow does.
+// - {width:30, aspect-ratio:1.5} holding A {height:61} and B {height:50%}: the ratio gives 20, B's
+//   50% of it is 10, and the content makes the box 71 high.
+// - {display:flex, flex-direction:column-reverse, flex-wrap:wrap-reverse, aspect-ratio:1.5}
+//   holding A {height:61} and an empty B: the items are 0 wide, so is the box, and its ratio
+//   gives it a height of 0, at which its lines break: A and B take a line each, and the content
+//   makes the box 61 high. B starts its own line at the bottom, y 61.
+// - {display:flex, top:5, bottom:50%, aspect-ratio:0.5} in a block 0 high holding A {height:102}
+//   and B {height:50%}: the insets leave no room, so the stretched height of 0 gives a width of 0,
+//   and that width gives the height back through the ratio, 0, which A makes 102. B's 50% is of
+//   the ratio's 0.
+TEST(LayoutKinds, AnAbsoluteBoxsRatioHeightIsWhatItsContentIsLaidOutAgainst)
+{
+    {
+        CaseNode a;
+        a.style.size.height = px(61);
+        CaseNode b;
+        b.style.size.height = relative(0.5f);
+        CaseNode box;
+        box.style.position = Position::Absolute;
+        box.style.size.width = px(30);
+        box.style.aspect_ratio = 1.5f;
+        box.children = {a, b};
+        CaseNode root;
+        root.children = {box};
+
+        Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {30, 71}}, {{0, 0}, {30, 61}}, {{0, 61}, {30, 10}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"absolute ratio box with a percentage", {400, 300}, root}), expected, 0.01f), "");
+    }
+    {
+        CaseNode a;
+        a.style.size.height = px(61);
+        CaseNode box;
+        box.style.display = Display::Flex;
+        box.style.position = Position::Absolute;
+        box.style.flex_direction = FlexDirection::ColumnReverse;
+        box.style.flex_wrap = FlexWrap::WrapReverse;
+        box.style.aspect_ratio = 1.5f;
+        box.children = {a, CaseNode{}};
+        CaseNode root;
+        root.children = {box};
+
+        Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {0, 61}}, {{0, 0}, {0, 61}}, {{0, 61}, {0, 0}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"absolute wrapping ratio column", {400, 300}, root}), expected, 0.01f), "");
+    }
+    {
+        CaseNode a;
+        a.style.size.height = px(102);
+        CaseNode b;
+        b.style.size.height = relative(0.5f);
+        CaseNode box;
+        box.style.display = Display::Flex;
+        box.style.position = Position::Absolute;
+        box.style.inset.top = px(5);
+        box.style.inset.bottom = relative(0.5f);
+        box.style.aspect_ratio = 0.5f;
+        box.children = {a, b};
+        CaseNode root;
+        root.children = {box};
+
+        Boxes const expected{{{0, 0}, {400, 0}}, {{0, 5}, {0, 102}}, {{0, 5}, {0, 102}}, {{0, 5}, {0, 0}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"absolute ratio box between insets", {400, 300}, root}), expected, 0.01f), "");
+    }
+}
+
+// A wrapping column's width is found at the height it was flexed to, not served from the
+// measurement of its content that first gave that height: the height is now definite for its
+// items' percentages, which can break its lines anew (css-flexbox 9.4 step 7 and 9.8). A column
+// 284 x 284 {align-items:flex-start} holds N {display:flex, flex-direction:column,
+// flex-wrap:wrap} holding A {height:100%, border-left:4} and B {padding-left:7, padding-bottom:12}.
+// N's content basis: A's 100% of no height is auto, 0, so N is 12 high, one line, 7 wide. Flexed
+// in a column of definite height, N's 12 is definite: A is 12 high too, the items no longer share
+// a line of 12, and N is 4 + 7 = 11 wide.
+TEST(LayoutKinds, AWrappingColumnsWidthIsFoundAtTheHeightItWasFlexedTo)
+{
+    CaseNode a;
+    a.style.size.height = relative(1.0f);
+    a.style.border_widths.left = px(4);
+    CaseNode b;
+    b.style.padding.left = px(7);
+    b.style.padding.bottom = px(12);
+    CaseNode wrapping;
+    wrapping.style.display = Display::Flex;
+    wrapping.style.flex_direction = FlexDirection::Column;
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    wrapping.children = {a, b};
+    CaseNode column = sized(284, 284);
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.align_items = AlignItems::FlexStart;
+    column.children = {wrapping};
+
+    Boxes const expected{{{0, 0}, {284, 284}}, {{0, 0}, {11, 12}}, {{0, 0}, {4, 12}}, {{4, 0}, {7, 12}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column at its flexed height", {400, 300}, column}), expected, 0.01f), "");
+}
+
+// A wrapping row at its widest is no narrower than at its narrowest. At its widest every item is
+// on one line at its max-content contribution, which an item that cannot grow caps at its flex
+// basis; at its narrowest it is as wide as its widest item's own min-content contribution, which
+// the basis does not cap (css-sizing 3: max-content is never below min-content). A row holds W
+// {display:flex, flex-wrap:wrap}, whose flex basis is that widest size, holding:
+// - I {width:140, flex-basis:38}: capped 38, narrowest 140: W is 140 wide, I 38 at 0.
+// - A {margin-left:20} and I {width:40, flex-basis:26}: capped 20 + 26 = 46 over 40: W is 46.
+// - I {width:145, flex-basis:24} and B {padding-left:7}: capped 31, narrowest 145: W is 145.
+TEST(LayoutKinds, AWrappingRowsWidestSizeIsNoLessThanItsNarrowest)
+{
+    auto basis_item = [](float width, float basis) {
+        CaseNode n;
+        n.style.size.width = px(width);
+        n.style.flex_basis = px(basis);
+        return n;
+    };
+    CaseNode margin_only;
+    margin_only.style.margin.left = px(20);
+    CaseNode padding_only;
+    padding_only.style.padding.left = px(7);
+    struct Case {
+        std::vector<CaseNode> items;
+        float width;
+        Boxes item_boxes;
+    } const cases[] = {
+        {{basis_item(140, 38)}, 140, {{{0, 0}, {38, 0}}}},
+        {{margin_only, basis_item(40, 26)}, 46, {{{20, 0}, {0, 0}}, {{20, 0}, {26, 0}}}},
+        {{basis_item(145, 24), padding_only}, 145, {{{0, 0}, {24, 0}}, {{24, 0}, {7, 0}}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode wrapping;
+        wrapping.style.display = Display::Flex;
+        wrapping.style.flex_wrap = FlexWrap::Wrap;
+        wrapping.children = c.items;
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.children = {wrapping};
+
+        Boxes expected{{{0, 0}, {400, 0}}, {{0, 0}, {c.width, 0}}};
+        expected.insert(expected.end(), c.item_boxes.begin(), c.item_boxes.end());
+        EXPECT_EQ(compare_boxes(layout_boxes({"widest size of a wrapping row", {400, 300}, row}), expected, 0.01f), "")
+            << "width " << c.width;
+    }
+}
+
+// A ratio item of a column whose width its content decides, with a percentage width that has
+// nothing to resolve against, counts that width as auto: the column is as wide as the item asked
+// for before it was flexed, not as wide as the item's ratio makes its flexed height. A column
+// {align-items:flex-start} holds N {display:flex, flex-direction:column-reverse,
+// flex-wrap:wrap} holding R {display:flex, width:50%, aspect-ratio:0.5, flex-wrap:wrap} holding
+// A {padding-left:11} and B {width:2}. R asks for its max-content width, 11 + 2 = 13, so N is 13
+// wide; R's 50% is then 6.5 and its ratio makes it 13 high, which is N's height. At 6.5 R's items
+// take a line each, stretched to share its 13: 6.5 each.
+TEST(LayoutKinds, AColumnIsAsWideAsARatioItemsUnresolvedPercentageWidthAskedBeforeFlexing)
+{
+    CaseNode a;
+    a.style.padding.left = px(11);
+    CaseNode b;
+    b.style.size.width = px(2);
+    CaseNode ratio_row;
+    ratio_row.style.display = Display::Flex;
+    ratio_row.style.flex_wrap = FlexWrap::Wrap;
+    ratio_row.style.size.width = relative(0.5f);
+    ratio_row.style.aspect_ratio = 0.5f;
+    ratio_row.children = {a, b};
+    CaseNode wrapping;
+    wrapping.style.display = Display::Flex;
+    wrapping.style.flex_direction = FlexDirection::ColumnReverse;
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    wrapping.children = {ratio_row};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.align_items = AlignItems::FlexStart;
+    column.children = {wrapping};
+
+    Boxes const expected{{{0, 0}, {400, 13}}, {{0, 0}, {13, 13}}, {{0, 0}, {6.5f, 13}}, {{0, 0}, {11, 6.5f}},
+                         {{0, 6.5f}, {2, 6.5f}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"column of a ratio item with a percentage width", {400, 300}, column}), expected,
+                            0.01f),
+              "");
+}
+
+// A column item whose flex basis passes over its own height (a percentage of the column's auto
+// height counts as `content`, css-flexbox 7.2.3) takes its width as if that height were auto: the
+// height is not one its items are stretched to. A column {align-items:flex-start} holds F
+// {display:flex, height:98, flex-basis:25%} holding R {display:flex, aspect-ratio:0.5,
+// flex-wrap:wrap} holding A {width:56} and B {width:2}. R is not stretched to 98 (which would
+// give it a width of 49, raised to its content's narrowest, 56), so it asks for its content's
+// 58: F is 58 wide, R 58 x 116 through its ratio, and F's content basis is that 116.
+TEST(LayoutKinds, AColumnItemsWidthIgnoresAHeightItsFlexBasisPassesOver)
+{
+    CaseNode ratio_row;
+    ratio_row.style.display = Display::Flex;
+    ratio_row.style.flex_wrap = FlexWrap::Wrap;
+    ratio_row.style.aspect_ratio = 0.5f;
+    CaseNode a;
+    a.style.size.width = px(56);
+    CaseNode b;
+    b.style.size.width = px(2);
+    ratio_row.children = {a, b};
+    CaseNode item;
+    item.style.display = Display::Flex;
+    item.style.size.height = px(98);
+    item.style.flex_basis = relative(0.25f);
+    item.children = {ratio_row};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.align_items = AlignItems::FlexStart;
+    column.children = {item};
+
+    Boxes const expected{{{0, 0}, {400, 116}}, {{0, 0}, {58, 116}}, {{0, 0}, {58, 116}}, {{0, 0}, {56, 116}},
+                         {{56, 0}, {2, 116}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"column item whose basis passes over its height", {400, 300}, column}), expected,
+                            0.01f),
+              "");
+}
+
+// A column ratio item with both sizes auto is no shorter than its ratio makes the width it is
+// fitted to in the room, not just its content's narrowest width (css-flexbox 4.5: the content
+// size suggestion is the min-content height, that of the box laid out at its width). A column
+// {align-items:flex-start} holds R {display:flex, aspect-ratio:1.5, flex-basis:46} holding W
+// {display:flex, flex-wrap:wrap} holding A {margin-left:20} and B {width:100}. R fits its
+// content's 120 in the room; through the ratio its least height is 80 (its narrowest, 100, would
+// give 66.7), which raises the basis of 46. W is stretched to R's 80, its items to one line's.
+TEST(LayoutKinds, AColumnRatioItemIsNoShorterThanItsFittedWidthThroughTheRatio)
+{
+    CaseNode a;
+    a.style.margin.left = px(20);
+    CaseNode b;
+    b.style.size.width = px(100);
+    CaseNode wrapping;
+    wrapping.style.display = Display::Flex;
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    wrapping.children = {a, b};
+    CaseNode item;
+    item.style.display = Display::Flex;
+    item.style.aspect_ratio = 1.5f;
+    item.style.flex_basis = px(46);
+    item.children = {wrapping};
+    CaseNode column;
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.align_items = AlignItems::FlexStart;
+    column.children = {item};
+
+    Boxes const expected{{{0, 0}, {400, 80}}, {{0, 0}, {120, 80}}, {{0, 0}, {120, 80}}, {{20, 0}, {0, 80}},
+                         {{20, 0}, {100, 80}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"column ratio item fitted to its room", {400, 300}, column}), expected, 0.01f), "");
+}
+
+// A column's width that its items give is found at its height where an item's ratio carries a
+// percentage of that height across to a width. A column 200 x 200 {align-items:start} holds N
+// {display:flex, flex-direction:column-reverse, flex-grow:1} holding R {display:flex,
+// min-height:50%, aspect-ratio:2}. N grows to 200, definite since the outer column's height is
+// (css-flexbox 9.8); R's min-height is 100, through the ratio a least width of 200, so N is 200
+// wide. R sits at N's end, y 100.
+TEST(LayoutKinds, AColumnsWidthFollowsAnItemsRatioFromAPercentageOfItsHeight)
+{
+    CaseNode item;
+    item.style.display = Display::Flex;
+    item.style.min_size.height = relative(0.5f);
+    item.style.aspect_ratio = 2.0f;
+    CaseNode inner;
+    inner.style.display = Display::Flex;
+    inner.style.flex_direction = FlexDirection::ColumnReverse;
+    inner.style.flex_grow = 1.0f;
+    inner.children = {item};
+    CaseNode column = sized(200, 200);
+    column.style.display = Display::Flex;
+    column.style.flex_direction = FlexDirection::Column;
+    column.style.align_items = AlignItems::Start;
+    column.children = {inner};
+
+    Boxes const expected{{{0, 0}, {200, 200}}, {{0, 0}, {200, 200}}, {{0, 100}, {200, 100}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"column width from an item's percentage height limit", {400, 300}, column}),
+                            expected, 0.01f),
+              "");
+}
+
+// An absolute ratio box whose width its ratio gives from a stretched height is no narrower than
+// its content; a maximum width carried across the ratio from its maximum height does not cap that
+// floor, and the height the width gives back through the ratio stays within the box's own height
+// limits. A block 0 high holds {display:flex, top:50%, bottom:25%, max-height:50%,
+// aspect-ratio:1.5} holding C {height:39, aspect-ratio:1}: the insets leave a height of 0, which
+// gives a width of 0, raised to C's 39; 39 gives back 26, held at the max-height's 0.
+TEST(LayoutKinds, AnAbsoluteRatioBoxsContentFloorIsNotCappedByALimitCarriedAcrossItsRatio)
+{
+    CaseNode content;
+    content.style.size.height = px(39);
+    content.style.aspect_ratio = 1.0f;
+    CaseNode box;
+    box.style.display = Display::Flex;
+    box.style.position = Position::Absolute;
+    box.style.inset.top = relative(0.5f);
+    box.style.inset.bottom = relative(0.25f);
+    box.style.max_size.height = relative(0.5f);
+    box.style.aspect_ratio = 1.5f;
+    box.children = {content};
+    CaseNode root;
+    root.children = {box};
+
+    Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {39, 0}}, {{0, 0}, {39, 39}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"absolute ratio box floored by its content", {400, 300}, root}), expected, 0.01f),
+              "");
+}
+
+// A ratio item's automatic minimum from its content is capped by its maximum cross size carried
+// across the ratio (css-flexbox 4.5) in a column even where its width is definite; in a row with
+// a definite height the browser leaves it uncapped.
+// - A column holds R {display:flex, max-width:65, aspect-ratio:1} holding C {height:111}: R is
+//   stretched to 400, held at 65, and is 65 high; C's 111 is capped at 65 and overflows R.
+// - A row 244 high holds R {max-height:96, aspect-ratio:0.5} holding C {width:73}: R is stretched
+//   to 96, which gives 48, and its content raises it to 73.
+TEST(LayoutKinds, ARatioItemsContentMinimumIsCappedThroughItsRatioInAColumnButNotInARowOfDefiniteHeight)
+{
+    {
+        CaseNode content;
+        content.style.size.height = px(111);
+        CaseNode item;
+        item.style.display = Display::Flex;
+        item.style.max_size.width = px(65);
+        item.style.aspect_ratio = 1.0f;
+        item.children = {content};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.children = {item};
+
+        Boxes const expected{{{0, 0}, {400, 65}}, {{0, 0}, {65, 65}}, {{0, 0}, {0, 111}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"column ratio item under a maximum width", {400, 300}, column}), expected, 0.01f),
+                  "");
+    }
+    {
+        CaseNode content;
+        content.style.size.width = px(73);
+        CaseNode item;
+        item.style.max_size.height = px(96);
+        item.style.aspect_ratio = 0.5f;
+        item.children = {content};
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.size.height = px(244);
+        row.children = {item};
+
+        Boxes const expected{{{0, 0}, {400, 244}}, {{0, 0}, {73, 96}}, {{0, 0}, {73, 0}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"row ratio item under a maximum height", {400, 300}, row}), expected, 0.01f), "");
+    }
+}
+
+// An absolute box with a set width whose height its ratio gives between two set vertical insets
+// is no narrower than its content, and its height follows the width so raised; with both
+// horizontal insets set as well the width stays as set. A block 0 high holds {display:flex,
+// top:50%, bottom:25%, width:25%, aspect-ratio:1} holding C {width:118}:
+// - 25% is 100, raised to C's 118, so the box is 118 x 118;
+// - with left:0 and right:25% too the box stays 100 x 100, and C shrinks to it.
+TEST(LayoutKinds, AnAbsoluteRatioBoxWithASetWidthIsNoNarrowerThanItsContentBetweenVerticalInsets)
+{
+    struct Case {
+        bool horizontal_insets;
+        float size;
+    } const cases[] = {{false, 118}, {true, 100}};
+    for (Case const& c : cases) {
+        CaseNode content;
+        content.style.size.width = px(118);
+        CaseNode box;
+        box.style.display = Display::Flex;
+        box.style.position = Position::Absolute;
+        box.style.inset.top = relative(0.5f);
+        box.style.inset.bottom = relative(0.25f);
+        if (c.horizontal_insets) {
+            box.style.inset.left = px(0);
+            box.style.inset.right = relative(0.25f);
+        }
+        box.style.size.width = relative(0.25f);
+        box.style.aspect_ratio = 1.0f;
+        box.children = {content};
+        CaseNode root;
+        root.children = {box};
+
+        Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {c.size, c.size}}, {{0, 0}, {c.size, c.size}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"absolute ratio box with a set width", {400, 300}, root}), expected, 0.01f), "")
+            << "horizontal insets " << c.horizontal_insets;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
