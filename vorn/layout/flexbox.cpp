@@ -1068,17 +1068,7 @@ bool flex_width_reads_no_height(LayoutStyle const& style)
     // `column_content_width`); only a ratio would carry its height across, or the items'
     // percentage heights (which the caller checks).
     bool column = style.flex_direction == FlexDirection::Column || style.flex_direction == FlexDirection::ColumnReverse;
-    if (style.display != Display::Flex || !column || style.flex_wrap != FlexWrap::NoWrap || style.aspect_ratio) {
-        return false;
-    }
-    auto percent = [](Dimension const& d) { return d.kind == Dimension::Kind::Percent; };
-    for (NodeIndex child : tree.children(node)) {
-        LayoutStyle const& item = tree.style(child);
-        if (item.aspect_ratio && (percent(item.size.height) || percent(item.min_size.height) || percent(item.max_size.height))) {
-            return false;
-        }
-    }
-    return true;
+    return style.display == Display::Flex && column && style.flex_wrap == FlexWrap::NoWrap && !style.aspect_ratio;
 }
 
 }  // namespace vorn::layout::detail
