@@ -421,10 +421,12 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         known.width = within_ratio_limits(block.width - *left - *right - horizontal(margin));
     }
     // With a width set the box is still no narrower than its content unless it clips it or a
-    // minimum width is set, whether its height is set too or its ratio gives it; a height the
-    // ratio gives follows the width so raised.
+    // minimum width is set, whether its height is set too or its ratio gives it between vertical
+    // insets (not where it is aligned between them, as the browser has it); a height the ratio
+    // gives follows the width so raised.
+    bool const ratio_height_between_insets = top && bottom && !(left && right) && !style.align_self;
     if (has_ratio && box.size.width && box.size.height && !box.size_from_ratio.width &&
-        (!box.size_from_ratio.height || (top && bottom && !(left && right))) && style.min_size.width.is_auto() &&
+        (!box.size_from_ratio.height || ratio_height_between_insets) && style.min_size.width.is_auto() &&
         style.overflow.x == Overflow::Visible && style.overflow.y == Overflow::Visible) {
         float content = compute(child, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, known.height},
                                         block_known, {Space::min_content(), Space::definite(*known.height)}, {},
