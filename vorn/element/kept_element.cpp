@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "util/fatal.h"
+#include "vorn/element/accessed_entities.h"
 #include "vorn/app/app.h"
 #include "vorn/window/element_state.h"
 #include "vorn/window/paint_primitives.h"
@@ -101,18 +102,6 @@ Point<Pixels> snapped_offset(Window& window)
     Point<Pixels> const offset = window.element_offset();
     float const scale = window.scale_factor();
     return {px(snap_to_device(offset.x.value * scale) / scale), px(snap_to_device(offset.y.value * scale) / scale)};
-}
-
-// The entities `f` reads; the record of the whole frame keeps them too.
-template <typename F>
-std::unordered_set<EntityId> accessed_by(App& app, F&& f)
-{
-    std::unordered_set<EntityId> before = app.entities().take_accessed();
-    f();
-    std::unordered_set<EntityId> read = app.entities().take_accessed();
-    app.entities().extend_accessed(before);
-    app.entities().extend_accessed(read);
-    return read;
 }
 
 // Whether the focused element lies inside what the range dispatched in the frame on screen: a
@@ -320,7 +309,7 @@ std::pair<LayoutId, KeptElement::LayoutState> KeptElement::request_layout(Global
     }
     LayoutState built;
     LayoutId layout_id;
-    built.accessed = accessed_by(app, [&] {
+    built.accessed = detect_accessed_entities(app, [&] {
         AsView const as_view(window, view);
         built.element.emplace(build_(window, app));
         layout_id = built.element->request_layout(window, app);
@@ -357,7 +346,7 @@ KeptElement::PaintState KeptElement::prepaint(GlobalElementId const* id, Bounds<
         bool const layout_was_expected = !layout.element;
         std::optional<AnyElement> element = std::move(layout.element);
         std::unordered_set<EntityId> accessed = std::move(layout.accessed);
-        std::unordered_set<EntityId> read = accessed_by(app, [&] {
+        std::unordered_set<EntityId> read = detect_accessed_entities(app, [&] {
             AsView const as_view(window, view);
             if (element) {
                 element->prepaint(window, app);

@@ -1,6 +1,7 @@
 #include "vorn/element/view.h"
 
 #include "util/fatal.h"
+#include "vorn/element/accessed_entities.h"
 #include "vorn/window/window.h"
 
 namespace vorn {
@@ -111,18 +112,6 @@ struct CachedViewState {
     std::unordered_set<EntityId> accessed_entities;
 };
 
-// The entities `f` reads; the record of the whole frame keeps them too.
-template <typename F>
-std::unordered_set<EntityId> detect_accessed_entities(App& app, F&& f)
-{
-    std::unordered_set<EntityId> before = app.entities().take_accessed();
-    f();
-    std::unordered_set<EntityId> read = app.entities().take_accessed();
-    app.entities().extend_accessed(before);
-    app.entities().extend_accessed(read);
-    return read;
-}
-
 CachedViewState& kept(std::optional<CachedViewState>& state)
 {
     if (!state) {
@@ -176,7 +165,7 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
                 return std::pair(PaintState{}, std::move(*state));
             }
             std::optional<AnyElement> element;
-            std::unordered_set<EntityId> accessed = view::detect_accessed_entities(app, [&] {
+            std::unordered_set<EntityId> accessed = detect_accessed_entities(app, [&] {
                 element.emplace(view_.render(window, app));
                 Size<AvailableSpace> const room{AvailableSpace::definite(bounds.size.width),
                                                 AvailableSpace::definite(bounds.size.height)};
