@@ -61,4 +61,10 @@ bool box_reads_containing_block(LayoutStyle const& style)
            style.border.left.percent;
 }
 
+bool height_is_percentage(LayoutStyle const& style)
+{
+    auto percent = [](Dimension d) { return d.kind == Dimension::Kind::Percent; };
+    return percent(style.size.height) || percent(style.min_size.height) || percent(style.max_size.height);
+}
+
 }  // namespace vorn::layout::detail

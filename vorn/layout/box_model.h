@@ -93,6 +93,8 @@ BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size);
 // Whether the style's own box reads its containing block: a percentage size, limit, margin or
 // padding. A box that does not resolves the same against any containing block.
 bool box_reads_containing_block(LayoutStyle const& style);
+// Whether the box's height, or a limit of it, is a percentage of its containing block's height.
+bool height_is_percentage(LayoutStyle const& style);
 
 }  // namespace detail
 }  // namespace vorn::layout

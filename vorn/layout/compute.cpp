@@ -287,10 +287,8 @@ Size<float> Computer::compute_as_asked(NodeIndex node, LayoutInput const& input)
 
 bool Computer::children_read_height(NodeIndex node) const
 {
-    auto percent = [](Dimension d) { return d.kind == Dimension::Kind::Percent; };
     for (NodeIndex child : tree_.children(node)) {
-        LayoutStyle const& s = tree_.style(child);
-        if (percent(s.size.height) || percent(s.min_size.height) || percent(s.max_size.height)) {
+        if (height_is_percentage(tree_.style(child))) {
             return true;
         }
     }

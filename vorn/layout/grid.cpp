@@ -240,14 +240,9 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     };
     auto width_from_rows = [&](GridItem const& item) {
         LayoutStyle const& s = tree.style(item.node);
-        auto of_rows = [](Dimension d) { return d.kind == Dimension::Kind::Percent; };
-        bool width_unset = s.size.width.is_auto() || of_rows(s.size.width);
-        bool wrapping_column = s.display == Display::Flex && s.flex_wrap != FlexWrap::NoWrap &&
-                               (s.flex_direction == FlexDirection::Column ||
-                                s.flex_direction == FlexDirection::ColumnReverse);
-        return (s.aspect_ratio && width_unset &&
-                (of_rows(s.size.height) || of_rows(s.min_size.height) || of_rows(s.max_size.height))) ||
-               (wrapping_column && width_unset && s.size.height.kind != Dimension::Kind::Length &&
+        bool width_unset = s.size.width.is_auto() || s.size.width.kind == Dimension::Kind::Percent;
+        return (s.aspect_ratio && width_unset && height_is_percentage(s)) ||
+               (flex_wraps_columns(s) && width_unset && s.size.height.kind != Dimension::Kind::Length &&
                 in_content_sized_column(item)) ||
                height_from_rows(item);
     };
