@@ -110,11 +110,17 @@ protected:
 
 TEST_F(PaletteTest, OpensWithTheFieldFocusedAndAsksForRecentItemsAtOnce)
 {
-    open();
-    EXPECT_TRUE(in<Searching>());
-    EXPECT_EQ(status(read([](SearchPalette const& p) { return p.results(); })).text, "Searching…");
-    auto const field = read([](SearchPalette const& p) { return p.field(); });
-    EXPECT_EQ(focused(), cx->read_entity(field, [](ui::text_field::TextField const& f, vorn::App&) { return f.focus_handle.id(); }));
+    auto signed_in = connect();
+    {
+        // The stand-in cannot answer while the test holds it, so the palette is seen waiting
+        // however fast the reply would have come.
+        auto held = service->lock();
+        open(std::nullopt, std::move(signed_in));
+        EXPECT_TRUE(in<Searching>());
+        EXPECT_EQ(status(read([](SearchPalette const& p) { return p.results(); })).text, "Searching…");
+        auto const field = read([](SearchPalette const& p) { return p.field(); });
+        EXPECT_EQ(focused(), cx->read_entity(field, [](ui::text_field::TextField const& f, vorn::App&) { return f.focus_handle.id(); }));
+    }
     settle();
     EXPECT_EQ(sent_queries(), std::vector<std::string>{R"({"q":""})"}) << "no delay, and no project where none is shown";
     auto const recent = shown();
