@@ -204,16 +204,21 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     // An item with no size of its own that fills its rows takes their height as its own there; a
     // percentage width is no size of its own while the columns are not known.
     // So does a grid item that is a grid itself holding such an item: the height its rows give it
-    // is the one its own rows share, and so the width its item takes through the ratio.
+    // is the one its own rows share, and so the width its item takes through the ratio. A single-
+    // line flex row stretches such an item to the height it is given likewise; a percentage width
+    // is no width of the item's own while the row's width is being found.
     auto holds_ratio_from_rows = [&](NodeIndex n) {
         LayoutStyle const& s = tree.style(n);
-        if (s.display != Display::Grid) {
+        bool flex_row = s.display == Display::Flex && s.flex_wrap == FlexWrap::NoWrap &&
+                        (s.flex_direction == FlexDirection::Row || s.flex_direction == FlexDirection::RowReverse);
+        if (s.display != Display::Grid && !flex_row) {
             return false;
         }
         for (NodeIndex child : tree.children(n)) {
             LayoutStyle const& c = tree.style(child);
             AlignItems align = c.align_self.value_or(s.align_items.value_or(AlignItems::Stretch));
-            if (c.aspect_ratio && c.position != Position::Absolute && c.size.width.is_auto() && c.size.height.is_auto() &&
+            bool width_unset = c.size.width.is_auto() || (flex_row && c.size.width.kind == Dimension::Kind::Percent);
+            if (c.aspect_ratio && c.position != Position::Absolute && width_unset && c.size.height.is_auto() &&
                 align == AlignItems::Stretch && !c.margin.top.is_auto() && !c.margin.bottom.is_auto()) {
                 return true;
             }

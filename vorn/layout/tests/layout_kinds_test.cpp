@@ -525,6 +525,62 @@ TEST(LayoutKinds, AGridItemHoldingARatioItemTakesItsWidthFromItsRowsHeight)
     EXPECT_EQ(compare_boxes(layout_boxes({"nested grid's width from its rows", {400, 300}, grid}), expected, 0.01f), "");
 }
 
+// So does a grid item that is a single-line flex row holding a ratio item: the row stretches the
+// item to the height its grid row gives it, and the ratio carries that height to the width. A
+// grid 300 wide with three minmax(min-content, 1fr) columns holds F {display:flex, grid-column:
+// span 2}, which holds R {aspect-ratio:1} grown to fill F (flex-grow:1, or width:100%, which is no
+// width of R's own while F's width is being found), and B {width:40, grid-column:2, grid-row:2}:
+// - the columns first: F asks for nothing, B for 40 in the second column; every base (0, 40, 0)
+//   is within the 1fr of 300 / 3 = 100, so each column is 100;
+// - the rows: F is 200 wide and R 200 x 200; B is 0 high: the grid is 200 high;
+// - the columns again: F, 200 high, stretches R to 200, which gives it 200 of width; the 200
+//   F spans grows its two flexible columns by their flex factors, (200 - 40) / 2 = 80 each, to 80
+//   and 120; 120 is more than 1fr of 100, so that column keeps it and the other two share the
+//   rest: (300 - 120) / 2 = 90 each;
+// - the rows again, in the grid's kept 200: F is 90 + 120 = 210 wide, R 210 x 210, so the first
+//   row is 210; placed: B at x 90, y 210.
+// A wrapping F sizes its line from its content, not from the height it is given, so R asks the
+// columns for nothing again: they stay 100 each, F 200 wide and R 200 x 200, B at x 100, y 200.
+TEST(LayoutKinds, AGridItemThatIsAFlexRowHoldingARatioItemTakesItsWidthFromItsRowsHeight)
+{
+    struct Case {
+        char const* how;
+        void (*fill)(Style&);
+        FlexWrap wrap;
+        float f;
+        float b_x;
+    } const cases[] = {
+        {"grown", [](Style& s) { s.flex_grow = 1.0f; }, FlexWrap::NoWrap, 210, 90},
+        {"percentage width", [](Style& s) { s.size.width = relative(1.0f); }, FlexWrap::NoWrap, 210, 90},
+        {"grown in a wrapping row", [](Style& s) { s.flex_grow = 1.0f; }, FlexWrap::Wrap, 200, 100},
+    };
+    for (Case const& c : cases) {
+        CaseNode r;
+        r.style.display = Display::Flex;
+        r.style.aspect_ratio = 1.0f;
+        c.fill(r.style);
+        CaseNode f;
+        f.style.display = Display::Flex;
+        f.style.flex_wrap = c.wrap;
+        f.style.grid_location = GridLocation{{}, {GridPlacement::auto_(), GridPlacement::span(2)}};
+        f.children = {r};
+        CaseNode b;
+        b.style.size.width = px(40);
+        b.style.grid_location = GridLocation{{GridPlacement::line(2), GridPlacement::auto_()},
+                                             {GridPlacement::line(2), GridPlacement::auto_()}};
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.size.width = px(300);
+        grid.style.grid_cols = GridTemplate{3, GridTrackMinSize::MinContent};
+        grid.children = {f, b};
+
+        Boxes const expected{
+            {{0, 0}, {300, 200}}, {{0, 0}, {c.f, c.f}}, {{0, 0}, {c.f, c.f}}, {{c.b_x, c.f}, {40, 0}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"flex row's width from its rows", {400, 300}, grid}), expected, 0.01f), "")
+            << c.how;
+    }
+}
+
 // The height a grid sized from its content keeps is the room its rows are sized again in, once
 // the columns were sized again from them: the rows follow the items' new widths and may overflow
 // it. A grid in 400 x 300 with an implicit column and implicit rows holds
