@@ -749,6 +749,55 @@ TEST(LayoutKinds, FlexibleRowsPastAMaxHeightSizeEveryRowAgainWithinIt)
     }
 }
 
+// Growing the tracks to their limits shares the free space among runs of tracks that no item's
+// edge divides, each run taken whole, the run with the least room first: a run takes its tracks'
+// share of what is left, up to the room of all of them (as the browser has it; track by track,
+// each would end at its limit wherever the space covers them all). A grid W wide of three
+// minmax(0, max-content) columns holds A {width:37} and D {min-width:M, grid-column:span 2}, which
+// stretches to its area. The columns' bases are 0; A limits the first to 37 and D the other two,
+// one run, to M together.
+// - M = 72, W = 109: the first column's 37 is less than the run's 72, so it goes first and takes
+//   its third of 109, 36.33, which is within its 37; the run takes the 72.67 left, up to its 72:
+//   D at x 36.33, 72 wide, and 0.67 stays free;
+// - M = 36, W = 73: the run's 36 goes first, its two thirds of 73 are more, so it takes 36, and
+//   the first column the 37 left: D at 37;
+// - M = 72, W = 109, with C {width:10, grid-column:2, grid-row:2} dividing the run: C limits the
+//   second column to 10 and D puts its other 62 in the third; by least room the second takes 10,
+//   the first its half of 99, up to 37, the third its 62: D at 37, C at 37, y 10.
+TEST(LayoutKinds, AGridsFreeSpaceIsSharedAmongTheRunsOfTracksNoItemDivides)
+{
+    struct Case {
+        float width;
+        float d_min;
+        bool divided;
+        float d_x;
+    } const cases[] = {{109, 72, false, 109.0f / 3.0f}, {73, 36, false, 37}, {109, 72, true, 37}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.size = {px(37), px(10)};
+        CaseNode d;
+        d.style.min_size.width = px(c.d_min);
+        d.style.size.height = px(10);
+        d.style.grid_location = GridLocation{{}, {GridPlacement::auto_(), GridPlacement::span(2)}};
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.size.width = px(c.width);
+        grid.style.grid_cols = GridTemplate{3, GridTrackMinSize::MaxContent};
+        grid.children = {a, d};
+        Boxes expected{{{0, 0}, {c.width, c.divided ? 20.0f : 10.0f}}, {{0, 0}, {37, 10}}, {{c.d_x, 0}, {c.d_min, 10}}};
+        if (c.divided) {
+            CaseNode divider;
+            divider.style.size = {px(10), px(10)};
+            divider.style.grid_location = GridLocation{{GridPlacement::line(2), GridPlacement::auto_()},
+                                                       {GridPlacement::line(2), GridPlacement::auto_()}};
+            grid.children.push_back(divider);
+            expected.push_back({{37, 10}, {10, 10}});
+        }
+        EXPECT_EQ(compare_boxes(layout_boxes({"free space shared by runs", {400, 300}, grid}), expected, 0.01f), "")
+            << "width " << c.width << (c.divided ? ", divided" : "");
+    }
+}
+
 // A grid whose height its ratio gives from a known width has a definite height, even as a flex
 // item whose height the row takes from its content (css-sizing 4: a size a ratio transfers from
 // a definite size is definite), so its rows share that height. A 200-wide row with
