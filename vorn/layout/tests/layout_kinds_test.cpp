@@ -525,6 +525,63 @@ TEST(LayoutKinds, AGridItemHoldingARatioItemTakesItsWidthFromItsRowsHeight)
     EXPECT_EQ(compare_boxes(layout_boxes({"nested grid's width from its rows", {400, 300}, grid}), expected, 0.01f), "");
 }
 
+// A grid item whose width only its rows' height gives is not only a ratio item: it may hold a
+// ratio child whose height is a percentage of the item's, or one stretched to the item's height,
+// at any depth of boxes stretched in turn. A grid in 400 x 300, 200 high, with one
+// minmax(0, max-content) column, holds an item I (with its auto height, stretched in its row):
+// - the columns first: I's height is not known, so a percentage of it is auto and a stretched
+//   child has no height to take: the ratio child R asks for no width, and the column is 0;
+// - the rows: the one auto row is stretched to the grid's 200, and I with it;
+// - the columns again, I 200 high: R's 25% is 50 high and 75 wide through its ratio of 1.5 (a
+//   percentage padding of I's has no column to resolve against yet: 0); R stretched across a
+//   flex row is 200 high and 300 wide; the column is R's width;
+// - placed: I fills the column and its row; a padding-top of 10% of the 75 column is 7.5, which
+//   leaves R 25% of 192.5 = 48.125 high and 72.1875 wide.
+// A wrapping row's line is as high as its content, not as I: R there stays 0 wide.
+TEST(LayoutKinds, AGridItemHoldingABoxWhoseWidthFollowsItsHeightTakesItsWidthFromItsRows)
+{
+    CaseNode percent_high;
+    percent_high.style.size.height = relative(0.25f);
+    percent_high.style.aspect_ratio = 1.5f;
+    CaseNode auto_high;
+    auto_high.style.aspect_ratio = 1.5f;
+    auto item = [](Display display, CaseNode r) {
+        CaseNode n;
+        n.style.display = display;
+        n.children = {std::move(r)};
+        return n;
+    };
+    CaseNode padded = item(Display::Block, percent_high);
+    padded.style.padding.top = relative(0.1f);
+    CaseNode wrapping = item(Display::Flex, auto_high);
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    struct Case {
+        char const* name;
+        CaseNode item;
+        float column;
+        Boxes inside;
+    } const cases[] = {
+        {"a block holding a percentage high ratio child", item(Display::Block, percent_high), 75, {{{0, 0}, {75, 50}}}},
+        {"a flex row holding a percentage high ratio child", item(Display::Flex, percent_high), 75, {{{0, 0}, {75, 50}}}},
+        {"a padded block holding a percentage high ratio child", padded, 75, {{{0, 7.5f}, {72.1875f, 48.125f}}}},
+        {"a flex row holding a stretched ratio child", item(Display::Flex, auto_high), 300, {{{0, 0}, {300, 200}}}},
+        {"a grid holding a block holding a percentage high ratio child",
+         item(Display::Grid, item(Display::Block, percent_high)), 75, {{{0, 0}, {75, 200}}, {{0, 0}, {75, 50}}}},
+        {"a wrapping flex row holding a stretched ratio child", wrapping, 0, {{{0, 0}, {0, 200}}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.size.height = px(200);
+        grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::MaxContent};
+        grid.children = {c.item};
+
+        Boxes expected{{{0, 0}, {400, 200}}, {{0, 0}, {c.column, 200}}};
+        expected.insert(expected.end(), c.inside.begin(), c.inside.end());
+        EXPECT_EQ(compare_boxes(layout_boxes({c.name, {400, 300}, grid}), expected, 0.01f), "") << c.name;
+    }
+}
+
 // The height a grid sized from its content keeps is the room its rows are sized again in, once
 // the columns were sized again from them: the rows follow the items' new widths and may overflow
 // it. A grid in 400 x 300 with an implicit column and implicit rows holds
