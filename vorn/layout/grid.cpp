@@ -46,13 +46,17 @@ bool content_based_minimum(LayoutStyle const& style, std::vector<Track> const& t
     return any_auto && auto_min && !(span.count() > 1 && any_flexible) && !scrolls_along(style, horizontal);
 }
 
+bool is_flex_row(LayoutStyle const& style)
+{
+    return style.display == Display::Flex &&
+           (style.flex_direction == FlexDirection::Row || style.flex_direction == FlexDirection::RowReverse);
+}
+
 // Whether a child fills its parent's height: a grid's item or a single-line flex row's item that
 // is stretched (by default or as asked) and has an auto height and no auto margin above or below.
 bool stretched_to_height(LayoutStyle const& parent, LayoutStyle const& child)
 {
-    bool row = parent.flex_direction == FlexDirection::Row || parent.flex_direction == FlexDirection::RowReverse;
-    bool fills = parent.display == Display::Grid ||
-                 (parent.display == Display::Flex && row && parent.flex_wrap == FlexWrap::NoWrap);
+    bool fills = parent.display == Display::Grid || (is_flex_row(parent) && parent.flex_wrap == FlexWrap::NoWrap);
     AlignItems align = child.align_self.value_or(parent.align_items.value_or(AlignItems::Stretch));
     return fills && align == AlignItems::Stretch && child.size.height.is_auto() && !child.margin.top.is_auto() &&
            !child.margin.bottom.is_auto();
@@ -65,9 +69,13 @@ bool stretched_to_height(LayoutStyle const& parent, LayoutStyle const& child)
 bool holds_width_following_height(LayoutTree const& tree, NodeIndex node)
 {
     LayoutStyle const& style = tree.style(node);
+    bool flex_row = is_flex_row(style);
     for (NodeIndex child : tree.children(node)) {
         LayoutStyle const& c = tree.style(child);
-        if (c.position == Position::Absolute || c.display == Display::None || !c.size.width.is_auto()) {
+        // A percentage width in a flex row is no width of the child's own while the row's width
+        // is being found.
+        bool width_unset = c.size.width.is_auto() || (flex_row && c.size.width.kind == Dimension::Kind::Percent);
+        if (c.position == Position::Absolute || c.display == Display::None || !width_unset) {
             continue;
         }
         if (c.aspect_ratio && height_is_percentage(c)) {
