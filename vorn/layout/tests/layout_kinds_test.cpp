@@ -592,11 +592,16 @@ TEST(LayoutKinds, AGridItemThatIsAFlexRowHoldingARatioItemTakesItsWidthFromItsRo
 //   padding of I's has no column to resolve against yet: 0); the column is 75;
 // - placed: I fills the column and its row; a padding-top of 10% of the 75 column is 7.5, which
 //   leaves R 25% of 192.5 = 48.125 high and 72.1875 wide.
+// A min-height of 25% instead is a least width of 75 through the ratio once I is 200 high; R fills
+// the 75 column and is 50 high.
 TEST(LayoutKinds, AGridItemHoldingABoxWhoseWidthFollowsItsHeightTakesItsWidthFromItsRows)
 {
     CaseNode percent_high;
     percent_high.style.size.height = relative(0.25f);
     percent_high.style.aspect_ratio = 1.5f;
+    CaseNode least_high;
+    least_high.style.min_size.height = relative(0.25f);
+    least_high.style.aspect_ratio = 1.5f;
     auto item = [](Display display, CaseNode r) {
         CaseNode n;
         n.style.display = display;
@@ -614,6 +619,8 @@ TEST(LayoutKinds, AGridItemHoldingABoxWhoseWidthFollowsItsHeightTakesItsWidthFro
         {"a block holding a percentage high ratio child", item(Display::Block, percent_high), 75, {{{0, 0}, {75, 50}}}},
         {"a flex row holding a percentage high ratio child", item(Display::Flex, percent_high), 75, {{{0, 0}, {75, 50}}}},
         {"a padded block holding a percentage high ratio child", padded, 75, {{{0, 7.5f}, {72.1875f, 48.125f}}}},
+        {"a block holding a ratio child of a percentage least height", item(Display::Block, least_high), 75,
+         {{{0, 0}, {75, 50}}}},
         {"a grid holding a block holding a percentage high ratio child",
          item(Display::Grid, item(Display::Block, percent_high)), 75, {{{0, 0}, {75, 200}}, {{0, 0}, {75, 50}}}},
     };
