@@ -525,6 +525,111 @@ TEST(LayoutKinds, AGridItemHoldingARatioItemTakesItsWidthFromItsRowsHeight)
     EXPECT_EQ(compare_boxes(layout_boxes({"nested grid's width from its rows", {400, 300}, grid}), expected, 0.01f), "");
 }
 
+// So does a grid item that is a single-line flex row holding a ratio item: the row stretches the
+// item to the height its grid row gives it, and the ratio carries that height to the width. A
+// grid 300 wide with three minmax(min-content, 1fr) columns holds F {display:flex, grid-column:
+// span 2}, which holds R {aspect-ratio:1} grown to fill F (flex-grow:1, or width:100%, which is no
+// width of R's own while F's width is being found), and B {width:40, grid-column:2, grid-row:2}:
+// - the columns first: F asks for nothing, B for 40 in the second column; every base (0, 40, 0)
+//   is within the 1fr of 300 / 3 = 100, so each column is 100;
+// - the rows: F is 200 wide and R 200 x 200; B is 0 high: the grid is 200 high;
+// - the columns again: F, 200 high, stretches R to 200, which gives it 200 of width; the 200
+//   F spans grows its two flexible columns by their flex factors, (200 - 40) / 2 = 80 each, to 80
+//   and 120; 120 is more than 1fr of 100, so that column keeps it and the other two share the
+//   rest: (300 - 120) / 2 = 90 each;
+// - the rows again, in the grid's kept 200: F is 90 + 120 = 210 wide, R 210 x 210, so the first
+//   row is 210; placed: B at x 90, y 210.
+// A wrapping F sizes its line from its content, not from the height it is given, so R asks the
+// columns for nothing again: they stay 100 each, F 200 wide and R 200 x 200, B at x 100, y 200.
+TEST(LayoutKinds, AGridItemThatIsAFlexRowHoldingARatioItemTakesItsWidthFromItsRowsHeight)
+{
+    struct Case {
+        char const* how;
+        void (*fill)(Style&);
+        FlexWrap wrap;
+        float f;
+        float b_x;
+    } const cases[] = {
+        {"grown", [](Style& s) { s.flex_grow = 1.0f; }, FlexWrap::NoWrap, 210, 90},
+        {"percentage width", [](Style& s) { s.size.width = relative(1.0f); }, FlexWrap::NoWrap, 210, 90},
+        {"grown in a wrapping row", [](Style& s) { s.flex_grow = 1.0f; }, FlexWrap::Wrap, 200, 100},
+    };
+    for (Case const& c : cases) {
+        CaseNode r;
+        r.style.display = Display::Flex;
+        r.style.aspect_ratio = 1.0f;
+        c.fill(r.style);
+        CaseNode f;
+        f.style.display = Display::Flex;
+        f.style.flex_wrap = c.wrap;
+        f.style.grid_location = GridLocation{{}, {GridPlacement::auto_(), GridPlacement::span(2)}};
+        f.children = {r};
+        CaseNode b;
+        b.style.size.width = px(40);
+        b.style.grid_location = GridLocation{{GridPlacement::line(2), GridPlacement::auto_()},
+                                             {GridPlacement::line(2), GridPlacement::auto_()}};
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.size.width = px(300);
+        grid.style.grid_cols = GridTemplate{3, GridTrackMinSize::MinContent};
+        grid.children = {f, b};
+
+        Boxes const expected{
+            {{0, 0}, {300, 200}}, {{0, 0}, {c.f, c.f}}, {{0, 0}, {c.f, c.f}}, {{c.b_x, c.f}, {40, 0}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"flex row's width from its rows", {400, 300}, grid}), expected, 0.01f), "")
+            << c.how;
+    }
+}
+
+// So does a grid item holding a ratio child whose height is a percentage of the item's, at any
+// depth of boxes stretched in turn. A grid in 400 x 300, 200 high, with one minmax(0, max-content)
+// column, holds an item I (with its auto height, stretched in its row) holding R {height:25%,
+// aspect-ratio:1.5}:
+// - the columns first: I's height is not known, so R's 25% of it is auto: R asks for no width,
+//   and the column is 0;
+// - the rows: the one auto row is stretched to the grid's 200, and I with it;
+// - the columns again, I 200 high: R's 25% is 50 high and 75 wide through its ratio (a percentage
+//   padding of I's has no column to resolve against yet: 0); the column is 75;
+// - placed: I fills the column and its row; a padding-top of 10% of the 75 column is 7.5, which
+//   leaves R 25% of 192.5 = 48.125 high and 72.1875 wide.
+TEST(LayoutKinds, AGridItemHoldingABoxWhoseWidthFollowsItsHeightTakesItsWidthFromItsRows)
+{
+    CaseNode percent_high;
+    percent_high.style.size.height = relative(0.25f);
+    percent_high.style.aspect_ratio = 1.5f;
+    auto item = [](Display display, CaseNode r) {
+        CaseNode n;
+        n.style.display = display;
+        n.children = {std::move(r)};
+        return n;
+    };
+    CaseNode padded = item(Display::Block, percent_high);
+    padded.style.padding.top = relative(0.1f);
+    struct Case {
+        char const* name;
+        CaseNode item;
+        float column;
+        Boxes inside;
+    } const cases[] = {
+        {"a block holding a percentage high ratio child", item(Display::Block, percent_high), 75, {{{0, 0}, {75, 50}}}},
+        {"a flex row holding a percentage high ratio child", item(Display::Flex, percent_high), 75, {{{0, 0}, {75, 50}}}},
+        {"a padded block holding a percentage high ratio child", padded, 75, {{{0, 7.5f}, {72.1875f, 48.125f}}}},
+        {"a grid holding a block holding a percentage high ratio child",
+         item(Display::Grid, item(Display::Block, percent_high)), 75, {{{0, 0}, {75, 200}}, {{0, 0}, {75, 50}}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.size.height = px(200);
+        grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::MaxContent};
+        grid.children = {c.item};
+
+        Boxes expected{{{0, 0}, {400, 200}}, {{0, 0}, {c.column, 200}}};
+        expected.insert(expected.end(), c.inside.begin(), c.inside.end());
+        EXPECT_EQ(compare_boxes(layout_boxes({c.name, {400, 300}, grid}), expected, 0.01f), "") << c.name;
+    }
+}
+
 // The height a grid sized from its content keeps is the room its rows are sized again in, once
 // the columns were sized again from them: the rows follow the items' new widths and may overflow
 // it. A grid in 400 x 300 with an implicit column and implicit rows holds
