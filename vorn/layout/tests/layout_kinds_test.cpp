@@ -2388,6 +2388,51 @@ TEST(LayoutKinds, AColumnItemsWidthIgnoresAHeightItsFlexBasisPassesOver)
               "");
 }
 
+// A column ratio item whose flex basis passes over its own height does not carry that height
+// across its ratio to its width either: its width is fitted to its content as if both its sizes
+// were auto, and its flex base size is that width through the ratio (css-flexbox 9.2.3 B), not
+// its content's height. Its automatic minimum is the smaller of its set height and its content's
+// height (4.5). A column holds I {height:20, aspect-ratio:2, flex-basis:25%, align-self:center},
+// centred in the column's 400:
+// - holding {padding-bottom:30}: fitted to no width, the basis is 0, which the minimum
+//   min(20, 30) = 20 raises: 20 high, 40 wide through the ratio;
+// - holding {width:50}: the basis is 50 / 2 = 25, above its minimum min(20, 0) = 0: 50 x 25;
+// - empty: basis and minimum are 0.
+TEST(LayoutKinds, AColumnRatioItemWhoseBasisPassesOverItsHeightTakesItsBasisFromItsFittedWidth)
+{
+    CaseNode tall;
+    tall.style.padding.bottom = px(30);
+    CaseNode wide;
+    wide.style.size.width = px(50);
+    struct Case {
+        std::vector<CaseNode> children;
+        Size<float> item;
+        Size<float> child;
+    } const cases[] = {{{tall}, {40, 20}, {40, 30}}, {{wide}, {50, 25}, {50, 0}}, {{}, {0, 0}, {}}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.size.height = px(20);
+        item.style.aspect_ratio = 2.0f;
+        item.style.flex_basis = relative(0.25f);
+        item.style.align_self = AlignSelf::Center;
+        item.children = c.children;
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.children = {item};
+
+        float const x = (400 - c.item.width) / 2;
+        Boxes expected{{{0, 0}, {400, c.item.height}}, {{x, 0}, c.item}};
+        if (!c.children.empty()) {
+            expected.push_back({{x, 0}, c.child});
+        }
+        EXPECT_EQ(compare_boxes(layout_boxes({"column ratio item whose basis passes over its height", {400, 300}, column}),
+                              expected, 0.01f),
+                  "")
+            << "item " << c.item.width << " x " << c.item.height;
+    }
+}
+
 // A column ratio item with both sizes auto is no shorter than its ratio makes the width it is
 // fitted to in the room, not just its content's narrowest width (css-flexbox 4.5: the content
 // size suggestion is the min-content height, that of the box laid out at its width). A column
