@@ -250,10 +250,19 @@ std::optional<float> FlexAlgorithm::cross_before_flexing(FlexItem const& item)
     LayoutStyle const& style = tree_.style(item.node);
     bool height_passed_over = style.flex_basis.kind == Dimension::Kind::Percent &&
                               !style.flex_basis.resolve(axes_.main(percent_basis_)) && !style.size.height.is_auto();
+    // Nor is the width its ratio carries from that height its width: the item is fitted to its
+    // content as if both its sizes were auto, within its own width limits.
+    bool ratio_width_passed_over = height_passed_over && item.box.size_from_ratio.width;
+    SizingMode const mode = ratio_width_passed_over ? SizingMode::ContentSize : SizingMode::InherentSize;
     auto width_for = [&](Space space) {
-        return cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, percent_basis_,
-                                       {space, room_.height}, {false, height_passed_over}, std::nullopt, true})
-            .width;
+        float width = cx_.compute(item.node, {RunMode::ComputeSize, mode, {}, percent_basis_, {space, room_.height},
+                                              {false, height_passed_over}, std::nullopt, true})
+                          .width;
+        if (ratio_width_passed_over) {
+            width = std::max(clamp_size(width, item.box.min_size.width, item.box.max_size.width),
+                             item.box.content_inset().width);
+        }
+        return width;
     };
     Space room = room_.width;
     if (room.kind == Space::Kind::MinContent) {
@@ -353,9 +362,8 @@ void FlexAlgorithm::determine_flex_base_sizes()
             }
         }
         // Else the ratio gives it from the cross size: set or stretched, or in a column the width
-        // the item fits to (unless that width came from a set height the basis passed over).
-        bool passed_over_height = percent_of_unknown && !axes_.main(style.size).is_auto();
-        std::optional<float> ratio_cross = axes_.row || passed_over_height ? cross_known : item.measure_cross;
+        // the item fits to.
+        std::optional<float> ratio_cross = axes_.row ? cross_known : item.measure_cross;
         item.sized_basis = basis.has_value();
         if (!basis && style.aspect_ratio && *style.aspect_ratio > 0.0f && ratio_cross) {
             basis = main_through_ratio(*ratio_cross, *style.aspect_ratio);

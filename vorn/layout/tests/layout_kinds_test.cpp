@@ -581,6 +581,62 @@ TEST(LayoutKinds, AGridItemThatIsAFlexRowHoldingARatioItemTakesItsWidthFromItsRo
     }
 }
 
+// So does a grid item holding a ratio child whose height is a percentage of the item's, at any
+// depth of boxes stretched in turn. A grid in 400 x 300, 200 high, with one minmax(0, max-content)
+// column, holds an item I (with its auto height, stretched in its row) holding R {height:25%,
+// aspect-ratio:1.5}:
+// - the columns first: I's height is not known, so R's 25% of it is auto: R asks for no width,
+//   and the column is 0;
+// - the rows: the one auto row is stretched to the grid's 200, and I with it;
+// - the columns again, I 200 high: R's 25% is 50 high and 75 wide through its ratio (a percentage
+//   padding of I's has no column to resolve against yet: 0); the column is 75;
+// - placed: I fills the column and its row; a padding-top of 10% of the 75 column is 7.5, which
+//   leaves R 25% of 192.5 = 48.125 high and 72.1875 wide.
+// A min-height of 25% instead is a least width of 75 through the ratio once I is 200 high; R fills
+// the 75 column and is 50 high.
+TEST(LayoutKinds, AGridItemHoldingABoxWhoseWidthFollowsItsHeightTakesItsWidthFromItsRows)
+{
+    CaseNode percent_high;
+    percent_high.style.size.height = relative(0.25f);
+    percent_high.style.aspect_ratio = 1.5f;
+    CaseNode least_high;
+    least_high.style.min_size.height = relative(0.25f);
+    least_high.style.aspect_ratio = 1.5f;
+    auto item = [](Display display, CaseNode r) {
+        CaseNode n;
+        n.style.display = display;
+        n.children = {std::move(r)};
+        return n;
+    };
+    CaseNode padded = item(Display::Block, percent_high);
+    padded.style.padding.top = relative(0.1f);
+    struct Case {
+        char const* name;
+        CaseNode item;
+        float column;
+        Boxes inside;
+    } const cases[] = {
+        {"a block holding a percentage high ratio child", item(Display::Block, percent_high), 75, {{{0, 0}, {75, 50}}}},
+        {"a flex row holding a percentage high ratio child", item(Display::Flex, percent_high), 75, {{{0, 0}, {75, 50}}}},
+        {"a padded block holding a percentage high ratio child", padded, 75, {{{0, 7.5f}, {72.1875f, 48.125f}}}},
+        {"a block holding a ratio child of a percentage least height", item(Display::Block, least_high), 75,
+         {{{0, 0}, {75, 50}}}},
+        {"a grid holding a block holding a percentage high ratio child",
+         item(Display::Grid, item(Display::Block, percent_high)), 75, {{{0, 0}, {75, 200}}, {{0, 0}, {75, 50}}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.size.height = px(200);
+        grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::MaxContent};
+        grid.children = {c.item};
+
+        Boxes expected{{{0, 0}, {400, 200}}, {{0, 0}, {c.column, 200}}};
+        expected.insert(expected.end(), c.inside.begin(), c.inside.end());
+        EXPECT_EQ(compare_boxes(layout_boxes({c.name, {400, 300}, grid}), expected, 0.01f), "") << c.name;
+    }
+}
+
 // The height a grid sized from its content keeps is the room its rows are sized again in, once
 // the columns were sized again from them: the rows follow the items' new widths and may overflow
 // it. A grid in 400 x 300 with an implicit column and implicit rows holds
@@ -2379,6 +2435,51 @@ TEST(LayoutKinds, AColumnItemsWidthIgnoresAHeightItsFlexBasisPassesOver)
     EXPECT_EQ(compare_boxes(layout_boxes({"column item whose basis passes over its height", {400, 300}, column}), expected,
                             0.01f),
               "");
+}
+
+// A column ratio item whose flex basis passes over its own height does not carry that height
+// across its ratio to its width either: its width is fitted to its content as if both its sizes
+// were auto, and its flex base size is that width through the ratio (css-flexbox 9.2.3 B), not
+// its content's height. Its automatic minimum is the smaller of its set height and its content's
+// height (4.5). A column holds I {height:20, aspect-ratio:2, flex-basis:25%, align-self:center},
+// centred in the column's 400:
+// - holding {padding-bottom:30}: fitted to no width, the basis is 0, which the minimum
+//   min(20, 30) = 20 raises: 20 high, 40 wide through the ratio;
+// - holding {width:50}: the basis is 50 / 2 = 25, above its minimum min(20, 0) = 0: 50 x 25;
+// - empty: basis and minimum are 0.
+TEST(LayoutKinds, AColumnRatioItemWhoseBasisPassesOverItsHeightTakesItsBasisFromItsFittedWidth)
+{
+    CaseNode tall;
+    tall.style.padding.bottom = px(30);
+    CaseNode wide;
+    wide.style.size.width = px(50);
+    struct Case {
+        std::vector<CaseNode> children;
+        Size<float> item;
+        Size<float> child;
+    } const cases[] = {{{tall}, {40, 20}, {40, 30}}, {{wide}, {50, 25}, {50, 0}}, {{}, {0, 0}, {}}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.size.height = px(20);
+        item.style.aspect_ratio = 2.0f;
+        item.style.flex_basis = relative(0.25f);
+        item.style.align_self = AlignSelf::Center;
+        item.children = c.children;
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.children = {item};
+
+        float const x = (400 - c.item.width) / 2;
+        Boxes expected{{{0, 0}, {400, c.item.height}}, {{x, 0}, c.item}};
+        if (!c.children.empty()) {
+            expected.push_back({{x, 0}, c.child});
+        }
+        EXPECT_EQ(compare_boxes(layout_boxes({"column ratio item whose basis passes over its height", {400, 300}, column}),
+                              expected, 0.01f),
+                  "")
+            << "item " << c.item.width << " x " << c.item.height;
+    }
 }
 
 // A column ratio item with both sizes auto is no shorter than its ratio makes the width it is
