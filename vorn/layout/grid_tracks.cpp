@@ -45,10 +45,11 @@ public:
 private:
     Track& track(int i) { return tracks_[static_cast<std::size_t>(i)]; }
     bool crosses_flexible(Span span) const;
-    bool sized_under_constraint() const { return !room_.size && room_.constraint != Space::Kind::Definite; }
-    // The contribution that stands for an item's minimum in the auto minimum's steps: under a
-    // min- or max-content constraint its (limited) content contribution, else its minimum.
-    Asked auto_minimum_asked() const { return sized_under_constraint() ? Asked::MinContent : Asked::Minimum; }
+    // The contribution that stands for an item's minimum in the auto minimum's steps: its minimum
+    // contribution, also under a min-content constraint, as the browser has it (not the limited
+    // min-content contribution: an item with a set min-width or one that scrolls gives a grid of
+    // auto tracks no wider a min-content width than that minimum).
+    static constexpr Asked auto_minimum_asked = Asked::Minimum;
 
     void size_single_span_items();
     void accommodate(std::vector<Contribution const*> const& items, bool flexible_step);
@@ -149,7 +150,7 @@ void TrackSizer::size_single_span_items()
         }
         if (t.auto_min()) {
             Asked minimum = room_.constraint == Space::Kind::MaxContent && !room_.size ? Asked::MaxContent
-                                                                                       : auto_minimum_asked();
+                                                                                       : auto_minimum_asked;
             t.base = std::max(t.base, std::max(asked(c, minimum), c.minimum));
         }
         if (t.intrinsic_max()) {
@@ -175,7 +176,7 @@ void TrackSizer::accommodate(std::vector<Contribution const*> const& items, bool
                    [](Track const& t) { return t.kind == TrackKind::FlexFromMinContent; });
         return;
     }
-    distribute(items, Target::Base, auto_minimum_asked(), [](Track const& t) { return t.intrinsic_min(); });
+    distribute(items, Target::Base, auto_minimum_asked, [](Track const& t) { return t.intrinsic_min(); });
     if (room_.constraint == Space::Kind::MaxContent && !room_.size) {
         distribute(items, Target::Base, Asked::MaxContent, [](Track const& t) { return t.auto_min(); });
     }

@@ -854,6 +854,64 @@ TEST(LayoutKinds, AGridsFreeSpaceIsSharedAmongTheRunsOfTracksNoItemDivides)
     }
 }
 
+// A grid's min-content width takes each auto column's base from its items' minimum contributions,
+// as the browser has it, not from their min-content contributions: an item with a set min-width,
+// or one that scrolls, narrower than its content gives its column only that minimum. G
+// {display:grid} of one auto column holds B, which holds a 137 x 10 child:
+// - in a 60-wide flex row, G's basis is its max-content width, 137, and it shrinks to the 60 of
+//   the row unless its automatic minimum, its min-content width, holds it: with B {min-width:40}
+//   that is 40 and with B {overflow:hidden} 0, so G and B are 60; a plain B's minimum is its
+//   content, 137, so G stays 137;
+// - as the item of a minmax(min-content, 1fr) column of a grid 200 wide whose second, auto column
+//   holds C {width:100}: with B {min-width:40} the first column's base is 40, the second's 100,
+//   and the 1fr takes the 100 left: G is 100 wide and C at x 100.
+TEST(LayoutKinds, AGridsMinContentWidthTakesItsAutoColumnsItemsMinimumContributions)
+{
+    auto g_holding = [](void (*edit)(Style&)) {
+        CaseNode b;
+        edit(b.style);
+        CaseNode child;
+        child.style.size = {px(137), px(10)};
+        b.children = {child};
+        CaseNode g;
+        g.style.display = Display::Grid;
+        g.children = {b};
+        return g;
+    };
+    struct Case {
+        char const* b;
+        void (*edit)(Style&);
+        float g_width;
+    } const cases[] = {
+        {"a set min-width", [](Style& s) { s.min_size.width = px(40); }, 60},
+        {"scrolling", [](Style& s) { s.overflow = {Overflow::Hidden, Overflow::Hidden}; }, 60},
+        {"plain", [](Style&) {}, 137},
+    };
+    for (Case const& c : cases) {
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.size.width = px(60);
+        row.children = {g_holding(c.edit)};
+        Boxes const expected{{{0, 0}, {60, 10}}, {{0, 0}, {c.g_width, 10}}, {{0, 0}, {c.g_width, 10}}, {{0, 0}, {137, 10}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"grid's min-content in a flex row", {400, 300}, row}), expected, 0.01f), "")
+            << c.b;
+    }
+
+    CaseNode g = g_holding([](Style& s) { s.min_size.width = px(40); });
+    CaseNode c;
+    c.style.size = {px(100), px(10)};
+    c.style.grid_location = GridLocation{{GridPlacement::line(1), GridPlacement::auto_()},
+                                         {GridPlacement::line(2), GridPlacement::auto_()}};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.size.width = px(200);
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::MinContent};
+    grid.children = {g, c};
+    Boxes const expected{{{0, 0}, {200, 10}}, {{0, 0}, {100, 10}}, {{0, 0}, {100, 10}}, {{0, 0}, {137, 10}},
+                         {{100, 0}, {100, 10}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"grid's min-content in a grid column", {400, 300}, grid}), expected, 0.01f), "");
+}
+
 // A grid whose height its ratio gives from a known width has a definite height, even as a flex
 // item whose height the row takes from its content (css-sizing 4: a size a ratio transfers from
 // a definite size is definite), so its rows share that height. A 200-wide row with
