@@ -304,27 +304,41 @@ void TrackSizer::maximize()
         }
         return;
     }
-    std::vector<Track*> growable;
-    for (Track& t : tracks_) {
-        if (t.limit > t.base) {
-            growable.push_back(&t);
-        }
+    // The browser shares the free space out among runs of tracks that no item's edge divides (the
+    // tracks of a run alike, each item spanning it whole), not track by track: in turn, the run
+    // with the least room of all its tracks first, each takes its tracks' share of what is left,
+    // up to that room. A run whose room only exceeds another's taken as a whole may so come after
+    // it and leave some of the space free.
+    struct Run {
+        int start;
+        int count;
+        float room;
+    };
+    std::vector<Run> runs;
+    std::vector<bool> divided(tracks_.size() + 1, false);
+    for (Contribution const& c : items_) {
+        divided[static_cast<std::size_t>(c.span.start)] = true;
+        divided[static_cast<std::size_t>(c.span.end)] = true;
     }
-    while (free > 0.0f && !growable.empty()) {
-        float share = free / static_cast<float>(growable.size());
-        std::vector<Track*> still;
-        for (Track* t : growable) {
-            float grow = std::min(share, t->limit - t->base);
-            t->base += grow;
-            free -= grow;
-            if (t->limit > t->base) {
-                still.push_back(t);
-            }
+    for (std::size_t i = 0; i < tracks_.size(); ++i) {
+        if (runs.empty() || divided[i] || tracks_[i].kind != tracks_[i - 1].kind) {
+            runs.push_back({static_cast<int>(i), 0, 0.0f});
         }
-        if (still.size() == growable.size()) {
+        runs.back().count += 1;
+        runs.back().room += tracks_[i].limit - tracks_[i].base;
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](Run const& a, Run const& b) { return a.room < b.room; });
+    auto left = static_cast<float>(tracks_.size());
+    for (Run const& run : runs) {
+        if (free <= 0.0f) {
             break;
         }
-        growable = std::move(still);
+        float grow = std::min(free * static_cast<float>(run.count) / left, run.room);
+        for (int i = run.start; i < run.start + run.count; ++i) {
+            track(i).base += grow / static_cast<float>(run.count);
+        }
+        free -= grow;
+        left -= static_cast<float>(run.count);
     }
 }
 

@@ -592,11 +592,16 @@ TEST(LayoutKinds, AGridItemThatIsAFlexRowHoldingARatioItemTakesItsWidthFromItsRo
 //   padding of I's has no column to resolve against yet: 0); the column is 75;
 // - placed: I fills the column and its row; a padding-top of 10% of the 75 column is 7.5, which
 //   leaves R 25% of 192.5 = 48.125 high and 72.1875 wide.
+// A min-height of 25% instead is a least width of 75 through the ratio once I is 200 high; R fills
+// the 75 column and is 50 high.
 TEST(LayoutKinds, AGridItemHoldingABoxWhoseWidthFollowsItsHeightTakesItsWidthFromItsRows)
 {
     CaseNode percent_high;
     percent_high.style.size.height = relative(0.25f);
     percent_high.style.aspect_ratio = 1.5f;
+    CaseNode least_high;
+    least_high.style.min_size.height = relative(0.25f);
+    least_high.style.aspect_ratio = 1.5f;
     auto item = [](Display display, CaseNode r) {
         CaseNode n;
         n.style.display = display;
@@ -614,6 +619,8 @@ TEST(LayoutKinds, AGridItemHoldingABoxWhoseWidthFollowsItsHeightTakesItsWidthFro
         {"a block holding a percentage high ratio child", item(Display::Block, percent_high), 75, {{{0, 0}, {75, 50}}}},
         {"a flex row holding a percentage high ratio child", item(Display::Flex, percent_high), 75, {{{0, 0}, {75, 50}}}},
         {"a padded block holding a percentage high ratio child", padded, 75, {{{0, 7.5f}, {72.1875f, 48.125f}}}},
+        {"a block holding a ratio child of a percentage least height", item(Display::Block, least_high), 75,
+         {{{0, 0}, {75, 50}}}},
         {"a grid holding a block holding a percentage high ratio child",
          item(Display::Grid, item(Display::Block, percent_high)), 75, {{{0, 0}, {75, 200}}, {{0, 0}, {75, 50}}}},
     };
@@ -795,6 +802,55 @@ TEST(LayoutKinds, FlexibleRowsPastAMaxHeightSizeEveryRowAgainWithinIt)
                              {{0, 0}, {200, c.b_height}}};
         EXPECT_EQ(compare_boxes(layout_boxes({"flexible rows past a max-height", {200, 300}, grid}), expected, 0.01f), "")
             << "max-height " << c.max_height;
+    }
+}
+
+// Growing the tracks to their limits shares the free space among runs of tracks that no item's
+// edge divides, each run taken whole, the run with the least room first: a run takes its tracks'
+// share of what is left, up to the room of all of them (as the browser has it; track by track,
+// each would end at its limit wherever the space covers them all). A grid W wide of three
+// minmax(0, max-content) columns holds A {width:37} and D {min-width:M, grid-column:span 2}, which
+// stretches to its area. The columns' bases are 0; A limits the first to 37 and D the other two,
+// one run, to M together.
+// - M = 72, W = 109: the first column's 37 is less than the run's 72, so it goes first and takes
+//   its third of 109, 36.33, which is within its 37; the run takes the 72.67 left, up to its 72:
+//   D at x 36.33, 72 wide, and 0.67 stays free;
+// - M = 36, W = 73: the run's 36 goes first, its two thirds of 73 are more, so it takes 36, and
+//   the first column the 37 left: D at 37;
+// - M = 72, W = 109, with C {width:10, grid-column:2, grid-row:2} dividing the run: C limits the
+//   second column to 10 and D puts its other 62 in the third; by least room the second takes 10,
+//   the first its half of 99, up to 37, the third its 62: D at 37, C at 37, y 10.
+TEST(LayoutKinds, AGridsFreeSpaceIsSharedAmongTheRunsOfTracksNoItemDivides)
+{
+    struct Case {
+        float width;
+        float d_min;
+        bool divided;
+        float d_x;
+    } const cases[] = {{109, 72, false, 109.0f / 3.0f}, {73, 36, false, 37}, {109, 72, true, 37}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.size = {px(37), px(10)};
+        CaseNode d;
+        d.style.min_size.width = px(c.d_min);
+        d.style.size.height = px(10);
+        d.style.grid_location = GridLocation{{}, {GridPlacement::auto_(), GridPlacement::span(2)}};
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.size.width = px(c.width);
+        grid.style.grid_cols = GridTemplate{3, GridTrackMinSize::MaxContent};
+        grid.children = {a, d};
+        Boxes expected{{{0, 0}, {c.width, c.divided ? 20.0f : 10.0f}}, {{0, 0}, {37, 10}}, {{c.d_x, 0}, {c.d_min, 10}}};
+        if (c.divided) {
+            CaseNode divider;
+            divider.style.size = {px(10), px(10)};
+            divider.style.grid_location = GridLocation{{GridPlacement::line(2), GridPlacement::auto_()},
+                                                       {GridPlacement::line(2), GridPlacement::auto_()}};
+            grid.children.push_back(divider);
+            expected.push_back({{37, 10}, {10, 10}});
+        }
+        EXPECT_EQ(compare_boxes(layout_boxes({"free space shared by runs", {400, 300}, grid}), expected, 0.01f), "")
+            << "width " << c.width << (c.divided ? ", divided" : "");
     }
 }
 
