@@ -2447,6 +2447,10 @@ TEST(LayoutKinds, AColumnItemsWidthIgnoresAHeightItsFlexBasisPassesOver)
 //   min(20, 30) = 20 raises: 20 high, 40 wide through the ratio;
 // - holding {width:50}: the basis is 50 / 2 = 25, above its minimum min(20, 0) = 0: 50 x 25;
 // - empty: basis and minimum are 0.
+// The width the item asks of a column whose width its content decides still follows its own
+// height: in a wrapping column W, itself in a column {align-items:flex-start}, I holding
+// {padding-bottom:30} asks for 20 x 2 = 40 (its content's 0 is less), so W is 40 wide; I flexes
+// as above to 20 high, 40 wide, and W is 20 high.
 TEST(LayoutKinds, AColumnRatioItemWhoseBasisPassesOverItsHeightTakesItsBasisFromItsFittedWidth)
 {
     CaseNode tall;
@@ -2479,6 +2483,30 @@ TEST(LayoutKinds, AColumnRatioItemWhoseBasisPassesOverItsHeightTakesItsBasisFrom
                               expected, 0.01f),
                   "")
             << "item " << c.item.width << " x " << c.item.height;
+    }
+    {
+        CaseNode item;
+        item.style.size.height = px(20);
+        item.style.aspect_ratio = 2.0f;
+        item.style.flex_basis = relative(0.25f);
+        item.style.align_self = AlignSelf::Center;
+        item.children = {tall};
+        CaseNode wrapping;
+        wrapping.style.display = Display::Flex;
+        wrapping.style.flex_direction = FlexDirection::Column;
+        wrapping.style.flex_wrap = FlexWrap::Wrap;
+        wrapping.children = {item};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.align_items = AlignItems::FlexStart;
+        column.children = {wrapping};
+
+        Boxes const expected{{{0, 0}, {400, 20}}, {{0, 0}, {40, 20}}, {{0, 0}, {40, 20}}, {{0, 0}, {40, 30}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column of a ratio item whose basis passes over its height",
+                                              {400, 300}, column}),
+                                expected, 0.01f),
+                  "");
     }
 }
 
