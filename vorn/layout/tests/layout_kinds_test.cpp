@@ -2505,6 +2505,10 @@ TEST(LayoutKinds, AColumnItemsWidthIgnoresAHeightItsFlexBasisPassesOver)
 //   min(20, 30) = 20 raises: 20 high, 40 wide through the ratio;
 // - holding {width:50}: the basis is 50 / 2 = 25, above its minimum min(20, 0) = 0: 50 x 25;
 // - empty: basis and minimum are 0.
+// The width the item asks of a column whose width its content decides still follows its own
+// height: in a wrapping column W, itself in a column {align-items:flex-start}, I holding
+// {padding-bottom:30} asks for 20 x 2 = 40 (its content's 0 is less), so W is 40 wide; I flexes
+// as above to 20 high, 40 wide, and W is 20 high.
 TEST(LayoutKinds, AColumnRatioItemWhoseBasisPassesOverItsHeightTakesItsBasisFromItsFittedWidth)
 {
     CaseNode tall;
@@ -2537,6 +2541,30 @@ TEST(LayoutKinds, AColumnRatioItemWhoseBasisPassesOverItsHeightTakesItsBasisFrom
                               expected, 0.01f),
                   "")
             << "item " << c.item.width << " x " << c.item.height;
+    }
+    {
+        CaseNode item;
+        item.style.size.height = px(20);
+        item.style.aspect_ratio = 2.0f;
+        item.style.flex_basis = relative(0.25f);
+        item.style.align_self = AlignSelf::Center;
+        item.children = {tall};
+        CaseNode wrapping;
+        wrapping.style.display = Display::Flex;
+        wrapping.style.flex_direction = FlexDirection::Column;
+        wrapping.style.flex_wrap = FlexWrap::Wrap;
+        wrapping.children = {item};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.align_items = AlignItems::FlexStart;
+        column.children = {wrapping};
+
+        Boxes const expected{{{0, 0}, {400, 20}}, {{0, 0}, {40, 20}}, {{0, 0}, {40, 20}}, {{0, 0}, {40, 30}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column of a ratio item whose basis passes over its height",
+                                              {400, 300}, column}),
+                                expected, 0.01f),
+                  "");
     }
 }
 
@@ -2672,18 +2700,27 @@ TEST(LayoutKinds, ARatioItemsContentMinimumIsCappedThroughItsRatioInAColumnButNo
     }
 }
 
-// An absolute box with a set width whose height its ratio gives between two set vertical insets
-// is no narrower than its content, and its height follows the width so raised; with both
-// horizontal insets set as well the width stays as set. A block 0 high holds {display:flex,
-// top:50%, bottom:25%, width:25%, aspect-ratio:1} holding C {width:118}:
-// - 25% is 100, raised to C's 118, so the box is 118 x 118;
-// - with left:0 and right:25% too the box stays 100 x 100, and C shrinks to it.
+// An absolute box with a set width whose height comes between two set vertical insets is no
+// narrower than its content where that height is stretched between them, or where the ratio gives
+// it under `normal` alignment without both horizontal insets; its height the ratio gives follows
+// the width so raised. Aligned to a side or the centre, or under `normal` with both horizontal
+// insets, the width stays as set. A block 0 high holds {display:flex, top:50%, bottom:25%,
+// width:25%, aspect-ratio:1} holding C {width:118}; 25% is 100, and C shrinks to the box's width
+// and stretches to its height:
+// - `normal`: 100 is raised to C's 118 and the ratio makes the box 118 x 118;
+// - `normal` with left:0 and right:25%: the box stays 100 x 100;
+// - `stretch`, with or without those insets: the height is the room between the insets, 0, and
+//   the width is raised to 118: 118 x 0;
+// - `start` or `center`: the ratio gives the height from the width as set: 100 x 100.
 TEST(LayoutKinds, AnAbsoluteRatioBoxWithASetWidthIsNoNarrowerThanItsContentBetweenVerticalInsets)
 {
     struct Case {
+        std::optional<AlignSelf> align;
         bool horizontal_insets;
-        float size;
-    } const cases[] = {{false, 118}, {true, 100}};
+        Size<float> size;
+    } const cases[] = {{std::nullopt, false, {118, 118}},       {std::nullopt, true, {100, 100}},
+                       {AlignSelf::Stretch, false, {118, 0}},   {AlignSelf::Stretch, true, {118, 0}},
+                       {AlignSelf::Start, false, {100, 100}},   {AlignSelf::Center, false, {100, 100}}};
     for (Case const& c : cases) {
         CaseNode content;
         content.style.size.width = px(118);
@@ -2698,13 +2735,14 @@ TEST(LayoutKinds, AnAbsoluteRatioBoxWithASetWidthIsNoNarrowerThanItsContentBetwe
         }
         box.style.size.width = relative(0.25f);
         box.style.aspect_ratio = 1.0f;
+        box.style.align_self = c.align;
         box.children = {content};
         CaseNode root;
         root.children = {box};
 
-        Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {c.size, c.size}}, {{0, 0}, {c.size, c.size}}};
+        Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, c.size}, {{0, 0}, c.size}};
         EXPECT_EQ(compare_boxes(layout_boxes({"absolute ratio box with a set width", {400, 300}, root}), expected, 0.01f), "")
-            << "horizontal insets " << c.horizontal_insets;
+            << "align " << (c.align ? static_cast<int>(*c.align) : -1) << ", horizontal insets " << c.horizontal_insets;
     }
 }
 
