@@ -828,6 +828,39 @@ TEST(LayoutKinds, FlexibleRowsPastAMaxHeightSizeEveryRowAgainWithinIt)
     }
 }
 
+// Not so the rows a grid sizes its columns again from: those are the rows as its content asks for
+// them, and only the rows sized again afterwards share the height the max-height held. A grid
+// 300 wide {max-height:100} of one minmax(0, 1fr) column and two minmax(min-content, 1fr) rows
+// holds R {aspect-ratio:1, grid-column:2, grid-row:1} in an implicit auto column and B
+// {height:60, grid-column:1, grid-row:2}:
+// - the columns first: R asks for nothing, so its column is 0 and the 1fr takes all 300;
+// - the rows: R, 0 wide, is 0 high, B 60; the 1fr is the largest base, 60, so the rows are 60 and
+//   60, and the grid is held at 100;
+// - the columns again: R fills its 60 row, so it is 60 wide: its column 60, the first 240;
+// - the rows again, within the 100: both bases are 60 now, more than the 1fr of 50, so the rows
+//   stay 60 and 60 and overflow the grid: R at x 240, 60 x 60; B at y 60, 240 wide.
+// (Had the first rows been sized within the 100, R's row would have been 40 and R 40 wide.)
+TEST(LayoutKinds, TheRowsAGridSizesItsColumnsAgainFromAreNotYetHeldByItsMaxHeight)
+{
+    CaseNode r;
+    r.style.aspect_ratio = 1.0f;
+    r.style.grid_location = GridLocation{{GridPlacement::line(1), GridPlacement::auto_()},
+                                         {GridPlacement::line(2), GridPlacement::auto_()}};
+    CaseNode b;
+    b.style.size.height = px(60);
+    b.style.grid_location = GridLocation{{GridPlacement::line(2), GridPlacement::auto_()},
+                                         {GridPlacement::line(1), GridPlacement::auto_()}};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.max_size.height = px(100);
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.style.grid_rows = GridTemplate{2, GridTrackMinSize::MinContent};
+    grid.children = {r, b};
+
+    Boxes const expected{{{0, 0}, {300, 100}}, {{240, 0}, {60, 60}}, {{0, 60}, {240, 60}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"rows for the columns again", {300, 300}, grid}), expected, 0.01f), "");
+}
+
 // Growing the tracks to their limits shares the free space among runs of tracks that no item's
 // edge divides, each run taken whole, the run with the least room first: a run takes its tracks'
 // share of what is left, up to the room of all of them (as the browser has it; track by track,
