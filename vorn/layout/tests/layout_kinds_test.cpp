@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vorn/layout/tests/case_builders.h"
 #include "vorn/layout/tests/conformance_cases.h"
 
 namespace vorn::layout::conformance {
@@ -2614,6 +2615,28 @@ TEST(LayoutKinds, AColumnRatioItemsContentMinimumIsMeasuredAtItsContentsWidthNot
         EXPECT_EQ(compare_boxes(layout_boxes({"column ratio item's content minimum", {400, 300}, column}), c.expected, 0.01f),
                   "")
             << "content of " << c.content.children.size() << " children";
+    }
+}
+
+// A ratio item's contribution to a row whose width its content decides is no less than its
+// least cross size gives through the ratio (its padding and border, or a minimum height), as its
+// flex basis is, also where a minimum width of its own leaves no automatic minimum to carry it. A
+// flex row O holds a flex row R holding I {aspect-ratio:2, padding-bottom:15, min-width:M}; I's
+// content asks for no width, but its 15 of padding carries 30 across the ratio, which neither M
+// = 10 nor M = 33% (of R's width, which is not known while R asks I) lowers: R and I are 30 x 15.
+TEST(LayoutKinds, ARatioItemsRowContributionIsNoLessThanItsLeastHeightThroughTheRatio)
+{
+    for (Length min_width : {Length(px(10)), Length(relative(0.33f))}) {
+        CaseNode item;
+        item.style.aspect_ratio = 2.0f;
+        item.style.padding.bottom = px(15);
+        item.style.min_size.width = min_width;
+        CaseNode row = build::container(Display::Flex, {item});
+        CaseNode outer = build::container(Display::Flex, {row});
+
+        Boxes const expected{{{0, 0}, {400, 15}}, {{0, 0}, {30, 15}}, {{0, 0}, {30, 15}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's row contribution", {400, 300}, outer}), expected, 0.01f), "")
+            << (min_width == Length(px(10)) ? "min-width 10" : "min-width 33%");
     }
 }
 
