@@ -258,7 +258,17 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     }
     // So is one whose height limits are percentages of its rows, carried across the ratio, and a
     // wrapping flex column whose width its lines decide: they break at the height its rows give.
+    // One without items has no lines to break, and does not wait.
     // Only columns whose size the content decides wait for its rows: minmax(0, 1fr) does not.
+    auto has_items = [&](NodeIndex n) {
+        for (NodeIndex child : tree.children(n)) {
+            LayoutStyle const& c = tree.style(child);
+            if (c.position != Position::Absolute && c.display != Display::None) {
+                return true;
+            }
+        }
+        return false;
+    };
     auto in_content_sized_column = [&](GridItem const& item) {
         for (int i = item.placement.column.start; i < item.placement.column.end; ++i) {
             Track const& t = columns[static_cast<std::size_t>(i)];
@@ -273,7 +283,7 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         bool width_unset = s.size.width.is_auto() || s.size.width.kind == Dimension::Kind::Percent;
         return (s.aspect_ratio && width_unset && height_is_percentage(s)) ||
                (flex_wraps_columns(s) && width_unset && s.size.height.kind != Dimension::Kind::Length &&
-                in_content_sized_column(item)) ||
+                in_content_sized_column(item) && has_items(item.node)) ||
                item.height_from_rows;
     };
     bool const widths_from_rows = std::any_of(items.begin(), items.end(), width_from_rows);

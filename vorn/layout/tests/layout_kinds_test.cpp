@@ -764,6 +764,29 @@ TEST(LayoutKinds, AWrappingColumnInAGridWaitsForItsRowsLikeARatioItem)
     }
 }
 
+// A wrapping column without items has no lines to break at its row's height, so it does not wait
+// for the rows: a 472-wide grid {max-height:91} of two minmax(0, max-content) rows holding
+// A {height:100} and an empty F {display:flex, flex-direction:column, flex-wrap:wrap} sizes its
+// rows once, 100 and 0, and is held at 91; F stands at y 100. (Sized again within 91, A's row
+// would take all of it and F stand at 91.)
+TEST(LayoutKinds, AnEmptyWrappingColumnInAGridDoesNotWaitForItsRows)
+{
+    CaseNode a;
+    a.style.size.height = px(100);
+    CaseNode f;
+    f.style.display = Display::Flex;
+    f.style.flex_direction = FlexDirection::Column;
+    f.style.flex_wrap = FlexWrap::Wrap;
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.max_size.height = px(91);
+    grid.style.grid_rows = GridTemplate{2, GridTrackMinSize::MaxContent};
+    grid.children = {a, f};
+
+    Boxes const expected{{{0, 0}, {472, 91}}, {{0, 0}, {472, 100}}, {{0, 100}, {472, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"empty wrapping column in a grid", {472, 449}, grid}), expected, 0.01f), "");
+}
+
 // Flexible rows that would take a grid whose height its content decides past its max-height size
 // every row again with that height as definite room (css-grid 12.7: the step is redone with the
 // free space definite), as the browser does: the growth of an auto row to its limit is then shared
