@@ -409,10 +409,12 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         known.width = within_ratio_limits(block.width - *left - *right - horizontal(margin));
     }
     // With a width set the box is still no narrower than its content unless it clips it or a
-    // minimum width is set, whether its height is set too or its ratio gives it between vertical
-    // insets (not where it is aligned between them, as the browser has it); a height the ratio
-    // gives follows the width so raised.
-    bool const ratio_height_between_insets = top && bottom && !(left && right) && !style.align_self;
+    // minimum width is set, whether its height is set too or comes between vertical insets:
+    // stretched between them, or left to `normal` without both side insets, where the ratio gives
+    // it (not where it is aligned to a side or the centre, as the browser has it). A height the
+    // ratio gives follows the width so raised.
+    bool const ratio_height_between_insets =
+        top && bottom && (style.align_self == AlignItems::Stretch || (!style.align_self && !(left && right)));
     if (has_ratio && box.size.width && box.size.height && !box.size_from_ratio.width &&
         (!box.size_from_ratio.height || ratio_height_between_insets) && style.min_size.width.is_auto() &&
         style.overflow.x == Overflow::Visible && style.overflow.y == Overflow::Visible) {

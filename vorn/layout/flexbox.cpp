@@ -191,6 +191,9 @@ private:
     void resolve_automatic_minimum(FlexItem& item);
     std::optional<float> stretched_cross_known(FlexItem const& item) const;
     std::optional<float> cross_before_flexing(FlexItem const& item);
+    // The width an item of a column is fitted to in the room; `as_if_auto` fits its content as if
+    // both its sizes were auto, within its own width limits.
+    float fitted_width(FlexItem const& item, bool as_if_auto);
     float column_content_width();
 
     Computer& cx_;
@@ -250,6 +253,11 @@ std::optional<float> FlexAlgorithm::cross_before_flexing(FlexItem const& item)
     if (cross || axes_.row) {
         return cross;
     }
+    return fitted_width(item, false);
+}
+
+float FlexAlgorithm::fitted_width(FlexItem const& item, bool as_if_auto)
+{
     // A box's width is settled before its height: an unstretched item of a column takes its
     // width fitted to the container's room before its height is measured, and its content's
     // percentages resolve against that width. A height of its own that its flex basis passes
@@ -257,10 +265,16 @@ std::optional<float> FlexAlgorithm::cross_before_flexing(FlexItem const& item)
     LayoutStyle const& style = tree_.style(item.node);
     bool height_passed_over = style.flex_basis.kind == Dimension::Kind::Percent &&
                               !style.flex_basis.resolve(axes_.main(percent_basis_)) && !style.size.height.is_auto();
+    SizingMode const mode = as_if_auto ? SizingMode::ContentSize : SizingMode::InherentSize;
     auto width_for = [&](Space space) {
-        return cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, percent_basis_,
-                                       {space, room_.height}, {false, height_passed_over}, std::nullopt, true})
-            .width;
+        float width = cx_.compute(item.node, {RunMode::ComputeSize, mode, {}, percent_basis_, {space, room_.height},
+                                              {false, height_passed_over}, std::nullopt, true})
+                          .width;
+        if (as_if_auto) {
+            width = std::max(clamp_size(width, item.box.min_size.width, item.box.max_size.width),
+                             item.box.content_inset().width);
+        }
+        return width;
     };
     Space room = room_.width;
     if (room.kind == Space::Kind::MinContent) {
@@ -358,9 +372,16 @@ void FlexAlgorithm::determine_flex_base_sizes()
             }
         }
         // Else the ratio gives it from the cross size: set or stretched, or in a column the width
-        // the item fits to (unless that width came from a set height the basis passed over).
+        // the item fits to. A height its basis passes over gives no width through the ratio to
+        // flex from (though the width the item asks of the column still follows it): the basis
+        // is the ratio's height of the width its content is fitted to, as if both sizes were auto.
         bool passed_over_height = percent_of_unknown && !axes_.main(style.size).is_auto();
-        std::optional<float> ratio_cross = axes_.row || passed_over_height ? cross_known : item.measure_cross;
+        std::optional<float> ratio_cross = item.measure_cross;
+        if (axes_.row) {
+            ratio_cross = cross_known;
+        } else if (passed_over_height && !cross_known && axes_.cross(item.box.size_from_ratio)) {
+            ratio_cross = fitted_width(item, true);
+        }
         item.sized_basis = basis.has_value();
         if (!basis && style.aspect_ratio && *style.aspect_ratio > 0.0f && ratio_cross) {
             basis = main_through_ratio(*ratio_cross, *style.aspect_ratio);
