@@ -438,10 +438,17 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     bool ratio_height_holds = !axes_.row && ratio && *ratio > 0.0f && !axes_.main(style.size).is_auto() &&
                               (!axes_.main(item.box.size) || axes_.main(item.box.size_from_ratio)) &&
                               item.measure_cross;
-    // Heights have no narrower min-content form: the content's height is its minimum.
+    // Heights have no narrower min-content form: the content's height is its minimum. It is
+    // measured as if the item's own height were auto, which flexing may change: a width its
+    // ratio carries from that height is not one the content is laid out in, only the width the
+    // content is fitted to.
+    std::optional<float> content_cross = item.measure_cross;
+    if (!axes_.row && ratio && *ratio > 0.0f && !item.cross_known && axes_.cross(item.box.size_from_ratio)) {
+        content_cross = fitted_width(item, true);
+    }
     float content_min = ratio_height_holds ? *item.measure_cross / *ratio
                                            : measure_main(item, axes_.row ? Space::min_content() : Space::max_content(),
-                                                          item.measure_cross);
+                                                          content_cross);
     // With a ratio and a known cross size, the narrowest the item can be is what the ratio
     // gives, or its content where that is more. A height the item is stretched to in a row whose
     // own height only its content decided is not definite (css-flexbox 9.8): with a width of its
