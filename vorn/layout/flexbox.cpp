@@ -42,6 +42,13 @@ struct Axes {
 };
 
 struct FlexItem {
+    // Built in place from the child's box, each field once: a container makes its items on every
+    // pass over its children.
+    FlexItem(LayoutTree const& tree, NodeIndex child, KnownSize const& percent_basis)
+        : node(child), box(tree.box(child, percent_basis))
+    {
+    }
+
     NodeIndex node = no_node;
     BoxModel box;
     // The cross size is auto in the style (a percentage that cannot resolve is not auto).
@@ -326,9 +333,7 @@ void FlexAlgorithm::collect_items()
         if (style.position == Position::Absolute) {
             continue;
         }
-        FlexItem& item = items_.emplace_back();
-        item.node = child;
-        item.box = tree_.box(child, percent_basis_);
+        FlexItem& item = items_.emplace_back(tree_, child, percent_basis_);
         // The limits a box carries across its ratio from its height's bound its content's size
         // (the flex basis and the automatic minimum take them in), not a flexed or stretched
         // width: the item keeps only its own.
