@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vorn/layout/tests/case_builders.h"
 #include "vorn/layout/tests/conformance_cases.h"
 
 namespace vorn::layout::conformance {
@@ -2621,6 +2622,77 @@ TEST(LayoutKinds, AColumnRatioItemWhoseBasisPassesOverItsHeightTakesItsBasisFrom
                                               {400, 300}, column}),
                                 expected, 0.01f),
                   "");
+    }
+}
+
+// The automatic minimum of a column ratio item with a set height and no definite width: its
+// content size suggestion (css-flexbox 4.5) is the content's height laid out at the width the
+// content is fitted to, as if the item's height were auto (flexing may change that height), not
+// at the width the set height gives through the ratio. A column 20 high holds I {height:89,
+// aspect-ratio:4, align-self:flex-end} holding C and B {padding-bottom:100%}. I's basis is 89,
+// shrunk towards 20 but held by min(89, the content's height):
+// - C {width:30}: the content fits 30 wide, where B's padding is 30: I is 30 high, 120 wide
+//   through the ratio (not held at 89 by the 356 its height gives), at x 400 - 120;
+// - C a wrapping row of two {width:50}: the content fits its 100, not its narrowest 50: B's 100
+//   holds I at 89, 356 wide, at x 44.
+TEST(LayoutKinds, AColumnRatioItemsContentMinimumIsMeasuredAtItsContentsWidthNotItsHeightsThroughTheRatio)
+{
+    CaseNode narrow;
+    narrow.style.size.width = px(30);
+    CaseNode half;
+    half.style.size.width = px(50);
+    CaseNode wrapping_row;
+    wrapping_row.style.display = Display::Flex;
+    wrapping_row.style.flex_wrap = FlexWrap::Wrap;
+    wrapping_row.children = {half, half};
+    struct Case {
+        CaseNode content;
+        Boxes expected;
+    } const cases[] = {
+        {narrow, {{{0, 0}, {400, 20}}, {{280, 0}, {120, 30}}, {{280, 0}, {30, 0}}, {{280, 0}, {120, 120}}}},
+        {wrapping_row,
+         {{{0, 0}, {400, 20}}, {{44, 0}, {356, 89}}, {{44, 0}, {356, 0}}, {{44, 0}, {50, 0}}, {{94, 0}, {50, 0}},
+          {{44, 0}, {356, 356}}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode padded;
+        padded.style.padding.bottom = relative(1.0f);
+        CaseNode item;
+        item.style.size.height = px(89);
+        item.style.aspect_ratio = 4.0f;
+        item.style.align_self = AlignSelf::FlexEnd;
+        item.children = {c.content, padded};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.size.height = px(20);
+        column.children = {item};
+
+        EXPECT_EQ(compare_boxes(layout_boxes({"column ratio item's content minimum", {400, 300}, column}), c.expected, 0.01f),
+                  "")
+            << "content of " << c.content.children.size() << " children";
+    }
+}
+
+// A ratio item's contribution to a row whose width its content decides is no less than its
+// least cross size gives through the ratio (its padding and border, or a minimum height), as its
+// flex basis is, also where a minimum width of its own leaves no automatic minimum to carry it. A
+// flex row O holds a flex row R holding I {aspect-ratio:2, padding-bottom:15, min-width:M}; I's
+// content asks for no width, but its 15 of padding carries 30 across the ratio, which neither M
+// = 10 nor M = 33% (of R's width, which is not known while R asks I) lowers: R and I are 30 x 15.
+TEST(LayoutKinds, ARatioItemsRowContributionIsNoLessThanItsLeastHeightThroughTheRatio)
+{
+    for (Length min_width : {Length(px(10)), Length(relative(0.33f))}) {
+        CaseNode item;
+        item.style.aspect_ratio = 2.0f;
+        item.style.padding.bottom = px(15);
+        item.style.min_size.width = min_width;
+        CaseNode row = build::container(Display::Flex, {item});
+        CaseNode outer = build::container(Display::Flex, {row});
+
+        Boxes const expected{{{0, 0}, {400, 15}}, {{0, 0}, {30, 15}}, {{0, 0}, {30, 15}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's row contribution", {400, 300}, outer}), expected, 0.01f), "")
+            << (min_width == Length(px(10)) ? "min-width 10" : "min-width 33%");
     }
 }
 
