@@ -26,7 +26,7 @@ struct TextTree {
     std::vector<int> characters;
 };
 
-Size<float> measure_text(int characters, KnownSize known, Size<Space> available)
+Size<float> measure_text(int characters, KnownSize const& known, Size<Space> available)
 {
     float natural = static_cast<float>(characters) * char_width;
     float width = natural;
@@ -44,11 +44,6 @@ Size<float> measure_text(int characters, KnownSize known, Size<Space> available)
 // Rows of columns of rows ... down to text leaves: 10 x 10 x 10 x 10 leaves plus their parents.
 NodeIndex build(TextTree& t, int depth, int& counter)
 {
-    Style style;
-    style.display = Display::Flex;
-    style.flex_direction = depth % 2 == 0 ? FlexDirection::Row : FlexDirection::Column;
-    style.gap = {px(4), px(2)};
-    style.padding = Edges<DefiniteLength>::all(px(2));
     if (depth == 4) {
         Style leaf;
         leaf.flex_grow = 1.0f;
@@ -63,6 +58,11 @@ NodeIndex build(TextTree& t, int depth, int& counter)
     for (int i = 0; i < 10; ++i) {
         children.push_back(build(t, depth + 1, counter));
     }
+    Style style;
+    style.display = Display::Flex;
+    style.flex_direction = depth % 2 == 0 ? FlexDirection::Row : FlexDirection::Column;
+    style.gap = {px(4), px(2)};
+    style.padding = Edges<DefiniteLength>::all(px(2));
     style.flex_grow = 1.0f;
     NodeIndex index = t.tree.add(to_layout_style(style, px(16), 1.0f), children, false);
     t.characters.resize(index + 1);
@@ -80,7 +80,7 @@ void build_tree(TextTree& t)
 
 void lay_out(TextTree& t)
 {
-    auto measure = [&](NodeIndex node, KnownSize known, Size<Space> available) {
+    auto measure = [&](NodeIndex node, KnownSize const& known, Size<Space> available) {
         return measure_text(t.characters[node], known, available);
     };
     compute_root_layout(t.tree, t.root, {Space::definite(1600.0f), Space::definite(1000.0f)}, measure);

@@ -38,9 +38,8 @@ bool same_room(Space room, float amount, std::uint8_t flags, int shift)
 // percentage height, unresolved while the height was the content's, now resolves.
 // So does a width fixed to the one a measurement found, where the content was laid out in other
 // room than that width: a wrapping column breaks its items' lines at the width it has.
-template <typename ContentReadsHeight>
 bool size_serves(CacheEntry const& entry, LayoutInput const& input, std::uint8_t flags, KnownSize const& parent_size,
-                 bool has_ratio, ContentReadsHeight&& content_reads_height, bool content_reads_width)
+                 bool has_ratio, bool content_reads_height, bool content_reads_width)
 {
     // A result answered for its width alone (a NaN height) serves only queries for the width.
     if (std::isnan(entry.size.height) && !input.width_only) {
@@ -58,7 +57,7 @@ bool size_serves(CacheEntry const& entry, LayoutInput const& input, std::uint8_t
         return known.has_value() || same_room(room, cached_room, entry.flags, shift);
     };
     auto width_read = [&](float cached_known) { return std::isnan(cached_known) && content_reads_width; };
-    auto height_read = [&](float cached_known) { return std::isnan(cached_known) && content_reads_height(); };
+    auto height_read = [&](float cached_known) { return std::isnan(cached_known) && content_reads_height; };
     return axis_serves(input.known.width, entry.known.width, entry.size.width, input.available.width,
                        entry.room.width, 0, width_read) &&
            axis_serves(input.known.height, entry.known.height, entry.size.height, input.available.height,
@@ -265,11 +264,12 @@ Size<float> Computer::compute_as_asked(NodeIndex node, LayoutInput const& input)
     }
     std::uint8_t const tag = input_tag(input);
     if (input.run_mode == RunMode::ComputeSize) {
+        LayoutStyle const& style = tree_.style(node);
         if (CacheEntry const* hit = tree_.find_sizing(
                 node, [&](std::uint8_t t) { return tag_accepts(t, tag, input.width_only); },
-                [&, has_ratio = tree_.style(node).aspect_ratio.has_value()](CacheEntry const& e) {
-                    return size_serves(e, input, flags, parent, has_ratio, [&] { return children_read_height(node); },
-                                       flex_wraps_columns(tree_.style(node)));
+                [&](CacheEntry const& e) {
+                    return size_serves(e, input, flags, parent, style.aspect_ratio.has_value(),
+                                       tree_.children_read_height(node), flex_wraps_columns(style));
                 })) {
             return hit->size;
         }
@@ -285,21 +285,11 @@ Size<float> Computer::compute_as_asked(NodeIndex node, LayoutInput const& input)
     return size;
 }
 
-bool Computer::children_read_height(NodeIndex node) const
-{
-    for (NodeIndex child : tree_.children(node)) {
-        if (height_is_percentage(tree_.style(child))) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool Computer::width_reads_no_height(NodeIndex node) const
 {
     // Children whose percentage heights resolve against the height are measured against it.
     return !tree_.children(node).empty() && flex_width_reads_no_height(tree_.style(node)) &&
-           !children_read_height(node);
+           !tree_.children_read_height(node);
 }
 
 Size<float> Computer::compute_uncached(NodeIndex node, LayoutInput const& input)
@@ -419,10 +409,12 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         known.width = within_ratio_limits(block.width - *left - *right - horizontal(margin));
     }
     // With a width set the box is still no narrower than its content unless it clips it or a
-    // minimum width is set, whether its height is set too or its ratio gives it between vertical
-    // insets (not where it is aligned between them, as the browser has it); a height the ratio
-    // gives follows the width so raised.
-    bool const ratio_height_between_insets = top && bottom && !(left && right) && !style.align_self;
+    // minimum width is set, whether its height is set too or comes between vertical insets:
+    // stretched between them, or left to `normal` without both side insets, where the ratio gives
+    // it (not where it is aligned to a side or the centre, as the browser has it). A height the
+    // ratio gives follows the width so raised.
+    bool const ratio_height_between_insets =
+        top && bottom && (style.align_self == AlignItems::Stretch || (!style.align_self && !(left && right)));
     if (has_ratio && box.size.width && box.size.height && !box.size_from_ratio.width &&
         (!box.size_from_ratio.height || ratio_height_between_insets) && style.min_size.width.is_auto() &&
         style.overflow.x == Overflow::Visible && style.overflow.y == Overflow::Visible) {

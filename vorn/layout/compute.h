@@ -157,8 +157,6 @@ private:
     Size<float> compute_as_asked(NodeIndex node, LayoutInput const& input);
     Size<float> compute_uncached(NodeIndex node, LayoutInput const& input);
     bool width_reads_no_height(NodeIndex node) const;
-    // Whether a child's height, or one of its limits, is a percentage of the node's height.
-    bool children_read_height(NodeIndex node) const;
     Size<float> leaf(NodeIndex node, LayoutInput const& input);
 
     LayoutTree& tree_;

@@ -42,6 +42,13 @@ struct Axes {
 };
 
 struct FlexItem {
+    // Built in place from the child's box, each field once: a container makes its items on every
+    // pass over its children.
+    FlexItem(LayoutTree const& tree, NodeIndex child, KnownSize const& percent_basis)
+        : node(child), box(tree.box(child, percent_basis))
+    {
+    }
+
     NodeIndex node = no_node;
     BoxModel box;
     // The cross size is auto in the style (a percentage that cannot resolve is not auto).
@@ -174,6 +181,10 @@ private:
     float clamped_cross(FlexItem const& item, float cross) const;
     // The main size a cross size gives through the ratio, width over height.
     float main_through_ratio(float cross, float ratio) const { return axes_.row ? cross * ratio : cross / ratio; }
+    // A ratio item's main size from its content, within what its cross size's limits (a maximum;
+    // a minimum, else its padding and border) give through the ratio: beyond them the box would
+    // break its ratio.
+    float within_cross_limits(FlexItem const& item, float main, float ratio) const;
     bool stretches(FlexItem const& item) const;
     // A ratio item of a row whose height only its content decides: stretched to the height it
     // already has, it keeps the layout it had.
@@ -184,6 +195,9 @@ private:
     void resolve_automatic_minimum(FlexItem& item);
     std::optional<float> stretched_cross_known(FlexItem const& item) const;
     std::optional<float> cross_before_flexing(FlexItem const& item);
+    // The width an item of a column is fitted to in the room; `as_if_auto` fits its content as if
+    // both its sizes were auto, within its own width limits.
+    float fitted_width(FlexItem const& item, bool as_if_auto);
     float column_content_width();
 
     Computer& cx_;
@@ -243,6 +257,11 @@ std::optional<float> FlexAlgorithm::cross_before_flexing(FlexItem const& item)
     if (cross || axes_.row) {
         return cross;
     }
+    return fitted_width(item, false);
+}
+
+float FlexAlgorithm::fitted_width(FlexItem const& item, bool as_if_auto)
+{
     // A box's width is settled before its height: an unstretched item of a column takes its
     // width fitted to the container's room before its height is measured, and its content's
     // percentages resolve against that width. A height of its own that its flex basis passes
@@ -250,10 +269,16 @@ std::optional<float> FlexAlgorithm::cross_before_flexing(FlexItem const& item)
     LayoutStyle const& style = tree_.style(item.node);
     bool height_passed_over = style.flex_basis.kind == Dimension::Kind::Percent &&
                               !style.flex_basis.resolve(axes_.main(percent_basis_)) && !style.size.height.is_auto();
+    SizingMode const mode = as_if_auto ? SizingMode::ContentSize : SizingMode::InherentSize;
     auto width_for = [&](Space space) {
-        return cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, percent_basis_,
-                                       {space, room_.height}, {false, height_passed_over}, std::nullopt, true})
-            .width;
+        float width = cx_.compute(item.node, {RunMode::ComputeSize, mode, {}, percent_basis_, {space, room_.height},
+                                              {false, height_passed_over}, std::nullopt, true})
+                          .width;
+        if (as_if_auto) {
+            width = std::max(clamp_size(width, item.box.min_size.width, item.box.max_size.width),
+                             item.box.content_inset().width);
+        }
+        return width;
     };
     Space room = room_.width;
     if (room.kind == Space::Kind::MinContent) {
@@ -308,9 +333,7 @@ void FlexAlgorithm::collect_items()
         if (style.position == Position::Absolute) {
             continue;
         }
-        FlexItem& item = items_.emplace_back();
-        item.node = child;
-        item.box = tree_.box(child, percent_basis_);
+        FlexItem& item = items_.emplace_back(tree_, child, percent_basis_);
         // The limits a box carries across its ratio from its height's bound its content's size
         // (the flex basis and the automatic minimum take them in), not a flexed or stretched
         // width: the item keeps only its own.
@@ -353,9 +376,16 @@ void FlexAlgorithm::determine_flex_base_sizes()
             }
         }
         // Else the ratio gives it from the cross size: set or stretched, or in a column the width
-        // the item fits to (unless that width came from a set height the basis passed over).
+        // the item fits to. A height its basis passes over gives no width through the ratio to
+        // flex from (though the width the item asks of the column still follows it): the basis
+        // is the ratio's height of the width its content is fitted to, as if both sizes were auto.
         bool passed_over_height = percent_of_unknown && !axes_.main(style.size).is_auto();
-        std::optional<float> ratio_cross = axes_.row || passed_over_height ? cross_known : item.measure_cross;
+        std::optional<float> ratio_cross = item.measure_cross;
+        if (axes_.row) {
+            ratio_cross = cross_known;
+        } else if (passed_over_height && !cross_known && axes_.cross(item.box.size_from_ratio)) {
+            ratio_cross = fitted_width(item, true);
+        }
         item.sized_basis = basis.has_value();
         if (!basis && style.aspect_ratio && *style.aspect_ratio > 0.0f && ratio_cross) {
             basis = main_through_ratio(*ratio_cross, *style.aspect_ratio);
@@ -365,15 +395,8 @@ void FlexAlgorithm::determine_flex_base_sizes()
         if (!basis) {
             Space space = axes_.main(room_).kind == Space::Kind::MinContent ? Space::min_content() : Space::max_content();
             basis = measure_main(item, space, item.measure_cross);
-            // The cross size's limits (a maximum; a minimum, else padding and border) bound the
-            // content's size through the ratio: beyond them the box would break its ratio.
             if (float ratio = style.aspect_ratio.value_or(0.0f); ratio > 0.0f) {
-                if (std::optional<float> most_cross = axes_.cross(item.box.max_size)) {
-                    basis = std::min(*basis, main_through_ratio(*most_cross, ratio));
-                }
-                float least_cross =
-                    std::max(axes_.cross(item.box.content_inset()), axes_.cross(item.box.min_size).value_or(0.0f));
-                basis = std::max(*basis, main_through_ratio(least_cross, ratio));
+                basis = within_cross_limits(item, *basis, ratio);
             }
         }
         item.flex_basis = std::max(*basis, floor);
@@ -412,10 +435,17 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     bool ratio_height_holds = !axes_.row && ratio && *ratio > 0.0f && !axes_.main(style.size).is_auto() &&
                               (!axes_.main(item.box.size) || axes_.main(item.box.size_from_ratio)) &&
                               item.measure_cross;
-    // Heights have no narrower min-content form: the content's height is its minimum.
+    // Heights have no narrower min-content form: the content's height is its minimum. It is
+    // measured as if the item's own height were auto, which flexing may change: a width its
+    // ratio carries from that height is not one the content is laid out in, only the width the
+    // content is fitted to.
+    std::optional<float> content_cross = item.measure_cross;
+    if (!axes_.row && ratio && *ratio > 0.0f && !item.cross_known && axes_.cross(item.box.size_from_ratio)) {
+        content_cross = fitted_width(item, true);
+    }
     float content_min = ratio_height_holds ? *item.measure_cross / *ratio
                                            : measure_main(item, axes_.row ? Space::min_content() : Space::max_content(),
-                                                          item.measure_cross);
+                                                          content_cross);
     // With a ratio and a known cross size, the narrowest the item can be is what the ratio
     // gives, or its content where that is more. A height the item is stretched to in a row whose
     // own height only its content decided is not definite (css-flexbox 9.8): with a width of its
@@ -504,6 +534,15 @@ void FlexAlgorithm::collect_lines()
     lines_.push_back({begin, items_.size()});
 }
 
+float FlexAlgorithm::within_cross_limits(FlexItem const& item, float main, float ratio) const
+{
+    if (std::optional<float> most_cross = axes_.cross(item.box.max_size)) {
+        main = std::min(main, main_through_ratio(*most_cross, ratio));
+    }
+    float least_cross = std::max(axes_.cross(item.box.content_inset()), axes_.cross(item.box.min_size).value_or(0.0f));
+    return std::max(main, main_through_ratio(least_cross, ratio));
+}
+
 float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
 {
     // The item's own contribution: its set size, else its content under the constraint; an item
@@ -525,6 +564,8 @@ float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
         std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
         if (ratio && *ratio > 0.0f && cross) {
             content = std::max(main_through_ratio(*cross, *ratio), floor);
+        } else if (ratio && *ratio > 0.0f) {
+            content = within_cross_limits(item, content, *ratio);
         }
         contribution = clamp_size(content, axes_.main(item.box.min_size), item.max_main);
     }

@@ -23,6 +23,8 @@ struct GridItem {
     BoxModel box;
     Edges<bool> margin_auto{};
     AlignItems align = AlignItems::Stretch;
+    // Fills its rows, and its width follows the height they give it: its columns wait for them.
+    bool height_from_rows = false;
     Size<float> area{};
     Size<float> size{};
 };
@@ -42,6 +44,48 @@ bool content_based_minimum(LayoutStyle const& style, std::vector<Track> const& t
     // A percentage minimum with no area to resolve against yet counts as zero, not as auto.
     bool auto_min = (horizontal ? style.min_size.width : style.min_size.height).is_auto();
     return any_auto && auto_min && !(span.count() > 1 && any_flexible) && !scrolls_along(style, horizontal);
+}
+
+bool is_flex_row(LayoutStyle const& style)
+{
+    return style.display == Display::Flex &&
+           (style.flex_direction == FlexDirection::Row || style.flex_direction == FlexDirection::RowReverse);
+}
+
+// Whether a child fills its parent's height: a grid's item or a single-line flex row's item that
+// is stretched (by default or as asked) and has an auto height and no auto margin above or below.
+bool stretched_to_height(LayoutStyle const& parent, LayoutStyle const& child)
+{
+    bool fills = parent.display == Display::Grid || (is_flex_row(parent) && parent.flex_wrap == FlexWrap::NoWrap);
+    AlignItems align = child.align_self.value_or(parent.align_items.value_or(AlignItems::Stretch));
+    return fills && align == AlignItems::Stretch && child.size.height.is_auto() && !child.margin.top.is_auto() &&
+           !child.margin.bottom.is_auto();
+}
+
+// Whether a box holds an in-flow child whose width follows the box's height once that height is
+// known: a ratio child whose height is a percentage of it, or a child stretched to it whose width
+// follows the height it is stretched to (it has a ratio, or holds such a child itself). Such a
+// box asks its grid for a width only its rows' height gives.
+bool holds_width_following_height(LayoutTree const& tree, NodeIndex node)
+{
+    LayoutStyle const& style = tree.style(node);
+    bool flex_row = is_flex_row(style);
+    for (NodeIndex child : tree.children(node)) {
+        LayoutStyle const& c = tree.style(child);
+        // A percentage width in a flex row is no width of the child's own while the row's width
+        // is being found.
+        bool width_unset = c.size.width.is_auto() || (flex_row && c.size.width.kind == Dimension::Kind::Percent);
+        if (c.position == Position::Absolute || c.display == Display::None || !width_unset) {
+            continue;
+        }
+        if (c.aspect_ratio && height_is_percentage(c)) {
+            return true;
+        }
+        if (stretched_to_height(style, c) && (c.aspect_ratio || holds_width_following_height(tree, child))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The smallest outer size an item can have: with a set length for a size, its content
@@ -203,32 +247,28 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     // again (once) with the heights of its rows, as the browser does.
     // An item with no size of its own that fills its rows takes their height as its own there; a
     // percentage width is no size of its own while the columns are not known.
-    // So does a grid item that is a grid itself holding such an item: the height its rows give it
-    // is the one its own rows share, and so the width its item takes through the ratio.
-    auto holds_ratio_from_rows = [&](NodeIndex n) {
-        LayoutStyle const& s = tree.style(n);
-        if (s.display != Display::Grid) {
-            return false;
-        }
+    // So does an item holding a box whose width follows the height the rows give the item.
+    // Found once per layout: what a box holds is looked through, at any depth.
+    for (GridItem& item : items) {
+        LayoutStyle const& s = tree.style(item.node);
+        bool width_unset = s.size.width.is_auto() || s.size.width.kind == Dimension::Kind::Percent;
+        item.height_from_rows = width_unset && s.size.height.is_auto() && item.align == AlignItems::Stretch &&
+                                !item.margin_auto.top && !item.margin_auto.bottom &&
+                                (s.aspect_ratio || holds_width_following_height(tree, item.node));
+    }
+    // So is one whose height limits are percentages of its rows, carried across the ratio, and a
+    // wrapping flex column whose width its lines decide: they break at the height its rows give.
+    // One without items has no lines to break, and does not wait.
+    // Only columns whose size the content decides wait for its rows: minmax(0, 1fr) does not.
+    auto has_items = [&](NodeIndex n) {
         for (NodeIndex child : tree.children(n)) {
             LayoutStyle const& c = tree.style(child);
-            AlignItems align = c.align_self.value_or(s.align_items.value_or(AlignItems::Stretch));
-            if (c.aspect_ratio && c.position != Position::Absolute && c.size.width.is_auto() && c.size.height.is_auto() &&
-                align == AlignItems::Stretch && !c.margin.top.is_auto() && !c.margin.bottom.is_auto()) {
+            if (c.position != Position::Absolute && c.display != Display::None) {
                 return true;
             }
         }
         return false;
     };
-    auto height_from_rows = [&](GridItem const& item) {
-        LayoutStyle const& s = tree.style(item.node);
-        bool width_unset = s.size.width.is_auto() || s.size.width.kind == Dimension::Kind::Percent;
-        return (s.aspect_ratio || holds_ratio_from_rows(item.node)) && width_unset && s.size.height.is_auto() &&
-               item.align == AlignItems::Stretch && !item.margin_auto.top && !item.margin_auto.bottom;
-    };
-    // So is one whose height limits are percentages of its rows, carried across the ratio, and a
-    // wrapping flex column whose width its lines decide: they break at the height its rows give.
-    // Only columns whose size the content decides wait for its rows: minmax(0, 1fr) does not.
     auto in_content_sized_column = [&](GridItem const& item) {
         for (int i = item.placement.column.start; i < item.placement.column.end; ++i) {
             Track const& t = columns[static_cast<std::size_t>(i)];
@@ -243,8 +283,8 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         bool width_unset = s.size.width.is_auto() || s.size.width.kind == Dimension::Kind::Percent;
         return (s.aspect_ratio && width_unset && height_is_percentage(s)) ||
                (flex_wraps_columns(s) && width_unset && s.size.height.kind != Dimension::Kind::Length &&
-                in_content_sized_column(item)) ||
-               height_from_rows(item);
+                in_content_sized_column(item) && has_items(item.node)) ||
+               item.height_from_rows;
     };
     bool const widths_from_rows = std::any_of(items.begin(), items.end(), width_from_rows);
     // The width auto margins fit an item to: its content's, within its area.
@@ -276,7 +316,7 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
             BoxModel child_box = tree.box(item.node, rows_known);
             float margins = horizontal(child_box.margin);
             KnownSize item_known{};
-            if (row_heights[i] && height_from_rows(item)) {
+            if (row_heights[i] && item.height_from_rows) {
                 item_known.height =
                     std::max(clamp_size(*row_heights[i] - vertical(child_box.margin), child_box.min_size.height,
                                         child_box.max_size.height),
@@ -388,9 +428,12 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         if (!rows_room && input.ratio_height) {
             rows_room = std::max(*input.ratio_height - inset.height, 0.0f);
         }
+        // The rows a second pass will size the columns from are the rows as the content asks for
+        // them: flexible rows that take the grid past its max-height are not yet sized within it.
+        bool first_of_two = pass == 0 && widths_from_rows;
         grid::size_tracks(rows, contributions, row_gap,
-                          axis_room(rows_room, Space::Kind::Definite, inherent, box.min_size.height, box.max_size.height,
-                                    inset.height));
+                          axis_room(rows_room, Space::Kind::Definite, inherent && !first_of_two, box.min_size.height,
+                                    box.max_size.height, inset.height));
         if (!known.height) {
             float height = grid::span_size(rows, {0, static_cast<int>(rows.size())}, row_gap) + inset.height;
             if (inherent) {

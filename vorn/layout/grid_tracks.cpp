@@ -45,10 +45,11 @@ public:
 private:
     Track& track(int i) { return tracks_[static_cast<std::size_t>(i)]; }
     bool crosses_flexible(Span span) const;
-    bool sized_under_constraint() const { return !room_.size && room_.constraint != Space::Kind::Definite; }
-    // The contribution that stands for an item's minimum in the auto minimum's steps: under a
-    // min- or max-content constraint its (limited) content contribution, else its minimum.
-    Asked auto_minimum_asked() const { return sized_under_constraint() ? Asked::MinContent : Asked::Minimum; }
+    // The contribution that stands for an item's minimum in the auto minimum's steps: its minimum
+    // contribution, also under a min-content constraint, as the browser has it (not the limited
+    // min-content contribution: an item with a set min-width or one that scrolls gives a grid of
+    // auto tracks no wider a min-content width than that minimum).
+    static constexpr Asked auto_minimum_asked = Asked::Minimum;
 
     void size_single_span_items();
     void accommodate(std::vector<Contribution const*> const& items, bool flexible_step);
@@ -149,7 +150,7 @@ void TrackSizer::size_single_span_items()
         }
         if (t.auto_min()) {
             Asked minimum = room_.constraint == Space::Kind::MaxContent && !room_.size ? Asked::MaxContent
-                                                                                       : auto_minimum_asked();
+                                                                                       : auto_minimum_asked;
             t.base = std::max(t.base, std::max(asked(c, minimum), c.minimum));
         }
         if (t.intrinsic_max()) {
@@ -175,7 +176,7 @@ void TrackSizer::accommodate(std::vector<Contribution const*> const& items, bool
                    [](Track const& t) { return t.kind == TrackKind::FlexFromMinContent; });
         return;
     }
-    distribute(items, Target::Base, auto_minimum_asked(), [](Track const& t) { return t.intrinsic_min(); });
+    distribute(items, Target::Base, auto_minimum_asked, [](Track const& t) { return t.intrinsic_min(); });
     if (room_.constraint == Space::Kind::MaxContent && !room_.size) {
         distribute(items, Target::Base, Asked::MaxContent, [](Track const& t) { return t.auto_min(); });
     }
@@ -304,27 +305,41 @@ void TrackSizer::maximize()
         }
         return;
     }
-    std::vector<Track*> growable;
-    for (Track& t : tracks_) {
-        if (t.limit > t.base) {
-            growable.push_back(&t);
-        }
+    // The browser shares the free space out among runs of tracks that no item's edge divides (the
+    // tracks of a run alike, each item spanning it whole), not track by track: in turn, the run
+    // with the least room of all its tracks first, each takes its tracks' share of what is left,
+    // up to that room. A run whose room only exceeds another's taken as a whole may so come after
+    // it and leave some of the space free.
+    struct Run {
+        int start;
+        int count;
+        float room;
+    };
+    std::vector<Run> runs;
+    std::vector<bool> divided(tracks_.size() + 1, false);
+    for (Contribution const& c : items_) {
+        divided[static_cast<std::size_t>(c.span.start)] = true;
+        divided[static_cast<std::size_t>(c.span.end)] = true;
     }
-    while (free > 0.0f && !growable.empty()) {
-        float share = free / static_cast<float>(growable.size());
-        std::vector<Track*> still;
-        for (Track* t : growable) {
-            float grow = std::min(share, t->limit - t->base);
-            t->base += grow;
-            free -= grow;
-            if (t->limit > t->base) {
-                still.push_back(t);
-            }
+    for (std::size_t i = 0; i < tracks_.size(); ++i) {
+        if (runs.empty() || divided[i] || tracks_[i].kind != tracks_[i - 1].kind) {
+            runs.push_back({static_cast<int>(i), 0, 0.0f});
         }
-        if (still.size() == growable.size()) {
+        runs.back().count += 1;
+        runs.back().room += tracks_[i].limit - tracks_[i].base;
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](Run const& a, Run const& b) { return a.room < b.room; });
+    auto left = static_cast<float>(tracks_.size());
+    for (Run const& run : runs) {
+        if (free <= 0.0f) {
             break;
         }
-        growable = std::move(still);
+        float grow = std::min(free * static_cast<float>(run.count) / left, run.room);
+        for (int i = run.start; i < run.start + run.count; ++i) {
+            track(i).base += grow / static_cast<float>(run.count);
+        }
+        free -= grow;
+        left -= static_cast<float>(run.count);
     }
 }
 

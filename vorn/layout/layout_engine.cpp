@@ -105,7 +105,7 @@ void LayoutEngine::compute_layout(LayoutId id, Size<AvailableSpace> available, f
         }
     }
 
-    auto measure = [&](NodeIndex node, KnownSize known, Size<Space> room) -> Size<float> {
+    auto measure = [&](NodeIndex node, KnownSize const& known, Size<Space> room) -> Size<float> {
         MeasureFn const& measure_leaf = measures_[node];
         if (!measure_leaf) {
             return {};

@@ -63,8 +63,8 @@ struct TrackRepetition {
 };
 
 struct LayoutStyle {
-    // What a container reads of every child comes first, together: a layout visits each child
-    // several times, and a style spans five cache lines.
+    // What a container reads of every child comes first, together, and then what it reads of
+    // itself: a layout visits each child several times, and a style spans five cache lines.
     Display display = Display::Block;
     Position position = Position::Relative;
     Point<Overflow> overflow{Overflow::Visible, Overflow::Visible};
@@ -79,12 +79,12 @@ struct LayoutStyle {
     Size<Dimension> max_size{};
     std::optional<float> aspect_ratio;
     Edges<Dimension> margin{Dimension::length(0), Dimension::length(0), Dimension::length(0), Dimension::length(0)};
-    Edges<LengthPercentage> padding{};
-    Edges<LengthPercentage> border{};
     std::optional<AlignItems> align_items;
     std::optional<AlignContent> align_content;
     std::optional<JustifyContent> justify_content;
     Size<LengthPercentage> gap{};
+    Edges<LengthPercentage> padding{};
+    Edges<LengthPercentage> border{};
     float scrollbar_width = 0.0f;
     Edges<Dimension> inset{};
     std::vector<TrackRepetition> grid_template_rows;

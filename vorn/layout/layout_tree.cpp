@@ -1,5 +1,7 @@
 #include "vorn/layout/layout_tree.h"
 
+#include <cstddef>
+
 #include "util/fatal.h"
 
 namespace vorn::layout {
@@ -20,21 +22,34 @@ NodeIndex LayoutTree::add(LayoutStyle style, std::span<NodeIndex const> children
     }
     // Built in place: a style is several hundred bytes, and a tree has thousands of nodes.
     Node& node = nodes_.emplace_back(std::move(style), measured);
-    Memo& memo = memos_.emplace_back();
-    memo.reads_block = detail::box_reads_containing_block(node.style);
-    if (!memo.reads_block) {
+    memos_.emplace_back();
+    layouts_.emplace_back();
+    node.reads_block = detail::box_reads_containing_block(node.style);
+    if (!node.reads_block) {
         node.box = detail::resolve_box(node.style, {});
     }
     node.first_child = static_cast<std::uint32_t>(child_lists_.size());
     node.child_count = static_cast<std::uint32_t>(children.size());
     child_lists_.insert(child_lists_.end(), children.begin(), children.end());
+    node.children_read_height = any_child_reads_height(index);
     return index;
+}
+
+bool LayoutTree::any_child_reads_height(NodeIndex i) const
+{
+    for (NodeIndex child : children(i)) {
+        if (detail::height_is_percentage(nodes_[child].style)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void LayoutTree::clear()
 {
     nodes_.clear();
     memos_.clear();
+    layouts_.clear();
     child_lists_.clear();
     slabs_.clear();
     free_slabs_ = no_slab;
@@ -44,9 +59,12 @@ void LayoutTree::set_style(NodeIndex i, LayoutStyle style)
 {
     Node& node = nodes_[i];
     node.style = std::move(style);
-    memos_[i].reads_block = detail::box_reads_containing_block(node.style);
-    if (!memos_[i].reads_block) {
+    node.reads_block = detail::box_reads_containing_block(node.style);
+    if (!node.reads_block) {
         node.box = detail::resolve_box(node.style, {});
+    }
+    if (node.parent != no_node) {
+        nodes_[node.parent].children_read_height = any_child_reads_height(node.parent);
     }
     mark_dirty(i);
 }
@@ -70,20 +88,25 @@ void LayoutTree::store_sizing(NodeIndex i, CacheEntry const& entry, std::uint8_t
         }
         return slab;
     };
-    // One walk down the node's chain to the slab of `position`, which ends the chain when it is
-    // new. Indices, not references: taking a slab may move the pool.
-    if (memo.cache_head == no_slab) {
-        memo.cache_head = take_slab();
-    }
-    std::uint32_t slab = memo.cache_head;
-    for (std::size_t k = position / slab_entries; k > 0; --k) {
-        if (slabs_[slab].next == no_slab) {
-            std::uint32_t added = take_slab();
-            slabs_[slab].next = added;
+    if (position < memo_entries) {
+        memo.entries[position] = entry;
+    } else {
+        // One walk down the node's chain to the slab of `position`, which ends the chain when it
+        // is new. Indices, not references: taking a slab may move the pool.
+        std::size_t const at = position - memo_entries;
+        if (memo.cache_head == no_slab) {
+            memo.cache_head = take_slab();
         }
-        slab = slabs_[slab].next;
+        std::uint32_t slab = memo.cache_head;
+        for (std::size_t k = at / slab_entries; k > 0; --k) {
+            if (slabs_[slab].next == no_slab) {
+                std::uint32_t added = take_slab();
+                slabs_[slab].next = added;
+            }
+            slab = slabs_[slab].next;
+        }
+        slabs_[slab].entries[at % slab_entries] = entry;
     }
-    slabs_[slab].entries[position % slab_entries] = entry;
     memo.tags[position] = tag;
     if (memo.cache_count < sizing_capacity) {
         ++memo.cache_count;
@@ -116,14 +139,17 @@ std::pmr::memory_resource* LayoutTree::scratch()
 
 void LayoutTree::prefetch_children(NodeIndex i) const
 {
+    // What it loads ends within the hot lines: the container's own alignment and gaps.
+    static_assert(offsetof(Node, style) + offsetof(LayoutStyle, gap) + sizeof(LayoutStyle::gap) <= hot_bytes);
     for (NodeIndex child : children(i)) {
-        Node const& node = nodes_[child];
-        // The style's fields a parent reads of every child end with the margins.
-        auto const* end = reinterpret_cast<char const*>(&node.style.padding);
-        for (auto const* line = reinterpret_cast<char const*>(&node); line < end; line += 64) {
-            __builtin_prefetch(line);
+        auto const* node = reinterpret_cast<char const*>(&nodes_[child]);
+        for (std::size_t line = 0; line < hot_bytes; line += 64) {
+            __builtin_prefetch(node + line);
         }
-        __builtin_prefetch(&memos_[child]);
+        auto const* memo = reinterpret_cast<char const*>(&memos_[child]);
+        for (std::size_t line = 0; line < sizeof(Memo); line += 64) {
+            __builtin_prefetch(memo + line);
+        }
     }
 }
 

@@ -72,10 +72,12 @@ struct CacheEntry {
 
 // A node's remembered results, so that a subtree whose inputs did not change is not measured or
 // laid out again: sizing results per input, up to `sizing_capacity` of them (a node of a nested
-// flex layout is asked a dozen ways), and the last full layout with its inputs. The sizing results
-// live in slabs of a pool the whole tree shares, so a node pays only for what it remembers.
+// flex layout is asked a dozen ways), and the last full layout with its inputs. The first few
+// sizing results lie in the node's memo, the rest in slabs of a pool the whole tree shares, so a
+// node pays only for what it remembers beyond the few most nodes need.
 class LayoutTree {
 public:
+    static constexpr std::size_t memo_entries = 3;
     static constexpr std::size_t slab_entries = 4;
     static constexpr std::size_t sizing_capacity = 16;
 
@@ -96,33 +98,45 @@ public:
     }
     NodeIndex parent(NodeIndex i) const { return nodes_[i].parent; }
     bool is_measured(NodeIndex i) const { return nodes_[i].measured; }
-    NodeLayout const& layout(NodeIndex i) const { return nodes_[i].layout; }
-    NodeLayout& layout(NodeIndex i) { return nodes_[i].layout; }
+    NodeLayout const& layout(NodeIndex i) const { return layouts_[i]; }
+    NodeLayout& layout(NodeIndex i) { return layouts_[i]; }
 
     // The node's own box against its containing block's content size; resolved once when the
     // style does not read the containing block.
     detail::BoxModel box(NodeIndex i, KnownSize const& parent_size) const
     {
         Node const& node = nodes_[i];
-        return memos_[i].reads_block ? detail::resolve_box(node.style, parent_size) : node.box;
+        return node.reads_block ? detail::resolve_box(node.style, parent_size) : node.box;
     }
     // Whether the node's own box reads its containing block (else its results do not depend on it).
-    bool reads_containing_block(NodeIndex i) const { return memos_[i].reads_block; }
+    bool reads_containing_block(NodeIndex i) const { return nodes_[i].reads_block; }
+    // Whether a child's height, or one of its limits, is a percentage of the node's height. Kept
+    // as the children and their styles are given: sizing queries ask it of every node, and
+    // working it out reads a style of each child.
+    bool children_read_height(NodeIndex i) const { return nodes_[i].children_read_height; }
 
     // The first remembered sizing result that `serves` accepts, or none. `accepts` sees each
     // result's tag first (see `store_sizing`), so that results it rejects are never read: they
-    // lie in the shared pool, a cache line or two away from the node's memo.
+    // lie a cache line or two past the tags, or in the shared pool.
     template <typename Accepts, typename Serves>
     CacheEntry const* find_sizing(NodeIndex i, Accepts&& accepts, Serves&& serves) const
     {
         Memo const& memo = memos_[i];
+        std::size_t const count = memo.cache_count;
+        std::size_t k = 0;
+        for (; k < count && k < memo_entries; ++k) {
+            if (accepts(memo.tags[k]) && serves(memo.entries[k])) {
+                return &memo.entries[k];
+            }
+        }
         std::uint32_t slab = memo.cache_head;
-        for (std::size_t k = 0; k < memo.cache_count; ++k) {
-            if (k > 0 && k % slab_entries == 0) {
+        for (; k < count; ++k) {
+            std::size_t const at = k - memo_entries;
+            if (at > 0 && at % slab_entries == 0) {
                 slab = slabs_[slab].next;
             }
-            if (accepts(memo.tags[k]) && serves(slabs_[slab].entries[k % slab_entries])) {
-                return &slabs_[slab].entries[k % slab_entries];
+            if (accepts(memo.tags[k]) && serves(slabs_[slab].entries[at % slab_entries])) {
+                return &slabs_[slab].entries[at % slab_entries];
             }
         }
         return nullptr;
@@ -157,8 +171,9 @@ public:
 private:
     static constexpr std::uint32_t no_slab = 0xffffffffu;
     // The resolved box and the links first, the style's first fields right after them: what a
-    // parent reads of a child lies in a few neighbouring cache lines.
-    struct Node {
+    // parent reads of a child, and a container of itself, fills the node's first four cache
+    // lines (see `hot_bytes`). The node starts a line, lest those four straddle five.
+    struct alignas(64) Node {
         Node(LayoutStyle&& s, bool is_measured) : measured(is_measured), style(std::move(s)) {}
 
         detail::BoxModel box;
@@ -166,29 +181,41 @@ private:
         std::uint32_t child_count = 0;
         NodeIndex parent = no_node;
         bool measured = false;
-        NodeLayout layout;
+        bool children_read_height = false;
+        bool reads_block = false;
         LayoutStyle style;
     };
+    static constexpr std::size_t hot_bytes = 256;
     // What every query of a node reads before anything else, kept apart from the node's style
-    // and box (several hundred bytes) in one cache line of its own.
+    // and box (several hundred bytes): the tags, the counts and the last full layout in the first
+    // cache line, the first sizing results in the next two. Results are written before they are
+    // read (the counts and the flag say which), so a new memo leaves them unset and its building
+    // touches only its first line.
     struct alignas(64) Memo {
-        CacheEntry final_layout;
-        std::uint32_t cache_head = no_slab;
+        Memo() {}  // NOLINT: not `= default`, which would clear the results too
+
         std::array<std::uint8_t, sizing_capacity> tags{};
+        std::uint32_t cache_head = no_slab;
         std::uint8_t cache_count = 0;
         std::uint8_t cache_next = 0;  // the entry a full cache replaces next
-        bool reads_block = false;
         bool has_final_layout = false;
+        CacheEntry final_layout;
+        union {
+            std::array<CacheEntry, memo_entries> entries;
+        };
     };
     struct Slab {
         std::array<CacheEntry, slab_entries> entries;
         std::uint32_t next = no_slab;
     };
     void forget(Memo& memo);
+    bool any_child_reads_height(NodeIndex i) const;
 
     std::vector<Node> nodes_;
-    // One per node, by index.
+    // One per node, by index. The results apart from the nodes: written once a pass and read by
+    // whoever places the boxes, they would only dilute the lines the layout reads.
     std::vector<Memo> memos_;
+    std::vector<NodeLayout> layouts_;
     // Every node's children, one run per node, in order.
     std::vector<NodeIndex> child_lists_;
     std::vector<Slab> slabs_;
@@ -199,7 +226,7 @@ private:
 
 // The content size of a measured leaf for its known content size and the room it has (both
 // content box, device pixels).
-using MeasureLeaf = runtime::FunctionRef<Size<float>(NodeIndex, KnownSize known, Size<Space> available)>;
+using MeasureLeaf = runtime::FunctionRef<Size<float>(NodeIndex, KnownSize const& known, Size<Space> available)>;
 
 // Lays out the subtree under `root` for the available space: every node's location and size.
 void compute_root_layout(LayoutTree& tree, NodeIndex root, Size<Space> available, MeasureLeaf measure);

@@ -91,13 +91,13 @@ LayoutStyle to_layout_style(Style const& style, Pixels rem_size, float scale_fac
         .max_size = map_size(style.max_size, length),
         .aspect_ratio = style.aspect_ratio,
         .margin = to_layout_style(style.margin, rem_size, scale_factor),
-        .padding = style.padding.map(definite),
-        .border = style.border_widths.map(
-            [&](AbsoluteLength const& w) { return to_layout_border(w, rem_size, scale_factor); }),
         .align_items = style.align_items,
         .align_content = style.align_content,
         .justify_content = style.justify_content,
         .gap = map_size(style.gap, definite),
+        .padding = style.padding.map(definite),
+        .border = style.border_widths.map(
+            [&](AbsoluteLength const& w) { return to_layout_border(w, rem_size, scale_factor); }),
         .scrollbar_width = to_layout_scrollbar_width(style.scrollbar_width, rem_size, scale_factor),
         .inset = to_layout_style(style.inset, rem_size, scale_factor),
         .grid_template_rows = to_template(style.grid_rows),

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vorn/layout/tests/case_builders.h"
 #include "vorn/layout/tests/conformance_cases.h"
 
 namespace vorn::layout::conformance {
@@ -525,6 +526,118 @@ TEST(LayoutKinds, AGridItemHoldingARatioItemTakesItsWidthFromItsRowsHeight)
     EXPECT_EQ(compare_boxes(layout_boxes({"nested grid's width from its rows", {400, 300}, grid}), expected, 0.01f), "");
 }
 
+// So does a grid item that is a single-line flex row holding a ratio item: the row stretches the
+// item to the height its grid row gives it, and the ratio carries that height to the width. A
+// grid 300 wide with three minmax(min-content, 1fr) columns holds F {display:flex, grid-column:
+// span 2}, which holds R {aspect-ratio:1} grown to fill F (flex-grow:1, or width:100%, which is no
+// width of R's own while F's width is being found), and B {width:40, grid-column:2, grid-row:2}:
+// - the columns first: F asks for nothing, B for 40 in the second column; every base (0, 40, 0)
+//   is within the 1fr of 300 / 3 = 100, so each column is 100;
+// - the rows: F is 200 wide and R 200 x 200; B is 0 high: the grid is 200 high;
+// - the columns again: F, 200 high, stretches R to 200, which gives it 200 of width; the 200
+//   F spans grows its two flexible columns by their flex factors, (200 - 40) / 2 = 80 each, to 80
+//   and 120; 120 is more than 1fr of 100, so that column keeps it and the other two share the
+//   rest: (300 - 120) / 2 = 90 each;
+// - the rows again, in the grid's kept 200: F is 90 + 120 = 210 wide, R 210 x 210, so the first
+//   row is 210; placed: B at x 90, y 210.
+// A wrapping F sizes its line from its content, not from the height it is given, so R asks the
+// columns for nothing again: they stay 100 each, F 200 wide and R 200 x 200, B at x 100, y 200.
+TEST(LayoutKinds, AGridItemThatIsAFlexRowHoldingARatioItemTakesItsWidthFromItsRowsHeight)
+{
+    struct Case {
+        char const* how;
+        void (*fill)(Style&);
+        FlexWrap wrap;
+        float f;
+        float b_x;
+    } const cases[] = {
+        {"grown", [](Style& s) { s.flex_grow = 1.0f; }, FlexWrap::NoWrap, 210, 90},
+        {"percentage width", [](Style& s) { s.size.width = relative(1.0f); }, FlexWrap::NoWrap, 210, 90},
+        {"grown in a wrapping row", [](Style& s) { s.flex_grow = 1.0f; }, FlexWrap::Wrap, 200, 100},
+    };
+    for (Case const& c : cases) {
+        CaseNode r;
+        r.style.display = Display::Flex;
+        r.style.aspect_ratio = 1.0f;
+        c.fill(r.style);
+        CaseNode f;
+        f.style.display = Display::Flex;
+        f.style.flex_wrap = c.wrap;
+        f.style.grid_location = GridLocation{{}, {GridPlacement::auto_(), GridPlacement::span(2)}};
+        f.children = {r};
+        CaseNode b;
+        b.style.size.width = px(40);
+        b.style.grid_location = GridLocation{{GridPlacement::line(2), GridPlacement::auto_()},
+                                             {GridPlacement::line(2), GridPlacement::auto_()}};
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.size.width = px(300);
+        grid.style.grid_cols = GridTemplate{3, GridTrackMinSize::MinContent};
+        grid.children = {f, b};
+
+        Boxes const expected{
+            {{0, 0}, {300, 200}}, {{0, 0}, {c.f, c.f}}, {{0, 0}, {c.f, c.f}}, {{c.b_x, c.f}, {40, 0}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"flex row's width from its rows", {400, 300}, grid}), expected, 0.01f), "")
+            << c.how;
+    }
+}
+
+// So does a grid item holding a ratio child whose height is a percentage of the item's, at any
+// depth of boxes stretched in turn. A grid in 400 x 300, 200 high, with one minmax(0, max-content)
+// column, holds an item I (with its auto height, stretched in its row) holding R {height:25%,
+// aspect-ratio:1.5}:
+// - the columns first: I's height is not known, so R's 25% of it is auto: R asks for no width,
+//   and the column is 0;
+// - the rows: the one auto row is stretched to the grid's 200, and I with it;
+// - the columns again, I 200 high: R's 25% is 50 high and 75 wide through its ratio (a percentage
+//   padding of I's has no column to resolve against yet: 0); the column is 75;
+// - placed: I fills the column and its row; a padding-top of 10% of the 75 column is 7.5, which
+//   leaves R 25% of 192.5 = 48.125 high and 72.1875 wide.
+// A min-height of 25% instead is a least width of 75 through the ratio once I is 200 high; R fills
+// the 75 column and is 50 high.
+TEST(LayoutKinds, AGridItemHoldingABoxWhoseWidthFollowsItsHeightTakesItsWidthFromItsRows)
+{
+    CaseNode percent_high;
+    percent_high.style.size.height = relative(0.25f);
+    percent_high.style.aspect_ratio = 1.5f;
+    CaseNode least_high;
+    least_high.style.min_size.height = relative(0.25f);
+    least_high.style.aspect_ratio = 1.5f;
+    auto item = [](Display display, CaseNode r) {
+        CaseNode n;
+        n.style.display = display;
+        n.children = {std::move(r)};
+        return n;
+    };
+    CaseNode padded = item(Display::Block, percent_high);
+    padded.style.padding.top = relative(0.1f);
+    struct Case {
+        char const* name;
+        CaseNode item;
+        float column;
+        Boxes inside;
+    } const cases[] = {
+        {"a block holding a percentage high ratio child", item(Display::Block, percent_high), 75, {{{0, 0}, {75, 50}}}},
+        {"a flex row holding a percentage high ratio child", item(Display::Flex, percent_high), 75, {{{0, 0}, {75, 50}}}},
+        {"a padded block holding a percentage high ratio child", padded, 75, {{{0, 7.5f}, {72.1875f, 48.125f}}}},
+        {"a block holding a ratio child of a percentage least height", item(Display::Block, least_high), 75,
+         {{{0, 0}, {75, 50}}}},
+        {"a grid holding a block holding a percentage high ratio child",
+         item(Display::Grid, item(Display::Block, percent_high)), 75, {{{0, 0}, {75, 200}}, {{0, 0}, {75, 50}}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.size.height = px(200);
+        grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::MaxContent};
+        grid.children = {c.item};
+
+        Boxes expected{{{0, 0}, {400, 200}}, {{0, 0}, {c.column, 200}}};
+        expected.insert(expected.end(), c.inside.begin(), c.inside.end());
+        EXPECT_EQ(compare_boxes(layout_boxes({c.name, {400, 300}, grid}), expected, 0.01f), "") << c.name;
+    }
+}
+
 // The height a grid sized from its content keeps is the room its rows are sized again in, once
 // the columns were sized again from them: the rows follow the items' new widths and may overflow
 // it. A grid in 400 x 300 with an implicit column and implicit rows holds
@@ -651,6 +764,29 @@ TEST(LayoutKinds, AWrappingColumnInAGridWaitsForItsRowsLikeARatioItem)
     }
 }
 
+// A wrapping column without items has no lines to break at its row's height, so it does not wait
+// for the rows: a 472-wide grid {max-height:91} of two minmax(0, max-content) rows holding
+// A {height:100} and an empty F {display:flex, flex-direction:column, flex-wrap:wrap} sizes its
+// rows once, 100 and 0, and is held at 91; F stands at y 100. (Sized again within 91, A's row
+// would take all of it and F stand at 91.)
+TEST(LayoutKinds, AnEmptyWrappingColumnInAGridDoesNotWaitForItsRows)
+{
+    CaseNode a;
+    a.style.size.height = px(100);
+    CaseNode f;
+    f.style.display = Display::Flex;
+    f.style.flex_direction = FlexDirection::Column;
+    f.style.flex_wrap = FlexWrap::Wrap;
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.max_size.height = px(91);
+    grid.style.grid_rows = GridTemplate{2, GridTrackMinSize::MaxContent};
+    grid.children = {a, f};
+
+    Boxes const expected{{{0, 0}, {472, 91}}, {{0, 0}, {472, 100}}, {{0, 100}, {472, 0}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"empty wrapping column in a grid", {472, 449}, grid}), expected, 0.01f), "");
+}
+
 // Flexible rows that would take a grid whose height its content decides past its max-height size
 // every row again with that height as definite room (css-grid 12.7: the step is redone with the
 // free space definite), as the browser does: the growth of an auto row to its limit is then shared
@@ -691,6 +827,146 @@ TEST(LayoutKinds, FlexibleRowsPastAMaxHeightSizeEveryRowAgainWithinIt)
         EXPECT_EQ(compare_boxes(layout_boxes({"flexible rows past a max-height", {200, 300}, grid}), expected, 0.01f), "")
             << "max-height " << c.max_height;
     }
+}
+
+// Not so the rows a grid sizes its columns again from: those are the rows as its content asks for
+// them, and only the rows sized again afterwards share the height the max-height held. A grid
+// 300 wide {max-height:100} of one minmax(0, 1fr) column and two minmax(min-content, 1fr) rows
+// holds R {aspect-ratio:1, grid-column:2, grid-row:1} in an implicit auto column and B
+// {height:60, grid-column:1, grid-row:2}:
+// - the columns first: R asks for nothing, so its column is 0 and the 1fr takes all 300;
+// - the rows: R, 0 wide, is 0 high, B 60; the 1fr is the largest base, 60, so the rows are 60 and
+//   60, and the grid is held at 100;
+// - the columns again: R fills its 60 row, so it is 60 wide: its column 60, the first 240;
+// - the rows again, within the 100: both bases are 60 now, more than the 1fr of 50, so the rows
+//   stay 60 and 60 and overflow the grid: R at x 240, 60 x 60; B at y 60, 240 wide.
+// (Had the first rows been sized within the 100, R's row would have been 40 and R 40 wide.)
+TEST(LayoutKinds, TheRowsAGridSizesItsColumnsAgainFromAreNotYetHeldByItsMaxHeight)
+{
+    CaseNode r;
+    r.style.aspect_ratio = 1.0f;
+    r.style.grid_location = GridLocation{{GridPlacement::line(1), GridPlacement::auto_()},
+                                         {GridPlacement::line(2), GridPlacement::auto_()}};
+    CaseNode b;
+    b.style.size.height = px(60);
+    b.style.grid_location = GridLocation{{GridPlacement::line(2), GridPlacement::auto_()},
+                                         {GridPlacement::line(1), GridPlacement::auto_()}};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.max_size.height = px(100);
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.style.grid_rows = GridTemplate{2, GridTrackMinSize::MinContent};
+    grid.children = {r, b};
+
+    Boxes const expected{{{0, 0}, {300, 100}}, {{240, 0}, {60, 60}}, {{0, 60}, {240, 60}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"rows for the columns again", {300, 300}, grid}), expected, 0.01f), "");
+}
+
+// Growing the tracks to their limits shares the free space among runs of tracks that no item's
+// edge divides, each run taken whole, the run with the least room first: a run takes its tracks'
+// share of what is left, up to the room of all of them (as the browser has it; track by track,
+// each would end at its limit wherever the space covers them all). A grid W wide of three
+// minmax(0, max-content) columns holds A {width:37} and D {min-width:M, grid-column:span 2}, which
+// stretches to its area. The columns' bases are 0; A limits the first to 37 and D the other two,
+// one run, to M together.
+// - M = 72, W = 109: the first column's 37 is less than the run's 72, so it goes first and takes
+//   its third of 109, 36.33, which is within its 37; the run takes the 72.67 left, up to its 72:
+//   D at x 36.33, 72 wide, and 0.67 stays free;
+// - M = 36, W = 73: the run's 36 goes first, its two thirds of 73 are more, so it takes 36, and
+//   the first column the 37 left: D at 37;
+// - M = 72, W = 109, with C {width:10, grid-column:2, grid-row:2} dividing the run: C limits the
+//   second column to 10 and D puts its other 62 in the third; by least room the second takes 10,
+//   the first its half of 99, up to 37, the third its 62: D at 37, C at 37, y 10.
+TEST(LayoutKinds, AGridsFreeSpaceIsSharedAmongTheRunsOfTracksNoItemDivides)
+{
+    struct Case {
+        float width;
+        float d_min;
+        bool divided;
+        float d_x;
+    } const cases[] = {{109, 72, false, 109.0f / 3.0f}, {73, 36, false, 37}, {109, 72, true, 37}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.size = {px(37), px(10)};
+        CaseNode d;
+        d.style.min_size.width = px(c.d_min);
+        d.style.size.height = px(10);
+        d.style.grid_location = GridLocation{{}, {GridPlacement::auto_(), GridPlacement::span(2)}};
+        CaseNode grid;
+        grid.style.display = Display::Grid;
+        grid.style.size.width = px(c.width);
+        grid.style.grid_cols = GridTemplate{3, GridTrackMinSize::MaxContent};
+        grid.children = {a, d};
+        Boxes expected{{{0, 0}, {c.width, c.divided ? 20.0f : 10.0f}}, {{0, 0}, {37, 10}}, {{c.d_x, 0}, {c.d_min, 10}}};
+        if (c.divided) {
+            CaseNode divider;
+            divider.style.size = {px(10), px(10)};
+            divider.style.grid_location = GridLocation{{GridPlacement::line(2), GridPlacement::auto_()},
+                                                       {GridPlacement::line(2), GridPlacement::auto_()}};
+            grid.children.push_back(divider);
+            expected.push_back({{37, 10}, {10, 10}});
+        }
+        EXPECT_EQ(compare_boxes(layout_boxes({"free space shared by runs", {400, 300}, grid}), expected, 0.01f), "")
+            << "width " << c.width << (c.divided ? ", divided" : "");
+    }
+}
+
+// A grid's min-content width takes each auto column's base from its items' minimum contributions,
+// as the browser has it, not from their min-content contributions: an item with a set min-width,
+// or one that scrolls, narrower than its content gives its column only that minimum. G
+// {display:grid} of one auto column holds B, which holds a 137 x 10 child:
+// - in a 60-wide flex row, G's basis is its max-content width, 137, and it shrinks to the 60 of
+//   the row unless its automatic minimum, its min-content width, holds it: with B {min-width:40}
+//   that is 40 and with B {overflow:hidden} 0, so G and B are 60; a plain B's minimum is its
+//   content, 137, so G stays 137;
+// - as the item of a minmax(min-content, 1fr) column of a grid 200 wide whose second, auto column
+//   holds C {width:100}: with B {min-width:40} the first column's base is 40, the second's 100,
+//   and the 1fr takes the 100 left: G is 100 wide and C at x 100.
+TEST(LayoutKinds, AGridsMinContentWidthTakesItsAutoColumnsItemsMinimumContributions)
+{
+    auto g_holding = [](void (*edit)(Style&)) {
+        CaseNode b;
+        edit(b.style);
+        CaseNode child;
+        child.style.size = {px(137), px(10)};
+        b.children = {child};
+        CaseNode g;
+        g.style.display = Display::Grid;
+        g.children = {b};
+        return g;
+    };
+    struct Case {
+        char const* b;
+        void (*edit)(Style&);
+        float g_width;
+    } const cases[] = {
+        {"a set min-width", [](Style& s) { s.min_size.width = px(40); }, 60},
+        {"scrolling", [](Style& s) { s.overflow = {Overflow::Hidden, Overflow::Hidden}; }, 60},
+        {"plain", [](Style&) {}, 137},
+    };
+    for (Case const& c : cases) {
+        CaseNode row;
+        row.style.display = Display::Flex;
+        row.style.size.width = px(60);
+        row.children = {g_holding(c.edit)};
+        Boxes const expected{{{0, 0}, {60, 10}}, {{0, 0}, {c.g_width, 10}}, {{0, 0}, {c.g_width, 10}}, {{0, 0}, {137, 10}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"grid's min-content in a flex row", {400, 300}, row}), expected, 0.01f), "")
+            << c.b;
+    }
+
+    CaseNode g = g_holding([](Style& s) { s.min_size.width = px(40); });
+    CaseNode c;
+    c.style.size = {px(100), px(10)};
+    c.style.grid_location = GridLocation{{GridPlacement::line(1), GridPlacement::auto_()},
+                                         {GridPlacement::line(2), GridPlacement::auto_()}};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.size.width = px(200);
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::MinContent};
+    grid.children = {g, c};
+    Boxes const expected{{{0, 0}, {200, 10}}, {{0, 0}, {100, 10}}, {{0, 0}, {100, 10}}, {{0, 0}, {137, 10}},
+                         {{100, 0}, {100, 10}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"grid's min-content in a grid column", {400, 300}, grid}), expected, 0.01f), "");
 }
 
 // A grid whose height its ratio gives from a known width has a definite height, even as a flex
@@ -2276,6 +2552,150 @@ TEST(LayoutKinds, AColumnItemsWidthIgnoresAHeightItsFlexBasisPassesOver)
               "");
 }
 
+// A column ratio item whose flex basis passes over its own height does not carry that height
+// across its ratio to its width either: its width is fitted to its content as if both its sizes
+// were auto, and its flex base size is that width through the ratio (css-flexbox 9.2.3 B), not
+// its content's height. Its automatic minimum is the smaller of its set height and its content's
+// height (4.5). A column holds I {height:20, aspect-ratio:2, flex-basis:25%, align-self:center},
+// centred in the column's 400:
+// - holding {padding-bottom:30}: fitted to no width, the basis is 0, which the minimum
+//   min(20, 30) = 20 raises: 20 high, 40 wide through the ratio;
+// - holding {width:50}: the basis is 50 / 2 = 25, above its minimum min(20, 0) = 0: 50 x 25;
+// - empty: basis and minimum are 0.
+// The width the item asks of a column whose width its content decides still follows its own
+// height: in a wrapping column W, itself in a column {align-items:flex-start}, I holding
+// {padding-bottom:30} asks for 20 x 2 = 40 (its content's 0 is less), so W is 40 wide; I flexes
+// as above to 20 high, 40 wide, and W is 20 high.
+TEST(LayoutKinds, AColumnRatioItemWhoseBasisPassesOverItsHeightTakesItsBasisFromItsFittedWidth)
+{
+    CaseNode tall;
+    tall.style.padding.bottom = px(30);
+    CaseNode wide;
+    wide.style.size.width = px(50);
+    struct Case {
+        std::vector<CaseNode> children;
+        Size<float> item;
+        Size<float> child;
+    } const cases[] = {{{tall}, {40, 20}, {40, 30}}, {{wide}, {50, 25}, {50, 0}}, {{}, {0, 0}, {}}};
+    for (Case const& c : cases) {
+        CaseNode item;
+        item.style.size.height = px(20);
+        item.style.aspect_ratio = 2.0f;
+        item.style.flex_basis = relative(0.25f);
+        item.style.align_self = AlignSelf::Center;
+        item.children = c.children;
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.children = {item};
+
+        float const x = (400 - c.item.width) / 2;
+        Boxes expected{{{0, 0}, {400, c.item.height}}, {{x, 0}, c.item}};
+        if (!c.children.empty()) {
+            expected.push_back({{x, 0}, c.child});
+        }
+        EXPECT_EQ(compare_boxes(layout_boxes({"column ratio item whose basis passes over its height", {400, 300}, column}),
+                              expected, 0.01f),
+                  "")
+            << "item " << c.item.width << " x " << c.item.height;
+    }
+    {
+        CaseNode item;
+        item.style.size.height = px(20);
+        item.style.aspect_ratio = 2.0f;
+        item.style.flex_basis = relative(0.25f);
+        item.style.align_self = AlignSelf::Center;
+        item.children = {tall};
+        CaseNode wrapping;
+        wrapping.style.display = Display::Flex;
+        wrapping.style.flex_direction = FlexDirection::Column;
+        wrapping.style.flex_wrap = FlexWrap::Wrap;
+        wrapping.children = {item};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.align_items = AlignItems::FlexStart;
+        column.children = {wrapping};
+
+        Boxes const expected{{{0, 0}, {400, 20}}, {{0, 0}, {40, 20}}, {{0, 0}, {40, 20}}, {{0, 0}, {40, 30}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"wrapping column of a ratio item whose basis passes over its height",
+                                              {400, 300}, column}),
+                                expected, 0.01f),
+                  "");
+    }
+}
+
+// The automatic minimum of a column ratio item with a set height and no definite width: its
+// content size suggestion (css-flexbox 4.5) is the content's height laid out at the width the
+// content is fitted to, as if the item's height were auto (flexing may change that height), not
+// at the width the set height gives through the ratio. A column 20 high holds I {height:89,
+// aspect-ratio:4, align-self:flex-end} holding C and B {padding-bottom:100%}. I's basis is 89,
+// shrunk towards 20 but held by min(89, the content's height):
+// - C {width:30}: the content fits 30 wide, where B's padding is 30: I is 30 high, 120 wide
+//   through the ratio (not held at 89 by the 356 its height gives), at x 400 - 120;
+// - C a wrapping row of two {width:50}: the content fits its 100, not its narrowest 50: B's 100
+//   holds I at 89, 356 wide, at x 44.
+TEST(LayoutKinds, AColumnRatioItemsContentMinimumIsMeasuredAtItsContentsWidthNotItsHeightsThroughTheRatio)
+{
+    CaseNode narrow;
+    narrow.style.size.width = px(30);
+    CaseNode half;
+    half.style.size.width = px(50);
+    CaseNode wrapping_row;
+    wrapping_row.style.display = Display::Flex;
+    wrapping_row.style.flex_wrap = FlexWrap::Wrap;
+    wrapping_row.children = {half, half};
+    struct Case {
+        CaseNode content;
+        Boxes expected;
+    } const cases[] = {
+        {narrow, {{{0, 0}, {400, 20}}, {{280, 0}, {120, 30}}, {{280, 0}, {30, 0}}, {{280, 0}, {120, 120}}}},
+        {wrapping_row,
+         {{{0, 0}, {400, 20}}, {{44, 0}, {356, 89}}, {{44, 0}, {356, 0}}, {{44, 0}, {50, 0}}, {{94, 0}, {50, 0}},
+          {{44, 0}, {356, 356}}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode padded;
+        padded.style.padding.bottom = relative(1.0f);
+        CaseNode item;
+        item.style.size.height = px(89);
+        item.style.aspect_ratio = 4.0f;
+        item.style.align_self = AlignSelf::FlexEnd;
+        item.children = {c.content, padded};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.size.height = px(20);
+        column.children = {item};
+
+        EXPECT_EQ(compare_boxes(layout_boxes({"column ratio item's content minimum", {400, 300}, column}), c.expected, 0.01f),
+                  "")
+            << "content of " << c.content.children.size() << " children";
+    }
+}
+
+// A ratio item's contribution to a row whose width its content decides is no less than its
+// least cross size gives through the ratio (its padding and border, or a minimum height), as its
+// flex basis is, also where a minimum width of its own leaves no automatic minimum to carry it. A
+// flex row O holds a flex row R holding I {aspect-ratio:2, padding-bottom:15, min-width:M}; I's
+// content asks for no width, but its 15 of padding carries 30 across the ratio, which neither M
+// = 10 nor M = 33% (of R's width, which is not known while R asks I) lowers: R and I are 30 x 15.
+TEST(LayoutKinds, ARatioItemsRowContributionIsNoLessThanItsLeastHeightThroughTheRatio)
+{
+    for (Length min_width : {Length(px(10)), Length(relative(0.33f))}) {
+        CaseNode item;
+        item.style.aspect_ratio = 2.0f;
+        item.style.padding.bottom = px(15);
+        item.style.min_size.width = min_width;
+        CaseNode row = build::container(Display::Flex, {item});
+        CaseNode outer = build::container(Display::Flex, {row});
+
+        Boxes const expected{{{0, 0}, {400, 15}}, {{0, 0}, {30, 15}}, {{0, 0}, {30, 15}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's row contribution", {400, 300}, outer}), expected, 0.01f), "")
+            << (min_width == Length(px(10)) ? "min-width 10" : "min-width 33%");
+    }
+}
+
 // A column ratio item with both sizes auto is no shorter than its ratio makes the width it is
 // fitted to in the room, not just its content's narrowest width (css-flexbox 4.5: the content
 // size suggestion is the min-content height, that of the box laid out at its width). A column
@@ -2408,18 +2828,27 @@ TEST(LayoutKinds, ARatioItemsContentMinimumIsCappedThroughItsRatioInAColumnButNo
     }
 }
 
-// An absolute box with a set width whose height its ratio gives between two set vertical insets
-// is no narrower than its content, and its height follows the width so raised; with both
-// horizontal insets set as well the width stays as set. A block 0 high holds {display:flex,
-// top:50%, bottom:25%, width:25%, aspect-ratio:1} holding C {width:118}:
-// - 25% is 100, raised to C's 118, so the box is 118 x 118;
-// - with left:0 and right:25% too the box stays 100 x 100, and C shrinks to it.
+// An absolute box with a set width whose height comes between two set vertical insets is no
+// narrower than its content where that height is stretched between them, or where the ratio gives
+// it under `normal` alignment without both horizontal insets; its height the ratio gives follows
+// the width so raised. Aligned to a side or the centre, or under `normal` with both horizontal
+// insets, the width stays as set. A block 0 high holds {display:flex, top:50%, bottom:25%,
+// width:25%, aspect-ratio:1} holding C {width:118}; 25% is 100, and C shrinks to the box's width
+// and stretches to its height:
+// - `normal`: 100 is raised to C's 118 and the ratio makes the box 118 x 118;
+// - `normal` with left:0 and right:25%: the box stays 100 x 100;
+// - `stretch`, with or without those insets: the height is the room between the insets, 0, and
+//   the width is raised to 118: 118 x 0;
+// - `start` or `center`: the ratio gives the height from the width as set: 100 x 100.
 TEST(LayoutKinds, AnAbsoluteRatioBoxWithASetWidthIsNoNarrowerThanItsContentBetweenVerticalInsets)
 {
     struct Case {
+        std::optional<AlignSelf> align;
         bool horizontal_insets;
-        float size;
-    } const cases[] = {{false, 118}, {true, 100}};
+        Size<float> size;
+    } const cases[] = {{std::nullopt, false, {118, 118}},       {std::nullopt, true, {100, 100}},
+                       {AlignSelf::Stretch, false, {118, 0}},   {AlignSelf::Stretch, true, {118, 0}},
+                       {AlignSelf::Start, false, {100, 100}},   {AlignSelf::Center, false, {100, 100}}};
     for (Case const& c : cases) {
         CaseNode content;
         content.style.size.width = px(118);
@@ -2434,13 +2863,14 @@ TEST(LayoutKinds, AnAbsoluteRatioBoxWithASetWidthIsNoNarrowerThanItsContentBetwe
         }
         box.style.size.width = relative(0.25f);
         box.style.aspect_ratio = 1.0f;
+        box.style.align_self = c.align;
         box.children = {content};
         CaseNode root;
         root.children = {box};
 
-        Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, {c.size, c.size}}, {{0, 0}, {c.size, c.size}}};
+        Boxes const expected{{{0, 0}, {400, 0}}, {{0, 0}, c.size}, {{0, 0}, c.size}};
         EXPECT_EQ(compare_boxes(layout_boxes({"absolute ratio box with a set width", {400, 300}, root}), expected, 0.01f), "")
-            << "horizontal insets " << c.horizontal_insets;
+            << "align " << (c.align ? static_cast<int>(*c.align) : -1) << ", horizontal insets " << c.horizontal_insets;
     }
 }
 

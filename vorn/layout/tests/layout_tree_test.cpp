@@ -157,5 +157,31 @@ TEST(LayoutTreeTest, RemembersTheLatestResultsAndReusesForgottenStorage)
     EXPECT_FALSE(finds(a, 10.0f));
 }
 
+// Whether a child's height reads its parent's is kept as children are added and their styles
+// change: a stale answer would let a remembered size serve a query whose percentages now resolve.
+TEST(LayoutTreeTest, KnowsWhetherAChildsHeightIsAPercentageAsItsChildrenChange)
+{
+    auto height = [](Dimension h, Dimension max = Dimension::auto_()) {
+        LayoutStyle style;
+        style.size.height = h;
+        style.max_size.height = max;
+        return style;
+    };
+    LayoutTree tree;
+    NodeIndex set = tree.add(height(Dimension::length(10)), {}, true);
+    NodeIndex share = tree.add(height(Dimension::percent(0.5f)), {}, true);
+    NodeIndex parent = tree.add({}, std::vector{set, share}, false);
+    NodeIndex grandparent = tree.add({}, std::vector{parent}, false);
+    EXPECT_TRUE(tree.children_read_height(parent));
+    EXPECT_FALSE(tree.children_read_height(grandparent));
+    EXPECT_FALSE(tree.children_read_height(set));
+
+    tree.set_style(share, height(Dimension::auto_()));
+    EXPECT_FALSE(tree.children_read_height(parent));
+    tree.set_style(set, height(Dimension::length(10), Dimension::percent(1.0f)));
+    EXPECT_TRUE(tree.children_read_height(parent));
+    EXPECT_FALSE(tree.children_read_height(grandparent));
+}
+
 }  // namespace
 }  // namespace vorn::layout
