@@ -181,6 +181,10 @@ private:
     float clamped_cross(FlexItem const& item, float cross) const;
     // The main size a cross size gives through the ratio, width over height.
     float main_through_ratio(float cross, float ratio) const { return axes_.row ? cross * ratio : cross / ratio; }
+    // A ratio item's main size from its content, within what its cross size's limits (a maximum;
+    // a minimum, else its padding and border) give through the ratio: beyond them the box would
+    // break its ratio.
+    float within_cross_limits(FlexItem const& item, float main, float ratio) const;
     bool stretches(FlexItem const& item) const;
     // A ratio item of a row whose height only its content decides: stretched to the height it
     // already has, it keeps the layout it had.
@@ -391,15 +395,8 @@ void FlexAlgorithm::determine_flex_base_sizes()
         if (!basis) {
             Space space = axes_.main(room_).kind == Space::Kind::MinContent ? Space::min_content() : Space::max_content();
             basis = measure_main(item, space, item.measure_cross);
-            // The cross size's limits (a maximum; a minimum, else padding and border) bound the
-            // content's size through the ratio: beyond them the box would break its ratio.
             if (float ratio = style.aspect_ratio.value_or(0.0f); ratio > 0.0f) {
-                if (std::optional<float> most_cross = axes_.cross(item.box.max_size)) {
-                    basis = std::min(*basis, main_through_ratio(*most_cross, ratio));
-                }
-                float least_cross =
-                    std::max(axes_.cross(item.box.content_inset()), axes_.cross(item.box.min_size).value_or(0.0f));
-                basis = std::max(*basis, main_through_ratio(least_cross, ratio));
+                basis = within_cross_limits(item, *basis, ratio);
             }
         }
         item.flex_basis = std::max(*basis, floor);
@@ -537,6 +534,15 @@ void FlexAlgorithm::collect_lines()
     lines_.push_back({begin, items_.size()});
 }
 
+float FlexAlgorithm::within_cross_limits(FlexItem const& item, float main, float ratio) const
+{
+    if (std::optional<float> most_cross = axes_.cross(item.box.max_size)) {
+        main = std::min(main, main_through_ratio(*most_cross, ratio));
+    }
+    float least_cross = std::max(axes_.cross(item.box.content_inset()), axes_.cross(item.box.min_size).value_or(0.0f));
+    return std::max(main, main_through_ratio(least_cross, ratio));
+}
+
 float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
 {
     // The item's own contribution: its set size, else its content under the constraint; an item
@@ -558,6 +564,8 @@ float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
         std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
         if (ratio && *ratio > 0.0f && cross) {
             content = std::max(main_through_ratio(*cross, *ratio), floor);
+        } else if (ratio && *ratio > 0.0f) {
+            content = within_cross_limits(item, content, *ratio);
         }
         contribution = clamp_size(content, axes_.main(item.box.min_size), item.max_main);
     }

@@ -428,9 +428,12 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         if (!rows_room && input.ratio_height) {
             rows_room = std::max(*input.ratio_height - inset.height, 0.0f);
         }
+        // The rows a second pass will size the columns from are the rows as the content asks for
+        // them: flexible rows that take the grid past its max-height are not yet sized within it.
+        bool first_of_two = pass == 0 && widths_from_rows;
         grid::size_tracks(rows, contributions, row_gap,
-                          axis_room(rows_room, Space::Kind::Definite, inherent, box.min_size.height, box.max_size.height,
-                                    inset.height));
+                          axis_room(rows_room, Space::Kind::Definite, inherent && !first_of_two, box.min_size.height,
+                                    box.max_size.height, inset.height));
         if (!known.height) {
             float height = grid::span_size(rows, {0, static_cast<int>(rows.size())}, row_gap) + inset.height;
             if (inherent) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vorn/layout/tests/case_builders.h"
 #include "vorn/layout/tests/conformance_cases.h"
 
 namespace vorn::layout::conformance {
@@ -826,6 +827,39 @@ TEST(LayoutKinds, FlexibleRowsPastAMaxHeightSizeEveryRowAgainWithinIt)
         EXPECT_EQ(compare_boxes(layout_boxes({"flexible rows past a max-height", {200, 300}, grid}), expected, 0.01f), "")
             << "max-height " << c.max_height;
     }
+}
+
+// Not so the rows a grid sizes its columns again from: those are the rows as its content asks for
+// them, and only the rows sized again afterwards share the height the max-height held. A grid
+// 300 wide {max-height:100} of one minmax(0, 1fr) column and two minmax(min-content, 1fr) rows
+// holds R {aspect-ratio:1, grid-column:2, grid-row:1} in an implicit auto column and B
+// {height:60, grid-column:1, grid-row:2}:
+// - the columns first: R asks for nothing, so its column is 0 and the 1fr takes all 300;
+// - the rows: R, 0 wide, is 0 high, B 60; the 1fr is the largest base, 60, so the rows are 60 and
+//   60, and the grid is held at 100;
+// - the columns again: R fills its 60 row, so it is 60 wide: its column 60, the first 240;
+// - the rows again, within the 100: both bases are 60 now, more than the 1fr of 50, so the rows
+//   stay 60 and 60 and overflow the grid: R at x 240, 60 x 60; B at y 60, 240 wide.
+// (Had the first rows been sized within the 100, R's row would have been 40 and R 40 wide.)
+TEST(LayoutKinds, TheRowsAGridSizesItsColumnsAgainFromAreNotYetHeldByItsMaxHeight)
+{
+    CaseNode r;
+    r.style.aspect_ratio = 1.0f;
+    r.style.grid_location = GridLocation{{GridPlacement::line(1), GridPlacement::auto_()},
+                                         {GridPlacement::line(2), GridPlacement::auto_()}};
+    CaseNode b;
+    b.style.size.height = px(60);
+    b.style.grid_location = GridLocation{{GridPlacement::line(2), GridPlacement::auto_()},
+                                         {GridPlacement::line(1), GridPlacement::auto_()}};
+    CaseNode grid;
+    grid.style.display = Display::Grid;
+    grid.style.max_size.height = px(100);
+    grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::Zero};
+    grid.style.grid_rows = GridTemplate{2, GridTrackMinSize::MinContent};
+    grid.children = {r, b};
+
+    Boxes const expected{{{0, 0}, {300, 100}}, {{240, 0}, {60, 60}}, {{0, 60}, {240, 60}}};
+    EXPECT_EQ(compare_boxes(layout_boxes({"rows for the columns again", {300, 300}, grid}), expected, 0.01f), "");
 }
 
 // Growing the tracks to their limits shares the free space among runs of tracks that no item's
@@ -2637,6 +2671,28 @@ TEST(LayoutKinds, AColumnRatioItemsContentMinimumIsMeasuredAtItsContentsWidthNot
         EXPECT_EQ(compare_boxes(layout_boxes({"column ratio item's content minimum", {400, 300}, column}), c.expected, 0.01f),
                   "")
             << "content of " << c.content.children.size() << " children";
+    }
+}
+
+// A ratio item's contribution to a row whose width its content decides is no less than its
+// least cross size gives through the ratio (its padding and border, or a minimum height), as its
+// flex basis is, also where a minimum width of its own leaves no automatic minimum to carry it. A
+// flex row O holds a flex row R holding I {aspect-ratio:2, padding-bottom:15, min-width:M}; I's
+// content asks for no width, but its 15 of padding carries 30 across the ratio, which neither M
+// = 10 nor M = 33% (of R's width, which is not known while R asks I) lowers: R and I are 30 x 15.
+TEST(LayoutKinds, ARatioItemsRowContributionIsNoLessThanItsLeastHeightThroughTheRatio)
+{
+    for (Length min_width : {Length(px(10)), Length(relative(0.33f))}) {
+        CaseNode item;
+        item.style.aspect_ratio = 2.0f;
+        item.style.padding.bottom = px(15);
+        item.style.min_size.width = min_width;
+        CaseNode row = build::container(Display::Flex, {item});
+        CaseNode outer = build::container(Display::Flex, {row});
+
+        Boxes const expected{{{0, 0}, {400, 15}}, {{0, 0}, {30, 15}}, {{0, 0}, {30, 15}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item's row contribution", {400, 300}, outer}), expected, 0.01f), "")
+            << (min_width == Length(px(10)) ? "min-width 10" : "min-width 33%");
     }
 }
 
