@@ -139,8 +139,10 @@ std::pmr::memory_resource* LayoutTree::scratch()
 
 void LayoutTree::prefetch_children(NodeIndex i) const
 {
-    // What it loads ends within the hot lines: the container's own alignment and gaps.
+    // What it loads ends within the hot lines: the container's own alignment and gaps. A memo's
+    // tags and last full layout fill its first line, its first results the next two.
     static_assert(offsetof(Node, style) + offsetof(LayoutStyle, gap) + sizeof(LayoutStyle::gap) <= hot_bytes);
+    static_assert(offsetof(Memo, entries) == 64 && sizeof(Memo) == 192);
     for (NodeIndex child : children(i)) {
         auto const* node = reinterpret_cast<char const*>(&nodes_[child]);
         for (std::size_t line = 0; line < hot_bytes; line += 64) {
