@@ -49,10 +49,13 @@ double beyond_range(std::string_view token)
         if (digits.starts_with('+')) {
             digits.remove_prefix(1);
         }
+        // Past any token's length the exponent's sign alone decides; held there, adding the lead
+        // digit's power below cannot overflow, even for an exponent at the edge of a long.
+        constexpr long decisive = 1L << 40;
         if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc()) {
-            // An exponent beyond a long: its sign alone decides.
-            exponent = digits.starts_with('-') ? -(1L << 40) : 1L << 40;
+            exponent = digits.starts_with('-') ? -decisive : decisive;
         }
+        exponent = std::clamp(exponent, -decisive, decisive);
     }
     // The power of ten of the first digit that is not zero.
     auto const point = std::min(mantissa.find('.'), mantissa.size());

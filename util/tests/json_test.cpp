@@ -107,6 +107,14 @@ TEST(JsonReader, OptionsLeaveToTheCallerWhatReadersDifferOn)
     EXPECT_EQ(items[4].text, "\xff");
     EXPECT_EQ(document->root().end, 60u) << "where the text after the value starts";
 
+    // Exponents at the very edge of a long, with digits that move the power past it.
+    auto const edges = util::json::parse("[333E9223372036854775807, -0.001E-9223372036854775808, 1e99999999999999999999]", lenient);
+    ASSERT_TRUE(edges);
+    EXPECT_EQ(edges->root().items[0].number, HUGE_VAL);
+    EXPECT_EQ(edges->root().items[1].number, -0.0);
+    EXPECT_TRUE(std::signbit(edges->root().items[1].number));
+    EXPECT_EQ(edges->root().items[2].number, HUGE_VAL);
+
     auto const deep = util::json::parse("[[[]]]", lenient);
     ASSERT_FALSE(deep);
     EXPECT_EQ(deep.error().kind, Kind::TooDeep);
