@@ -187,6 +187,9 @@ Shot page_options(bool font_list)
 {
     Shot how;
     how.prepare = [font_list](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        // The facts date the page's edit in the local offset, which the fixture moves with the hour
+        // to keep the home's greeting; in UTC the date is the same at any hour the test runs.
+        c->set_global(home::LocalOffset{});
         auto const button = ui::vael_target::VaelTargets::all_on_screen("editor.options", window, c);
         ASSERT_FALSE(button.empty());
         w.open_page_options(button.back(), window, c);
