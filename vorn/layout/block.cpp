@@ -24,11 +24,6 @@ struct CollapsedMargin {
     float value() const { return positive + negative; }
 };
 
-bool in_flow(LayoutStyle const& style)
-{
-    return style.display != Display::None && style.position != Position::Absolute;
-}
-
 }  // namespace
 
 Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)

@@ -67,4 +67,9 @@ bool height_is_percentage(LayoutStyle const& style)
     return percent(style.size.height) || percent(style.min_size.height) || percent(style.max_size.height);
 }
 
+bool in_flow(LayoutStyle const& style)
+{
+    return style.display != Display::None && style.position != Position::Absolute;
+}
+
 }  // namespace vorn::layout::detail

@@ -95,6 +95,8 @@ BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size);
 bool box_reads_containing_block(LayoutStyle const& style);
 // Whether the box's height, or a limit of it, is a percentage of its containing block's height.
 bool height_is_percentage(LayoutStyle const& style);
+// Whether the box takes part in its parent's layout: it is shown and not absolutely positioned.
+bool in_flow(LayoutStyle const& style);
 
 }  // namespace detail
 }  // namespace vorn::layout

@@ -75,7 +75,7 @@ bool holds_width_following_height(LayoutTree const& tree, NodeIndex node)
         // A percentage width in a flex row is no width of the child's own while the row's width
         // is being found.
         bool width_unset = c.size.width.is_auto() || (flex_row && c.size.width.kind == Dimension::Kind::Percent);
-        if (c.position == Position::Absolute || c.display == Display::None || !width_unset) {
+        if (!in_flow(c) || !width_unset) {
             continue;
         }
         if (c.aspect_ratio && height_is_percentage(c)) {
@@ -261,13 +261,8 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     // One without items has no lines to break, and does not wait.
     // Only columns whose size the content decides wait for its rows: minmax(0, 1fr) does not.
     auto has_items = [&](NodeIndex n) {
-        for (NodeIndex child : tree.children(n)) {
-            LayoutStyle const& c = tree.style(child);
-            if (c.position != Position::Absolute && c.display != Display::None) {
-                return true;
-            }
-        }
-        return false;
+        auto const children = tree.children(n);
+        return std::any_of(children.begin(), children.end(), [&](NodeIndex child) { return in_flow(tree.style(child)); });
     };
     auto in_content_sized_column = [&](GridItem const& item) {
         for (int i = item.placement.column.start; i < item.placement.column.end; ++i) {
