@@ -99,6 +99,15 @@ function(orlith_tests area)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${property_file})
 endfunction()
 
+# orlith_path_definitions(FILES f.cpp ... DEFINITIONS NAME="path" ...): definitions that name a path
+# of this checkout or its build, given only to the files that read them. A clone elsewhere has other
+# paths, so a definition on the whole target would make every one of its objects miss the compiler
+# cache that clones share; this way only these files are compiled again.
+function(orlith_path_definitions)
+  cmake_parse_arguments(arg "" "" "FILES;DEFINITIONS" ${ARGN})
+  set_property(SOURCE ${arg_FILES} APPEND PROPERTY COMPILE_DEFINITIONS ${arg_DEFINITIONS})
+endfunction()
+
 # orlith_benchmark(name SOURCES ... DEPENDS ...): a Google Benchmark program in bench/.
 function(orlith_benchmark name)
   cmake_parse_arguments(arg "" "" "SOURCES;DEPENDS" ${ARGN})

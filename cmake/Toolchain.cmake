@@ -29,15 +29,18 @@ if(ORLITH_WERROR)
   list(APPEND ORLITH_WARNING_FLAGS -Werror)
 endif()
 
-if(ORLITH_SANITIZE)
+# The dev preset builds the tests and the fuzz targets from one set of objects: every library is
+# compiled with the sanitizers and libFuzzer's coverage instrumentation, the fuzz targets link the
+# fuzzing driver, and the test binaries link the sanitizers alone (their runtime answers the
+# coverage hooks with no-ops). Undefined behaviour stops at its first report, as a crash does, so
+# that no report scrolls past a run that then counts as passed.
+if(ORLITH_SANITIZE OR ORLITH_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
-
 if(ORLITH_FUZZ)
-  # Coverage instrumentation for every library a fuzz target links; the targets add the driver.
-  # Undefined behaviour stops the run at its first report, as a crash does, so that no report
-  # scrolls past a fuzzing run that then counts as passed.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang's libFuzzer: configure with clang++-16 (the dev and fuzz presets do)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

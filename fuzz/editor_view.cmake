@@ -9,5 +9,5 @@ orlith_fuzzer(fuzz_editor_view
   SOURCES editor_view_fuzz.cpp ${fuzz_editor_view_text_sources} ${CMAKE_SOURCE_DIR}/editor/tests/random_view.cpp
           ${CMAKE_SOURCE_DIR}/editor/tests/random_page.cpp ${CMAKE_SOURCE_DIR}/editor/tests/notation.cpp
   DEPENDS editor PkgConfig::FUZZ_EDITOR_VIEW_DEPS)
-target_compile_definitions(fuzz_editor_view PRIVATE
-  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")
+orlith_path_definitions(FILES editor_view_fuzz.cpp
+  DEFINITIONS ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

@@ -13,5 +13,5 @@ orlith_fuzzer(fuzz_vorn_text
           ${CMAKE_SOURCE_DIR}/vorn/geometry/color.cpp ${CMAKE_SOURCE_DIR}/vorn/style/text_style.cpp
   DEPENDS util fmt::fmt PkgConfig::FUZZ_VORN_TEXT_DEPS)
 target_include_directories(fuzz_vorn_text PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_definitions(fuzz_vorn_text PRIVATE
-  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")
+orlith_path_definitions(FILES vorn_text_fuzz.cpp
+  DEFINITIONS ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")
