@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::uint64_t max_position = std::numeric_limits<std::uint32_t>::max();
 
-std::uint32_t capped(std::uint64_t position) { return static_cast<std::uint32_t>(std::min(position, max_position)); }
-
 constexpr std::string_view section_names[] = {"preferences", "vael",          "profile", "models",
                                               "security",    "notifications", "support"};
 

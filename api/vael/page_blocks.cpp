@@ -9,12 +9,12 @@
 
 namespace api::vael::context {
 
-namespace {
-
 std::uint32_t capped(std::uint64_t position)
 {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(position, std::numeric_limits<std::uint32_t>::max()));
 }
+
+namespace {
 
 // Appends at most `room` characters of `text`; returns how many it appended.
 std::size_t append_chars(std::string& out, std::string_view text, std::size_t room)

@@ -18,6 +18,9 @@ inline constexpr std::size_t max_blocks = 120;
 // A block's text goes only this far, in characters (Unicode scalar values).
 inline constexpr std::size_t max_block_text = 1200;
 
+// A page position as the wire carries it: past the largest 32-bit one it stays there.
+std::uint32_t capped(std::uint64_t position);
+
 // Appends a Block for each paragraph, heading and code block inside `node`, in document order,
 // entering every other container; `start` is the position where `node`'s content begins (0 for
 // the document's root).
