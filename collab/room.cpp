@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::string_view target = "collab::room";
 
+// An update with no structs and no deletions.
+constexpr std::array<std::uint8_t, 2> nothing_new{0, 0};
+
 // "page:" + page id + U+0000 + the 32 hex digits of a random version 4 UUID: two rooms of one page
 // never share a name.
 std::string room_name(std::string_view page_id)
@@ -93,12 +96,24 @@ Reactions Room::receive(wire::Message const& message)
                                     page::PageError::unreadable(state.error().message()).text());
                     return;
                 }
+                if (read_only_) {
+                    // The service refuses every change from this writer, so the writer's are not
+                    // offered; the empty answer still completes the sync.
+                    if (holds_unsent_changes(*state)) {
+                        util::log::info(target,
+                                        "the writer's changes stay on this computer: the room lets this writer only read");
+                    }
+                    reactions.push_back(reaction::Send{wire::sync(name_, wire::step::update_reply, nothing_new)});
+                    return;
+                }
                 auto const update = page_.doc().encode_state_as_update(*state);
                 if (holds_unsent_changes(*state)) {
                     util::log::info(target,
                                     "the writer's changes made while the room was out of reach go to the room now; the "
                                     "shared document merges them with the others' changes and keeps both");
                 }
+                // The whole delete set goes with it, and so every tidy not sent yet.
+                tidied_.clear();
                 reactions.push_back(reaction::Send{wire::sync(name_, wire::step::update_reply, update)});
             } else if constexpr (std::is_same_v<M, wire::SyncStep2>) {
                 reactions = take(m.payload);
@@ -178,13 +193,13 @@ Reactions Room::receive_stateless(std::string const& text)
                 }
                 if (m.snapshot) {
                     if (auto snapshot = decode_snapshot(*m.snapshot)) {
-                        saved_ = std::move(*snapshot);
+                        saved_point(std::move(*snapshot));
                         reactions.push_back(reaction::SaveStatus{});
                     }
                 }
             } else if constexpr (std::is_same_v<M, Saved>) {
                 if (auto snapshot = decode_snapshot(m.snapshot)) {
-                    saved_ = std::move(*snapshot);
+                    saved_point(std::move(*snapshot));
                     reactions.push_back(reaction::SaveStatus{});
                 }
             } else if constexpr (std::is_same_v<M, TooLarge>) {
@@ -233,8 +248,9 @@ Reactions Room::take(std::span<std::uint8_t const> update)
     Reactions reactions = opened();
     // Taking in others' changes can leave formats without effect, which every peer removes in a
     // change of its own; ours must reach the room like any other.
-    if (!tidy->empty() && can_write()) {
-        reactions.push_back(reaction::Send{wire::sync(name_, wire::step::update, *tidy)});
+    keep_tidied(std::move(*tidy));
+    if (auto frame = take_tidied()) {
+        reactions.push_back(reaction::Send{std::move(*frame)});
     }
     reactions.push_back(reaction::Changed{});
     if (state_ == RoomState::Open) {
@@ -251,9 +267,35 @@ Reactions Room::opened()
     state_ = RoomState::Open;
     if (!written_) {
         // Content that arrived before the writer changed anything counts as saved.
-        saved_ = page_.doc().snapshot();
+        saved_point(page_.doc().snapshot());
     }
     return {reaction::Opened{}};
+}
+
+void Room::saved_point(yjs::Snapshot snapshot)
+{
+    saved_ = std::move(snapshot);
+    if (save_state() == SaveState::Saved) {
+        unsaved_writes_ = false;
+    }
+}
+
+bool Room::holds_refused_changes() const { return read_only_ && unsaved_writes_ && save_state() != SaveState::Saved; }
+
+void Room::keep_tidied(Bytes update)
+{
+    if (update.empty()) {
+        return;
+    }
+    tidied_ = tidied_.empty() ? std::move(update) : yjs::merge_updates({tidied_, update});
+}
+
+std::optional<Bytes> Room::take_tidied()
+{
+    if (tidied_.empty() || !can_write()) {
+        return std::nullopt;
+    }
+    return wire::sync(name_, wire::step::update, std::exchange(tidied_, {}));
 }
 
 std::optional<CollaborationRole> Room::role() const
@@ -294,10 +336,20 @@ std::optional<Bytes> Room::write(document::Document const& old_document, documen
                         "document merges both and keeps the others' text");
     }
     auto tidy = page_.doc().apply_update(update);
-    if (tidy && !tidy->empty()) {
-        update = yjs::merge_updates({update, *tidy});
+    if (!tidy) {
+        // The change stays in the editor and in the draft kept on this computer; what the room
+        // holds is left as it was, and the writer's view is made to match it again.
+        util::log::warn(target, "the writer's change could not be taken into the page's shared content: {}",
+                        page::PageError::unreadable(tidy.error().message()).text());
+        read_seen_again();
+        return std::nullopt;
+    }
+    keep_tidied(std::move(*tidy));
+    if (!tidied_.empty()) {
+        update = yjs::merge_updates({update, std::exchange(tidied_, {})});
     }
     written_ = true;
+    unsaved_writes_ = true;
     return wire::sync(name_, wire::step::update, update);
 }
 
@@ -350,12 +402,42 @@ void Room::catch_up_seen()
     }
     auto const missing = page_.doc().encode_state_as_update(seen_.doc().state_vector());
     auto tidy = seen_.doc().apply_update(missing);
-    if (tidy && !tidy->empty()) {
-        // The room's document tidied the same formats already; keep the two in step regardless.
+    if (!tidy) {
+        util::log::warn(target, "the writer's view of the page could not take in the room's changes: {}",
+                        page::PageError::unreadable(tidy.error().message()).text());
+        read_seen_again();
+        return;
+    }
+    if (!tidy->empty()) {
+        // Taken in all at once, the room's changes can leave formats without effect that the room's
+        // document, taking them one by one, kept. Deleting them is a change of the writer's like
+        // any other: the room's document takes it, and so must the peers.
         util::log::debug(target, "the writer's view of the page tidied formats the room had not");
-        (void)page_.doc().apply_update(*tidy);
+        auto again = page_.doc().apply_update(*tidy);
+        if (!again) {
+            util::log::warn(target, "the room's document could not take the tidied formats of the writer's view: {}",
+                            page::PageError::unreadable(again.error().message()).text());
+            read_seen_again();
+            return;
+        }
+        keep_tidied(std::move(*tidy));
+        keep_tidied(std::move(*again));
     }
     unseen_changes_ = false;
+}
+
+void Room::read_seen_again()
+{
+    unseen_changes_ = false;
+    // The same client id: the new view takes in every struct the old one gave the room, so its
+    // next change continues from the clock the room holds for it.
+    page::SharedPage fresh(seen_.doc().client_id());
+    if (auto read = fresh.doc().apply_update(page_.doc().encode_state_as_update()); !read) {
+        util::log::error(target, "the writer's view of the page could not be read again from the room: {}",
+                         page::PageError::unreadable(read.error().message()).text());
+        return;
+    }
+    seen_ = std::move(fresh);
 }
 
 std::expected<document::Document, page::PageError> Room::content()

@@ -127,6 +127,16 @@ public:
     // The shared content read back into a document.
     std::expected<document::Document, page::PageError> content();
     SaveState save_state() const;
+    // Whether the room holds changes of the writer's that the service will not take: it lets this
+    // writer only read, and the writer's changes since the last save point that covered everything
+    // are not known to have reached it. They stay in the room's document, so that they go up with
+    // the next sync that has the full scope; meanwhile they are the writer's alone.
+    bool holds_refused_changes() const;
+    // The update that the room's document made by itself (formats left without effect by others'
+    // changes, deleted as every peer does) and that has not gone out yet: the frame to send, once,
+    // while the writer may send. `receive` and `write` send it with their own frames; the caller
+    // asks for it after `content`, which can tidy too.
+    std::optional<Bytes> take_tidied();
     // The "convert" stateless frame that fills an empty room with `document`.
     Bytes convert(document::Document const& document, std::uint64_t source_revision) const;
 
@@ -136,8 +146,13 @@ private:
     // Whether the writer made changes that a holder of `peer` lacks.
     bool holds_unsent_changes(yjs::StateVector const& peer) const;
     bool can_write() const;
+    void keep_tidied(Bytes update);
+    void saved_point(yjs::Snapshot snapshot);
     Bytes edit(page::SharedPage& target, document::Fragment const& old_nodes, document::Fragment const& new_nodes);
     void catch_up_seen();
+    // Makes the writer's view of the page anew from the room's document, after the two could not
+    // be kept in step.
+    void read_seen_again();
 
     std::optional<std::uint64_t> epoch_;
     std::string name_;
@@ -150,6 +165,10 @@ private:
     // The service's scope from the room's last authentication: it refuses every change sent while
     // this holds, so none is sent.
     bool read_only_ = false;
+    // The writer changed the room's document since the last save point that covered all of it.
+    bool unsaved_writes_ = false;
+    // Tidy updates not sent yet, merged into one (empty when none).
+    Bytes tidied_;
     // The shared content as the writer last saw it (through `content` or `write`), under a client
     // id of its own; the writer's changes are made here and merged into `page_`. Changes from the room that the writer has not read yet are missing from it, so a
     // change the writer made meanwhile is taken against what the writer saw and then merged by the

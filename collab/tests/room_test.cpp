@@ -165,22 +165,46 @@ TEST(Room, AReadOnlyScopeKeepsTheWritersChangesLocal)
 
     Room room = open_room(paragraphs({"one"}), 1);
     ASSERT_TRUE(room.content());
-    // Typed before the scope was known: it went out, and the service refused it.
+    EXPECT_FALSE(room.holds_refused_changes());
+    // Typed before the scope was known (offline, or before the authentication's answer): it went
+    // out, or was lost on the way, and the service will not take it.
     ASSERT_TRUE(room.write(doc(paragraphs({"one"})), doc(paragraphs({"one!"}))));
+    EXPECT_FALSE(room.holds_refused_changes());
     EXPECT_EQ(room.receive(wire::Authenticated{true}), (Reactions{ReadOnly{true}}));
     EXPECT_EQ(room.receive(wire::Authenticated{true}), Reactions{});  // told once
     EXPECT_EQ(room.role(), CollaborationRole::Viewer);
+    EXPECT_TRUE(room.holds_refused_changes());
     EXPECT_EQ(room.write(doc(paragraphs({"one!"})), doc(paragraphs({"one!!"}))), std::nullopt);
+
+    // The service's sync step is answered without the change it would refuse.
+    auto const server_vector = yjs::encode_state_vector(server.doc().state_vector());
+    auto answer = room.receive(wire::SyncStep1{server_vector});
+    ASSERT_EQ(answer.size(), 1u);
+    auto const reply = std::get<wire::SyncStep2>(message_of(std::get<Send>(answer[0]).frame));
+    ASSERT_TRUE(server.doc().apply_update(reply.payload));
+    auto const on_server = [&] {
+        Room reader("page-1", 9);
+        reader.receive(wire::SyncStep2{server.doc().encode_state_as_update()});
+        return reader.content().value();
+    };
+    EXPECT_EQ(on_server(), doc(paragraphs({"one"})));
 
     // The service's save point lacks the refused change: the page is not saved, and the writer's
     // text stays in the room's document.
     EXPECT_EQ(room.receive(wire::Stateless{fmt::format(R"({{"type":"saved","snapshot":"{}"}})", saved)}), (Reactions{SaveStatus{}}));
     EXPECT_EQ(room.save_state(), SaveState::Unsaved);
+    EXPECT_TRUE(room.holds_refused_changes());
     EXPECT_EQ(room.content().value(), doc(paragraphs({"one!"})));
 
-    // A later authentication with the full scope gives the grant's role back.
+    // A later authentication with the full scope gives the grant's role back, and the next sync
+    // carries the change the service refused.
     EXPECT_EQ(room.receive(wire::Authenticated{false}), (Reactions{ReadOnly{false}}));
     EXPECT_EQ(room.role(), CollaborationRole::Editor);
+    EXPECT_FALSE(room.holds_refused_changes());
+    answer = room.receive(wire::SyncStep1{server_vector});
+    ASSERT_EQ(answer.size(), 1u);
+    ASSERT_TRUE(server.doc().apply_update(std::get<wire::SyncStep2>(message_of(std::get<Send>(answer[0]).frame)).payload));
+    EXPECT_EQ(on_server(), doc(paragraphs({"one!"})));
     EXPECT_TRUE(room.write(doc(paragraphs({"one!"})), doc(paragraphs({"one!!"}))));
 
     // An empty room is not filled from a read-only room.
@@ -416,6 +440,56 @@ TEST(Room, MergingTheWritersOwnChangesIsLogged)
     util::log::init(util::log::Filter::parse("warn"), util::log::Style::never);
     EXPECT_NE(logged.find("changes from the room were still unread; the shared document merges both"), std::string::npos) << logged;
     EXPECT_NE(logged.find("made while the room was out of reach go to the room now"), std::string::npos) << logged;
+}
+
+}  // namespace
+}  // namespace collab::room
+
+namespace collab::room {
+namespace {
+
+// Others' changes taken in one by one can leave a format without effect that the writer's view,
+// taking them in all at once when it reads the page, deletes: a change of the writer's that must
+// reach the others, or the service's save point never covers the writer's document again.
+TEST(Room, FormatsTidiedAsTheWritersViewCatchesUpReachThePeers)
+{
+    // The format at the start of a text, where the tidying of a whole text looks.
+    auto const plain = paragraphs({"bc"});
+    auto const bolded = R"([{"type":"paragraph","content":[{"type":"text","text":"b","marks":[{"type":"bold"}]},{"type":"text","text":"c"}]}])";
+    Room ours = open_room(plain, 1);
+    Room server = open_room(plain, 7);
+    ASSERT_TRUE(ours.content());
+    // Two others at once: one bolds the "b" that the other deletes.
+    Room bolding = open_room(plain, 3);
+    Room deleting = open_room(plain, 5);
+    ASSERT_TRUE(bolding.content());
+    ASSERT_TRUE(deleting.content());
+    auto const bold = bolding.write(doc(plain), doc(bolded));
+    auto const removed = deleting.write(doc(plain), doc(paragraphs({"c"})));
+    ASSERT_TRUE(bold && removed);
+
+    // Everything our room sends reaches the service, which takes the others' changes as we do.
+    auto to_server = [&](Reactions const& reactions) {
+        for (auto const& reaction : reactions) {
+            if (auto const* send = std::get_if<Send>(&reaction)) {
+                server.receive(message_of(send->frame));
+            }
+        }
+    };
+    server.receive(message_of(*bold));
+    server.receive(message_of(*removed));
+    // Both arrive before the writer's view reads the page.
+    to_server(ours.receive(message_of(*bold)));
+    to_server(ours.receive(message_of(*removed)));
+    EXPECT_EQ(ours.content().value(), doc(paragraphs({"c"})));
+    auto const tidied = ours.take_tidied();
+    ASSERT_TRUE(tidied);
+    server.receive(message_of(*tidied));
+    EXPECT_EQ(ours.take_tidied(), std::nullopt) << "sent once";
+
+    auto const snapshot = util::base64::encode(yjs::encode_snapshot(server.page().doc().snapshot()));
+    ours.receive(wire::Stateless{fmt::format(R"({{"type":"saved","snapshot":"{}"}})", snapshot)});
+    EXPECT_EQ(ours.save_state(), SaveState::Saved);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 //
 // Tokens: "fixed-token" (alone, or followed by a blank and the room's epoch or "unknown") is
 // accepted with the full scope, "readonly-token" likewise with a read-only scope; anything else is
-// refused. A "convert" stateless message fills an empty document and is answered "live" in epoch 1,
+// refused. The "scope" command makes every later authentication read-only, whatever its token, as
+// when the writer's access changed on the service. A "convert" stateless message fills an empty document and is answered "live" in epoch 1,
 // as the service does.
 import * as Y from 'yjs'
 import * as readline from 'node:readline'
@@ -17,13 +18,14 @@ const bytes = (text) => new Uint8Array(Buffer.from(text ?? '', 'base64'))
 const grantOf = (token) => (token ?? '').split(' ')[0]
 
 let disconnects = 0
+let everyoneReadOnly = false
 const server = new Server({
   port: 0,
   address: '127.0.0.1',
   quiet: true,
   async onAuthenticate ({ token, connectionConfig }) {
     const grant = grantOf(token)
-    if (grant === 'readonly-token') {
+    if (grant === 'readonly-token' || (everyoneReadOnly && grant === 'fixed-token')) {
       connectionConfig.readOnly = true
       return
     }
@@ -66,6 +68,7 @@ const document = (name) => {
 }
 
 const writers = new Map()
+const held = new Map()
 const commands = {
   // A provider joins the room `name` and answers once it has synced (or was refused).
   join ({ writer, name, token }) {
@@ -115,6 +118,20 @@ const commands = {
     doc.broadcastStateless(JSON.stringify(messages[type]))
     return {}
   },
+  // Whether later authentications may only read.
+  scope ({ readOnly }) {
+    everyoneReadOnly = readOnly
+    return {}
+  },
+  // Closes every socket to the room's document, as a server going away does. The document stays,
+  // as the service keeps the page: without a connection of its own the server would forget it.
+  async drop ({ name }) {
+    if (!held.has(name)) {
+      held.set(name, await server.hocuspocus.openDirectConnection(name))
+    }
+    document(name).connections.forEach((_clients, connection) => connection.webSocket.close(1001, 'going away'))
+    return {}
+  },
   connections ({ name }) {
     const doc = server.hocuspocus.documents.get(name)
     return { connections: doc ? doc.getConnectionsCount() : 0, disconnects }
@@ -140,6 +157,9 @@ for await (const line of lines) {
 }
 for (const { provider } of writers.values()) {
   provider.destroy()
+}
+for (const connection of held.values()) {
+  await connection.disconnect()
 }
 await server.destroy()
 process.exit(0)

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
@@ -124,6 +125,8 @@ public:
         asio::steady_timer* wake = nullptr;
         std::deque<std::string> outbox;
         std::map<std::string, std::string> rooms;  // room name -> page key
+        // Rooms authenticated with the read-only scope: their changes are refused.
+        std::set<std::string> read_only;
         bool drop = false;
         bool closed = false;
     };
@@ -227,7 +230,12 @@ public:
                 return;
             }
             socket.rooms[*room] = key;
-            send(socket, auth_message(*room, 2, "read-write"));
+            if (read_only) {
+                socket.read_only.insert(*room);
+            } else {
+                socket.read_only.erase(*room);
+            }
+            send(socket, auth_message(*room, 2, read_only ? "readonly" : "read-write"));
             if (auto& page = pages[key]; !page.empty() && page.epoch) {
                 send(socket, stateless_message(*room, nlohmann::json{{"type", "live"}, {"epoch", *page.epoch}}.dump()));
             }
@@ -247,6 +255,12 @@ public:
                 }
                 send(socket, sync_message(*room, 1, page.doc->encode_state_as_update(*state)));
                 send(socket, sync_message(*room, 0, yjs::encode_state_vector(page.doc->state_vector())));
+                return;
+            }
+            if (socket.read_only.contains(*room)) {
+                // An update that holds nothing changes nothing, and is no change to refuse.
+                bool const nothing = payload->size() == 2 && (*payload)[0] == 0 && (*payload)[1] == 0;
+                refused_changes += nothing ? 0 : 1;
                 return;
             }
             if (!page.doc->apply_update(*payload)) {
@@ -373,6 +387,8 @@ public:
     std::vector<std::string> credentials;
     std::optional<std::string> deny;
     bool silent = false;
+    bool read_only = false;
+    int refused_changes = 0;
 };
 
 namespace {
@@ -464,6 +480,18 @@ void CollabRoomArea::deny(std::optional<std::string> reason)
 {
     std::lock_guard lock(rooms_->mutex);
     rooms_->deny = std::move(reason);
+}
+
+void CollabRoomArea::set_read_only(bool read_only)
+{
+    std::lock_guard lock(rooms_->mutex);
+    rooms_->read_only = read_only;
+}
+
+int CollabRoomArea::refused_changes() const
+{
+    std::lock_guard lock(rooms_->mutex);
+    return rooms_->refused_changes;
 }
 
 void CollabRoomArea::set_silent(bool silent)

@@ -51,6 +51,12 @@ public:
     std::vector<std::string> credentials() const;
     // Authentications are refused with this reason from now on (none: accepted again).
     void deny(std::optional<std::string> reason);
+    // Authentications from now on are answered with the read-only scope, and the changes their
+    // rooms send are refused (counted, not applied), as the service does for a writer who may
+    // only read.
+    void set_read_only(bool read_only);
+    // How many changes were refused so.
+    int refused_changes() const;
     // Sends nothing at all while set (no replies, no forwarding, no pings).
     void set_silent(bool silent);
     // How many sockets are open now.

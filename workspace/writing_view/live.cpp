@@ -27,6 +27,14 @@ constexpr std::string_view view_only = "You can only view this page, so your edi
 
 std::uint64_t version_of(room::Room const& room) { return room.page().doc().change_count(); }
 
+// Reading the room's content can tidy formats, a change that must reach the other writers.
+void send_tidied(live::Live& live)
+{
+    if (auto frame = live.room.take_tidied()) {
+        live.link.command(session::command::Send{std::move(*frame)});
+    }
+}
+
 }  // namespace
 
 bool live::Live::writable() const
@@ -192,6 +200,7 @@ void WritingView::room_changed(vorn::Context<WritingView>& cx)
     }
     if (*theirs == *live.current) {
         live.known = version_of(live.room);
+        send_tidied(live);
         return;
     }
     auto mine = cx.read_entity(open.editor).document;
@@ -200,6 +209,7 @@ void WritingView::room_changed(vorn::Context<WritingView>& cx)
     auto shown = mine == *live.current ? *theirs : live::merge(*live.current, mine, *theirs).document;
     live.current = std::move(*theirs);
     live.known = version_of(live.room);
+    send_tidied(live);
     follow_room(std::move(shown), cx);
     cx.emit(WritingEvent{events::Changed{}});
 }
@@ -225,6 +235,7 @@ void WritingView::write_to_room(draft::Draft& open, vorn::Context<WritingView>& 
     // Also when nothing went out: the next change is then taken from what the room holds.
     live.current = document;
     live.known = version_of(live.room);
+    send_tidied(live);
 }
 
 void WritingView::rejoin_later(runtime::Duration wait, vorn::Context<WritingView>& cx)
@@ -281,8 +292,10 @@ void WritingView::show_live_save(vorn::Context<WritingView>& cx)
     }
     auto& live = *open->live;
     bool const was_saved = std::holds_alternative<autosave::Saved>(open->autosave.status);
+    // Edits the room does not hold, or holds but the service will not take from this writer: they
+    // are the writer's alone until write access returns, kept on this computer and never saved.
     bool const unshared = live.current && !(cx.read_entity(open->editor).document == *live.current);
-    if (unshared) {
+    if (unshared || live.room.holds_refused_changes()) {
         open->autosave.status = autosave::Failed{util::SharedString(view_only)};
     } else {
         switch (live.room.save_state()) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "collab/session/runtime_clock.h"
 #include "collab/session/upgrade.h"
 #include "collab/tests/live_writer.h"
@@ -25,7 +27,16 @@ public:
     {
         return api::Call<GrantResult>::ready(GrantReply{token_, CollaborationRole::Editor});
     }
-    api::Call<Handshake> handshake() override { return upgrades_->handshake(url_); }
+    api::Call<Handshake> handshake() override
+    {
+        if (!reachable) {
+            return api::Call<Handshake>::ready(std::unexpected(std::string("the server is out of reach")));
+        }
+        return upgrades_->handshake(url_);
+    }
+
+    // While false, every opening fails as on a machine that went offline.
+    std::atomic<bool> reachable = true;
 
 private:
     std::string token_;
@@ -53,15 +64,23 @@ protected:
 
     Writer& writer(std::string token = "fixed-token", std::string_view page_id = "p1")
     {
+        return writer_over(grant(std::move(token)), page_id);
+    }
+    std::shared_ptr<FixedGrant> grant(std::string token = "fixed-token")
+    {
         auto address = *api::Url::parse(fmt::format("http://127.0.0.1:{}", port));
-        writers.push_back(std::make_unique<Writer>(std::make_shared<FixedGrant>(std::move(token), upgrades, address), page_id, clock));
+        return std::make_shared<FixedGrant>(std::move(token), upgrades, address);
+    }
+    Writer& writer_over(std::shared_ptr<FixedGrant> gateway, std::string_view page_id = "p1")
+    {
+        writers.push_back(std::make_unique<Writer>(std::move(gateway), page_id, clock));
         return *writers.back();
     }
 
     // A writer whose empty page was filled from its saved content.
-    Writer& opened(std::initializer_list<std::string_view> content, std::string token = "fixed-token")
+    Writer& opened(std::initializer_list<std::string_view> content, std::shared_ptr<FixedGrant> gateway = nullptr)
     {
-        Writer& made = writer(std::move(token));
+        Writer& made = writer_over(gateway ? std::move(gateway) : grant());
         made.source = doc(paragraphs(content));
         EXPECT_TRUE(until([&] { return made.room.state() == room::RoomState::Open; }));
         return made;
@@ -236,6 +255,51 @@ TEST_F(LiveServer, AReadOnlyScopeKeepsTheWritersTextLocal)
     ASSERT_TRUE(until([&] { return empty.outcomes.size() == 2; }));
     EXPECT_EQ(empty.outcomes, (std::vector<room::Reaction>{room::reaction::ReadOnly{true}, room::reaction::Unavailable{}}));
     EXPECT_EQ(on_server(empty), std::vector<std::string>{});
+}
+
+// An editor's connection is lost; what the writer types meanwhile goes nowhere, and the server
+// lets the next connection only read. The room then knows those changes refused (the writing view
+// keeps them on this computer and does not show them pending), and they go up with the first
+// connection that may write again.
+TEST_F(LiveServer, ChangesTypedOfflineWaitForAConnectionThatMayWrite)
+{
+    auto gateway = grant();
+    Writer& ours = opened({"one"}, gateway);
+    auto const name = document_of(ours);
+
+    gateway->reachable = false;
+    server->call({{"op", "drop"}, {"name", name}});
+    ASSERT_TRUE(until([&] { return ours.heard_last(event::Disconnected{}); }));
+    ours.edit(doc(paragraphs({"one, typed offline"})));
+    EXPECT_FALSE(ours.room.holds_refused_changes()) << "offline is not refused";
+
+    server->call({{"op", "scope"}, {"readOnly", true}});
+    gateway->reachable = true;
+    ASSERT_TRUE(until([&] { return ours.room.read_only(); }, 30s));
+    EXPECT_TRUE(ours.room.holds_refused_changes());
+    EXPECT_EQ(ours.outcomes, std::vector<room::Reaction>{room::reaction::ReadOnly{true}});
+    // The server's save point does not cover them.
+    auto const save_points = [&] {
+        return std::ranges::count_if(ours.heard, [](RoomEvent const& heard) {
+            auto const* received = std::get_if<event::Received>(&heard);
+            auto const* stateless = received ? std::get_if<wire::Stateless>(&received->message) : nullptr;
+            return stateless && stateless->text.find(R"("type":"saved")") != std::string::npos;
+        });
+    };
+    server->call({{"op", "announce"}, {"name", name}, {"type", "saved"}});
+    ASSERT_TRUE(until([&] { return save_points() == 1; }));
+    EXPECT_EQ(ours.room.save_state(), room::SaveState::Unsaved);
+    EXPECT_TRUE(ours.room.holds_refused_changes());
+    EXPECT_EQ(on_server(ours), std::vector<std::string>{"one"});
+    EXPECT_EQ(ours.page, doc(paragraphs({"one, typed offline"}))) << "the writer's text stays";
+
+    server->call({{"op", "scope"}, {"readOnly", false}});
+    server->call({{"op", "drop"}, {"name", name}});
+    ASSERT_TRUE(until([&] { return on_server(ours) == std::vector<std::string>{"one, typed offline"}; }, 30s));
+    EXPECT_FALSE(ours.room.read_only());
+    EXPECT_FALSE(ours.room.holds_refused_changes());
+    server->call({{"op", "announce"}, {"name", name}, {"type", "saved"}});
+    EXPECT_TRUE(until([&] { return ours.room.save_state() == room::SaveState::Saved; }));
 }
 
 }  // namespace

@@ -308,6 +308,55 @@ TEST_F(LivePage, AViewersEditsStayOnThisComputerAndNeverPassForSaved)
     EXPECT_EQ(shown_lines(), (std::vector<std::string>{"one mine"}));
 }
 
+// An editor types offline; the room lets the writer only read when the connection returns. The
+// edits are the writer's alone then: not pending, not offered to a service that refuses them, and
+// kept on this computer until write access returns and the room saves them.
+TEST_F(LivePage, EditsRefusedOnReconnectStayOnThisComputerUntilWriteAccessReturns)
+{
+    autosave::Status const view_only{autosave::Failed{util::SharedString("You can only view this page, so your edits stay on this computer.")}};
+    seed_room({"one"});
+    {
+        auto lock = service->lock();
+        pages().library().contents[record.id].live = true;
+    }
+    open_page();
+    ASSERT_TRUE(run_until([&] { return is_live() && draft()->live->online; }));
+    rooms().drop_all();
+    ASSERT_TRUE(run_until([&] { return !draft()->live->online; }));
+    rooms().set_read_only(true);
+    type(" typed offline");
+    // The edits are kept on this computer a second later; by then the connection tried again.
+    cx->advance_clock(1s);
+    ASSERT_TRUE(run_until([&] { return kept_locally() && draft()->kept_write.has_value(); }));
+    ASSERT_TRUE(run_until([&] { return draft()->live->online && draft()->live->room.read_only(); }));
+    run_for(50ms);
+    cx->run_until_parked();
+    EXPECT_EQ(status(), view_only);
+    EXPECT_EQ(rooms().refused_changes(), 0) << "nothing is offered that the service refuses";
+    EXPECT_EQ(room_lines(), (std::vector<std::string>{"one"}));
+    // The others' save point does not cover them, nor does typing on make them pending.
+    rooms().saved(key());
+    type("!");
+    cx->advance_clock(1s);
+    run_for(50ms);
+    cx->run_until_parked();
+    EXPECT_EQ(status(), view_only);
+    EXPECT_TRUE(kept_locally());
+    EXPECT_EQ(room_lines(), (std::vector<std::string>{"one"}));
+    EXPECT_EQ(shown_lines(), (std::vector<std::string>{"one typed offline!"}));
+
+    // Write access returns with the next connection: what was typed goes up, and once the room
+    // saved it the copy on this computer goes.
+    rooms().set_read_only(false);
+    rooms().drop_all();
+    ASSERT_TRUE(run_until([&] { return !draft()->live->online; }));
+    cx->advance_clock(30s);
+    ASSERT_TRUE(run_until([&] { return room_lines() == std::vector<std::string>{"one typed offline!"}; }));
+    rooms().saved(key());
+    ASSERT_TRUE(run_until([&] { return status() == autosave::Status{autosave::Saved{}}; }));
+    EXPECT_TRUE(run_until([&] { return !kept_locally(); }));
+}
+
 TEST_F(LivePage, APageOfAProjectWithoutLivePagesSavesWhole)
 {
     {
