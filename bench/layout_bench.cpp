@@ -1,7 +1,8 @@
 // The layout facility over a window-sized tree of 10,000 nodes: nested rows and columns whose
 // leaves measure like text (a run of characters that wraps to the width it is given). Cold lays
 // out a fresh tree; warm lays out again after one leaf's text changed, with every other subtree
-// answered from its measurement cache.
+// answered from its measurement cache. Grid lays out a column of card grids, as the library
+// shows its projects: tracks sized from the cards' text, each card a title over a description.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -86,16 +87,19 @@ void lay_out(TextTree& t)
     compute_root_layout(t.tree, t.root, {Space::definite(1600.0f), Space::definite(1000.0f)}, measure);
 }
 
-void BM_LayoutCold(benchmark::State& state)
+// Lays out a tree that `build` makes anew on every iteration.
+void lay_out_cold(benchmark::State& state, void (*build)(TextTree&))
 {
     TextTree t;
     for (auto _ : state) {
-        build_tree(t);
+        build(t);
         lay_out(t);
         benchmark::DoNotOptimize(t.tree.layout(t.root).size);
     }
     state.counters["nodes"] = static_cast<double>(t.tree.size());
 }
+
+void BM_LayoutCold(benchmark::State& state) { lay_out_cold(state, build_tree); }
 BENCHMARK(BM_LayoutCold)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutWarmAfterOneLeafChanged(benchmark::State& state)
@@ -116,3 +120,51 @@ void BM_LayoutWarmAfterOneLeafChanged(benchmark::State& state)
 BENCHMARK(BM_LayoutWarmAfterOneLeafChanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A column of 20 grids of 48 cards each, four columns of minmax(min-content, 1fr).
+void build_card_grids(TextTree& t)
+{
+    t.tree.clear();
+    t.leaves.clear();
+    t.characters.clear();
+    int counter = 0;
+    auto text = [&](int characters) {
+        NodeIndex index = t.tree.add(to_layout_style(Style{}, px(16), 1.0f), {}, true);
+        t.characters.resize(index + 1);
+        t.characters[index] = characters;
+        t.leaves.push_back(index);
+        return index;
+    };
+    auto parent = [&](Style const& style, std::vector<NodeIndex> const& children) {
+        NodeIndex index = t.tree.add(to_layout_style(style, px(16), 1.0f), children, false);
+        t.characters.resize(index + 1);
+        return index;
+    };
+    Style card;
+    card.display = Display::Flex;
+    card.flex_direction = FlexDirection::Column;
+    card.gap = {px(0), px(4)};
+    card.padding = Edges<DefiniteLength>::all(px(8));
+    Style grid;
+    grid.display = Display::Grid;
+    grid.grid_cols = GridTemplate{4, GridTrackMinSize::MinContent};
+    grid.gap = {px(12), px(12)};
+    std::vector<NodeIndex> grids;
+    for (int g = 0; g < 20; ++g) {
+        std::vector<NodeIndex> cards;
+        for (int c = 0; c < 48; ++c) {
+            int const n = counter++;
+            cards.push_back(parent(card, {text(8 + (n * 5) % 30), text(20 + (n * 13) % 140)}));
+        }
+        grids.push_back(parent(grid, cards));
+    }
+    Style page;
+    page.display = Display::Flex;
+    page.flex_direction = FlexDirection::Column;
+    page.gap = {px(0), px(24)};
+    page.padding = Edges<DefiniteLength>::all(px(16));
+    t.root = parent(page, grids);
+}
+
+void BM_GridLayoutCold(benchmark::State& state) { lay_out_cold(state, build_card_grids); }
+BENCHMARK(BM_GridLayoutCold)->Unit(benchmark::kMillisecond);

@@ -4,18 +4,12 @@
 #include <array>
 
 #include "util/log.h"
+#include "util/overloaded.h"
 
 namespace collab::session {
 namespace {
 
 constexpr std::string_view target = "collab::session";
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 
@@ -113,7 +107,7 @@ void Connection::arm(runtime::Instant deadline)
 
 void Connection::command(Command command)
 {
-    std::visit(Overloaded{
+    std::visit(util::Overloaded{
                    [&](command::Join& join) {
                        if (refused_) {
                            join.events.send(event::NotOpen{});
@@ -141,7 +135,7 @@ void Connection::command(Command command)
 
 void Connection::link_event(LinkEvent event)
 {
-    std::visit(Overloaded{
+    std::visit(util::Overloaded{
                    [&](AttemptSucceeded& success) {
                        grant_ = success.grant;
                        attempts_ = 0;
@@ -407,7 +401,7 @@ void Connection::lose()
 
 void Connection::not_granted(NotGranted const& reason)
 {
-    std::visit(Overloaded{
+    std::visit(util::Overloaded{
                    [&](not_granted::NotOpen const&) {
                        util::log::info(target, "live pages are not open to this writer here");
                        refused_ = true;

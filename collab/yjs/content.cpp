@@ -1,19 +1,13 @@
 #include "collab/yjs/content.h"
 
 #include "collab/yjs/item.h"
+#include "util/overloaded.h"
 #include "util/utf8.h"
 
 namespace collab::yjs {
 namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 
@@ -25,7 +19,7 @@ std::uint8_t content_ref(Content const& content)
 
 std::uint64_t content_length(Content const& content)
 {
-    return std::visit(Overloaded{
+    return std::visit(util::Overloaded{
                           [](ContentDeleted const& c) { return c.length; },
                           [](ContentJson const& c) { return static_cast<std::uint64_t>(c.values.size()); },
                           [](ContentString const& c) { return util::utf8::utf16_length(c.text); },
@@ -48,7 +42,7 @@ bool content_splittable(Content const& content)
 
 Content split_content(Content& content, std::uint64_t offset)
 {
-    return std::visit(Overloaded{
+    return std::visit(util::Overloaded{
                           [&](ContentDeleted& c) -> Content {
                               Content right = ContentDeleted{c.length - offset};
                               c.length = offset;
@@ -88,7 +82,7 @@ bool merge_content(Content& left, Content const& right)
     if (left.index() != right.index()) {
         return false;
     }
-    return std::visit(Overloaded{
+    return std::visit(util::Overloaded{
                           [&](ContentDeleted& c) {
                               c.length += std::get<ContentDeleted>(right).length;
                               return true;
@@ -114,7 +108,7 @@ bool merge_content(Content& left, Content const& right)
 
 void write_content(Encoder& encoder, Content const& content, std::uint64_t offset)
 {
-    std::visit(Overloaded{
+    std::visit(util::Overloaded{
                    [&](ContentDeleted const& c) { encoder.write_var_uint(c.length - offset); },
                    [&](ContentJson const& c) {
                        encoder.write_var_uint(c.values.size() - offset);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "onboarding/flow/sign_in.h"
 #include "onboarding/screens/address.h"
@@ -22,18 +23,23 @@ using ui::text_field::TextFieldEvent;
 
 std::string text_of(Field const& field, vorn::App const& app) { return std::string(field.read(app).content.text.view()); }
 
-// The password the screen's field holds; none while it is empty, which marks the field touched so
-// that it says a password is required.
-template <typename S, typename V>
-std::optional<std::string> typed_password(S& screen, vorn::Context<V>& cx)
+// The shown screen of kind S and the password its field holds, when a submit may go ahead: none
+// while an attempt is under way, on another screen, or while the field is empty, which marks it
+// touched so that it says a password is required.
+template <typename S, typename Screen, typename V>
+std::optional<std::pair<S*, std::string>> password_to_submit(Screen& shown, bool busy, vorn::Context<V>& cx)
 {
-    std::string password = text_of(screen.password_field, cx);
+    auto* screen = std::get_if<S>(&shown);
+    if (busy || !screen) {
+        return std::nullopt;
+    }
+    std::string password = text_of(screen->password_field, cx);
     if (password.empty()) {
-        screen.password_touched = true;
+        screen->password_touched = true;
         cx.notify();
         return std::nullopt;
     }
-    return password;
+    return std::pair{screen, std::move(password)};
 }
 
 Field plain_field(std::string_view label, std::string_view placeholder, vorn::App& app)
@@ -320,17 +326,14 @@ screens::password_reset::PasswordReset SignIn::reset_screen(std::string email, b
 
 void SignIn::submit_password(vorn::Window& window, vorn::Context<SignIn>& cx)
 {
-    auto* screen = std::get_if<screens::password::Password>(&screen_);
-    if (busy() || !screen) {
+    auto submit = password_to_submit<screens::password::Password>(screen_, busy(), cx);
+    if (!submit) {
         return;
     }
-    auto password = typed_password(*screen, cx);
-    if (!password) {
-        return;
-    }
+    auto& [screen, password] = *submit;
     attempt(
         AttemptKind::PasswordSignIn,
-        [firebase = firebase_, client = client_, email = screen->email, password = std::move(*password)]() mutable {
+        [firebase = firebase_, client = client_, email = screen->email, password = std::move(password)]() mutable {
             return flow::sign_in_with_password(std::move(firebase), std::move(client), std::move(email), std::move(password));
         },
         [email = screen->email](SignIn& view, flow::PasswordAnswer answer, vorn::Window& window, vorn::Context<SignIn>& cx) {
@@ -345,17 +348,14 @@ void SignIn::submit_password(vorn::Window& window, vorn::Context<SignIn>& cx)
 
 void SignIn::submit_new_account(vorn::Window& window, vorn::Context<SignIn>& cx)
 {
-    auto* screen = std::get_if<screens::create_account::CreateAccount>(&screen_);
-    if (busy() || !screen) {
+    auto submit = password_to_submit<screens::create_account::CreateAccount>(screen_, busy(), cx);
+    if (!submit) {
         return;
     }
-    auto password = typed_password(*screen, cx);
-    if (!password) {
-        return;
-    }
+    auto& [screen, password] = *submit;
     attempt(
         AttemptKind::AccountCreation,
-        [firebase = firebase_, email = screen->email, password = std::move(*password)]() mutable {
+        [firebase = firebase_, email = screen->email, password = std::move(password)]() mutable {
             return flow::create_account(std::move(firebase), std::move(email), std::move(password));
         },
         [email = screen->email](SignIn& view, flow::Sent, vorn::Window& window, vorn::Context<SignIn>& cx) {

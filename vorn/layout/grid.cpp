@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -7,7 +9,7 @@
 // Grid layout over what the styles express: explicit templates of repeated tracks (each
 // minmax(0, 1fr), minmax(min-content, 1fr) or minmax(0, max-content)), implicit tracks sized
 // `auto`, placement by line, span or auto, track sizing, content distribution, and item alignment
-// in areas.
+// in areas. `GridAlgorithm::run` names the steps in their order; each is a method.
 namespace vorn::layout::detail {
 
 namespace {
@@ -25,6 +27,11 @@ struct GridItem {
     AlignItems align = AlignItems::Stretch;
     // Fills its rows, and its width follows the height they give it: its columns wait for them.
     bool height_from_rows = false;
+    // Its width follows the height of its rows, for this reason or another: the grid's tracks are
+    // sized a second time with that height.
+    bool width_from_rows = false;
+    // The height of its rows after the first pass, for an item whose width follows it.
+    std::optional<float> rows_height;
     Size<float> area{};
     Size<float> size{};
 };
@@ -173,34 +180,95 @@ std::pair<float, float> absolute_area_edges(GridLocation::Range const& range, in
     return {start_edge, end_edge};
 }
 
-}  // namespace
 
-Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
-{
-    LayoutTree& tree = cx.tree();
-    LayoutStyle const& style = tree.style(node);
-    BoxModel box = tree.box(node, input.parent_size);
-    std::optional<float> ratio_height;
-    KnownSize known = cx.with_aspect_ratio(node, input, box, cx.outer_known_size(input, box), ratio_height);
-    bool inherent = input.sizing_mode == SizingMode::InherentSize;
-    if (size_answered(input, style, known)) {
-        return answer(known);
+// The tracks the grid adds where its placements reach past its explicit tracks.
+Track const implicit_track{TrackKind::Auto};
+
+// The columns and rows are sized once, and a second time when an item's width follows the height
+// of its rows: that height is known only once the rows are sized.
+enum class SizingPass : std::uint8_t {
+    First,
+    AgainFromRows,
+};
+
+// What an item is laid out at in its area: a height fixed by its style or by stretching, and a
+// least height its layout must reach (a stretched height carried across its ratio).
+struct ItemHeight {
+    std::optional<float> height;
+    std::optional<float> least;
+};
+
+class GridAlgorithm {
+public:
+    GridAlgorithm(Computer& cx, NodeIndex node, LayoutInput const& input)
+        : cx_(cx), tree_(cx.tree()), node_(node), input_(input), style_(tree_.style(node)),
+          inherent_(input.sizing_mode == SizingMode::InherentSize)
+    {
     }
-    Size<float> inset = box.content_inset();
-    KnownSize inner{maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
-    float column_gap = style.gap.width.resolve_or_zero(inner.width);
-    float row_gap = style.gap.height.resolve_or_zero(inner.height);
 
-    std::vector<Track> columns = grid::explicit_tracks(style.grid_template_columns);
-    std::vector<Track> rows = grid::explicit_tracks(style.grid_template_rows);
-    int const explicit_columns = static_cast<int>(columns.size());
-    int const explicit_rows = static_cast<int>(rows.size());
-    std::vector<GridItem> items;
-    std::vector<grid::Placement> placements;
-    for (NodeIndex child : tree.children(node)) {
-        LayoutStyle const& child_style = tree.style(child);
+    Size<float> run();
+
+private:
+    void collect_items();
+    void place_on_grid();
+    void find_widths_from_rows();
+    bool in_content_sized_column(GridItem const& item) const;
+    bool waits_for_rows(GridItem const& item) const;
+    // The width auto margins fit an item to: its content's, within its area.
+    float fitted_width(GridItem const& item, KnownSize known, KnownSize parent);
+    // The grid's border-box size along an axis its content decides: its tracks and their gaps, within
+    // its limits and no smaller than its padding and border.
+    float size_from_tracks(std::vector<Track> const& tracks, float gap, float inset, std::optional<float> min,
+                           std::optional<float> max) const;
+    void collect_column_contributions();
+    void size_columns();
+    bool keeps_first_height(SizingPass pass) const;
+    void fit_widths_in_areas();
+    void collect_row_contributions();
+    void size_rows(SizingPass pass, bool height_kept);
+    void take_row_heights_for_second_pass();
+    void fit_width_to_area(GridItem& item, KnownSize area) const;
+    ItemHeight height_in_area(GridItem& item) const;
+    void lay_out_item(GridItem& item);
+    void lay_out_absolute_children(Size<float> size);
+
+    Computer& cx_;
+    LayoutTree& tree_;
+    NodeIndex node_;
+    LayoutInput const& input_;
+    LayoutStyle const& style_;
+    bool inherent_;
+
+    BoxModel box_;
+    std::optional<float> ratio_height_;
+    KnownSize known_{};  // the border box, as far as known
+    KnownSize inner_{};  // the content box, as far as known
+    Size<float> inset_{};
+    float column_gap_ = 0.0f;
+    float row_gap_ = 0.0f;
+    // What was known before the first pass, which the second starts from again.
+    KnownSize first_known_{};
+    KnownSize first_inner_{};
+    std::optional<float> first_height_;
+
+    std::vector<Track> columns_;
+    std::vector<Track> rows_;
+    int explicit_columns_ = 0;
+    int explicit_rows_ = 0;
+    // Implicit tracks before the explicit grid: placements by line count from past them.
+    int columns_before_ = 0;
+    int rows_before_ = 0;
+    std::vector<GridItem> items_;
+    bool widths_from_rows_ = false;
+    std::vector<Contribution> contributions_;
+};
+
+void GridAlgorithm::collect_items()
+{
+    for (NodeIndex child : tree_.children(node_)) {
+        LayoutStyle const& child_style = tree_.style(child);
         if (child_style.display == Display::None) {
-            cx.hide(child);
+            cx_.hide(child);
             continue;
         }
         if (child_style.position == Position::Absolute) {
@@ -209,39 +277,45 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         GridItem item;
         item.node = child;
         grid::Placement& p = item.placement;
-        p.column = grid::resolve_placement(child_style.grid_column, explicit_columns, p.column_fixed);
-        p.row = grid::resolve_placement(child_style.grid_row, explicit_rows, p.row_fixed);
+        p.column = grid::resolve_placement(child_style.grid_column, explicit_columns_, p.column_fixed);
+        p.row = grid::resolve_placement(child_style.grid_row, explicit_rows_, p.row_fixed);
         item.margin_auto = child_style.margin.map([](Dimension d) { return d.is_auto(); });
-        item.align = child_style.align_self.value_or(style.align_items.value_or(AlignItems::Stretch));
-        items.push_back(item);
+        item.align = child_style.align_self.value_or(style_.align_items.value_or(AlignItems::Stretch));
+        items_.push_back(item);
     }
+}
+
+void GridAlgorithm::place_on_grid()
+{
     // Tracks before the explicit grid that placements ask for: every index moves past them.
-    int columns_before = 0;
-    int rows_before = 0;
-    for (GridItem const& item : items) {
+    for (GridItem const& item : items_) {
         grid::Placement const& p = item.placement;
-        columns_before = std::max(columns_before, p.column_fixed ? -p.column.start : 0);
-        rows_before = std::max(rows_before, p.row_fixed ? -p.row.start : 0);
+        columns_before_ = std::max(columns_before_, p.column_fixed ? -p.column.start : 0);
+        rows_before_ = std::max(rows_before_, p.row_fixed ? -p.row.start : 0);
     }
-    columns.insert(columns.begin(), static_cast<std::size_t>(columns_before), Track{TrackKind::Auto});
-    rows.insert(rows.begin(), static_cast<std::size_t>(rows_before), Track{TrackKind::Auto});
-    for (GridItem& item : items) {
+    columns_.insert(columns_.begin(), static_cast<std::size_t>(columns_before_), implicit_track);
+    rows_.insert(rows_.begin(), static_cast<std::size_t>(rows_before_), implicit_track);
+    std::vector<grid::Placement> placements;
+    for (GridItem& item : items_) {
         grid::Placement& p = item.placement;
         if (p.column_fixed) {
-            p.column = {p.column.start + columns_before, p.column.end + columns_before};
+            p.column = {p.column.start + columns_before_, p.column.end + columns_before_};
         }
         if (p.row_fixed) {
-            p.row = {p.row.start + rows_before, p.row.end + rows_before};
+            p.row = {p.row.start + rows_before_, p.row.end + rows_before_};
         }
         placements.push_back(p);
     }
-    Size<int> counts = grid::place_items(placements, static_cast<int>(columns.size()), static_cast<int>(rows.size()));
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        items[i].placement = placements[i];
+    Size<int> counts = grid::place_items(placements, static_cast<int>(columns_.size()), static_cast<int>(rows_.size()));
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        items_[i].placement = placements[i];
     }
-    columns.resize(static_cast<std::size_t>(counts.width), Track{TrackKind::Auto});
-    rows.resize(static_cast<std::size_t>(counts.height), Track{TrackKind::Auto});
+    columns_.resize(static_cast<std::size_t>(counts.width), implicit_track);
+    rows_.resize(static_cast<std::size_t>(counts.height), implicit_track);
+}
 
+void GridAlgorithm::find_widths_from_rows()
+{
     // An item whose width its aspect ratio gives from a height that resolves against its rows
     // contributes to the columns only once the rows are known: the columns and rows are then sized
     // again (once) with the heights of its rows, as the browser does.
@@ -249,323 +323,417 @@ Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     // percentage width is no size of its own while the columns are not known.
     // So does an item holding a box whose width follows the height the rows give the item.
     // Found once per layout: what a box holds is looked through, at any depth.
-    for (GridItem& item : items) {
-        LayoutStyle const& s = tree.style(item.node);
+    for (GridItem& item : items_) {
+        LayoutStyle const& s = tree_.style(item.node);
         bool width_unset = s.size.width.is_auto() || s.size.width.kind == Dimension::Kind::Percent;
         item.height_from_rows = width_unset && s.size.height.is_auto() && item.align == AlignItems::Stretch &&
                                 !item.margin_auto.top && !item.margin_auto.bottom &&
-                                (s.aspect_ratio || holds_width_following_height(tree, item.node));
+                                (s.aspect_ratio || holds_width_following_height(tree_, item.node));
     }
+    for (GridItem& item : items_) {
+        item.width_from_rows = waits_for_rows(item);
+        widths_from_rows_ = widths_from_rows_ || item.width_from_rows;
+    }
+}
+
+bool GridAlgorithm::in_content_sized_column(GridItem const& item) const
+{
+    for (int i = item.placement.column.start; i < item.placement.column.end; ++i) {
+        Track const& t = columns_[static_cast<std::size_t>(i)];
+        if (t.intrinsic_min() || t.intrinsic_max()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GridAlgorithm::waits_for_rows(GridItem const& item) const
+{
     // So is one whose height limits are percentages of its rows, carried across the ratio, and a
     // wrapping flex column whose width its lines decide: they break at the height its rows give.
     // One without items has no lines to break, and does not wait.
     // Only columns whose size the content decides wait for its rows: minmax(0, 1fr) does not.
     auto has_items = [&](NodeIndex n) {
-        auto const children = tree.children(n);
-        return std::any_of(children.begin(), children.end(), [&](NodeIndex child) { return in_flow(tree.style(child)); });
+        auto const children = tree_.children(n);
+        return std::any_of(children.begin(), children.end(), [&](NodeIndex child) { return in_flow(tree_.style(child)); });
     };
-    auto in_content_sized_column = [&](GridItem const& item) {
-        for (int i = item.placement.column.start; i < item.placement.column.end; ++i) {
-            Track const& t = columns[static_cast<std::size_t>(i)];
-            if (t.intrinsic_min() || t.intrinsic_max()) {
-                return true;
-            }
+    LayoutStyle const& s = tree_.style(item.node);
+    bool width_unset = s.size.width.is_auto() || s.size.width.kind == Dimension::Kind::Percent;
+    return (s.aspect_ratio && width_unset && height_is_percentage(s)) ||
+           (width_unset && s.size.height.kind != Dimension::Kind::Length && flex_wraps_columns(s) &&
+            in_content_sized_column(item) && has_items(item.node)) ||
+           item.height_from_rows;
+}
+
+float GridAlgorithm::fitted_width(GridItem const& item, KnownSize known, KnownSize parent)
+{
+    auto width_for = [&](Space space) {
+        return cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, known, parent,
+                                       {space, Space::max_content()}})
+            .width;
+    };
+    float room = item.area.width - horizontal(item.box.margin);
+    return std::min(std::max(width_for(Space::min_content()), room), width_for(Space::max_content()));
+}
+
+void GridAlgorithm::collect_column_contributions()
+{
+    // Columns first, by the widths the items' content asks for. Percentages of the areas, which
+    // are not known yet, count as auto (sizes) and zero (margins and padding).
+    contributions_.clear();
+    for (GridItem const& item : items_) {
+        LayoutStyle const& child_style = tree_.style(item.node);
+        KnownSize rows_known{std::nullopt, item.rows_height};
+        BoxModel child_box = tree_.box(item.node, rows_known);
+        float margins = horizontal(child_box.margin);
+        KnownSize item_known{};
+        if (item.rows_height && item.height_from_rows) {
+            item_known.height =
+                std::max(clamp_size(*item.rows_height - vertical(child_box.margin), child_box.min_size.height,
+                                    child_box.max_size.height),
+                         child_box.content_inset().height);
         }
-        return false;
-    };
-    auto width_from_rows = [&](GridItem const& item) {
-        LayoutStyle const& s = tree.style(item.node);
-        bool width_unset = s.size.width.is_auto() || s.size.width.kind == Dimension::Kind::Percent;
-        return (s.aspect_ratio && width_unset && height_is_percentage(s)) ||
-               (flex_wraps_columns(s) && width_unset && s.size.height.kind != Dimension::Kind::Length &&
-                in_content_sized_column(item) && has_items(item.node)) ||
-               item.height_from_rows;
-    };
-    bool const widths_from_rows = std::any_of(items.begin(), items.end(), width_from_rows);
-    // The width auto margins fit an item to: its content's, within its area.
-    auto fitted_width = [&](GridItem const& item, KnownSize known, KnownSize parent) {
         auto width_for = [&](Space space) {
-            return cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, known, parent,
-                                          {space, Space::max_content()}})
-                .width;
-        };
-        float room = item.area.width - horizontal(item.box.margin);
-        return std::min(std::max(width_for(Space::min_content()), room), width_for(Space::max_content()));
-    };
-    std::vector<std::optional<float>> row_heights(items.size());
-    KnownSize const first_known = known;
-    KnownSize const first_inner = inner;
-    std::vector<Contribution> contributions;
-    std::optional<float> first_height;
-    for (int pass = 0;; ++pass) {
-        // Columns first, by the widths the items' content asks for. Percentages of the areas, which
-        // are not known yet, count as auto (sizes) and zero (margins and padding). A width the
-        // content decides within definite room is its max-content width.
-        Space::Kind width_constraint =
-            input.available.width.is_definite() ? Space::Kind::MaxContent : input.available.width.kind;
-        contributions.clear();
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            GridItem const& item = items[i];
-            LayoutStyle const& child_style = tree.style(item.node);
-            KnownSize rows_known{std::nullopt, row_heights[i]};
-            BoxModel child_box = tree.box(item.node, rows_known);
-            float margins = horizontal(child_box.margin);
-            KnownSize item_known{};
-            if (row_heights[i] && item.height_from_rows) {
-                item_known.height =
-                    std::max(clamp_size(*row_heights[i] - vertical(child_box.margin), child_box.min_size.height,
-                                        child_box.max_size.height),
-                             child_box.content_inset().height);
-            }
-            auto width_for = [&](Space space) {
-                auto width_at = [&](KnownSize const& at) {
-                    return cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, at, rows_known,
-                                                  {space, Space::max_content()}, {}, std::nullopt, true})
-                        .width;
-                };
-                float width = width_at(item_known);
-                // A percentage width counts as auto here, and an auto width the ratio gives from
-                // the rows' height is still no narrower than the content.
-                if (item_known.height && child_style.size.width.kind == Dimension::Kind::Percent) {
-                    width = std::max(width, width_at({}));
-                }
-                return width + margins;
+            auto width_at = [&](KnownSize const& at) {
+                return cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, at, rows_known,
+                                               {space, Space::max_content()}, {}, std::nullopt, true})
+                    .width;
             };
-            Contribution c{item.placement.column};
-            c.min_content = width_for(Space::min_content());
-            c.max_content = width_for(Space::max_content());
-            c.minimum = minimum_contribution(child_style.size.width, own_minimum(child_style.min_size.width, child_box.min_size.width),
-                                             content_based_minimum(child_style, columns, c.span, true), c.min_content,
-                                             child_box.content_inset().width, margins);
-            // A minimum the box carried across its ratio is a floor under the automatic one.
-            if (child_style.min_size.width.is_auto() && child_box.min_size.width) {
-                c.minimum = std::max(c.minimum, *child_box.min_size.width + margins);
+            float width = width_at(item_known);
+            // A percentage width counts as auto here, and an auto width the ratio gives from
+            // the rows' height is still no narrower than the content.
+            if (item_known.height && child_style.size.width.kind == Dimension::Kind::Percent) {
+                width = std::max(width, width_at({}));
             }
-            contributions.push_back(c);
-        }
-        grid::size_tracks(columns, contributions, column_gap,
-                          axis_room(inner.width, width_constraint, inherent, box.min_size.width, box.max_size.width, inset.width));
-        if (!known.width) {
-            float width = grid::span_size(columns, {0, static_cast<int>(columns.size())}, column_gap) + inset.width;
-            if (inherent) {
-                width = clamp_size(width, box.min_size.width, box.max_size.width);
-            }
-            known.width = std::max(width, inset.width);
-            inner.width = *known.width - inset.width;
-            if (!widths_from_rows && size_answered(input, style, known)) {
-                return answer(known);
-            }
-        }
-        grid::position_tracks(columns, box.padding_border.left, column_gap, inner.width, style.justify_content);
-
-        // Each item's width in its area, then rows by the heights the items take at those widths.
-        // A grid whose height its content decides keeps the height it sized first when it sizes
-        // its columns again from its rows, as the browser has it: a ratio item's new width would
-        // otherwise raise the very height it was sized from. The rows are sized again within that
-        // height and follow the new widths. Items whose auto margins fit them to their content
-        // give the grid a height that follows their new width.
-        auto fills_area_from_rows = [&](GridItem const& item) {
-            return !width_from_rows(item) || (!item.margin_auto.left && !item.margin_auto.right);
+            return width + margins;
         };
-        bool const height_kept =
-            pass == 1 && !first_inner.height && std::all_of(items.begin(), items.end(), fills_area_from_rows);
-        for (GridItem& item : items) {
-            item.area.width = grid::span_size(columns, item.placement.column, column_gap);
-            item.box = tree.box(item.node, {item.area.width, std::nullopt});
-            std::optional<float> width = item.box.size.width;
-            if (item.box.size_from_ratio.width) {
-                // A width the ratio gives from the item's height still holds its content.
-                width = cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, {item.area.width, std::nullopt},
-                                               {Space::max_content(), Space::max_content()}})
-                            .width;
-            }
-            if (!width) {
-                float room = item.area.width - horizontal(item.box.margin);
-                if (!item.margin_auto.left && !item.margin_auto.right) {
-                    width = std::max(clamp_size(room, item.box.min_size.width, item.box.max_size.width),
-                                     item.box.content_inset().width);
-                } else {
-                    width = fitted_width(item, {}, {item.area.width, std::nullopt});
-                }
-            }
-            item.size.width = *width;
+        Contribution c{item.placement.column};
+        c.min_content = width_for(Space::min_content());
+        c.max_content = width_for(Space::max_content());
+        c.minimum = minimum_contribution(child_style.size.width, own_minimum(child_style.min_size.width, child_box.min_size.width),
+                                         content_based_minimum(child_style, columns_, c.span, true), c.min_content,
+                                         child_box.content_inset().width, margins);
+        // A minimum the box carried across its ratio is a floor under the automatic one.
+        if (child_style.min_size.width.is_auto() && child_box.min_size.width) {
+            c.minimum = std::max(c.minimum, *child_box.min_size.width + margins);
         }
-        if (height_kept) {
-            known.height = first_height;
-            inner.height = maybe_sub(first_height, inset.height);
-        }
-        contributions.clear();
-        for (GridItem const& item : items) {
-            LayoutStyle const& child_style = tree.style(item.node);
-            float margins = vertical(item.box.margin);
-            Contribution c{item.placement.row};
-            c.min_content = c.max_content =
-                cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {item.size.width, std::nullopt},
-                                       {item.area.width, std::nullopt},
-                                       {Space::definite(item.size.width), Space::max_content()}})
-                    .height +
-                margins;
-            c.minimum = minimum_contribution(child_style.size.height, item.box.min_size.height,
-                                             content_based_minimum(child_style, rows, c.span, false), c.min_content,
-                                             item.box.content_inset().height, margins);
-            contributions.push_back(c);
-        }
-        // A height the content decides is sized under no constraint: the rows grow to their limits.
-        // Measured against the height its aspect ratio gives, the rows share that height, and the
-        // content reaches past it only where they cannot fit in it.
-        // A height a flex column gave from the content, to a grid whose own height is auto, is not
-        // one the rows can share: they are sized as under an auto height (as the browser has it;
-        // a grid with a height of its own shares the height it was given).
-        // A height its ratio gives from a known width is the grid's own, content-sized or not.
-        bool own_height = box.size.height || (style.aspect_ratio && first_known.width);
-        std::optional<float> rows_room =
-            input.content_sized.height && !own_height && !height_kept ? std::nullopt : inner.height;
-        if (!rows_room && input.ratio_height) {
-            rows_room = std::max(*input.ratio_height - inset.height, 0.0f);
-        }
-        // The rows a second pass will size the columns from are the rows as the content asks for
-        // them: flexible rows that take the grid past its max-height are not yet sized within it.
-        bool first_of_two = pass == 0 && widths_from_rows;
-        grid::size_tracks(rows, contributions, row_gap,
-                          axis_room(rows_room, Space::Kind::Definite, inherent && !first_of_two, box.min_size.height,
-                                    box.max_size.height, inset.height));
-        if (!known.height) {
-            float height = grid::span_size(rows, {0, static_cast<int>(rows.size())}, row_gap) + inset.height;
-            if (inherent) {
-                height = clamp_size(height, box.min_size.height, box.max_size.height);
-            }
-            known.height = std::max(height, inset.height);
-            inner.height = *known.height - inset.height;
-        }
-        if (pass == 1 || !widths_from_rows) {
-            break;
-        }
-        // The rows as they will be placed: auto rows stretched into the room the grid has.
-        std::vector<Track> placed_rows = rows;
-        grid::position_tracks(placed_rows, 0.0f, row_gap, inner.height, style.align_content);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (width_from_rows(items[i])) {
-                row_heights[i] = grid::span_size(placed_rows, items[i].placement.row, row_gap);
-            }
-        }
-        first_height = known.height;
-        known = first_known;
-        inner = first_inner;
+        contributions_.push_back(c);
     }
-    Size<float> size{*known.width, *known.height};
-    if (input.run_mode == RunMode::ComputeSize) {
-        return size;
-    }
-    grid::position_tracks(rows, box.padding_border.top, row_gap, inner.height, style.align_content);
+}
 
-    for (GridItem& item : items) {
-        item.area.height = grid::span_size(rows, item.placement.row, row_gap);
-        KnownSize area_known{item.area.width, item.area.height};
-        item.box = tree.box(item.node, area_known);
-        LayoutStyle const& child_style = tree.style(item.node);
-        // A height that resolves only against the area gives the width through the ratio now; a
-        // stretched width keeps within the height's limits carried across the ratio, which the
-        // area's height now resolves.
-        if (child_style.aspect_ratio && child_style.size.width.is_auto() && !item.box.size_from_ratio.width &&
-            !item.margin_auto.left && !item.margin_auto.right) {
-            item.size.width = std::max(clamp_size(item.size.width, item.box.min_size.width, item.box.max_size.width),
-                                       item.box.content_inset().width);
-        }
+float GridAlgorithm::size_from_tracks(std::vector<Track> const& tracks, float gap, float inset, std::optional<float> min,
+                                      std::optional<float> max) const
+{
+    float size = grid::span_size(tracks, {0, static_cast<int>(tracks.size())}, gap) + inset;
+    if (inherent_) {
+        size = clamp_size(size, min, max);
+    }
+    return std::max(size, inset);
+}
+
+void GridAlgorithm::size_columns()
+{
+    collect_column_contributions();
+    // A width the content decides within definite room is its max-content width.
+    Space::Kind width_constraint =
+        input_.available.width.is_definite() ? Space::Kind::MaxContent : input_.available.width.kind;
+    grid::size_tracks(columns_, contributions_, column_gap_,
+                      axis_room(inner_.width, width_constraint, inherent_, box_.min_size.width, box_.max_size.width,
+                                inset_.width));
+    if (!known_.width) {
+        known_.width = size_from_tracks(columns_, column_gap_, inset_.width, box_.min_size.width, box_.max_size.width);
+        inner_.width = *known_.width - inset_.width;
+    }
+}
+
+bool GridAlgorithm::keeps_first_height(SizingPass pass) const
+{
+    // A grid whose height its content decides keeps the height it sized first when it sizes its
+    // columns again from its rows, as the browser has it: a ratio item's new width would otherwise
+    // raise the very height it was sized from. The rows are sized again within that height and
+    // follow the new widths. Items whose auto margins fit them to their content give the grid a
+    // height that follows their new width.
+    auto fills_area_from_rows = [&](GridItem const& item) {
+        return !item.width_from_rows || (!item.margin_auto.left && !item.margin_auto.right);
+    };
+    return pass == SizingPass::AgainFromRows && !first_inner_.height &&
+           std::all_of(items_.begin(), items_.end(), fills_area_from_rows);
+}
+
+void GridAlgorithm::fit_widths_in_areas()
+{
+    // Each item's width in its area, which the rows are then sized by.
+    for (GridItem& item : items_) {
+        item.area.width = grid::span_size(columns_, item.placement.column, column_gap_);
+        item.box = tree_.box(item.node, {item.area.width, std::nullopt});
+        std::optional<float> width = item.box.size.width;
         if (item.box.size_from_ratio.width) {
-            item.size.width = cx.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, area_known,
-                                                     {Space::max_content(), Space::max_content()}})
-                                  .width;
+            // A width the ratio gives from the item's height still holds its content.
+            width = cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, {item.area.width, std::nullopt},
+                                            {Space::max_content(), Space::max_content()}})
+                        .width;
         }
-        // A height the ratio gives is the item's own, which its content may still raise: it is
-        // not fixed here, and stretched only when stretching is asked for, not by default.
-        // So is the height of an item with neither size set: its ratio gives it from its width.
-        bool height_from_ratio = item.box.size_from_ratio.height;
-        bool ratio_sized = child_style.aspect_ratio && child_style.size.width.is_auto() && child_style.size.height.is_auto();
-        bool default_alignment = !child_style.align_self && !style.align_items;
-        std::optional<float> height = height_from_ratio ? std::nullopt : item.box.size.height;
-        // Unless auto margins keep it from filling its area's width: then it fills the height and
-        // the ratio gives the width from that, as it does where stretching is asked for.
-        bool width_fitted = item.margin_auto.left || item.margin_auto.right;
-        std::optional<float> least_height;
-        bool stretch = item.align == AlignItems::Stretch && child_style.size.height.is_auto() &&
-                       !((height_from_ratio || ratio_sized) && default_alignment && !(ratio_sized && width_fitted)) &&
-                       !item.margin_auto.top && !item.margin_auto.bottom;
-        if (!height && stretch) {
-            height = std::max(clamp_size(item.area.height - vertical(item.box.margin), item.box.min_size.height,
-                                         item.box.max_size.height),
-                              item.box.content_inset().height);
-            // Where stretching is asked for and the width fills the area too, the stretched
-            // height is a least height, carried across the ratio to the width: the item is as
-            // wide as the wider of the two, and no lower than the area where its width's limits
-            // hold it narrower.
-            if (ratio_sized && *child_style.aspect_ratio > 0.0f) {
-                float from_height = std::max(clamp_size(*height * *child_style.aspect_ratio, item.box.min_size.width,
-                                                        item.box.max_size.width),
-                                             item.box.content_inset().width);
-                item.size.width = width_fitted ? from_height : std::max(item.size.width, from_height);
-                if (!width_fitted) {
-                    least_height = height;
-                }
-                // The ratio gives the height back from that width, which its limits may have
-                // narrowed and which its content may still raise.
-                height.reset();
+        if (!width) {
+            float room = item.area.width - horizontal(item.box.margin);
+            if (!item.margin_auto.left && !item.margin_auto.right) {
+                width = std::max(clamp_size(room, item.box.min_size.width, item.box.max_size.width),
+                                 item.box.content_inset().width);
+            } else {
+                width = fitted_width(item, {}, {item.area.width, std::nullopt});
             }
         }
-        // A width fitted to the content is measured again at the height the item now has, which
-        // its children's percentages resolve against.
-        if (height && width_fitted && !item.box.size.width && !child_style.aspect_ratio) {
-            item.size.width = fitted_width(item, {std::nullopt, height}, area_known);
-        }
-        auto perform = [&] {
-            return cx.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize, {item.size.width, height},
-                                          area_known,
-                                          {Space::definite(item.size.width), Space::definite(item.area.height)}});
-        };
-        Size<float> laid = perform();
-        if (least_height && laid.height < *least_height) {
-            height = least_height;
-            laid = perform();
-        }
-        Edges<float> margin = item.box.margin;
-        float free_x = item.area.width - laid.width - horizontal(margin);
-        float free_y = item.area.height - laid.height - vertical(margin);
-        float x = item.margin_auto.left && item.margin_auto.right ? std::max(free_x, 0.0f) / 2.0f
-                  : item.margin_auto.left                          ? std::max(free_x, 0.0f)
-                                                                   : 0.0f;
-        float y = item.margin_auto.top && item.margin_auto.bottom ? std::max(free_y, 0.0f) / 2.0f
-                  : item.margin_auto.top                           ? std::max(free_y, 0.0f)
-                  : item.margin_auto.bottom                        ? 0.0f
-                                                                   : self_offset(item.align, free_y);
-        tree.layout(item.node).location = {
-            columns[static_cast<std::size_t>(item.placement.column.start)].offset + margin.left + x,
-            rows[static_cast<std::size_t>(item.placement.row.start)].offset + margin.top + y};
+        item.size.width = *width;
     }
+}
 
+void GridAlgorithm::collect_row_contributions()
+{
+    // The heights the items take at their widths.
+    contributions_.clear();
+    for (GridItem const& item : items_) {
+        LayoutStyle const& child_style = tree_.style(item.node);
+        float margins = vertical(item.box.margin);
+        Contribution c{item.placement.row};
+        c.min_content = c.max_content =
+            cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {item.size.width, std::nullopt},
+                                    {item.area.width, std::nullopt},
+                                    {Space::definite(item.size.width), Space::max_content()}})
+                .height +
+            margins;
+        c.minimum = minimum_contribution(child_style.size.height, item.box.min_size.height,
+                                         content_based_minimum(child_style, rows_, c.span, false), c.min_content,
+                                         item.box.content_inset().height, margins);
+        contributions_.push_back(c);
+    }
+}
+
+void GridAlgorithm::size_rows(SizingPass pass, bool height_kept)
+{
+    if (height_kept) {
+        known_.height = first_height_;
+        inner_.height = maybe_sub(first_height_, inset_.height);
+    }
+    collect_row_contributions();
+    // A height the content decides is sized under no constraint: the rows grow to their limits.
+    // Measured against the height its aspect ratio gives, the rows share that height, and the
+    // content reaches past it only where they cannot fit in it.
+    // A height a flex column gave from the content, to a grid whose own height is auto, is not
+    // one the rows can share: they are sized as under an auto height (as the browser has it;
+    // a grid with a height of its own shares the height it was given).
+    // A height its ratio gives from a known width is the grid's own, content-sized or not.
+    bool own_height = box_.size.height || (style_.aspect_ratio && first_known_.width);
+    std::optional<float> rows_room =
+        input_.content_sized.height && !own_height && !height_kept ? std::nullopt : inner_.height;
+    if (!rows_room && input_.ratio_height) {
+        rows_room = std::max(*input_.ratio_height - inset_.height, 0.0f);
+    }
+    // The rows a second pass will size the columns from are the rows as the content asks for
+    // them: flexible rows that take the grid past its max-height are not yet sized within it.
+    bool first_of_two = pass == SizingPass::First && widths_from_rows_;
+    grid::size_tracks(rows_, contributions_, row_gap_,
+                      axis_room(rows_room, Space::Kind::Definite, inherent_ && !first_of_two, box_.min_size.height,
+                                box_.max_size.height, inset_.height));
+    if (!known_.height) {
+        known_.height = size_from_tracks(rows_, row_gap_, inset_.height, box_.min_size.height, box_.max_size.height);
+        inner_.height = *known_.height - inset_.height;
+    }
+}
+
+void GridAlgorithm::take_row_heights_for_second_pass()
+{
+    // The rows as they will be placed: auto rows stretched into the room the grid has.
+    std::vector<Track> placed_rows = rows_;
+    grid::position_tracks(placed_rows, 0.0f, row_gap_, inner_.height, style_.align_content);
+    for (GridItem& item : items_) {
+        if (item.width_from_rows) {
+            item.rows_height = grid::span_size(placed_rows, item.placement.row, row_gap_);
+        }
+    }
+    first_height_ = known_.height;
+    known_ = first_known_;
+    inner_ = first_inner_;
+}
+
+void GridAlgorithm::fit_width_to_area(GridItem& item, KnownSize area) const
+{
+    // A height that resolves only against the area gives the width through the ratio now; a
+    // stretched width keeps within the height's limits carried across the ratio, which the
+    // area's height now resolves.
+    LayoutStyle const& child_style = tree_.style(item.node);
+    if (child_style.aspect_ratio && child_style.size.width.is_auto() && !item.box.size_from_ratio.width &&
+        !item.margin_auto.left && !item.margin_auto.right) {
+        item.size.width = std::max(clamp_size(item.size.width, item.box.min_size.width, item.box.max_size.width),
+                                   item.box.content_inset().width);
+    }
+    if (item.box.size_from_ratio.width) {
+        item.size.width = cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, {}, area,
+                                                  {Space::max_content(), Space::max_content()}})
+                              .width;
+    }
+}
+
+ItemHeight GridAlgorithm::height_in_area(GridItem& item) const
+{
+    LayoutStyle const& child_style = tree_.style(item.node);
+    // A height the ratio gives is the item's own, which its content may still raise: it is
+    // not fixed here, and stretched only when stretching is asked for, not by default.
+    // So is the height of an item with neither size set: its ratio gives it from its width.
+    bool height_from_ratio = item.box.size_from_ratio.height;
+    bool ratio_sized = child_style.aspect_ratio && child_style.size.width.is_auto() && child_style.size.height.is_auto();
+    bool default_alignment = !child_style.align_self && !style_.align_items;
+    ItemHeight result{height_from_ratio ? std::nullopt : item.box.size.height, std::nullopt};
+    // Unless auto margins keep it from filling its area's width: then it fills the height and
+    // the ratio gives the width from that, as it does where stretching is asked for.
+    bool width_fitted = item.margin_auto.left || item.margin_auto.right;
+    bool stretch = item.align == AlignItems::Stretch && child_style.size.height.is_auto() &&
+                   !((height_from_ratio || ratio_sized) && default_alignment && !(ratio_sized && width_fitted)) &&
+                   !item.margin_auto.top && !item.margin_auto.bottom;
+    if (result.height || !stretch) {
+        return result;
+    }
+    float stretched = std::max(clamp_size(item.area.height - vertical(item.box.margin), item.box.min_size.height,
+                                          item.box.max_size.height),
+                               item.box.content_inset().height);
+    result.height = stretched;
+    // Where stretching is asked for and the width fills the area too, the stretched height is a
+    // least height, carried across the ratio to the width: the item is as wide as the wider of the
+    // two, and no lower than the area where its width's limits hold it narrower.
+    if (ratio_sized && *child_style.aspect_ratio > 0.0f) {
+        float from_height = std::max(clamp_size(stretched * *child_style.aspect_ratio, item.box.min_size.width,
+                                                item.box.max_size.width),
+                                     item.box.content_inset().width);
+        item.size.width = width_fitted ? from_height : std::max(item.size.width, from_height);
+        if (!width_fitted) {
+            result.least = stretched;
+        }
+        // The ratio gives the height back from that width, which its limits may have narrowed
+        // and which its content may still raise.
+        result.height.reset();
+    }
+    return result;
+}
+
+void GridAlgorithm::lay_out_item(GridItem& item)
+{
+    item.area.height = grid::span_size(rows_, item.placement.row, row_gap_);
+    KnownSize area_known{item.area.width, item.area.height};
+    item.box = tree_.box(item.node, area_known);
+    fit_width_to_area(item, area_known);
+    ItemHeight height = height_in_area(item);
+    // A width fitted to the content is measured again at the height the item now has, which
+    // its children's percentages resolve against.
+    bool width_fitted = item.margin_auto.left || item.margin_auto.right;
+    if (height.height && width_fitted && !item.box.size.width && !tree_.style(item.node).aspect_ratio) {
+        item.size.width = fitted_width(item, {std::nullopt, height.height}, area_known);
+    }
+    auto perform = [&] {
+        return cx_.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize, {item.size.width, height.height},
+                                       area_known, {Space::definite(item.size.width), Space::definite(item.area.height)}});
+    };
+    Size<float> laid = perform();
+    if (height.least && laid.height < *height.least) {
+        height.height = height.least;
+        laid = perform();
+    }
+    Edges<float> margin = item.box.margin;
+    float free_x = item.area.width - laid.width - horizontal(margin);
+    float free_y = item.area.height - laid.height - vertical(margin);
+    // Auto margins share the free space (both centre the item, one pushes it to the other end; an
+    // overflowing item sits at the start); without them the item's own alignment places it.
+    float x = item.margin_auto.left && item.margin_auto.right ? std::max(free_x, 0.0f) / 2.0f
+              : item.margin_auto.left                          ? std::max(free_x, 0.0f)
+                                                               : 0.0f;
+    float y = item.margin_auto.top && item.margin_auto.bottom ? std::max(free_y, 0.0f) / 2.0f
+              : item.margin_auto.top                           ? std::max(free_y, 0.0f)
+              : item.margin_auto.bottom                        ? 0.0f
+                                                               : self_offset(item.align, free_y);
+    tree_.layout(item.node).location = {
+        columns_[static_cast<std::size_t>(item.placement.column.start)].offset + margin.left + x,
+        rows_[static_cast<std::size_t>(item.placement.row.start)].offset + margin.top + y};
+}
+
+void GridAlgorithm::lay_out_absolute_children(Size<float> size)
+{
     // An absolutely positioned child's containing block is the area its placement names.
-    Edges<float> border = resolve_edges(style.border, std::nullopt);
-    for (NodeIndex child : tree.children(node)) {
-        LayoutStyle const& child_style = tree.style(child);
+    Edges<float> border = resolve_edges(style_.border, std::nullopt);
+    for (NodeIndex child : tree_.children(node_)) {
+        LayoutStyle const& child_style = tree_.style(child);
         if (child_style.position != Position::Absolute || child_style.display == Display::None) {
             continue;
         }
-        auto [left, right] = absolute_area_edges(child_style.grid_column, explicit_columns, columns_before, columns,
-                                                 border.left, size.width - border.right, box.padding_border.left);
-        auto [top, bottom] = absolute_area_edges(child_style.grid_row, explicit_rows, rows_before, rows, border.top,
-                                                 size.height - border.bottom, box.padding_border.top);
+        auto [left, right] = absolute_area_edges(child_style.grid_column, explicit_columns_, columns_before_, columns_,
+                                                 border.left, size.width - border.right, box_.padding_border.left);
+        auto [top, bottom] = absolute_area_edges(child_style.grid_row, explicit_rows_, rows_before_, rows_, border.top,
+                                                 size.height - border.bottom, box_.padding_border.top);
         Bounds<float> area{{left, top}, {std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)}};
         // An aligned child overflowing its area is kept within the grid's padding box, not the
         // area, as the browser has it.
         Bounds<float> padding_box{{border.left, border.top},
                                   {size.width - border.left - border.right, size.height - border.top - border.bottom}};
-        cx.layout_absolute(
+        cx_.layout_absolute(
             child, area,
             [&](Size<float> outer) {
-                AlignItems align = child_style.align_self.value_or(style.align_items.value_or(AlignItems::Stretch));
+                AlignItems align = child_style.align_self.value_or(style_.align_items.value_or(AlignItems::Stretch));
                 return Point<float>{left, top + self_offset(align, area.size.height - outer.height)};
             },
             padding_box);
     }
+}
+
+Size<float> GridAlgorithm::run()
+{
+    box_ = tree_.box(node_, input_.parent_size);
+    known_ = cx_.with_aspect_ratio(node_, input_, box_, cx_.outer_known_size(input_, box_), ratio_height_);
+    if (size_answered(input_, style_, known_)) {
+        return answer(known_);
+    }
+    inset_ = box_.content_inset();
+    inner_ = {maybe_sub(known_.width, inset_.width), maybe_sub(known_.height, inset_.height)};
+    column_gap_ = style_.gap.width.resolve_or_zero(inner_.width);
+    row_gap_ = style_.gap.height.resolve_or_zero(inner_.height);
+
+    columns_ = grid::explicit_tracks(style_.grid_template_columns);
+    rows_ = grid::explicit_tracks(style_.grid_template_rows);
+    explicit_columns_ = static_cast<int>(columns_.size());
+    explicit_rows_ = static_cast<int>(rows_.size());
+    collect_items();
+    place_on_grid();
+    find_widths_from_rows();
+
+    first_known_ = known_;
+    first_inner_ = inner_;
+    for (SizingPass pass : {SizingPass::First, SizingPass::AgainFromRows}) {
+        bool const width_from_content = !known_.width;
+        size_columns();
+        if (width_from_content && !widths_from_rows_ && size_answered(input_, style_, known_)) {
+            return answer(known_);
+        }
+        grid::position_tracks(columns_, box_.padding_border.left, column_gap_, inner_.width, style_.justify_content);
+        bool const height_kept = keeps_first_height(pass);
+        fit_widths_in_areas();
+        size_rows(pass, height_kept);
+        if (pass == SizingPass::AgainFromRows || !widths_from_rows_) {
+            break;
+        }
+        take_row_heights_for_second_pass();
+    }
+    Size<float> size{*known_.width, *known_.height};
+    if (input_.run_mode == RunMode::ComputeSize) {
+        return size;
+    }
+    grid::position_tracks(rows_, box_.padding_border.top, row_gap_, inner_.height, style_.align_content);
+    for (GridItem& item : items_) {
+        lay_out_item(item);
+    }
+    lay_out_absolute_children(size);
     return size;
+}
+
+}  // namespace
+
+Size<float> grid_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
+{
+    return GridAlgorithm(cx, node, input).run();
 }
 
 }  // namespace vorn::layout::detail

@@ -8,11 +8,6 @@ namespace vorn_linux {
 
 namespace {
 
-bool same_key_down(vorn::KeyDownEvent const& a, vorn::KeyDownEvent const& b)
-{
-    return a.keystroke == b.keystroke && a.is_held == b.is_held && a.prefers_text_input == b.prefers_text_input;
-}
-
 bool command_modifiers(vorn::Modifiers m) { return m.control || m.function || m.platform; }
 
 }  // namespace
@@ -40,7 +35,7 @@ bool KeyRouter::handled(vorn::PlatformInput input)
     return result && !result->propagate;
 }
 
-bool KeyRouter::handle_key_event(vorn::PlatformInput const& input, bool key_equivalent)
+bool KeyRouter::route(xcb_key_press_event_t const& press, vorn::PlatformInput const& input)
 {
     if (auto const* up = std::get_if<vorn::KeyUpEvent>(&input)) {
         return handled(*up);
@@ -49,15 +44,10 @@ bool KeyRouter::handle_key_event(vorn::PlatformInput const& input, bool key_equi
     if (!down) {
         return false;
     }
-    if (key_equivalent) {
-        last_key_equivalent_down_ = *down;
-    } else if (auto last = std::exchange(last_key_equivalent_down_, std::nullopt); last && same_key_down(*last, *down)) {
-        return false;
-    }
     if (takes_input_method_route(down->keystroke)) {
-        return input_method_route(*down);
+        return input_method_route(press, *down);
     }
-    return binding_route(*down, key_equivalent);
+    return binding_route(press, *down, is_key_equivalent(down->keystroke));
 }
 
 bool KeyRouter::takes_input_method_route(vorn::Keystroke const& keystroke)
@@ -75,22 +65,15 @@ bool KeyRouter::takes_input_method_route(vorn::Keystroke const& keystroke)
     return is_printable(*keystroke.key_text) && target_.input_method_prefers_printable_keys();
 }
 
-bool KeyRouter::input_method_route(vorn::KeyDownEvent const& event)
+bool KeyRouter::input_method_route(xcb_key_press_event_t const& press, vorn::KeyDownEvent const& event)
 {
-    input_method_keystroke_ = event.keystroke;
-    command_result_.reset();
-    bool const taken = target_.send_to_input_method(event);
-    input_method_keystroke_.reset();
-    if (auto result = std::exchange(command_result_, std::nullopt)) {
-        return *result;
-    }
-    if (taken) {
+    if (target_.send_to_input_method(press, event)) {
         return true;
     }
-    return handled(event);
+    return handled(vorn::KeyDownEvent{event.keystroke, false, false});
 }
 
-bool KeyRouter::binding_route(vorn::KeyDownEvent const& event, bool key_equivalent)
+bool KeyRouter::binding_route(xcb_key_press_event_t const& press, vorn::KeyDownEvent const& event, bool key_equivalent)
 {
     if (handled(event)) {
         return true;
@@ -108,18 +91,8 @@ bool KeyRouter::binding_route(vorn::KeyDownEvent const& event, bool key_equivale
             return false;
         }
     }
-    return target_.send_to_input_method(event);
-}
-
-void KeyRouter::do_command()
-{
-    auto keystroke = std::exchange(input_method_keystroke_, std::nullopt);
-    if (!keystroke) {
-        return;
-    }
-    if (auto result = target_.dispatch(vorn::KeyDownEvent{*keystroke, false, false})) {
-        command_result_ = !result->propagate;
-    }
+    // What the input method hands back here has been to the bindings already.
+    return target_.send_to_input_method(press, event);
 }
 
 }  // namespace vorn_linux

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include <xcb/xproto.h>
+
 #include "vorn/input/events.h"
 
 namespace vorn_linux {
@@ -23,24 +25,23 @@ public:
     virtual std::optional<bool> press_and_hold_enabled() = 0;
     // Types `text` at the focused text element's own place (the selection or the marked text).
     virtual void insert_text(std::string_view text) = 0;
-    // Hands the key to the input method, which types, composes, or hands it back as a command
-    // (`KeyRouter::do_command`). Answers whether it took the key.
-    virtual bool send_to_input_method(vorn::KeyDownEvent const& event) = 0;
+    // Hands the key press (the X event and what it converted to) to the input method, which types
+    // or composes it and answers true, or answers false to hand it back as a command.
+    virtual bool send_to_input_method(xcb_key_press_event_t const& press, vorn::KeyDownEvent const& event) = 0;
 };
 
-// The rules that decide where one key press goes: to the input method first or to the bindings
-// first, and that keep one press from being handled twice. A press with control, super or fn held
-// comes first as a key equivalent (for the bindings only); the plain delivery of the same press
-// that follows when no binding took it is recognised and not dispatched again.
+// The rules that decide where one key press goes, in one pass from the X event to the window's
+// input callback: to the input method first or to the bindings first. A press with control, super
+// or fn held is a key equivalent: it is for the bindings, and reaches the input method only with
+// fn alone. A key the input method hands back as a command goes to the bindings once, and their
+// answer is the key's.
 class KeyRouter {
 public:
     explicit KeyRouter(KeyTarget& target) : target_(target) {}
 
-    // Answers whether the key was handled.
-    bool handle_key_event(vorn::PlatformInput const& input, bool key_equivalent);
-    // The input method hands the key it is handling back as a command: it goes to the bindings
-    // once and their answer becomes the key's. Outside a key in the input method it does nothing.
-    void do_command();
+    // Routes a key press or release, `input` being what the X event `press` converted to; answers
+    // whether it was handled.
+    bool route(xcb_key_press_event_t const& press, vorn::PlatformInput const& input);
 
     // Which pass a key press takes first.
     static bool is_key_equivalent(vorn::Keystroke const& keystroke);
@@ -50,14 +51,11 @@ public:
 
 private:
     bool takes_input_method_route(vorn::Keystroke const& keystroke);
-    bool input_method_route(vorn::KeyDownEvent const& event);
-    bool binding_route(vorn::KeyDownEvent const& event, bool key_equivalent);
+    bool input_method_route(xcb_key_press_event_t const& press, vorn::KeyDownEvent const& event);
+    bool binding_route(xcb_key_press_event_t const& press, vorn::KeyDownEvent const& event, bool key_equivalent);
     bool handled(vorn::PlatformInput input);
 
     KeyTarget& target_;
-    std::optional<vorn::KeyDownEvent> last_key_equivalent_down_;
-    std::optional<vorn::Keystroke> input_method_keystroke_;
-    std::optional<bool> command_result_;
 };
 
 }  // namespace vorn_linux

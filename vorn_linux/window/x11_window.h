@@ -197,7 +197,7 @@ public:
     bool input_method_prefers_printable_keys() override { return false; }
     std::optional<bool> press_and_hold_enabled() override;
     void insert_text(std::string_view text) override;
-    bool send_to_input_method(vorn::KeyDownEvent const& event) override;
+    bool send_to_input_method(xcb_key_press_event_t const& press, vorn::KeyDownEvent const& event) override;
 
 private:
     X11Window(LinuxPlatform& platform, vorn::AnyWindowHandle handle, X11WindowParams const& params);
@@ -280,8 +280,6 @@ private:
     std::unique_ptr<vorn::PlatformInputHandler> input_handler_;
     KeyEventConverter key_converter_;
     std::unique_ptr<WindowInputMethod> input_method_;
-    // The X key press being routed, for the input method's pass of the key path.
-    xcb_key_press_event_t const* routed_key_ = nullptr;
 
     VisibilityReports visibility_reports_;
     KeyStatus key_status_;

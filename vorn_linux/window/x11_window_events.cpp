@@ -215,12 +215,7 @@ void X11Window::route_key(xcb_key_press_event_t const& event)
         route_pointer(std::move(*input));
         return;
     }
-    routed_key_ = &event;
-    auto const* down = std::get_if<vorn::KeyDownEvent>(&*input);
-    if (!(down && KeyRouter::is_key_equivalent(down->keystroke) && key_router_.handle_key_event(*input, true))) {
-        key_router_.handle_key_event(*input, false);
-    }
-    routed_key_ = nullptr;
+    key_router_.route(event, *input);
 }
 
 std::optional<vorn::DispatchEventResult> X11Window::dispatch(vorn::PlatformInput input)
@@ -266,15 +261,11 @@ void X11Window::insert_text(std::string_view text)
     });
 }
 
-bool X11Window::send_to_input_method(vorn::KeyDownEvent const& event)
+bool X11Window::send_to_input_method(xcb_key_press_event_t const& press, vorn::KeyDownEvent const& event)
 {
-    if (input_method_ && routed_key_) {
+    if (input_method_) {
         // Typed or composed through the layout and the compose table, or left as a command.
-        if (input_method_->handle_key(*routed_key_, event)) {
-            return true;
-        }
-        key_router_.do_command();
-        return false;
+        return input_method_->handle_key(press, event);
     }
     // Without a keyboard the key either types its text or is handed back as a command.
     auto const& keystroke = event.keystroke;
@@ -282,7 +273,6 @@ bool X11Window::send_to_input_method(vorn::KeyDownEvent const& event)
         insert_text(*keystroke.key_text);
         return true;
     }
-    key_router_.do_command();
     return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui/focus_events.h"
 #include "util/log.h"
+#include "util/utf8.h"
 #include "vorn/window/window.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/library/library.h"
@@ -16,16 +17,6 @@ using ui::text_field::TextFieldEvent;
 namespace {
 
 constexpr std::string_view target = "workspace::library::rename";
-
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view space = " \t\n\r\f\v";
-    auto const first = text.find_first_not_of(space);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
 
 void give_focus_back(std::optional<vorn::FocusHandle> const& restore_focus, vorn::Window& window, vorn::App& app)
 {
@@ -78,7 +69,7 @@ void Library::finish_rename_project(vorn::Window& window, vorn::Context<Library>
     if (!editing) {
         return;
     }
-    std::string title(trimmed(cx.read_entity(editing->field).content.text.view()));
+    std::string title(util::utf8::trim_white_space(cx.read_entity(editing->field).content.text.view()));
     auto* listed_project = listed(editing->project);
     if (!listed_project || title.empty() || title == listed_project->title) {
         stop_renaming_project(window, cx);

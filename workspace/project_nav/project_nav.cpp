@@ -35,13 +35,6 @@ namespace {
 using navigation::Place;
 using util::SharedString;
 
-// A listener that runs `f(Workspace&, Event const&, Window&, Context&)` in the workspace's update.
-template <typename Event, typename F>
-auto on_workspace(vorn::Context<Workspace>& cx, F f)
-{
-    return cx.listener<Event>(std::move(f));
-}
-
 std::string project_title(library::Library const& library, library::ProjectId const& project)
 {
     if (auto const* list = library.projects().known()) {
@@ -79,15 +72,13 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
     // The navigation rows.
     shell::NavRow to_library("library", SharedString::from_static("Library"), ui::icon::IconName::Library);
     to_library.target = std::pair{"app.library", "Open the project library"};
-    to_library.on_click = on_workspace<vorn::ClickEvent>(
-        cx, [](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
+    to_library.on_click = cx.listener<vorn::ClickEvent>([](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
             w.navigate(Place::Library{}, window, cx);
         });
     shell::NavRow canvas("canvas", SharedString::from_static("Canvas"), ui::icon::IconName::Flow);
     canvas.target = std::pair{"app.canvas", "Open the project canvas"};
     canvas.selected = history_.current == Place{Place::Canvas{project}};
-    canvas.on_click = on_workspace<vorn::ClickEvent>(
-        cx, [project](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
+    canvas.on_click = cx.listener<vorn::ClickEvent>([project](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
             w.navigate(Place::Canvas{project}, window, cx);
         });
     auto const new_page = [](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
@@ -96,13 +87,7 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
     shell::NavRow page("new-page", SharedString::from_static("New page"), ui::icon::IconName::Compose);
     page.target = std::pair{"project.new-page", "Create a new page"};
     page.on_click = new_page;
-    vorn::Div navigation = vorn::div()
-                               .flex()
-                               .flex_col()
-                               .flex_none()
-                               .gap(vorn::px(1))
-                               .p_x(vorn::rems(0.625f))
-                               .mt(vorn::rems(0.125f))
+    vorn::Div navigation = sidebars::navigation_rows()
                                .child(std::move(to_library).render(window, cx))
                                .child(std::move(canvas).render(window, cx))
                                .child(std::move(page).render(window, cx));
@@ -142,14 +127,12 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
                                             .cursor_pointer(),
                                         theme::type_scale::body, theme)
                              .child(sidebars::faded_title(title))
-                             .on_click(on_workspace<vorn::ClickEvent>(
-                                 cx, [project](Workspace& w, vorn::ClickEvent const&, vorn::Window& window,
+                             .on_click(cx.listener<vorn::ClickEvent>([project](Workspace& w, vorn::ClickEvent const&, vorn::Window& window,
                                                vorn::Context<Workspace>& cx) { w.rename_project(project, window, cx); }));
         ui::chrome_button::ChromeButton more("project-actions", SharedString(fmt::format("Project actions for {}", title.view())),
                                              ui::icon::IconName::Dots);
         more.selected = actions_open;
-        more.on_click = on_workspace<vorn::ClickEvent>(
-            cx, [project](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
+        more.on_click = cx.listener<vorn::ClickEvent>([project](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
                 w.open_project_actions(project, window, cx);
             });
         ui::chrome_button::ChromeButton add("project-new-page", SharedString(fmt::format("New page in {}", title.view())),
@@ -200,8 +183,7 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
         ui::chrome_button::ChromeButton more(vorn::ElementId(menu_id), SharedString(fmt::format("Open actions for {}", page_title.view())),
                                              ui::icon::IconName::Dots);
         more.selected = menu_open;
-        more.on_click = on_workspace<vorn::ClickEvent>(
-            cx, [id, menu_id](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
+        more.on_click = cx.listener<vorn::ClickEvent>([id, menu_id](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
                 if (auto const bounds = w.anchors_.get(menu_id.view())) {
                     w.open_page_menu(id, ui::menu_slot::Placement::beside(*bounds), window, cx);
                 }
@@ -221,24 +203,15 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
                             .group(SharedString::from_static("page-row"))
                             .child(sidebars::faded_title(page_title))
                             .child(std::move(actions))
-                            .on_click(on_workspace<vorn::ClickEvent>(
-                                cx, [project, id](Workspace& w, vorn::ClickEvent const&, vorn::Window& window,
+                            .on_click(cx.listener<vorn::ClickEvent>([project, id](Workspace& w, vorn::ClickEvent const&, vorn::Window& window,
                                                   vorn::Context<Workspace>& cx) { w.navigate(Place::Page{project, id}, window, cx); }))
                             .on_mouse_down(vorn::MouseButton::right(),
-                                           [self = cx.weak_entity(), id](vorn::MouseDownEvent const& event, vorn::Window& window, vorn::App& app) {
-                                               app.stop_propagation();
-                                               // Opened once the press has closed the menu it fell outside of,
-                                               // so that a press closing this row's own menu leaves it closed.
-                                               (void)self.update(app, [&](Workspace&, vorn::Context<Workspace>& cx) {
-                                                   cx.defer_in(window, [id, at = event.position](Workspace& w, vorn::Window& window,
-                                                                                                 vorn::Context<Workspace>& cx) {
-                                                       w.open_page_menu(id, ui::menu_slot::Placement::at(at), window, cx);
-                                                   });
-                                               });
-                                           });
+                                           sidebars::menu_on_right_press(cx, [id](Workspace& w, vorn::Point<vorn::Pixels> at,
+                                                                                  vorn::Window& window, vorn::Context<Workspace>& cx) {
+                                               w.open_page_menu(id, ui::menu_slot::Placement::at(at), window, cx);
+                                           }));
         if (!is_current) {
-            row = std::move(row).on_hover(on_workspace<bool>(
-                cx, [project, id](Workspace& w, bool const& over, vorn::Window&, vorn::Context<Workspace>& cx) {
+            row = std::move(row).on_hover(cx.listener<bool>([project, id](Workspace& w, bool const& over, vorn::Window&, vorn::Context<Workspace>& cx) {
                     if (over) {
                         w.read_page_ahead(project, id, cx);
                     }

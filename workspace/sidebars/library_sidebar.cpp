@@ -43,15 +43,8 @@ vorn::AnyElement Workspace::render_library_sidebar(vorn::Window& window, vorn::C
         [](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
             w.open_new_project_menu(window, cx);
         });
-    vorn::Div root = vorn::div().flex().flex_col().flex_1().min_h(vorn::px(0)).child(vorn::div()
-                                                                                       .flex()
-                                                                                       .flex_col()
-                                                                                       .flex_none()
-                                                                                       .gap(vorn::px(1))
-                                                                                       .p_x(vorn::rems(0.625f))
-                                                                                       .mt(vorn::rems(0.125f))
-                                                                                       .child(std::move(home).render(window, cx))
-                                                                                       .child(std::move(create).render(window, cx)));
+    vorn::Div root = vorn::div().flex().flex_col().flex_1().min_h(vorn::px(0)).child(
+        sidebars::navigation_rows().child(std::move(home).render(window, cx)).child(std::move(create).render(window, cx)));
 
     std::vector<library::Project const*> const recent = library.recent_projects();
     if (recent.empty()) {
@@ -87,17 +80,10 @@ vorn::AnyElement Workspace::render_library_sidebar(vorn::Window& window, vorn::C
                                 }
                             }))
                             .on_mouse_down(vorn::MouseButton::right(),
-                                           [self = cx.weak_entity(), id](vorn::MouseDownEvent const& event, vorn::Window& window, vorn::App& app) {
-                                               app.stop_propagation();
-                                               // Opened once the press has closed the menu it fell outside of,
-                                               // so that a press closing this row's own menu leaves it closed.
-                                               (void)self.update(app, [&](Workspace&, vorn::Context<Workspace>& cx) {
-                                                   cx.defer_in(window, [id, at = event.position](Workspace& w, vorn::Window& window,
-                                                                                                 vorn::Context<Workspace>& cx) {
-                                                       w.open_project_menu(id, ui::menu_slot::Placement::at(at), window, cx);
-                                                   });
-                                               });
-                                           });
+                                           sidebars::menu_on_right_press(cx, [id](Workspace& w, vorn::Point<vorn::Pixels> at,
+                                                                                  vorn::Window& window, vorn::Context<Workspace>& cx) {
+                                               w.open_project_menu(id, ui::menu_slot::Placement::at(at), window, cx);
+                                           }));
         return sidebars::list_row(row_height,
                                   vorn::into_any_element(ui::vael_target::VaelTarget("library.recent", std::move(row)).of(SharedString(id))));
     };

@@ -13,6 +13,11 @@ vorn::AnyElement list_row(vorn::Pixels height, vorn::AnyElement row)
     return vorn::into_any_element(vorn::div().flex_none().h(height).pb(vorn::px(row_gap)).child(std::move(row)));
 }
 
+vorn::Div navigation_rows()
+{
+    return vorn::div().flex().flex_col().flex_none().gap(vorn::px(1)).p_x(vorn::rems(0.625f)).mt(vorn::rems(0.125f));
+}
+
 vorn::AnyElement faded_title(util::SharedString title)
 {
     return vorn::into_any_element(vorn::div()

@@ -5,10 +5,12 @@
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
 #include "util/log.h"
+#include "util/utf8.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/titles.h"
 #include "workspace/writing_view/writing_view.h"
 
 namespace workspace::writing_view {
@@ -27,16 +29,6 @@ theme::TypeStyle page_title_style(float content_width)
         return {3.0f, 500.0f, 1.2084f, -0.022f, theme::Face::Sans};
     }
     return {2.0f, 500.0f, 1.1875f, -0.02f, theme::Face::Sans};
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view space = " \t\n\r\f\v";
-    auto const first = text.find_first_not_of(space);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
 }  // namespace title
@@ -80,7 +72,7 @@ void WritingView::finish_rename(bool refocus, vorn::Window& window, vorn::Contex
     if (renaming == nullptr) {
         return;
     }
-    std::string const typed(title::trimmed(cx.read_entity(renaming->field).content.text.view()));
+    std::string const typed(util::utf8::trim_white_space(cx.read_entity(renaming->field).content.text.view()));
     if (typed.empty() || typed == page_.title) {
         title_ = title::Showing{};
         if (refocus) {
@@ -99,8 +91,7 @@ void WritingView::finish_rename(bool refocus, vorn::Window& window, vorn::Contex
         auto alive = self.update(cx, [&](WritingView& view, vorn::Context<WritingView>& cx) {
             view.title_ = title::Showing{};
             if (renamed) {
-                auto const shown = title::trimmed(renamed->title);
-                view.shown_title_ = util::SharedString(shown.empty() ? std::string_view("Untitled") : shown);
+                view.shown_title_ = workspace::shown_title(renamed->title);
                 view.page_ = *renamed;
                 cx.emit(WritingEvent{events::Renamed{std::move(*renamed)}});
             } else {

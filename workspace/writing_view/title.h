@@ -29,7 +29,4 @@ using Title = std::variant<Showing, Renaming, Saving>;
 // The page title's type style, larger in a wide window.
 theme::TypeStyle page_title_style(float content_width);
 
-// The text trimmed of white space at both ends.
-std::string_view trimmed(std::string_view text);
-
 }  // namespace workspace::writing_view::title

@@ -1,13 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vorn/element/element_blocks.h"
 
 namespace vorn {
 namespace {
+
+// Whether given-back blocks are kept for reuse: not under AddressSanitizer, which element_blocks.cpp
+// keeps out of the way so that a use after release is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool blocks_kept = false;
+#else
+constexpr bool blocks_kept = true;
+#endif
 
 // Counts the values alive, so that a box that forgets to destroy (or destroys twice) shows.
 struct Counted {
@@ -55,27 +66,57 @@ TEST(ElementBoxTest, CopiesAreIndependentMovesEmptyTheSourceAndEveryValueIsDestr
 
 TEST(ElementBlocksTest, BlocksOfManySizesComeBackWholeAndAreHandedOutAgain)
 {
-    // More sizes than the lists keep, and more blocks of one size than a frame is likely to give
-    // back, so that both the kept and the freed paths run.
-    std::vector<std::pair<void*, std::size_t>> blocks;
-    for (std::size_t size = 16; size <= 16 * 40; size += 16) {
-        for (int i = 0; i < 3; ++i) {
-            void* block = element_blocks::take(size);
-            std::memset(block, 0xab, size);
-            blocks.emplace_back(block, size);
+    // On a thread of its own, whose lists are new: the sizes they keep are the first this test takes.
+    std::thread([] {
+        struct Taken {
+            unsigned char* block;
+            std::size_t size;
+            unsigned char mark;
+        };
+        std::vector<Taken> taken;
+        auto take = [&](std::size_t size) {
+            auto* block = static_cast<unsigned char*>(element_blocks::take(size));
+            auto const mark = static_cast<unsigned char>(1 + taken.size() % 251);
+            std::memset(block, mark, size);
+            taken.push_back({block, size, mark});
+        };
+        // More sizes than the lists keep, and more blocks of one size than its list keeps, so that
+        // both the kept and the freed paths run.
+        for (std::size_t size = 16; size <= 16 * 40; size += 16) {
+            for (int i = 0; i < 3; ++i) {
+                take(size);
+            }
         }
-    }
-    for (int i = 0; i < 5000; ++i) {
-        blocks.emplace_back(element_blocks::take(48), 48);
-    }
-    for (auto [block, size] : blocks) {
-        element_blocks::give(block, size);
-    }
-    for (int i = 0; i < 5000; ++i) {
-        void* block = element_blocks::take(48);
-        std::memset(block, 0, 48);
-        element_blocks::give(block, 48);
-    }
+        for (int i = 0; i < 5000; ++i) {
+            take(48);
+        }
+        // Whole: every byte of every block still holds its own mark, so no two blocks overlap.
+        for (Taken const& t : taken) {
+            ASSERT_TRUE(std::all_of(t.block, t.block + t.size, [&](unsigned char b) { return b == t.mark; }))
+                << "a block of " << t.size << " bytes was written over";
+        }
+        std::set<void*> given;
+        for (Taken const& t : taken) {
+            element_blocks::give(t.block, t.size);
+            if (t.size == 48) {
+                given.insert(t.block);
+            }
+        }
+        // Handed out again: blocks taken together are distinct, and while blocks are kept they are
+        // the ones given back.
+        std::set<void*> again;
+        for (int i = 0; i < 100; ++i) {
+            void* block = element_blocks::take(48);
+            std::memset(block, 0, 48);
+            EXPECT_TRUE(again.insert(block).second) << "a block was handed out twice";
+            if (blocks_kept) {
+                EXPECT_TRUE(given.contains(block)) << "a block came from the allocator while blocks were kept";
+            }
+        }
+        for (void* block : again) {
+            element_blocks::give(block, 48);
+        }
+    }).join();
 }
 
 }  // namespace

@@ -641,7 +641,8 @@ TEST_F(RenameTest, StartingPutsTheWholeTitleInAFocusedFieldAndEscapeSendsNothing
 TEST_F(RenameTest, ANewTitleShowsAtOnceIsSentTrimmedAndKept)
 {
     ASSERT_TRUE(start("project-salt-road"));
-    type("  The Long Road ");
+    // Trimmed of white space by its Unicode meaning, as every other title is.
+    type("\u2003 The Long Road\u00a0");
     {
         // The service cannot answer while the test holds it, so the rename is seen in flight.
         auto held = service->lock();
@@ -679,7 +680,7 @@ TEST_F(RenameTest, LosingTheFocusCommitsLikeEnter)
 TEST_F(RenameTest, TitlesThatSendNothing)
 {
     auto const title = title_of("project-salt-road");
-    for (auto typed : {std::string("   "), " " + title + " ", std::string()}) {
+    for (auto typed : {std::string("   "), std::string("\u00a0\u3000"), "\u00a0" + title + " ", std::string()}) {
         ASSERT_TRUE(start("project-salt-road"));
         if (typed.empty()) {
             key("backspace");  // the selected title goes

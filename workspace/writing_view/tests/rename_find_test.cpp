@@ -52,7 +52,9 @@ TEST_F(RenameFind, EnterSavesATrimmedTitleShowsItAtOnceAndFocusesTheEditor)
 {
     act([](WritingView& v, vorn::Window& w, vorn::Context<WritingView>& c) { v.start_rename(w, c); });
     ASSERT_TRUE(renaming());
-    commit("  The Long Winter  ");
+    // Trimmed of white space by its Unicode meaning, as every other title is: no-break and em
+    // spaces too.
+    commit("\u2003 The Long Winter\u00a0 ");
     key("enter");
     EXPECT_EQ(read().shown_title(), "The Long Winter") << "shown before the service answers";
     EXPECT_EQ(focused(), editor_focus());
@@ -65,7 +67,7 @@ TEST_F(RenameFind, EnterSavesATrimmedTitleShowsItAtOnceAndFocusesTheEditor)
 
 TEST_F(RenameFind, BlankOrUnchangedTitlesAndEscapeSendNothing)
 {
-    for (std::string const& typed : std::vector<std::string>{"   ", "  " + record.title + " "}) {
+    for (std::string const& typed : std::vector<std::string>{"   ", "\u00a0\u3000", "  " + record.title + "\u00a0"}) {
         act([](WritingView& v, vorn::Window& w, vorn::Context<WritingView>& c) { v.start_rename(w, c); });
         commit(typed);
         key("enter");

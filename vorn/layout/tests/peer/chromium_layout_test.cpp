@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,13 @@ namespace vorn::layout::conformance {
 namespace {
 
 std::string const expected_path = "layout/tests/data/chromium_boxes.txt";
+
+std::vector<KeptCase> read_kept()
+{
+    std::stringstream text;
+    text << std::ifstream(expected_path).rdbuf();
+    return read_expected(text.str());
+}
 
 std::string run_chromium(std::filesystem::path const& page)
 {
@@ -77,11 +85,19 @@ TEST(ChromiumLayoutTest, EveryCaseMatchesTheBrowser)
     std::vector<Boxes> browser = browser_boxes(kept_set, "kept");
     ASSERT_EQ(browser.size(), kept_set.size());
     if (std::getenv("ORLITH_LAYOUT_WRITE_EXPECTED")) {
+        std::map<std::string, bool> agreed;
+        for (KeptCase const& before : read_kept()) {
+            agreed[before.name] = before.agrees;
+        }
         std::ofstream(expected_path) << write_expected(kept_set, browser);
+        // The open divergences only shrink: a case that agreed is never kept anew as differing.
+        for (KeptCase const& after : read_kept()) {
+            if (auto it = agreed.find(after.name); it != agreed.end() && it->second && !after.agrees) {
+                ADD_FAILURE() << after.name << " agreed with the browser and no longer does";
+            }
+        }
     }
-    std::stringstream kept_text;
-    kept_text << std::ifstream(expected_path).rdbuf();
-    std::vector<KeptCase> expected = read_expected(kept_text.str());
+    std::vector<KeptCase> expected = read_kept();
     ASSERT_EQ(expected.size(), kept_set.size()) << "the kept boxes are out of date: run with ORLITH_LAYOUT_WRITE_EXPECTED=1";
     for (std::size_t i = 0; i < kept_set.size(); ++i) {
         ASSERT_EQ(expected[i].name, kept_set[i].name);
