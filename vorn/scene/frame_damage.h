@@ -3,12 +3,31 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "vorn/scene/key_sort.h"
 #include "vorn/scene/scene.h"
+#include "vorn/scene/scroll_copy.h"
 
 namespace vorn {
+
+// Where a primitive can change pixels: inside its content mask, and inside its bounds except for
+// what draws beyond them (a drop shadow's blur, a transformed sprite). What a frame's damage counts
+// and what a partial redraw must draw again.
+template <typename T>
+Bounds<ScaledPixels> reach_of(T const& p)
+{
+    Bounds<ScaledPixels> drawn = p.bounds;
+    if constexpr (std::is_same_v<T, Shadow>) {
+        drawn = p.bounds.dilate(p.blur_radius * 3.0f).union_with(p.element_bounds);
+    } else if constexpr (std::is_same_v<T, MonochromeSprite> || std::is_same_v<T, SubpixelSprite>) {
+        if (!(p.transformation == TransformationMatrix::unit())) {
+            return p.content_mask.bounds;
+        }
+    }
+    return drawn.intersect(p.content_mask.bounds);
+}
 
 // What changed on screen from one finished scene to the next: the union of where every primitive
 // draws that is in one scene and not, identically, in the other (a primitive that moved, changed
@@ -25,6 +44,9 @@ public:
     std::optional<Bounds<ScaledPixels>> record(Scene const& scene, Bounds<ScaledPixels> const& everything);
     // Counts `b` as changed in the last scene recorded too (pixels under an unchanged record).
     void widen(Bounds<ScaledPixels> const& b);
+    // How a buffer holding the scene before the last one recorded is brought up to date by moving
+    // its pixels (a scrolled page), when that spares most of the drawing; none otherwise.
+    std::optional<ScrollCopy> const& scroll() const { return scroll_; }
     // What changed over the last `frames` scenes recorded, the last one included: what a buffer
     // holding the frame drawn `frames` frames ago misses. None when nothing did; `everything` when
     // `frames` is 0 (an unknown buffer) or reaches back past what is kept or past a `forget`.
@@ -33,10 +55,12 @@ public:
     void forget();
 
 private:
-    // One frame's primitives: a hash of each record, with where it draws, sorted by hash.
+    // One frame's primitives: a hash of each record, sorted by hash, and what each tells of its
+    // place, in the scene's order.
     struct Signature {
         std::vector<SortKey> keys;
-        std::vector<Bounds<ScaledPixels>> reach;
+        std::vector<PrimitiveMark> marks;
+        std::vector<bool> matched;
     };
     void sign(Scene const& scene, Signature& into);
 
@@ -51,6 +75,7 @@ private:
         std::optional<Bounds<ScaledPixels>> bounds;
     };
     std::array<Damage, kept_frames> history_{};
+    std::optional<ScrollCopy> scroll_;
 };
 
 }  // namespace vorn
