@@ -66,61 +66,65 @@ std::optional<Bounds<ScaledPixels>> FrameDamage::record(Scene const& scene, Boun
     sign(scene, current_);
     std::rotate(history_.rbegin(), history_.rbegin() + 1, history_.rend());
     scroll_.reset();
+    Damage& damage = history_.front();
+    damage.rects.clear();
     if (!std::exchange(known_, true)) {
-        history_.front() = {true, everything};
+        damage.everything = true;
         return everything;
     }
+    damage.everything = false;
     // Both lists are sorted by hash: a record matched by an equal one in the other frame drew the
     // same pixels in both; each unmatched one changed where it draws.
-    std::optional<Bounds<ScaledPixels>> damage;
-    auto add = [&](Bounds<ScaledPixels> const& b) {
-        if (!b.is_empty()) {
-            damage = damage ? damage->union_with(b) : b;
-        }
-    };
     previous_.matched.assign(previous_.marks.size(), false);
     auto const& before = previous_.keys;
     auto const& now = current_.keys;
     std::size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
         if (j == now.size() || (i < before.size() && before[i].first < now[j].first)) {
-            add(previous_.marks[before[i++].second].reach);
+            damage.rects.add(previous_.marks[before[i++].second].reach);
         } else if (i == before.size() || now[j].first < before[i].first) {
-            add(current_.marks[now[j++].second].reach);
+            damage.rects.add(current_.marks[now[j++].second].reach);
         } else {
             previous_.matched[before[i++].second] = true;
             current_.matched[now[j++].second] = true;
         }
     }
-    history_.front() = {false, damage};
-    if (damage) {
-        scroll_ = find_scroll(previous_.marks, previous_.matched, current_.marks, current_.matched, *damage);
+    if (damage.rects.empty()) {
+        return std::nullopt;
     }
-    return damage;
+    scroll_ = find_scroll(previous_.marks, previous_.matched, current_.marks, current_.matched, damage.rects);
+    return damage.rects.bounds();
+}
+
+DamageRects FrameDamage::stale(unsigned frames, Bounds<ScaledPixels> const& everything) const
+{
+    DamageRects stale;
+    if (frames == 0 || frames > history_.size()) {
+        stale.add(everything);
+        return stale;
+    }
+    for (std::size_t i = 0; i < frames; ++i) {
+        if (history_[i].everything) {
+            stale.clear();
+            stale.add(everything);
+            return stale;
+        }
+        stale.add(history_[i].rects);
+    }
+    return stale;
 }
 
 std::optional<Bounds<ScaledPixels>> FrameDamage::since(unsigned frames, Bounds<ScaledPixels> const& everything) const
 {
-    if (frames == 0 || frames > history_.size()) {
-        return everything;
-    }
-    std::optional<Bounds<ScaledPixels>> damage;
-    for (std::size_t i = 0; i < frames; ++i) {
-        if (history_[i].everything) {
-            return everything;
-        }
-        if (auto const& b = history_[i].bounds) {
-            damage = damage ? damage->union_with(*b) : *b;
-        }
-    }
-    return damage;
+    DamageRects const rects = stale(frames, everything);
+    return rects.empty() ? std::nullopt : std::optional(rects.bounds());
 }
 
 void FrameDamage::widen(Bounds<ScaledPixels> const& b)
 {
     Damage& last = history_.front();
     if (!last.everything && !b.is_empty()) {
-        last.bounds = last.bounds ? last.bounds->union_with(b) : b;
+        last.rects.add(b);
         if (scroll_) {
             scroll_->redraw.push_back(b);
         }

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "vorn/scene/damage_rects.h"
 #include "vorn/scene/key_sort.h"
 #include "vorn/scene/scene.h"
 #include "vorn/scene/scroll_copy.h"
@@ -29,11 +30,11 @@ Bounds<ScaledPixels> reach_of(T const& p)
     return drawn.intersect(p.content_mask.bounds);
 }
 
-// What changed on screen from one finished scene to the next: the union of where every primitive
-// draws that is in one scene and not, identically, in the other (a primitive that moved, changed
+// What changed on screen from one finished scene to the next: where every primitive draws that is
+// in one scene and not, identically, in the other, as a few rectangles (a primitive that moved, changed
 // colour or changed draw order counts in both places). A window's renderer keeps the last few
 // frames' damage, so that a back buffer still holding an older frame is brought up to date by
-// redrawing only their union: a caret blink or a typed character redraws a few hundred pixels,
+// redrawing only them: a caret blink or a typed character redraws a few hundred pixels,
 // not the window.
 class FrameDamage {
 public:
@@ -51,6 +52,8 @@ public:
     // holding the frame drawn `frames` frames ago misses. None when nothing did; `everything` when
     // `frames` is 0 (an unknown buffer) or reaches back past what is kept or past a `forget`.
     std::optional<Bounds<ScaledPixels>> since(unsigned frames, Bounds<ScaledPixels> const& everything) const;
+    // The same as a few rectangles; empty when nothing changed.
+    DamageRects stale(unsigned frames, Bounds<ScaledPixels> const& everything) const;
     // The next scene changes everything (a resize, a new background).
     void forget();
 
@@ -72,7 +75,7 @@ private:
     // everything (or one not recorded).
     struct Damage {
         bool everything = true;
-        std::optional<Bounds<ScaledPixels>> bounds;
+        DamageRects rects;
     };
     std::array<Damage, kept_frames> history_{};
     std::optional<ScrollCopy> scroll_;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "util/seahash.h"
+#include "vorn/scene/damage_rects.h"
 #include "vorn/scene/frame_damage.h"
 
 namespace vorn {
@@ -70,75 +71,12 @@ std::optional<Rect> flat_place(Quad const& q)
     return inner.is_empty() ? std::nullopt : std::optional(inner);
 }
 
-bool covers(Rect const& outer, Rect const& inner)
-{
-    return outer.left() <= inner.left() && outer.top() <= inner.top() && inner.right() <= outer.right() &&
-           inner.bottom() <= outer.bottom();
-}
-
 bool same_place(Rect const& a, Rect const& b) { return (a.is_empty() && b.is_empty()) || a == b; }
 
 Rect shifted(Rect const& r, float dy) { return r.offset({ScaledPixels(0.0f), ScaledPixels(dy)}); }
 
-float area(Rect const& r) { return r.is_empty() ? 0.0f : r.size.width.value * r.size.height.value; }
-
-// A few rectangles holding all those added: one inside another adds nothing, one that holds others
-// takes their place, and while there are too many, the two whose union wastes least are joined.
-class FewRects {
-public:
-    void add(Rect const& r)
-    {
-        if (r.is_empty() || std::any_of(rects_.begin(), rects_.end(), [&](Rect const& h) { return covers(h, r); })) {
-            return;
-        }
-        std::erase_if(rects_, [&](Rect const& h) { return covers(r, h); });
-        rects_.push_back(r);
-        while (rects_.size() > most) {
-            join_closest();
-        }
-    }
-    std::vector<Rect> const& rects() const { return rects_; }
-    bool any_covers(Rect const& r) const
-    {
-        return std::any_of(rects_.begin(), rects_.end(), [&](Rect const& h) { return covers(h, r); });
-    }
-    float area_sum() const
-    {
-        float sum = 0.0f;
-        for (Rect const& r : rects_) {
-            sum += area(r);
-        }
-        return sum;
-    }
-
-private:
-    static constexpr std::size_t most = 6;
-
-    void join_closest()
-    {
-        std::size_t best_i = 0, best_j = 1;
-        float best = std::numeric_limits<float>::max();
-        for (std::size_t i = 0; i < rects_.size(); ++i) {
-            for (std::size_t j = i + 1; j < rects_.size(); ++j) {
-                float const waste = area(rects_[i].union_with(rects_[j])) - area(rects_[i]) - area(rects_[j]);
-                if (waste < best) {
-                    best = waste;
-                    best_i = i;
-                    best_j = j;
-                }
-            }
-        }
-        Rect const joined = rects_[best_i].union_with(rects_[best_j]);
-        rects_.erase(rects_.begin() + std::ptrdiff_t(best_j));
-        rects_.erase(rects_.begin() + std::ptrdiff_t(best_i));
-        add(joined);
-    }
-
-    std::vector<Rect> rects_;
-};
-
 // What is left of `r` outside `hole`: up to four rectangles.
-void add_outside(Rect const& r, Rect const& hole, FewRects& into)
+void add_outside(Rect const& r, Rect const& hole, DamageRects& into)
 {
     Rect const common = r.intersect(hole);
     if (common.is_empty()) {
@@ -181,7 +119,7 @@ public:
     {
     }
 
-    std::optional<ScrollCopy> run(Rect const& changed)
+    std::optional<ScrollCopy> run(DamageRects const& changed)
     {
         index_unmatched_before();
         auto const dy = common_move();
@@ -200,14 +138,14 @@ public:
             return std::nullopt;
         }
         from_ = shifted(to_, -dy_);
-        FewRects redraw;
+        DamageRects redraw;
         // The band the move uncovered, and whatever else of the clip lies outside the copy.
         add_outside(outer_pixels(*clip), to_, redraw);
         if (!left_to_redraw(redraw)) {
             return std::nullopt;
         }
         // A copy costs about as much as drawing a few flat quads; it pays when it spares most.
-        if (redraw.area_sum() > 0.6f * area(changed)) {
+        if (redraw.area_sum() > 0.6f * changed.area_sum()) {
             return std::nullopt;
         }
         return ScrollCopy{to_, dy_, redraw.rects()};
@@ -296,7 +234,7 @@ private:
 
     // Adds what the copy does not bring: records that appeared, went, changed or stayed where the
     // copy moves pixels. False when a record stays over moving ones across the whole copy.
-    bool left_to_redraw(FewRects& redraw)
+    bool left_to_redraw(DamageRects& redraw)
     {
         // A moved record drew, clipped to the copy, just what its old self drew there, moved.
         DrawOrder lowest_now = std::numeric_limits<DrawOrder>::max();
@@ -387,7 +325,7 @@ template PrimitiveMark mark_of(PaintSurface const&);
 
 std::optional<ScrollCopy> find_scroll(std::vector<PrimitiveMark> const& before, std::vector<bool> const& before_matched,
                                       std::vector<PrimitiveMark> const& now, std::vector<bool> const& now_matched,
-                                      Bounds<ScaledPixels> const& changed)
+                                      DamageRects const& changed)
 {
     return ScrollSearch(before, before_matched, now, now_matched).run(changed);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "vorn/scene/damage_rects.h"
 #include "vorn/scene/primitives.h"
 
 namespace vorn {
@@ -40,11 +41,11 @@ struct ScrollCopy {
 
 // Finds a scroll between two frames' primitives: `before` and `now`, each record flagged when an
 // identical one is in the other frame. A vertical move shared by many unmatched records, within
-// one clip, that leaves less to draw than `changed` (everything the two frames differ in) covers.
+// one clip, that leaves much less to draw than `changed` (everything the two frames differ in).
 // None when there is no such move, or when something in the moved place stops a copy (a record
 // that stays where it is over moving ones, other than a flat background under them all).
 std::optional<ScrollCopy> find_scroll(std::vector<PrimitiveMark> const& before, std::vector<bool> const& before_matched,
                                       std::vector<PrimitiveMark> const& now, std::vector<bool> const& now_matched,
-                                      Bounds<ScaledPixels> const& changed);
+                                      DamageRects const& changed);
 
 }  // namespace vorn

@@ -325,8 +325,13 @@ FramePlan GlRenderer::plan_frame(Scene const& scene, unsigned buffer_age)
     damage_.record(scene, everything);
     widen_by_atlas_uploads(scene);
     FramePlan plan;
-    std::optional<Bounds<ScaledPixels>> const stale = damage_.since(buffer_age, everything);
-    plan.changed = stale ? covering_pixels(*stale, drawable_size_) : std::nullopt;
+    vorn::DamageRects const stale = damage_.stale(buffer_age, everything);
+    for (auto const& r : stale.rects()) {
+        if (auto pixels = covering_pixels(r, drawable_size_)) {
+            plan.changed_parts.push_back(*pixels);
+            plan.changed = plan.changed ? plan.changed->union_with(*pixels) : *pixels;
+        }
+    }
     auto const& scroll = damage_.scroll();
     // The copy moves whole pixels, from and to places inside the frame.
     auto copy = [&]() -> std::optional<FramePlan::Copy> {
@@ -350,8 +355,8 @@ FramePlan GlRenderer::plan_frame(Scene const& scene, unsigned buffer_age)
                 plan.redraw.push_back(*pixels);
             }
         }
-    } else if (plan.changed) {
-        plan.redraw.push_back(*plan.changed);
+    } else {
+        plan.redraw = plan.changed_parts;
     }
     last_plan_ = plan;
     return plan;

@@ -30,6 +30,8 @@ struct FramePlan {
     // Everything that differs from the frame the buffer holds, which the frame presents; none when
     // the buffer already holds this frame.
     std::optional<vorn::Bounds<vorn::DevicePixels>> changed;
+    // The same as a few rectangles, which a present can send alone.
+    std::vector<vorn::Bounds<vorn::DevicePixels>> changed_parts;
     std::optional<Copy> copy;
     // Drawn afresh, after the copy; nothing outside them (and the copy) is touched.
     std::vector<vorn::Bounds<vorn::DevicePixels>> redraw;

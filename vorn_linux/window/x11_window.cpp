@@ -330,9 +330,11 @@ void X11Window::draw(vorn::Scene const& scene)
             for (auto const& r : plan.redraw) {
                 drawn += std::int64_t(r.size.width.value) * r.size.height.value;
             }
-            util::log::trace(log_target, "frame: {} pixels drawn in {} rectangles{}, {}x{} presented", drawn,
+            auto const& changed = *plan.changed;
+            util::log::trace(log_target, "frame: {} pixels drawn in {} rectangles{}, {}x{} at {},{} presented", drawn,
                              plan.redraw.size(), plan.copy ? fmt::format(" after a copy of {}", plan.copy->dy) : "",
-                             plan.changed->size.width.value, plan.changed->size.height.value);
+                             changed.size.width.value, changed.size.height.value, changed.origin.x.value,
+                             changed.origin.y.value);
         }
     }
     // With nothing changed the window already shows the frame, unless the server lost its pixels.
@@ -340,8 +342,10 @@ void X11Window::draw(vorn::Scene const& scene)
     if (image_present_) {
         if (whole) {
             image_present_->present({{}, renderer_->drawable_size()});
-        } else if (plan.changed) {
-            image_present_->present(*plan.changed);
+        } else {
+            for (auto const& part : plan.changed_parts) {
+                image_present_->present(part);
+            }
         }
     } else if (plan.changed || whole) {
         surface_->swap_buffers(whole ? std::nullopt : plan.changed);

@@ -1,5 +1,6 @@
 #include "vorn/scene/frame_damage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -135,6 +136,38 @@ TEST(FrameDamage, AnOlderBufferMissesEveryChangeSince)
     EXPECT_EQ(damage.record(scene, screen), std::nullopt);
 }
 
+
+// Changes far apart stay apart: a caret by the text and a count in the corner are two small
+// rectangles, not the window between them; many together are gathered into a few.
+TEST(FrameDamage, ChangesFarApartAreKeptApart)
+{
+    FrameDamage damage;
+    Scene scene;
+    window(scene, [](Scene&) {});
+    damage.record(scene, screen);
+    window(scene, [](Scene& s) {
+        s.push_primitive(quad(rect(134, 110, 2, 12), 0));
+        s.push_primitive(quad(rect(360, 280, 30, 10), 0));
+    });
+    damage.record(scene, screen);
+    auto const apart = damage.stale(1, screen).rects();
+    ASSERT_EQ(apart.size(), 2u);
+    EXPECT_TRUE(std::ranges::count(apart, rect(134, 110, 2, 12)) == 1 && std::ranges::count(apart, rect(360, 280, 30, 10)) == 1);
+    EXPECT_EQ(damage.since(1, screen), rect(134, 110, 256, 180));
+
+    window(scene, [](Scene& s) {
+        for (int i = 0; i < 20; ++i) {
+            s.push_primitive(quad(rect(10 + 19.0f * float(i), 10 + 13.0f * float(i), 4, 4), 0));
+        }
+    });
+    damage.record(scene, screen);
+    auto const rects = damage.stale(1, screen).rects();
+    EXPECT_LE(rects.size(), DamageRects::most);
+    for (int i = 0; i < 20; ++i) {
+        auto const box = rect(10 + 19.0f * float(i), 10 + 13.0f * float(i), 4, 4);
+        EXPECT_TRUE(std::ranges::any_of(rects, [&](auto const& r) { return covers(r, box); })) << i;
+    }
+}
 
 // A page of words in a clip, scrolled up by `offset`, under a title bar; `extra` paints on top.
 void page(Scene& scene, float offset, std::function<void(Scene&)> const& extra = [](Scene&) {})

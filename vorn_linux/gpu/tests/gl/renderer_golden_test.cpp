@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -445,7 +446,7 @@ TEST_F(GlTest, AFrameRedrawnWithinItsDamageMatchesOneDrawnWhole)
     auto const plan = renderer_->plan_frame(second, 1);
     ASSERT_TRUE(plan.changed);
     EXPECT_LT(plan.changed->size.width.value * plan.changed->size.height.value, 120 * 80);
-    ASSERT_EQ(plan.redraw, std::vector{*plan.changed});
+    ASSERT_EQ(plan.redraw, plan.changed_parts);
     ASSERT_TRUE(renderer_->render_plan(second, window.framebuffer(), plan));
 
     OffscreenTarget whole(size);
@@ -453,7 +454,8 @@ TEST_F(GlTest, AFrameRedrawnWithinItsDamageMatchesOneDrawnWhole)
     auto const expected = whole.read_rgba();
     EXPECT_EQ(window.read_rgba(), expected);
 
-    // Over a buffer of another colour, the plan touches nothing outside what it redraws.
+    // Over a buffer of another colour, the plan touches nothing outside what it redraws: the box
+    // where it was and where it is, the caret and the picture, not the page between them.
     OffscreenTarget stale(size);
     Scene magenta;
     magenta.push_primitive(quad(rect(0, 0, 120, 80), rgb(0xff00ff)));
@@ -466,7 +468,9 @@ TEST_F(GlTest, AFrameRedrawnWithinItsDamageMatchesOneDrawnWhole)
         for (int x = 0; x < 120; ++x) {
             std::size_t const i = (std::size_t(y) * 120 + std::size_t(x)) * 4;
             std::array const got{drawn[i], drawn[i + 1], drawn[i + 2]};
-            if (plan.changed->contains({DevicePixels(x), DevicePixels(y)})) {
+            if (std::ranges::any_of(plan.changed_parts, [&](auto const& part) {
+                    return part.contains({DevicePixels(x), DevicePixels(y)});
+                })) {
                 inside_wrong += got != std::array{expected[i], expected[i + 1], expected[i + 2]};
             } else {
                 outside_touched += got != std::array<std::uint8_t, 3>{0xff, 0x00, 0xff};
@@ -530,7 +534,7 @@ TEST_F(GlTest, AScrolledPageIsCopiedAndOnlyTheUncoveredBandIsDrawn)
     page(first, 24);
     auto const older = renderer_->plan_frame(first, 2);
     EXPECT_FALSE(older.copy);
-    ASSERT_EQ(older.redraw.size(), 1u);
+    EXPECT_EQ(older.redraw, older.changed_parts);
 }
 
 TEST_F(GlTest, FramesReturnTheirBufferToThePool)

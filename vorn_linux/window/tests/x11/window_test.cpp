@@ -1,6 +1,7 @@
 // A framework window on a private Xvfb: what the window manager reads of it, closing through the
 // close protocol, resizing, and its drawn frames read back from the server.
 
+#include <algorithm>
 #include <cstring>
 
 #include <xcb/shape.h>
@@ -321,9 +322,11 @@ TEST_F(WindowTest, AFramePresentsOnlyWhatChangedUnlessTheThemeOrTheSizeChanged)
 
     window->draw(page(40));
     sync_platform();
-    auto const changed = window->renderer().last_plan().changed;
-    ASSERT_TRUE(changed);
-    EXPECT_LT(changed->size.width.value * changed->size.height.value, 96 * 64 / 4);
+    auto const parts = window->renderer().last_plan().changed_parts;
+    ASSERT_EQ(parts.size(), 2u) << "where the box was and where it is";
+    for (auto const& part : parts) {
+        EXPECT_LE(part.size.width.value * part.size.height.value, 18 * 18);
+    }
     auto const shown = read_window(test_connection(), window->id(), 96, 64);
     ASSERT_EQ(shown.size(), 96u * 64 * 4);
     auto at = [&](int x, int y) {
@@ -333,7 +336,9 @@ TEST_F(WindowTest, AFramePresentsOnlyWhatChangedUnlessTheThemeOrTheSizeChanged)
     int outside_not_green = 0;
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 96; ++x) {
-            if (!changed->contains({vorn::DevicePixels(x), vorn::DevicePixels(y)})) {
+            if (std::ranges::none_of(parts, [&](auto const& part) {
+                    return part.contains({vorn::DevicePixels(x), vorn::DevicePixels(y)});
+                })) {
                 outside_not_green += at(x, y) != std::array<std::uint8_t, 3>{0x00, 0xff, 0x00};
             }
         }
