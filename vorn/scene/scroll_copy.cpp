@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "util/log.h"
 #include "util/seahash.h"
 #include "vorn/scene/damage_rects.h"
 #include "vorn/scene/frame_damage.h"
@@ -130,28 +131,34 @@ public:
         pair_moved();
         auto const clip = common_clip();
         if (!clip) {
-            return std::nullopt;
+            return drawn_instead("the moved records share no clip");
         }
         // The copy lands where the clip was and is: what moved into it from inside it.
         to_ = inner_pixels(clip->intersect(shifted(*clip, dy_)));
         if (to_.is_empty()) {
-            return std::nullopt;
+            return drawn_instead("the move is as long as the clip");
         }
         from_ = shifted(to_, -dy_);
         DamageRects redraw;
         // The band the move uncovered, and whatever else of the clip lies outside the copy.
         add_outside(outer_pixels(*clip), to_, redraw);
         if (!left_to_redraw(redraw)) {
-            return std::nullopt;
+            return drawn_instead("something stays in place over the whole moved part");
         }
         // A copy costs about as much as drawing a few flat quads; it pays when it spares most.
         if (redraw.area_sum() > 0.6f * changed.area_sum()) {
-            return std::nullopt;
+            return drawn_instead("most of it changed besides moving");
         }
         return ScrollCopy{to_, dy_, redraw.rects()};
     }
 
 private:
+    std::optional<ScrollCopy> drawn_instead(char const* why) const
+    {
+        util::log::trace("vorn::scene", "a move of {} pixels is drawn, not copied: {}", dy_, why);
+        return std::nullopt;
+    }
+
     void index_unmatched_before()
     {
         for (std::size_t i = 0; i < before_.size(); ++i) {
