@@ -5,6 +5,7 @@
 
 #include "editor/element.h"
 #include "editor/tests/view_fixture.h"
+#include "vorn/scene/frame_damage.h"
 
 namespace editor {
 namespace {
@@ -104,6 +105,39 @@ TEST(EditorView, TheCaretBlinksOnlyWhileFocusedAndTypingKeepsItShown)
     EXPECT_FALSE(f.read().caret.active);
     f.next_frame(600ms);
     EXPECT_FALSE(f.read().caret.active);
+}
+
+// A blink changes the caret's box and nothing else of the frame, so that is all a window redraws;
+// a page without a blinking caret asks for no frame at all.
+TEST(EditorView, ABlinkChangesOnlyTheCaretsBoxAndAnIdlePageAsksForNoFrame)
+{
+    ViewFixture f("<h2>The Lighthouse</h2><p>She walked down to the harbour at dawn.</p><p>abc</p>");
+    f.focus();
+    f.update([](Editor& e, vorn::Context<Editor>& cx) { e.place_caret(5, cx); });
+    f.draw();
+    auto const bar = f.frame().caret_bar(f.read().blocks, 5);
+    ASSERT_TRUE(bar);
+    vorn::Bounds<vorn::ScaledPixels> const window{{}, {vorn::ScaledPixels(800), vorn::ScaledPixels(600)}};
+    vorn::FrameDamage damage;
+    damage.record(f.scene(), window);
+    for (bool shown : {false, true}) {
+        f.next_frame(500ms);
+        ASSERT_EQ(f.read().caret.visible, shown);
+        auto const changed = damage.record(f.scene(), window);
+        ASSERT_TRUE(changed);
+        // The scene is in device pixels, which the test window has as many of as logical ones.
+        EXPECT_LE(changed->size.width.value, bar->size.width.value + 2);
+        EXPECT_LE(changed->size.height.value, bar->size.height.value + 2);
+        EXPECT_TRUE(changed->intersects({{vorn::ScaledPixels(bar->origin.x.value), vorn::ScaledPixels(bar->origin.y.value)},
+                                         {vorn::ScaledPixels(bar->size.width.value), vorn::ScaledPixels(bar->size.height.value)}}));
+    }
+
+    f.platform->simulate_active_status_change(false);
+    f.draw();
+    int const wakes = f.platform->wakes();
+    f.cx.advance_clock(3s);
+    f.cx.run_until_parked();
+    EXPECT_EQ(f.platform->wakes(), wakes);
 }
 
 // The order in which fills of a colour first reach the scene.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <span>
-#include <type_traits>
 
 #include "util/seahash.h"
 
@@ -37,34 +36,16 @@ std::uint64_t hash_record(PaintSurface const& surface)
     return hash_record(SurfaceBounds{surface.bounds, surface.content_mask}) ^ std::uint64_t{surface.order} << 1;
 }
 
-bool is_unit(TransformationMatrix const& m) { return m == TransformationMatrix::unit(); }
-
-// Where a primitive can change pixels: inside its content mask, and inside its bounds except for
-// what draws beyond them (a drop shadow's blur, a transformed sprite).
-template <typename T>
-Bounds<ScaledPixels> reach_of(T const& p)
-{
-    Bounds<ScaledPixels> drawn = p.bounds;
-    if constexpr (std::is_same_v<T, Shadow>) {
-        drawn = p.bounds.dilate(p.blur_radius * 3.0f).union_with(p.element_bounds);
-    } else if constexpr (std::is_same_v<T, MonochromeSprite> || std::is_same_v<T, SubpixelSprite>) {
-        if (!is_unit(p.transformation)) {
-            return p.content_mask.bounds;
-        }
-    }
-    return drawn.intersect(p.content_mask.bounds);
-}
-
 }  // namespace
 
 void FrameDamage::sign(Scene const& scene, Signature& into)
 {
     into.keys.clear();
-    into.reach.clear();
+    into.marks.clear();
     auto add = [&](auto const& list) {
         for (auto const& p : list) {
-            into.keys.emplace_back(hash_record(p), static_cast<std::uint32_t>(into.reach.size()));
-            into.reach.push_back(reach_of(p));
+            into.keys.emplace_back(hash_record(p), static_cast<std::uint32_t>(into.marks.size()));
+            into.marks.push_back(mark_of(p));
         }
     };
     add(scene.shadows());
@@ -76,6 +57,7 @@ void FrameDamage::sign(Scene const& scene, Signature& into)
     add(scene.polychrome_sprites());
     add(scene.surfaces());
     sort_by_key(into.keys, scratch_);
+    into.matched.assign(into.marks.size(), false);
 }
 
 std::optional<Bounds<ScaledPixels>> FrameDamage::record(Scene const& scene, Bounds<ScaledPixels> const& everything)
@@ -83,63 +65,76 @@ std::optional<Bounds<ScaledPixels>> FrameDamage::record(Scene const& scene, Boun
     std::swap(previous_, current_);
     sign(scene, current_);
     std::rotate(history_.rbegin(), history_.rbegin() + 1, history_.rend());
+    scroll_.reset();
+    Damage& damage = history_.front();
+    damage.rects.clear();
     if (!std::exchange(known_, true)) {
-        history_.front() = {true, everything};
+        damage.everything = true;
         return everything;
     }
+    damage.everything = false;
     // Both lists are sorted by hash: a record matched by an equal one in the other frame drew the
     // same pixels in both; each unmatched one changed where it draws.
-    std::optional<Bounds<ScaledPixels>> damage;
-    auto add = [&](Bounds<ScaledPixels> const& b) {
-        if (!b.is_empty()) {
-            damage = damage ? damage->union_with(b) : b;
-        }
-    };
+    previous_.matched.assign(previous_.marks.size(), false);
     auto const& before = previous_.keys;
     auto const& now = current_.keys;
     std::size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
         if (j == now.size() || (i < before.size() && before[i].first < now[j].first)) {
-            add(previous_.reach[before[i++].second]);
+            damage.rects.add(previous_.marks[before[i++].second].reach);
         } else if (i == before.size() || now[j].first < before[i].first) {
-            add(current_.reach[now[j++].second]);
+            damage.rects.add(current_.marks[now[j++].second].reach);
         } else {
-            ++i;
-            ++j;
+            previous_.matched[before[i++].second] = true;
+            current_.matched[now[j++].second] = true;
         }
     }
-    history_.front() = {false, damage};
-    return damage;
+    if (damage.rects.empty()) {
+        return std::nullopt;
+    }
+    scroll_ = find_scroll(previous_.marks, previous_.matched, current_.marks, current_.matched, damage.rects);
+    return damage.rects.bounds();
+}
+
+DamageRects FrameDamage::stale(unsigned frames, Bounds<ScaledPixels> const& everything) const
+{
+    DamageRects stale;
+    if (frames == 0 || frames > history_.size()) {
+        stale.add(everything);
+        return stale;
+    }
+    for (std::size_t i = 0; i < frames; ++i) {
+        if (history_[i].everything) {
+            stale.clear();
+            stale.add(everything);
+            return stale;
+        }
+        stale.add(history_[i].rects);
+    }
+    return stale;
 }
 
 std::optional<Bounds<ScaledPixels>> FrameDamage::since(unsigned frames, Bounds<ScaledPixels> const& everything) const
 {
-    if (frames == 0 || frames > history_.size()) {
-        return everything;
-    }
-    std::optional<Bounds<ScaledPixels>> damage;
-    for (std::size_t i = 0; i < frames; ++i) {
-        if (history_[i].everything) {
-            return everything;
-        }
-        if (auto const& b = history_[i].bounds) {
-            damage = damage ? damage->union_with(*b) : *b;
-        }
-    }
-    return damage;
+    DamageRects const rects = stale(frames, everything);
+    return rects.empty() ? std::nullopt : std::optional(rects.bounds());
 }
 
 void FrameDamage::widen(Bounds<ScaledPixels> const& b)
 {
     Damage& last = history_.front();
     if (!last.everything && !b.is_empty()) {
-        last.bounds = last.bounds ? last.bounds->union_with(b) : b;
+        last.rects.add(b);
+        if (scroll_) {
+            scroll_->redraw.push_back(b);
+        }
     }
 }
 
 void FrameDamage::forget()
 {
     known_ = false;
+    scroll_.reset();
 }
 
 }  // namespace vorn

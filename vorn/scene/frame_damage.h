@@ -3,18 +3,38 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
+#include "vorn/scene/damage_rects.h"
 #include "vorn/scene/key_sort.h"
 #include "vorn/scene/scene.h"
+#include "vorn/scene/scroll_copy.h"
 
 namespace vorn {
 
-// What changed on screen from one finished scene to the next: the union of where every primitive
-// draws that is in one scene and not, identically, in the other (a primitive that moved, changed
+// Where a primitive can change pixels: inside its content mask, and inside its bounds except for
+// what draws beyond them (a drop shadow's blur, a transformed sprite). What a frame's damage counts
+// and what a partial redraw must draw again.
+template <typename T>
+Bounds<ScaledPixels> reach_of(T const& p)
+{
+    Bounds<ScaledPixels> drawn = p.bounds;
+    if constexpr (std::is_same_v<T, Shadow>) {
+        drawn = p.bounds.dilate(p.blur_radius * 3.0f).union_with(p.element_bounds);
+    } else if constexpr (std::is_same_v<T, MonochromeSprite> || std::is_same_v<T, SubpixelSprite>) {
+        if (!(p.transformation == TransformationMatrix::unit())) {
+            return p.content_mask.bounds;
+        }
+    }
+    return drawn.intersect(p.content_mask.bounds);
+}
+
+// What changed on screen from one finished scene to the next: where every primitive draws that is
+// in one scene and not, identically, in the other, as a few rectangles (a primitive that moved, changed
 // colour or changed draw order counts in both places). A window's renderer keeps the last few
 // frames' damage, so that a back buffer still holding an older frame is brought up to date by
-// redrawing only their union: a caret blink or a typed character redraws a few hundred pixels,
+// redrawing only them: a caret blink or a typed character redraws a few hundred pixels,
 // not the window.
 class FrameDamage {
 public:
@@ -25,18 +45,25 @@ public:
     std::optional<Bounds<ScaledPixels>> record(Scene const& scene, Bounds<ScaledPixels> const& everything);
     // Counts `b` as changed in the last scene recorded too (pixels under an unchanged record).
     void widen(Bounds<ScaledPixels> const& b);
+    // How a buffer holding the scene before the last one recorded is brought up to date by moving
+    // its pixels (a scrolled page), when that spares most of the drawing; none otherwise.
+    std::optional<ScrollCopy> const& scroll() const { return scroll_; }
     // What changed over the last `frames` scenes recorded, the last one included: what a buffer
     // holding the frame drawn `frames` frames ago misses. None when nothing did; `everything` when
     // `frames` is 0 (an unknown buffer) or reaches back past what is kept or past a `forget`.
     std::optional<Bounds<ScaledPixels>> since(unsigned frames, Bounds<ScaledPixels> const& everything) const;
+    // The same as a few rectangles; empty when nothing changed.
+    DamageRects stale(unsigned frames, Bounds<ScaledPixels> const& everything) const;
     // The next scene changes everything (a resize, a new background).
     void forget();
 
 private:
-    // One frame's primitives: a hash of each record, with where it draws, sorted by hash.
+    // One frame's primitives: a hash of each record, sorted by hash, and what each tells of its
+    // place, in the scene's order.
     struct Signature {
         std::vector<SortKey> keys;
-        std::vector<Bounds<ScaledPixels>> reach;
+        std::vector<PrimitiveMark> marks;
+        std::vector<bool> matched;
     };
     void sign(Scene const& scene, Signature& into);
 
@@ -48,9 +75,10 @@ private:
     // everything (or one not recorded).
     struct Damage {
         bool everything = true;
-        std::optional<Bounds<ScaledPixels>> bounds;
+        DamageRects rects;
     };
     std::array<Damage, kept_frames> history_{};
+    std::optional<ScrollCopy> scroll_;
 };
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -324,6 +325,29 @@ util::Result<void> EglSurface::make_current()
     return {};
 }
 
+bool EglSurface::swaps_with_damage() const { return damage_->swap_with_damage != nullptr; }
+
+void EglSurface::read_back(vorn::Bounds<vorn::DevicePixels> const& region, std::byte* into)
+{
+    int const w = region.size.width.value;
+    int const h = region.size.height.value;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(region.origin.x.value, surface_height(display_, surface_) - region.origin.y.value - h, w, h, GL_BGRA,
+                 GL_UNSIGNED_BYTE, into);
+    // GL reads the bottom row first.
+    std::size_t const row = std::size_t(w) * 4;
+    std::vector<std::byte> swap(row);
+    for (int y = 0; y < h / 2; ++y) {
+        std::byte* a = into + std::size_t(y) * row;
+        std::byte* b = into + std::size_t(h - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+}
+
 void EglSurface::swap_buffers(std::optional<vorn::Bounds<vorn::DevicePixels>> const& damage)
 {
     if (damage && damage_->swap_with_damage) {
@@ -349,6 +373,13 @@ void EglContext::swap_buffers()
     if (state_->surface != EGL_NO_SURFACE) {
         eglSwapBuffers(state_->display, state_->surface);
     }
+}
+
+bool renders_in_software()
+{
+    auto const* name = reinterpret_cast<char const*>(glGetString(GL_RENDERER));
+    std::string_view const renderer = name ? name : "";
+    return renderer.find("llvmpipe") != std::string_view::npos || renderer.find("softpipe") != std::string_view::npos;
 }
 
 bool EglContext::has_window_surface() const { return state_->surface != EGL_NO_SURFACE; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,6 +11,11 @@
 namespace vorn_linux {
 
 class EglSurface;
+
+// Whether the current GL context draws on the CPU (Mesa's llvmpipe or softpipe, as on a virtual
+// machine, a remote desktop or an unsupported GPU): every pixel a frame touches then costs the
+// process's own time.
+bool renders_in_software();
 
 // An OpenGL 4.5 core context made through EGL: surfaceless for offscreen drawing (tests, the
 // headless platform), or with a window surface the platform layer hands over. On a machine without
@@ -77,6 +83,12 @@ public:
     void set_damage_region(vorn::Bounds<vorn::DevicePixels> const& region);
     // Presents the frame; with a rectangle, only that part has changed since the last present.
     void swap_buffers(std::optional<vorn::Bounds<vorn::DevicePixels>> const& damage = std::nullopt);
+    // Whether a swap can present part of a frame; without, it sends the whole frame.
+    bool swaps_with_damage() const;
+    // Copies `region` (device pixels from the top left) of the back buffer into `into`: rows from
+    // the top, four bytes a pixel in the order B, G, R, A (an X image's on this machine), no
+    // padding. The surface must be current.
+    void read_back(vorn::Bounds<vorn::DevicePixels> const& region, std::byte* into);
 
     struct Damage;
 

@@ -8,6 +8,7 @@
 #include "util/fatal.h"
 #include "util/log.h"
 #include "util/try.h"
+#include "vorn_linux/gpu/culled_scene.h"
 #include "vorn_linux/gpu/gl.h"
 #include "vorn_linux/gpu/gl_atlas.h"
 #include "vorn_linux/gpu/shaders.h"
@@ -173,6 +174,7 @@ GlRenderer::~GlRenderer()
 {
     reclaim_finished_frames(true);
     release_intermediate_textures();
+    release_copy_texture();
     glDeleteVertexArrays(1, &vertex_array_);
     for (auto const& p : programs_->programs) {
         if (p.name != 0) {
@@ -191,11 +193,21 @@ void GlRenderer::release_intermediate_textures()
     intermediate_size_ = {};
 }
 
+void GlRenderer::release_copy_texture()
+{
+    glDeleteFramebuffers(1, &copy_framebuffer_);
+    glDeleteTextures(1, &copy_texture_);
+    copy_framebuffer_ = copy_texture_ = 0;
+}
+
 void GlRenderer::update_drawable_size(Size<DevicePixels> size)
 {
     drawable_size_ = size;
-    // Made again by the first frame that draws paths: a window that draws none never holds them.
+    // Made again by the first frame that draws paths (or scrolls): a window that draws none never
+    // holds them.
     release_intermediate_textures();
+    release_copy_texture();
+    copy_size_ = {};
     damage_.forget();
 }
 
@@ -274,40 +286,119 @@ bool touches(Bounds<DevicePixels> const& a, Bounds<DevicePixels> const& b)
 
 }  // namespace
 
-std::optional<Bounds<DevicePixels>> GlRenderer::take_damage(Scene const& scene, unsigned buffer_age)
+void GlRenderer::widen_by_atlas_uploads(Scene const& scene)
+{
+    // Sprites whose tile was written since the last frame show new pixels under an unchanged record.
+    if (atlas_uploads_->uploads.empty()) {
+        return;
+    }
+    std::unordered_map<std::uint64_t, GlTextureHandle const*> textures;
+    auto texture_of = [&](vorn::AtlasTextureId id) {
+        std::uint64_t const key = std::uint64_t{id.index} << 8 | static_cast<std::uint64_t>(id.kind);
+        auto [at, fresh] = textures.try_emplace(key, nullptr);
+        if (fresh) {
+            auto texture = sprite_atlas_->texture(id);
+            at->second = texture ? gl_texture_of(texture.get()) : nullptr;
+        }
+        return at->second;
+    };
+    auto check = [&](auto const& sprites) {
+        for (auto const& sprite : sprites) {
+            GlTextureHandle const* texture = texture_of(sprite.tile.texture_id);
+            for (auto const& upload : atlas_uploads_->uploads) {
+                if (upload.texture == texture && touches(upload.region, sprite.tile.bounds)) {
+                    damage_.widen(sprite.bounds.intersect(sprite.content_mask.bounds));
+                    break;
+                }
+            }
+        }
+    };
+    check(scene.monochrome_sprites());
+    check(scene.polychrome_sprites());
+    atlas_uploads_->uploads.clear();
+}
+
+FramePlan GlRenderer::plan_frame(Scene const& scene, unsigned buffer_age)
 {
     Bounds<ScaledPixels> const everything{{}, {ScaledPixels(float(drawable_size_.width.value)),
                                                ScaledPixels(float(drawable_size_.height.value))}};
     damage_.record(scene, everything);
-    // Sprites whose tile was written since the last frame show new pixels under an unchanged record.
-    if (!atlas_uploads_->uploads.empty()) {
-        std::unordered_map<std::uint64_t, GlTextureHandle const*> textures;
-        auto texture_of = [&](vorn::AtlasTextureId id) {
-            std::uint64_t const key = std::uint64_t{id.index} << 8 | static_cast<std::uint64_t>(id.kind);
-            auto [at, fresh] = textures.try_emplace(key, nullptr);
-            if (fresh) {
-                auto texture = sprite_atlas_->texture(id);
-                at->second = texture ? gl_texture_of(texture.get()) : nullptr;
-            }
-            return at->second;
-        };
-        auto check = [&](auto const& sprites) {
-            for (auto const& sprite : sprites) {
-                GlTextureHandle const* texture = texture_of(sprite.tile.texture_id);
-                for (auto const& upload : atlas_uploads_->uploads) {
-                    if (upload.texture == texture && touches(upload.region, sprite.tile.bounds)) {
-                        damage_.widen(sprite.bounds.intersect(sprite.content_mask.bounds));
-                        break;
-                    }
-                }
-            }
-        };
-        check(scene.monochrome_sprites());
-        check(scene.polychrome_sprites());
-        atlas_uploads_->uploads.clear();
+    widen_by_atlas_uploads(scene);
+    FramePlan plan;
+    vorn::DamageRects const stale = damage_.stale(buffer_age, everything);
+    for (auto const& r : stale.rects()) {
+        if (auto pixels = covering_pixels(r, drawable_size_)) {
+            plan.changed_parts.push_back(*pixels);
+            plan.changed = plan.changed ? plan.changed->union_with(*pixels) : *pixels;
+        }
     }
-    std::optional<Bounds<ScaledPixels>> const stale = damage_.since(buffer_age, everything);
-    return stale ? covering_pixels(*stale, drawable_size_) : std::nullopt;
+    auto const& scroll = damage_.scroll();
+    // The copy moves whole pixels, from and to places inside the frame.
+    auto copy = [&]() -> std::optional<FramePlan::Copy> {
+        if (!scroll) {
+            return std::nullopt;
+        }
+        auto whole = [](ScaledPixels v) { return DevicePixels(static_cast<std::int32_t>(v.value)); };
+        Bounds<DevicePixels> const to{{whole(scroll->to.origin.x), whole(scroll->to.origin.y)},
+                                      {whole(scroll->to.size.width), whole(scroll->to.size.height)}};
+        int const dy = static_cast<int>(scroll->dy);
+        Bounds<DevicePixels> const frame{{}, drawable_size_};
+        Bounds<DevicePixels> const from = to.offset({DevicePixels(0), DevicePixels(-dy)});
+        if (to.intersect(frame) != to || from.intersect(frame) != from) {
+            return std::nullopt;
+        }
+        return FramePlan::Copy{to, dy};
+    };
+    if (plan.changed && buffer_age == 1 && (plan.copy = copy())) {
+        for (auto const& r : scroll->redraw) {
+            if (auto pixels = covering_pixels(r, drawable_size_)) {
+                plan.redraw.push_back(*pixels);
+            }
+        }
+    } else {
+        plan.redraw = plan.changed_parts;
+    }
+    last_plan_ = plan;
+    return plan;
+}
+
+util::Result<void> GlRenderer::render_plan(Scene const& scene, std::uint32_t framebuffer, FramePlan const& plan)
+{
+    if (plan.copy) {
+        copy_within(*plan.copy, framebuffer);
+    }
+    for (auto const& region : plan.redraw) {
+        ORLITH_TRY(render_frame(scene, framebuffer, region));
+    }
+    return {};
+}
+
+void GlRenderer::copy_within(FramePlan::Copy const& copy, std::uint32_t framebuffer)
+{
+    int const w = copy.to.size.width.value;
+    int const h = copy.to.size.height.value;
+    int const x = copy.to.origin.x.value;
+    int const frame_height = drawable_size_.height.value;
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    if (!copy_texture_ || w > copy_size_.width.value || h > copy_size_.height.value) {
+        release_copy_texture();
+        copy_size_ = {DevicePixels(std::max(w, copy_size_.width.value)), DevicePixels(std::max(h, copy_size_.height.value))};
+        glCreateTextures(GL_TEXTURE_2D, 1, &copy_texture_);
+        glTextureStorage2D(copy_texture_, 1, GL_RGBA8, copy_size_.width.value, copy_size_.height.value);
+        glCreateFramebuffers(1, &copy_framebuffer_);
+        glNamedFramebufferTexture(copy_framebuffer_, GL_COLOR_ATTACHMENT0, copy_texture_, 0);
+    }
+    // GL counts rows from the bottom.
+    int const to_row = frame_height - copy.to.origin.y.value - h;
+    int const from_row = to_row + copy.dy;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glCopyTextureSubImage2D(copy_texture_, 0, 0, 0, x, from_row, w, h);
+    glBlitNamedFramebuffer(copy_framebuffer_, framebuffer, 0, 0, w, h, x, to_row, x + w, to_row + h,
+                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::reclaim_finished_frames(bool wait)
@@ -326,9 +417,9 @@ void GlRenderer::reclaim_finished_frames(bool wait)
     });
 }
 
-void GlRenderer::draw(Scene const& scene, std::optional<Bounds<DevicePixels>> only)
+void GlRenderer::draw(Scene const& scene, FramePlan const& plan)
 {
-    if (auto result = render_frame(scene, 0, only); !result) {
+    if (auto result = render_plan(scene, 0, plan); !result) {
         // What the surface holds is no longer known: the next frame draws everything.
         damage_.forget();
         util::log::error(log_target, "failed to render: {:#}", result.error());
@@ -387,6 +478,14 @@ std::span<std::byte const> bytes_of(std::vector<T> const& list)
 
 util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer)
 {
+    // A partial redraw hands over only the instances that reach what it redraws.
+    std::optional<CulledScene> culled;
+    if (only_ && *only_ != Bounds<DevicePixels>{{}, drawable_size_}) {
+        culled.emplace(scene, Bounds<ScaledPixels>{{ScaledPixels(float(only_->origin.x.value)),
+                                                    ScaledPixels(float(only_->origin.y.value))},
+                                                   {ScaledPixels(float(only_->size.width.value)),
+                                                    ScaledPixels(float(only_->size.height.value))}});
+    }
     InstanceBinding quads, shadows, underlines, monochrome, polychrome;
     {
         auto too_large = [&](util::Error e) {
@@ -400,11 +499,11 @@ util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& 
             surface_bounds.push_back({s.bounds, s.content_mask});
         }
         std::pair<InstanceBinding*, std::span<std::byte const>> arrays[] = {
-            {&quads, bytes_of(scene.quads())},
-            {&shadows, bytes_of(scene.shadows())},
-            {&underlines, bytes_of(scene.underlines())},
-            {&monochrome, bytes_of(scene.monochrome_sprites())},
-            {&polychrome, bytes_of(scene.polychrome_sprites())},
+            {&quads, culled ? std::as_bytes(culled->quads()) : bytes_of(scene.quads())},
+            {&shadows, culled ? std::as_bytes(culled->shadows()) : bytes_of(scene.shadows())},
+            {&underlines, culled ? std::as_bytes(culled->underlines()) : bytes_of(scene.underlines())},
+            {&monochrome, culled ? std::as_bytes(culled->monochrome_sprites()) : bytes_of(scene.monochrome_sprites())},
+            {&polychrome, culled ? std::as_bytes(culled->polychrome_sprites()) : bytes_of(scene.polychrome_sprites())},
         };
         for (auto& [binding, bytes] : arrays) {
             auto written = writer.write(bytes);
@@ -430,7 +529,8 @@ util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& 
     glBindVertexArray(vertex_array_);
 
     auto batches = scene.batches();
-    while (auto batch = batches.next()) {
+    while (auto next = batches.next()) {
+        std::optional<PrimitiveBatch> const batch = culled ? culled->kept(*next) : *next;
         if (batch->size() == 0) {
             continue;
         }

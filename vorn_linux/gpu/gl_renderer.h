@@ -18,13 +18,34 @@ std::shared_ptr<InstanceBufferPool> make_gl_instance_buffer_pool();
 
 struct AtlasUploads;
 
+// What a window's frame does to its back buffer. Rectangles are device pixels from the top left.
+struct FramePlan {
+    // Pixels moved within the buffer first (a scrolled page): `to` takes what lay `dy` pixels above
+    // it (below, when negative).
+    struct Copy {
+        vorn::Bounds<vorn::DevicePixels> to;
+        int dy = 0;
+        friend bool operator==(Copy const&, Copy const&) = default;
+    };
+    // Everything that differs from the frame the buffer holds, which the frame presents; none when
+    // the buffer already holds this frame.
+    std::optional<vorn::Bounds<vorn::DevicePixels>> changed;
+    // The same as a few rectangles, which a present can send alone.
+    std::vector<vorn::Bounds<vorn::DevicePixels>> changed_parts;
+    std::optional<Copy> copy;
+    // Drawn afresh, after the copy; nothing outside them (and the copy) is touched.
+    std::vector<vorn::Bounds<vorn::DevicePixels>> redraw;
+};
+
 // Draws one window's finished scene with OpenGL: one program per primitive kind, one instanced draw
 // per batch, paths rasterised through a 4-sample intermediate texture and composited as sprites.
 // The intermediate textures cover only where a frame's paths draw, not the whole frame.
 // A window's frames redraw only what changed where the surface keeps its contents (see
-// `take_damage`). Every call needs the renderer's GL context current on the calling thread.
+// `plan_frame`). Every call needs the renderer's GL context current on the calling thread.
 class GlRenderer {
 public:
+    // Paths keep their multisampling on a software renderer too: their straight edges get no
+    // coverage from the shader (only curves do), and the application's own frames draw no paths.
     static constexpr int path_sample_count = 4;
 
     // Needs a current OpenGL 4.5 core context. A shader that does not build stops the program, when
@@ -47,12 +68,18 @@ public:
     // rectangle (device pixels from the top left) is touched.
     util::Result<void> render_frame(vorn::Scene const& scene, std::uint32_t framebuffer,
                                     std::optional<vorn::Bounds<vorn::DevicePixels>> only = std::nullopt);
-    // What of the window surface must be redrawn to show `scene` (the next frame to draw), when
-    // its back buffer holds the frame drawn `buffer_age` frames ago (0: contents unknown): none
-    // when it already shows it. Called once for every frame the window draws.
-    std::optional<vorn::Bounds<vorn::DevicePixels>> take_damage(vorn::Scene const& scene, unsigned buffer_age);
-    // Renders into the window surface, within `only`, and logs why when it cannot.
-    void draw(vorn::Scene const& scene, std::optional<vorn::Bounds<vorn::DevicePixels>> only = std::nullopt);
+    // How to bring the window surface's back buffer, holding the frame drawn `buffer_age` frames
+    // ago (0: contents unknown), up to `scene`, the next frame to draw. Called once for every
+    // frame the window draws.
+    FramePlan plan_frame(vorn::Scene const& scene, unsigned buffer_age);
+    // What the last `plan_frame` answered.
+    FramePlan const& last_plan() const { return last_plan_; }
+    // The next frame redraws the whole window (a new theme, a lost surface), whatever it changes.
+    void redraw_everything() { damage_.forget(); }
+    // Carries out a plan on a framebuffer (0: the window surface) holding the frame it was made for.
+    util::Result<void> render_plan(vorn::Scene const& scene, std::uint32_t framebuffer, FramePlan const& plan);
+    // Carries it out on the window surface, and logs why when it cannot.
+    void draw(vorn::Scene const& scene, FramePlan const& plan);
 
     // Blocks until the GPU has finished every frame drawn so far.
     void wait_until_complete() { reclaim_finished_frames(true); }
@@ -67,6 +94,9 @@ private:
                                   InstanceBufferWriter& writer, std::uint32_t framebuffer);
     void draw_instances(int program, InstanceBinding const& binding, vorn::PrimitiveBatch const& batch);
     void release_intermediate_textures();
+    void copy_within(FramePlan::Copy const& copy, std::uint32_t framebuffer);
+    void release_copy_texture();
+    void widen_by_atlas_uploads(vorn::Scene const& scene);
     void reserve_intermediate_textures(vorn::Size<vorn::DevicePixels> size);
     void set_scissor(std::optional<vorn::Bounds<vorn::DevicePixels>> const& only);
     void reclaim_finished_frames(bool wait);
@@ -78,6 +108,11 @@ private:
     bool opaque_;
     vorn::Size<vorn::DevicePixels> drawable_size_{};
     vorn::FrameDamage damage_;
+    FramePlan last_plan_;
+    // Holds the pixels a scroll copy moves on their way (a copy within one buffer may not overlap).
+    std::uint32_t copy_texture_ = 0;
+    std::uint32_t copy_framebuffer_ = 0;
+    vorn::Size<vorn::DevicePixels> copy_size_{};
     std::uint32_t vertex_array_ = 0;
     std::uint32_t intermediate_texture_ = 0;
     std::uint32_t intermediate_framebuffer_ = 0;

@@ -23,6 +23,7 @@
 #include "vorn_linux/keyboard/x11_modifiers.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/window/window_gl.h"
+#include "vorn_linux/window/x11_image_present.h"
 #include "vorn_linux/window/x11_resources.h"
 #include "vorn_linux/window/x11_window_router.h"
 #include "vorn_linux/x11_displays.h"
@@ -164,6 +165,9 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
     }
     renderer_ = std::make_unique<GlRenderer>(window_gl.instance_buffers(), false);
     renderer_->update_drawable_size({vorn::DevicePixels(width), vorn::DevicePixels(height)});
+    if (renders_in_software() && !surface_->swaps_with_damage()) {
+        image_present_ = std::make_unique<X11ImagePresent>(connection_, window_, window_gl.depth(), *surface_);
+    }
     a11y_ = platform_.a11y_bridge();
     a11y_->update_window_bounds({double(position_.x), double(position_.y), double(position_.x + width),
                                  double(position_.y + height)});
@@ -265,6 +269,7 @@ X11Window::~X11Window()
         renderer_->wait_until_complete();
         renderer_.reset();
     }
+    image_present_.reset();
     surface_.reset();
     xcb_destroy_window(connection_, window_);
     if (colormap_) {
@@ -314,16 +319,36 @@ void X11Window::draw(vorn::Scene const& scene)
         util::log::error(log_target, "cannot draw: {}", current.error().chain_text());
         return;
     }
-    // Only what changed since the frame the back buffer holds is drawn, and presented.
-    auto const damage = renderer_->take_damage(scene, surface_->buffer_age());
-    if (damage) {
-        surface_->set_damage_region(*damage);
-        renderer_->draw(scene, damage);
+    // Only what changed since the frame the back buffer holds is drawn, and presented. A surface
+    // presented by image is never swapped, so its back buffer holds the last frame.
+    auto const plan = renderer_->plan_frame(scene, image_present_ ? 1 : surface_->buffer_age());
+    if (plan.changed) {
+        surface_->set_damage_region(*plan.changed);
+        renderer_->draw(scene, plan);
+        if (util::log::enabled(log_target, util::log::Level::trace)) {
+            std::int64_t drawn = 0;
+            for (auto const& r : plan.redraw) {
+                drawn += std::int64_t(r.size.width.value) * r.size.height.value;
+            }
+            auto const& changed = *plan.changed;
+            util::log::trace(log_target, "frame: {} pixels drawn in {} rectangles{}, {}x{} at {},{} presented", drawn,
+                             plan.redraw.size(), plan.copy ? fmt::format(" after a copy of {}", plan.copy->dy) : "",
+                             changed.size.width.value, changed.size.height.value, changed.origin.x.value,
+                             changed.origin.y.value);
+        }
     }
     // With nothing changed the window already shows the frame, unless the server lost its pixels.
     bool const whole = std::exchange(contents_lost_, false);
-    if (damage || whole) {
-        surface_->swap_buffers(whole ? std::nullopt : damage);
+    if (image_present_) {
+        if (whole) {
+            image_present_->present({{}, renderer_->drawable_size()});
+        } else {
+            for (auto const& part : plan.changed_parts) {
+                image_present_->present(part);
+            }
+        }
+    } else if (plan.changed || whole) {
+        surface_->swap_buffers(whole ? std::nullopt : plan.changed);
     }
 }
 
@@ -378,6 +403,13 @@ bool X11Window::capslock()
 }
 
 vorn::WindowAppearance X11Window::appearance() { return platform_.window_appearance(); }
+
+void X11Window::appearance_changed()
+{
+    // A new theme changes nearly every pixel: comparing the frames would find as much.
+    renderer_->redraw_everything();
+    appearance_changed_.call_keeping_running();
+}
 
 void X11Window::set_background_appearance(vorn::WindowBackgroundAppearance appearance)
 {

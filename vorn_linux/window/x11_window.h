@@ -34,6 +34,7 @@ class LinuxDisplay;
 class WindowInputMethod;
 class XdndSource;
 class XdndTarget;
+class X11ImagePresent;
 
 // A top-level X11 window of the framework: the window manager sees its type, title, size hints and
 // close protocol; the GL renderer draws into it through an EGL window surface; its X events become
@@ -62,8 +63,8 @@ public:
     // A raw pointer event of the desktop (any application's): an overlay follows the pointer, and
     // hears of left and right presses and releases that land outside the application's windows.
     void handle_raw_pointer_event(std::uint16_t event_type, std::uint32_t button);
-    // The desktop's colour scheme changed.
-    void appearance_changed() { appearance_changed_.call_keeping_running(); }
+    // The desktop's colour scheme changed: the next frame is drawn whole.
+    void appearance_changed();
     // The renderer and its context, for reading a frame back.
     GlRenderer& renderer() { return *renderer_; }
     util::Result<void> make_current();
@@ -250,6 +251,8 @@ private:
 
     std::unique_ptr<EglSurface> surface_;
     std::unique_ptr<GlRenderer> renderer_;
+    // Presents the frames of a software renderer that cannot swap part of a frame; none otherwise.
+    std::unique_ptr<X11ImagePresent> image_present_;
     std::unique_ptr<vorn::A11yBridge> a11y_;
 
     std::string title_;

@@ -1,5 +1,7 @@
 #include "vorn/scene/frame_damage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -132,6 +134,122 @@ TEST(FrameDamage, AnOlderBufferMissesEveryChangeSince)
     EXPECT_EQ(damage.record(scene, screen), screen);
     EXPECT_EQ(damage.since(1, screen), screen);
     EXPECT_EQ(damage.record(scene, screen), std::nullopt);
+}
+
+
+// Changes far apart stay apart: a caret by the text and a count in the corner are two small
+// rectangles, not the window between them; many together are gathered into a few.
+TEST(FrameDamage, ChangesFarApartAreKeptApart)
+{
+    FrameDamage damage;
+    Scene scene;
+    window(scene, [](Scene&) {});
+    damage.record(scene, screen);
+    window(scene, [](Scene& s) {
+        s.push_primitive(quad(rect(134, 110, 2, 12), 0));
+        s.push_primitive(quad(rect(360, 280, 30, 10), 0));
+    });
+    damage.record(scene, screen);
+    auto const apart = damage.stale(1, screen).rects();
+    ASSERT_EQ(apart.size(), 2u);
+    EXPECT_TRUE(std::ranges::count(apart, rect(134, 110, 2, 12)) == 1 && std::ranges::count(apart, rect(360, 280, 30, 10)) == 1);
+    EXPECT_EQ(damage.since(1, screen), rect(134, 110, 256, 180));
+
+    window(scene, [](Scene& s) {
+        for (int i = 0; i < 20; ++i) {
+            s.push_primitive(quad(rect(10 + 19.0f * float(i), 10 + 13.0f * float(i), 4, 4), 0));
+        }
+    });
+    damage.record(scene, screen);
+    auto const rects = damage.stale(1, screen).rects();
+    EXPECT_LE(rects.size(), DamageRects::most);
+    for (int i = 0; i < 20; ++i) {
+        auto const box = rect(10 + 19.0f * float(i), 10 + 13.0f * float(i), 4, 4);
+        EXPECT_TRUE(std::ranges::any_of(rects, [&](auto const& r) { return covers(r, box); })) << i;
+    }
+}
+
+// A page of words in a clip, scrolled up by `offset`, under a title bar; `extra` paints on top.
+void page(Scene& scene, float offset, std::function<void(Scene&)> const& extra = [](Scene&) {})
+{
+    Bounds<ScaledPixels> const view = rect(20, 40, 300, 200);
+    scene.clear();
+    scene.push_primitive(quad(screen, 0xf4f1ea));
+    scene.push_primitive(quad(rect(0, 0, 400, 30), 0x303030));
+    Quad ground = quad(view);
+    ground.content_mask = {view};
+    scene.push_primitive(ground);
+    for (int line = 0; line < 20; ++line) {
+        for (int word = 0; word < 6; ++word) {
+            MonochromeSprite glyph;
+            glyph.bounds = rect(30 + 40.0f * float(word), 44 + 16.0f * float(line) - offset, 30, 12);
+            glyph.content_mask = {view};
+            glyph.tile.tile_id = TileId{std::uint32_t(line * 6 + word)};
+            scene.push_primitive(glyph);
+        }
+    }
+    extra(scene);
+    scene.finish();
+}
+
+TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
+{
+    struct Case {
+        char const* what;
+        float offset;
+        std::function<void(Scene&)> extra;
+        std::optional<float> dy;
+    };
+    auto nothing = [](Scene&) {};
+    Case const cases[] = {
+        {"a wheel step down", 16, nothing, -16.0f},
+        {"a wheel step up", -24, nothing, 24.0f},
+        {"a move of part of a pixel cannot be copied", 7.5f, nothing, std::nullopt},
+        {"a veil over the whole page stays while the page moves under it", 16,
+         [](Scene& s) {
+             Quad veil = quad(rect(20, 40, 300, 200));
+             veil.background = solid_background(rgba(0x00000040));
+             veil.border_widths = {ScaledPixels(1), ScaledPixels(1), ScaledPixels(1), ScaledPixels(1)};
+             s.push_primitive(veil);
+         },
+         std::nullopt},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameDamage damage;
+        Scene first, second;
+        page(first, 0, c.extra);
+        page(second, c.offset, c.extra);
+        damage.record(first, screen);
+        auto const changed = damage.record(second, screen);
+        ASSERT_TRUE(changed);
+        auto const& scroll = damage.scroll();
+        ASSERT_EQ(scroll.has_value(), c.dy.has_value());
+        if (!scroll) {
+            continue;
+        }
+        EXPECT_EQ(scroll->dy, *c.dy);
+        // The copy lands on the part of the page the page still covers; the band it uncovered is
+        // drawn, and nothing much else.
+        Bounds<ScaledPixels> const view = rect(20, 40, 300, 200);
+        EXPECT_EQ(scroll->to, view.intersect(view.offset({ScaledPixels(0), ScaledPixels(*c.dy)})));
+        float drawn = 0;
+        for (auto const& r : scroll->redraw) {
+            drawn += r.size.width.value * r.size.height.value;
+        }
+        EXPECT_EQ(drawn, 300.0f * std::abs(*c.dy));
+    }
+}
+
+TEST(FrameDamage, AFewThingsMovingIsNoScroll)
+{
+    FrameDamage damage;
+    Scene first, second;
+    window(first, [](Scene& s) { s.push_primitive(quad(rect(10, 10, 20, 20))); });
+    window(second, [](Scene& s) { s.push_primitive(quad(rect(10, 30, 20, 20))); });
+    damage.record(first, screen);
+    damage.record(second, screen);
+    EXPECT_FALSE(damage.scroll());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -430,24 +431,110 @@ TEST_F(GlTest, AFrameRedrawnWithinItsDamageMatchesOneDrawnWhole)
     OffscreenTarget window(size);
     Scene first;
     frame(first, 10, false, image(1, 0x20));
-    auto all = renderer_->take_damage(first, 0);
-    ASSERT_EQ(all, (Bounds<DevicePixels>{{}, size}));
-    ASSERT_TRUE(renderer_->render_frame(first, window.framebuffer(), all));
+    auto const all = renderer_->plan_frame(first, 0);
+    ASSERT_EQ(all.changed, (Bounds<DevicePixels>{{}, size}));
+    ASSERT_TRUE(renderer_->render_plan(first, window.framebuffer(), all));
 
     // The same frame again changes nothing.
-    EXPECT_EQ(renderer_->take_damage(first, 1), std::nullopt);
+    auto const again = renderer_->plan_frame(first, 1);
+    EXPECT_EQ(again.changed, std::nullopt);
+    EXPECT_TRUE(again.redraw.empty());
 
     atlas.remove(AtlasKey{ImageAtlasKey{1, 0}});
     Scene second;
     frame(second, 40, true, image(2, 0xff));
-    auto damage = renderer_->take_damage(second, 1);
-    ASSERT_TRUE(damage);
-    EXPECT_LT(damage->size.width.value * damage->size.height.value, 120 * 80);
-    ASSERT_TRUE(renderer_->render_frame(second, window.framebuffer(), damage));
+    auto const plan = renderer_->plan_frame(second, 1);
+    ASSERT_TRUE(plan.changed);
+    EXPECT_LT(plan.changed->size.width.value * plan.changed->size.height.value, 120 * 80);
+    ASSERT_EQ(plan.redraw, plan.changed_parts);
+    ASSERT_TRUE(renderer_->render_plan(second, window.framebuffer(), plan));
+
+    OffscreenTarget whole(size);
+    ASSERT_TRUE(renderer_->render_frame(second, whole.framebuffer()));
+    auto const expected = whole.read_rgba();
+    EXPECT_EQ(window.read_rgba(), expected);
+
+    // Over a buffer of another colour, the plan touches nothing outside what it redraws: the box
+    // where it was and where it is, the caret and the picture, not the page between them.
+    OffscreenTarget stale(size);
+    Scene magenta;
+    magenta.push_primitive(quad(rect(0, 0, 120, 80), rgb(0xff00ff)));
+    magenta.finish();
+    ASSERT_TRUE(renderer_->render_frame(magenta, stale.framebuffer()));
+    ASSERT_TRUE(renderer_->render_plan(second, stale.framebuffer(), plan));
+    auto const drawn = stale.read_rgba();
+    int outside_touched = 0, inside_wrong = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            std::size_t const i = (std::size_t(y) * 120 + std::size_t(x)) * 4;
+            std::array const got{drawn[i], drawn[i + 1], drawn[i + 2]};
+            if (std::ranges::any_of(plan.changed_parts, [&](auto const& part) {
+                    return part.contains({DevicePixels(x), DevicePixels(y)});
+                })) {
+                inside_wrong += got != std::array{expected[i], expected[i + 1], expected[i + 2]};
+            } else {
+                outside_touched += got != std::array<std::uint8_t, 3>{0xff, 0x00, 0xff};
+            }
+        }
+    }
+    EXPECT_EQ(outside_touched, 0);
+    EXPECT_EQ(inside_wrong, 0);
+}
+
+// A page scrolled by a wheel step: the frame moves what the last one drew within the page's clip
+// and draws only the uncovered band (and the scroll bar's thumb, which moves the other way), and
+// shows exactly what drawing it whole shows.
+TEST_F(GlTest, AScrolledPageIsCopiedAndOnlyTheUncoveredBandIsDrawn)
+{
+    vorn::Size<DevicePixels> const size{DevicePixels(160), DevicePixels(120)};
+    Bounds<ScaledPixels> const view = rect(10, 20, 130, 90);
+    auto page = [&](Scene& scene, float offset) {
+        scene.clear();
+        scene.push_primitive(quad(rect(0, 0, 160, 120), rgb(0xf4f1ea)));
+        scene.push_primitive(quad(rect(0, 0, 160, 16), rgb(0x303030)));  // a title bar above the page
+        Quad ground = quad(view, rgb(0xffffff));
+        ground.content_mask = {view};
+        scene.push_primitive(ground);
+        for (int line = 0; line < 12; ++line) {
+            for (int word = 0; word < 5; ++word) {
+                Quad w = quad(rect(16 + 22.0f * float(word), 24 + 14.0f * float(line) - offset, 18, 9),
+                              rgb(0x202020 + 0x111111 * std::uint32_t((line + word) % 5)));
+                w.corner_radii = {ScaledPixels(2), ScaledPixels(2), ScaledPixels(2), ScaledPixels(2)};
+                w.content_mask = {view};
+                scene.push_primitive(w);
+            }
+        }
+        Quad thumb = quad(rect(134, 22 + offset / 2, 4, 30), rgb(0x909090));
+        thumb.content_mask = {view};
+        scene.push_primitive(thumb);
+        scene.finish();
+    };
+    renderer_->update_drawable_size(size);
+    OffscreenTarget window(size);
+    Scene first, second;
+    page(first, 0);
+    ASSERT_TRUE(renderer_->render_plan(first, window.framebuffer(), renderer_->plan_frame(first, 1)));
+    page(second, 12);
+    auto const plan = renderer_->plan_frame(second, 1);
+    ASSERT_TRUE(plan.copy);
+    EXPECT_EQ(plan.copy->dy, -12);
+    EXPECT_EQ(plan.copy->to, (Bounds<DevicePixels>{{DevicePixels(10), DevicePixels(20)}, {DevicePixels(130), DevicePixels(78)}}));
+    int drawn = 0;
+    for (auto const& r : plan.redraw) {
+        drawn += r.size.width.value * r.size.height.value;
+    }
+    EXPECT_LT(drawn, 130 * 90 / 3) << "the band and the thumb, not the page";
+    ASSERT_TRUE(renderer_->render_plan(second, window.framebuffer(), plan));
 
     OffscreenTarget whole(size);
     ASSERT_TRUE(renderer_->render_frame(second, whole.framebuffer()));
     EXPECT_EQ(window.read_rgba(), whole.read_rgba());
+
+    // A buffer older than the last frame cannot be brought up by the copy: the plan draws.
+    page(first, 24);
+    auto const older = renderer_->plan_frame(first, 2);
+    EXPECT_FALSE(older.copy);
+    EXPECT_EQ(older.redraw, older.changed_parts);
 }
 
 TEST_F(GlTest, FramesReturnTheirBufferToThePool)

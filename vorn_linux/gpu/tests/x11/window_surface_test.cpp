@@ -54,7 +54,7 @@ TEST(WindowSurface, RendersIntoAnX11Window)
         quad.background = solid_background(rgb(0x00ff00));
         scene.push_primitive(quad);
         scene.finish();
-        renderer.draw(scene);
+        renderer.draw(scene, renderer.plan_frame(scene, 0));
 
         // Read the back buffer before presenting: green on the left, the black clear on the right.
         std::uint8_t left[4] = {}, right[4] = {};

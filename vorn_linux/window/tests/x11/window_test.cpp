@@ -1,6 +1,7 @@
 // A framework window on a private Xvfb: what the window manager reads of it, closing through the
 // close protocol, resizing, and its drawn frames read back from the server.
 
+#include <algorithm>
 #include <cstring>
 
 #include <xcb/shape.h>
@@ -276,6 +277,86 @@ TEST_F(WindowTest, ADrawnFrameReadsBackAsTheRendererDrewItOffscreen)
     EXPECT_EQ(shown[middle + 0], 0xc0);
     EXPECT_EQ(shown[middle + 1], 0x39);
     EXPECT_EQ(shown[middle + 2], 0x2b);
+}
+
+// A frame presents only what changed since the last: pixels the server holds outside it stay as
+// they were (here painted over behind the renderer's back). A new theme and a new size present
+// the whole window.
+TEST_F(WindowTest, AFramePresentsOnlyWhatChangedUnlessTheThemeOrTheSizeChanged)
+{
+    X11WindowParams params;
+    params.bounds = {{vorn::px(0), vorn::px(0)}, {vorn::px(96), vorn::px(64)}};
+    auto window = open(params);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(pump_until([&] { return window->visibility() != vorn::WindowVisibility::Hidden; }));
+    auto page = [](float box_x) {
+        vorn::Scene scene;
+        auto quad = [&](float x, float y, float w, float h, std::uint32_t rgb) {
+            vorn::Quad q;
+            q.bounds = {{vorn::ScaledPixels(x), vorn::ScaledPixels(y)}, {vorn::ScaledPixels(w), vorn::ScaledPixels(h)}};
+            q.content_mask = {q.bounds};
+            q.background = vorn::solid_background(vorn::Hsla::from(vorn::Rgba::from_hex((rgb << 8) | 0xff)));
+            scene.push_primitive(q);
+        };
+        quad(0, 0, 200, 200, 0xf4f1ea);
+        quad(box_x, 20, 16, 16, 0xc0392b);
+        scene.finish();
+        return scene;
+    };
+    auto whole_window = [&] {
+        auto const size = window->renderer().drawable_size();
+        return std::optional(vorn::Bounds<vorn::DevicePixels>{{}, size});
+    };
+    window->draw(page(8));
+    EXPECT_EQ(window->renderer().last_plan().changed, whole_window());
+    sync_platform();
+
+    // Green behind the renderer's back.
+    xcb_gcontext_t const gc = xcb_generate_id(test_connection());
+    std::uint32_t const green = 0xff00ff00;
+    xcb_create_gc(test_connection(), gc, window->id(), XCB_GC_FOREGROUND, &green);
+    xcb_rectangle_t const all{0, 0, 96, 64};
+    xcb_poly_fill_rectangle(test_connection(), window->id(), gc, 1, &all);
+    xcb_free_gc(test_connection(), gc);
+    std::free(xcb_get_input_focus_reply(test_connection(), xcb_get_input_focus(test_connection()), nullptr));
+
+    window->draw(page(40));
+    sync_platform();
+    auto const parts = window->renderer().last_plan().changed_parts;
+    ASSERT_EQ(parts.size(), 2u) << "where the box was and where it is";
+    for (auto const& part : parts) {
+        EXPECT_LE(part.size.width.value * part.size.height.value, 18 * 18);
+    }
+    auto const shown = read_window(test_connection(), window->id(), 96, 64);
+    ASSERT_EQ(shown.size(), 96u * 64 * 4);
+    auto at = [&](int x, int y) {
+        std::size_t const i = (std::size_t(y) * 96 + std::size_t(x)) * 4;
+        return std::array{shown[i], shown[i + 1], shown[i + 2]};
+    };
+    int outside_not_green = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            if (std::ranges::none_of(parts, [&](auto const& part) {
+                    return part.contains({vorn::DevicePixels(x), vorn::DevicePixels(y)});
+                })) {
+                outside_not_green += at(x, y) != std::array<std::uint8_t, 3>{0x00, 0xff, 0x00};
+            }
+        }
+    }
+    EXPECT_EQ(outside_not_green, 0);
+    EXPECT_EQ(at(48, 28), (std::array<std::uint8_t, 3>{0xc0, 0x39, 0x2b})) << "the box where it moved";
+    EXPECT_EQ(at(16, 28), (std::array<std::uint8_t, 3>{0xf4, 0xf1, 0xea})) << "the page where it was";
+
+    window->draw(page(40));
+    EXPECT_EQ(window->renderer().last_plan().changed, std::nullopt) << "the same frame again presents nothing";
+    window->appearance_changed();
+    window->draw(page(40));
+    EXPECT_EQ(window->renderer().last_plan().changed, whole_window()) << "a new theme";
+
+    window->resize({vorn::px(120), vorn::px(80)});
+    ASSERT_TRUE(pump_until([&] { return window->renderer().drawable_size().width.value == 120; }));
+    window->draw(page(40));
+    EXPECT_EQ(window->renderer().last_plan().changed, whole_window()) << "a new size";
 }
 
 TEST_F(WindowTest, WindowsDrawThroughOneContextAndShareTheirInstanceBuffers)

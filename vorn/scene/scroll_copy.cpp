@@ -1,0 +1,340 @@
+#include "vorn/scene/scroll_copy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <span>
+#include <type_traits>
+#include <unordered_map>
+
+#include "util/log.h"
+#include "util/seahash.h"
+#include "vorn/scene/damage_rects.h"
+#include "vorn/scene/frame_damage.h"
+
+namespace vorn {
+
+namespace {
+
+using Rect = Bounds<ScaledPixels>;
+
+template <typename T>
+std::uint64_t hash_bytes(T const& record)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    return util::seahash(std::span(reinterpret_cast<std::uint8_t const*>(&record), sizeof record));
+}
+
+// The record as it would be anywhere up or down, in any clip and any draw order.
+template <typename T>
+T placeless(T record)
+{
+    record.order = 0;
+    record.content_mask = {};
+    if constexpr (std::is_same_v<T, Shadow>) {
+        record.element_bounds.origin.y = record.element_bounds.origin.y - record.bounds.origin.y;
+    }
+    record.bounds.origin.y = ScaledPixels(0.0f);
+    return record;
+}
+
+template <typename T>
+std::uint64_t moved_key(T const& record)
+{
+    if constexpr (std::is_same_v<T, Path<ScaledPixels>> || std::is_same_v<T, PaintSurface>) {
+        return 0;
+    } else {
+        if constexpr (std::is_same_v<T, MonochromeSprite> || std::is_same_v<T, SubpixelSprite>) {
+            if (!(record.transformation == TransformationMatrix::unit())) {
+                return 0;
+            }
+        } else if constexpr (std::is_same_v<T, Quad>) {
+            // A pattern is laid from the window's corner, not from the quad's.
+            if (record.background.tag != Background::Tag::Solid) {
+                return 0;
+            }
+        }
+        return hash_bytes(placeless(record)) | 1;  // never 0
+    }
+}
+
+std::optional<Rect> flat_place(Quad const& q)
+{
+    auto const& w = q.border_widths;
+    if (q.background.tag != Background::Tag::Solid ||
+        (w.top.value > 0 || w.right.value > 0 || w.bottom.value > 0 || w.left.value > 0)) {
+        return std::nullopt;
+    }
+    auto const& r = q.corner_radii;
+    float const corner = std::max({r.top_left.value, r.top_right.value, r.bottom_right.value, r.bottom_left.value});
+    Rect const inner = q.bounds.dilate(ScaledPixels(-corner)).intersect(q.content_mask.bounds);
+    return inner.is_empty() ? std::nullopt : std::optional(inner);
+}
+
+bool same_place(Rect const& a, Rect const& b) { return (a.is_empty() && b.is_empty()) || a == b; }
+
+Rect shifted(Rect const& r, float dy) { return r.offset({ScaledPixels(0.0f), ScaledPixels(dy)}); }
+
+// What is left of `r` outside `hole`: up to four rectangles.
+void add_outside(Rect const& r, Rect const& hole, DamageRects& into)
+{
+    Rect const common = r.intersect(hole);
+    if (common.is_empty()) {
+        into.add(r);
+        return;
+    }
+    auto piece = [&](float left, float top, float right, float bottom) {
+        if (left < right && top < bottom) {
+            into.add(Rect::from_corners({ScaledPixels(left), ScaledPixels(top)},
+                                        {ScaledPixels(right), ScaledPixels(bottom)}));
+        }
+    };
+    piece(r.left().value, r.top().value, r.right().value, common.top().value);
+    piece(r.left().value, common.bottom().value, r.right().value, r.bottom().value);
+    piece(r.left().value, common.top().value, common.left().value, common.bottom().value);
+    piece(common.right().value, common.top().value, r.right().value, common.bottom().value);
+}
+
+// Whole device pixels inside `r`.
+Rect inner_pixels(Rect const& r)
+{
+    float const left = std::ceil(r.left().value), top = std::ceil(r.top().value);
+    float const right = std::floor(r.right().value), bottom = std::floor(r.bottom().value);
+    return Rect::from_corners({ScaledPixels(left), ScaledPixels(top)},
+                              {ScaledPixels(std::max(left, right)), ScaledPixels(std::max(top, bottom))});
+}
+
+// Whole device pixels around `r`.
+Rect outer_pixels(Rect const& r)
+{
+    return Rect::from_corners({ScaledPixels(std::floor(r.left().value)), ScaledPixels(std::floor(r.top().value))},
+                              {ScaledPixels(std::ceil(r.right().value)), ScaledPixels(std::ceil(r.bottom().value))});
+}
+
+class ScrollSearch {
+public:
+    ScrollSearch(std::vector<PrimitiveMark> const& before, std::vector<bool> const& before_matched,
+                 std::vector<PrimitiveMark> const& now, std::vector<bool> const& now_matched)
+        : before_(before), before_matched_(before_matched), now_(now), now_matched_(now_matched)
+    {
+    }
+
+    std::optional<ScrollCopy> run(DamageRects const& changed)
+    {
+        index_unmatched_before();
+        auto const dy = common_move();
+        if (!dy) {
+            return std::nullopt;
+        }
+        dy_ = *dy;
+        pair_moved();
+        auto const clip = common_clip();
+        if (!clip) {
+            return drawn_instead("the moved records share no clip");
+        }
+        // The copy lands where the clip was and is: what moved into it from inside it.
+        to_ = inner_pixels(clip->intersect(shifted(*clip, dy_)));
+        if (to_.is_empty()) {
+            return drawn_instead("the move is as long as the clip");
+        }
+        from_ = shifted(to_, -dy_);
+        DamageRects redraw;
+        // The band the move uncovered, and whatever else of the clip lies outside the copy.
+        add_outside(outer_pixels(*clip), to_, redraw);
+        if (!left_to_redraw(redraw)) {
+            return drawn_instead("something stays in place over the whole moved part");
+        }
+        // A copy costs about as much as drawing a few flat quads; it pays when it spares most.
+        if (redraw.area_sum() > 0.6f * changed.area_sum()) {
+            return drawn_instead("most of it changed besides moving");
+        }
+        return ScrollCopy{to_, dy_, redraw.rects()};
+    }
+
+private:
+    std::optional<ScrollCopy> drawn_instead(char const* why) const
+    {
+        util::log::trace("vorn::scene", "a move of {} pixels is drawn, not copied: {}", dy_, why);
+        return std::nullopt;
+    }
+
+    void index_unmatched_before()
+    {
+        for (std::size_t i = 0; i < before_.size(); ++i) {
+            if (!before_matched_[i] && before_[i].moved_key != 0) {
+                by_key_.emplace(before_[i].moved_key, i);
+            }
+        }
+    }
+
+    // The vertical move, in whole device pixels, that the most unmatched records made.
+    std::optional<float> common_move()
+    {
+        std::map<float, std::size_t> votes;
+        std::size_t unmatched = 0;
+        for (std::size_t j = 0; j < now_.size(); ++j) {
+            if (now_matched_[j] || now_[j].moved_key == 0) {
+                continue;
+            }
+            ++unmatched;
+            auto [first, last] = by_key_.equal_range(now_[j].moved_key);
+            for (int looked = 0; first != last && looked < 8; ++first, ++looked) {
+                float const dy = now_[j].top - before_[first->second].top;
+                if (dy != 0.0f && std::floor(dy) == dy) {
+                    ++votes[dy];
+                }
+            }
+        }
+        auto best = std::max_element(votes.begin(), votes.end(),
+                                     [](auto const& a, auto const& b) { return a.second < b.second; });
+        if (best == votes.end() || best->second < 4 || best->second * 4 < unmatched) {
+            return std::nullopt;
+        }
+        return best->first;
+    }
+
+    // Each unmatched record of the new frame with its old self, `dy_` higher up.
+    void pair_moved()
+    {
+        paired_now_.assign(now_.size(), npos);
+        paired_before_.assign(before_.size(), npos);
+        for (std::size_t j = 0; j < now_.size(); ++j) {
+            if (now_matched_[j] || now_[j].moved_key == 0) {
+                continue;
+            }
+            auto [first, last] = by_key_.equal_range(now_[j].moved_key);
+            for (; first != last; ++first) {
+                std::size_t const i = first->second;
+                if (paired_before_[i] == npos && now_[j].top - before_[i].top == dy_) {
+                    paired_now_[j] = i;
+                    paired_before_[i] = j;
+                    break;
+                }
+            }
+        }
+    }
+
+    // The clip most moved records stayed in: the scrolling view.
+    std::optional<Rect> common_clip() const
+    {
+        std::vector<std::pair<Rect, std::size_t>> clips;
+        for (std::size_t j = 0; j < now_.size(); ++j) {
+            std::size_t const i = paired_now_[j];
+            if (i == npos || !(now_[j].mask == before_[i].mask)) {
+                continue;
+            }
+            auto at = std::find_if(clips.begin(), clips.end(), [&](auto const& c) { return c.first == now_[j].mask; });
+            if (at == clips.end()) {
+                clips.emplace_back(now_[j].mask, 1);
+            } else {
+                ++at->second;
+            }
+        }
+        auto best = std::max_element(clips.begin(), clips.end(),
+                                     [](auto const& a, auto const& b) { return a.second < b.second; });
+        if (best == clips.end()) {
+            return std::nullopt;
+        }
+        return best->first;
+    }
+
+    // Adds what the copy does not bring: records that appeared, went, changed or stayed where the
+    // copy moves pixels. False when a record stays over moving ones across the whole copy.
+    bool left_to_redraw(DamageRects& redraw)
+    {
+        // A moved record drew, clipped to the copy, just what its old self drew there, moved.
+        DrawOrder lowest_now = std::numeric_limits<DrawOrder>::max();
+        DrawOrder lowest_before = std::numeric_limits<DrawOrder>::max();
+        for (std::size_t j = 0; j < now_.size(); ++j) {
+            std::size_t const i = paired_now_[j];
+            if (i == npos) {
+                continue;
+            }
+            if (!same_place(now_[j].mask.intersect(to_), shifted(before_[i].mask, dy_).intersect(to_))) {
+                paired_now_[j] = npos;
+                paired_before_[i] = npos;
+                continue;
+            }
+            lowest_now = std::min(lowest_now, now_[j].order);
+            lowest_before = std::min(lowest_before, before_[i].order);
+        }
+        Rect const both = to_.union_with(from_);
+        auto stays_unseen = [&](PrimitiveMark const& m) {
+            return m.flat && covers(*m.flat, both) && m.order < lowest_now && m.order < lowest_before;
+        };
+        for (std::size_t j = 0; j < now_.size(); ++j) {
+            PrimitiveMark const& m = now_[j];
+            if (std::size_t const i = paired_now_[j]; i != npos) {
+                // Outside the copy nothing moves it: drawn where it is, erased where it was.
+                add_outside(m.reach, to_, redraw);
+                add_outside(before_[i].reach, to_, redraw);
+                continue;
+            }
+            if (!now_matched_[j]) {
+                redraw.add(m.reach);
+            } else if ((m.reach.intersects(to_) || m.reach.intersects(from_)) && !stays_unseen(m)) {
+                // Unchanged but in place: the copy moves its pixels away and others over it.
+                redraw.add(m.reach.intersect(to_));
+                redraw.add(shifted(m.reach, dy_).intersect(to_));
+            }
+        }
+        for (std::size_t i = 0; i < before_.size(); ++i) {
+            PrimitiveMark const& m = before_[i];
+            if (before_matched_[i] || paired_before_[i] != npos) {
+                continue;
+            }
+            // Gone or changed: erased where it was outside the copy, and where the copy moved it.
+            add_outside(m.reach, to_, redraw);
+            redraw.add(shifted(m.reach, dy_).intersect(to_));
+        }
+        return !redraw.any_covers(to_);
+    }
+
+    static constexpr std::size_t npos = std::size_t(-1);
+    std::vector<PrimitiveMark> const& before_;
+    std::vector<bool> const& before_matched_;
+    std::vector<PrimitiveMark> const& now_;
+    std::vector<bool> const& now_matched_;
+    std::unordered_multimap<std::uint64_t, std::size_t> by_key_;
+    std::vector<std::size_t> paired_now_;
+    std::vector<std::size_t> paired_before_;
+    float dy_ = 0.0f;
+    Rect to_;
+    Rect from_;
+};
+
+}  // namespace
+
+template <typename T>
+PrimitiveMark mark_of(T const& record)
+{
+    PrimitiveMark mark;
+    mark.reach = reach_of(record);
+    mark.mask = record.content_mask.bounds;
+    mark.order = record.order;
+    mark.top = record.bounds.origin.y.value;
+    mark.moved_key = moved_key(record);
+    if constexpr (std::is_same_v<T, Quad>) {
+        mark.flat = flat_place(record);
+    }
+    return mark;
+}
+
+template PrimitiveMark mark_of(Shadow const&);
+template PrimitiveMark mark_of(Quad const&);
+template PrimitiveMark mark_of(Path<ScaledPixels> const&);
+template PrimitiveMark mark_of(Underline const&);
+template PrimitiveMark mark_of(MonochromeSprite const&);
+template PrimitiveMark mark_of(SubpixelSprite const&);
+template PrimitiveMark mark_of(PolychromeSprite const&);
+template PrimitiveMark mark_of(PaintSurface const&);
+
+std::optional<ScrollCopy> find_scroll(std::vector<PrimitiveMark> const& before, std::vector<bool> const& before_matched,
+                                      std::vector<PrimitiveMark> const& now, std::vector<bool> const& now_matched,
+                                      DamageRects const& changed)
+{
+    return ScrollSearch(before, before_matched, now, now_matched).run(changed);
+}
+
+}  // namespace vorn

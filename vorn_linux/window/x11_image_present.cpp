@@ -1,0 +1,136 @@
+#include "vorn_linux/window/x11_image_present.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <xcb/shm.h>
+
+#include "util/log.h"
+#include "vorn_linux/gpu/egl_context.h"
+
+namespace vorn_linux {
+
+namespace {
+
+constexpr char const* log_target = "vorn_linux::window";
+constexpr std::size_t bytes_per_pixel = 4;
+
+}  // namespace
+
+X11ImagePresent::X11ImagePresent(xcb_connection_t* connection, xcb_window_t window, std::uint8_t depth,
+                                 EglSurface& surface)
+    : connection_(connection), window_(window), depth_(depth), surface_(surface)
+{
+    gc_ = xcb_generate_id(connection_);
+    xcb_create_gc(connection_, gc_, window_, 0, nullptr);
+    xcb_query_extension_reply_t const* shm = xcb_get_extension_data(connection_, &xcb_shm_id);
+    shm_ = shm && shm->present;
+}
+
+X11ImagePresent::~X11ImagePresent()
+{
+    wait_for_server();
+    release_shared();
+    xcb_free_gc(connection_, gc_);
+}
+
+void X11ImagePresent::wait_for_server()
+{
+    if (auto cookie = std::exchange(pending_, std::nullopt)) {
+        std::free(xcb_get_input_focus_reply(connection_, *cookie, nullptr));
+    }
+}
+
+void X11ImagePresent::release_shared()
+{
+    if (segment_ != 0) {
+        xcb_shm_detach(connection_, segment_);
+        shmdt(shared_);
+    }
+    segment_ = 0;
+    shared_ = nullptr;
+    shared_size_ = 0;
+}
+
+bool X11ImagePresent::reserve_shared(std::size_t bytes)
+{
+    if (!shm_) {
+        return false;
+    }
+    if (bytes <= shared_size_) {
+        return true;
+    }
+    release_shared();
+    int const id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) {
+        shm_ = false;
+        return false;
+    }
+    void* memory = shmat(id, nullptr, 0);
+    std::uint32_t const segment = xcb_generate_id(connection_);
+    xcb_void_cookie_t const attached = memory == reinterpret_cast<void*>(-1)
+                                           ? xcb_void_cookie_t{}
+                                           : xcb_shm_attach_checked(connection_, segment, std::uint32_t(id), 0);
+    xcb_generic_error_t* error = memory == reinterpret_cast<void*>(-1) ? nullptr : xcb_request_check(connection_, attached);
+    // Marked for removal now: it goes once both sides have let go, however the process ends.
+    shmctl(id, IPC_RMID, nullptr);
+    if (memory == reinterpret_cast<void*>(-1) || error) {
+        // A server on another machine cannot reach this memory: the pixels go in the requests.
+        std::free(error);
+        if (memory != reinterpret_cast<void*>(-1)) {
+            shmdt(memory);
+        }
+        util::log::info(log_target, "the X server shares no memory with this process: frames go in its requests");
+        shm_ = false;
+        return false;
+    }
+    segment_ = segment;
+    shared_ = static_cast<std::byte*>(memory);
+    shared_size_ = bytes;
+    return true;
+}
+
+void X11ImagePresent::present(vorn::Bounds<vorn::DevicePixels> const& region)
+{
+    auto const width = std::uint16_t(region.size.width.value);
+    auto const height = std::uint16_t(region.size.height.value);
+    if (width == 0 || height == 0) {
+        return;
+    }
+    std::size_t const bytes = std::size_t(width) * height * bytes_per_pixel;
+    // The server may still be reading the last frame's pixels from the shared memory.
+    wait_for_server();
+    if (reserve_shared(bytes)) {
+        surface_.read_back(region, shared_);
+        xcb_shm_put_image(connection_, window_, gc_, width, height, 0, 0, width, height,
+                          std::int16_t(region.origin.x.value), std::int16_t(region.origin.y.value), depth_,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+        pending_ = xcb_get_input_focus(connection_);
+        xcb_flush(connection_);
+        return;
+    }
+    pixels_.resize(bytes);
+    surface_.read_back(region, pixels_.data());
+    put_in_requests(region, pixels_.data());
+    xcb_flush(connection_);
+}
+
+void X11ImagePresent::put_in_requests(vorn::Bounds<vorn::DevicePixels> const& region, std::byte const* pixels)
+{
+    // As many rows a request as the server takes, with room for the request's own header.
+    std::size_t const row_bytes = std::size_t(region.size.width.value) * bytes_per_pixel;
+    std::size_t const request_bytes = std::size_t(xcb_get_maximum_request_length(connection_)) * 4;
+    int const rows_per_request = int(std::max<std::size_t>(1, (request_bytes - 64) / row_bytes));
+    for (int row = 0; row < region.size.height.value; row += rows_per_request) {
+        int const rows = std::min(rows_per_request, region.size.height.value - row);
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, std::uint16_t(region.size.width.value),
+                      std::uint16_t(rows), std::int16_t(region.origin.x.value),
+                      std::int16_t(region.origin.y.value + row), 0, depth_, std::uint32_t(row_bytes * rows),
+                      reinterpret_cast<std::uint8_t const*>(pixels + row_bytes * std::size_t(row)));
+    }
+}
+
+}  // namespace vorn_linux
