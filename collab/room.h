@@ -125,7 +125,7 @@ public:
     // caller last read or wrote it) to `new_document`; the update frame to send, or none.
     std::optional<Bytes> write(document::Document const& old_document, document::Document const& new_document);
     // The shared content read back into a document.
-    std::expected<document::Document, page::PageError> content();
+    [[nodiscard]] std::expected<document::Document, page::PageError> content();
     SaveState save_state() const;
     // The "convert" stateless frame that fills an empty room with `document`.
     Bytes convert(document::Document const& document, std::uint64_t source_revision) const;
