@@ -45,7 +45,7 @@ util::Error PassError::to_error() const
 
 template <>
 struct api::json::Read<access_proxy::pass::Claims> {
-    static std::expected<access_proxy::pass::Claims, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<access_proxy::pass::Claims, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct Claims");
         Value const exp = fields.required<Value>("exp");

@@ -36,7 +36,7 @@ struct Claims {
 
 class Pass {
 public:
-    static std::expected<Pass, PassError> create(std::string token);
+    [[nodiscard]] static std::expected<Pass, PassError> create(std::string token);
 
     std::string const& token() const { return *token_; }
     Instant expires_at() const { return expires_at_; }
@@ -60,7 +60,7 @@ private:
 };
 
 // Reads the claims JSON (an object with other members ignored, or a one-element array).
-std::expected<Claims, std::string> read_claims(std::string_view json);
+[[nodiscard]] std::expected<Claims, std::string> read_claims(std::string_view json);
 
 }  // namespace access_proxy::pass
 

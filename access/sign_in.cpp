@@ -50,7 +50,7 @@ std::string_view reason_phrase(std::uint16_t status)
 }
 
 template <typename T>
-std::expected<T, SignInError> read_json(std::string_view text)
+[[nodiscard]] std::expected<T, SignInError> read_json(std::string_view text)
 {
     auto value = api::json::parse(text);
     if (!value) {
@@ -79,7 +79,7 @@ void append_pair(std::string& query, std::string_view name, std::string_view val
 
 template <>
 struct api::json::Read<access_proxy::sign_in::Application> {
-    static std::expected<access_proxy::sign_in::Application, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<access_proxy::sign_in::Application, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct Application");
         access_proxy::sign_in::Application application;
@@ -91,7 +91,7 @@ struct api::json::Read<access_proxy::sign_in::Application> {
 
 template <>
 struct api::json::Read<access_proxy::sign_in::Handed> {
-    static std::expected<access_proxy::sign_in::Handed, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<access_proxy::sign_in::Handed, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct Handed");
         access_proxy::sign_in::Handed handed{fields.required<std::string>("app_token")};

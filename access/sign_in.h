@@ -86,7 +86,7 @@ public:
         std::chrono::milliseconds limit = std::chrono::duration_cast<std::chrono::milliseconds>(transfer_time_limit));
 
     // Opens one sealed pass: a 24-byte nonce, then the box (tag and ciphertext).
-    std::expected<pass::Pass, SignInError> open(std::span<std::uint8_t const> sealed,
+    [[nodiscard]] std::expected<pass::Pass, SignInError> open(std::span<std::uint8_t const> sealed,
                                                 std::span<std::uint8_t const, 32> service_key) const;
 
 private:
@@ -99,9 +99,9 @@ private:
 };
 
 // The deployment's answer to the metadata request, from the "cf-access-metadata" header value.
-std::expected<Application, SignInError> read_metadata(std::optional<std::string> const& header);
+[[nodiscard]] std::expected<Application, SignInError> read_metadata(std::optional<std::string> const& header);
 // The opened content of a sealed pass.
-std::expected<Handed, SignInError> read_handed(std::span<std::uint8_t const> plaintext);
+[[nodiscard]] std::expected<Handed, SignInError> read_handed(std::span<std::uint8_t const> plaintext);
 
 }  // namespace access_proxy::sign_in
 

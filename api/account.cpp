@@ -7,7 +7,7 @@ namespace api::json {
 
 template <>
 struct Read<account::Profile> {
-    static std::expected<account::Profile, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<account::Profile, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct Profile");
         account::Profile profile{
@@ -20,7 +20,7 @@ struct Read<account::Profile> {
 
 template <>
 struct Read<account::ProfileReply> {
-    static std::expected<account::ProfileReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<account::ProfileReply, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct ProfileReply");
         account::ProfileReply reply{.profile = fields.optional<account::Profile>("profile")};

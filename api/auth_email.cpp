@@ -7,7 +7,7 @@ namespace api::json {
 
 template <>
 struct Read<auth_email::CodeReply> {
-    static std::expected<auth_email::CodeReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<auth_email::CodeReply, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct CodeReply");
         auth_email::CodeReply reply{
@@ -20,7 +20,7 @@ struct Read<auth_email::CodeReply> {
 
 template <>
 struct Read<auth_email::LookupReply> {
-    static std::expected<auth_email::LookupReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<auth_email::LookupReply, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct LookupReply");
         auth_email::LookupReply reply{
@@ -33,7 +33,7 @@ struct Read<auth_email::LookupReply> {
 
 template <>
 struct Read<auth_email::VerifyReply> {
-    static std::expected<auth_email::VerifyReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<auth_email::VerifyReply, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct VerifyReply");
         auth_email::VerifyReply reply{
@@ -46,7 +46,7 @@ struct Read<auth_email::VerifyReply> {
 
 template <>
 struct Read<desktop_auth::ExchangeReply> {
-    static std::expected<desktop_auth::ExchangeReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<desktop_auth::ExchangeReply, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct ExchangeReply");
         desktop_auth::ExchangeReply reply{
@@ -59,7 +59,7 @@ struct Read<desktop_auth::ExchangeReply> {
 
 template <>
 struct Read<auth_email::ResetReply> {
-    static std::expected<auth_email::ResetReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<auth_email::ResetReply, DecodeError> read(Value const& value)
     {
         if (auto object = read_any_object(value, "struct ResetReply"); !object) {
             return std::unexpected(object.error());

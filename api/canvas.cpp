@@ -40,7 +40,7 @@ namespace api::json {
 
 template <>
 struct Read<canvas::CardKind> {
-    static std::expected<canvas::CardKind, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<canvas::CardKind, DecodeError> read(Node const& node)
     {
         return read_word_or_unit(node, Words<canvas::CardKind>(canvas::card_kinds));
     }
@@ -48,7 +48,7 @@ struct Read<canvas::CardKind> {
 
 template <>
 struct Read<canvas::RelationKind> {
-    static std::expected<canvas::RelationKind, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<canvas::RelationKind, DecodeError> read(Node const& node)
     {
         return read_word_or_unit(node, Words<canvas::RelationKind>(canvas::relation_kinds));
     }
@@ -56,7 +56,7 @@ struct Read<canvas::RelationKind> {
 
 template <>
 struct Read<canvas::Attributes> {
-    static std::expected<canvas::Attributes, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<canvas::Attributes, DecodeError> read(Node const& node)
     {
         if (node.type != Node::Type::Object) {
             return std::unexpected(invalid_type(node, "a map"));
@@ -80,7 +80,7 @@ struct Read<canvas::Attributes> {
 
 template <>
 struct Read<canvas::Card> {
-    static std::expected<canvas::Card, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<canvas::Card, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct Card");
         canvas::Card card;
@@ -105,7 +105,7 @@ struct Read<canvas::Card> {
 
 template <>
 struct Read<canvas::Relation> {
-    static std::expected<canvas::Relation, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<canvas::Relation, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct Relation");
         canvas::Relation relation;
@@ -120,7 +120,7 @@ struct Read<canvas::Relation> {
 
 template <>
 struct Read<canvas::Viewport> {
-    static std::expected<canvas::Viewport, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<canvas::Viewport, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct Viewport");
         canvas::Viewport viewport;
@@ -133,7 +133,7 @@ struct Read<canvas::Viewport> {
 
 template <>
 struct Read<canvas::Canvas> {
-    static std::expected<canvas::Canvas, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<canvas::Canvas, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct Canvas");
         canvas::Canvas canvas;

@@ -147,6 +147,6 @@ void write(json::Writer& writer, CardPosition const& position);
 void write(json::Writer& writer, NewRelation const& relation);
 void write(json::Writer& writer, Viewport const& viewport);
 // {"updates":[…]}, one position per card in the order given; an empty list is still sent.
-json::Body positions_body(std::span<CardPosition const> positions);
+[[nodiscard]] json::Body positions_body(std::span<CardPosition const> positions);
 
 }  // namespace api::canvas

@@ -67,7 +67,7 @@ using ApiCall = Call<ApiResult<T>>;
 // `Rejection::from_response`); otherwise the body must be exactly one JSON value of type T.
 // Defined in "api/decode_impl.h" and instantiated where each record is read.
 template <typename T>
-ApiResult<T> decode(std::uint16_t status, std::string_view body);
+[[nodiscard]] ApiResult<T> decode(std::uint16_t status, std::string_view body);
 
 // The empty acknowledgement is read where the project requests are; the page and scene deletions
 // read it too.
@@ -79,7 +79,7 @@ inline constexpr std::size_t image_limit = 8 * 1024 * 1024;
 class Client {
 public:
     // Refuses a base whose scheme is not exactly http or https or that cannot be a base.
-    static std::expected<Client, InvalidBaseUrl> create(HttpClient http, Url base);
+    [[nodiscard]] static std::expected<Client, InvalidBaseUrl> create(HttpClient http, Url base);
 
     Url const& base() const { return base_; }
     HttpClient const& http() const { return http_; }

@@ -10,7 +10,7 @@
 namespace api {
 
 template <typename T>
-ApiResult<T> decode(std::uint16_t status, std::string_view body)
+[[nodiscard]] ApiResult<T> decode(std::uint16_t status, std::string_view body)
 {
     // Informational and redirect statuses that reach here are refusals too.
     if (static_cast<std::uint16_t>(status - 200) >= 100) {

@@ -25,7 +25,7 @@ namespace api::json {
 
 template <>
 struct Read<document_transfers::TransferFormat> {
-    static std::expected<document_transfers::TransferFormat, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<document_transfers::TransferFormat, DecodeError> read(Node const& node)
     {
         return read_word(node, Words<document_transfers::TransferFormat>(document_transfers::formats));
     }
@@ -33,7 +33,7 @@ struct Read<document_transfers::TransferFormat> {
 
 template <>
 struct Read<document_transfers::TransferLimits> {
-    static std::expected<document_transfers::TransferLimits, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<document_transfers::TransferLimits, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct TransferLimits");
         document_transfers::TransferLimits limits;
@@ -48,7 +48,7 @@ struct Read<document_transfers::TransferLimits> {
 
 template <>
 struct Read<document_transfers::TransferCapabilities> {
-    static std::expected<document_transfers::TransferCapabilities, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<document_transfers::TransferCapabilities, DecodeError> read(Node const& node)
     {
         using document_transfers::TransferFormat;
         Fields fields(node, "struct TransferCapabilities");

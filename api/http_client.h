@@ -66,7 +66,7 @@ public:
 
     TlsConfig const& tls_config() const { return tls_; }
 
-    std::expected<HttpClient, HttpError> build(IoRuntime runtime) const;
+    [[nodiscard]] std::expected<HttpClient, HttpError> build(IoRuntime runtime) const;
 
 private:
     TlsConfig tls_;
@@ -74,6 +74,6 @@ private:
 };
 
 // The builder of the general HTTP client: ALPN "h2" then "http/1.1".
-std::expected<HttpClientBuilder, HttpClientError> http_client_builder();
+[[nodiscard]] std::expected<HttpClientBuilder, HttpClientError> http_client_builder();
 
 }  // namespace api

@@ -10,7 +10,7 @@ namespace api::json {
 
 template <>
 struct Read<pages::Page> {
-    static std::expected<pages::Page, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<pages::Page, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct Page");
         pages::Page page;
@@ -26,7 +26,7 @@ struct Read<pages::Page> {
 
 template <>
 struct Read<pages::PageContent> {
-    static std::expected<pages::PageContent, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<pages::PageContent, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct PageContent");
         pages::PageContent content;
@@ -40,7 +40,7 @@ struct Read<pages::PageContent> {
 
 template <>
 struct Read<pages::SavedContent> {
-    static std::expected<pages::SavedContent, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<pages::SavedContent, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct SavedContent");
         pages::SavedContent saved;
@@ -53,7 +53,7 @@ struct Read<pages::SavedContent> {
 
 template <>
 struct Read<pages::CreatedPage> {
-    static std::expected<pages::CreatedPage, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<pages::CreatedPage, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct CreatedPage");
         pages::CreatedPage created;

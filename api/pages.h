@@ -84,15 +84,15 @@ void write(json::Writer& writer, Page const& page);
 
 // The kept page list: a JSON array of page records, read by the same reader as the service's
 // replies.
-json::Body write_list(std::span<Page const> pages);
-std::expected<std::vector<Page>, std::string> read_list(std::string_view text);
+[[nodiscard]] json::Body write_list(std::span<Page const> pages);
+[[nodiscard]] std::expected<std::vector<Page>, std::string> read_list(std::string_view text);
 
 // Request bodies.
-json::Body creation_body(ProjectId const& project, std::optional<std::string_view> title);
-json::Body save_body(ProjectId const& project, std::string_view content, Revision expected_revision,
+[[nodiscard]] json::Body creation_body(ProjectId const& project, std::optional<std::string_view> title);
+[[nodiscard]] json::Body save_body(ProjectId const& project, std::string_view content, Revision expected_revision,
                      std::optional<ProposalProof> const& proposal);
 // The kept draft's document goes as a JSON object, not as a string.
-json::Body recovery_body(ProjectId const& project, std::string_view title, document::Document const& content,
+[[nodiscard]] json::Body recovery_body(ProjectId const& project, std::string_view title, document::Document const& content,
                          PageId const& source_page, Revision source_revision);
 
 }  // namespace api::pages

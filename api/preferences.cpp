@@ -14,7 +14,7 @@ namespace api::json {
 
 template <>
 struct Read<preferences::UiState> {
-    static std::expected<preferences::UiState, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<preferences::UiState, DecodeError> read(Value const& value)
     {
         if (!value.is_object()) {
             return std::unexpected(invalid_type(value, "a map"));
@@ -30,7 +30,7 @@ struct Read<preferences::UiState> {
 
 template <>
 struct Read<preferences::Preferences> {
-    static std::expected<preferences::Preferences, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<preferences::Preferences, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct Preferences");
         preferences::Preferences document{
@@ -44,7 +44,7 @@ struct Read<preferences::Preferences> {
 
 template <>
 struct Read<preferences::PreferencesReply> {
-    static std::expected<preferences::PreferencesReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<preferences::PreferencesReply, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct PreferencesReply");
         preferences::PreferencesReply reply{.preferences = fields.optional<preferences::Preferences>("preferences")};
@@ -64,7 +64,7 @@ namespace {
 using preferences::Preferences;
 using preferences::PreferencesReply;
 
-ApiResult<Preferences> require_document(ApiResult<PreferencesReply> reply)
+[[nodiscard]] ApiResult<Preferences> require_document(ApiResult<PreferencesReply> reply)
 {
     ORLITH_TRY(reply);
     if (!reply->preferences) {

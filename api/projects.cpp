@@ -35,7 +35,7 @@ projects::Project project_fields(Fields<Node>& fields)
 
 template <>
 struct Read<projects::Project> {
-    static std::expected<projects::Project, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<projects::Project, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct Project");
         auto project = project_fields(fields);
@@ -50,7 +50,7 @@ struct Read<projects::ProjectList> {
 
 template <>
 struct Read<projects::InitialPage> {
-    static std::expected<projects::InitialPage, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<projects::InitialPage, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct InitialPage");
         projects::InitialPage page;
@@ -64,7 +64,7 @@ struct Read<projects::InitialPage> {
 
 template <>
 struct Read<projects::ProjectWithPage> {
-    static std::expected<projects::ProjectWithPage, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<projects::ProjectWithPage, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct ProjectWithPage", Shape::object_only);
         projects::ProjectWithPage created;
@@ -76,7 +76,7 @@ struct Read<projects::ProjectWithPage> {
 
 template <typename R>
 struct Read<projects::ProjectReply<R>> {
-    static std::expected<projects::ProjectReply<R>, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<projects::ProjectReply<R>, DecodeError> read(Node const& node)
     {
         return read_one(node, "struct ProjectReply", "project", &projects::ProjectReply<R>::project);
     }
@@ -90,7 +90,7 @@ struct Read<projects::PinToggle> {
 // Any object, its keys skipped (they may even repeat), or an array of no values.
 template <>
 struct Read<projects::Done> {
-    static std::expected<projects::Done, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<projects::Done, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct Done");
         return fields.finish(projects::Done{});
@@ -267,7 +267,7 @@ private:
 };
 
 template <typename R>
-ApiResult<R> unwrap(ApiResult<ProjectReply<R>> reply)
+[[nodiscard]] ApiResult<R> unwrap(ApiResult<ProjectReply<R>> reply)
 {
     ORLITH_TRY(reply);
     return std::move(reply->project);

@@ -94,13 +94,13 @@ void write(json::Writer& writer, Project const& project);
 
 // The kept project list: a JSON array of project records, read by the same reader as the service's
 // replies.
-json::Body write_list(std::span<Project const> projects);
-std::expected<std::vector<Project>, std::string> read_list(std::string_view text);
+[[nodiscard]] json::Body write_list(std::span<Project const> projects);
+[[nodiscard]] std::expected<std::vector<Project>, std::string> read_list(std::string_view text);
 
 // Request bodies.
-json::Body creation_body(std::string_view title, std::string_view description, std::string_view slug);
+[[nodiscard]] json::Body creation_body(std::string_view title, std::string_view description, std::string_view slug);
 // {"title": ...}, the rename of a project or a page.
-json::Body rename_body(std::string_view title);
-json::Body last_page_body(PageId const& page);
+[[nodiscard]] json::Body rename_body(std::string_view title);
+[[nodiscard]] json::Body last_page_body(PageId const& page);
 
 }  // namespace api::projects

@@ -26,7 +26,7 @@ namespace api::json {
 
 template <>
 struct Read<rejection::EnvelopeError> {
-    static std::expected<rejection::EnvelopeError, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<rejection::EnvelopeError, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct EnvelopeError");
         rejection::EnvelopeError error{
@@ -40,7 +40,7 @@ struct Read<rejection::EnvelopeError> {
 
 template <>
 struct Read<rejection::Envelope> {
-    static std::expected<rejection::Envelope, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<rejection::Envelope, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct Envelope");
         rejection::Envelope envelope{.error = fields.required<rejection::EnvelopeError>("error")};

@@ -8,7 +8,7 @@ namespace api::json {
 
 template <>
 struct Read<scenes::Scene> {
-    static std::expected<scenes::Scene, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<scenes::Scene, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct Scene");
         scenes::Scene scene;
@@ -98,7 +98,7 @@ namespace {
 using scenes::Scene;
 using scenes::SceneId;
 
-ApiResult<Scene> the_scene(ApiResult<scenes::SceneReply> reply)
+[[nodiscard]] ApiResult<Scene> the_scene(ApiResult<scenes::SceneReply> reply)
 {
     ORLITH_TRY(reply);
     return std::move(reply->scene);

@@ -69,6 +69,6 @@ struct SceneChange {
 void write(json::Writer& writer, SceneUpdate const& update);
 void write(json::Writer& writer, NewScene const& scene);
 // {"items":[{"id":…,"updates":{…}},…]}, in the order given.
-json::Body batch_body(std::span<SceneChange const> changes);
+[[nodiscard]] json::Body batch_body(std::span<SceneChange const> changes);
 
 }  // namespace api::scenes

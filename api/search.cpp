@@ -21,7 +21,7 @@ constexpr std::array<std::pair<std::string_view, HitKind>, 3> hit_kinds{{
 
 template <>
 struct Read<search::Range> {
-    static std::expected<search::Range, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<search::Range, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct Range");
         search::Range range;
@@ -33,7 +33,7 @@ struct Read<search::Range> {
 
 template <>
 struct Read<search::Snippet> {
-    static std::expected<search::Snippet, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<search::Snippet, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct Snippet");
         search::Snippet snippet;
@@ -45,7 +45,7 @@ struct Read<search::Snippet> {
 
 template <>
 struct Read<search::PageAnchor> {
-    static std::expected<search::PageAnchor, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<search::PageAnchor, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct PageAnchor");
         search::PageAnchor anchor;
@@ -60,7 +60,7 @@ struct Read<search::PageAnchor> {
 // it names are read from the same object.
 template <>
 struct Read<search::SearchHit> {
-    static std::expected<search::SearchHit, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<search::SearchHit, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct SearchHit", Shape::object_only);
         search::SearchHit hit;
@@ -96,7 +96,7 @@ struct Read<search::SearchHit> {
 
 template <>
 struct Read<search::SearchResults> {
-    static std::expected<search::SearchResults, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<search::SearchResults, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct SearchResults");
         search::SearchResults results;

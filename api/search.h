@@ -78,6 +78,6 @@ struct SearchResults {
 };
 
 // {"q": …} and, only with a project, "project_id".
-json::Body search_body(std::string_view query, std::optional<projects::ProjectId> const& project);
+[[nodiscard]] json::Body search_body(std::string_view query, std::optional<projects::ProjectId> const& project);
 
 }  // namespace api::search

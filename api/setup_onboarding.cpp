@@ -44,7 +44,7 @@ namespace api::json {
 
 template <>
 struct Read<setup_onboarding::EntrySource> {
-    static std::expected<setup_onboarding::EntrySource, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<setup_onboarding::EntrySource, DecodeError> read(Value const& value)
     {
         return read_word(value, Words<setup_onboarding::EntrySource>(setup_onboarding::entry_sources));
     }
@@ -52,7 +52,7 @@ struct Read<setup_onboarding::EntrySource> {
 
 template <>
 struct Read<setup_onboarding::SetupOnboarding> {
-    static std::expected<setup_onboarding::SetupOnboarding, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<setup_onboarding::SetupOnboarding, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct SetupOnboarding");
         setup_onboarding::SetupOnboarding record{
@@ -67,7 +67,7 @@ struct Read<setup_onboarding::SetupOnboarding> {
 
 template <>
 struct Read<setup_onboarding::SetupOnboardingReply> {
-    static std::expected<setup_onboarding::SetupOnboardingReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<setup_onboarding::SetupOnboardingReply, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct SetupOnboardingReply");
         setup_onboarding::SetupOnboardingReply reply{

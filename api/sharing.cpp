@@ -8,7 +8,7 @@ namespace api::json {
 
 template <>
 struct Read<newsletter::NewsletterPreferences> {
-    static std::expected<newsletter::NewsletterPreferences, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<newsletter::NewsletterPreferences, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct NewsletterPreferences");
         newsletter::NewsletterPreferences preferences{
@@ -21,7 +21,7 @@ struct Read<newsletter::NewsletterPreferences> {
 
 template <>
 struct Read<newsletter::PreferencesReply> {
-    static std::expected<newsletter::PreferencesReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<newsletter::PreferencesReply, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct PreferencesReply");
         newsletter::PreferencesReply reply{.preferences = fields.required<newsletter::NewsletterPreferences>("preferences")};
@@ -31,7 +31,7 @@ struct Read<newsletter::PreferencesReply> {
 
 template <>
 struct Read<share_links::ShareLink> {
-    static std::expected<share_links::ShareLink, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<share_links::ShareLink, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct ShareLink");
         share_links::ShareLink link{
@@ -52,7 +52,7 @@ struct Read<share_links::ShareLink> {
 
 template <>
 struct Read<share_links::Done> {
-    static std::expected<share_links::Done, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<share_links::Done, DecodeError> read(Value const& value)
     {
         // The service answers a turn-off with an object or, from some deployments, an empty array.
         if (is_array(value) && size(value) == 0) {
@@ -75,7 +75,7 @@ template ApiResult<share_links::Done> decode<share_links::Done>(std::uint16_t, s
 
 namespace {
 
-ApiResult<newsletter::NewsletterPreferences> subscriptions_of(ApiResult<newsletter::PreferencesReply> reply)
+[[nodiscard]] ApiResult<newsletter::NewsletterPreferences> subscriptions_of(ApiResult<newsletter::PreferencesReply> reply)
 {
     ORLITH_TRY(reply);
     return reply->preferences;

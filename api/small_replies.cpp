@@ -56,7 +56,7 @@ struct Read<realtime_tickets::TicketReply> {
 
 template <>
 struct Read<collaboration_grants::CollaborationRole> {
-    static std::expected<collaboration_grants::CollaborationRole, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<collaboration_grants::CollaborationRole, DecodeError> read(Value const& value)
     {
         return read_word(value, Words<collaboration_grants::CollaborationRole>(collaboration_grants::roles));
     }
@@ -64,7 +64,7 @@ struct Read<collaboration_grants::CollaborationRole> {
 
 template <>
 struct Read<collaboration_grants::GrantReply> {
-    static std::expected<collaboration_grants::GrantReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<collaboration_grants::GrantReply, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct GrantReply");
         collaboration_grants::GrantReply reply{

@@ -27,7 +27,7 @@ public:
     std::vector<std::string> const& alpn() const { return alpn_; }
 
     // Puts these settings on a client context (the HTTP client's, a WebSocket's).
-    std::expected<void, TlsError> apply(ssl_ctx_st* context) const;
+    [[nodiscard]] std::expected<void, TlsError> apply(ssl_ctx_st* context) const;
 
 private:
     friend std::expected<TlsConfig, TlsError> tls(std::vector<std::string> alpn);
@@ -35,6 +35,6 @@ private:
 };
 
 // The configuration for the given ALPN protocols (in order), checked against the TLS library.
-std::expected<TlsConfig, TlsError> tls(std::vector<std::string> alpn);
+[[nodiscard]] std::expected<TlsConfig, TlsError> tls(std::vector<std::string> alpn);
 
 }  // namespace api

@@ -59,7 +59,7 @@ struct Read<result_ratings::Vote> {
 
 template <>
 struct Read<voice_seed::VoiceSeed> {
-    static std::expected<voice_seed::VoiceSeed, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<voice_seed::VoiceSeed, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct VoiceSeed");
         voice_seed::VoiceSeed seed{
@@ -75,7 +75,7 @@ struct Read<voice_seed::VoiceSeed> {
 
 template <>
 struct Read<voice_seed::VoiceSeedReply> {
-    static std::expected<voice_seed::VoiceSeedReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<voice_seed::VoiceSeedReply, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct VoiceSeedReply");
         voice_seed::VoiceSeedReply reply{.voice_seed = fields.required<voice_seed::VoiceSeed>("voice_seed")};
@@ -85,7 +85,7 @@ struct Read<voice_seed::VoiceSeedReply> {
 
 template <>
 struct Read<project_voice::ProjectVoice> {
-    static std::expected<project_voice::ProjectVoice, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<project_voice::ProjectVoice, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct ProjectVoice");
         project_voice::ProjectVoice voice{
@@ -98,7 +98,7 @@ struct Read<project_voice::ProjectVoice> {
 
 template <>
 struct Read<project_voice::ProjectVoiceReply> {
-    static std::expected<project_voice::ProjectVoiceReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<project_voice::ProjectVoiceReply, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct ProjectVoiceReply");
         project_voice::ProjectVoiceReply reply{
@@ -110,7 +110,7 @@ struct Read<project_voice::ProjectVoiceReply> {
 
 template <>
 struct Read<result_ratings::ResultRating> {
-    static std::expected<result_ratings::ResultRating, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<result_ratings::ResultRating, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct ResultRating");
         result_ratings::ResultRating rating{
@@ -134,13 +134,13 @@ template ApiResult<result_ratings::ResultRating> decode<result_ratings::ResultRa
 
 namespace {
 
-ApiResult<voice_seed::VoiceSeed> seed_of(ApiResult<voice_seed::VoiceSeedReply> reply)
+[[nodiscard]] ApiResult<voice_seed::VoiceSeed> seed_of(ApiResult<voice_seed::VoiceSeedReply> reply)
 {
     ORLITH_TRY(reply);
     return std::move(reply->voice_seed);
 }
 
-ApiResult<project_voice::ProjectVoice> voice_of(ApiResult<project_voice::ProjectVoiceReply> reply)
+[[nodiscard]] ApiResult<project_voice::ProjectVoice> voice_of(ApiResult<project_voice::ProjectVoiceReply> reply)
 {
     ORLITH_TRY(reply);
     return std::move(reply->voice_instructions);

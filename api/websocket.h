@@ -124,7 +124,7 @@ public:
 
     TlsConfig const& tls_config() const { return tls_; }
 
-    std::expected<WebSocketClient, HttpClientError> build(IoRuntime runtime) const;
+    [[nodiscard]] std::expected<WebSocketClient, HttpClientError> build(IoRuntime runtime) const;
 
 private:
     TlsConfig tls_;
@@ -132,6 +132,6 @@ private:
 };
 
 // The builder of the WebSocket client: ALPN "http/1.1" only.
-std::expected<WebSocketClientBuilder, HttpClientError> websocket_client_builder();
+[[nodiscard]] std::expected<WebSocketClientBuilder, HttpClientError> websocket_client_builder();
 
 }  // namespace api

@@ -53,7 +53,7 @@ class Audio {
 public:
     // Starts the "vael-dictation-audio" thread and waits until the microphone is open. Blocks: the
     // companion runs it as a background task. Nothing is kept before `Order::Record`.
-    static std::expected<std::pair<Audio, Events>, AudioError> open(Options options = {});
+    [[nodiscard]] static std::expected<std::pair<Audio, Events>, AudioError> open(Options options = {});
 
     Audio(Audio&& other) noexcept
         : orders_(std::exchange(other.orders_, std::nullopt)), finished_(std::exchange(other.finished_, std::nullopt))
@@ -67,7 +67,7 @@ public:
 
     // Stops and waits until the thread has finished: on success every frame of the recording is
     // already among the events, so the caller can drain them without waiting.
-    std::expected<void, AudioError> finish() &&;
+    [[nodiscard]] std::expected<void, AudioError> finish() &&;
 
 private:
     Audio(runtime::Sender<Order> orders, runtime::Receiver<std::monostate> finished)
@@ -82,6 +82,6 @@ private:
 
 // Asks for permission to use the microphone. The sound server has no such permission, so on Linux
 // this always succeeds; it is kept for the callers that ask before they record.
-std::expected<void, AudioError> allow_microphone();
+[[nodiscard]] std::expected<void, AudioError> allow_microphone();
 
 }  // namespace audio

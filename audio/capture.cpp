@@ -50,7 +50,7 @@ class Stream {
 public:
     ~Stream() { close(); }
 
-    std::expected<void, AudioError> open(Options const& options, Capture& capture)
+    [[nodiscard]] std::expected<void, AudioError> open(Options const& options, Capture& capture)
     {
         capture_ = &capture;
         loop_ = pa_threaded_mainloop_new();
@@ -183,7 +183,7 @@ public:
 
     // Opens the stream: the server converts whatever the source delivers (rate, channels) into
     // the one format dictation sends.
-    std::expected<void, AudioError> start()
+    [[nodiscard]] std::expected<void, AudioError> start()
     {
         std::string const description =
             fmt::format("the microphone {} at {} Hz, one channel", options_.device.value_or("by default"), sample_rate);

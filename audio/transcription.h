@@ -31,6 +31,6 @@ api::Call<Transcription> transcribe(api::HttpClient const& http, api::Url const&
 
 // The reply: a status from 200 to 299 must carry an `Utterance` (else a decode failure); any other
 // status is a refusal read from the service's error envelope.
-Transcription read_transcription(std::uint16_t status, std::string_view body);
+[[nodiscard]] Transcription read_transcription(std::uint16_t status, std::string_view body);
 
 }  // namespace audio

@@ -15,6 +15,6 @@ using Utterance = api::vael::Utterance;
 // Reads the speech-turn reply: an object whose "id" and "text" are strings, each given once (other
 // keys skipped), or an array of exactly those two, id first; nothing but white space may follow.
 // The error is the reader's text, with where in the reply reading stopped.
-std::expected<Utterance, std::string> read_utterance(std::string_view body);
+[[nodiscard]] std::expected<Utterance, std::string> read_utterance(std::string_view body);
 
 }  // namespace audio

@@ -97,7 +97,7 @@ struct Envelope {
 
 template <>
 struct api::json::Read<auth::Body> {
-    static std::expected<auth::Body, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<auth::Body, DecodeError> read(Value const& value)
     {
         if (!value.is_object()) {
             return std::unexpected(invalid_type(value, "struct Body"));
@@ -110,7 +110,7 @@ struct api::json::Read<auth::Body> {
 
 template <>
 struct api::json::Read<auth::Envelope> {
-    static std::expected<auth::Envelope, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<auth::Envelope, DecodeError> read(Value const& value)
     {
         if (!value.is_object()) {
             return std::unexpected(invalid_type(value, "struct Envelope"));

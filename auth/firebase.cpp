@@ -44,7 +44,7 @@ namespace api::json {
 
 template <>
 struct Read<auth::Account> {
-    static std::expected<auth::Account, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<auth::Account, DecodeError> read(Value const& value)
     {
         if (!value.is_object()) {
             return std::unexpected(invalid_type(value, "struct Account"));
@@ -62,7 +62,7 @@ struct Read<auth::Account> {
 
 template <>
 struct Read<auth::Users> {
-    static std::expected<auth::Users, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<auth::Users, DecodeError> read(Value const& value)
     {
         if (!value.is_object()) {
             return std::unexpected(invalid_type(value, "struct Users"));
@@ -75,7 +75,7 @@ struct Read<auth::Users> {
 
 template <>
 struct Read<auth::SignInReply> {
-    static std::expected<auth::SignInReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<auth::SignInReply, DecodeError> read(Value const& value)
     {
         if (!value.is_object()) {
             return std::unexpected(invalid_type(value, "struct Response"));
@@ -93,7 +93,7 @@ struct Read<auth::SignInReply> {
 
 template <>
 struct Read<auth::CustomTokenReply> {
-    static std::expected<auth::CustomTokenReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<auth::CustomTokenReply, DecodeError> read(Value const& value)
     {
         if (!value.is_object()) {
             return std::unexpected(invalid_type(value, "struct Response"));
@@ -109,7 +109,7 @@ struct Read<auth::CustomTokenReply> {
 
 template <>
 struct Read<auth::RefreshReply> {
-    static std::expected<auth::RefreshReply, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<auth::RefreshReply, DecodeError> read(Value const& value)
     {
         Fields fields(value, "struct Response");
         auth::RefreshReply reply;
@@ -123,7 +123,7 @@ struct Read<auth::RefreshReply> {
 
 template <>
 struct Read<auth::StrengthOptions> {
-    static std::expected<auth::StrengthOptions, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<auth::StrengthOptions, DecodeError> read(Value const& value)
     {
         if (!value.is_object()) {
             return std::unexpected(invalid_type(value, "struct StrengthOptions"));
@@ -142,7 +142,7 @@ struct Read<auth::StrengthOptions> {
 
 template <>
 struct Read<auth::PasswordPolicy> {
-    static std::expected<auth::PasswordPolicy, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<auth::PasswordPolicy, DecodeError> read(Value const& value)
     {
         if (!value.is_object()) {
             return std::unexpected(invalid_type(value, "struct PasswordPolicy"));
@@ -184,7 +184,7 @@ std::string trimmed_path(api::Url const& base)
 }
 
 template <typename T>
-AuthResult<T> read_reply(AuthResult<std::string> body)
+[[nodiscard]] AuthResult<T> read_reply(AuthResult<std::string> body)
 {
     ORLITH_TRY(body);
     auto record = read_body<T>(*body);
@@ -204,7 +204,7 @@ api::Request json_post(api::Url url, api::json::Value const& body)
 }
 
 // The session of a sign-in, its expiry counted from now (after the lookup answered).
-AuthResult<Session> form_session(std::string user_id, std::optional<std::string> email, std::string id_token,
+[[nodiscard]] AuthResult<Session> form_session(std::string user_id, std::optional<std::string> email, std::string id_token,
                                  std::string refresh_token, Seconds lifetime)
 {
     auto const expires_at = after(std::chrono::system_clock::now(), lifetime.count);

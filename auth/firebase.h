@@ -47,7 +47,7 @@ public:
     // The identity service's published endpoints.
     static Firebase create(api::HttpClient http, std::string web_key);
     // Other endpoints (a stand-in of the service); each must be http or https and able to be a base.
-    static std::expected<Firebase, InvalidEndpoint> with_endpoints(api::HttpClient http, std::string web_key,
+    [[nodiscard]] static std::expected<Firebase, InvalidEndpoint> with_endpoints(api::HttpClient http, std::string web_key,
                                                                    api::Url identity_base, api::Url token_endpoint);
 
     // The v1 URL of an account method such as "accounts:lookup".

@@ -10,11 +10,11 @@
 namespace auth {
 
 // `auth::seconds`: the identity service's lifetimes, whole seconds written as a JSON string.
-std::expected<Seconds, api::DecodeError> seconds(api::json::Value const& value);
+[[nodiscard]] std::expected<Seconds, api::DecodeError> seconds(api::json::Value const& value);
 
 // Parses `body` as exactly one JSON value and reads it as T.
 template <typename T>
-std::expected<T, api::DecodeError> read_body(std::string_view body)
+[[nodiscard]] std::expected<T, api::DecodeError> read_body(std::string_view body)
 {
     auto value = api::json::parse(body);
     ORLITH_TRY(value);
@@ -25,5 +25,5 @@ std::expected<T, api::DecodeError> read_body(std::string_view body)
 
 template <>
 struct api::json::Read<auth::Seconds> {
-    static std::expected<auth::Seconds, DecodeError> read(Value const& value) { return auth::seconds(value); }
+    [[nodiscard]] static std::expected<auth::Seconds, DecodeError> read(Value const& value) { return auth::seconds(value); }
 };

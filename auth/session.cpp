@@ -67,7 +67,7 @@ std::string StoredSession::to_bytes() const
 
 template <>
 struct api::json::Read<auth::StoredSession> {
-    static std::expected<auth::StoredSession, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<auth::StoredSession, DecodeError> read(Value const& value)
     {
         if (!value.is_object() && !value.is_array()) {
             return std::unexpected(invalid_type(value, "struct StoredSession"));

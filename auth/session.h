@@ -25,7 +25,7 @@ struct StoredSession {
     std::string to_bytes() const;
     // Also takes the members in any order with others skipped, a missing "email", surrounding
     // white space, and the array form [user id, e-mail, refresh token].
-    static std::expected<StoredSession, api::DecodeError> from_bytes(std::string_view bytes);
+    [[nodiscard]] static std::expected<StoredSession, api::DecodeError> from_bytes(std::string_view bytes);
 
     friend bool operator==(StoredSession const&, StoredSession const&) = default;
 };

@@ -125,7 +125,7 @@ public:
     // caller last read or wrote it) to `new_document`; the update frame to send, or none.
     std::optional<Bytes> write(document::Document const& old_document, document::Document const& new_document);
     // The shared content read back into a document.
-    std::expected<document::Document, page::PageError> content();
+    [[nodiscard]] std::expected<document::Document, page::PageError> content();
     SaveState save_state() const;
     // Whether the room holds changes of the writer's that the service will not take: it lets this
     // writer only read, and the writer's changes since the last save point that covered everything

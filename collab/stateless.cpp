@@ -120,7 +120,7 @@ std::string invalid(std::string_view name, Field const& field, std::string_view 
     return fmt::format("invalid type for `{}`: {}, expected {}", name, what, wanted);
 }
 
-std::expected<std::uint64_t, std::string> epoch_of(std::map<std::string, Field> const& fields)
+[[nodiscard]] std::expected<std::uint64_t, std::string> epoch_of(std::map<std::string, Field> const& fields)
 {
     auto it = fields.find("epoch");
     if (it == fields.end()) {

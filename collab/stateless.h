@@ -41,7 +41,7 @@ using Stateless = std::variant<Live, Epoch, Saved, TooLarge, SourceChanged, Conv
 // Reads one received text strictly: one JSON object and only whitespace after it, "type" exactly
 // once, no field twice, epochs as JSON integers in the unsigned 64-bit range. The error is the
 // reader's account of what was wrong.
-std::expected<Stateless, std::string> read_stateless(std::string_view text);
+[[nodiscard]] std::expected<Stateless, std::string> read_stateless(std::string_view text);
 
 // The one message this program writes: fill an empty room with a page. Compact, keys in this
 // order.

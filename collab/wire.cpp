@@ -33,7 +33,7 @@ util::Result<std::string> read_string(Decoder& decoder)
     return text;
 }
 
-std::expected<Message, WireError> read_body(Decoder& decoder, std::uint32_t message_type)
+[[nodiscard]] std::expected<Message, WireError> read_body(Decoder& decoder, std::uint32_t message_type)
 {
     switch (message_type) {
     case type::sync: {

@@ -104,6 +104,6 @@ Bytes auth(std::string_view room, std::string_view token);
 // A stateless message carrying one JSON text.
 Bytes stateless(std::string_view room, std::string_view text);
 
-std::expected<Received, WireError> read(std::span<std::uint8_t const> message);
+[[nodiscard]] std::expected<Received, WireError> read(std::span<std::uint8_t const> message);
 
 }  // namespace collab::wire

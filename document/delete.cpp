@@ -6,7 +6,7 @@ namespace {
 
 using Nodes = std::expected<std::vector<Node>, ReplaceError>;
 
-Nodes closed(Node const& node, std::vector<Node> children)
+[[nodiscard]] Nodes closed(Node const& node, std::vector<Node> children)
 {
     auto result = Node::with_content(node, std::move(children));
     if (!result) {

@@ -10,6 +10,6 @@ namespace document::deletion {
 
 // The nodes that replace `left` (cut to end where the deleted range starts) and `right` (cut to
 // start where it ends).
-std::expected<std::vector<Node>, ReplaceError> join(Node const& left, Node const& right);
+[[nodiscard]] std::expected<std::vector<Node>, ReplaceError> join(Node const& left, Node const& right);
 
 }  // namespace document::deletion

@@ -28,7 +28,7 @@ public:
     std::size_t content_size() const { return root_->content_size(); }
 
     // The document after `step`; this one is unchanged.
-    std::expected<Document, ReplaceError> apply(Step const& step) const;
+    [[nodiscard]] std::expected<Document, ReplaceError> apply(Step const& step) const;
 
     // The one replace step that turns this document into `other`; absent when they are equal.
     std::optional<Step> change_to(Document const& other) const;
@@ -39,11 +39,11 @@ public:
 
     // Reads the stored content of a page: a document, a page payload wrapping one in "content", a
     // bare array of blocks, or a JSON string of HTML.
-    static std::expected<Document, DocumentError> from_page_content(std::string_view text);
+    [[nodiscard]] static std::expected<Document, DocumentError> from_page_content(std::string_view text);
 
     // The text of a range as the platform's text input sees it: one UTF-16 code unit per position
     // (each boundary a line feed, a hard break a line feed, a rule U+FFFC).
-    std::expected<std::string, PositionError> input_text(Position from, Position to) const;
+    [[nodiscard]] std::expected<std::string, PositionError> input_text(Position from, Position to) const;
 
     // The document's words separated by single spaces.
     std::string preview_text() const;
@@ -61,7 +61,7 @@ private:
 
 namespace position {
 
-inline std::expected<ResolvedPosition, PositionError> resolve(Document const& document, Position pos)
+[[nodiscard]] inline std::expected<ResolvedPosition, PositionError> resolve(Document const& document, Position pos)
 {
     return resolve(document.root(), pos);
 }
@@ -70,7 +70,7 @@ inline std::expected<ResolvedPosition, PositionError> resolve(Document const& do
 
 namespace replace {
 
-inline std::expected<Slice, PositionError> slice(Document const& document, Position from, Position to)
+[[nodiscard]] inline std::expected<Slice, PositionError> slice(Document const& document, Position from, Position to)
 {
     return slice(document.root(), from, to);
 }

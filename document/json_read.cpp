@@ -121,7 +121,7 @@ DocumentError syntax_error(util::json::Error const& error)
 
 // The whole text as one JSON value. The text is checked as UTF-8 at once, which is cheaper than
 // string by string.
-std::expected<util::json::Document, DocumentError> parse_json(std::string_view text)
+[[nodiscard]] std::expected<util::json::Document, DocumentError> parse_json(std::string_view text)
 {
     if (!util::utf8::is_valid(text)) {
         return std::unexpected(invalid_json("the text is not well-formed UTF-8"));
@@ -169,7 +169,7 @@ std::unexpected<std::string> shape_error(std::string_view what) { return std::un
 
 // The members of a record written as an object with known keys (each at most once), or as an array
 // of its fields in order (missing trailing fields absent). Unset entries stay null.
-Shape fields_of(Value const& value, std::span<std::string_view const> keys, std::vector<Value const*>& out)
+[[nodiscard]] Shape fields_of(Value const& value, std::span<std::string_view const> keys, std::vector<Value const*>& out)
 {
     out.assign(keys.size(), nullptr);
     if (value.is(Type::Array)) {
@@ -202,7 +202,7 @@ Shape fields_of(Value const& value, std::span<std::string_view const> keys, std:
 
 bool present(Value const* value) { return value != nullptr && !value->is(Type::Null); }
 
-Shape to_stored_mark(Value const& value, StoredMark& mark)
+[[nodiscard]] Shape to_stored_mark(Value const& value, StoredMark& mark)
 {
     static constexpr std::string_view keys[] = {"type", "attrs"};
     std::vector<Value const*> fields;
@@ -217,9 +217,9 @@ Shape to_stored_mark(Value const& value, StoredMark& mark)
     return {};
 }
 
-Shape to_stored_nodes(Value const& value, std::vector<StoredNode>& nodes);
+[[nodiscard]] Shape to_stored_nodes(Value const& value, std::vector<StoredNode>& nodes);
 
-Shape to_stored_node(Value const& value, StoredNode& node)
+[[nodiscard]] Shape to_stored_node(Value const& value, StoredNode& node)
 {
     static constexpr std::string_view keys[] = {"type", "attrs", "content", "marks", "text"};
     std::vector<Value const*> fields;
@@ -257,7 +257,7 @@ Shape to_stored_node(Value const& value, StoredNode& node)
     return {};
 }
 
-Shape to_stored_nodes(Value const& value, std::vector<StoredNode>& nodes)
+[[nodiscard]] Shape to_stored_nodes(Value const& value, std::vector<StoredNode>& nodes)
 {
     if (!value.is(Type::Array)) {
         return shape_error("content must be an array");
@@ -331,7 +331,7 @@ class Reader {
 public:
     // `open_start` and `open_end` say how far the first and last chains below this list are cut
     // open (in a slice); such nodes may hold only part of their content.
-    std::expected<std::vector<Node>, DocumentError> read_children(std::vector<StoredNode> const& stored,
+    [[nodiscard]] std::expected<std::vector<Node>, DocumentError> read_children(std::vector<StoredNode> const& stored,
                                                                   NodePath const& parent, std::size_t open_start = 0,
                                                                   std::size_t open_end = 0)
     {
@@ -347,7 +347,7 @@ public:
         return nodes;
     }
 
-    std::expected<Node, DocumentError> read_root(StoredNode const& root)
+    [[nodiscard]] std::expected<Node, DocumentError> read_root(StoredNode const& root)
     {
         NodePath const path;
         if (root.type != "doc") {
@@ -367,7 +367,7 @@ public:
     }
 
     // The content of the root: none when absent, one empty paragraph when empty.
-    std::expected<Node, DocumentError> read_root_content(std::vector<StoredNode> const* content)
+    [[nodiscard]] std::expected<Node, DocumentError> read_root_content(std::vector<StoredNode> const* content)
     {
         std::vector<Node> children;
         if (content != nullptr && content->empty()) {
@@ -385,7 +385,7 @@ public:
     }
 
 private:
-    std::expected<Node, DocumentError> read_node(StoredNode const& stored, NodePath const& path,
+    [[nodiscard]] std::expected<Node, DocumentError> read_node(StoredNode const& stored, NodePath const& path,
                                                  std::size_t open_start, std::size_t open_end)
     {
         MarkSet marks;
@@ -434,7 +434,7 @@ private:
         return std::move(*node);
     }
 
-    std::expected<NodeKind, DocumentError> read_kind(StoredNode const& stored, NodePath const& path)
+    [[nodiscard]] std::expected<NodeKind, DocumentError> read_kind(StoredNode const& stored, NodePath const& path)
     {
         using T = NodeKind::Type;
         std::string_view const type = stored.type;
@@ -534,7 +534,7 @@ private:
         return std::unexpected(invalid(problem(Problem::Kind::UnknownNodeType, type), path));
     }
 
-    std::expected<MarkSet, DocumentError> read_marks(std::vector<StoredMark> const& stored, NodePath const& path)
+    [[nodiscard]] std::expected<MarkSet, DocumentError> read_marks(std::vector<StoredMark> const& stored, NodePath const& path)
     {
         std::vector<Mark> marks;
         marks.reserve(stored.size());
@@ -550,7 +550,7 @@ private:
         return std::move(*set);
     }
 
-    std::expected<Mark, DocumentError> read_mark(StoredMark const& stored, NodePath const& path)
+    [[nodiscard]] std::expected<Mark, DocumentError> read_mark(StoredMark const& stored, NodePath const& path)
     {
         std::string_view const type = stored.type;
         auto unsupported = [&](std::string_view attribute) {
@@ -643,7 +643,7 @@ Node html_document(std::string_view html)
 }
 
 // A document text whose JSON is already parsed.
-std::expected<Node, DocumentError> read_document(Value const& value)
+[[nodiscard]] std::expected<Node, DocumentError> read_document(Value const& value)
 {
     Reader reader;
     switch (value.type) {
@@ -671,7 +671,7 @@ std::expected<Node, DocumentError> read_document(Value const& value)
 // A page the readers accept must be the page its stored form reads back as; otherwise it opens once
 // and is lost at the next save. The schema's depth, the clamped list starts and the checked links
 // keep that true; debug builds, where the tests and fuzz targets run, check it for every page read.
-std::expected<Node, DocumentError> reads_back(std::expected<Node, DocumentError> read)
+[[nodiscard]] std::expected<Node, DocumentError> reads_back(std::expected<Node, DocumentError> read)
 {
 #ifndef NDEBUG
     if (read) {

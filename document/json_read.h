@@ -64,7 +64,7 @@ namespace json::read {
 
 // Reads a document text (no page payload wrapper): a root node object, a bare array of blocks, or
 // a JSON string of HTML. Collaborative rooms are read with it.
-std::expected<Node, DocumentError> parse(std::string_view text);
+[[nodiscard]] std::expected<Node, DocumentError> parse(std::string_view text);
 
 }  // namespace json::read
 

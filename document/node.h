@@ -42,15 +42,15 @@ public:
     // A text node holding `text` with `node`'s marks.
     static Node with_text(Node const& node, std::string text);
     // The element of `kind` holding `children`, checked against the content rule of `kind`.
-    static std::expected<Node, InvalidContent> element(NodeKind kind, std::vector<Node> children, MarkSet marks = {});
+    [[nodiscard]] static std::expected<Node, InvalidContent> element(NodeKind kind, std::vector<Node> children, MarkSet marks = {});
     // The element without the check, where the content is known to be valid.
     static Node element_node(NodeKind kind, std::vector<Node> children, MarkSet marks = {});
     // An element of `node`'s kind and marks holding `children`, checked.
-    static std::expected<Node, InvalidContent> with_content(Node const& node, std::vector<Node> children);
+    [[nodiscard]] static std::expected<Node, InvalidContent> with_content(Node const& node, std::vector<Node> children);
     // `node` with its child at `index` replaced by `child`, checked. Only the new child is checked
     // and the sizes are adjusted, not summed again: typing into a long page rebuilds each ancestor
     // this way.
-    static std::expected<Node, InvalidContent> with_child(Node const& node, std::size_t index, Node child);
+    [[nodiscard]] static std::expected<Node, InvalidContent> with_child(Node const& node, std::size_t index, Node child);
     // The same copy unchecked: for re-marked inline content and for the ancestors a replacement
     // wraps a slice in.
     static Node scaffold(Node const& node, std::vector<Node> children);

@@ -99,7 +99,7 @@ private:
 
 namespace position {
 
-std::expected<ResolvedPosition, PositionError> resolve(Node const& root, Position pos);
+[[nodiscard]] std::expected<ResolvedPosition, PositionError> resolve(Node const& root, Position pos);
 
 }  // namespace position
 

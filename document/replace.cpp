@@ -58,7 +58,7 @@ namespace {
 using Result = std::expected<Node, ReplaceError>;
 using List = std::expected<std::vector<Node>, ReplaceError>;
 
-Result close(Node const& node, std::vector<Node> children)
+[[nodiscard]] Result close(Node const& node, std::vector<Node> children)
 {
     auto closed = Node::with_content(node, std::move(children));
     if (!closed) {
@@ -69,7 +69,7 @@ Result close(Node const& node, std::vector<Node> children)
 
 // The node whose kind holds the joined content at depth `d`: the one before, when the one after
 // can join onto it.
-std::expected<Node, ReplaceError> joinable(ResolvedPosition const& before, ResolvedPosition const& after, std::size_t d)
+[[nodiscard]] std::expected<Node, ReplaceError> joinable(ResolvedPosition const& before, ResolvedPosition const& after, std::size_t d)
 {
     Node const& node = before.node(d);
     Node const& other = after.node(d);
@@ -113,7 +113,7 @@ void add_range(ResolvedPosition const* start, ResolvedPosition const* end, std::
     }
 }
 
-List replace_two_way(ResolvedPosition const& from, ResolvedPosition const& to, std::size_t d)
+[[nodiscard]] List replace_two_way(ResolvedPosition const& from, ResolvedPosition const& to, std::size_t d)
 {
     std::vector<Node> content;
     add_range(nullptr, &from, d, content);
@@ -132,7 +132,7 @@ List replace_two_way(ResolvedPosition const& from, ResolvedPosition const& to, s
     return content;
 }
 
-List replace_three_way(ResolvedPosition const& from, ResolvedPosition const& start, ResolvedPosition const& end,
+[[nodiscard]] List replace_three_way(ResolvedPosition const& from, ResolvedPosition const& start, ResolvedPosition const& end,
                        ResolvedPosition const& to, std::size_t d)
 {
     std::optional<Node> open_start;
@@ -184,7 +184,7 @@ List replace_three_way(ResolvedPosition const& from, ResolvedPosition const& sta
     return content;
 }
 
-Result replace_outer(ResolvedPosition const& from, ResolvedPosition const& to, Slice const& slice, std::size_t d)
+[[nodiscard]] Result replace_outer(ResolvedPosition const& from, ResolvedPosition const& to, Slice const& slice, std::size_t d)
 {
     Node const& node = from.node(d);
     std::size_t const index = from.index(d);

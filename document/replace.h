@@ -45,10 +45,10 @@ struct ReplaceError {
 namespace replace {
 
 // The slice between two positions.
-std::expected<Slice, PositionError> slice(Node const& root, Position from, Position to);
+[[nodiscard]] std::expected<Slice, PositionError> slice(Node const& root, Position from, Position to);
 
 // The new root after replacing the range between two resolved positions of one document by `slice`.
-std::expected<Node, ReplaceError> replace(ResolvedPosition const& from, ResolvedPosition const& to, Slice const& slice);
+[[nodiscard]] std::expected<Node, ReplaceError> replace(ResolvedPosition const& from, ResolvedPosition const& to, Slice const& slice);
 
 }  // namespace replace
 

@@ -37,7 +37,7 @@ public:
     std::string to_json() const;
     // Reads a slice object; every node is checked against the schema and the open depths against
     // the content's first and last chains.
-    static std::expected<Slice, DocumentError> from_json(std::string_view text);
+    [[nodiscard]] static std::expected<Slice, DocumentError> from_json(std::string_view text);
 
     bool operator==(Slice const&) const = default;
 

@@ -21,21 +21,21 @@ public:
 
     // The step that deletes the range, joining what is left of the blocks at its two ends. Both
     // ends must lie inside textblocks.
-    static std::expected<Step, ReplaceError> delete_range(Document const& doc, Position from, Position to);
+    [[nodiscard]] static std::expected<Step, ReplaceError> delete_range(Document const& doc, Position from, Position to);
 
     // The restyle step that gives every inline node of the range standing in a paragraph or
     // heading the marks `change` returns for its old marks.
-    static std::expected<Step, PositionError> restyle(Document const& doc, Position from, Position to,
+    [[nodiscard]] static std::expected<Step, PositionError> restyle(Document const& doc, Position from, Position to,
                                                       std::function<MarkSet(MarkSet const&)> const& change);
-    static std::expected<Step, PositionError> add_mark(Document const& doc, Position from, Position to, Mark mark);
-    static std::expected<Step, PositionError> remove_mark(Document const& doc, Position from, Position to, Mark mark);
+    [[nodiscard]] static std::expected<Step, PositionError> add_mark(Document const& doc, Position from, Position to, Mark mark);
+    [[nodiscard]] static std::expected<Step, PositionError> remove_mark(Document const& doc, Position from, Position to, Mark mark);
 
     // The position in the document after the step. `after` decides where a position inside the
     // changed range (or at an insertion point) goes: to the end of the new content, or its start.
     Position map(Position pos, bool after) const;
 
     // The step that undoes this one, computed on the document it applies to.
-    std::expected<Step, PositionError> invert(Document const& before) const;
+    [[nodiscard]] std::expected<Step, PositionError> invert(Document const& before) const;
 
     bool operator==(Step const&) const = default;
 };

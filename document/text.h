@@ -11,10 +11,10 @@ namespace document::text {
 
 // The text of the range with `separator` between textblocks (and rules with a leaf text), never
 // before the first or after the last; a hard break gives a line feed and a rule `leaf`.
-std::expected<std::string, PositionError> text_between(Node const& root, Position from, Position to,
+[[nodiscard]] std::expected<std::string, PositionError> text_between(Node const& root, Position from, Position to,
                                                        std::string_view separator, std::string_view leaf);
 
-inline std::expected<std::string, PositionError> text_between(Document const& document, Position from, Position to,
+[[nodiscard]] inline std::expected<std::string, PositionError> text_between(Document const& document, Position from, Position to,
                                                               std::string_view separator, std::string_view leaf)
 {
     return text_between(document.root(), from, to, separator, leaf);

@@ -19,7 +19,7 @@ public:
     Document const& doc() const { return doc_; }
 
     // Applies `step` and records it with its inverse; a refusal leaves the transaction as it was.
-    std::expected<void, ReplaceError> step(Step step);
+    [[nodiscard]] std::expected<void, ReplaceError> step(Step step);
 
     // A position mapped through all steps in order.
     Position map(Position pos, bool after) const;

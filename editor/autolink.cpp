@@ -74,7 +74,7 @@ bool covered(document::Node const& textblock, std::size_t from, std::size_t to)
     return false;
 }
 
-std::expected<void, ReplaceError> link_range(document::Transaction& working, document::Range range)
+[[nodiscard]] std::expected<void, ReplaceError> link_range(document::Transaction& working, document::Range range)
 {
     std::vector<commands::block_range::Touched> touched;
     document::Node const& root = working.doc().root();

@@ -11,6 +11,6 @@ namespace editor::autolink {
 // Adds link steps to `working` for each address that its changed ranges finished: the last word
 // before a separator the edit typed, or the last word of a block the edit split. Answers whether
 // any link was added; an error leaves `working` with whatever steps it had taken.
-std::expected<bool, document::ReplaceError> complete(document::Transaction& working);
+[[nodiscard]] std::expected<bool, document::ReplaceError> complete(document::Transaction& working);
 
 }  // namespace editor::autolink

@@ -17,7 +17,7 @@ using Type = NodeKind::Type;
 
 namespace {
 
-std::expected<void, ReplaceError> step(document::Transaction& t, Position from, Position to, document::Slice slice)
+[[nodiscard]] std::expected<void, ReplaceError> step(document::Transaction& t, Position from, Position to, document::Slice slice)
 {
     return t.step(document::Step::replace(from, to, std::move(slice)));
 }
@@ -51,7 +51,7 @@ struct Cleared {
     document::ResolvedPosition at;
 };
 
-std::expected<Cleared, ReplaceError> clear_selection(document::Document const& doc, Position anchor, Position head)
+[[nodiscard]] std::expected<Cleared, ReplaceError> clear_selection(document::Document const& doc, Position anchor, Position head)
 {
     auto deleted = commands::delete_selection(doc, anchor, head);
     if (!deleted) {

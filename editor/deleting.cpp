@@ -26,7 +26,7 @@ commands::join::Boundary boundary_at(document::ResolvedPosition const& at, std::
 }
 
 // Removes a whole node (a scene break, an empty textblock) with the caret where it is asked.
-commands::MaybeEdit remove(document::Document const& doc, Position from, Position to, Position caret)
+[[nodiscard]] commands::MaybeEdit remove(document::Document const& doc, Position from, Position to, Position caret)
 {
     document::Transaction t(doc);
     if (auto done = t.step(document::Step::replace(from, to, document::Slice{})); !done) {

@@ -17,14 +17,14 @@ namespace editor::editing {
 
 // Enter: a line feed in a code block; a new list item, or leaving the list from an empty last
 // item; else the textblock split at the caret. The marks at the caret are kept for typing on.
-commands::MaybeEdit newline(document::Document const& doc, document::Position anchor, document::Position head);
+[[nodiscard]] commands::MaybeEdit newline(document::Document const& doc, document::Position anchor, document::Position head);
 
 // A scene break over the selection: before the textblock at its start, after it at its end (with a
 // paragraph to write in unless a textblock follows), else splitting it.
-commands::MaybeEdit scene_break(document::Document const& doc, document::Position anchor, document::Position head);
+[[nodiscard]] commands::MaybeEdit scene_break(document::Document const& doc, document::Position anchor, document::Position head);
 
 // Nests the selected list items in the item before; nothing outside a list or on a first item.
-commands::MaybeEdit indent(document::Document const& doc, document::Position anchor, document::Position head);
+[[nodiscard]] commands::MaybeEdit indent(document::Document const& doc, document::Position anchor, document::Position head);
 
 // Whether the selection's ends lie in one list.
 bool in_list(document::Document const& doc, document::Position anchor, document::Position head);

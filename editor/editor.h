@@ -224,29 +224,29 @@ public:
     // ---- the companion's surface: every change all or nothing, refused while a proposal shows ----
     // Replaces each chosen occurrence of `passage` within single textblocks, keeping the formatting
     // the text carries; the number replaced.
-    std::expected<std::size_t, agent::AgentError> replace_passages(std::string_view key, std::string_view passage,
+    [[nodiscard]] std::expected<std::size_t, agent::AgentError> replace_passages(std::string_view key, std::string_view passage,
                                                                    std::string_view replacement, bool whole_words,
                                                                    agent::passages::OccurrenceChoice choice,
                                                                    vorn::Context<Editor>& cx);
     // Puts the text over from..to; false when the range already held it. Not kept for undo.
-    std::expected<bool, agent::AgentError> put_text(document::Position from, document::Position to,
+    [[nodiscard]] std::expected<bool, agent::AgentError> put_text(document::Position from, document::Position to,
                                                     std::string_view text, vorn::Context<Editor>& cx);
-    std::expected<void, agent::AgentError> clear_page(std::string_view key, vorn::Context<Editor>& cx);
+    [[nodiscard]] std::expected<void, agent::AgentError> clear_page(std::string_view key, vorn::Context<Editor>& cx);
     void select_text(document::Position from, document::Position to, vorn::Context<Editor>& cx);
     // Undoes the newest companion change when it has this key and the page is still as it left it.
-    std::expected<void, agent::AgentError> undo_agent_change(std::string_view key, vorn::Context<Editor>& cx);
+    [[nodiscard]] std::expected<void, agent::AgentError> undo_agent_change(std::string_view key, vorn::Context<Editor>& cx);
     void apply_agent_change(std::string_view key, commands::Edit edit, vorn::Context<Editor>& cx);
     // The edit applying `transaction` with the selection carried through it onto caret places.
     commands::Edit keeping_selection(document::Position anchor, document::Position head,
                                      document::Transaction transaction) const;
-    std::expected<std::size_t, agent::AgentError> format_passages(std::string_view key,
+    [[nodiscard]] std::expected<std::size_t, agent::AgentError> format_passages(std::string_view key,
                                                                   std::vector<agent::format::Passage> const& passages,
                                                                   agent::format::PassageFormat const& format,
                                                                   vorn::Context<Editor>& cx);
-    std::expected<std::size_t, agent::AgentError> rewrite_passages(std::string_view key,
+    [[nodiscard]] std::expected<std::size_t, agent::AgentError> rewrite_passages(std::string_view key,
                                                                    std::vector<agent::PassageEdit> const& edits,
                                                                    vorn::Context<Editor>& cx);
-    std::expected<void, agent::AgentError> write_text(std::string_view key, agent::write::Placement placement,
+    [[nodiscard]] std::expected<void, agent::AgentError> write_text(std::string_view key, agent::write::Placement placement,
                                                       std::optional<std::string_view> anchor, std::string_view text,
                                                       vorn::Context<Editor>& cx);
 
@@ -266,7 +266,7 @@ public:
     // nothing, when `from` is not on screen.
     std::optional<agent::drag::TextDrag> start_drag(document::Position from, document::Position to,
                                                     vorn::Context<Editor>& cx);
-    std::expected<agent::drag::Dragged, agent::drag::DragLost> drag_on(agent::drag::TextDrag& drag,
+    [[nodiscard]] std::expected<agent::drag::Dragged, agent::drag::DragLost> drag_on(agent::drag::TextDrag& drag,
                                                                        vorn::Duration elapsed, bool finish,
                                                                        vorn::Context<Editor>& cx);
     // The window point of a position in the last frame; none when it is not on screen.

@@ -59,7 +59,7 @@ document::Position map_through(document::Step const& remote, document::Position 
     return remote.map(position, true);
 }
 
-std::expected<document::Document, document::ReplaceError> replay(document::Document document,
+[[nodiscard]] std::expected<document::Document, document::ReplaceError> replay(document::Document document,
                                                                  std::vector<document::Step> const& steps)
 {
     for (document::Step const& step : steps) {

@@ -145,7 +145,7 @@ std::optional<BlockRule> block_rule(std::string_view text)
     return std::nullopt;
 }
 
-std::expected<void, ReplaceError> step(document::Transaction& t, std::expected<document::Step, ReplaceError> s)
+[[nodiscard]] std::expected<void, ReplaceError> step(document::Transaction& t, std::expected<document::Step, ReplaceError> s)
 {
     if (!s) {
         return std::unexpected(s.error());
@@ -153,7 +153,7 @@ std::expected<void, ReplaceError> step(document::Transaction& t, std::expected<d
     return t.step(std::move(*s));
 }
 
-commands::MaybeEdit apply_block_rule(document::Document const& doc, BlockRule const& rule, Position q, Position m)
+[[nodiscard]] commands::MaybeEdit apply_block_rule(document::Document const& doc, BlockRule const& rule, Position q, Position m)
 {
     document::Transaction t(doc);
     if (m > q) {
@@ -229,7 +229,7 @@ commands::MaybeEdit apply_block_rule(document::Document const& doc, BlockRule co
     return std::optional(commands::Edit{std::move(t), std::nullopt, caret, caret, commands::HistoryKind::Standalone});
 }
 
-commands::MaybeEdit apply_mark_rule(document::Document const& doc, std::size_t row, std::string_view inner, Position m)
+[[nodiscard]] commands::MaybeEdit apply_mark_rule(document::Document const& doc, std::size_t row, std::string_view inner, Position m)
 {
     Position const w = delimiters[row].size();
     Position const l = util::utf8::utf16_length(inner);

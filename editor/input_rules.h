@@ -27,6 +27,6 @@ std::optional<std::string_view> delimited(std::string_view text, std::string_vie
 
 // The shortcut that ends at `caret` as an edit of its own; nothing when none ends there (or the
 // caret is in code); a refusal when one matched but the page cannot take it.
-commands::MaybeEdit rule_at(document::Document const& doc, document::Position caret);
+[[nodiscard]] commands::MaybeEdit rule_at(document::Document const& doc, document::Position caret);
 
 }  // namespace editor::input_rules

@@ -15,7 +15,7 @@
 namespace fuzz_vael {
 
 template <typename T>
-std::expected<T, api::DecodeError> read(std::string_view text, bool buffered)
+[[nodiscard]] std::expected<T, api::DecodeError> read(std::string_view text, bool buffered)
 {
     if (!buffered) {
         return api::json::read_text<T>(text);

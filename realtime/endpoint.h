@@ -26,7 +26,7 @@ struct Endpoint {
     api::WebSocketClient upgrade_client;  // on which the WebSocket upgrade is made
 
     // ws and http map to http, wss and https to https; any other scheme is refused.
-    static std::expected<Endpoint, InvalidSocketUrl> create(api::Client client, api::WebSocketClient upgrade_client,
+    [[nodiscard]] static std::expected<Endpoint, InvalidSocketUrl> create(api::Client client, api::WebSocketClient upgrade_client,
                                                             std::string_view url);
 };
 

@@ -31,12 +31,12 @@ struct Reporter {
 };
 
 // The whole text as one JSON value, only white space after it.
-std::expected<util::json::Document, api::DecodeError> parse(std::string_view text);
+[[nodiscard]] std::expected<util::json::Document, api::DecodeError> parse(std::string_view text);
 
 // A record read from an already parsed value by the strict rules (a key it reads given twice, a
 // required one missing or a value of another JSON kind fails it; other keys may repeat).
 template <typename R>
-std::expected<R, api::DecodeError> read(Node const& node)
+[[nodiscard]] std::expected<R, api::DecodeError> read(Node const& node)
 {
     return api::json::read_buffered<R>(node);
 }
@@ -44,7 +44,7 @@ std::expected<R, api::DecodeError> read(Node const& node)
 // The whole frame read as R (only white space after its object), or the unreadable-frame error
 // logged by `reporter`.
 template <typename R>
-std::expected<R, RealtimeError> read_whole(std::string_view text, Reporter const& reporter)
+[[nodiscard]] std::expected<R, RealtimeError> read_whole(std::string_view text, Reporter const& reporter)
 {
     auto document = parse(text);
     if (!document) {
@@ -66,11 +66,11 @@ struct Framed {
 
 // The frame's type from its tree when the tree gives it plainly (an object whose first "type" is a
 // string); otherwise the envelope reader decides, so that its reading and its errors stand.
-std::expected<Framed, api::DecodeError> read_framed(std::string_view text);
+[[nodiscard]] std::expected<Framed, api::DecodeError> read_framed(std::string_view text);
 
 // The parsed frame read as R, or the unreadable-frame error logged by `reporter`.
 template <typename R>
-std::expected<R, RealtimeError> read_record(Framed const& frame, Reporter const& reporter)
+[[nodiscard]] std::expected<R, RealtimeError> read_record(Framed const& frame, Reporter const& reporter)
 {
     if (!frame.document) {
         return std::unexpected(reporter.unreadable(frame.document.error().message));
@@ -84,7 +84,7 @@ std::expected<R, RealtimeError> read_record(Framed const& frame, Reporter const&
 
 // A JSON object of any members, kept as its compact text with the members in the order received.
 struct Object {
-    static api::json::Got<api::json::JsonText> read(Node const& node, api::json::Source const& source);
+    [[nodiscard]] static api::json::Got<api::json::JsonText> read(Node const& node, api::json::Source const& source);
     static void write(api::json::Writer& writer, api::json::JsonText const& value) { writer.raw(value.text); }
 };
 

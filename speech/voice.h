@@ -13,7 +13,7 @@ namespace speech::voice {
 
 // Loads the synthesiser and its default voice once per process (later calls only wait for the
 // first); the sample rate of the sound it makes, or why it could not load.
-std::expected<int, std::string> load();
+[[nodiscard]] std::expected<int, std::string> load();
 
 // Speaks `text` (UTF-8) into `sound`, which is handed the samples piece by piece and answers false
 // to cut the synthesis off. True when the whole text was spoken.

@@ -15,7 +15,7 @@ namespace spelling {
 class Checker {
 public:
     // Loads the dictionary and the personal word list; the error is a sentence for the log.
-    static std::expected<Checker, std::string> load(Options const& options);
+    [[nodiscard]] static std::expected<Checker, std::string> load(Options const& options);
 
     Checker(Checker&&) noexcept;
     Checker& operator=(Checker&&) noexcept;

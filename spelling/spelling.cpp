@@ -115,7 +115,7 @@ void serve(Queue& queue, Checker& checker)
 }
 
 template <typename T>
-std::expected<T, SpellingError> ask(Queue& queue, auto make_request)
+[[nodiscard]] std::expected<T, SpellingError> ask(Queue& queue, auto make_request)
 {
     Reply<T> reply;
     auto answer = reply.get_future();

@@ -45,13 +45,13 @@ struct Options {
 class Spelling {
 public:
     // Starts the "spelling" thread and waits until its checker is loaded.
-    static std::expected<Spelling, Unavailable> start(Options options = {});
+    [[nodiscard]] static std::expected<Spelling, Unavailable> start(Options options = {});
 
     // Each call copies the text to the service thread and blocks until it answers, so callers run
     // them as background jobs. They may be called from any thread.
-    std::expected<std::vector<Range>, SpellingError> misspellings(std::string_view text) const;
-    std::expected<std::vector<std::string>, SpellingError> suggestions(std::string_view word) const;
-    std::expected<void, SpellingError> learn(std::string_view word) const;
+    [[nodiscard]] std::expected<std::vector<Range>, SpellingError> misspellings(std::string_view text) const;
+    [[nodiscard]] std::expected<std::vector<std::string>, SpellingError> suggestions(std::string_view word) const;
+    [[nodiscard]] std::expected<void, SpellingError> learn(std::string_view word) const;
 
     struct Channel;
 

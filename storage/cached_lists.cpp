@@ -8,57 +8,41 @@ namespace storage {
 
 namespace {
 
-using query::failed;
-
 std::int64_t now_unix_seconds()
 {
     return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()).time_since_epoch().count();
 }
 
 // Upserts one list row: the texts go to ?1.. in order, the time of the keep after them.
-StorageResult<void> keep_list(Store const& store, std::string_view sql, std::initializer_list<std::string_view> texts)
+[[nodiscard]] StorageResult<void> keep_list(Store const& store, std::string_view sql, std::initializer_list<std::string_view> texts)
 {
     auto connection = Store::connect(store.path());
     ORLITH_TRY(connection);
     auto statement = query::prepare(*connection, sql, texts);
-    if (!statement) {
-        return failed(statement);
-    }
-    if (auto bound = statement->bind(static_cast<int>(texts.size()) + 1, now_unix_seconds()); !bound) {
-        return failed(bound);
-    }
-    if (auto ran = statement->run(); !ran) {
-        return failed(ran);
-    }
-    return {};
+    ORLITH_TRY(statement);
+    auto bound = query::bind(*statement, static_cast<int>(texts.size()) + 1, now_unix_seconds());
+    ORLITH_TRY(bound);
+    return query::run(*statement);
 }
 
 // The kept text of one list, none when nothing is kept.
-StorageResult<std::optional<std::string>> kept_text(Store const& store, std::string_view sql,
+[[nodiscard]] StorageResult<std::optional<std::string>> kept_text(Store const& store, std::string_view sql,
                                                     std::initializer_list<std::string_view> texts)
 {
     auto connection = Store::connect(store.path());
     ORLITH_TRY(connection);
     auto statement = query::prepare(*connection, sql, texts);
-    if (!statement) {
-        return failed(statement);
-    }
-    auto row = statement->step();
-    if (!row) {
-        return failed(row);
-    }
+    ORLITH_TRY(statement);
+    auto row = query::first_row(*statement, query::columns<std::string>);
+    ORLITH_TRY(row);
     if (!*row) {
         return std::nullopt;
     }
-    auto text = statement->text(0);
-    if (!text) {
-        return failed(text);
-    }
-    return std::move(*text);
+    return std::move(std::get<0>(**row));
 }
 
 template <typename Record>
-StorageResult<std::optional<std::vector<Record>>> read_kept(
+[[nodiscard]] StorageResult<std::optional<std::vector<Record>>> read_kept(
     StorageResult<std::optional<std::string>> kept,
     std::expected<std::vector<Record>, std::string> (*read)(std::string_view))
 {
@@ -121,20 +105,14 @@ StorageResult<void> Store::forget_project(std::string_view user_id, std::string_
 {
     auto connection = connect();
     ORLITH_TRY(connection);
-    auto transaction = sqlite::Transaction::begin(*connection);
-    if (!transaction) {
-        return failed(transaction);
-    }
+    auto transaction = query::begin(*connection);
+    ORLITH_TRY(transaction);
     for (std::string_view sql : {"DELETE FROM drafts WHERE user_id = ?1 AND project_id = ?2",
                                  "DELETE FROM cached_pages WHERE user_id = ?1 AND project_id = ?2"}) {
-        if (auto deleted = query::run(*connection, sql, {user_id, project_id}); !deleted) {
-            return deleted;
-        }
+        auto deleted = query::run(*connection, sql, {user_id, project_id});
+        ORLITH_TRY(deleted);
     }
-    if (auto committed = transaction->commit(); !committed) {
-        return failed(committed);
-    }
-    return {};
+    return query::commit(*transaction);
 }
 
 StorageResult<void> Store::forget_pages(std::string_view user_id, std::string_view project_id) const

@@ -44,8 +44,8 @@ struct DraftRow {
     std::int64_t written_at = 0;
 
     // Reads a row whose columns are page_id, project_id, base_revision, content, written_at.
-    static StorageResult<DraftRow> read(sqlite::Statement const& row);
-    StorageResult<Draft> into_draft() &&;
+    [[nodiscard]] static StorageResult<DraftRow> read(sqlite::Statement const& row);
+    [[nodiscard]] StorageResult<Draft> into_draft() &&;
 };
 
 }  // namespace storage::drafts

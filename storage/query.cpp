@@ -2,16 +2,16 @@
 
 namespace storage::query {
 
-sqlite::Result<sqlite::Statement> prepare(sqlite::Connection& connection, std::string_view sql,
-                                          std::initializer_list<std::string_view> texts)
+StorageResult<sqlite::Statement> prepare(sqlite::Connection& connection, std::string_view sql,
+                                         std::initializer_list<std::string_view> texts)
 {
-    auto statement = connection.prepare(sql);
+    auto statement = lifted(connection.prepare(sql));
     if (!statement) {
         return statement;
     }
     int index = 1;
     for (std::string_view text : texts) {
-        if (auto bound = statement->bind(index++, text); !bound) {
+        if (auto bound = query::bind(*statement, index++, text); !bound) {
             return std::unexpected(std::move(bound.error()));
         }
     }
@@ -23,12 +23,9 @@ StorageResult<void> run(sqlite::Connection& connection, std::string_view sql,
 {
     auto statement = prepare(connection, sql, texts);
     if (!statement) {
-        return failed(statement);
+        return std::unexpected(std::move(statement.error()));
     }
-    if (auto ran = statement->run(); !ran) {
-        return failed(ran);
-    }
-    return {};
+    return run(*statement);
 }
 
 }  // namespace storage::query

@@ -8,8 +8,6 @@ namespace storage {
 
 namespace {
 
-using query::failed;
-
 constexpr std::array<std::pair<WindowMode, std::string_view>, 3> MODE_WORDS{{
     {WindowMode::Windowed, "windowed"},
     {WindowMode::Maximized, "maximized"},
@@ -42,32 +40,13 @@ StorageResult<Settings> Store::settings() const
 {
     auto connection = connect();
     ORLITH_TRY(connection);
-    auto statement = connection->prepare("SELECT key, value FROM settings");
-    if (!statement) {
-        return failed(statement);
-    }
-    SettingPairs pairs;
-    while (true) {
-        auto row = statement->step();
-        if (!row) {
-            return failed(row);
-        }
-        if (!*row) {
-            break;
-        }
-        auto key = statement->text(0);
-        if (!key) {
-            return failed(key);
-        }
-        auto value = statement->text(1);
-        if (!value) {
-            return failed(value);
-        }
-        pairs.emplace_back(std::move(*key), std::move(*value));
-    }
-    std::ranges::stable_sort(pairs, {}, &SettingPairs::value_type::first);
+    auto statement = query::prepare(*connection, "SELECT key, value FROM settings", {});
+    ORLITH_TRY(statement);
+    auto pairs = query::every_row(*statement, query::columns<std::string, std::string>);
+    ORLITH_TRY(pairs);
+    std::ranges::stable_sort(*pairs, {}, [](auto const& pair) -> std::string const& { return std::get<0>(pair); });
     Settings settings;
-    for (auto& [key, value] : pairs) {
+    for (auto& [key, value] : *pairs) {
         settings.insert_or_assign(std::move(key), std::move(value));
     }
     return settings;
@@ -77,23 +56,16 @@ StorageResult<void> Store::keep_settings(SettingPairs const& pairs) const
 {
     auto connection = connect();
     ORLITH_TRY(connection);
-    auto transaction = sqlite::Transaction::begin(*connection);
-    if (!transaction) {
-        return failed(transaction);
-    }
+    auto transaction = query::begin(*connection);
+    ORLITH_TRY(transaction);
     for (auto const& [key, value] : pairs) {
         auto kept = query::run(*connection,
                                "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                                {key, value});
-        if (!kept) {
-            return kept;
-        }
+        ORLITH_TRY(kept);
     }
-    if (auto committed = transaction->commit(); !committed) {
-        return failed(committed);
-    }
-    return {};
+    return query::commit(*transaction);
 }
 
 StorageResult<void> Store::forget_setting(std::string_view key) const
@@ -103,42 +75,31 @@ StorageResult<void> Store::forget_setting(std::string_view key) const
     return query::run(*connection, "DELETE FROM settings WHERE key = ?1", {key});
 }
 
+namespace {
+
+[[nodiscard]] StorageResult<WindowPlacement> read_placement(sqlite::Statement const& row)
+{
+    auto columns = query::columns<std::optional<std::string>, std::string, double, double, double, double>(row);
+    ORLITH_TRY(columns);
+    auto& [display, word, x, y, width, height] = *columns;
+    auto mode = window_mode_from_word(word);
+    if (!mode) {
+        return std::unexpected(StorageError::corrupt("an unknown window mode"));
+    }
+    return WindowPlacement{std::move(display), *mode, static_cast<float>(x), static_cast<float>(y),
+                           static_cast<float>(width), static_cast<float>(height)};
+}
+
+}  // namespace
+
 StorageResult<std::optional<WindowPlacement>> Store::window_placement() const
 {
     auto connection = connect();
     ORLITH_TRY(connection);
-    auto statement = connection->prepare("SELECT display, mode, x, y, width, height FROM window_placement WHERE id = 1");
-    if (!statement) {
-        return failed(statement);
-    }
-    auto row = statement->step();
-    if (!row) {
-        return failed(row);
-    }
-    if (!*row) {
-        return std::nullopt;
-    }
-    auto display = statement->optional_text(0);
-    if (!display) {
-        return failed(display);
-    }
-    auto word = statement->text(1);
-    if (!word) {
-        return failed(word);
-    }
-    std::array<float, 4> bounds{};
-    for (int i = 0; i < 4; ++i) {
-        auto number = statement->real(2 + i);
-        if (!number) {
-            return failed(number);
-        }
-        bounds[static_cast<std::size_t>(i)] = static_cast<float>(*number);
-    }
-    auto mode = window_mode_from_word(*word);
-    if (!mode) {
-        return std::unexpected(StorageError::corrupt("an unknown window mode"));
-    }
-    return WindowPlacement{std::move(*display), *mode, bounds[0], bounds[1], bounds[2], bounds[3]};
+    auto statement = query::prepare(
+        *connection, "SELECT display, mode, x, y, width, height FROM window_placement WHERE id = 1", {});
+    ORLITH_TRY(statement);
+    return query::first_row(*statement, read_placement);
 }
 
 StorageResult<void> Store::keep_window_placement(WindowPlacement const& placement) const
@@ -152,24 +113,14 @@ StorageResult<void> Store::keep_window_placement(WindowPlacement const& placemen
                                     "mode = excluded.mode, x = excluded.x, y = excluded.y, "
                                     "width = excluded.width, height = excluded.height",
                                     {});
-    if (!statement) {
-        return failed(statement);
-    }
+    ORLITH_TRY(statement);
     std::optional<std::string_view> const display =
         placement.display ? std::optional<std::string_view>(*placement.display) : std::nullopt;
-    for (auto bound : {statement->bind(1, display), statement->bind(2, window_mode_word(placement.mode)),
-                       statement->bind(3, static_cast<double>(placement.x)),
-                       statement->bind(4, static_cast<double>(placement.y)),
-                       statement->bind(5, static_cast<double>(placement.width)),
-                       statement->bind(6, static_cast<double>(placement.height))}) {
-        if (!bound) {
-            return failed(bound);
-        }
-    }
-    if (auto ran = statement->run(); !ran) {
-        return failed(ran);
-    }
-    return {};
+    auto bound = query::bind(*statement, 1, display, window_mode_word(placement.mode),
+                             static_cast<double>(placement.x), static_cast<double>(placement.y),
+                             static_cast<double>(placement.width), static_cast<double>(placement.height));
+    ORLITH_TRY(bound);
+    return query::run(*statement);
 }
 
 }  // namespace storage

@@ -29,7 +29,7 @@ class Connection {
 public:
     // Opens read-write, creating the file if missing, with URI names allowed and without SQLite's
     // per-connection mutex: a connection is only ever used by the thread that opened it.
-    static Result<Connection> open(std::filesystem::path const& path);
+    [[nodiscard]] static Result<Connection> open(std::filesystem::path const& path);
 
     Connection(Connection&& other) noexcept;
     Connection& operator=(Connection&& other) noexcept;
@@ -37,10 +37,10 @@ public:
     Connection& operator=(Connection const&) = delete;
     ~Connection();
 
-    Result<void> busy_timeout(int milliseconds);
+    [[nodiscard]] Result<void> busy_timeout(int milliseconds);
     // Runs a fixed script of one or more statements. Values never go here: they are bound.
-    Result<void> execute(char const* sql);
-    Result<Statement> prepare(std::string_view sql);
+    [[nodiscard]] Result<void> execute(char const* sql);
+    [[nodiscard]] Result<Statement> prepare(std::string_view sql);
 
     sqlite3* handle() const { return db_; }
 
@@ -60,28 +60,28 @@ public:
     ~Statement();
 
     // Parameters are numbered from 1, as in "?1".
-    Result<void> bind(int index, std::string_view text);
-    Result<void> bind(int index, std::int64_t value);
-    Result<void> bind(int index, double value);
-    Result<void> bind(int index, std::optional<std::string_view> text);
+    [[nodiscard]] Result<void> bind(int index, std::string_view text);
+    [[nodiscard]] Result<void> bind(int index, std::int64_t value);
+    [[nodiscard]] Result<void> bind(int index, double value);
+    [[nodiscard]] Result<void> bind(int index, std::optional<std::string_view> text);
 
     // Advances to the next row: true when a row is there, false when the statement is done.
-    Result<bool> step();
+    [[nodiscard]] Result<bool> step();
     // Steps to the end, for statements that return no rows.
-    Result<void> run();
+    [[nodiscard]] Result<void> run();
 
     // Column readers are strict about the stored type: a text column is read only from TEXT that
     // is valid UTF-8, an integer only from INTEGER. NULL is a failure unless the reader allows it.
-    Result<std::string> text(int column) const;
-    Result<std::optional<std::string>> optional_text(int column) const;
-    Result<std::int64_t> integer(int column) const;
+    [[nodiscard]] Result<std::string> text(int column) const;
+    [[nodiscard]] Result<std::optional<std::string>> optional_text(int column) const;
+    [[nodiscard]] Result<std::int64_t> integer(int column) const;
     // REAL, or INTEGER converted.
-    Result<double> real(int column) const;
+    [[nodiscard]] Result<double> real(int column) const;
 
 private:
     friend class Connection;
     Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
-    Result<void> check_bind(int code) const;
+    [[nodiscard]] Result<void> check_bind(int code) const;
     DatabaseError wrong_type(int column, char const* wanted) const;
 
     sqlite3* db_ = nullptr;
@@ -91,13 +91,13 @@ private:
 // A deferred transaction that rolls back unless committed. A failed commit is rolled back too.
 class Transaction {
 public:
-    static Result<Transaction> begin(Connection& connection);
+    [[nodiscard]] static Result<Transaction> begin(Connection& connection);
 
     Transaction(Transaction&& other) noexcept : connection_(std::exchange(other.connection_, nullptr)) {}
     Transaction& operator=(Transaction&&) = delete;
     ~Transaction();
 
-    Result<void> commit();
+    [[nodiscard]] Result<void> commit();
 
 private:
     explicit Transaction(Connection& connection) : connection_(&connection) {}

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "storage/migrations.h"
+#include "storage/query.h"
 #include "storage/sqlite.h"
 #include "util/try.h"
 
@@ -13,7 +14,7 @@ namespace {
 constexpr int BUSY_TIMEOUT_MS = 5000;
 
 // Runs every pending migration in one transaction: a file moves forward all the way or not at all.
-sqlite::Result<void> migrate(sqlite::Connection& connection, std::int64_t version)
+[[nodiscard]] sqlite::Result<void> migrate(sqlite::Connection& connection, std::int64_t version)
 {
     auto transaction = sqlite::Transaction::begin(connection);
     ORLITH_TRY(transaction);
@@ -33,36 +34,32 @@ sqlite::Result<void> migrate(sqlite::Connection& connection, std::int64_t versio
     return transaction->commit();
 }
 
-sqlite::Result<std::int64_t> user_version(sqlite::Connection& connection)
+[[nodiscard]] StorageResult<std::int64_t> user_version(sqlite::Connection& connection)
 {
-    auto statement = connection.prepare("PRAGMA user_version");
+    auto statement = query::prepare(connection, "PRAGMA user_version", {});
     ORLITH_TRY(statement);
-    auto row = statement->step();
+    auto row = query::first_row(*statement, query::columns<std::int64_t>);
     ORLITH_TRY(row);
     if (!*row) {
-        return std::unexpected(sqlite::no_row_returned());
+        return sqlite_failure(sqlite::no_row_returned());
     }
-    return statement->integer(0);
+    return std::get<0>(**row);
 }
 
 }  // namespace
 
 StorageResult<sqlite::Connection> Store::connect(std::filesystem::path const& path)
 {
-    auto connection = sqlite::Connection::open(path);
-    if (!connection) {
-        return sqlite_failure(std::move(connection.error()));
-    }
-    if (auto set = connection->busy_timeout(BUSY_TIMEOUT_MS); !set) {
-        return sqlite_failure(std::move(set.error()));
-    }
+    auto connection = query::lifted(sqlite::Connection::open(path));
+    ORLITH_TRY(connection);
+    auto waits = query::lifted(connection->busy_timeout(BUSY_TIMEOUT_MS));
+    ORLITH_TRY(waits);
     // With WAL, NORMAL keeps every commit through a crash of the program and never corrupts the
     // file; only a loss of power or of the system can take back the last commits. FULL would add a
     // disk flush to every keep, as the writer types.
-    if (auto set = connection->execute("PRAGMA synchronous = NORMAL"); !set) {
-        return sqlite_failure(std::move(set.error()));
-    }
-    return std::move(*connection);
+    auto synchronous = query::lifted(connection->execute("PRAGMA synchronous = NORMAL"));
+    ORLITH_TRY(synchronous);
+    return connection;
 }
 
 StorageResult<Store> Store::open(std::filesystem::path path)
@@ -78,19 +75,15 @@ StorageResult<Store> Store::open(std::filesystem::path path)
     auto connection = connect(path);
     ORLITH_TRY(connection);
     // WAL is a property of the file: later connections find it without setting it again.
-    if (auto wal = connection->execute("PRAGMA journal_mode = WAL"); !wal) {
-        return sqlite_failure(std::move(wal.error()));
-    }
+    auto wal = query::lifted(connection->execute("PRAGMA journal_mode = WAL"));
+    ORLITH_TRY(wal);
     auto version = user_version(*connection);
-    if (!version) {
-        return sqlite_failure(std::move(version.error()));
-    }
+    ORLITH_TRY(version);
     if (*version > SCHEMA_VERSION) {
         return std::unexpected(StorageError::newer_schema(*version));
     }
-    if (auto migrated = migrate(*connection, *version); !migrated) {
-        return sqlite_failure(std::move(migrated.error()));
-    }
+    auto migrated = query::lifted(migrate(*connection, *version));
+    ORLITH_TRY(migrated);
     return Store(std::move(path), std::make_shared<sqlite::Connection const>(std::move(*connection)));
 }
 

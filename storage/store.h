@@ -32,49 +32,49 @@ using SettingPairs = std::vector<std::pair<std::string, std::string>>;
 class Store {
 public:
     // Creates the folder, switches the file to WAL journaling and brings the schema up to date.
-    static StorageResult<Store> open(std::filesystem::path path);
+    [[nodiscard]] static StorageResult<Store> open(std::filesystem::path path);
     // One connection to `path` with the 5-second busy time-out.
-    static StorageResult<sqlite::Connection> connect(std::filesystem::path const& path);
+    [[nodiscard]] static StorageResult<sqlite::Connection> connect(std::filesystem::path const& path);
 
     std::filesystem::path const& path() const { return path_; }
 
     // Cached lists: the last project and page lists the service gave, kept in the form of its
     // replies and read back by the same reader.
-    StorageResult<void> keep_projects(std::string_view user_id, std::span<api::projects::Project const> projects) const;
-    StorageResult<std::optional<std::vector<api::projects::Project>>> projects(std::string_view user_id) const;
-    StorageResult<void> keep_pages(std::string_view user_id, std::string_view project_id,
+    [[nodiscard]] StorageResult<void> keep_projects(std::string_view user_id, std::span<api::projects::Project const> projects) const;
+    [[nodiscard]] StorageResult<std::optional<std::vector<api::projects::Project>>> projects(std::string_view user_id) const;
+    [[nodiscard]] StorageResult<void> keep_pages(std::string_view user_id, std::string_view project_id,
                                    std::span<api::pages::Page const> pages) const;
-    StorageResult<std::optional<std::vector<api::pages::Page>>> pages(std::string_view user_id,
+    [[nodiscard]] StorageResult<std::optional<std::vector<api::pages::Page>>> pages(std::string_view user_id,
                                                                       std::string_view project_id) const;
     // Removes the project's drafts and its page list together.
-    StorageResult<void> forget_project(std::string_view user_id, std::string_view project_id) const;
+    [[nodiscard]] StorageResult<void> forget_project(std::string_view user_id, std::string_view project_id) const;
     // Removes only the project's page list; its drafts stay (a project in the trash can come back).
-    StorageResult<void> forget_pages(std::string_view user_id, std::string_view project_id) const;
+    [[nodiscard]] StorageResult<void> forget_pages(std::string_view user_id, std::string_view project_id) const;
 
     // Kept drafts.
-    StorageResult<drafts::DraftWrite> keep_draft(std::string_view user_id, drafts::Draft const& draft) const;
-    StorageResult<void> confirm_draft(std::string_view user_id, std::string_view page_id,
+    [[nodiscard]] StorageResult<drafts::DraftWrite> keep_draft(std::string_view user_id, drafts::Draft const& draft) const;
+    [[nodiscard]] StorageResult<void> confirm_draft(std::string_view user_id, std::string_view page_id,
                                       drafts::DraftWrite write) const;
-    StorageResult<void> discard_draft(std::string_view user_id, std::string_view page_id) const;
-    StorageResult<std::optional<drafts::Draft>> draft(std::string_view user_id, std::string_view page_id) const;
+    [[nodiscard]] StorageResult<void> discard_draft(std::string_view user_id, std::string_view page_id) const;
+    [[nodiscard]] StorageResult<std::optional<drafts::Draft>> draft(std::string_view user_id, std::string_view page_id) const;
     // Oldest first; drafts kept in the same second in page id order.
-    StorageResult<std::vector<drafts::Draft>> project_drafts(std::string_view user_id,
+    [[nodiscard]] StorageResult<std::vector<drafts::Draft>> project_drafts(std::string_view user_id,
                                                              std::string_view project_id) const;
 
     // This computer's settings and the main window's place.
-    StorageResult<Settings> settings() const;
+    [[nodiscard]] StorageResult<Settings> settings() const;
     // All pairs in one transaction: none is kept unless all are.
-    StorageResult<void> keep_settings(SettingPairs const& pairs) const;
-    StorageResult<void> forget_setting(std::string_view key) const;
-    StorageResult<std::optional<WindowPlacement>> window_placement() const;
-    StorageResult<void> keep_window_placement(WindowPlacement const& placement) const;
+    [[nodiscard]] StorageResult<void> keep_settings(SettingPairs const& pairs) const;
+    [[nodiscard]] StorageResult<void> forget_setting(std::string_view key) const;
+    [[nodiscard]] StorageResult<std::optional<WindowPlacement>> window_placement() const;
+    [[nodiscard]] StorageResult<void> keep_window_placement(WindowPlacement const& placement) const;
 
 private:
     Store(std::filesystem::path path, std::shared_ptr<sqlite::Connection const> idle)
         : path_(std::move(path)), idle_(std::move(idle))
     {
     }
-    StorageResult<sqlite::Connection> connect() const { return connect(path_); }
+    [[nodiscard]] StorageResult<sqlite::Connection> connect() const { return connect(path_); }
 
     std::filesystem::path path_;
     std::shared_ptr<sqlite::Connection const> idle_;

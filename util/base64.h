@@ -35,6 +35,6 @@ struct DecodeError {
     std::string message() const;
 };
 
-std::expected<std::vector<std::uint8_t>, DecodeError> decode(std::string_view text, Form form = Form::Standard);
+[[nodiscard]] std::expected<std::vector<std::uint8_t>, DecodeError> decode(std::string_view text, Form form = Form::Standard);
 
 }  // namespace util::base64

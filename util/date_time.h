@@ -26,8 +26,8 @@ inline bool same_instant(DateTime const& a, DateTime const& b)
 
 // "2024-03-01T09:30:00Z", "2024-03-01T11:30:00.25+02:00". Fails (with the reason) for a local
 // year outside 0 to 9999 or an offset with a seconds part, which RFC 3339 cannot express.
-std::expected<std::string, std::string> format_rfc3339(DateTime const& time);
+[[nodiscard]] std::expected<std::string, std::string> format_rfc3339(DateTime const& time);
 // The strict RFC 3339 form: date, "T", time with optional fraction, "Z" or a +hh:mm offset.
-std::expected<DateTime, std::string> parse_rfc3339(std::string_view text);
+[[nodiscard]] std::expected<DateTime, std::string> parse_rfc3339(std::string_view text);
 
 }  // namespace util

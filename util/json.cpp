@@ -16,18 +16,28 @@ bool Value::is_integer_token() const
     return type == Type::Number && text.find_first_of(".eE") == std::string_view::npos;
 }
 
-std::optional<std::uint64_t> Value::as_unsigned() const
+namespace {
+
+// The integer token as I; none when it has a fraction, an exponent or a value I cannot hold.
+template <typename I>
+std::optional<I> integer(Value const& value)
 {
-    if (!is_integer_token() || text.starts_with('-')) {
+    if (!value.is_integer_token()) {
         return std::nullopt;
     }
-    std::uint64_t value = 0;
-    auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
+    I read = 0;
+    auto const [end, error] = std::from_chars(value.text.data(), value.text.data() + value.text.size(), read);
+    if (error != std::errc() || end != value.text.data() + value.text.size()) {
         return std::nullopt;
     }
-    return value;
+    return read;
 }
+
+}  // namespace
+
+std::optional<std::uint64_t> Value::as_unsigned() const { return integer<std::uint64_t>(*this); }
+
+std::optional<std::int64_t> Value::as_signed() const { return integer<std::int64_t>(*this); }
 
 namespace {
 
@@ -75,7 +85,7 @@ public:
     {
     }
 
-    std::expected<Value, Error> document()
+    [[nodiscard]] std::expected<Value, Error> document()
     {
         Value value;
         skip_space();

@@ -43,6 +43,8 @@ struct Value {
     bool is_integer_token() const;
     // A number written as a non-negative integer that fits 64 bits.
     std::optional<std::uint64_t> as_unsigned() const;
+    // A number written as an integer that fits 64 bits with a sign.
+    std::optional<std::int64_t> as_signed() const;
 };
 
 struct Member {
@@ -114,7 +116,7 @@ private:
 };
 
 // The text as one JSON value, with nothing but white space around it unless the options allow.
-std::expected<Document, Error> parse(std::string_view text, Options const& options = {});
+[[nodiscard]] std::expected<Document, Error> parse(std::string_view text, Options const& options = {});
 
 // The error in the words of serde_json, which the stored and exchanged records were first read
 // with: "EOF while parsing a value at line 1 column 0".

@@ -19,12 +19,12 @@ using testing_support::wait;
 
 class LockedKeychain final : public vorn::CredentialStore {
 public:
-    vorn::KeychainResult<std::optional<vorn::Credential>> read(std::string_view) override { return std::nullopt; }
-    vorn::KeychainResult<void> write(std::string_view, std::string_view, std::span<std::uint8_t const>) override
+    [[nodiscard]] vorn::KeychainResult<std::optional<vorn::Credential>> read(std::string_view) override { return std::nullopt; }
+    [[nodiscard]] vorn::KeychainResult<void> write(std::string_view, std::string_view, std::span<std::uint8_t const>) override
     {
         return std::unexpected(vorn::KeychainError{vorn::KeychainOperation::Create, "the keyring is locked"});
     }
-    vorn::KeychainResult<void> remove(std::string_view) override { return {}; }
+    [[nodiscard]] vorn::KeychainResult<void> remove(std::string_view) override { return {}; }
 };
 
 class AccessSecretLogTest : public testing_support::Guarded {

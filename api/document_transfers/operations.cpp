@@ -62,7 +62,7 @@ namespace operations = document_transfers::operations;
 
 template <>
 struct Read<operations::TransferKind> {
-    static std::expected<operations::TransferKind, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<operations::TransferKind, DecodeError> read(Node const& node)
     {
         return read_word(node, Words<operations::TransferKind>(operations::kinds));
     }
@@ -70,7 +70,7 @@ struct Read<operations::TransferKind> {
 
 template <>
 struct Read<operations::TransferStatus> {
-    static std::expected<operations::TransferStatus, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<operations::TransferStatus, DecodeError> read(Node const& node)
     {
         return read_word(node, Words<operations::TransferStatus>(operations::statuses));
     }
@@ -78,7 +78,7 @@ struct Read<operations::TransferStatus> {
 
 template <>
 struct Read<operations::ImportedPage> {
-    static std::expected<operations::ImportedPage, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<operations::ImportedPage, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct ImportedPage");
         operations::ImportedPage page;
@@ -91,7 +91,7 @@ struct Read<operations::ImportedPage> {
 
 template <>
 struct Read<operations::ImportResult> {
-    static std::expected<operations::ImportResult, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<operations::ImportResult, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct ImportResult");
         operations::ImportResult result;
@@ -104,7 +104,7 @@ struct Read<operations::ImportResult> {
 
 template <>
 struct Read<operations::ExportResult> {
-    static std::expected<operations::ExportResult, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<operations::ExportResult, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct ExportResult");
         operations::ExportResult result;
@@ -117,7 +117,7 @@ struct Read<operations::ExportResult> {
 
 template <>
 struct Read<operations::OperationError> {
-    static std::expected<operations::OperationError, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<operations::OperationError, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct OperationError");
         operations::OperationError error;
@@ -130,7 +130,7 @@ struct Read<operations::OperationError> {
 
 template <>
 struct Read<operations::TransferOperation> {
-    static std::expected<operations::TransferOperation, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<operations::TransferOperation, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct TransferOperation");
         operations::TransferOperation operation;
@@ -153,7 +153,7 @@ struct Read<operations::TransferOperation> {
 
 template <>
 struct Read<operations::Listed> {
-    static std::expected<operations::Listed, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<operations::Listed, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct Listed");
         operations::Listed listed{
@@ -263,7 +263,7 @@ using document_transfers::operations::Listed;
 using document_transfers::operations::TransferOperation;
 using projects::ProjectId;
 
-ApiResult<std::vector<TransferOperation>> listed(ApiResult<Listed> reply)
+[[nodiscard]] ApiResult<std::vector<TransferOperation>> listed(ApiResult<Listed> reply)
 {
     ORLITH_TRY(reply);
     return std::move(reply->operations);

@@ -126,6 +126,6 @@ UploadFile upload_file(std::filesystem::path const& path, std::vector<std::uint8
 std::string multipart_body(std::string_view boundary, std::string_view file_name, std::span<std::uint8_t const> bytes);
 
 // {"format":…,"scope":…,"page_ids":[…]}; the page ids are sent even when there are none.
-json::Body export_body(TransferFormat format, TransferScope scope, std::span<pages::PageId const> page_ids);
+[[nodiscard]] json::Body export_body(TransferFormat format, TransferScope scope, std::span<pages::PageId const> page_ids);
 
 }  // namespace api::document_transfers::operations

@@ -1,6 +1,5 @@
 #include "api/json/reader.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
@@ -8,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "api/json/record.h"
 #include "util/json.h"
 
 namespace api::json {
@@ -16,7 +16,7 @@ namespace {
 
 // The reader's tree as the records' value, refusing a member named twice: the tree keeps both,
 // and nlohmann's object would keep one.
-std::expected<Value, DecodeError> value_of(util::json::Value const& read, std::string_view text)
+[[nodiscard]] std::expected<Value, DecodeError> value_of(util::json::Value const& read, std::string_view text)
 {
     using Type = util::json::Value::Type;
     switch (read.type) {
@@ -28,9 +28,8 @@ std::expected<Value, DecodeError> value_of(util::json::Value const& read, std::s
         std::string_view const token = read.text;
         if (read.is_integer_token()) {
             if (token.starts_with('-')) {
-                std::int64_t integer = 0;
-                if (std::from_chars(token.data(), token.data() + token.size(), integer).ec == std::errc()) {
-                    return Value(integer);
+                if (auto const integer = read.as_signed()) {
+                    return Value(*integer);
                 }
             } else if (auto const whole = read.as_unsigned()) {
                 return Value(*whole);
@@ -178,15 +177,7 @@ namespace {
 // An integer token that fits 64 bits, signed or not; other numbers are told as floating point.
 bool whole_64(Node const& node)
 {
-    if (!node.is_integer_token()) {
-        return false;
-    }
-    if (node.text.starts_with('-')) {
-        std::int64_t value = 0;
-        auto const [end, error] = std::from_chars(node.text.data(), node.text.data() + node.text.size(), value);
-        return error == std::errc() && end == node.text.data() + node.text.size();
-    }
-    return node.as_unsigned().has_value();
+    return node.text.starts_with('-') ? node.as_signed().has_value() : node.as_unsigned().has_value();
 }
 
 }  // namespace
@@ -248,28 +239,12 @@ std::expected<std::string, DecodeError> Read<std::string>::read(Value const& val
     return value.get<std::string>();
 }
 
-std::expected<std::string, DecodeError> Read<std::string>::read(Node const& node)
-{
-    if (node.type != Node::Type::String) {
-        return std::unexpected(invalid_type(node, "a string"));
-    }
-    return std::string(node.text);
-}
-
 std::expected<bool, DecodeError> Read<bool>::read(Value const& value)
 {
     if (!value.is_boolean()) {
         return std::unexpected(invalid_type(value, "a boolean"));
     }
     return value.get<bool>();
-}
-
-std::expected<bool, DecodeError> Read<bool>::read(Node const& node)
-{
-    if (node.type != Node::Type::Bool) {
-        return std::unexpected(invalid_type(node, "a boolean"));
-    }
-    return node.boolean;
 }
 
 std::expected<std::uint64_t, DecodeError> Read<std::uint64_t>::read(Value const& value)
@@ -305,66 +280,38 @@ std::expected<std::uint32_t, DecodeError> Read<std::uint32_t>::read(Value const&
     return static_cast<std::uint32_t>(wide);
 }
 
-namespace {
+// The tree's scalars are read by the record codecs (api/json/record.h), so that a value reads the
+// same whichever reader its record uses; read outside a reply's text, their faults carry no place.
 
-// A whole number of the tree within [low, high], named `range` in errors ("u32", "i64"). A number
-// written with a fraction or an exponent is refused as a float, and so is an integer past 64 bits,
-// which only a float could hold.
-template <typename I>
-std::expected<I, DecodeError> whole(Node const& node, std::string_view range)
-{
-    if (node.type != Node::Type::Number || !whole_64(node)) {
-        return std::unexpected(invalid_type(node, range));
-    }
-    auto out_of_range = [&] {
-        return std::unexpected(DecodeError{fmt::format("invalid value: integer `{}`, expected {}", node.text, range)});
-    };
-    if (node.text.starts_with('-')) {
-        std::int64_t value = 0;
-        std::from_chars(node.text.data(), node.text.data() + node.text.size(), value);
-        if (!std::in_range<I>(value)) {
-            return out_of_range();
-        }
-        return static_cast<I>(value);
-    }
-    std::uint64_t const value = *node.as_unsigned();
-    if (!std::in_range<I>(value)) {
-        return out_of_range();
-    }
-    return static_cast<I>(value);
-}
+std::expected<std::string, DecodeError> Read<std::string>::read(Node const& node) { return read_buffered<std::string>(node); }
 
-}  // namespace
+std::expected<bool, DecodeError> Read<bool>::read(Node const& node) { return read_buffered<bool>(node); }
 
 std::expected<std::uint64_t, DecodeError> Read<std::uint64_t>::read(Node const& node)
 {
-    return whole<std::uint64_t>(node, "u64");
+    return read_buffered<std::uint64_t>(node);
 }
 
 std::expected<std::uint32_t, DecodeError> Read<std::uint32_t>::read(Node const& node)
 {
-    return whole<std::uint32_t>(node, "u32");
+    return read_buffered<std::uint32_t>(node);
 }
 
 std::expected<std::int64_t, DecodeError> Read<std::int64_t>::read(Node const& node)
 {
-    return whole<std::int64_t>(node, "i64");
+    return read_buffered<std::int64_t>(node);
 }
 
 std::expected<std::int32_t, DecodeError> Read<std::int32_t>::read(Node const& node)
 {
-    return whole<std::int32_t>(node, "i32");
+    return read_buffered<std::int32_t>(node);
 }
 
-std::expected<double, DecodeError> Read<double>::read(Node const& node)
+std::expected<double, DecodeError> Read<double>::read(Node const& node) { return read_buffered<double>(node); }
+
+std::expected<util::DateTime, DecodeError> Read<util::DateTime>::read(Node const& node)
 {
-    if (node.type != Node::Type::Number) {
-        return std::unexpected(invalid_type(node, "f64"));
-    }
-    if (std::isinf(node.number)) {
-        return std::unexpected(DecodeError{fmt::format("number out of range: `{}`", node.text)});
-    }
-    return node.number;
+    return read_buffered<util::DateTime>(node);
 }
 
 std::expected<util::DateTime, DecodeError> Read<util::DateTime>::read(Value const& value)
@@ -373,18 +320,6 @@ std::expected<util::DateTime, DecodeError> Read<util::DateTime>::read(Value cons
         return std::unexpected(invalid_type(value, "an RFC 3339 date-time"));
     }
     auto time = util::parse_rfc3339(value.get_ref<std::string const&>());
-    if (!time) {
-        return std::unexpected(DecodeError{std::move(time.error())});
-    }
-    return *time;
-}
-
-std::expected<util::DateTime, DecodeError> Read<util::DateTime>::read(Node const& node)
-{
-    if (node.type != Node::Type::String) {
-        return std::unexpected(invalid_type(node, "an RFC 3339 date-time"));
-    }
-    auto time = util::parse_rfc3339(node.text);
     if (!time) {
         return std::unexpected(DecodeError{std::move(time.error())});
     }

@@ -36,14 +36,14 @@ inline constexpr int max_depth = 128;
 
 // Reads exactly one JSON value: white space may surround it, anything else after it is an error,
 // as are an empty text, nesting deeper than `max_depth` and a member named twice in one object.
-std::expected<Value, DecodeError> parse(std::string_view text);
+[[nodiscard]] std::expected<Value, DecodeError> parse(std::string_view text);
 
 // The same rules, but a member named twice is kept for the record to judge. The nodes view `text`,
 // which must outlive the document.
-std::expected<util::json::Document, DecodeError> parse_tree(std::string_view text);
+[[nodiscard]] std::expected<util::json::Document, DecodeError> parse_tree(std::string_view text);
 
 // Compact JSON; fails (with the reason) when a text in the value is not valid UTF-8.
-std::expected<std::string, std::string> write(Value const& value);
+[[nodiscard]] std::expected<std::string, std::string> write(Value const& value);
 
 // A node written back as compact JSON; numbers keep the token they arrived as.
 void write_compact(std::string& out, Node const& node);
@@ -83,7 +83,7 @@ template <typename T>
 struct Read;
 
 template <typename T, typename V>
-std::expected<T, DecodeError> read(V const& value)
+[[nodiscard]] std::expected<T, DecodeError> read(V const& value)
 {
     return Read<T>::read(value);
 }
@@ -94,55 +94,55 @@ concept ReadsNode = requires(Node const& node) { Read<T>::read(node); };
 
 template <>
 struct Read<std::string> {
-    static std::expected<std::string, DecodeError> read(Value const& value);
-    static std::expected<std::string, DecodeError> read(Node const& node);
+    [[nodiscard]] static std::expected<std::string, DecodeError> read(Value const& value);
+    [[nodiscard]] static std::expected<std::string, DecodeError> read(Node const& node);
 };
 template <>
 struct Read<bool> {
-    static std::expected<bool, DecodeError> read(Value const& value);
-    static std::expected<bool, DecodeError> read(Node const& node);
+    [[nodiscard]] static std::expected<bool, DecodeError> read(Value const& value);
+    [[nodiscard]] static std::expected<bool, DecodeError> read(Node const& node);
 };
 // Whole numbers only: 2.0 is no integer. Each names its range ("u64", "i32") when a number is
 // outside it.
 template <>
 struct Read<std::uint64_t> {
-    static std::expected<std::uint64_t, DecodeError> read(Value const& value);
-    static std::expected<std::uint64_t, DecodeError> read(Node const& node);
+    [[nodiscard]] static std::expected<std::uint64_t, DecodeError> read(Value const& value);
+    [[nodiscard]] static std::expected<std::uint64_t, DecodeError> read(Node const& node);
 };
 template <>
 struct Read<std::uint32_t> {
-    static std::expected<std::uint32_t, DecodeError> read(Value const& value);
-    static std::expected<std::uint32_t, DecodeError> read(Node const& node);
+    [[nodiscard]] static std::expected<std::uint32_t, DecodeError> read(Value const& value);
+    [[nodiscard]] static std::expected<std::uint32_t, DecodeError> read(Node const& node);
 };
 template <>
 struct Read<std::int64_t> {
-    static std::expected<std::int64_t, DecodeError> read(Node const& node);
+    [[nodiscard]] static std::expected<std::int64_t, DecodeError> read(Node const& node);
 };
 template <>
 struct Read<std::int32_t> {
-    static std::expected<std::int32_t, DecodeError> read(Node const& node);
+    [[nodiscard]] static std::expected<std::int32_t, DecodeError> read(Node const& node);
 };
 // Any number: 12 reads as 12.0.
 template <>
 struct Read<double> {
-    static std::expected<double, DecodeError> read(Node const& node);
+    [[nodiscard]] static std::expected<double, DecodeError> read(Node const& node);
 };
 // RFC 3339 text with its offset.
 template <>
 struct Read<util::DateTime> {
-    static std::expected<util::DateTime, DecodeError> read(Value const& value);
-    static std::expected<util::DateTime, DecodeError> read(Node const& node);
+    [[nodiscard]] static std::expected<util::DateTime, DecodeError> read(Value const& value);
+    [[nodiscard]] static std::expected<util::DateTime, DecodeError> read(Node const& node);
 };
 // Any JSON value at all.
 template <>
 struct Read<Value> {
-    static std::expected<Value, DecodeError> read(Value const& value) { return value; }
+    [[nodiscard]] static std::expected<Value, DecodeError> read(Value const& value) { return value; }
 };
 // Null reads as none.
 template <typename T>
 struct Read<std::optional<T>> {
     template <typename V>
-    static std::expected<std::optional<T>, DecodeError> read(V const& value)
+    [[nodiscard]] static std::expected<std::optional<T>, DecodeError> read(V const& value)
     {
         if (is_null(value)) {
             return std::optional<T>();
@@ -157,7 +157,7 @@ struct Read<std::optional<T>> {
 template <typename T>
 struct Read<std::vector<T>> {
     template <typename V>
-    static std::expected<std::vector<T>, DecodeError> read(V const& value)
+    [[nodiscard]] static std::expected<std::vector<T>, DecodeError> read(V const& value)
     {
         if (!is_array(value)) {
             return std::unexpected(invalid_type(value, "a sequence"));
@@ -191,7 +191,7 @@ DecodeError unknown_word(std::string_view word, Words<E> words)
 }
 
 template <typename E>
-std::expected<E, DecodeError> match_word(std::string_view text, Words<E> words)
+[[nodiscard]] std::expected<E, DecodeError> match_word(std::string_view text, Words<E> words)
 {
     for (auto const& [word, variant] : words) {
         if (word == text) {
@@ -203,7 +203,7 @@ std::expected<E, DecodeError> match_word(std::string_view text, Words<E> words)
 
 // The word as a string, matched exactly.
 template <typename E, typename V>
-std::expected<E, DecodeError> read_word(V const& value, Words<E> words)
+[[nodiscard]] std::expected<E, DecodeError> read_word(V const& value, Words<E> words)
 {
     auto const text = as_string(value);
     if (!text) {
@@ -215,7 +215,7 @@ std::expected<E, DecodeError> read_word(V const& value, Words<E> words)
 // The word as a string, or as an object of exactly one key, the word, whose value is null:
 // {"lore": null} reads as lore.
 template <typename E>
-std::expected<E, DecodeError> read_word_or_unit(Node const& node, Words<E> words)
+[[nodiscard]] std::expected<E, DecodeError> read_word_or_unit(Node const& node, Words<E> words)
 {
     if (node.type != Node::Type::Object) {
         return read_word(node, words);
@@ -233,7 +233,7 @@ std::expected<E, DecodeError> read_word_or_unit(Node const& node, Words<E> words
 
 // The word as a string, or as its place in the vocabulary (0 for the first).
 template <typename E>
-std::expected<E, DecodeError> read_word_or_index(Node const& node, Words<E> words)
+[[nodiscard]] std::expected<E, DecodeError> read_word_or_index(Node const& node, Words<E> words)
 {
     if (node.type != Node::Type::Number) {
         return read_word(node, words);
@@ -312,7 +312,7 @@ public:
     }
 
     template <typename R>
-    std::expected<R, DecodeError> finish(R record)
+    [[nodiscard]] std::expected<R, DecodeError> finish(R record)
     {
         check_length();
         if (error_) {
@@ -361,7 +361,7 @@ extern template class Fields<Node>;
 
 // A record of one required member, such as the envelope {"card": …} of a reply.
 template <typename Record, typename T, typename V>
-std::expected<Record, DecodeError> read_one(V const& value, std::string_view record, std::string_view name,
+[[nodiscard]] std::expected<Record, DecodeError> read_one(V const& value, std::string_view record, std::string_view name,
                                             T Record::*member)
 {
     Fields fields(value, record);
@@ -371,6 +371,6 @@ std::expected<Record, DecodeError> read_one(V const& value, std::string_view rec
 }
 
 // A record that must be a JSON object but whose members are all ignored.
-std::expected<void, DecodeError> read_any_object(Value const& value, std::string_view record);
+[[nodiscard]] std::expected<void, DecodeError> read_any_object(Value const& value, std::string_view record);
 
 }  // namespace api::json

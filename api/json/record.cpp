@@ -1,8 +1,8 @@
 #include "api/json/record.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -20,33 +20,33 @@ std::size_t judged_at(Node const& node)
     return node.type == Node::Type::Array || node.type == Node::Type::Object ? node.begin : node.end;
 }
 
-// A whole number within [0, max], named `range` in errors.
-template <typename U>
-Got<U> unsigned_number(Node const& node, std::string_view range)
+// A whole number of I's range, named `range` in errors ("u32", "i64"). A number written with a
+// fraction or an exponent is refused as a float, and so is an integer past 64 bits, which only a
+// float could hold; an integer outside I's range is the wrong value.
+template <typename I>
+[[nodiscard]] Got<I> whole(Node const& node, std::string_view range)
 {
-    if (node.type != Node::Type::Number || !node.is_integer_token()) {
+    if (node.type != Node::Type::Number) {
         return std::unexpected(wrong_type(node, range));
     }
     if (node.text.starts_with('-')) {
-        std::int64_t value = 0;
-        auto const [end, error] = std::from_chars(node.text.data(), node.text.data() + node.text.size(), value);
-        if (error != std::errc() || end != node.text.data() + node.text.size()) {
-            // Below the 64-bit range: only a float could hold it.
+        auto const value = node.as_signed();
+        if (!value) {
             return std::unexpected(wrong_type(node, range));
         }
-        if (value == 0) {
-            return U{0};
+        if (!std::in_range<I>(*value)) {
+            return std::unexpected(wrong_value(node, range));
         }
-        return std::unexpected(wrong_value(node, range));
+        return static_cast<I>(*value);
     }
     auto const value = node.as_unsigned();
     if (!value) {
         return std::unexpected(wrong_type(node, range));
     }
-    if (*value > std::numeric_limits<U>::max()) {
+    if (!std::in_range<I>(*value)) {
         return std::unexpected(wrong_value(node, range));
     }
-    return static_cast<U>(*value);
+    return static_cast<I>(*value);
 }
 
 }  // namespace
@@ -161,15 +161,30 @@ Got<bool> Codec<bool>::read(Node const& node, Source const&)
 
 Got<std::uint32_t> Codec<std::uint32_t>::read(Node const& node, Source const&)
 {
-    return unsigned_number<std::uint32_t>(node, "u32");
+    return whole<std::uint32_t>(node, "u32");
 }
 
 Got<std::uint64_t> Codec<std::uint64_t>::read(Node const& node, Source const&)
 {
-    return unsigned_number<std::uint64_t>(node, "u64");
+    return whole<std::uint64_t>(node, "u64");
 }
 
-Got<std::uint64_t> Usize::read(Node const& node, Source const&) { return unsigned_number<std::uint64_t>(node, "usize"); }
+Got<std::int64_t> Codec<std::int64_t>::read(Node const& node, Source const&) { return whole<std::int64_t>(node, "i64"); }
+
+Got<std::int32_t> Codec<std::int32_t>::read(Node const& node, Source const&) { return whole<std::int32_t>(node, "i32"); }
+
+Got<std::uint64_t> Usize::read(Node const& node, Source const&) { return whole<std::uint64_t>(node, "usize"); }
+
+Got<double> Codec<double>::read(Node const& node, Source const&)
+{
+    if (node.type != Node::Type::Number) {
+        return std::unexpected(wrong_type(node, "f64"));
+    }
+    if (std::isinf(node.number)) {
+        return std::unexpected(Fault{fmt::format("number out of range: `{}`", node.text), node.end});
+    }
+    return node.number;
+}
 
 Got<util::DateTime> Codec<util::DateTime>::read(Node const& node, Source const&)
 {

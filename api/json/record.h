@@ -85,31 +85,50 @@ struct Codec;
 
 template <>
 struct Codec<std::string> {
-    static Got<std::string> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<std::string> read(Node const& node, Source const& source);
     static void write(Writer& writer, std::string const& text) { writer.string(text); }
 };
 
 template <>
 struct Codec<bool> {
-    static Got<bool> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<bool> read(Node const& node, Source const& source);
     static void write(Writer& writer, bool value) { writer.boolean(value); }
 };
 
 template <>
 struct Codec<std::uint32_t> {
-    static Got<std::uint32_t> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<std::uint32_t> read(Node const& node, Source const& source);
     static void write(Writer& writer, std::uint32_t value) { writer.number(value); }
 };
 
 template <>
 struct Codec<std::uint64_t> {
-    static Got<std::uint64_t> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<std::uint64_t> read(Node const& node, Source const& source);
     static void write(Writer& writer, std::uint64_t value) { writer.number(value); }
+};
+
+template <>
+struct Codec<std::int64_t> {
+    [[nodiscard]] static Got<std::int64_t> read(Node const& node, Source const& source);
+    static void write(Writer& writer, std::int64_t value) { writer.number(value); }
+};
+
+template <>
+struct Codec<std::int32_t> {
+    [[nodiscard]] static Got<std::int32_t> read(Node const& node, Source const& source);
+    static void write(Writer& writer, std::int32_t value) { writer.number(value); }
+};
+
+// Any number: 12 reads as 12.0; a number past a double's range fails.
+template <>
+struct Codec<double> {
+    [[nodiscard]] static Got<double> read(Node const& node, Source const& source);
+    static void write(Writer& writer, double value) { writer.number(value); }
 };
 
 // A count of characters or bytes: 64 bits, named "usize" in its errors.
 struct Usize {
-    static Got<std::uint64_t> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<std::uint64_t> read(Node const& node, Source const& source);
     static void write(Writer& writer, std::uint64_t value) { writer.number(value); }
 };
 
@@ -117,14 +136,14 @@ struct Usize {
 // whose year falls outside 0 to 9999 fails the whole body.
 template <>
 struct Codec<util::DateTime> {
-    static Got<util::DateTime> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<util::DateTime> read(Node const& node, Source const& source);
     static void write(Writer& writer, util::DateTime const& time);
 };
 
 // Null is none.
 template <typename T>
 struct Codec<std::optional<T>> {
-    static Got<std::optional<T>> read(Node const& node, Source const& source)
+    [[nodiscard]] static Got<std::optional<T>> read(Node const& node, Source const& source)
     {
         if (node.type == Node::Type::Null) {
             return std::optional<T>();
@@ -148,7 +167,7 @@ struct Codec<std::optional<T>> {
 // An array only; elements in order, the first that fails ends the reading.
 template <typename T>
 struct Codec<std::vector<T>> {
-    static Got<std::vector<T>> read(Node const& node, Source const& source)
+    [[nodiscard]] static Got<std::vector<T>> read(Node const& node, Source const& source)
     {
         if (node.type != Node::Type::Array) {
             return std::unexpected(wrong_type(node, "a sequence"));
@@ -182,7 +201,7 @@ struct JsonText {
 
 template <>
 struct Codec<JsonText> {
-    static Got<JsonText> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<JsonText> read(Node const& node, Source const& source);
     static void write(Writer& writer, JsonText const& value) { writer.raw(value.text); }
 };
 
@@ -203,11 +222,11 @@ constexpr std::string_view name_of(E value)
 // The place of a value-list name: a string holding the name, or an object of that one key whose
 // value is null (buffered: or an empty object). Text mode refuses any other token with "expected
 // value" as a token reader does; buffered mode names what came.
-Got<std::size_t> read_name(Node const& node, std::span<std::string_view const> names, Source const& source);
+[[nodiscard]] Got<std::size_t> read_name(Node const& node, std::span<std::string_view const> names, Source const& source);
 
 template <Named E>
 struct Codec<E> {
-    static Got<E> read(Node const& node, Source const& source)
+    [[nodiscard]] static Got<E> read(Node const& node, Source const& source)
     {
         auto place = read_name(node, Names<E>::list, source);
         if (!place) {
@@ -222,7 +241,7 @@ struct Codec<E> {
 // service never sends the object form.
 template <Named E>
 struct Word {
-    static Got<E> read(Node const& node, Source const&)
+    [[nodiscard]] static Got<E> read(Node const& node, Source const&)
     {
         if (node.type != Node::Type::String) {
             return std::unexpected(wrong_type(node, "variant identifier"));
@@ -345,7 +364,7 @@ Fault too_short(Node const& array, std::size_t field, std::string_view record, s
 }  // namespace detail
 
 template <Described R>
-Got<R> read_record(Node const& node, Source const& source)
+[[nodiscard]] Got<R> read_record(Node const& node, Source const& source)
 {
     constexpr std::size_t count = detail::field_count<R>;
     constexpr auto& names = detail::field_names<R>;
@@ -429,7 +448,7 @@ void write_record(Writer& writer, R const& record)
 
 template <Described R>
 struct Codec<R> {
-    static Got<R> read(Node const& node, Source const& source) { return read_record<R>(node, source); }
+    [[nodiscard]] static Got<R> read(Node const& node, Source const& source) { return read_record<R>(node, source); }
     static void write(Writer& writer, R const& record) { write_record(writer, record); }
 };
 
@@ -444,10 +463,10 @@ DecodeError decode_error(Fault fault, Source const& source);
 
 // Parses `text` as exactly one JSON value (white space may follow; nesting deeper than 128 and any
 // other text fail) and reads it as T in text mode.
-std::expected<util::json::Document, DecodeError> parse_reply(std::string_view text);
+[[nodiscard]] std::expected<util::json::Document, DecodeError> parse_reply(std::string_view text);
 
 template <typename T>
-std::expected<T, DecodeError> read_text(std::string_view text)
+[[nodiscard]] std::expected<T, DecodeError> read_text(std::string_view text)
 {
     auto document = parse_reply(text);
     if (!document) {
@@ -463,7 +482,7 @@ std::expected<T, DecodeError> read_text(std::string_view text)
 
 // Reads an already parsed value as T.
 template <typename T>
-std::expected<T, DecodeError> read_buffered(Node const& node)
+[[nodiscard]] std::expected<T, DecodeError> read_buffered(Node const& node)
 {
     Source const source{Mode::buffered, {}};
     auto read = Codec<T>::read(node, source);
@@ -475,7 +494,7 @@ std::expected<T, DecodeError> read_buffered(Node const& node)
 
 // A record or value written alone, compact.
 template <typename T>
-Body write_json(T const& value)
+[[nodiscard]] Body write_json(T const& value)
 {
     Writer writer;
     Codec<T>::write(writer, value);
@@ -485,7 +504,7 @@ Body write_json(T const& value)
 // Reads a value that a flattened record set aside: by the buffered rules, its fault placed where
 // the record around it ended (where a token reader stood when it got to the set-aside keys).
 template <typename T>
-Got<T> read_set_aside(Node const& value, Node const& record, Source const& source)
+[[nodiscard]] Got<T> read_set_aside(Node const& value, Node const& record, Source const& source)
 {
     auto read = Codec<T>::read(value, Source{Mode::buffered, source.text});
     if (!read) {

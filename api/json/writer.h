@@ -70,7 +70,7 @@ public:
         return value ? date_time(*value) : null();
     }
 
-    Body finish() &&;
+    [[nodiscard]] Body finish() &&;
 
 private:
     Writer& signed_number(std::int64_t value);
@@ -87,7 +87,7 @@ private:
 
 // A record written alone, through the `write(Writer&, record)` of its own namespace.
 template <typename T>
-Body to_json(T const& record)
+[[nodiscard]] Body to_json(T const& record)
 {
     Writer writer;
     write(writer, record);

@@ -13,7 +13,7 @@ using operations::TransferStatus;
 
 std::string const times = R"("created_at":"2025-03-14T09:00:00Z","updated_at":"2025-03-14T09:00:01Z","expires_at":"2025-03-15T09:00:00+01:00")";
 
-std::expected<TransferOperation, std::string> operation(std::string const& rest)
+[[nodiscard]] std::expected<TransferOperation, std::string> operation(std::string const& rest)
 {
     auto read = api::decode<TransferOperation>(200, R"({"id":"imp-1","kind":"import","status":"ready",)" + rest + "}");
     if (!read) {

@@ -22,7 +22,7 @@ struct Pair {
 
 template <>
 struct api::json::Read<Pair> {
-    static std::expected<Pair, DecodeError> read(Node const& node)
+    [[nodiscard]] static std::expected<Pair, DecodeError> read(Node const& node)
     {
         Fields fields(node, "struct Pair");
         Pair pair;
@@ -36,7 +36,7 @@ struct api::json::Read<Pair> {
 namespace {
 
 template <typename T>
-std::expected<T, std::string> read_text(std::string_view text)
+[[nodiscard]] std::expected<T, std::string> read_text(std::string_view text)
 {
     auto tree = json::parse_tree(text);
     if (!tree) {

@@ -11,7 +11,7 @@ using api::search::SearchResults;
 
 std::string const common = R"("title":"Chapter","snippet":{"text":"a salt road","ranges":[{"start":2,"end":6}]},"project_id":"p1","project_title":"Salt")";
 
-std::expected<api::search::SearchHit, std::string> hit(std::string const& object)
+[[nodiscard]] std::expected<api::search::SearchHit, std::string> hit(std::string const& object)
 {
     auto read = api::decode<SearchResults>(200, R"({"projects":[],"pages":[)" + object + R"(],"chats":[],"fuzzy":false})");
     if (!read) {

@@ -13,7 +13,7 @@ namespace api::testing_support {
 
 // Reads `text` as T by parsing it first (the buffered mode); the error when it fails.
 template <typename T>
-std::expected<T, std::string> buffered(std::string_view text)
+[[nodiscard]] std::expected<T, std::string> buffered(std::string_view text)
 {
     auto document = util::json::parse(text);
     if (!document) {
@@ -27,7 +27,7 @@ std::expected<T, std::string> buffered(std::string_view text)
 }
 
 template <typename T>
-std::expected<T, std::string> from_text(std::string_view text)
+[[nodiscard]] std::expected<T, std::string> from_text(std::string_view text)
 {
     auto read = json::read_text<T>(text);
     if (!read) {

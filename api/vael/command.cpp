@@ -165,7 +165,7 @@ Got<vc::Occurrence> Codec<vc::Occurrence>::read(Node const& node, Source const& 
 namespace {
 
 // The tag: a string naming a kind, or (buffered only) the kind's index.
-Got<Kind> read_tag(Node const& node, Source const& source)
+[[nodiscard]] Got<Kind> read_tag(Node const& node, Source const& source)
 {
     if (node.type == Node::Type::String) {
         for (std::size_t i = 0; i < vc::kind_count; ++i) {

@@ -69,7 +69,7 @@ struct Occurrence {
 
     // "unique", "first", "all" or a decimal number from 1 (one leading "+" allowed); the error is
     // the text the reader reports, such as `occurrence "2nd": invalid digit found in string`.
-    static std::expected<Occurrence, std::string> try_from(std::string_view text);
+    [[nodiscard]] static std::expected<Occurrence, std::string> try_from(std::string_view text);
     std::string text() const;
     bool operator==(Occurrence const&) const = default;
 };
@@ -362,7 +362,7 @@ struct Names<vc::ExportScope> {
 // A JSON string read through `Occurrence::try_from`.
 template <>
 struct Codec<vc::Occurrence> {
-    static Got<vc::Occurrence> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<vc::Occurrence> read(Node const& node, Source const& source);
     static void write(Writer& writer, vc::Occurrence const& occurrence) { writer.string(occurrence.text()); }
 };
 
@@ -543,7 +543,7 @@ struct Schema<vc::UseComputer> {
 // the mode; only the tag is read from the text when the mode is text.
 template <>
 struct Codec<vc::Command> {
-    static Got<vc::Command> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<vc::Command> read(Node const& node, Source const& source);
     static void write(Writer& writer, vc::Command const& command);
 };
 

@@ -13,7 +13,7 @@ bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The 32 digits of a hyphenated form, or why it is none.
-std::expected<std::string, std::string> hyphenated(std::string_view text)
+[[nodiscard]] std::expected<std::string, std::string> hyphenated(std::string_view text)
 {
     std::string digits;
     for (std::size_t i = 0; i < text.size(); ++i) {

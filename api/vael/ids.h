@@ -39,7 +39,7 @@ struct ConversationId : Id<ConversationTag> {
     // A conversation id kept on this computer, in any of the usual UUID spellings (32 digits,
     // hyphenated, braced, "urn:uuid:" prefixed; digits in either case), brought to canonical form.
     // The error says what was wrong.
-    static std::expected<ConversationId, std::string> parse(std::string_view text);
+    [[nodiscard]] static std::expected<ConversationId, std::string> parse(std::string_view text);
 };
 
 // The canonical text of 16 fresh random bytes with the version and variant of a v4 UUID.
@@ -66,7 +66,7 @@ namespace api::json {
 // On the wire an id is a plain JSON string.
 template <typename Tag>
 struct Codec<vael::Id<Tag>> {
-    static Got<vael::Id<Tag>> read(Node const& node, Source const& source)
+    [[nodiscard]] static Got<vael::Id<Tag>> read(Node const& node, Source const& source)
     {
         auto text = Codec<std::string>::read(node, source);
         if (!text) {
@@ -79,7 +79,7 @@ struct Codec<vael::Id<Tag>> {
 
 template <>
 struct Codec<vael::ConversationId> {
-    static Got<vael::ConversationId> read(Node const& node, Source const& source)
+    [[nodiscard]] static Got<vael::ConversationId> read(Node const& node, Source const& source)
     {
         auto id = Codec<vael::Id<vael::ConversationTag>>::read(node, source);
         if (!id) {

@@ -62,7 +62,7 @@ struct Schema<vm::Memories> {
 
 template <>
 struct Codec<vm::Removed> {
-    static Got<vm::Removed> read(Node const& node, Source const& source)
+    [[nodiscard]] static Got<vm::Removed> read(Node const& node, Source const& source)
     {
         if (auto fault = read_fieldless(node, source, "Removed")) {
             return std::unexpected(std::move(*fault));

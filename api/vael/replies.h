@@ -87,7 +87,7 @@ inline constexpr std::string_view empty_body = "{}";
 using ReceiptKey = std::pair<ActionId, run::Outcome>;
 
 // Reads an utterance from the speech-turn reply's text.
-std::expected<Utterance, DecodeError> read_utterance(std::string_view body);
+[[nodiscard]] std::expected<Utterance, DecodeError> read_utterance(std::string_view body);
 
 }  // namespace api::vael
 
@@ -150,14 +150,14 @@ struct Schema<vv::ReceiptBody> {
 // read from the parsed value when the object has ended.
 template <>
 struct Codec<vv::SavedReceipt> {
-    static Got<vv::SavedReceipt> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<vv::SavedReceipt> read(Node const& node, Source const& source);
     static void write(Writer& writer, vv::SavedReceipt const& saved);
 };
 
 // Any object (its members skipped) or an empty array.
 template <>
 struct Codec<vv::Dismissed> {
-    static Got<vv::Dismissed> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<vv::Dismissed> read(Node const& node, Source const& source);
     static void write(Writer& writer, vv::Dismissed const&) { writer.begin_object().end_object(); }
 };
 

@@ -188,7 +188,7 @@ namespace {
 constexpr std::array<std::string_view, 6> event_kinds{"message", "action", "receipt", "artifact", "state", "text"};
 
 template <std::size_t... I>
-Got<vr::EventBody> read_payload(std::size_t kind, Node const& payload, Node const& event, Source const& source,
+[[nodiscard]] Got<vr::EventBody> read_payload(std::size_t kind, Node const& payload, Node const& event, Source const& source,
                                 std::index_sequence<I...>)
 {
     Got<vr::EventBody> body = std::unexpected(Fault{});

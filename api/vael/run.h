@@ -431,7 +431,7 @@ struct Schema<vr::TextDelta> {
 // aside and read, from the parsed value, once the object has ended.
 template <>
 struct Codec<vr::Event> {
-    static Got<vr::Event> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<vr::Event> read(Node const& node, Source const& source);
     static void write(Writer& writer, vr::Event const& event);
 };
 

@@ -12,7 +12,7 @@
 namespace api::vael {
 
 template <typename T>
-ApiResult<T> decode_reply(std::uint16_t status, std::string_view body)
+[[nodiscard]] ApiResult<T> decode_reply(std::uint16_t status, std::string_view body)
 {
     if (static_cast<std::uint16_t>(status - 200) >= 100) {
         return std::unexpected(ApiError::rejected(Rejection::from_response(status, body)));

@@ -26,7 +26,7 @@ protected:
         });
     }
 
-    audio::Transcription send(std::chrono::milliseconds limit = audio::transcription_limit)
+    [[nodiscard]] audio::Transcription send(std::chrono::milliseconds limit = audio::transcription_limit)
     {
         auto call = audio::transcribe(*http, *url, "id-token-1", body, "voice 1&2", "conv/7", limit);
         std::promise<audio::Transcription> promise;

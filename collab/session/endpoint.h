@@ -24,9 +24,9 @@ class Endpoint {
 public:
     // The address in its http or https form: ws becomes http, wss becomes https; any other scheme
     // is refused.
-    static std::expected<Endpoint, InvalidSocketUrl> create(api::Client api, api::WebSocketClient upgrades, api::Url url);
+    [[nodiscard]] static std::expected<Endpoint, InvalidSocketUrl> create(api::Client api, api::WebSocketClient upgrades, api::Url url);
     // The same over any way of opening sockets.
-    static std::expected<Endpoint, InvalidSocketUrl> create(api::Client api, std::shared_ptr<Upgrades> upgrades, api::Url url);
+    [[nodiscard]] static std::expected<Endpoint, InvalidSocketUrl> create(api::Client api, std::shared_ptr<Upgrades> upgrades, api::Url url);
 
     api::Client const& api() const { return api_; }
     api::Url const& url() const { return url_; }

@@ -1,6 +1,5 @@
 #include "collab/yjs/json.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "util/json.h"
@@ -15,14 +14,12 @@ using Type = Value::Type;
 Any number(Value const& value)
 {
     std::string_view const token = value.text;
-    if (value.is_integer_token()) {
-        std::int64_t integer = 0;
-        auto const read = std::from_chars(token.data(), token.data() + token.size(), integer);
-        if (read.ec == std::errc() && std::abs(static_cast<double>(integer)) <= 9007199254740991.0) {
-            if (integer == 0 && token.front() == '-') {
+    if (auto const integer = value.as_signed()) {
+        if (std::abs(static_cast<double>(*integer)) <= 9007199254740991.0) {
+            if (*integer == 0 && token.front() == '-') {
                 return Any(-0.0);
             }
-            return Any(integer);
+            return Any(*integer);
         }
     }
     return Any(value.number);

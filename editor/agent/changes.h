@@ -25,12 +25,12 @@ struct Built {
 };
 
 // The chosen occurrences of `passage` replaced, keeping the formatting they carry.
-std::expected<Built, AgentError> replaced(document::Document const& doc, std::string_view passage,
+[[nodiscard]] std::expected<Built, AgentError> replaced(document::Document const& doc, std::string_view passage,
                                           std::string_view replacement, bool whole_words,
                                           passages::OccurrenceChoice choice);
 
 // The passages found and formatted; the count is the number of passages.
-std::expected<Built, AgentError> formatted(document::Document const& doc, std::vector<format::Passage> const& passages,
+[[nodiscard]] std::expected<Built, AgentError> formatted(document::Document const& doc, std::vector<format::Passage> const& passages,
                                            format::PassageFormat const& format);
 
 struct Rewritten {
@@ -42,11 +42,11 @@ struct Rewritten {
 };
 
 // The passages rewritten; none when there are no edits.
-std::expected<std::optional<Rewritten>, AgentError> rewritten(document::Document const& doc,
+[[nodiscard]] std::expected<std::optional<Rewritten>, AgentError> rewritten(document::Document const& doc,
                                                               std::vector<PassageEdit> const& edits);
 
 // The text written where the placement says, with the selection the writing leaves.
-std::expected<commands::Edit, AgentError> written(document::Document const& doc, document::Position anchor,
+[[nodiscard]] std::expected<commands::Edit, AgentError> written(document::Document const& doc, document::Position anchor,
                                                   document::Position head, write::Placement placement,
                                                   std::optional<std::string_view> anchor_passage, std::string_view text);
 

@@ -20,7 +20,7 @@ namespace {
 
 std::unexpected<AgentError> unplaced() { return std::unexpected(AgentError::plain(AgentError::Kind::Unplaced)); }
 
-std::expected<commands::Edit, AgentError> written_at(document::Document const& doc, Spot spot, std::string_view text)
+[[nodiscard]] std::expected<commands::Edit, AgentError> written_at(document::Document const& doc, Spot spot, std::string_view text)
 {
     switch (spot.kind) {
     case Spot::Kind::BetweenBlocks: {

@@ -34,7 +34,7 @@ std::vector<document::MarkSet> marks_over(document::Node const& root, Position f
 
 // One chosen occurrence replaced inside the change's transaction: whole when the passage carries
 // one formatting, else only the part that differs, which must carry one formatting itself.
-std::expected<void, AgentError> replace_match(document::Transaction& transaction,
+[[nodiscard]] std::expected<void, AgentError> replace_match(document::Transaction& transaction,
                                               agent::passages::PassageMatch const& match, std::string_view passage,
                                               std::string_view replacement)
 {

@@ -73,7 +73,7 @@ std::vector<commands::block_range::Touched> touched(document::Document const& do
 
 // Appends a block command's steps to the change; the range the edit leaves selected, or none when
 // the command had nothing to do.
-std::expected<std::optional<document::Range>, AgentError> take(document::Transaction& transaction,
+[[nodiscard]] std::expected<std::optional<document::Range>, AgentError> take(document::Transaction& transaction,
                                                                commands::MaybeEdit result)
 {
     if (!result) {
@@ -92,7 +92,7 @@ std::expected<std::optional<document::Range>, AgentError> take(document::Transac
     return document::Range{std::min(a, h), std::max(a, h)};
 }
 
-std::expected<std::optional<document::Range>, AgentError> block_format(document::Transaction& transaction,
+[[nodiscard]] std::expected<std::optional<document::Range>, AgentError> block_format(document::Transaction& transaction,
                                                                        agent::format::BlockFormat const& format,
                                                                        document::Range range)
 {

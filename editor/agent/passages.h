@@ -38,11 +38,11 @@ std::vector<PassageMatch> find_exact(document::Document const& doc, std::string_
 // A quoted passage, possibly spanning top-level paragraphs separated by blank lines.
 std::vector<PassageMatch> find_passage(document::Document const& doc, std::string_view passage);
 
-std::expected<std::vector<PassageMatch>, AgentError> select(std::vector<PassageMatch> matches,
+[[nodiscard]] std::expected<std::vector<PassageMatch>, AgentError> select(std::vector<PassageMatch> matches,
                                                             std::string_view passage, OccurrenceChoice choice);
 
 // The one match an edit of a single passage acts on: at `start` when given, else the only one.
-std::expected<PassageMatch, AgentError> placed(document::Document const& doc, std::string_view passage,
+[[nodiscard]] std::expected<PassageMatch, AgentError> placed(document::Document const& doc, std::string_view passage,
                                                std::optional<document::Position> start);
 
 void text_runs(document::Node const& node, document::Position content_start, std::vector<TextRun>& out);

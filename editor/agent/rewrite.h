@@ -50,7 +50,7 @@ void visit(document::Node const& node, document::Position content_start, documen
 }  // namespace text_marks
 
 // Adds the step that replaces from..to with `text` carrying `marks`.
-std::expected<void, AgentError> replace_with_text(document::Transaction& transaction, document::Position from,
+[[nodiscard]] std::expected<void, AgentError> replace_with_text(document::Transaction& transaction, document::Position from,
                                                   document::Position to, std::string_view text,
                                                   document::MarkSet const& marks);
 
@@ -58,7 +58,7 @@ std::expected<void, AgentError> replace_with_text(document::Transaction& transac
 std::vector<document::Node> lines(std::string_view text, document::MarkSet const& marks);
 
 // Rewrites one found passage inside the change's transaction.
-std::expected<void, AgentError> rewrite_match(document::Transaction& transaction, document::Position from,
+[[nodiscard]] std::expected<void, AgentError> rewrite_match(document::Transaction& transaction, document::Position from,
                                               document::Position to, PassageEdit const& edit);
 
 }  // namespace editor::agent::rewrite

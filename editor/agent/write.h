@@ -30,7 +30,7 @@ struct Spot {
 
 // The spot for `placement`, near the anchor passage when one is given, else by the page's last
 // text (or the selection, for "cursor").
-std::expected<Spot, AgentError> spot(document::Document const& doc, document::Position anchor, document::Position head,
+[[nodiscard]] std::expected<Spot, AgentError> spot(document::Document const& doc, document::Position anchor, document::Position head,
                                      Placement placement, std::optional<std::string_view> anchor_passage);
 
 // Whether the character just before `position` exists and is not white space, so that text

@@ -101,7 +101,7 @@ std::string prepared(std::string_view text)
 
 // One paragraph of text and hard breaks built from `lines`. With `break_empty` every line feed
 // gives a hard break; otherwise only one between two non-empty lines.
-std::expected<Node, ReplaceError> paragraph_of(std::string_view piece, MarkSet const& marks, bool every_feed)
+[[nodiscard]] std::expected<Node, ReplaceError> paragraph_of(std::string_view piece, MarkSet const& marks, bool every_feed)
 {
     std::vector<Node> children;
     std::vector<std::string_view> const lines = split(piece, "\n");

@@ -37,12 +37,12 @@ void collect_textblock_starts(std::span<Node const> nodes, Position pos, std::ve
 
 // Replaces the run of sibling nodes `old_nodes` starting at `from` by `new_nodes`; the selection
 // keeps its offset inside the g-th textblock of the range, textblocks matched by their order.
-std::expected<Edit, document::ReplaceError> rebuild(document::Document const& doc, Position from,
+[[nodiscard]] std::expected<Edit, document::ReplaceError> rebuild(document::Document const& doc, Position from,
                                                     std::span<Node const> old_nodes, std::span<Node const> new_nodes,
                                                     Position anchor, Position head);
 
 // A node of `node`'s kind, attributes and marks holding `children`; absent for no children.
-std::expected<std::optional<Node>, document::InvalidContent> with_children(Node const& node,
+[[nodiscard]] std::expected<std::optional<Node>, document::InvalidContent> with_children(Node const& node,
                                                                            std::vector<Node> children);
 
 // The nearest ancestor passing `test` (walking outward from the smaller end's parent) whose content
@@ -55,7 +55,7 @@ struct BlockRange {
     std::size_t end;    // one past the index of the child holding the larger end
     Position before;    // the position before the `start` child
 
-    static std::expected<std::optional<BlockRange>, document::PositionError> around(
+    [[nodiscard]] static std::expected<std::optional<BlockRange>, document::PositionError> around(
         document::Document const& doc, Position anchor, Position head, bool (*test)(document::NodeData const&));
 };
 

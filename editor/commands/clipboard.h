@@ -19,20 +19,20 @@ using document::ReplaceError;
 
 // The slice to copy for a range. Items copied out of one list carry that list around them, so a
 // paste keeps their kind and numbering.
-std::expected<document::Slice, ReplaceError> copied_slice(document::Document const& doc, Position from, Position to);
+[[nodiscard]] std::expected<document::Slice, ReplaceError> copied_slice(document::Document const& doc, Position from, Position to);
 
 // Inserts `slice` at `at`; the caret just after it, absent when it was not inserted (in a code
 // block, or loose items that fit nowhere), or an error.
-std::expected<std::optional<Position>, ReplaceError> insert_slice(document::Transaction& transaction, Position at,
+[[nodiscard]] std::expected<std::optional<Position>, ReplaceError> insert_slice(document::Transaction& transaction, Position at,
                                                                   document::Slice const& slice);
 
 // Replaces the selection with whole blocks; absent inside a code block.
-std::expected<std::optional<Edit>, ReplaceError> paste_blocks(document::Document const& doc, Position anchor,
+[[nodiscard]] std::expected<std::optional<Edit>, ReplaceError> paste_blocks(document::Document const& doc, Position anchor,
                                                               Position head, std::span<Node const> blocks);
 
 // Inserts whole blocks at a position inside a textblock, splitting it when the position is inside
 // its text; the caret after the inserted content.
-std::expected<Position, ReplaceError> insert_blocks(document::Transaction& transaction, Position at,
+[[nodiscard]] std::expected<Position, ReplaceError> insert_blocks(document::Transaction& transaction, Position at,
                                                     std::span<Node const> blocks);
 
 }  // namespace editor::commands::clipboard

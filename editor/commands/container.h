@@ -14,7 +14,7 @@ struct Ends {
     document::ResolvedPosition low;
     document::ResolvedPosition high;
 
-    static std::expected<Ends, document::PositionError> resolve(document::Document const& doc,
+    [[nodiscard]] static std::expected<Ends, document::PositionError> resolve(document::Document const& doc,
                                                                 document::Position anchor, document::Position head);
 };
 

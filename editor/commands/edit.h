@@ -28,10 +28,10 @@ struct Edit {
 // What a structural command answers: nothing to do (absent), an edit, or the model's refusal.
 using MaybeEdit = std::expected<std::optional<Edit>, document::ReplaceError>;
 
-inline MaybeEdit refused(document::ReplaceError error) { return std::unexpected(std::move(error)); }
+[[nodiscard]] inline MaybeEdit refused(document::ReplaceError error) { return std::unexpected(std::move(error)); }
 
 // An edit that always applies when it was built.
-inline MaybeEdit applies(std::expected<Edit, document::ReplaceError> edit)
+[[nodiscard]] inline MaybeEdit applies(std::expected<Edit, document::ReplaceError> edit)
 {
     if (!edit) {
         return refused(edit.error());

@@ -17,14 +17,14 @@ using Result = MaybeEdit;
 // The alignment a paragraph or heading carries on into a block made from it; left for others.
 document::TextAlign alignment_of(document::Node const& block);
 
-Result toggle_quote(document::Document const& doc, document::Position anchor, document::Position head);
+[[nodiscard]] Result toggle_quote(document::Document const& doc, document::Position anchor, document::Position head);
 
-Result set_alignment(document::Document const& doc, document::Position anchor, document::Position head,
+[[nodiscard]] Result set_alignment(document::Document const& doc, document::Position anchor, document::Position head,
                      document::TextAlign alignment);
 
 enum class TextblockKind { Paragraph, Heading, CodeBlock };
 
-Result toggle_textblock_kind(document::Document const& doc, document::Position anchor, document::Position head,
+[[nodiscard]] Result toggle_textblock_kind(document::Document const& doc, document::Position anchor, document::Position head,
                              TextblockKind target, std::uint8_t heading_level);
 
 }  // namespace editor::commands::formatting

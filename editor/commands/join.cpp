@@ -56,7 +56,7 @@ std::optional<Position> last_textblock_end(Node node, Position end)
 }
 
 // Applies one step; a refusal that gives way becomes "does not apply".
-Result single_step(document::Document const& doc, document::Step step, Position caret)
+[[nodiscard]] Result single_step(document::Document const& doc, document::Step step, Position caret)
 {
     document::Transaction transaction(doc);
     if (auto applied = transaction.step(std::move(step)); !applied) {
@@ -68,7 +68,7 @@ Result single_step(document::Document const& doc, document::Step step, Position 
     return std::optional<Edit>(Edit{std::move(transaction), std::nullopt, caret, caret, HistoryKind::Deleting});
 }
 
-Result as_deleting(std::expected<Edit, ReplaceError> edit)
+[[nodiscard]] Result as_deleting(std::expected<Edit, ReplaceError> edit)
 {
     if (!edit) {
         if (gives_way(edit.error())) {
@@ -81,7 +81,7 @@ Result as_deleting(std::expected<Edit, ReplaceError> edit)
 }
 
 // Joining two nodes that take the same content: drop an empty neighbour before, or merge.
-Result join_compatible(document::Document const& doc, Boundary const& boundary, Position caret)
+[[nodiscard]] Result join_compatible(document::Document const& doc, Boundary const& boundary, Position caret)
 {
     Position const b = boundary.pos;
     std::size_t const before_size = boundary.before->size();
@@ -101,7 +101,7 @@ Result join_compatible(document::Document const& doc, Boundary const& boundary, 
 }
 
 // Moving the block after into the quote or list before it, merging a like container that follows.
-Result wrap_into_before(document::Document const& doc, Boundary const& boundary, Position caret)
+[[nodiscard]] Result wrap_into_before(document::Document const& doc, Boundary const& boundary, Position caret)
 {
     Node const& before = boundary.before;
     Node const& after = boundary.after;

@@ -25,15 +25,15 @@ struct Boundary {
 
 // Resolves a deletion that meets `boundary`; `caret` lies after it for Backspace and before it for
 // Delete. Absent when no rule applies.
-std::expected<std::optional<Edit>, document::ReplaceError> delete_barrier(document::Document const& doc,
+[[nodiscard]] std::expected<std::optional<Edit>, document::ReplaceError> delete_barrier(document::Document const& doc,
                                                                           Boundary const& boundary, Position caret);
 
 // One deletion from `from` to `to` with the caret at `caret`; absent when the two ends cannot be
 // joined.
-std::expected<std::optional<Edit>, document::ReplaceError> attempt(document::Document const& doc, Position caret,
+[[nodiscard]] std::expected<std::optional<Edit>, document::ReplaceError> attempt(document::Document const& doc, Position caret,
                                                                    Position from, Position to);
 
 // The retype that makes a textblock a paragraph, keeping the alignment of a paragraph or heading.
-std::expected<Node, document::InvalidContent> clear_to_paragraph(Node const& textblock);
+[[nodiscard]] std::expected<Node, document::InvalidContent> clear_to_paragraph(Node const& textblock);
 
 }  // namespace editor::commands::join

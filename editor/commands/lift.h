@@ -20,7 +20,7 @@ using document::Position;
 // Applied to every textblock that is lifted: the identity, or a retype.
 using Retype = std::function<std::expected<Node, document::InvalidContent>(Node const&)>;
 
-std::expected<Node, document::InvalidContent> identity(Node const& node);
+[[nodiscard]] std::expected<Node, document::InvalidContent> identity(Node const& node);
 
 struct NodeCut {
     std::vector<Node> lifted;
@@ -36,14 +36,14 @@ struct ChildrenCut {
     std::optional<Node> after;
 };
 
-std::expected<ChildrenCut, document::InvalidContent> cut_children(std::span<Node const> siblings, Position pos,
+[[nodiscard]] std::expected<ChildrenCut, document::InvalidContent> cut_children(std::span<Node const> siblings, Position pos,
                                                                   Position x, Position y, Retype const& retype);
 
-std::expected<NodeCut, document::InvalidContent> cut_node(Node const& node, Position pos, Position x, Position y,
+[[nodiscard]] std::expected<NodeCut, document::InvalidContent> cut_node(Node const& node, Position pos, Position x, Position y,
                                                           Retype const& retype);
 
 // Lifts the textblock at `position` out of everything below its ancestor at `depth`.
-std::expected<Edit, document::ReplaceError> lift_textblock(document::Document const& doc, Position position,
+[[nodiscard]] std::expected<Edit, document::ReplaceError> lift_textblock(document::Document const& doc, Position position,
                                                            std::size_t depth, Position anchor, Position head);
 
 }  // namespace editor::commands::lift

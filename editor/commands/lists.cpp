@@ -17,7 +17,7 @@ namespace {
 
 NodeKind list_kind(bool ordered) { return ordered ? NodeKind::ordered_list(1) : NodeKind::bullet_list(); }
 
-std::expected<Node, ReplaceError> make(NodeKind kind, std::vector<Node> children, document::MarkSet marks = {})
+[[nodiscard]] std::expected<Node, ReplaceError> make(NodeKind kind, std::vector<Node> children, document::MarkSet marks = {})
 {
     auto node = Node::element(std::move(kind), std::move(children), std::move(marks));
     if (!node) {

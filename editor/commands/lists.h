@@ -27,21 +27,21 @@ struct Siblings {
     std::size_t end;
 };
 
-Result toggle_list(document::Document const& doc, Position anchor, Position head, bool ordered);
+[[nodiscard]] Result toggle_list(document::Document const& doc, Position anchor, Position head, bool ordered);
 
 // Outdents the selected items one level, or takes them out of a top-level list.
-Result lift_list_items(document::Document const& doc, Position anchor, Position head);
+[[nodiscard]] Result lift_list_items(document::Document const& doc, Position anchor, Position head);
 
 // Replaces the sibling run with `nodes` and merges the list at `list_index` with neighbours of its
 // type.
-std::expected<Edit, document::ReplaceError> place_list(document::Document const& doc, Position anchor, Position head,
+[[nodiscard]] std::expected<Edit, document::ReplaceError> place_list(document::Document const& doc, Position anchor, Position head,
                                                        Siblings const& siblings, std::vector<Node> nodes,
                                                        std::size_t list_index);
 
 // Merges the nodes at `index` and `index + 1` when both are lists of one type.
-std::expected<void, document::ReplaceError> join_lists(std::vector<Node>& nodes, std::size_t index);
+[[nodiscard]] std::expected<void, document::ReplaceError> join_lists(std::vector<Node>& nodes, std::size_t index);
 
 // Groups blocks into list items: each paragraph opens an item, anything else joins the current one.
-std::expected<std::vector<Node>, document::ReplaceError> items(std::span<Node const> nodes);
+[[nodiscard]] std::expected<std::vector<Node>, document::ReplaceError> items(std::span<Node const> nodes);
 
 }  // namespace editor::commands::lists

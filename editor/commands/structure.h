@@ -10,10 +10,10 @@ namespace editor::commands::structure {
 // `textblock` as a node of `kind` (attributes as the caller set them) without node marks. Into a
 // code block its text is concatenated unmarked, hard breaks as line feeds; out of one, line feeds
 // become hard breaks.
-std::expected<document::Node, document::InvalidContent> retyped(document::Node const& textblock,
+[[nodiscard]] std::expected<document::Node, document::InvalidContent> retyped(document::Node const& textblock,
                                                                  document::NodeKind kind);
 
 // A list item whose only child is `node`.
-std::expected<document::Node, document::InvalidContent> list_item(document::Node const& node);
+[[nodiscard]] std::expected<document::Node, document::InvalidContent> list_item(document::Node const& node);
 
 }  // namespace editor::commands::structure

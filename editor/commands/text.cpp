@@ -23,7 +23,7 @@ std::string without_carriage_returns(std::string_view text)
 
 // The nodes that typed text becomes in a textblock other than a code block: lines joined by hard
 // breaks, every node carrying the marks.
-std::expected<std::vector<Node>, ReplaceError> typed_nodes(std::string_view text, document::MarkSet const& marks)
+[[nodiscard]] std::expected<std::vector<Node>, ReplaceError> typed_nodes(std::string_view text, document::MarkSet const& marks)
 {
     std::vector<Node> nodes;
     std::size_t start = 0;

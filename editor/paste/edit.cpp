@@ -41,7 +41,7 @@ std::optional<std::string> lone_address(std::string const& candidate)
 
 // Links every inline node the selection reaches into (code excepted) to `href`; a link a node
 // had keeps its target, rel and class. None when no node took the link.
-std::expected<std::optional<commands::Edit>, ReplaceError> link_selection(document::Document const& doc, Position anchor,
+[[nodiscard]] std::expected<std::optional<commands::Edit>, ReplaceError> link_selection(document::Document const& doc, Position anchor,
                                                                           Position head, std::string const& href)
 {
     Position const from = std::min(anchor, head);

@@ -22,12 +22,12 @@ struct Clipboard {
 // text; a copied slice goes in as it was (when `with_slice`); text that looks like Markdown is
 // read as Markdown; anything else goes in as plain lines. `typed` are the marks typing at the
 // selection's start would carry.
-std::expected<commands::Edit, document::ReplaceError> edit(document::Document const& doc, document::Position anchor,
+[[nodiscard]] std::expected<commands::Edit, document::ReplaceError> edit(document::Document const& doc, document::Position anchor,
                                                            document::Position head, document::MarkSet const& typed,
                                                            Clipboard const& clipboard, bool with_slice);
 
 // The plain-text paste alone (the last resort of `edit`).
-std::expected<commands::Edit, document::ReplaceError> plain(document::Document const& doc, document::Position anchor,
+[[nodiscard]] std::expected<commands::Edit, document::ReplaceError> plain(document::Document const& doc, document::Position anchor,
                                                             document::Position head, document::MarkSet const& typed,
                                                             std::string_view text, bool run_rules);
 

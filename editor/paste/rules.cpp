@@ -216,7 +216,7 @@ bool overlaps_code(document::Document const& doc, Position start, Position conte
     return false;
 }
 
-std::expected<Applied, ReplaceError> apply_match(document::Transaction& copy, std::size_t first_step,
+[[nodiscard]] std::expected<Applied, ReplaceError> apply_match(document::Transaction& copy, std::size_t first_step,
                                                  Position origin, Found const& match, bool refused_over_code)
 {
     Position start = origin + match.start;

@@ -56,6 +56,6 @@ std::vector<Found> find(std::string_view text);
 
 // Runs the rules over the pasted range from `from` to the edit's head, rewriting the edit in
 // place. On an error the edit must not be applied.
-std::expected<void, document::ReplaceError> apply(commands::Edit& edit, document::Position from);
+[[nodiscard]] std::expected<void, document::ReplaceError> apply(commands::Edit& edit, document::Position from);
 
 }  // namespace editor::paste::rules

@@ -44,7 +44,7 @@ api::Call<Ran<T>> run(api::Client client, auth::SignedIn const& signed_in, MakeC
 }
 
 template <typename T>
-Ran<bool> saved(Ran<T> const& reply)
+[[nodiscard]] Ran<bool> saved(Ran<T> const& reply)
 {
     if (!reply) {
         return std::unexpected(reply.error());

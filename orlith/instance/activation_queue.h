@@ -23,7 +23,7 @@ class ActivationSender {
 public:
     explicit ActivationSender(std::shared_ptr<detail::QueueState> state) : state_(std::move(state)) {}
 
-    std::expected<void, OfferError> offer(Activation activation) const;
+    [[nodiscard]] std::expected<void, OfferError> offer(Activation activation) const;
 
 private:
     std::shared_ptr<detail::QueueState> state_;

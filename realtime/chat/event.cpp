@@ -8,7 +8,7 @@ namespace {
 // Message metadata is read leniently: a value that is not an object (null included) is no
 // metadata, and never makes its frame unreadable.
 struct LenientMeta {
-    static api::json::Got<std::optional<JsonText>> read(api::json::Node const& node, api::json::Source const& source)
+    [[nodiscard]] static api::json::Got<std::optional<JsonText>> read(api::json::Node const& node, api::json::Source const& source)
     {
         if (node.type != api::json::Node::Type::Object) {
             return std::optional<JsonText>();
@@ -135,7 +135,7 @@ using Node = frame_reading::Node;
 using Read = std::expected<ChatEvent, api::DecodeError>;
 
 template <typename R>
-Read record(Node const& root)
+[[nodiscard]] Read record(Node const& root)
 {
     auto read = frame_reading::read<R>(root);
     if (!read) {
@@ -145,7 +145,7 @@ Read record(Node const& root)
 }
 
 template <typename Wrapper, typename R>
-Read wrapped(Node const& root)
+[[nodiscard]] Read wrapped(Node const& root)
 {
     auto read = frame_reading::read<R>(root);
     if (!read) {
@@ -154,7 +154,7 @@ Read wrapped(Node const& root)
     return ChatEvent(Wrapper{std::move(*read)});
 }
 
-Read agent_activity(Node const& root)
+[[nodiscard]] Read agent_activity(Node const& root)
 {
     // "session_id" and the agent's own keys stand side by side in the frame.
     auto session = frame_reading::read<SessionOf>(root);

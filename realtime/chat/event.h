@@ -125,6 +125,6 @@ using ChatEvent = std::variant<AssistantMessageStarted, ProviderStarted, ToolCal
 
 // One frame of a chat operation: its event, the service's error, or (logged) the unreadable-frame
 // error.
-std::expected<ChatEvent, RealtimeError> decode(std::string_view text);
+[[nodiscard]] std::expected<ChatEvent, RealtimeError> decode(std::string_view text);
 
 }  // namespace realtime::chat

@@ -43,7 +43,7 @@ using ChecksEvent = std::variant<CheckIssue, ChecksComplete, OtherEvent>;
 
 // A frame of a checks run: an issue, the completion, another event; or the service's error (a
 // "checks_error" frame, or a plain "error" frame) or, logged, the unreadable-frame error.
-std::expected<ChecksEvent, RealtimeError> decode(std::string_view text);
+[[nodiscard]] std::expected<ChecksEvent, RealtimeError> decode(std::string_view text);
 
 // A frame of a fix that is no answer: the caller reads on.
 struct Skip {
@@ -51,6 +51,6 @@ struct Skip {
 };
 
 // A frame of a fix: the suggested text, a skip, or the errors as `decode` gives them.
-std::expected<std::variant<std::string, Skip>, RealtimeError> decode_fix(std::string_view text);
+[[nodiscard]] std::expected<std::variant<std::string, Skip>, RealtimeError> decode_fix(std::string_view text);
 
 }  // namespace realtime::checks

@@ -76,7 +76,7 @@ public:
         return false;
     }
 
-    std::expected<Envelope, api::DecodeError> finish(bool parsed)
+    [[nodiscard]] std::expected<Envelope, api::DecodeError> finish(bool parsed)
     {
         if (!parsed || error_) {
             return std::unexpected(api::DecodeError{error_.value_or("the frame is not JSON")});

@@ -23,10 +23,10 @@ struct Envelope {
 // required) and the first string "operation_id" (a null leaves it open) count; every other key and
 // every later occurrence is skipped without building its value. Failures name the expectation
 // "an event", or "a string" for a "type" of another JSON type.
-std::expected<Envelope, api::DecodeError> read_envelope(std::string_view text);
+[[nodiscard]] std::expected<Envelope, api::DecodeError> read_envelope(std::string_view text);
 
 // Reads the top-level "code", "message" and optional "request_id" of an error frame; other keys are
 // skipped, a field given twice or of another JSON type fails ("struct ServiceError").
-std::expected<ServiceError, api::DecodeError> read_service_error(std::string_view text);
+[[nodiscard]] std::expected<ServiceError, api::DecodeError> read_service_error(std::string_view text);
 
 }  // namespace realtime::link

@@ -23,7 +23,7 @@ OpenError open_error(api::WebSocketError const& error)
 
 // Exactly one message, which must be a "connection_ack" event. A ping that comes first is answered
 // by the socket but still counts as that message.
-Opened acknowledged(api::WebSocket socket, api::IoRuntime runtime, api::WebSocketResult<api::WebSocketMessage> first)
+[[nodiscard]] Opened acknowledged(api::WebSocket socket, api::IoRuntime runtime, api::WebSocketResult<api::WebSocketMessage> first)
 {
     if (!first) {
         if (first.error().kind == api::WebSocketError::Kind::Closed) {

@@ -23,6 +23,6 @@ struct Skip {
 };
 
 // The suggestions, a skip, the service's error or (logged) the unreadable-frame error.
-std::expected<std::variant<PromptSuggestions, Skip>, RealtimeError> decode(std::string_view text);
+[[nodiscard]] std::expected<std::variant<PromptSuggestions, Skip>, RealtimeError> decode(std::string_view text);
 
 }  // namespace realtime::prompt_suggestions

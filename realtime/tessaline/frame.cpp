@@ -11,7 +11,7 @@ namespace {
 
 // Any JSON number, whole or not, narrowed to 32 bits keeping its sign; null is none.
 struct F32 {
-    static api::json::Got<std::optional<float>> read(api::json::Node const& node, api::json::Source const&)
+    [[nodiscard]] static api::json::Got<std::optional<float>> read(api::json::Node const& node, api::json::Source const&)
     {
         if (node.type == api::json::Node::Type::Null) {
             return std::optional<float>();
@@ -26,7 +26,7 @@ struct F32 {
 
 // "warnings" is held whatever it holds; only `Frame::warnings` judges it.
 struct AnyValue {
-    static api::json::Got<api::json::JsonText> read(api::json::Node const& node, api::json::Source const& source)
+    [[nodiscard]] static api::json::Got<api::json::JsonText> read(api::json::Node const& node, api::json::Source const& source)
     {
         return api::json::Codec<api::json::JsonText>::read(node, source);
     }

@@ -118,7 +118,7 @@ struct SceneResult {
 using SceneEvent = std::variant<Progress, SceneReview, SceneResult, Other>;
 
 // The frame, the service's error (a frame of type "error"), or (logged) the unreadable-frame error.
-std::expected<Frame, RealtimeError> read_frame(std::string_view text);
+[[nodiscard]] std::expected<Frame, RealtimeError> read_frame(std::string_view text);
 DraftEvent draft_event(Frame frame);
 SceneEvent scene_event(Frame frame);
 

@@ -27,7 +27,7 @@ protected:
         runtime.reset();
     }
 
-    static std::expected<Endpoint, InvalidSocketUrl> create(std::string_view url)
+    [[nodiscard]] static std::expected<Endpoint, InvalidSocketUrl> create(std::string_view url)
     {
         auto client = api::Client::create(*http, *api::Url::parse("https://orlith.test/api/v1")).value();
         return Endpoint::create(client, *sockets, url);

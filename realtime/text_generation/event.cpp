@@ -71,7 +71,7 @@ namespace realtime::text_generation {
 namespace {
 
 template <typename R>
-std::expected<Event, api::DecodeError> as_event(frame_reading::Node const& root)
+[[nodiscard]] std::expected<Event, api::DecodeError> as_event(frame_reading::Node const& root)
 {
     auto read = frame_reading::read<R>(root);
     if (!read) {
@@ -84,7 +84,7 @@ std::expected<Event, api::DecodeError> as_event(frame_reading::Node const& root)
     }
 }
 
-std::expected<Event, api::DecodeError> read_event(std::string_view type, frame_reading::Node const& root)
+[[nodiscard]] std::expected<Event, api::DecodeError> read_event(std::string_view type, frame_reading::Node const& root)
 {
     if (type == "stream_start") {
         return as_event<StreamStart>(root);

@@ -49,6 +49,6 @@ struct Other {
 using Event = std::variant<StreamStart, VersionStart, Content, VersionFinal, VersionEnd, StreamEnd, Other>;
 
 // One frame of the stream: its event, the service's error, or (logged) the unreadable-frame error.
-std::expected<Event, RealtimeError> decode(std::string_view text);
+[[nodiscard]] std::expected<Event, RealtimeError> decode(std::string_view text);
 
 }  // namespace realtime::text_generation

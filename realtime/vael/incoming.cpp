@@ -36,7 +36,7 @@ using namespace realtime::vael;
 
 template <>
 struct Read<RunState> {
-    static std::expected<RunState, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<RunState, DecodeError> read(Value const& value)
     {
         return read_word(value, Words<RunState>(run_states));
     }
@@ -44,7 +44,7 @@ struct Read<RunState> {
 
 template <>
 struct Read<Run> {
-    static std::expected<Run, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<Run, DecodeError> read(Value const& value)
     {
         if (!value.is_object()) {
             return std::unexpected(invalid_type(value, "struct Run"));
@@ -61,7 +61,7 @@ struct Read<Run> {
 
 template <>
 struct Read<RunEvent> {
-    static std::expected<RunEvent, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<RunEvent, DecodeError> read(Value const& value)
     {
         if (!value.is_object()) {
             return std::unexpected(invalid_type(value, "struct Event"));
@@ -80,7 +80,7 @@ struct Read<RunEvent> {
 
 template <>
 struct Read<Claim> {
-    static std::expected<Claim, DecodeError> read(Value const& value)
+    [[nodiscard]] static std::expected<Claim, DecodeError> read(Value const& value)
     {
         if (!value.is_object()) {
             return std::unexpected(invalid_type(value, "struct Claim"));

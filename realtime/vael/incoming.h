@@ -77,6 +77,6 @@ std::uint32_t protocol_version(Incoming const& incoming);
 
 // Reads one frame: a JSON object tagged by "type" (anywhere among its keys), its variant's fields in
 // any order, other keys skipped, only whitespace after it. A type outside the four is unreadable.
-std::expected<Incoming, api::DecodeError> read_incoming(std::string_view text);
+[[nodiscard]] std::expected<Incoming, api::DecodeError> read_incoming(std::string_view text);
 
 }  // namespace realtime::vael

@@ -32,7 +32,7 @@ std::string failure(std::string_view what, DatabaseError const& error)
     return fmt::format("{}: {}", what, error.message);
 }
 
-std::expected<std::optional<std::string>, DatabaseError> read_value(Connection& db, std::string_view key)
+[[nodiscard]] std::expected<std::optional<std::string>, DatabaseError> read_value(Connection& db, std::string_view key)
 {
     auto statement = db.prepare("SELECT value FROM demo WHERE key = ?1");
     if (!statement) {
@@ -55,7 +55,7 @@ std::expected<std::optional<std::string>, DatabaseError> read_value(Connection& 
     return std::optional(std::move(*value));
 }
 
-std::expected<void, DatabaseError> write_value(Connection& db, std::string_view key, std::string_view value)
+[[nodiscard]] std::expected<void, DatabaseError> write_value(Connection& db, std::string_view key, std::string_view value)
 {
     auto statement = db.prepare("INSERT OR REPLACE INTO demo (key, value) VALUES (?1, ?2)");
     if (!statement) {
@@ -71,7 +71,7 @@ std::expected<void, DatabaseError> write_value(Connection& db, std::string_view 
 }
 
 // Reads the records of `table` in their kept order.
-std::expected<std::vector<Json>, DatabaseError> read_records(Connection& db, std::string_view table)
+[[nodiscard]] std::expected<std::vector<Json>, DatabaseError> read_records(Connection& db, std::string_view table)
 {
     auto statement = db.prepare(fmt::format("SELECT record FROM {} ORDER BY position", table));
     if (!statement) {
@@ -98,7 +98,7 @@ std::expected<std::vector<Json>, DatabaseError> read_records(Connection& db, std
     }
 }
 
-std::expected<void, DatabaseError> write_records(Connection& db, std::string_view table, std::vector<Json> const& records)
+[[nodiscard]] std::expected<void, DatabaseError> write_records(Connection& db, std::string_view table, std::vector<Json> const& records)
 {
     if (auto cleared = db.execute(fmt::format("DELETE FROM {}", table).c_str()); !cleared) {
         return cleared;
@@ -124,7 +124,7 @@ std::expected<void, DatabaseError> write_records(Connection& db, std::string_vie
     return {};
 }
 
-std::expected<std::map<std::string, StoredContent>, DatabaseError> read_contents(Connection& db)
+[[nodiscard]] std::expected<std::map<std::string, StoredContent>, DatabaseError> read_contents(Connection& db)
 {
     auto statement = db.prepare("SELECT page_id, text, revision, live FROM contents");
     if (!statement) {
@@ -153,7 +153,7 @@ std::expected<std::map<std::string, StoredContent>, DatabaseError> read_contents
     }
 }
 
-std::expected<void, DatabaseError> write_contents(Connection& db, std::map<std::string, StoredContent> const& contents)
+[[nodiscard]] std::expected<void, DatabaseError> write_contents(Connection& db, std::map<std::string, StoredContent> const& contents)
 {
     if (auto cleared = db.execute("DELETE FROM contents"); !cleared) {
         return cleared;

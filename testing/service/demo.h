@@ -20,16 +20,16 @@ class DemoFile {
 public:
     // Opens the file, creating it with a new random password on the first start. The error names
     // the file and the database's complaint.
-    static std::expected<DemoFile, std::string> open(std::filesystem::path const& path);
+    [[nodiscard]] static std::expected<DemoFile, std::string> open(std::filesystem::path const& path);
 
     std::string const& password() const { return password_; }
 
     // The library the last run kept, or none before the first keep.
-    std::expected<std::optional<Library>, std::string> kept_library();
+    [[nodiscard]] std::expected<std::optional<Library>, std::string> kept_library();
 
     // Writes the library when it changed since the last keep (or the read); the caller holds the
     // service's lock. Long pages still to be made are made first, so the file holds every page.
-    std::expected<void, std::string> keep(Library& library);
+    [[nodiscard]] std::expected<void, std::string> keep(Library& library);
 
 private:
     DemoFile(storage::sqlite::Connection db, std::string password)

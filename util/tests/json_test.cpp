@@ -1,6 +1,9 @@
 #include "util/json.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -39,6 +42,41 @@ TEST(JsonReader, KeepsWhatStrictRecordsNeed)
     EXPECT_TRUE(list.items[1].is_integer_token());
     EXPECT_EQ(list.items[1].as_unsigned(), std::nullopt) << "a minus sign is no unsigned integer";
     EXPECT_EQ(list.items[2].text, "x\u00e9\U0001F600");
+}
+
+// Every integer reader of the tree reads its tokens through these two, so their edges are the edges
+// of every record's numbers.
+TEST(JsonReader, ReadsIntegerTokensWithinSixtyFourBits)
+{
+    struct Case {
+        char const* token;
+        std::optional<std::uint64_t> unsigned_value;
+        std::optional<std::int64_t> signed_value;
+    };
+    Case const cases[] = {
+        {"0", 0u, 0},
+        {"-0", std::nullopt, 0},
+        {"-1", std::nullopt, -1},
+        {"9223372036854775807", 9223372036854775807u, std::numeric_limits<std::int64_t>::max()},
+        {"9223372036854775808", 9223372036854775808u, std::nullopt},
+        {"18446744073709551615", std::numeric_limits<std::uint64_t>::max(), std::nullopt},
+        {"18446744073709551616", std::nullopt, std::nullopt},
+        {"-9223372036854775808", std::nullopt, std::numeric_limits<std::int64_t>::min()},
+        {"-9223372036854775809", std::nullopt, std::nullopt},
+        {"2.0", std::nullopt, std::nullopt},
+        {"1e2", std::nullopt, std::nullopt},
+    };
+    for (auto const& c : cases) {
+        Options options;
+        options.keep_numbers_out_of_range = true;
+        auto const document = util::json::parse(c.token, options);
+        ASSERT_TRUE(document) << c.token;
+        EXPECT_EQ(document->root().as_unsigned(), c.unsigned_value) << c.token;
+        EXPECT_EQ(document->root().as_signed(), c.signed_value) << c.token;
+    }
+    auto const text = util::json::parse(R"("12")");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->root().as_signed(), std::nullopt) << "a string of digits is no number";
 }
 
 TEST(JsonReader, SaysWhatIsWrongAndWhere)

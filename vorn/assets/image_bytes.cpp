@@ -32,7 +32,7 @@ std::shared_ptr<RenderImage const> still(ImageFrame frame)
     return std::make_shared<RenderImage const>(std::move(frames));
 }
 
-ImageLoadResult decode_still(std::span<std::uint8_t const> bytes, DecoderFormat format)
+[[nodiscard]] ImageLoadResult decode_still(std::span<std::uint8_t const> bytes, DecoderFormat format)
 {
     auto frame = decode_static_image(bytes, format);
     if (!frame) {
@@ -43,7 +43,7 @@ ImageLoadResult decode_still(std::span<std::uint8_t const> bytes, DecoderFormat 
 
 // An animation's frames. The decoders compose every frame onto the canvas; a decoder that cannot
 // even start is an `Image` error, one that got no frame out is `Other`.
-ImageLoadResult decode_animation(util::Result<std::vector<ImageFrame>> frames, std::string_view kind,
+[[nodiscard]] ImageLoadResult decode_animation(util::Result<std::vector<ImageFrame>> frames, std::string_view kind,
                                  std::string_view origin)
 {
     if (frames) {

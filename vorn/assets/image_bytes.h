@@ -28,7 +28,7 @@ DetectedImageFormat detect_image_format(std::span<std::uint8_t const> bytes);
 
 // Decodes bytes fetched from outside into frames at scale 1, or SVG text through the renderer.
 // `origin` is the debug form of where the bytes came from, for messages.
-ImageLoadResult decode_image_bytes(std::span<std::uint8_t const> bytes, std::string_view origin,
+[[nodiscard]] ImageLoadResult decode_image_bytes(std::span<std::uint8_t const> bytes, std::string_view origin,
                                    SvgRenderer const& svg_renderer);
 
 // The first line of an error reply's body: invalid UTF-8 replaced, cut at the first line feed

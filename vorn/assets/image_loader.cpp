@@ -31,7 +31,7 @@ Task<Bytes> fetch(util::SharedString uri, std::shared_ptr<HttpClient> http)
     co_return std::vector<std::uint8_t>(reply->body.begin(), reply->body.end());
 }
 
-Bytes read_file(std::string const& path)
+[[nodiscard]] Bytes read_file(std::string const& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
@@ -51,7 +51,7 @@ Bytes read_file(std::string const& path)
     return bytes;
 }
 
-Bytes read_asset(util::SharedString const& path, AssetSource& assets)
+[[nodiscard]] Bytes read_asset(util::SharedString const& path, AssetSource& assets)
 {
     auto asset = assets.load(path.view());
     if (!asset || !*asset) {

@@ -50,22 +50,22 @@ public:
     virtual ~CredentialStore() = default;
 
     // None when no item exists for `server` (or the writer refused access).
-    virtual KeychainResult<std::optional<Credential>> read(std::string_view server) = 0;
+    [[nodiscard]] virtual KeychainResult<std::optional<Credential>> read(std::string_view server) = 0;
     // Replaces the item of `server`, whatever its account was, or adds one.
-    virtual KeychainResult<void> write(std::string_view server, std::string_view account,
+    [[nodiscard]] virtual KeychainResult<void> write(std::string_view server, std::string_view account,
                                        std::span<std::uint8_t const> secret) = 0;
     // Deleting an item that does not exist is an error, which callers that do not care ignore.
-    virtual KeychainResult<void> remove(std::string_view server) = 0;
+    [[nodiscard]] virtual KeychainResult<void> remove(std::string_view server) = 0;
 };
 
 // Items kept in memory for the run only: the headless platform's store, and the store of a desktop
 // where no credential service answers.
 class MemoryCredentials final : public CredentialStore {
 public:
-    KeychainResult<std::optional<Credential>> read(std::string_view server) override;
-    KeychainResult<void> write(std::string_view server, std::string_view account,
+    [[nodiscard]] KeychainResult<std::optional<Credential>> read(std::string_view server) override;
+    [[nodiscard]] KeychainResult<void> write(std::string_view server, std::string_view account,
                                std::span<std::uint8_t const> secret) override;
-    KeychainResult<void> remove(std::string_view server) override;
+    [[nodiscard]] KeychainResult<void> remove(std::string_view server) override;
 
 private:
     std::mutex mutex_;

@@ -11,7 +11,7 @@ namespace vorn {
 
 namespace {
 
-SvgAsset::Output read_whole_file(std::string const& path)
+[[nodiscard]] SvgAsset::Output read_whole_file(std::string const& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {

@@ -32,7 +32,7 @@ public:
                                  std::optional<std::string_view> context);
 
     // Builds a binding from loaded text; answers the first keystroke that does not parse.
-    static std::expected<KeyBinding, InvalidKeystrokeError> load(
+    [[nodiscard]] static std::expected<KeyBinding, InvalidKeystrokeError> load(
         std::string_view keystrokes, std::unique_ptr<Action> action,
         std::shared_ptr<KeyBindingContextPredicate const> context_predicate, bool use_key_equivalents,
         std::optional<util::SharedString> action_input, PlatformKeyboardMapper const& mapper);

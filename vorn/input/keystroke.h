@@ -47,7 +47,7 @@ struct Keystroke {
 
     // Reads one keystroke ("secondary-shift-z", "alt-left", "ctrl--"). Whitespace has no special
     // meaning here: a binding splits its text into keystrokes itself.
-    static std::expected<Keystroke, InvalidKeystrokeError> parse(std::string_view source);
+    [[nodiscard]] static std::expected<Keystroke, InvalidKeystrokeError> parse(std::string_view source);
 
     // Whether this typed keystroke satisfies a binding keystroke.
     bool matches(Keystroke const& binding) const;

@@ -16,10 +16,10 @@ public:
     SecretServiceCredentials();
     ~SecretServiceCredentials() override;
 
-    vorn::KeychainResult<std::optional<vorn::Credential>> read(std::string_view server) override;
-    vorn::KeychainResult<void> write(std::string_view server, std::string_view account,
+    [[nodiscard]] vorn::KeychainResult<std::optional<vorn::Credential>> read(std::string_view server) override;
+    [[nodiscard]] vorn::KeychainResult<void> write(std::string_view server, std::string_view account,
                                      std::span<std::uint8_t const> secret) override;
-    vorn::KeychainResult<void> remove(std::string_view server) override;
+    [[nodiscard]] vorn::KeychainResult<void> remove(std::string_view server) override;
 
     // True once a Secret Service answered; false when the items live in memory. Decided at the
     // first operation.

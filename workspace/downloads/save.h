@@ -23,7 +23,7 @@ using Saved = std::expected<std::optional<std::filesystem::path>, DownloadError>
 std::filesystem::path download_folder();
 
 // Writes `bytes` to `path` through a temporary file beside it, renamed into place.
-std::expected<void, DownloadError> write_whole(std::filesystem::path const& path, std::string const& bytes);
+[[nodiscard]] std::expected<void, DownloadError> write_whole(std::filesystem::path const& path, std::string const& bytes);
 
 // Opens the save panel in the download folder with `name` filled in and writes the bytes to the
 // chosen path on the background executor.

@@ -9,7 +9,7 @@ template <typename Operation>
 using ValueOf = typename std::invoke_result_t<Operation, storage::Store const&>::value_type;
 
 template <typename T>
-LocalResult<T> lift(storage::StorageResult<T> result)
+[[nodiscard]] LocalResult<T> lift(storage::StorageResult<T> result)
 {
     if (!result) {
         return std::unexpected(LocalError::storage(std::move(result.error())));
@@ -23,7 +23,7 @@ LocalResult<T> lift(storage::StorageResult<T> result)
 
 // Runs `operation` on the open store; a closed store answers with its reason and no file is touched.
 template <typename Operation>
-LocalResult<ValueOf<Operation>> with_store(LocalStore const& local, Operation&& operation)
+[[nodiscard]] LocalResult<ValueOf<Operation>> with_store(LocalStore const& local, Operation&& operation)
 {
     if (storage::Store const* store = local.store()) {
         return lift(std::forward<Operation>(operation)(*store));

@@ -54,9 +54,9 @@ public:
     util::SharedString reason() const;
 
     // The value kept under `key`, none when nothing is kept under it.
-    LocalResult<std::optional<std::string>> setting(std::string_view key) const;
-    LocalResult<void> keep_setting(std::string key, std::string value) const;
-    LocalResult<void> forget_setting(std::string_view key) const;
+    [[nodiscard]] LocalResult<std::optional<std::string>> setting(std::string_view key) const;
+    [[nodiscard]] LocalResult<void> keep_setting(std::string key, std::string value) const;
+    [[nodiscard]] LocalResult<void> forget_setting(std::string_view key) const;
 
 private:
     explicit LocalStore(std::variant<storage::Store, util::SharedString> state) : state_(std::move(state)) {}
@@ -70,12 +70,12 @@ struct LibraryCache {
     LocalStore store;
     util::SharedString user_id;
 
-    LocalResult<std::optional<std::vector<api::projects::Project>>> projects() const;
-    LocalResult<void> keep_projects(std::vector<api::projects::Project> const& projects) const;
-    LocalResult<std::optional<std::vector<api::pages::Page>>> pages(std::string_view project_id) const;
-    LocalResult<void> keep_pages(std::string_view project_id, std::vector<api::pages::Page> const& pages) const;
-    LocalResult<void> forget_project(std::string_view project_id) const;
-    LocalResult<void> forget_pages(std::string_view project_id) const;
+    [[nodiscard]] LocalResult<std::optional<std::vector<api::projects::Project>>> projects() const;
+    [[nodiscard]] LocalResult<void> keep_projects(std::vector<api::projects::Project> const& projects) const;
+    [[nodiscard]] LocalResult<std::optional<std::vector<api::pages::Page>>> pages(std::string_view project_id) const;
+    [[nodiscard]] LocalResult<void> keep_pages(std::string_view project_id, std::vector<api::pages::Page> const& pages) const;
+    [[nodiscard]] LocalResult<void> forget_project(std::string_view project_id) const;
+    [[nodiscard]] LocalResult<void> forget_pages(std::string_view project_id) const;
 };
 
 // One project's kept drafts for one account.
@@ -85,7 +85,7 @@ struct ProjectDrafts {
     util::SharedString user_id;
 
     // Oldest first; empty on a closed store.
-    LocalResult<std::vector<storage::drafts::Draft>> drafts() const;
+    [[nodiscard]] LocalResult<std::vector<storage::drafts::Draft>> drafts() const;
 };
 
 // The kept draft of one open page, handed to the page's writing view. Copies keep and confirm the
@@ -95,11 +95,11 @@ public:
     PageBackup(LocalStore store, std::string_view user_id, std::string page_id, std::string project_id);
 
     // Keeps `content` as the page's draft, written now, and returns the write to confirm it with.
-    LocalResult<storage::drafts::DraftWrite> keep(std::string content, std::uint64_t base_revision) const;
+    [[nodiscard]] LocalResult<storage::drafts::DraftWrite> keep(std::string content, std::uint64_t base_revision) const;
     // Removes the draft only if no keep has happened since `write`.
-    LocalResult<void> confirm(storage::drafts::DraftWrite write) const;
-    LocalResult<void> discard() const;
-    LocalResult<std::optional<storage::drafts::Draft>> draft() const;
+    [[nodiscard]] LocalResult<void> confirm(storage::drafts::DraftWrite write) const;
+    [[nodiscard]] LocalResult<void> discard() const;
+    [[nodiscard]] LocalResult<std::optional<storage::drafts::Draft>> draft() const;
 
     LocalStore const& store() const { return store_; }
     std::string const& page_id() const { return page_id_; }

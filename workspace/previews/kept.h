@@ -20,7 +20,7 @@ struct Kept {
 
 // The strict reading (a member missing or given twice, a value not a string or text after the
 // record make it unreadable; other members are skipped) and the compact writing.
-std::expected<Kept, api::DecodeError> read_kept(std::string_view json);
+[[nodiscard]] std::expected<Kept, api::DecodeError> read_kept(std::string_view json);
 std::string write_kept(Kept const& kept);
 
 }  // namespace workspace::previews

@@ -32,7 +32,7 @@ struct Proposal {
 };
 
 // The range the proposed text goes over in `document`, or why it may not be applied.
-std::expected<document::Range, ProposalRefused> placed(Proposal const& proposal, api::pages::PageId const& open_page,
+[[nodiscard]] std::expected<document::Range, ProposalRefused> placed(Proposal const& proposal, api::pages::PageId const& open_page,
                                                         document::Document const& document);
 
 }  // namespace workspace::writing_view::proposal

@@ -108,7 +108,7 @@ public:
     void reveal_passage(document::Position from, document::Position to, vorn::Context<WritingView>& cx);
     // Applies an accepted chat proposal to the open page and asks for a save that carries its
     // proof; the report of that save arrives on the receiver.
-    std::expected<runtime::OneshotReceiver<draft::SaveReport>, proposal::ProposalRefused> accept_proposal(
+    [[nodiscard]] std::expected<runtime::OneshotReceiver<draft::SaveReport>, proposal::ProposalRefused> accept_proposal(
         proposal::Proposal const& proposal, vorn::Window& window, vorn::Context<WritingView>& cx);
 
     // ---- rename and find ----

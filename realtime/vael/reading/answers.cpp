@@ -9,7 +9,7 @@ namespace {
 
 // A page number of a story note: none (null), or a whole number from 1.
 struct PageNumber {
-    static api::json::Got<std::optional<std::uint32_t>> read(api::json::Node const& node, api::json::Source const& source)
+    [[nodiscard]] static api::json::Got<std::optional<std::uint32_t>> read(api::json::Node const& node, api::json::Source const& source)
     {
         auto number = api::json::Codec<std::optional<std::uint32_t>>::read(node, source);
         if (number && *number == 0u) {

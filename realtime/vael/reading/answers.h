@@ -74,7 +74,7 @@ struct Removed {};
 // Reads one answer frame as T: a type ending in "_error" is the service's error; anything that
 // cannot be read is logged and gives the unreadable-frame error.
 template <typename T>
-std::expected<T, RealtimeError> answer(std::string_view text);
+[[nodiscard]] std::expected<T, RealtimeError> answer(std::string_view text);
 
 extern template std::expected<NoticeAnswer, RealtimeError> answer<NoticeAnswer>(std::string_view);
 extern template std::expected<RecapAnswer, RealtimeError> answer<RecapAnswer>(std::string_view);
@@ -93,10 +93,10 @@ struct Striking {
 using ParagraphReading = std::variant<Notice, Striking, NothingToSay>;
 
 // A notice must quote its paragraph (unless it is about a dropped thread) and say something.
-std::expected<ParagraphReading, RealtimeError> reading(NoticeAnswer answer);
+[[nodiscard]] std::expected<ParagraphReading, RealtimeError> reading(NoticeAnswer answer);
 // Every comment must say something, or none is taken.
-std::expected<std::vector<Comment>, RealtimeError> comments(CommentsAnswer answer);
+[[nodiscard]] std::expected<std::vector<Comment>, RealtimeError> comments(CommentsAnswer answer);
 // A blank recap is refused; another is given unchanged.
-std::expected<std::string, RealtimeError> recap(RecapAnswer answer);
+[[nodiscard]] std::expected<std::string, RealtimeError> recap(RecapAnswer answer);
 
 }  // namespace realtime::vael::reading

@@ -77,7 +77,7 @@ struct ImageLoaderTest : ::testing::Test {
 
     // The output of a source, loading it first when it has not been.
     template <typename A>
-    ImageLoadResult load(typename A::Source const& source)
+    [[nodiscard]] ImageLoadResult load(typename A::Source const& source)
     {
         auto use = [&] {
             return cx.update([&](App& app) { return AssetCache::of(app).use<A>(source, view.entity_id(), app); });
@@ -88,7 +88,7 @@ struct ImageLoaderTest : ::testing::Test {
         EXPECT_TRUE(output.has_value()) << "the load has finished";
         return output ? *output : std::unexpected(ImageCacheError::other(util::Error("still loading")));
     }
-    ImageLoadResult load(Resource const& resource) { return load<AssetLogger<ImageAssetLoader>>(resource); }
+    [[nodiscard]] ImageLoadResult load(Resource const& resource) { return load<AssetLogger<ImageAssetLoader>>(resource); }
 };
 
 TEST_F(ImageLoaderTest, EmbeddedAssetsAndFilesDecodeByTheirLeadingBytes)
@@ -244,7 +244,7 @@ TEST_F(ImageLoaderTest, AFailedImageIsLoggedOnce)
 {
     util::log::init(util::log::Filter::parse("vorn::asset_cache=error"), util::log::Style::never);
     testing::internal::CaptureStderr();
-    load(Resource::embedded("missing.png"));
+    EXPECT_FALSE(load(Resource::embedded("missing.png")).has_value());
     cx.update([&](App& app) {
         AssetCache::of(app).use<AssetLogger<ImageAssetLoader>>(Resource::embedded("missing.png"), view.entity_id(), app);
     });

@@ -1,0 +1,78 @@
+"""The docs checker against small trees made for each case."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-docs")
+
+TREE = {
+    "vorn/window/window.h": "class Window {\npublic:\n    void dispatch_event();\n};\n#define ORLITH_TRY(x) x\n",
+    "vorn/window/window.cpp": "",
+    "vorn/layout/flexbox.cpp": "template <typename T> class Task {};\n",
+    "scripts/test": "#!/bin/sh\n",
+}
+
+
+class CheckDocs(unittest.TestCase):
+    def run_checker(self, pages):
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in {**TREE, **pages}.items():
+                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(root, path), "w") as file:
+                    file.write(text)
+            result = subprocess.run([sys.executable, CHECKER, "--root", root], capture_output=True, text=True)
+            return result.returncode, result.stdout + result.stderr
+
+    def test_quotes_of_what_exists_pass(self):
+        cases = {
+            "a file": "`vorn/window/window.h`",
+            "a folder": "`vorn/window/`",
+            "from the page's folder": "`window/window.h`",
+            "a source without its ending": "`vorn/window/window`",
+            "a bare file name anywhere": "`flexbox.cpp`",
+            "a command line": "`scripts/test -L document`",
+            "a path cut at its placeholder": "`vorn/window/<name>.h`, `vorn/*/tests/`",
+            "a qualified name": "`Window::dispatch_event`",
+            "a macro, a template, a call": "`ORLITH_TRY`, `Task<T>`, `dispatch_event()`",
+            "prose in backticks": '`"windowed"`, `ctrl-s`, `co_await receiver.recv()`, `2.0`',
+            "a link": "[the window](window/window.h)",
+            "a fenced block": "```\nmissing/path.h Missing::name\n```",
+        }
+        for name, text in cases.items():
+            with self.subTest(name):
+                code, output = self.run_checker({"vorn/README.md": f"# vorn\n\n{text}\n"})
+                self.assertEqual(code, 0, output)
+
+    def test_quotes_of_what_is_gone_fail_and_are_named(self):
+        cases = {
+            "a file": ("`vorn/window/key_router.h`", "vorn/README.md:3: `vorn/window/key_router.h`"),
+            "a folder": ("`vorn/gestures/`", "`vorn/gestures/` names a path"),
+            "a command": ("`scripts/check-all --fast`", "`scripts/check-all --fast` names a path"),
+            "a bare file name": ("`grid_algorithm.cpp`", "`grid_algorithm.cpp` names a path"),
+            "a member renamed": ("`Window::routed_key`", "`Window::routed_key` names nothing"),
+            "a class renamed": ("`KeyRouter::dispatch_event`", "`KeyRouter::dispatch_event` names nothing"),
+            "a link": ("[the router](window/router.h)", "the link to window/router.h leads nowhere"),
+        }
+        for name, (text, named) in cases.items():
+            with self.subTest(name):
+                code, output = self.run_checker({"vorn/README.md": f"# vorn\n\n{text}\n"})
+                self.assertEqual(code, 1, output)
+                self.assertIn(named, output)
+
+    def test_docs_pages_are_read_and_other_markdown_is_not(self):
+        code, output = self.run_checker({"docs/map.md": "`Gone::name`\n"})
+        self.assertEqual(code, 1, output)
+        self.assertIn("docs/map.md:1:", output)
+        code, output = self.run_checker({"vorn/window/NOTES.md": "`Gone::name`\n"})
+        self.assertEqual(code, 0, output)
+
+    def test_a_name_only_the_docs_spell_does_not_count(self):
+        code, output = self.run_checker({"docs/a.md": "`Invented::thing`\n", "docs/b.md": "`Invented::thing`\n"})
+        self.assertEqual(code, 1, output)
+
+
+if __name__ == "__main__":
+    unittest.main()
