@@ -67,7 +67,10 @@ TEST(SharedString, CopiesShareAndOutliveTheOriginal)
     EXPECT_EQ(moved, long_text);
     EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): moved-from is documented empty
 
-    moved = moved;  // self-assignment keeps the text
+    // Through a reference, as self-assignment happens in real code (a swap, a sort), and so that
+    // the compiler does not refuse the plain `moved = moved` it can see.
+    SharedString const& same = moved;
+    moved = same;  // self-assignment keeps the text
     EXPECT_EQ(moved, long_text);
 }
 

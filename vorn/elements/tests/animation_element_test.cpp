@@ -13,10 +13,10 @@ struct AnimationFixture : DivFixture {
     explicit AnimationFixture(std::function<Animation()> animation, std::shared_ptr<std::vector<float>> seen,
                               std::shared_ptr<ElementId> id)
         : DivFixture([animation = std::move(animation), seen, id](Window&, App&) {
-              return std::move(div().child(with_animation(div(), *id, animation(), [seen](Div d, float progress) {
+              return div().child(with_animation(div(), *id, animation(), [seen](Div d, float progress) {
                   seen->push_back(progress);
                   return std::move(d).w(px(10)).h(px(10));
-              })));
+              }));
           }),
           seen(std::move(seen)),
           id(std::move(id))

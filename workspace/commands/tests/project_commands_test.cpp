@@ -62,7 +62,7 @@ TEST_F(CommandsTest, ANewProjectIsSentOnceListedFirstAndOpened)
     EXPECT_LE(slug, api::projects::new_project_slug(std::chrono::system_clock::now()));
 
     std::string const id = project_ids().front();
-    EXPECT_EQ(id, served().projects.front()["id"]);
+    EXPECT_EQ(id, served().projects.front()["id"].get<std::string>());
     ASSERT_NE(open_pages(), nullptr);
     ASSERT_EQ(open_pages()->size(), 1u);
     EXPECT_EQ(current(), Place(Place::Page{id, open_pages()->front().id}));
