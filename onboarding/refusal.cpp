@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view went_wrong = "Something went wrong. Please try again.";
 constexpr std::string_view cannot_connect = "Unable to connect. Please check your internet connection and try again.";
+constexpr std::string_view invalid_email = "Please enter a valid email address.";
 
 std::string_view rejection_sentence(api::Rejection const& rejection)
 {
@@ -16,7 +17,7 @@ std::string_view rejection_sentence(api::Rejection const& rejection)
     switch (AuthRefusal::of(rejection).kind()) {
     case AuthRefusal::InvalidCode: return "That code is invalid or expired. Check the code and try again.";
     case AuthRefusal::TooManyCodeAttempts: return "Too many attempts. Request a new code.";
-    case AuthRefusal::InvalidEmail: return "Please enter a valid email address.";
+    case AuthRefusal::InvalidEmail: return invalid_email;
     case AuthRefusal::EmailRateLimited:
         return "Too many emails sent. Please wait a few minutes before requesting another.";
     case AuthRefusal::EmailDeliveryUnavailable:
@@ -154,6 +155,7 @@ std::string Refusal::message() const
     case Kind::Password: return policy_sentence(std::get<std::vector<auth::PasswordRequirement>>(cause_));
     case Kind::Interrupted: return std::string(went_wrong);
     case Kind::Notice: return std::get<NoticeText>(cause_).text;
+    case Kind::MalformedAddress: return std::string(invalid_email);
     }
     return std::string(went_wrong);
 }
@@ -173,6 +175,7 @@ std::string Refusal::debug() const
     }
     case Kind::Interrupted: return "Interrupted";
     case Kind::Notice: return "Notice";
+    case Kind::MalformedAddress: return "MalformedAddress";
     }
     return "Unknown";
 }

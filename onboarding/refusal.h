@@ -14,7 +14,7 @@ namespace onboarding::refusal {
 
 class Refusal {
 public:
-    enum class Kind { Service, Firebase, Ticket, Password, Interrupted, Notice };
+    enum class Kind { Service, Firebase, Ticket, Password, Interrupted, Notice, MalformedAddress };
 
     static Refusal service(api::ApiError error) { return Refusal(std::move(error)); }
     static Refusal firebase(auth::AuthError error) { return Refusal(std::move(error)); }
@@ -22,6 +22,10 @@ public:
     static Refusal password(std::vector<auth::PasswordRequirement> unmet) { return Refusal(std::move(unmet)); }
     static Refusal interrupted() { return Refusal(InterruptedTag{}); }
     static Refusal notice(std::string text) { return Refusal(NoticeText{std::move(text)}); }
+    // The identity service refused to make an account for the address because it is no address.
+    // Its code for that reads as wrong credentials, which the writer creating an account has not
+    // given, so account creation says what is wrong instead.
+    static Refusal malformed_address() { return Refusal(MalformedAddressTag{}); }
 
     Kind kind() const { return static_cast<Kind>(cause_.index()); }
     api::ApiError const* service_error() const { return std::get_if<api::ApiError>(&cause_); }
@@ -42,8 +46,9 @@ private:
     struct NoticeText {
         std::string text;
     };
+    struct MalformedAddressTag {};
     using Cause = std::variant<api::ApiError, auth::AuthError, TicketTag, std::vector<auth::PasswordRequirement>,
-                               InterruptedTag, NoticeText>;
+                               InterruptedTag, NoticeText, MalformedAddressTag>;
 
     explicit Refusal(Cause cause) : cause_(std::move(cause)) {}
     Cause cause_;

@@ -115,6 +115,11 @@ Step<Sent> create_account(auth::Firebase firebase, std::string email, std::strin
                 return ready<Sent>(std::unexpected(Refusal::password(std::move(unmet))));
             }
             return firebase.sign_up(email, password).map([](auth::AuthResult<void> made) -> std::expected<Sent, Refusal> {
+                if (!made && made.error() == auth::AuthError::Kind::InvalidCredentials) {
+                    // A sign-up sends no credentials to be wrong: of the codes that read so, the
+                    // identity service gives it only the one for an address it cannot take.
+                    return std::unexpected(Refusal::malformed_address());
+                }
                 if (!made && made.error() != auth::AuthError::Kind::AccountExists) {
                     return std::unexpected(Refusal::firebase(std::move(made.error())));
                 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "onboarding/flow/steps.h"
+#include "onboarding/screens/address.h"
 #include "onboarding/tests/standin_fixture.h"
 
 namespace {
@@ -186,6 +187,31 @@ TEST_F(Steps, AccountCreationChecksThePolicyFirst)
     auto unreachable = api::wait(create_account(*firebase, "x@example.com", "abcdefg1"));
     ASSERT_FALSE(unreachable);
     EXPECT_EQ(unreachable.error().debug(), "Firebase(Transport)");
+}
+
+// Addresses the entry screen lets through reach the identity service, which refuses those that are
+// no address; creating the account then says so rather than calling the credentials wrong.
+TEST_F(Steps, AnAddressTheIdentityServiceCannotTakeIsSaidToBeInvalid)
+{
+    struct Case {
+        char const* address;
+        bool taken;
+    };
+    for (auto const& [address, taken] : {Case{"nell..smith@example.com", false}, Case{".nell@example.com", false},
+                                         Case{"nell@exa_mple.com", false}, Case{"nell@-example.com", false},
+                                         Case{"nell@example.c0m", false}, Case{"nell(work)@example.com", false},
+                                         Case{"o'brien+drafts@mail.example.co", true}}) {
+        SCOPED_TRACE(address);
+        ASSERT_TRUE(onboarding::screens::is_email(address)) << "the entry screen lets it through";
+        auto made = api::wait(create_account(*firebase, address, "abcdefg1"));
+        EXPECT_EQ(made.has_value(), taken);
+        if (!taken && !made) {
+            EXPECT_EQ(made.error().message(), "Please enter a valid email address.");
+            EXPECT_EQ(made.error().debug(), "MalformedAddress");
+        }
+        auto lock = service->lock();
+        EXPECT_EQ(identity().accounts.contains(address), taken);
+    }
 }
 
 TEST_F(Steps, AResetLinkIsSentAlsoForAnUnknownAddress)

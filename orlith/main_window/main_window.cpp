@@ -147,6 +147,7 @@ void MainWindow::signed_in(onboarding::SignInEvent const& event, vorn::Window& w
     keep_session(cx, services_->keychain_server, event.session.stored());
     // Every sign-in passes the set-up; an account already set up passes it at once.
     auth::SignedIn signed_in = auth::SignedIn::create(services_->identity, event.session);
+    auto rotation = keep_rotated_sessions(cx, services_->keychain_server, signed_in.subscribe_rotated());
     auto view = cx.new_entity<onboarding::setup::SetupOnboarding>([&](vorn::Context<onboarding::setup::SetupOnboarding>& c) {
         return onboarding::setup::SetupOnboarding(services_->api, signed_in, window, c);
     });
@@ -154,7 +155,7 @@ void MainWindow::signed_in(onboarding::SignInEvent const& event, vorn::Window& w
                                   [signed_in = std::move(signed_in)](MainWindow& main, vorn::Entity<onboarding::setup::SetupOnboarding>,
                                                                      onboarding::setup::SetupEvent const& event, vorn::Window& window,
                                                                      vorn::Context<MainWindow>& cx) { main.set_up(event, signed_in, window, cx); });
-    screen_ = screen::SettingUp{std::move(view), std::move(events)};
+    screen_ = screen::SettingUp{std::move(rotation), std::move(view), std::move(events)};
     cx.notify();
 }
 
@@ -181,7 +182,11 @@ void MainWindow::open_workspace(auth::SignedIn signed_in, vorn::Window& window, 
     if (!services_) {
         return;
     }
-    auto rotation = keep_rotated_sessions(cx, services_->keychain_server, signed_in.subscribe_rotated());
+    // After the set-up its keeper goes on with the same session, so that a rotation it was woken
+    // for but had not written yet is not counted as seen by a new one.
+    auto* setting_up = std::get_if<screen::SettingUp>(&screen_);
+    auto rotation = setting_up ? std::move(setting_up->rotation)
+                               : keep_rotated_sessions(cx, services_->keychain_server, signed_in.subscribe_rotated());
     bool const newsletter = std::exchange(newsletter_, false);
     workspace::connection::Connection connection(services_->api, std::move(signed_in), services_->collab, services_->realtime);
     // Shared projects are viewed on the deployment's own site, where its sign-in page is.

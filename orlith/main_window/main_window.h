@@ -42,7 +42,10 @@ struct SigningIn {
     vorn::Entity<onboarding::SignIn> view;
     vorn::Subscription events;
 };
+// Both signed-in screens keep each rotated session in the credential store: the set-up asks for
+// tokens too, and a rotation it met but nobody kept would sign the writer out at the next start.
 struct SettingUp {
+    vorn::Task<void> rotation;
     vorn::Entity<onboarding::setup::SetupOnboarding> view;
     vorn::Subscription events;
 };

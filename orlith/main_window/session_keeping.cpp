@@ -59,8 +59,10 @@ vorn::Task<void> keep_rotated_sessions(vorn::App& app, std::string server, auth:
 {
     auto& runtime = app.global<api::GlobalRuntime>().runtime;
     auto& platform = app.platform();
-    return [](api::IoRuntime runtime, vorn::Platform& platform, std::string server,
-              auth::RotatedReceiver rotated) -> vorn::Task<void> {
+    // Spawned here, not handed back lazy: a keeper that nothing starts keeps nothing, and the
+    // next start resumes with a refresh token the identity service has already replaced.
+    return app.foreground_executor().spawn([](api::IoRuntime runtime, vorn::Platform& platform, std::string server,
+                                              auth::RotatedReceiver rotated) -> vorn::Task<void> {
         for (;;) {
             auto changed = co_await api::joined(api::on_runtime(runtime, [&rotated] { return rotated.changed(); }));
             if (!changed || !*changed) {
@@ -70,7 +72,7 @@ vorn::Task<void> keep_rotated_sessions(vorn::App& app, std::string server, auth:
                 util::log::error(target, "the renewed session could not be kept in the keychain: {:#}", kept.error());
             }
         }
-    }(runtime, platform, std::move(server), std::move(rotated));
+    }(runtime, platform, std::move(server), std::move(rotated)));
 }
 
 }  // namespace orlith::main_window

@@ -21,7 +21,7 @@ void keep_session(vorn::App& app, std::string server, auth::StoredSession stored
 void forget_kept_session(vorn::App& app, std::string server);
 
 // Writes the item again each time the identity service rotates the session's refresh token, for
-// as long as the task is held.
+// as long as the task is held. The task is already running on the main thread when it returns.
 vorn::Task<void> keep_rotated_sessions(vorn::App& app, std::string server, auth::RotatedReceiver rotated);
 
 }  // namespace orlith::main_window

@@ -405,6 +405,69 @@ TEST_F(MainWindowTest, EverySignInPassesTheSetUpWhichLeadsOnOrBack)
     EXPECT_FALSE(kept_session());
 }
 
+// The identity service replaces the refresh token at every refresh and forgets the old one, so a
+// rotation the credential store missed signs the writer out at the next start.
+TEST_F(MainWindowTest, EveryRotatedSessionIsKeptInTheCredentialStore)
+{
+    auto const kept_token = [&] {
+        auto kept = kept_session();
+        return kept ? kept->refresh_token : std::string();
+    };
+    auto const known = [&](std::string const& token) {
+        auto lock = service->lock();
+        return service->area<standin::IdentityArea>().refresh_tokens.contains(token);
+    };
+    // Waits for the kept token to move on from `before`, pumping the main thread between looks.
+    auto const rotated_from = [&](std::string const& before) {
+        for (int look = 0; look < 500; ++look) {
+            if (auto now = kept_token(); !now.empty() && now != before) {
+                return now;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return std::string();
+    };
+
+    // Resumed at start-up: the workspace's first request refreshes the kept session.
+    auth::StoredSession const stored{"user_1", "writer@example.com", "refresh_user_1_0"};
+    know_refresh_token(stored);
+    keep(stored.to_bytes());
+    open(services().services);
+    ASSERT_TRUE(run_until([&] { return shows<screen::WorkspaceOpen>(); }));
+    std::string const resumed = rotated_from(stored.refresh_token);
+    EXPECT_TRUE(known(resumed)) << "the kept token is the one the service gave last: " << resumed;
+    EXPECT_FALSE(known(stored.refresh_token));
+    main.reset();
+    cx->run_until_parked();
+
+    // Signed in with a token that is already expiring, so that the set-up's first question
+    // refreshes; the workspace the set-up leads to goes on keeping the same session.
+    {
+        auto lock = service->lock();
+        service->area<standin::AccountArea>().setup_onboarding = set_up_record(std::nullopt);
+    }
+    open(services().services);
+    ASSERT_TRUE(run_until([&] { return shows<screen::WorkspaceOpen>(); }));
+    emit_workspace(workspace::WorkspaceEvent::SignOutRequested);
+    ASSERT_TRUE(shows<screen::SigningIn>());
+    {
+        auto lock = service->lock();
+        service->area<standin::IdentityArea>().expires_in = "0";
+    }
+    auth::Session const session = sign_in();
+    {
+        auto lock = service->lock();
+        service->area<standin::IdentityArea>().expires_in = "3600";
+    }
+    emit_sign_in(session);
+    ASSERT_TRUE(shows<screen::SettingUp>());
+    std::string const in_set_up = rotated_from(session.refresh_token);
+    EXPECT_TRUE(known(in_set_up)) << in_set_up;
+    emit_setup(onboarding::setup::SetupEvent::Finished);
+    ASSERT_TRUE(shows<screen::WorkspaceOpen>());
+    EXPECT_EQ(kept_token(), in_set_up);
+}
+
 TEST_F(MainWindowTest, MovesKeepThePlaceAtMostOncePerWaitAndClosingKeepsItAtOnce)
 {
     open(services().services);

@@ -64,6 +64,50 @@ public:
     std::map<std::string, std::string> share_link_passwords;  // by share token
 
     int grants_issued = 0;
+
+private:
+    using Route = Reply (AccountArea::*)(Exchange const&);
+
+    // One function per route, in the order `install` mounts them.
+    Reply read_profile(Exchange const&);
+    Reply change_profile(Exchange const& exchange);
+    Reply send_email_code(Exchange const& exchange);
+    Reply look_up_email(Exchange const& exchange);
+    Reply verify_email_code(Exchange const& exchange);
+    Reply send_password_reset(Exchange const& exchange);
+    Reply exchange_desktop_ticket(Exchange const& exchange);
+    Reply open_browser_sign_in(Exchange const& exchange);
+    Reply read_setup(Exchange const&);
+    Reply change_setup(Exchange const& exchange);
+    Reply send_email_change(Exchange const& exchange);
+    Reply verify_email_change(Exchange const& exchange);
+    Reply revoke_sessions(Exchange const&);
+    Reply request_deletion(Exchange const& exchange);
+    Reply send_feedback(Exchange const& exchange);
+    Reply grant_realtime_ticket(Exchange const& exchange);
+    Reply read_preferences(Exchange const&);
+    Reply ensure_preferences(Exchange const&);
+    Reply change_preferences(Exchange const& exchange);
+    Reply read_voice_seed(Exchange const& exchange);
+    Reply write_voice_seed(Exchange const& exchange);
+    Reply read_project_voice(Exchange const& exchange);
+    Reply write_project_voice(Exchange const& exchange);
+    Reply read_rating(Exchange const& exchange);
+    Reply write_rating(Exchange const& exchange);
+    Reply read_newsletter(Exchange const&);
+    Reply set_newsletter_topic(Exchange const& exchange);
+    Reply read_share_link(Exchange const& exchange);
+    Reply make_share_link(Exchange const& exchange);
+    Reply protect_share_link(Exchange const& exchange);
+    Reply delete_share_link(Exchange const& exchange);
+    Reply open_shared(Exchange const& exchange);
+    Reply unlock_shared(Exchange const& exchange);
+
+    Json* link_by_token(std::string const& token);
+    Reply view_shared(std::string const& token, std::optional<std::string> const& password);
+
+    // The service the routes were installed in, for the areas they consult.
+    Service* service_ = nullptr;
 };
 
 }  // namespace standin

@@ -316,6 +316,35 @@ std::expected<void, std::string> DemoFile::keep(Library& library)
     return {};
 }
 
+std::expected<void, std::string> DemoFile::restore_sessions(IdentityArea& identity)
+{
+    auto kept = read_value(db_, "sessions");
+    if (!kept) {
+        return std::unexpected(failure("the signed-in sessions could not be read", kept.error()));
+    }
+    if (!*kept) {
+        return {};
+    }
+    if (!identity.restore_sessions(**kept)) {
+        return std::unexpected(std::string("the kept sessions are unreadable"));
+    }
+    kept_sessions_ = std::move(**kept);
+    return {};
+}
+
+std::expected<void, std::string> DemoFile::keep_sessions(IdentityArea& identity)
+{
+    std::string now = identity.kept_sessions();
+    if (now == kept_sessions_) {
+        return {};
+    }
+    if (auto written = write_value(db_, "sessions", now); !written) {
+        return std::unexpected(failure("the signed-in sessions could not be kept", written.error()));
+    }
+    kept_sessions_ = std::move(now);
+    return {};
+}
+
 Library& library_of(Service& service) { return service.area<ProjectsArea>().library(); }
 
 void seat(Service& service, std::string const& password, std::optional<Library> kept)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "storage/sqlite.h"
+#include "testing/service/identity_area.h"
 #include "testing/service/library.h"
 #include "testing/service/service.h"
 
@@ -31,6 +32,13 @@ public:
     // service's lock. Long pages still to be made are made first, so the file holds every page.
     [[nodiscard]] std::expected<void, std::string> keep(Library& library);
 
+    // Puts back the identity service's sessions the last run kept, so that a restart signs nobody
+    // out; nothing changes before the first keep. The caller holds the service's lock, and seats
+    // the demo afterwards.
+    std::expected<void, std::string> restore_sessions(IdentityArea& identity);
+    // Writes the sessions when they changed since the last keep; the caller holds the lock.
+    std::expected<void, std::string> keep_sessions(IdentityArea& identity);
+
 private:
     DemoFile(storage::sqlite::Connection db, std::string password)
         : db_(std::move(db)), password_(std::move(password))
@@ -40,6 +48,7 @@ private:
     storage::sqlite::Connection db_;
     std::string password_;
     std::string kept_fingerprint_;
+    std::string kept_sessions_;
 };
 
 // Seats the demo in a started service: the identity account with `password`, the account area's

@@ -1,5 +1,15 @@
 #include "testing/service/identity_area.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <span>
+#include <stdexcept>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -25,7 +35,147 @@ std::optional<std::string> text(Json const& body, char const* name)
     return found->get<std::string>();
 }
 
+// The identity service's test of an address, which refuses what no mail server would take: a local
+// part of letters, digits and the address punctuation, in dot-separated runs; a domain of two or
+// more labels of letters, digits and inner hyphens, the last one letters only.
+bool well_formed_address(std::string_view address)
+{
+    auto const at = address.rfind('@');
+    if (at == std::string_view::npos) {
+        return false;
+    }
+    auto const dotted_runs = [](std::string_view text, auto allowed) {
+        std::size_t run = 0;
+        for (char const c : text) {
+            if (c == '.') {
+                if (run == 0) {
+                    return false;
+                }
+                run = 0;
+            } else if (allowed(c)) {
+                ++run;
+            } else {
+                return false;
+            }
+        }
+        return run > 0;
+    };
+    auto const alphanumeric = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    std::string_view const local = address.substr(0, at);
+    std::string_view const domain = address.substr(at + 1);
+    if (!dotted_runs(local, [&](char c) { return alphanumeric(c) || std::string_view("!#$%&'*+/=?^_`{|}~-").contains(c); })) {
+        return false;
+    }
+    if (!dotted_runs(domain, [&](char c) { return alphanumeric(c) || c == '-'; }) || !domain.contains('.')) {
+        return false;
+    }
+    for (std::size_t start = 0; start < domain.size();) {
+        std::size_t const end = std::min(domain.find('.', start), domain.size());
+        if (domain[start] == '-' || domain[end - 1] == '-') {
+            return false;
+        }
+        start = end + 1;
+    }
+    std::string_view const top = domain.substr(domain.rfind('.') + 1);
+    return top.size() >= 2 && std::ranges::all_of(top, [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+}
+
+constexpr int digest_rounds = 100'000;
+
+std::string hex(std::span<unsigned char const> bytes)
+{
+    std::string out;
+    for (unsigned char const byte : bytes) {
+        out += fmt::format("{:02x}", byte);
+    }
+    return out;
+}
+
+std::string digest_of(std::string_view password, std::string_view salt)
+{
+    std::array<unsigned char, 32> digest{};
+    PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), reinterpret_cast<unsigned char const*>(salt.data()),
+                      int(salt.size()), digest_rounds, EVP_sha256(), int(digest.size()), digest.data());
+    return hex(digest);
+}
+
+std::string new_digest(std::string_view password)
+{
+    std::array<unsigned char, 16> salt{};
+    if (RAND_bytes(salt.data(), int(salt.size())) != 1) {
+        throw std::runtime_error("the system's random source failed");
+    }
+    std::string const salt_text = hex(salt);
+    return salt_text + ":" + digest_of(password, salt_text);
+}
+
 }  // namespace
+
+bool IdentityArea::Account::takes(std::string_view candidate) const
+{
+    if (!password.empty()) {
+        return candidate == password;
+    }
+    auto const colon = password_digest.find(':');
+    if (colon == std::string::npos) {
+        return false;
+    }
+    std::string const expected = digest_of(candidate, std::string_view(password_digest).substr(0, colon));
+    std::string_view const kept = std::string_view(password_digest).substr(colon + 1);
+    return expected.size() == kept.size() && CRYPTO_memcmp(expected.data(), kept.data(), kept.size()) == 0;
+}
+
+std::string IdentityArea::kept_sessions()
+{
+    Json kept_accounts = Json::object();
+    for (auto& [email, account] : accounts) {
+        if (!account.password.empty() && account.password_digest.empty()) {
+            account.password_digest = new_digest(account.password);
+        }
+        Json record{{"local_id", account.local_id}, {"password_digest", account.password_digest},
+                    {"email_verified", account.email_verified}};
+        record["display_name"] = account.display_name ? Json(*account.display_name) : Json(nullptr);
+        record["photo_url"] = account.photo_url ? Json(*account.photo_url) : Json(nullptr);
+        kept_accounts[email] = std::move(record);
+    }
+    return Json{{"issued", issued_}, {"accounts", std::move(kept_accounts)}, {"id_tokens", id_tokens},
+                {"refresh_tokens", refresh_tokens}}
+        .dump();
+}
+
+bool IdentityArea::restore_sessions(std::string_view kept)
+{
+    Json const read = Json::parse(kept, nullptr, false);
+    if (read.is_discarded() || !read.is_object()) {
+        return false;
+    }
+    try {
+        std::map<std::string, Account> restored;
+        for (auto const& [email, record] : read.at("accounts").items()) {
+            Account account;
+            account.local_id = record.at("local_id").get<std::string>();
+            account.password_digest = record.at("password_digest").get<std::string>();
+            account.email_verified = record.at("email_verified").get<bool>();
+            if (!record.at("display_name").is_null()) {
+                account.display_name = record.at("display_name").get<std::string>();
+            }
+            if (!record.at("photo_url").is_null()) {
+                account.photo_url = record.at("photo_url").get<std::string>();
+            }
+            restored.emplace(email, std::move(account));
+        }
+        auto id = read.at("id_tokens").get<std::map<std::string, std::string>>();
+        auto refresh = read.at("refresh_tokens").get<std::map<std::string, std::string>>();
+        int const issued = read.at("issued").get<int>();
+        accounts = std::move(restored);
+        id_tokens = std::move(id);
+        refresh_tokens = std::move(refresh);
+        issued_ = issued;
+    } catch (Json::exception const&) {
+        return false;
+    }
+    return true;
+}
 
 std::pair<std::string, std::string> IdentityArea::issue(std::string const& email)
 {
@@ -66,8 +216,11 @@ void IdentityArea::install(Service& service)
     service.route("POST", v1("accounts:signInWithPassword"), method([this](Json const& body) {
         auto email = text(body, "email");
         auto password = text(body, "password");
+        if (email && !well_formed_address(*email)) {
+            return refused(400, "INVALID_EMAIL");
+        }
         auto found = email ? accounts.find(*email) : accounts.end();
-        if (found == accounts.end() || !password || found->second.password != *password) {
+        if (found == accounts.end() || !password || !found->second.takes(*password)) {
             return refused(400, "INVALID_LOGIN_CREDENTIALS");
         }
         auto [id_token, refresh_token] = issue(*email);
@@ -83,6 +236,9 @@ void IdentityArea::install(Service& service)
         auto password = text(body, "password");
         if (!email || !password) {
             return refused(400, "MISSING_EMAIL");
+        }
+        if (!well_formed_address(*email)) {
+            return refused(400, "INVALID_EMAIL");
         }
         if (accounts.contains(*email)) {
             return refused(400, "EMAIL_EXISTS");

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "testing/service/service.h"
 
@@ -25,6 +26,11 @@ public:
         bool email_verified = true;
         std::optional<std::string> display_name;
         std::optional<std::string> photo_url;
+        // What a kept account holds in place of its password: "salt:digest", hexadecimal, of
+        // PBKDF2-HMAC-SHA256. Made when the account is first kept.
+        std::string password_digest;
+
+        bool takes(std::string_view candidate) const;
     };
 
     std::string web_key = "AIzaStandInKeyStandInKeyStandInKey00000";
@@ -46,6 +52,13 @@ public:
 
     // Issues a fresh pair of tokens for the account of `email`.
     std::pair<std::string, std::string> issue(std::string const& email);
+
+    // Who is signed in, as JSON text for a program that keeps it across its restarts: the
+    // accounts (no password in the clear: each gets its digest first), the live tokens and the
+    // count that names the next ones. `restore_sessions` takes that text back and says whether it
+    // could read it; an unreadable text changes nothing.
+    std::string kept_sessions();
+    bool restore_sessions(std::string_view kept);
 
     // Makes `token` a custom token that signs in the account of `email`, creating that account
     // (verified, without a password) when the identity service does not know it yet: the product's

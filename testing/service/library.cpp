@@ -1,6 +1,7 @@
 #include "testing/service/library.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <fmt/format.h>
 
@@ -8,10 +9,11 @@ namespace standin {
 
 std::string Library::new_id(std::string_view prefix) { return fmt::format("{}-{:04}", prefix, next_id++); }
 
-std::string Library::now()
+namespace {
+
+// An instant as the service writes it, in UTC, with milliseconds when they are given.
+std::string utc_text(std::int64_t seconds, std::optional<std::int64_t> millis)
 {
-    // 2025-03-14T09:00:00Z, then a second per change.
-    std::int64_t const seconds = 1'741'942'800 + clock++;
     std::int64_t const day = seconds / 86'400;
     std::int64_t const in_day = seconds % 86'400;
     // Days since 1970 to a civil date (Howard Hinnant's algorithm).
@@ -24,7 +26,24 @@ std::string Library::now()
     std::int64_t const d = doy - (153 * mp + 2) / 5 + 1;
     std::int64_t const m = mp < 10 ? mp + 3 : mp - 9;
     std::int64_t const y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", y, m, d, in_day / 3600, in_day / 60 % 60, in_day % 60);
+    std::string const fraction = millis ? fmt::format(".{:03}", *millis) : std::string();
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}Z", y, m, d, in_day / 3600, in_day / 60 % 60, in_day % 60,
+                       fraction);
+}
+
+}  // namespace
+
+std::string Library::now()
+{
+    if (!real_time) {
+        // 2025-03-14T09:00:00Z, then a second per change.
+        return utc_text(1'741'942'800 + clock++, std::nullopt);
+    }
+    auto const since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    // A millisecond past the last instant at least, so that two changes never share one.
+    last_instant_ms_ = std::max<std::int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count(),
+                                              last_instant_ms_ + 1);
+    return utc_text(last_instant_ms_ / 1000, last_instant_ms_ % 1000);
 }
 
 Json* Library::project(std::string_view id)

@@ -77,9 +77,12 @@ struct Library {
 
     // A new id with the prefix: "page-0001", "card-0002", ...
     std::string new_id(std::string_view prefix);
-    // The stand-in's clock: each call is one second after the last, from a fixed morning, so that
-    // records change in a known order.
+    // The stand-in's clock. The fixed one, which tests keep: each call is one second after the
+    // last, from a fixed morning, so that records change in a known order. With `real_time` (the
+    // stand-in program), what a writer does is dated by the computer's clock, so that a page changed
+    // today reads as changed today; two changes never share an instant.
     std::string now();
+    bool real_time = false;
 
     Json* project(std::string_view id);
     Json* page(std::string_view id);
@@ -96,6 +99,9 @@ struct Library {
 
     int next_id = 1;
     std::int64_t clock = 0;
+
+private:
+    std::int64_t last_instant_ms_ = 0;
 };
 
 // The library a newcomer finds: projects (one archived, one pinned, one in a folder, covers),

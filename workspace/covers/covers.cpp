@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include <fmt/format.h>
+
 namespace workspace::covers {
 
 std::optional<api::Url> fetch_address(std::string_view address)
@@ -11,6 +13,18 @@ std::optional<api::Url> fetch_address(std::string_view address)
         return std::nullopt;
     }
     return std::move(*url);
+}
+
+std::string fetch_failure(api::Url const& url, api::ApiError const& error)
+{
+    if (error.kind() != api::ApiError::Kind::Transport) {
+        return error.message();
+    }
+    std::string host(url.host());
+    if (auto const port = url.port()) {
+        host += fmt::format(":{}", *port);
+    }
+    return fmt::format("the cover's host {} could not be reached: {}", host, error.source().value_or(""));
 }
 
 std::vector<std::string> Covers::missing(std::vector<api::projects::Project> const& projects) const

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "api/error.h"
 #include "api/projects.h"
 #include "api/url.h"
 #include "vorn/base/runtime.h"
@@ -45,6 +46,11 @@ struct CoverImage {
 // The address to fetch a project's cover from, or none when it does not parse (the cover then
 // fails without a request).
 std::optional<api::Url> fetch_address(std::string_view address);
+
+// Why the cover at `url` could not be fetched, for the log. A request error speaks of the service
+// it was made for, but a cover comes from whatever host its address names, and that is the one
+// that could not be reached.
+std::string fetch_failure(api::Url const& url, api::ApiError const& error);
 
 class Covers {
 public:

@@ -25,14 +25,15 @@ void Workspace::load_covers(vorn::Context<Workspace>& cx)
             covers_.set(std::move(address), covers::CoverImage{covers::CoverImage::Failed{}});
             continue;
         }
-        auto fetch = api::spawn(cx.app(), [client = connection_.client(), url = std::move(*url)] { return client.image(url); });
-        auto task = cx.spawn([address, fetch = std::move(fetch)](vorn::WeakEntity<Workspace> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto fetch = api::spawn(cx.app(), [client = connection_.client(), url = *url] { return client.image(url); });
+        auto task = cx.spawn([address, url = std::move(*url), fetch = std::move(fetch)](vorn::WeakEntity<Workspace> self,
+                                                                                   vorn::AsyncApp cx) mutable -> vorn::Task<void> {
             auto reply = co_await std::move(fetch);
             covers::CoverImage cover{covers::CoverImage::Failed{}};
             if (!reply) {
                 util::log::warn(target, "a cover image could not be fetched: {}", reply.error());
             } else if (!*reply) {
-                util::log::warn(target, "a cover image could not be fetched: {}", reply->error());
+                util::log::warn(target, "a cover image could not be fetched: {}", covers::fetch_failure(url, reply->error()));
             } else if (auto image = covers::decode(std::move(**reply))) {
                 cover.value = covers::CoverImage::Ready{std::move(image)};
             }

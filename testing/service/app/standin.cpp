@@ -1,7 +1,8 @@
 // orlith-standin: the stand-in of the product's service as a program, so that Orlith can be tried
 // on this computer. It serves on a fixed loopback port (the application keeps its local store in a
 // folder named after the service's host and port, so a moving port would lose it at every start)
-// and holds one demo account whose projects and pages outlive the program.
+// and holds one demo account whose projects and pages outlive the program, as do the sessions of
+// every writer signed in to it.
 #include <signal.h>
 
 #include <cstdio>
@@ -17,6 +18,8 @@
 
 #include "testing/service/account_area.h"
 #include "testing/service/demo.h"
+#include "testing/service/demo_covers.h"
+#include "testing/service/identity_area.h"
 #include "testing/service/scripted_failure.h"
 #include "testing/service/service.h"
 
@@ -119,7 +122,19 @@ int main(int argc, char** argv)
     } catch (std::exception const& error) {
         return fail(fmt::format("port {} on 127.0.0.1 could not be taken: {}", arguments->port, error.what()));
     }
+    {
+        auto guard = service->lock();
+        if (auto restored = file->restore_sessions(service->area<standin::IdentityArea>()); !restored) {
+            // The writers sign in again; the file's other records are still good.
+            fmt::print(stderr, "orlith-standin: {}\n", restored.error());
+        }
+    }
     standin::demo::seat(*service, file->password(), std::move(*kept));
+    standin::demo::serve_covers(*service);
+    {
+        auto guard = service->lock();
+        standin::demo::library_of(*service).real_time = true;
+    }
     if (arguments->open_setup) {
         auto guard = service->lock();
         service->area<standin::AccountArea>().setup_onboarding.reset();
@@ -132,6 +147,9 @@ int main(int argc, char** argv)
     auto const keep = [&] {
         auto guard = service->lock();
         if (auto kept = file->keep(standin::demo::library_of(*service)); !kept) {
+            fmt::print(stderr, "orlith-standin: {}\n", kept.error());
+        }
+        if (auto kept = file->keep_sessions(service->area<standin::IdentityArea>()); !kept) {
             fmt::print(stderr, "orlith-standin: {}\n", kept.error());
         }
     };

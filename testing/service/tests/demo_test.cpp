@@ -3,8 +3,14 @@
 #include <filesystem>
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
+#include <tuple>
 
 #include "testing/service/demo.h"
+#include "testing/service/demo_covers.h"
+#include "testing/service/identity_area.h"
+#include "testing/service/image_host_area.h"
 
 // The demo account's file: what the writer saved comes back after a restart, and the password is
 // made once, at random, and then kept.
@@ -81,6 +87,86 @@ TEST_F(DemoFileTest, ARestartKeepsAPageSavedThroughTheService)
     EXPECT_EQ(library.pages.size(), standin::seeded_library().pages.size());
     // The long draft, made on demand in the seed, is whole in the file.
     EXPECT_EQ(standin::count_words(standin::Json::parse(library.content("page-long-winter-draft")->text)["content"]), 100'000u);
+}
+
+// A restart of the program signs nobody out: who is signed in, and the accounts the identity
+// service made, are kept in the file, with no password in the clear.
+TEST_F(DemoFileTest, ARestartKeepsWhoIsSignedIn)
+{
+    std::string refresh_token;
+    std::string id_token;
+    {
+        auto opened = demo::DemoFile::open(file());
+        ASSERT_TRUE(opened);
+        auto service = standin::Service::start();
+        auto guard = service->lock();
+        auto& identity = service->area<standin::IdentityArea>();
+        ASSERT_TRUE(opened->restore_sessions(identity)) << "a fresh file has none to restore";
+        demo::seat(*service, opened->password(), std::nullopt);
+        identity.accounts["nell@example.com"] = {"user_7", "tide and salt 4", false, "Nell", std::nullopt};
+        std::tie(id_token, refresh_token) = identity.issue("nell@example.com");
+        auto kept = opened->keep_sessions(identity);
+        ASSERT_TRUE(kept) << kept.error();
+    }
+    {
+        std::ifstream in(file(), std::ios::binary);
+        std::string const bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find("tide and salt 4"), std::string::npos) << "the password is kept only as a digest";
+    }
+    auto reopened = demo::DemoFile::open(file());
+    ASSERT_TRUE(reopened);
+    auto service = standin::Service::start();
+    auto guard = service->lock();
+    auto& identity = service->area<standin::IdentityArea>();
+    auto restored = reopened->restore_sessions(identity);
+    ASSERT_TRUE(restored) << restored.error();
+    demo::seat(*service, reopened->password(), std::nullopt);
+    EXPECT_EQ(identity.refresh_tokens[refresh_token], "nell@example.com");
+    EXPECT_EQ(identity.id_tokens[id_token], "nell@example.com");
+    auto const& nell = identity.accounts.at("nell@example.com");
+    EXPECT_EQ(nell.local_id, "user_7");
+    EXPECT_FALSE(nell.email_verified);
+    EXPECT_EQ(nell.display_name, "Nell");
+    EXPECT_TRUE(nell.takes("tide and salt 4"));
+    EXPECT_FALSE(nell.takes("tide and salt 5"));
+    EXPECT_TRUE(identity.accounts.at(demo::email).takes(reopened->password())) << "the demo is seated as before";
+    auto const [next_id, next_refresh] = identity.issue("nell@example.com");
+    EXPECT_NE(next_refresh, refresh_token) << "new tokens are not named like the kept ones";
+    EXPECT_NE(next_id, id_token);
+}
+
+// The program serves the seeded covers itself, under its own address, whichever port an earlier
+// run served them on.
+TEST_F(DemoFileTest, TheSeededCoversAreServedByTheProgram)
+{
+    auto first = standin::Service::start();
+    demo::seat(*first, "password1", std::nullopt);
+    demo::serve_covers(*first);
+    standin::Library kept;
+    {
+        auto guard = first->lock();
+        kept = demo::library_of(*first);
+    }
+    auto second = standin::Service::start();
+    demo::seat(*second, "password1", std::move(kept));
+    demo::serve_covers(*second);
+    auto guard = second->lock();
+    auto const& library = demo::library_of(*second);
+    auto const& images = second->area<standin::ImageHostArea>().images;
+    int covers = 0;
+    for (auto const& project : library.projects) {
+        if (!project["cover_url"].is_string()) {
+            continue;
+        }
+        ++covers;
+        std::string const address = project["cover_url"].get<std::string>();
+        std::string const prefix = second->http_origin() + standin::ImageHostArea::images_path;
+        ASSERT_TRUE(address.starts_with(prefix)) << address;
+        auto const image = images.find(address.substr(prefix.size()));
+        ASSERT_NE(image, images.end()) << address;
+        EXPECT_TRUE(image->second.starts_with("\x89PNG")) << address;
+    }
+    EXPECT_EQ(covers, 2);
 }
 
 }  // namespace

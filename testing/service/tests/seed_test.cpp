@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "testing/service/library.h"
 
@@ -54,6 +58,38 @@ TEST(Library, TheClockAdvancesASecondPerChange)
     EXPECT_EQ(library.now(), "2025-03-14T09:00:01Z");
     library.clock = 86'400 * 366;
     EXPECT_EQ(library.now(), "2026-03-15T09:00:00Z");
+}
+
+// The stand-in program dates what a writer does when it happens, so pages changed now do not read
+// as changed a year ago; changes in one millisecond still come in order.
+TEST(Library, TheRealClockDatesChangesNowAndInOrder)
+{
+    standin::Library library;
+    library.real_time = true;
+    // To the second, as the service's text starts.
+    auto const text_of = [](std::chrono::system_clock::time_point at) {
+        std::time_t const seconds = std::chrono::system_clock::to_time_t(at);
+        std::tm utc{};
+        gmtime_r(&seconds, &utc);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+        return std::string(text);
+    };
+    std::string const before = text_of(std::chrono::system_clock::now());
+    std::vector<std::string> dated;
+    for (int i = 0; i < 50; ++i) {
+        dated.push_back(library.now());
+    }
+    std::string const after = text_of(std::chrono::system_clock::now() + std::chrono::milliseconds(50));
+    for (std::size_t i = 0; i < dated.size(); ++i) {
+        ASSERT_EQ(dated[i].size(), before.size() + 5) << "milliseconds and the zone: " << dated[i];
+        EXPECT_EQ(dated[i].back(), 'Z');
+        EXPECT_LE(before, dated[i].substr(0, before.size()));
+        EXPECT_LE(dated[i].substr(0, before.size()), after);
+        if (i > 0) {
+            EXPECT_LT(dated[i - 1], dated[i]);
+        }
+    }
 }
 
 }  // namespace

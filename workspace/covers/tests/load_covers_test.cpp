@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "testing/service/image_host_area.h"
+#include "util/log_capture.h"
 #include "testing/service/projects_area.h"
 #include "workspace/tests/workspace_fixture.h"
 
@@ -170,6 +171,41 @@ TEST_F(CoversTest, ImagesReachTheCardsAndRowsOfTheirProjectsAlone)
         EXPECT_FALSE(image_of(8)) << "no address";
         return 0;
     });
+}
+
+// A cover's failure names what failed: the host the cover's address names, never the service.
+TEST_F(CoversTest, AFailedFetchLogsWhatFailed)
+{
+    // Nothing listens on the discard port of the loopback.
+    std::string const nowhere = "http://127.0.0.1:9/covers/salt-road.png";
+    {
+        auto lock = service->lock();
+        auto& served = service->area<standin::ProjectsArea>().library().projects;
+        served.resize(2);
+        served[0]["cover_url"] = nowhere;
+        served[1]["cover_url"] = on_host("/images/missing.png");
+    }
+    util::log::capture::clear();
+    open();
+    ASSERT_TRUE(run_until([&] {
+        auto const* unreachable = entry(nowhere);
+        auto const* missing = entry(on_host("/images/missing.png"));
+        return unreachable && missing && unreachable->failed() && missing->failed();
+    }));
+    std::vector<std::string> said;
+    for (auto const& record : util::log::capture::records()) {
+        if (record.target == "workspace::covers" && record.level == util::log::Level::warn) {
+            said.push_back(record.message);
+        }
+    }
+    ASSERT_EQ(said.size(), 2u);
+    auto const unreachable = std::ranges::find_if(said, [](std::string const& s) { return s.contains("127.0.0.1:9"); });
+    ASSERT_NE(unreachable, said.end());
+    EXPECT_TRUE(unreachable->starts_with("a cover image could not be fetched: the cover's host 127.0.0.1:9 could not be reached: "))
+        << *unreachable;
+    for (auto const& line : said) {
+        EXPECT_FALSE(line.contains("Orlith could not be reached")) << line;
+    }
 }
 
 }  // namespace
