@@ -82,8 +82,11 @@ vorn::Div handle_navigation(vorn::Div el, Ctx& cx)
     el = caret_to<MoveToNextWordEnd>(std::move(el), cx, Motion::NextWordEnd);
     el = caret_to<MoveToLineStart>(std::move(el), cx, Motion::LineStart);
     el = caret_to<MoveToLineEnd>(std::move(el), cx, Motion::LineEnd);
+    // The page's start is the column's top: the title above the first line shows whole, where
+    // revealing the caret alone would leave it cut at the view's edge.
     el = on<MoveToDocumentStart>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
         e.select(e.first_text_position(), e.first_text_position(), cx);
+        e.scroll_to_fraction = 0.0f;
     });
     el = on<MoveToDocumentEnd>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
         e.select(e.last_text_position(), e.last_text_position(), cx);
@@ -102,6 +105,7 @@ vorn::Div handle_navigation(vorn::Div el, Ctx& cx)
     el = head_to<SelectToLineEnd>(std::move(el), cx, Motion::LineEnd);
     el = on<SelectToDocumentStart>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
         e.select(e.selection.anchor, e.first_text_position(), cx);
+        e.scroll_to_fraction = 0.0f;
     });
     el = on<SelectToDocumentEnd>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
         e.select(e.selection.anchor, e.last_text_position(), cx);

@@ -80,9 +80,9 @@ std::vector<vorn::KeyBinding> key_bindings()
     for (std::uint8_t level = 1; level <= 6; ++level) {
         out.push_back(binding(fmt::format("secondary-alt-{}", level), ToggleHeading(level)));
     }
-    // The text-motion keys of this desktop: Ctrl moves and deletes by words, Home and End go to
-    // the row's ends, Ctrl with Home and End to the page's. Ctrl-A and Ctrl-E stay Select All
-    // and inline code, and there is no character palette to bind.
+    // The keys of this desktop: Ctrl moves and deletes by words, Home and End go to the row's
+    // ends, Ctrl with Home and End to the page's, and Ctrl-Y redoes as well as Ctrl-Shift-Z.
+    // Ctrl-A and Ctrl-E stay Select All and inline code, and there is no character palette to bind.
     std::vector<vorn::KeyBinding> motion{
         binding<MoveToPreviousWordStart>("ctrl-left"),
         binding<MoveToNextWordEnd>("ctrl-right"),
@@ -100,6 +100,7 @@ std::vector<vorn::KeyBinding> key_bindings()
         binding<SelectToDocumentStart>("ctrl-shift-home"),
         binding<SelectToDocumentEnd>("ctrl-shift-end"),
         binding<PasteAsPlainText>("ctrl-shift-v"),
+        binding<Redo>("ctrl-y"),
     };
     std::ranges::move(motion, std::back_inserter(out));
     return out;

@@ -39,10 +39,10 @@ vorn::AnyElement Input::render(vorn::Window& window, vorn::App& app) &&
     bool const focus_within = window.input() != nullptr && window.input()->within_focused(f.focus_handle.id(), app);
 
     std::optional<vorn::Hsla> background;
-    if (disabled) {
-        background = palette.*roles::fill_disabled;
-    } else if (f.read_only) {
+    if (f.read_only) {
         background = palette.*roles::surface_sunken;
+    } else if (disabled) {
+        background = palette.*roles::fill_disabled;
     } else if (this->background == InputBackground::Surface) {
         background = palette.*roles::surface;
     } else if (this->background == InputBackground::Raised) {

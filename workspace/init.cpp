@@ -8,6 +8,7 @@
 #include "workspace/page_options/actions.h"
 #include "workspace/search/palette.h"
 #include "workspace/settings/nav/actions.h"
+#include "workspace/shell/minimal_exit.h"
 #include "workspace/shell/feedback/actions.h"
 #include "workspace/transfers/actions.h"
 #include "workspace/writing_record/actions.h"
@@ -44,6 +45,9 @@ void init(vorn::App& app)
         vorn::KeyBinding::make("shift-enter", writing_view::find_bar::FindPrevious{}, writing_view::find_bar::key_context),
     });
     app.bind_keys({vorn::KeyBinding::make("secondary-enter", shell::feedback::SendFeedback{}, "FeedbackDialog")});
+    // Escape leaves minimal mode once nothing nearer the focus (a menu, a field, the page's
+    // passage) takes it: the page alone has no other way out from the keyboard.
+    app.bind_keys({vorn::KeyBinding::make("escape", page_options::ToggleMinimalMode{}, shell::minimal_mode_context)});
     // Ctrl+K toggles search anywhere in the window; the palette's own keys act only inside it.
     app.bind_keys(search::palette::key_bindings());
 }

@@ -29,7 +29,7 @@ struct Registered {
 };
 Registered const registered;
 
-TEST(EditorBindings, SixtyThreeBindingsInOrderAllInTheEditorContext)
+TEST(EditorBindings, SixtyFourBindingsInOrderAllInTheEditorContext)
 {
     std::vector<std::pair<std::string_view, std::string_view>> const expected{
         {"left", "editor::MoveLeft"},
@@ -95,11 +95,12 @@ TEST(EditorBindings, SixtyThreeBindingsInOrderAllInTheEditorContext)
         {"ctrl-shift-home", "editor::SelectToDocumentStart"},
         {"ctrl-shift-end", "editor::SelectToDocumentEnd"},
         {"ctrl-shift-v", "editor::PasteAsPlainText"},
+        {"ctrl-y", "editor::Redo"},
     };
     vorn::KeyContext const in_editor = vorn::KeyContext::parse("Editor").value();
     vorn::KeyContext const in_field = vorn::KeyContext::parse("TextField").value();
     auto const bindings = key_bindings();
-    ASSERT_EQ(bindings.size(), 63u);
+    ASSERT_EQ(bindings.size(), 64u);
     std::set<std::string> seen;
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         ASSERT_EQ(bindings[i].keystrokes().size(), 1u);
@@ -226,6 +227,51 @@ TEST(EditorTyping, TypedRunsUndoAsOneStepAndRedoRestoresTheirEnd)
     f.type("x");
     f.act(Undo());
     EXPECT_EQ(f.page(), "<p>abc|</p>");
+}
+
+// A writer's run of typing comes back in the steps it was written in: a pause of half a second
+// ends a step (wherever in a word it falls), and so does a new paragraph; a run without either
+// is one step however long.
+TEST(EditorTyping, APauseAndANewParagraphEndTheStepsOfARun)
+{
+    EditingFixture f("<p>|</p>");
+    f.type_each("Rain kept the lamps lit along the harbour wall");
+    f.cx.advance_clock(600ms);
+    f.type_each(" all night");
+    f.act(Newline());
+    f.type_each("By morning");
+    for (std::string_view left : {"<p>Rain kept the lamps lit along the harbour wall all night</p><p>|</p>",
+                                  "<p>Rain kept the lamps lit along the harbour wall all night|</p>",
+                                  "<p>Rain kept the lamps lit along the harbour wall|</p>", "<p>|</p>"}) {
+        f.act(Undo());
+        EXPECT_EQ(f.page(), left);
+    }
+}
+
+// The page's title is drawn above the first line, as the writing view's header: going to the
+// page's start shows the column from its top, not the first line at the view's edge.
+TEST(EditorActions, GoingToThePageStartScrollsToTheTopOfTheColumn)
+{
+    std::string page = "<p>|First line.</p>";
+    for (int i = 0; i < 80; ++i) {
+        page += "<p>Paragraph of a long page.</p>";
+    }
+    for (auto const& [name, go] : {std::pair<char const*, std::function<void(EditingFixture&)>>{
+                                       "move", [](EditingFixture& f) { f.act(MoveToDocumentStart()); }},
+                                   {"select", [](EditingFixture& f) { f.act(SelectToDocumentStart()); }}}) {
+        SCOPED_TRACE(name);
+        EditingFixture f(page);
+        f.update([](editor::Editor& e, vorn::Context<editor::Editor>&) {
+            e.header = std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>(
+                [](vorn::Window&, vorn::App&) { return vorn::into_any_element(vorn::div().h(vorn::rems(4.0f))); });
+        });
+        f.draw();
+        f.act(MoveToDocumentEnd());
+        ASSERT_GT(f.read().scroll_anchor.block, 0u);
+        go(f);
+        EXPECT_EQ(f.read().scroll_anchor.block, 0u);
+        EXPECT_FLOAT_EQ(f.read().scroll_anchor.offset, 0.0f);
+    }
 }
 
 TEST(EditorTyping, StoredMarksLastUntilTheCaretMoves)

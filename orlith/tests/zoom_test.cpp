@@ -4,6 +4,8 @@
 #include "orlith/zoom/zoom.h"
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
+#include "vorn/elements/div.h"
+#include "vorn/input/events.h"
 #include "vorn/window/window.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
@@ -11,15 +13,26 @@
 namespace orlith::zoom {
 namespace {
 
+// An empty window content, so that keys pressed in the window reach the application's bindings.
+struct Blank {
+    vorn::AnyElement render(vorn::Window&, vorn::Context<Blank>&) { return vorn::into_any_element(vorn::div().size_full()); }
+};
+
 class ZoomTest : public ::testing::Test {
 protected:
     void start(std::size_t index)
     {
         cx.emplace(vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf"));
+        platform = std::make_shared<vorn::TestPlatformWindow>();
         window = cx->update([&](vorn::App& app) {
             init(app, store, index);
-            return vorn::add_test_window(app, std::make_shared<vorn::TestPlatformWindow>());
+            auto handle = vorn::add_test_window(app, platform);
+            (void)app.update_window_id<vorn::Window>(handle.window_id(), [](vorn::Window& w, vorn::App& app) {
+                w.set_root(vorn::AnyView(app.new_entity<Blank>([](vorn::Context<Blank>&) { return Blank{}; })));
+            });
+            return handle;
         });
+        platform->simulate_request_frame();
     }
 
     void press(vorn::Action const& action)
@@ -41,6 +54,7 @@ protected:
     {
         if (cx) {
             window.reset();
+            platform.reset();
             cx->release_app();
             cx->run_until_parked();
             cx.reset();
@@ -53,6 +67,7 @@ protected:
     workspace::local::LocalStore store =
         workspace::local::LocalStore::open(*storage::Store::open(folder.path() / "orlith.sqlite"));
     std::optional<vorn::TestAppContext> cx;
+    std::shared_ptr<vorn::TestPlatformWindow> platform;
     std::optional<vorn::AnyWindowHandle> window;
 };
 
@@ -73,6 +88,27 @@ TEST_F(ZoomTest, StepsScaleEveryWindowAndKeepTheLaterLevel)
 
     press(ZoomOut{});
     EXPECT_EQ(kept(), "0.9");
+}
+
+// The keys arrive inside the window's own update, as a menu item chosen in it does; the window
+// takes the new size for the frame it draws next, not at the next start.
+TEST_F(ZoomTest, KeysPressedInTheWindowZoomItForItsNextFrame)
+{
+    start(5);
+    int const drawn = platform->draws;
+    for (std::string_view key : {"ctrl-=", "ctrl-="}) {
+        platform->simulate_input(vorn::KeyDownEvent{*vorn::Keystroke::parse(key), false, false});
+        cx->run_until_parked();
+    }
+    EXPECT_EQ(index(), 7u);
+    EXPECT_FLOAT_EQ(rem(), 20.0f);
+    platform->simulate_request_frame();
+    EXPECT_GT(platform->draws, drawn) << "the zoomed window draws again";
+
+    platform->simulate_input(vorn::KeyDownEvent{*vorn::Keystroke::parse("ctrl-0"), false, false});
+    cx->run_until_parked();
+    EXPECT_FLOAT_EQ(rem(), 16.0f);
+    EXPECT_EQ(kept(), "1");
 }
 
 TEST_F(ZoomTest, AStepPastEitherEndChangesAndWritesNothing)

@@ -30,15 +30,19 @@ void set_zoom(workspace::local::LocalStore const& store, std::size_t index, vorn
         return;
     }
     app.set_global(Zoom{index});
-    for (auto const& handle : app.windows()) {
-        auto zoomed = app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App&) {
-            window.set_rem_size(vorn::px(rem_size(index)));
-            window.refresh();
-        });
-        if (!zoomed) {
-            util::log::debug(target, "a window closed while it zoomed: {:#}", zoomed.error());
+    // A zoom key or menu item runs inside the update of the window it was pressed in, which is
+    // out of the application's reach until that update ends: the windows are zoomed after it.
+    app.defer([index](vorn::App& app) {
+        for (auto const& handle : app.windows()) {
+            auto zoomed = app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App&) {
+                window.set_rem_size(vorn::px(rem_size(index)));
+                window.refresh();
+            });
+            if (!zoomed) {
+                util::log::debug(target, "a window closed while it zoomed: {:#}", zoomed.error());
+            }
         }
-    }
+    });
     if (store.store()) {
         keeping::in_order(app, [store, level = std::string(zoom_level_texts[std::min(index, last)])] {
             if (auto kept = store.keep_setting("desktop:zoom", level); !kept) {

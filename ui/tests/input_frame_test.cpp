@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "theme/theme.h"
 #include "ui/input.h"
+#include "ui/roles.h"
 #include "ui/tests/kit_fixture.h"
 #include "ui/text_field/text_field.h"
 
@@ -58,6 +60,27 @@ TEST(Input, ADisabledFieldsFrameTakesNoPress)
     f.draw();
     f.click(point(px(3), px(10)));
     EXPECT_NE(f.focused(), f.field_focus());
+}
+
+// A read-only field shows a value the screen already knows (the address being signed in), so it
+// keeps the read-only look and plain text while disabled; only its hint would be greyed.
+TEST(Input, AReadOnlyFieldKeepsItsLookAndPlainTextWhileDisabled)
+{
+    auto field = std::make_shared<std::optional<vorn::Entity<TextField>>>();
+    FrameFixture f(field);
+    f.cx.update_entity(**field, [](TextField& t, vorn::Context<TextField>& c) {
+        t.read_only = true;
+        t.set_text("nell@example.com", c);
+        t.set_disabled(true, c);
+    });
+    f.draw();
+    theme::Palette const palette = theme::Palette::light();
+    auto const& quads = f.scene().quads();
+    EXPECT_TRUE(std::ranges::any_of(quads, [&](auto const& q) { return q.background.solid == palette.*roles::surface_sunken; }));
+    EXPECT_FALSE(std::ranges::any_of(quads, [&](auto const& q) { return q.background.solid == palette.*roles::fill_disabled; }));
+    auto const& glyphs = f.scene().monochrome_sprites();
+    ASSERT_FALSE(glyphs.empty());
+    EXPECT_TRUE(std::ranges::all_of(glyphs, [&](auto const& g) { return g.color == palette.*roles::text; }));
 }
 
 }  // namespace

@@ -253,7 +253,7 @@ vorn::AnyElement TextField::render(vorn::Window& window, vorn::Context<TextField
                          .min_w(vorn::px(0))
                          .min_h(vorn::px(1.75f * window.rem_size().value - 2.0f))
                          .items_center()
-                         .text_color(palette.*(disabled_ ? roles::text_disabled : roles::text))
+                         .text_color(palette.*(greyed() ? roles::text_disabled : roles::text))
                          .cursor(disabled_ ? vorn::CursorStyle::OperationNotAllowed : vorn::CursorStyle::IBeam);
     root = ui::type_style(std::move(root), type_style, theme);
     root = std::move(root)

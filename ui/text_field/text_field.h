@@ -67,6 +67,9 @@ public:
     bool centered = false;
 
     bool disabled() const { return disabled_; }
+    // Drawn in the disabled colours: disabled, unless read-only. A read-only field holds a value
+    // the screen shows (an address already given), which must not read as an empty field's hint.
+    bool greyed() const { return disabled_ && !read_only; }
     void set_disabled(bool disabled, vorn::Context<TextField>& cx);
     void set_placeholder(util::SharedString placeholder, vorn::Context<TextField>& cx);
     // Not refused while disabled or read-only: these are the owner's own edits.

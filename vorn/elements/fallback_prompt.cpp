@@ -16,6 +16,9 @@ PromptKeyAnswers PromptKeyAnswers::of(std::span<PromptButton const> answers)
     }
     if (auto cancel = std::ranges::find_if(answers, is_cancel); cancel != answers.end()) {
         keys.escape = static_cast<std::size_t>(cancel - answers.begin());
+    } else if (answers.size() == 1) {
+        // A notice with its one answer offers no choice to refuse: Escape closes it as that answer.
+        keys.escape = 0;
     }
     return keys;
 }

@@ -14,7 +14,7 @@ namespace vorn {
 
 // The answers a prompt gives from the keyboard, as the platforms' own prompts give them: Return
 // chooses the first answer unless that is a cancel answer, and Escape chooses the first cancel
-// answer.
+// answer, or the only answer of a prompt that has one.
 struct PromptKeyAnswers {
     std::optional<std::size_t> enter;
     std::optional<std::size_t> escape;

@@ -155,7 +155,7 @@ vorn::Div render_frame(vorn::Div root, FrameState const& state, FrameParts parts
         controls.can_go_forward = state.can_go_forward;
         root = std::move(root).child(std::move(controls));
     } else {
-        root = std::move(root).child(MinimalExit{parts.on_exit_minimal});
+        root = std::move(root).key_context(minimal_mode_context).child(MinimalExit{parts.on_exit_minimal});
     }
     return root;
 }

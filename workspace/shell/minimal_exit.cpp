@@ -5,6 +5,8 @@
 #include "ui/tooltip.h"
 #include "ui/vael_target.h"
 #include "vorn/elements/div.h"
+#include "vorn/window/window.h"
+#include "workspace/writing_view/header.h"
 
 namespace workspace::shell {
 
@@ -22,7 +24,13 @@ ExitDotColours exit_dot_colours(theme::Palette const& palette)
     return {rest, palette.text};
 }
 
-vorn::AnyElement MinimalExit::render(vorn::Window&, vorn::App& app) &&
+float exit_right(float rem, writing_view::header::WindowButtonsReach const* reach)
+{
+    constexpr float own = 12.0f;
+    return own + (reach != nullptr ? reach->rems * rem : 0.0f);
+}
+
+vorn::AnyElement MinimalExit::render(vorn::Window& window, vorn::App& app) &&
 {
     ExitDotColours const colours = exit_dot_colours(theme::ActiveTheme::theme(app).palette());
     util::SharedString const group = util::SharedString::from_static(name);
@@ -44,7 +52,8 @@ vorn::AnyElement MinimalExit::render(vorn::Window&, vorn::App& app) &&
                             .group(group)
                             .absolute()
                             .top(vorn::px(12))
-                            .right(vorn::px(12))
+                            .right(vorn::px(exit_right(window.rem_size().value,
+                                                       app.try_global<writing_view::header::WindowButtonsReach>())))
                             .size(vorn::rems(1.5f))
                             .flex()
                             .items_center()

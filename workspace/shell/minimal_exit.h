@@ -1,7 +1,10 @@
 #pragma once
 
 // The one way back from minimal mode drawn on screen: a small dot in the top-right corner that
-// grows under the pointer and leaves minimal mode when pressed.
+// grows under the pointer and leaves minimal mode when pressed. Escape leaves it too (the
+// workspace binds it in `minimal_mode_context`).
+
+#include <string_view>
 
 #include "theme/palette.h"
 #include "ui/press.h"
@@ -12,7 +15,14 @@ class App;
 class Window;
 }  // namespace vorn
 
+namespace workspace::writing_view::header {
+struct WindowButtonsReach;
+}
+
 namespace workspace::shell {
+
+// The key context of the workspace's root while minimal mode is in effect.
+inline constexpr std::string_view minimal_mode_context = "MinimalMode";
 
 // The dot's fills: faint at rest, plain text colour under the pointer.
 struct ExitDotColours {
@@ -20,6 +30,10 @@ struct ExitDotColours {
     vorn::Hsla hover;
 };
 ExitDotColours exit_dot_colours(theme::Palette const& palette);
+
+// How far in from the frame's right edge the control sits, in pixels: 12, and clear of the
+// window's own buttons where the application draws them over the corner.
+float exit_right(float rem, writing_view::header::WindowButtonsReach const* reach);
 
 struct MinimalExit {
     ui::press::ClickHandler on_click;

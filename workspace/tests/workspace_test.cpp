@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "vorn/input/events.h"
+#include "workspace/init.h"
 #include "workspace/tests/workspace_fixture.h"
 
 namespace workspace {
@@ -588,6 +590,34 @@ TEST_F(OpenPageTest, TheSidebarAndMinimalModeFrameTheOpenPage)
     go(Place::Library{});
     go(Place::Canvas{"project-salt-road"});
     EXPECT_FALSE(read([](Workspace const& w, vorn::App&) { return w.canvas_sidebar_open; }));
+}
+
+// Minimal mode has no frame to leave it by but its dot: Escape, pressed while writing, leaves it
+// once the page has no use for the key, and outside minimal mode it does not enter it.
+TEST_F(OpenPageTest, EscapeLeavesMinimalMode)
+{
+    cx->update([](vorn::App& app) { workspace::init(app); });
+    in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*workspace)); });
+    auto const minimal = [&] { return read([](Workspace const& w, vorn::App&) { return w.minimal_mode; }); };
+    auto const escape = [&] {
+        platform->simulate_input(vorn::KeyDownEvent{*vorn::Keystroke::parse("escape"), false, false});
+        cx->run_until_parked();
+        platform->simulate_request_frame();
+        cx->run_until_parked();
+    };
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.toggle_minimal_mode(window, c); });
+    platform->simulate_request_frame();
+    cx->run_until_parked();
+    auto const editor = cx->read_entity(*view(), [](writing_view::WritingView const& v, vorn::App&) { return v.draft()->editor; });
+    in_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(editor.read(app).focus_handle, app); });
+    platform->simulate_request_frame();
+    cx->run_until_parked();
+    ASSERT_TRUE(minimal());
+
+    escape();
+    EXPECT_FALSE(minimal()) << "Escape in the page leaves minimal mode";
+    escape();
+    EXPECT_FALSE(minimal()) << "outside minimal mode Escape does not enter it";
 }
 
 TEST_F(OpenPageTest, ALeftPageIsKeptForItsReopeningUnlessANewerCopyIs)

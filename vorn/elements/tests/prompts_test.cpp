@@ -34,7 +34,8 @@ TEST(PromptButtons, FromTextAndTheKeysThatAnswer)
         EXPECT_EQ(button.label.view(), t.label) << '"' << t.text << '"';
     }
 
-    // Return answers with the first answer unless it cancels; Escape with the first that cancels.
+    // Return answers with the first answer unless it cancels; Escape with the first that cancels,
+    // or with the only answer there is.
     struct Keys {
         std::vector<char const*> answers;
         char const* key;
@@ -42,7 +43,8 @@ TEST(PromptButtons, FromTextAndTheKeysThatAnswer)
     };
     Keys const keys[] = {
         {{"OK"}, "enter", 0},
-        {{"OK"}, "escape", std::nullopt},
+        {{"OK"}, "escape", 0},
+        {{"OK", "Open"}, "escape", std::nullopt},
         {{"Cancel", "Discard"}, "enter", std::nullopt},
         {{"Cancel", "Discard"}, "escape", 0},
         {{"Save", "Discard", "Cancel"}, "enter", 0},

@@ -1,0 +1,238 @@
+#!/usr/bin/python3
+"""The window around an open page, as a writer meets it: minimal mode, zoom, undo and About.
+
+    page_window_test.py CASE ORLITH ORLITH_STANDIN
+
+Each case signs in to the stand-in program and opens a page; keys and clicks go in through XTEST,
+where the window's accessibility tree says the controls are.
+
+CASE "minimal_mode": the page options' Minimal Mode shows the page alone with the way out of it,
+which lies clear of the window's own buttons; pressing it brings the frame back with the window
+still open; entered again, Escape leaves it.
+
+CASE "zoom": Ctrl+=, Ctrl+0, the View menu's Zoom In and Ctrl+- change the page on screen at once,
+compared with goldens at the two levels.
+
+CASE "undo_steps": a run typed with a pause in it and a new paragraph after it is undone by
+Ctrl+Z in those steps (the stand-in's kept page shows each), and Ctrl+Y and Ctrl+Shift+Z redo.
+
+CASE "about": About Orlith from the menu button shows its box over the window, and Escape closes it
+with the window still open.
+"""
+
+import json
+import os
+import sqlite3
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fresh_machine_test as journey  # noqa: E402
+from fresh_machine_test import Session, check, open_page  # noqa: E402
+from page_appearance_test import click, named, page_shot, start_portal  # noqa: E402
+import shots  # noqa: E402
+
+PROJECT = "The Salt Road"
+
+
+def extents(screen, node):
+    return node.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+
+
+def overlaps(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+
+
+def alive(session):
+    return session.app_process is not None and session.app_process.poll() is None
+
+
+def signed_in_page(session, theme="light"):
+    """Signs in and opens the project's page; (screen, xtest, manuscript, portal), or None."""
+    email, password = session.start_standin()
+    portal = start_portal(session, theme)
+    signed_in = journey.into_workspace(session, email, password)
+    if signed_in is None:
+        return None, portal
+    screen, xtest = signed_in
+    manuscript = open_page(screen, xtest, PROJECT)
+    if manuscript is None:
+        return None, portal
+    return (screen, xtest, manuscript), portal
+
+
+def with_page(case, theme="light"):
+    def run(session):
+        opened, portal = signed_in_page(session, theme)
+        try:
+            if opened is not None:
+                case(session, *opened)
+        finally:
+            portal.terminate()
+            portal.wait(timeout=20)
+    return run
+
+
+def exit_control(screen, seconds):
+    return screen.find(named("Exit minimal mode", "push button"), seconds)
+
+
+def enter_minimal_mode(screen, xtest):
+    if not click(screen, xtest, named("Page options", "push button"), "the page header has its options button"):
+        return False
+    if not click(screen, xtest, named("Minimal Mode"), "the page options offer Minimal Mode"):
+        return False
+    return check(exit_control(screen, 20) is not None, "minimal mode shows the way out of it")
+
+
+def minimal_mode(session, screen, xtest, manuscript):
+    if not enter_minimal_mode(screen, xtest):
+        return
+    check(screen.pump(lambda: screen.named("Go to library", seconds=0) is None, 20), "minimal mode hides the sidebar")
+    way_out = exit_control(screen, 5)
+    buttons = [screen.named(name, "push button", seconds=5) for name in ("Minimize", "Maximize", "Close")]
+    check(all(b is not None for b in buttons), "the window's own buttons are drawn")
+    for button in filter(None, buttons):
+        check(not overlaps(extents(screen, way_out), extents(screen, button)),
+              f"the way out of minimal mode keeps clear of {button.name}: {extents(screen, way_out)} "
+              f"and {extents(screen, button)}")
+
+    xtest.click_at(*screen.middle(way_out))
+    check(screen.named("Go to library", seconds=20) is not None, "pressing the way out brings the sidebar back")
+    check(exit_control(screen, 0) is None, "outside minimal mode its way out is gone")
+    check(alive(session), "the window is still open after leaving minimal mode by its button")
+
+    # Entered again while writing: Escape leaves it.
+    if not enter_minimal_mode(screen, xtest):
+        return
+    xtest.click_at(*screen.middle(manuscript))
+    time.sleep(0.3)
+    xtest.key("Escape")
+    check(screen.named("Go to library", seconds=20) is not None, "Escape leaves minimal mode")
+    check(exit_control(screen, 0) is None, "after Escape the way out is gone")
+    check(alive(session), "the window is still open after leaving minimal mode by Escape")
+
+
+def settled_shot(screen, xtest, manuscript, name):
+    """The page's shot once it has stopped changing, matched with golden `name`."""
+    shot = page_shot(screen, xtest, manuscript)
+    if shot is None:
+        return None
+    matched, why = shots.matches_golden(name, shot)
+    check(matched, f"the page matches golden {name}: {why}")
+    return shot
+
+
+def zoom(session, screen, xtest, manuscript):
+    before = settled_shot(screen, xtest, manuscript, "page_zoom_1_light")
+    if before is None:
+        return
+    xtest.key("equal", (xtest.control,))
+    # The next frame shows it: a few frames' time, and no restart.
+    zoomed = None
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        zoomed = shots.grab(xtest, *before_region(screen, manuscript))
+        if shots.differing(before, zoomed, 8) != 0:
+            break
+        time.sleep(0.1)
+    check(shots.differing(before, zoomed, 8) != 0, "Ctrl+= changes the page on screen at once")
+    settled_shot(screen, xtest, manuscript, "page_zoom_1.1_light")
+
+    xtest.key("0", (xtest.control,))
+    settled_shot(screen, xtest, manuscript, "page_zoom_1_light")
+
+    for step, test, found in [(named("Menu", "push button"), None, "the title bar has the menu button"),
+                              (named("View"), None, "the menu button opens the application menus"),
+                              (lambda n: (n.name or "").startswith("Zoom In"), None, "the View menu lists Zoom In")]:
+        if not click(screen, xtest, step, found):
+            return
+        time.sleep(0.3)
+    settled_shot(screen, xtest, manuscript, "page_zoom_1.1_light")
+
+    xtest.key("minus", (xtest.control,))
+    settled_shot(screen, xtest, manuscript, "page_zoom_1_light")
+
+
+def before_region(screen, manuscript):
+    x, y, width, height = extents(screen, manuscript)
+    return x, y, min(width, 560), min(height, 360)
+
+
+def kept_paragraphs(session):
+    """The paragraphs' texts of the stand-in's kept page that holds the typed run; none before it
+    is kept."""
+    path = os.path.join(session.service_data, "standin", "service.sqlite")
+    try:
+        with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
+            texts = [row[0] for row in kept.execute("SELECT text FROM contents")]
+    except sqlite3.Error:
+        return None
+    for text in texts:
+        if "Rain kept" in text:
+            return [block_text(block) for block in json.loads(text).get("content", [])]
+    return None
+
+
+def block_text(block):
+    return block.get("text", "") + "".join(block_text(child) for child in block.get("content", []))
+
+
+def undo_steps(session, screen, xtest, manuscript):
+    xtest.click_at(*screen.middle(manuscript))
+    xtest.key("End", (xtest.control,))
+    xtest.key("Return")
+    xtest.type("Rain kept the lamps")
+    # A pause ends a step of typing.
+    time.sleep(1.0)
+    xtest.type(" lit")
+    xtest.key("Return")
+    xtest.type("By morning")
+
+    def ends_with(*paragraphs):
+        return lambda: (kept_paragraphs(session) or [])[-len(paragraphs):] == list(paragraphs)
+
+    if not check(screen.pump(ends_with("Rain kept the lamps lit", "By morning"), 60), "the stand-in keeps what was typed"):
+        return
+    steps = [
+        ("z", (xtest.control,), ("Rain kept the lamps lit", ""), "Ctrl+Z undoes the new paragraph's words alone"),
+        ("z", (xtest.control,), ("Rain kept the lamps lit",), "Ctrl+Z then undoes the new paragraph"),
+        ("z", (xtest.control,), ("Rain kept the lamps",), "Ctrl+Z then undoes what was typed after the pause"),
+        ("y", (xtest.control,), ("Rain kept the lamps lit",), "Ctrl+Y redoes it"),
+        ("z", (xtest.control, xtest.shift), ("Rain kept the lamps lit", ""), "Ctrl+Shift+Z redoes the new paragraph"),
+        ("y", (xtest.control,), ("Rain kept the lamps lit", "By morning"), "Ctrl+Y redoes its words"),
+    ]
+    for key, held, paragraphs, what in steps:
+        xtest.key(key, held)
+        check(screen.pump(ends_with(*paragraphs), 60), f"{what}: {kept_paragraphs(session)[-3:]}")
+
+
+def about(session, screen, xtest, manuscript):
+    # The window's lower right, where neither the caret nor the menus are drawn, darkens under the box.
+    region = (1250, 820, 300, 140)
+    before = shots.grab(xtest, *region)
+    for step, found in [(named("Menu", "push button"), "the title bar has the menu button"),
+                        (named("Orlith"), "the menu button opens the application menus"),
+                        (lambda n: (n.name or "").startswith("About Orlith"), "the Orlith menu lists About Orlith")]:
+        if not click(screen, xtest, step, found):
+            return
+        time.sleep(0.3)
+    shown = screen.pump(lambda: shots.differing(before, shots.grab(xtest, *region), 8) != 0, 20)
+    check(shown, "About Orlith shows its box over the window")
+    time.sleep(0.5)
+    xtest.key("Escape")
+    check(screen.pump(lambda: shots.differing(before, shots.grab(xtest, *region), 8) == 0, 20),
+          "Escape closes the About box")
+    check(alive(session), "the window is still open after Escape")
+
+
+def main():
+    case, orlith, standin = sys.argv[1], sys.argv[2], sys.argv[3]
+    cases = {"minimal_mode": minimal_mode, "zoom": zoom, "undo_steps": undo_steps, "about": about}
+    return journey.run_case(with_page(cases[case]), Session(orlith, standin))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
