@@ -61,7 +61,9 @@ TEST_F(ProjectRequests, EveryOperationSendsWhatTheServiceExpects)
     auto created = wait(client->create_project(token, api::projects::new_project_title,
                                                api::projects::new_project_description, slug));
     ASSERT_TRUE(created) << created.error().debug();
-    EXPECT_EQ(created->project.title, "Untitled Project");
+    // The client names every new project alike and takes the service's name: the seed holds an
+    // "Untitled Project" already, so this one is the second.
+    EXPECT_EQ(created->project.title, "Untitled Project 2");
     EXPECT_EQ(created->project.description, "A new writing project");
     EXPECT_EQ(created->page.project_id, created->project.id);
     EXPECT_EQ(created->page.word_count, 0u);
@@ -69,6 +71,10 @@ TEST_F(ProjectRequests, EveryOperationSendsWhatTheServiceExpects)
     EXPECT_EQ(created->page.title, "Untitled Page");
     expect_sent(only("POST", "projects/with-page"),
                 R"({"title":"Untitled Project","description":"A new writing project","slug":")" + slug + R"("})");
+    auto third = wait(client->create_project(token, api::projects::new_project_title, api::projects::new_project_description,
+                                             slug + "-3"));
+    ASSERT_TRUE(third) << third.error().debug();
+    EXPECT_EQ(third->project.title, "Untitled Project 3");
 
     auto renamed = wait(client->rename_project(token, "a/b", "Der Weg nach S\u00fcden"));
     ASSERT_TRUE(renamed) << renamed.error().debug();

@@ -7,6 +7,7 @@
 
 #include "api/http_client.h"
 #include "api/websocket.h"
+#include "spelling/dictionary.h"
 #include "storage/kept_at_start.h"
 #include "util/log.h"
 
@@ -130,7 +131,7 @@ Started build_services(deployment::configuration::Configuration const& configura
             started.kept = read_kept(std::move(read.settings), std::move(read.placement));
         }
     }
-    started.spell_checker = spelling::Spelling::start();
+    started.spell_checker = spelling::Spelling::start(spelling::options_for_locale());
     return started;
 }
 

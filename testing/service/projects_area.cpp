@@ -18,6 +18,21 @@ std::optional<std::size_t> count_in(std::optional<std::string> const& text)
 
 Reply no_project() { return not_found("There is no such project."); }
 
+// The client names every new project alike; the service tells them apart as a desktop names its
+// untitled documents: the title itself while no project has it, else the title and the first
+// number from 2 up that no project has.
+std::string unused_title(Library const& library, std::string const& title)
+{
+    auto const taken = [&](std::string const& candidate) {
+        return std::ranges::any_of(library.projects, [&](Json const& project) { return project.value("title", "") == candidate; });
+    };
+    std::string candidate = title;
+    for (int number = 2; taken(candidate); ++number) {
+        candidate = title + " " + std::to_string(number);
+    }
+    return candidate;
+}
+
 }  // namespace
 
 void ProjectsArea::install(Service& service)
@@ -70,7 +85,7 @@ void ProjectsArea::install(Service& service)
         }
         std::string const now = library.now();
         Json project{{"id", library.new_id("project")},
-                     {"title", *title},
+                     {"title", unused_title(library, *title)},
                      {"word_count", 0},
                      {"is_archived", false},
                      {"is_pinned", false},

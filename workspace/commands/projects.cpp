@@ -224,15 +224,20 @@ void Workspace::send_duplicate(library::ProjectId project, vorn::Window& window,
     auto request = connection::run(cx, connection_, [project = std::move(project)](api::Client const& client, std::string const& token) {
         return client.duplicate_project(token, project);
     });
-    auto apply = [](Workspace& workspace, auto copy, vorn::Window&, vorn::Context<Workspace>& cx) {
+    auto apply = [](Workspace& workspace, auto copy, vorn::Window& window, vorn::Context<Workspace>& cx) {
         workspace.duplicating_.state = Duplicating::Idle{};
         if (!copy) {
             workspace.project_refused(util::SharedString(commands::projects::duplication_refused), copy.error(), cx);
             return;
         }
+        util::SharedString const detail = commands::projects::duplicated_detail(copy->title);
         workspace.library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
             library.insert_project(std::move(*copy), c);
         });
+        // The copy goes into the library without leaving the place, which may show no list of
+        // projects: the writer is told where it went, as a failed save before it is told.
+        auto const buttons = std::array{util::SharedString::from_static("OK")};
+        (void)window.prompt(vorn::PromptLevel::Info, util::SharedString(commands::projects::duplicated), detail, buttons, cx);
     };
     auto task = cx.spawn_in(
         window, commands::when_answered(std::move(request), target, "the workspace closed while a project was duplicated", std::move(apply)));

@@ -5,6 +5,7 @@
 
 #include "api/projects.h"
 #include "runtime/task.h"
+#include "util/shared_string.h"
 #include "workspace/confirmation/question.h"
 
 // What the project commands need beside the workspace: the duplication's state, the sentences a
@@ -31,6 +32,10 @@ inline constexpr std::string_view pin_refused = "The pin change could not be con
 inline constexpr std::string_view deletion_refused = "Deletion could not be confirmed. Reload the Library before retrying.";
 inline constexpr std::string_view duplication_refused =
     "Duplication could not be confirmed. Reload the Library before retrying to avoid another copy.";
+
+// What the writer is told once the copy is in the library; the detail names the copy as shown.
+inline constexpr std::string_view duplicated = "The project was duplicated.";
+util::SharedString duplicated_detail(std::string_view copy_title);
 
 // Moving to the trash names the title as stored; deleting names an untitled project "this project".
 confirmation::Question trash_question(std::string_view title);

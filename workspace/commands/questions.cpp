@@ -61,6 +61,11 @@ confirmation::Question delete_question(std::string_view title)
                        fmt::format("Are you sure you want to delete \"{}\"? This action cannot be undone.", name), "Delete");
 }
 
+util::SharedString duplicated_detail(std::string_view copy_title)
+{
+    return SharedString(fmt::format("\u201c{}\u201d is now first in the Library.", std::string_view(shown_title(copy_title))));
+}
+
 }  // namespace projects
 
 }  // namespace workspace::commands

@@ -18,20 +18,20 @@ void Workspace::guard_transfer(commands::transfers::TransferRequest request, vor
 {
     using namespace commands::transfers;
     auto const guarded = commands::transfers::guard_transfer(std::move(request), cx.read_entity(*transfers_).capabilities());
-    if (std::holds_alternative<ShowUnavailable>(guarded)) {
-        auto focus = transfers_->update(cx, [](transfers::Transfers& transfers, vorn::Context<transfers::Transfers>& cx) {
-            transfers.notice = true;
-            cx.notify();
-            return transfers.notice_focus;
-        });
-        if (auto* input = window.input()) {
-            input->focus(focus, cx);
-        }
-        cx.notify();
-        return;
+    if (!std::holds_alternative<ShowUnavailable>(guarded)) {
+        // The import and export dialogs themselves are not part of this build: the writer is told
+        // that no transfer can start here rather than shown nothing.
+        util::log::info(target, "document transfers are available, but this build has no transfer dialog to open");
     }
-    // The import and export dialogs themselves are not part of this build.
-    util::log::info(target, "document transfers are available, but this build has no transfer dialog to open");
+    auto focus = transfers_->update(cx, [](transfers::Transfers& transfers, vorn::Context<transfers::Transfers>& cx) {
+        transfers.notice = true;
+        cx.notify();
+        return transfers.notice_focus;
+    });
+    if (auto* input = window.input()) {
+        input->focus(focus, cx);
+    }
+    cx.notify();
 }
 
 void Workspace::close_transfer_notice(bool read_again, vorn::Window& window, vorn::Context<Workspace>& cx)

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "document/document.h"
+#include "util/utf8.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/local/background.h"
 #include "workspace/previews/kept.h"
@@ -17,6 +18,18 @@ namespace {
 constexpr std::string_view target = "workspace::previews";
 
 }  // namespace
+
+std::string card_preview(std::string text)
+{
+    if (text.size() > card_preview_bytes) {
+        std::size_t end = card_preview_bytes;
+        while (end > 0 && !util::utf8::is_char_boundary(text, end)) {
+            --end;
+        }
+        text.resize(end);
+    }
+    return text;
+}
 
 std::string preview_key(api::projects::ProjectId const& project, api::pages::PageId const& page)
 {
@@ -49,6 +62,15 @@ std::string_view write_token(util::DateTime const& updated_at, std::array<char, 
     return {begin, end};
 }
 
+vorn::Task<void> keep(vorn::AsyncApp& cx, local::LocalStore const& store, std::string const& key, Kept const& kept)
+{
+    auto keep_job = local::in_background(cx.background_executor(), [store, key, json = write_kept(kept)] { return store.keep_setting(key, json); });
+    auto stored = co_await std::move(keep_job);
+    if (!stored) {
+        util::log::warn(target, "a project preview could not be kept on this computer: {}", stored.error());
+    }
+}
+
 }  // namespace
 
 std::string freshness_token(util::DateTime const& updated_at)
@@ -68,7 +90,7 @@ vorn::Task<void> read_preview(vorn::AsyncApp cx, api::projects::ProjectId projec
 {
     std::string const key = preview_key(project, page);
     // Each job is named before it is awaited, as elsewhere in the workspace: g++ 12 mishandles a
-    // lambda temporary inside an awaited full expression.
+    // temporary inside an awaited full expression.
     auto read_kept_job = local::in_background(cx.background_executor(), [store, key] { return store.setting(key); });
     auto kept = co_await std::move(read_kept_job);
     if (!kept) {
@@ -78,10 +100,17 @@ vorn::Task<void> read_preview(vorn::AsyncApp cx, api::projects::ProjectId projec
         if (!copy) {
             util::log::warn(target, "a kept project preview could not be read: {}", copy.error().message);
         } else {
+            // A copy kept whole by an earlier version is shown cut and, when still fresh, kept cut.
+            bool const whole = copy->text.size() > card_preview_bytes;
+            copy->text = card_preview(std::move(copy->text));
             if (!sink.show(cx, project, util::SharedString(copy->text))) {
                 co_return;
             }
             if (copy->freshness_token == token) {
+                if (whole) {
+                    auto keep_cut = keep(cx, store, key, *copy);
+                    co_await std::move(keep_cut);
+                }
                 co_return;
             }
         }
@@ -108,7 +137,7 @@ vorn::Task<void> read_preview(vorn::AsyncApp cx, api::projects::ProjectId projec
         if (!read) {
             return std::unexpected(std::move(read.error()));
         }
-        return read->preview_text();
+        return card_preview(read->preview_text());
     });
     auto text = co_await std::move(preview_job);
     if (!text) {
@@ -118,12 +147,9 @@ vorn::Task<void> read_preview(vorn::AsyncApp cx, api::projects::ProjectId projec
     if (!sink.show(cx, project, util::SharedString(*text))) {
         co_return;
     }
-    std::string json = write_kept(Kept{*text, token});
-    auto keep_job = local::in_background(cx.background_executor(), [store, key, json = std::move(json)] { return store.keep_setting(key, json); });
-    auto stored = co_await std::move(keep_job);
-    if (!stored) {
-        util::log::warn(target, "a project preview could not be kept on this computer: {}", stored.error());
-    }
+    Kept const fresh{std::move(*text), token};
+    auto keep_fresh = keep(cx, store, key, fresh);
+    co_await std::move(keep_fresh);
 }
 
 }  // namespace workspace::previews

@@ -23,6 +23,13 @@ struct Sink {
     std::function<bool(vorn::AsyncApp&, api::projects::ProjectId const&, api::pages::PageId const&, api::pages::PageContent)> keep_read;
 };
 
+// A card draws at most three lines of its preview. This many bytes of the page's text fill more
+// than that at any width the home gives a card, so no more of a long page is held or kept for it.
+inline constexpr std::size_t card_preview_bytes = 4096;
+
+// The start of `text` that a card can show: at most `card_preview_bytes`, cut at a character.
+std::string card_preview(std::string text);
+
 // "projectCardPreview:" + project id + ":" + page id.
 std::string preview_key(api::projects::ProjectId const& project, api::pages::PageId const& page);
 

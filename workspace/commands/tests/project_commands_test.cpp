@@ -189,6 +189,11 @@ TEST_F(CommandsTest, ADuplicateIsListedFirstAndTheWriterStays)
     EXPECT_TRUE(sent_to("POST", "/api/v1/projects/project-field-notes/duplicate").empty());
     EXPECT_EQ(current(), Place(Place::Library{}));
     EXPECT_TRUE(read([](Workspace const& w, vorn::App&) { return w.duplicating().idle(); }));
+    // The writer is told what the copy is called.
+    ASSERT_EQ(platform->asked_prompts.size(), 1u);
+    EXPECT_EQ(platform->asked_prompts[0].level, vorn::PromptLevel::Info);
+    EXPECT_EQ(platform->asked_prompts[0].message, util::SharedString("The project was duplicated."));
+    EXPECT_EQ(platform->asked_prompts[0].detail, util::SharedString("\u201cLetters to Maren (copy)\u201d is now first in the Library."));
 }
 
 TEST_F(CommandsTest, DeletingAProjectAsksAndForgetsItsPlaces)

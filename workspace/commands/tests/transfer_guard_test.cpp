@@ -60,9 +60,10 @@ TEST_F(TransferGuardTest, TryAgainClosesTheNoticeAndReadsTheAvailabilityOnly)
     ASSERT_TRUE(run_until([&] { return read([](Workspace const& w, vorn::App& app) { return app.read_entity(w.transfers()).availability().available.has_value(); }); }));
     EXPECT_TRUE(service->requests_to("POST", "/api/v1/projects/project-letters/document-exports").empty()) << "the export is not started by it";
 
-    // Known to be available now: the guard lets the request through, with no notice.
+    // Known to be available now, but this build has no dialog to open: the notice says so again.
     guard({TransferRequest::Import{std::nullopt}});
-    EXPECT_FALSE(notice());
+    EXPECT_TRUE(notice());
+    EXPECT_NE(focused(), std::optional(own_focus())) << "the notice holds the focus";
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <functional>
 
+#include "document/document.h"
 #include "testing/service/projects_area.h"
+#include "util/utf8.h"
+#include "workspace/previews/kept.h"
 #include "workspace/previews/previews.h"
 #include "workspace/previews/read_preview.h"
 #include "workspace/tests/workspace_fixture.h"
@@ -96,6 +99,48 @@ TEST_F(WorkspaceTest, ThePinnedProjectsPreviewIsReadOnceAndShownOnItsCard)
     EXPECT_EQ(reads(), 1u);
     auto const preview = read([](Workspace const& w, vorn::App&) { return std::string(w.previews().find("project-salt-road")->text->view()); });
     EXPECT_FALSE(preview.empty());
+}
+
+TEST(Previews, ACardsPreviewIsTheStartOfThePageCutAtACharacter)
+{
+    EXPECT_EQ(card_preview("Short."), "Short.");
+    std::string const exact(card_preview_bytes, 'a');
+    EXPECT_EQ(card_preview(exact), exact);
+    // "é" is two bytes: one that would end past the bound is left out whole.
+    std::string const accents = std::string(card_preview_bytes - 1, 'a') + "\u00e9" + "tail";
+    EXPECT_EQ(card_preview(accents), std::string(card_preview_bytes - 1, 'a'));
+    EXPECT_TRUE(util::utf8::is_valid(card_preview(std::string(5000, 'x') + std::string(3000, 'y'))));
+}
+
+TEST_F(WorkspaceTest, ALongPagesCardHoldsAndKeepsOnlyWhatACardShows)
+{
+    std::string whole;
+    {
+        auto lock = service->lock();
+        auto& served = service->area<standin::ProjectsArea>().library();
+        auto& project = *served.project("project-long-winter");
+        project["is_pinned"] = true;
+        project["pinned_at"] = "2025-03-14T08:30:00Z";
+        whole = document::Document::from_page_content(served.content("page-long-winter-draft")->text)->preview_text();
+    }
+    ASSERT_GT(whole.size(), 500'000u) << "the seeded draft holds 100,000 words";
+    open();
+    auto const shown = [&] {
+        return read([](Workspace const& w, vorn::App&) -> std::optional<std::string> {
+            auto const* preview = w.previews().find("project-long-winter");
+            if (!preview || !preview->text) {
+                return std::nullopt;
+            }
+            return std::string(preview->text->view());
+        });
+    };
+    auto const key = preview_key("project-long-winter", "page-long-winter-draft");
+    ASSERT_TRUE(run_until([&] { return shown() && store->settings()->contains(key); }));
+    EXPECT_EQ(*shown(), card_preview(whole));
+    EXPECT_LE(shown()->size(), card_preview_bytes);
+    auto const kept = read_kept(store->settings()->at(key));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->text, *shown());
 }
 
 }  // namespace

@@ -149,9 +149,17 @@ vorn::AnyElement FeedbackDialog::render(vorn::Window&, vorn::Context<FeedbackDia
                          .gap(vorn::rems(0.375f))
                          .child(vorn::AnyView(text_area_));
     if (failed_) {
-        body = std::move(body).child(
-            ui::type_style(vorn::div().id("feedback-error").text_color(theme.palette().danger_text), theme::type_scale::small, theme)
-                .child(fmt::format("Feedback could not be sent. Please try again or email {}.", address)));
+        // An alert, so that a failed send is told as it happens, not only drawn.
+        util::SharedString const failure(fmt::format("Feedback could not be sent. Please try again or email {}.", address));
+        body = std::move(body).child(ui::type_style(vorn::div()
+                                                        .id("feedback-error")
+                                                        .aria([&](vorn::AriaProperties& aria) {
+                                                            aria.role = vorn::A11yRole::Alert;
+                                                            aria.label = failure;
+                                                        })
+                                                        .text_color(theme.palette().danger_text),
+                                                    theme::type_scale::small, theme)
+                                         .child(failure));
     }
 
     ui::button::Button cancel("cancel-feedback", util::SharedString::from_static("Cancel"));
