@@ -33,6 +33,10 @@ struct ChromeButton {
     bool on_content = false;
     bool selected = false;
     bool disabled = false;
+    // What assistive technology reads of a button that opens something (a menu, a popup) or that
+    // shows and hides a panel; unset for a plain button.
+    std::optional<bool> expanded;
+    std::optional<bool> pressed;
 
     ChromeColours colours(theme::Theme const& theme) const;
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;
