@@ -35,9 +35,9 @@ public:
     // Puts back the identity service's sessions the last run kept, so that a restart signs nobody
     // out; nothing changes before the first keep. The caller holds the service's lock, and seats
     // the demo afterwards.
-    std::expected<void, std::string> restore_sessions(IdentityArea& identity);
+    [[nodiscard]] std::expected<void, std::string> restore_sessions(IdentityArea& identity);
     // Writes the sessions when they changed since the last keep; the caller holds the lock.
-    std::expected<void, std::string> keep_sessions(IdentityArea& identity);
+    [[nodiscard]] std::expected<void, std::string> keep_sessions(IdentityArea& identity);
 
 private:
     DemoFile(storage::sqlite::Connection db, std::string password)
