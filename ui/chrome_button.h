@@ -33,6 +33,9 @@ struct ChromeButton {
     bool on_content = false;
     bool selected = false;
     bool disabled = false;
+    // Shown under the pointer and read as the button's description, also while it is disabled,
+    // where it says why.
+    std::optional<util::SharedString> tooltip;
 
     ChromeColours colours(theme::Theme const& theme) const;
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;
