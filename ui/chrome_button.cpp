@@ -4,6 +4,7 @@
 #include "ui/icon/icon.h"
 #include "ui/pressable.h"
 #include "ui/roles.h"
+#include "ui/tooltip.h"
 
 namespace ui::chrome_button {
 
@@ -74,6 +75,10 @@ vorn::AnyElement ChromeButton::render(vorn::Window& window, vorn::App& app) &&
             }).child(icon::Icon{icon, 0.875f, theme.palette().*roles::text}));
     } else {
         button = std::move(button).child(std::move(resting));
+    }
+    if (tooltip) {
+        util::SharedString const text = *tooltip;
+        button = std::move(button).aria([&](vorn::AriaProperties& aria) { aria.description = text; }).tooltip(tooltip::tooltip(text));
     }
     if (disabled) {
         return vorn::into_any_element(std::move(button));

@@ -37,6 +37,9 @@ struct ChromeButton {
     // shows and hides a panel; unset for a plain button.
     std::optional<bool> expanded;
     std::optional<bool> pressed;
+    // Shown under the pointer and read as the button's description, also while it is disabled,
+    // where it says why.
+    std::optional<util::SharedString> tooltip;
 
     ChromeColours colours(theme::Theme const& theme) const;
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;

@@ -1,5 +1,7 @@
 #include "workspace/workspace.h"
 
+#include <array>
+
 // The workspace's side of search: opening and closing the palette over the window, and going to
 // the hit the writer chose.
 namespace workspace {
@@ -10,6 +12,9 @@ using search::palette::SearchPalette;
 void Workspace::search_writing(vorn::Window& window, vorn::Context<Workspace>& cx)
 {
     if (!cx->has_global<search::ShowSearch>()) {
+        auto const buttons = std::array{util::SharedString::from_static("OK")};
+        (void)window.prompt(vorn::PromptLevel::Info, util::SharedString(search::search_off),
+                            util::SharedString(search::search_off_detail), buttons, cx);
         return;
     }
     if (search_) {

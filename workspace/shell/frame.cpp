@@ -20,6 +20,9 @@ vorn::AnyElement search_entry(bool enabled, vorn::Window& window, vorn::App& app
 {
     ui::chrome_button::ChromeButton search("search", util::SharedString::from_static("Search"), ui::icon::IconName::Search);
     search.disabled = !enabled;
+    if (!enabled) {
+        search.tooltip = util::SharedString(search::search_off);
+    }
     search.on_click = [](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
         window.dispatch_action(std::make_unique<search::SearchWriting>(), app);
     };

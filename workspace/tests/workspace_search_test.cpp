@@ -32,8 +32,12 @@ protected:
 TEST_F(WorkspaceSearch, TheCommandTogglesThePaletteOnlyWhenSearchIsOffered)
 {
     open();
+    platform->answers_prompts = true;
     search_writing();
-    EXPECT_FALSE(palette()) << "without search offered the command does nothing";
+    EXPECT_FALSE(palette()) << "without search offered the command opens no palette";
+    ASSERT_EQ(platform->asked_prompts.size(), 1u) << "but says why, and keeps what is typed next out of the page";
+    EXPECT_EQ(platform->asked_prompts[0].message, util::SharedString("Search is turned off for this deployment"));
+    platform->answers_prompts = false;
 
     cx->update([](vorn::App& app) { app.set_global(search::ShowSearch{}); });
     auto const before = focused();

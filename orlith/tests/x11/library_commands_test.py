@@ -1,0 +1,273 @@
+#!/usr/bin/python3
+"""Search and the project commands, as a writer tries them from the library and an open page.
+
+    library_commands_test.py CASE ORLITH ORLITH_STANDIN
+
+CASE "search": with search on, as scripts/run starts Orlith against the stand-in, the sidebar's
+Search button opens the palette, whose field takes what is typed and lists the page that holds it.
+Ctrl+K opens it too, over the open page, and the query never reaches the page.
+
+CASE "commands": with search off, the Search button says why it is off and Ctrl+K says so in a
+prompt that keeps the typed query out of the page. Once the library's menus have heard from the
+stand-in that it offers document transfers, Import and Export, from those menus and from the page
+options, show the notice that no document transfer can start; Duplicate says it made a copy. The
+account menu's Give feedback shows the failure of a send the stand-in refuses, and a second send
+closes the dialog once the stand-in has it. Ctrl+N twice makes two projects with different
+titles.
+"""
+
+import os
+import signal
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fresh_machine_test as journey  # noqa: E402
+from fresh_machine_test import Session, check, kept_in_service, open_page, type_at_end  # noqa: E402
+from page_appearance_test import click, named, start_portal  # noqa: E402
+from share_project_test import service  # noqa: E402
+import shots  # noqa: E402
+
+PROJECT = "The Salt Road"
+
+
+def button(screen, name, seconds=30):
+    return screen.find(named(name, "push button"), seconds)
+
+
+def brightness(xtest, region):
+    _, _, rows = shots.grab(xtest, *region)
+    return sum(sum(row) for row in rows) / sum(len(row) for row in rows)
+
+
+def blank_of_sidebar(screen):
+    """A patch of the sidebar's empty ground, just above the logo at its foot."""
+    logo = screen.named("Go to library", seconds=10)
+    x, y, _, _ = extents(screen, logo)
+    return x, y - 40, 16, 16
+
+
+def prompt_dims(screen, xtest, region, ground, what):
+    """Whether a prompt came over the window: it dims all of it behind its panel. The prompt's
+    words are the unit tests'; the window's prompt is no node of the accessibility tree yet."""
+    dim = screen.pump(lambda: brightness(xtest, region) < ground - 20, 20)
+    if not dim:
+        print(f"the screen then: {shots.keep_for_looking(what, shots.grab(xtest, 0, 0, 1600, 1000))}", flush=True)
+    return check(dim, f"{what}: a prompt dims the window")
+
+
+def extents(screen, node):
+    return node.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+
+
+def listed_titles(session):
+    status, listed = service(session, "GET", "/api/v1/projects?limit=200&offset=0&include_archived=true")
+    return [p["title"] for p in listed["projects"]] if status == 200 else []
+
+
+def gone(screen, name, seconds=20):
+    return screen.pump(lambda: screen.named(name, seconds=0) is None, seconds)
+
+
+def settled(screen, test, seconds=20):
+    """The node `test` finds once it has stopped moving (a menu slides in as it opens)."""
+    def still():
+        node = screen.find(test, 0)
+        if node is None:
+            return None
+        before = extents(screen, node)
+        time.sleep(0.2)
+        return node if extents(screen, node) == before else None
+    return screen.pump(still, seconds)
+
+
+def choose_page_option(screen, xtest, row):
+    """Opens the open page's options and chooses `row`."""
+    if not click(screen, xtest, named("Page options", "push button"), "the page header has its options button"):
+        return False
+    if not check(screen.named("Editor options", seconds=20) is not None, "the options button opens the page options"):
+        return False
+    node = settled(screen, named(row, "list item"))
+    if not check(node is not None, f"the page options offer {row}"):
+        return False
+    xtest.click_at(*screen.middle(node))
+    return True
+
+
+def search(session):
+    # As scripts/run starts Orlith against the stand-in.
+    session.env["ORLITH_WORKSPACE_SEARCH_ENABLED"] = "true"
+    email, password = session.start_standin()
+    signed_in = journey.into_workspace(session, email, password)
+    if signed_in is None:
+        return
+    screen, xtest = signed_in
+
+    search_button = button(screen, "Search")
+    if not check(search_button is not None, "the sidebar shows the Search button"):
+        return
+    check(not search_button.description, f"an offered search says nothing against itself: {search_button.description!r}")
+
+    xtest.click_at(*screen.middle(search_button))
+    field = screen.named("Search projects, pages, and chats", seconds=20)
+    if not check(field is not None, "the Search button opens the palette with its field"):
+        return
+    xtest.type("harbour")
+    hit = screen.find(lambda n: n.getRoleName() == "list item" and "Salt Road" in (n.name or ""), 30)
+    if not check(hit is not None, "the palette lists the page that holds the word"):
+        return
+    xtest.key("Escape")
+    check(gone(screen, "Search projects, pages, and chats"), "Escape closes the palette")
+
+    manuscript = open_page(screen, xtest, PROJECT)
+    if manuscript is None:
+        return
+    marker = "The lamps were lit."
+    type_at_end(screen, xtest, manuscript, marker)
+    check(screen.pump(lambda: kept_in_service(session, marker), 60), "the page saves what is typed in it")
+    xtest.key("k", (xtest.control,))
+    check(screen.named("Search projects, pages, and chats", seconds=20) is not None, "Ctrl+K opens the palette over the page")
+    xtest.type("lighthouse")
+    time.sleep(1)
+    xtest.key("Escape")
+    check(gone(screen, "Search projects, pages, and chats"), "Escape closes it again")
+    time.sleep(3)
+    check(not kept_in_service(session, "lighthouse"), "the query typed after Ctrl+K never reaches the page")
+    check(session.stop_app(signal.SIGTERM) == 0, "orlith ends on SIGTERM")
+
+
+def commands(session):
+    email, password = session.start_standin("--fail", "POST /api/v1/feedback 503")
+    # The desktop's portal keeps the window's own buttons off the page header's options button.
+    portal = start_portal(session, "light")
+    try:
+        commands_on(session, email, password)
+    finally:
+        portal.terminate()
+        portal.wait(timeout=20)
+
+
+def commands_on(session, email, password):
+    signed_in = journey.into_workspace(session, email, password)
+    if signed_in is None:
+        return
+    screen, xtest = signed_in
+
+    search_button = button(screen, "Search")
+    if check(search_button is not None, "the sidebar shows the Search button while search is off"):
+        check(search_button.description == "Search is turned off for this deployment",
+              f"the Search button says why it does nothing: {search_button.description!r}")
+
+    transfers_from_library(screen, xtest)
+
+    manuscript = open_page(screen, xtest, PROJECT)
+    if manuscript is None:
+        return
+    # Ctrl+K says that search is off, and what is typed next stays out of the page.
+    xtest.click_at(*screen.middle(manuscript))
+    region = blank_of_sidebar(screen)
+    ground = brightness(xtest, region)
+    xtest.key("k", (xtest.control,))
+    prompt_dims(screen, xtest, region, ground, "Ctrl+K with search off")
+    xtest.type("lighthouse")
+    xtest.key("Return")
+    check(screen.pump(lambda: brightness(xtest, region) > ground - 5, 20), "Return answers the prompt")
+    marker = "The gulls came in at dusk."
+    type_at_end(screen, xtest, manuscript, marker)
+    check(screen.pump(lambda: kept_in_service(session, marker), 60), "the page saves what is typed after the prompt")
+    check(not kept_in_service(session, "lighthouse"), "the query typed after Ctrl+K never reaches the page")
+
+    for row in ["Import", "Export"]:
+        if not choose_page_option(screen, xtest, row):
+            return
+        check(screen.named("Document transfers unavailable", seconds=20) is not None,
+              f"{row} says that no document transfer can start")
+        xtest.key("Escape")
+        check(gone(screen, "Document transfers unavailable"), f"Escape closes the notice after {row}")
+
+    if not choose_page_option(screen, xtest, "Duplicate"):
+        return
+    copy = f"{PROJECT} (copy)"
+    check(screen.pump(lambda: copy in listed_titles(session), 30), "the stand-in holds the copy")
+    prompt_dims(screen, xtest, region, ground, "Duplicate")
+    xtest.key("Return")
+    check(screen.pump(lambda: brightness(xtest, region) > ground - 5, 20), "Return answers the prompt")
+
+    feedback(screen, xtest)
+
+    before = listed_titles(session)
+    xtest.key("n", (xtest.control,))
+    check(screen.pump(lambda: len(listed_titles(session)) == len(before) + 1, 30), "Ctrl+N makes a project")
+    time.sleep(1)
+    xtest.key("n", (xtest.control,))
+    check(screen.pump(lambda: len(listed_titles(session)) == len(before) + 2, 30), "Ctrl+N again makes another")
+    made = [title for title in listed_titles(session) if title not in before]
+    check(len(made) == 2 and made[0] != made[1] and all(t.startswith("Untitled Project") for t in made),
+          f"two new projects are told apart by their titles: {made}")
+    check(session.stop_app(signal.SIGTERM) == 0, "orlith ends on SIGTERM")
+
+
+def unavailable_after(screen, xtest, row, what):
+    node = settled(screen, named(row, "list item"))
+    if not check(node is not None, f"{what} offers {row!r} once the service has said that it offers transfers"):
+        return
+    xtest.click_at(*screen.middle(node))
+    check(screen.named("Document transfers unavailable", seconds=20) is not None,
+          f"{row} from {what} says that no document transfer can start")
+    xtest.key("Escape")
+    check(gone(screen, "Document transfers unavailable"), f"Escape closes the notice after {row}")
+
+
+def transfers_from_library(screen, xtest):
+    """The library's menus ask the service whether it offers document transfers; the stand-in
+    does, and Import and Export then still say that none can start here."""
+    new_project = button(screen, "New project")
+    if not check(new_project is not None, "the library sidebar has its New project row"):
+        return
+    xtest.click_at(*screen.middle(new_project))
+    check(screen.find(lambda n: (n.name or "").startswith("Import"), 20) is not None, "the New project menu offers Import")
+    xtest.key("Escape")
+    # The menu that comes next labels its rows with the service's answer.
+    time.sleep(2)
+    xtest.click_at(*screen.middle(new_project))
+    unavailable_after(screen, xtest, "Import", "the New project menu")
+    options = button(screen, f"Project options for {PROJECT}")
+    if not check(options is not None, "the library home lists the project with its options"):
+        return
+    xtest.click_at(*screen.middle(options))
+    unavailable_after(screen, xtest, "Export\u2026", "the project's menu")
+
+
+def feedback(screen, xtest):
+    """Give feedback: the stand-in refuses the first send, and the dialog says so and keeps the
+    text; the second reaches it, and the dialog closes."""
+    account = screen.find(lambda n: n.getRoleName() == "push button"
+                          and (n.name == "Account menu" or (n.name or "").endswith(" profile menu")), 30)
+    if not check(account is not None, "the sidebar shows the account menu's button"):
+        return
+    xtest.click_at(*screen.middle(account))
+    if not click(screen, xtest, named("Give feedback"), "the account menu offers Give feedback"):
+        return
+    field = screen.named("Feedback", seconds=20)
+    if not check(field is not None, "Give feedback opens its dialog"):
+        return
+    xtest.click_at(*screen.middle(field))
+    xtest.type("The harbour map is lovely.")
+    if not click(screen, xtest, named("Send", "push button"), "the dialog offers Send"):
+        return
+    refused = screen.find(lambda n: n.getRoleName() == "alert" and (n.name or "").startswith("Feedback could not be sent."), 30)
+    check(refused is not None, "a refused send says that the feedback could not be sent")
+    print(f"the refused send: {shots.keep_for_looking('feedback-refused', shots.grab(xtest, 0, 0, 1600, 1000))}", flush=True)
+    if not click(screen, xtest, named("Send", "push button"), "Send is offered again, with the text kept"):
+        return
+    check(gone(screen, "Send feedback", 30), "a send the stand-in takes closes the dialog")
+
+
+def main():
+    case, orlith, standin = sys.argv[1], sys.argv[2], sys.argv[3]
+    cases = {"search": search, "commands": commands}
+    return journey.run_case(cases[case], Session(orlith, standin))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
