@@ -137,8 +137,7 @@ vorn::AnyElement Button::render(vorn::Window& window, vorn::App& app) &&
                               .border_color(colours.rest.border)
                               .text_color(colours.rest.text)
                               .role(vorn::A11yRole::Button)
-                              .aria_label(accessible_label.value_or(label))
-                              .aria([&](vorn::AriaProperties& aria) { aria.disabled = inactive; });
+                              .aria_label(accessible_label.value_or(label));
     if (full_width) {
         container = std::move(container).w_full();
     }
