@@ -94,7 +94,7 @@ def minimal_mode(session, screen, xtest, manuscript):
         return
     check(screen.pump(lambda: screen.named("Go to library", seconds=0) is None, 20), "minimal mode hides the sidebar")
     way_out = exit_control(screen, 5)
-    buttons = [screen.named(name, "push button", seconds=5) for name in ("Minimize", "Maximize", "Close")]
+    buttons = [screen.find(named(name, "push button"), 5) for name in ("Minimize", "Maximize", "Close")]
     check(all(b is not None for b in buttons), "the window's own buttons are drawn")
     for button in filter(None, buttons):
         check(not overlaps(extents(screen, way_out), extents(screen, button)),
