@@ -49,10 +49,11 @@ def alive(session):
     return session.app_process is not None and session.app_process.poll() is None
 
 
-def signed_in_page(session, theme="light"):
-    """Signs in and opens the project's page; (screen, xtest, manuscript, portal), or None."""
+def signed_in_page(session, portal_theme):
+    """Signs in and opens the project's page; (screen, xtest, manuscript) or None, and the desktop
+    portal (none without a theme: the window's buttons then sit at the default place)."""
     email, password = session.start_standin()
-    portal = start_portal(session, theme)
+    portal = start_portal(session, portal_theme) if portal_theme else None
     signed_in = journey.into_workspace(session, email, password)
     if signed_in is None:
         return None, portal
@@ -63,15 +64,16 @@ def signed_in_page(session, theme="light"):
     return (screen, xtest, manuscript), portal
 
 
-def with_page(case, theme="light"):
+def with_page(case, portal_theme=None):
     def run(session):
-        opened, portal = signed_in_page(session, theme)
+        opened, portal = signed_in_page(session, portal_theme)
         try:
             if opened is not None:
                 case(session, *opened)
         finally:
-            portal.terminate()
-            portal.wait(timeout=20)
+            if portal is not None:
+                portal.terminate()
+                portal.wait(timeout=20)
     return run
 
 
@@ -92,7 +94,7 @@ def minimal_mode(session, screen, xtest, manuscript):
         return
     check(screen.pump(lambda: screen.named("Go to library", seconds=0) is None, 20), "minimal mode hides the sidebar")
     way_out = exit_control(screen, 5)
-    buttons = [screen.named(name, "push button", seconds=5) for name in ("Minimize", "Maximize", "Close")]
+    buttons = [screen.find(named(name, "push button"), 5) for name in ("Minimize", "Maximize", "Close")]
     check(all(b is not None for b in buttons), "the window's own buttons are drawn")
     for button in filter(None, buttons):
         check(not overlaps(extents(screen, way_out), extents(screen, button)),
@@ -230,8 +232,11 @@ def about(session, screen, xtest, manuscript):
 
 def main():
     case, orlith, standin = sys.argv[1], sys.argv[2], sys.argv[3]
-    cases = {"minimal_mode": minimal_mode, "zoom": zoom, "undo_steps": undo_steps, "about": about}
-    return journey.run_case(with_page(cases[case]), Session(orlith, standin))
+    # The zoom's goldens are shot as the page's look is, under a light desktop with no window
+    # buttons over the page's header.
+    cases = {"minimal_mode": with_page(minimal_mode), "zoom": with_page(zoom, "light"),
+             "undo_steps": with_page(undo_steps), "about": with_page(about)}
+    return journey.run_case(cases[case], Session(orlith, standin))
 
 
 if __name__ == "__main__":

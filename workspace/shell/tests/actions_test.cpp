@@ -128,6 +128,7 @@ TEST(WorkspaceActions, InitBindsTheWorkspaceKeysInOrder)
         "ctrl-shift-g workspace::FindPrevious -",
         "shift-enter workspace::FindPrevious FindBar",
         "ctrl-enter feedback::SendFeedback FeedbackDialog",
+        "escape workspace::ToggleMinimalMode MinimalMode",
         "ctrl-k workspace::SearchWriting -",
         "down search::SelectNextHit SearchPalette",
         "up search::SelectPreviousHit SearchPalette",
