@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "bench/accessibility_bus.h"
 #include "bench/editing_trace.h"
 #include "bench/trace_replay.h"
 #include "document/document.h"
@@ -26,6 +27,7 @@
 #include "vorn/text/text_system.h"
 #include "vorn_linux/text/carried_fonts.h"
 #include "vorn_linux/text/linux_text_system.h"
+#include "editor/accessible_text.h"
 #include "editor/editor.h"
 #include "editor/find.h"
 #include "editor/input.h"
@@ -36,6 +38,7 @@
 #include "vorn/application/test_platform_window.h"
 #include "vorn/element/view.h"
 #include "vorn/window/window.h"
+#include "vorn_linux/a11y/atspi_bridge.h"
 
 namespace {
 
@@ -475,5 +478,58 @@ void replace_every_occurrence(benchmark::State& state)
     state.counters["replaced"] = static_cast<double>(replaced);
 }
 BENCHMARK(replace_every_occurrence)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// ---- assistive technology reading along ---------------------------------------------------------
+
+// A letter typed into the middle paragraph as a screen reader hears it: the page's text handed on
+// from the frame before (only the changed paragraph counted), the caret in characters, and the
+// window's bridge comparing the manuscript's node with the one it holds and sending the
+// text-changed and caret-moved signals on a bus. The blocks are rebuilt outside the timing: that
+// share of the keystroke is `blocks_after_one_paragraph`'s.
+void accessible_update_after_keystroke(benchmark::State& state)
+{
+    if (!bench::accessibility_bus().connection) {
+        state.SkipWithError("no bus daemon");
+        return;
+    }
+    editor::blocks::Blocks blocks;
+    blocks.update(page().root());
+    auto text = editor::accessible::page_text(blocks, nullptr);
+    std::size_t const middle = blocks.size() / 2;
+    auto node = [&](std::shared_ptr<vorn::A11yText const> const& page_text) {
+        vorn::A11yNode manuscript;
+        manuscript.role = vorn::A11yRole::MultilineTextInput;
+        manuscript.label = "Manuscript";
+        manuscript.text = page_text;
+        document::Position const caret = blocks[middle].text_end();
+        manuscript.text_selection = editor::accessible::selection_of(blocks, *page_text, caret, caret);
+        return manuscript;
+    };
+    auto frame = [&](std::shared_ptr<vorn::A11yText const> const& page_text) {
+        vorn::A11yNode root;
+        root.role = vorn::A11yRole::Window;
+        root.label = "Chapter One — The Salt Road — Orlith";
+        root.children = {1};
+        return vorn::A11yTreeUpdate{{{1, node(page_text)}, {0, std::move(root)}}, 0, 1};
+    };
+    vorn_linux::AtspiBridge bridge(bench::accessibility_bus().connection);
+    bridge.init([&] { return std::optional(frame(text)); }, [](vorn::A11yActionRequest) {}, [] {});
+    bridge.activate();
+    typed_page();
+    bool typed = false;
+    std::size_t characters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        typed = !typed;
+        blocks.update((typed ? typed_page() : page()).root());
+        bench::accessibility_bus().connection->process();
+        state.ResumeTiming();
+        text = editor::accessible::page_text(blocks, text);
+        bridge.tree_update(frame(text));
+        characters = text->char_count();
+    }
+    state.counters["characters"] = static_cast<double>(characters);
+}
+BENCHMARK(accessible_update_after_keystroke)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/accessibility_bus.h"
 #include "vorn_linux/a11y/atspi_bridge.h"
 #include "vorn_linux/a11y/atspi_connection.h"
 
@@ -52,45 +53,9 @@ A11yTreeUpdate whole_tree(std::string const& typed)
     return update;
 }
 
-// A bus daemon of the benchmark's own stands in for the accessibility bus.
-struct PrivateAccessibilityBus {
-    PrivateAccessibilityBus()
-    {
-        FILE* out = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-        char line[512] = {};
-        if (out && std::fgets(line, sizeof line, out)) {
-            std::string address(line);
-            address.erase(address.find_last_not_of("\n") + 1);
-            setenv("AT_SPI_BUS_ADDRESS", address.c_str(), 1);
-            if (std::fgets(line, sizeof line, out)) {
-                pid = std::atoi(line);
-            }
-        }
-        if (out) {
-            pclose(out);
-        }
-        connection = vorn_linux::AtspiConnection::connect();
-    }
-    ~PrivateAccessibilityBus()
-    {
-        connection.reset();
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-        }
-    }
-    int pid = -1;
-    std::shared_ptr<vorn_linux::AtspiConnection> connection;
-};
-
-PrivateAccessibilityBus& bus()
-{
-    static PrivateAccessibilityBus instance;
-    return instance;
-}
-
 void BM_ActivationTakesTheWholeTree(benchmark::State& state)
 {
-    if (!bus().connection) {
+    if (!bench::accessibility_bus().connection) {
         state.SkipWithError("no bus daemon");
         return;
     }
@@ -104,9 +69,9 @@ void BM_ActivationTakesTheWholeTree(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         A11yTreeUpdate whole = whole_tree("It rained");
-        bus().connection->process();
+        bench::accessibility_bus().connection->process();
         state.ResumeTiming();
-        vorn_linux::AtspiBridge bridge(bus().connection);
+        vorn_linux::AtspiBridge bridge(bench::accessibility_bus().connection);
         bridge.init([&] { return std::optional(initial); }, [](A11yActionRequest) {}, [] {});
         bridge.activate();
         bridge.tree_update(std::move(whole));
@@ -117,11 +82,11 @@ BENCHMARK(BM_ActivationTakesTheWholeTree)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateOfOneChangedTextNode(benchmark::State& state)
 {
-    if (!bus().connection) {
+    if (!bench::accessibility_bus().connection) {
         state.SkipWithError("no bus daemon");
         return;
     }
-    vorn_linux::AtspiBridge bridge(bus().connection);
+    vorn_linux::AtspiBridge bridge(bench::accessibility_bus().connection);
     bridge.init([] { return std::optional(whole_tree("It rained")); }, [](A11yActionRequest) {}, [] {});
     bridge.activate();
     A11yTreeUpdate const base = whole_tree("It rained");
@@ -137,7 +102,7 @@ void BM_UpdateOfOneChangedTextNode(benchmark::State& state)
         node.text_selection = A11yTextSelection{typed.size(), typed.size()};
         update.nodes.emplace_back(base.nodes[field].first, std::move(node));
         update.focus = 2;
-        bus().connection->process();
+        bench::accessibility_bus().connection->process();
         state.ResumeTiming();
         bridge.tree_update(std::move(update));
     }
@@ -148,11 +113,11 @@ BENCHMARK(BM_UpdateOfOneChangedTextNode)->Unit(benchmark::kMicrosecond);
 // changed.
 void BM_FrameOfTheWholeTreeWithOneChangedTextNode(benchmark::State& state)
 {
-    if (!bus().connection) {
+    if (!bench::accessibility_bus().connection) {
         state.SkipWithError("no bus daemon");
         return;
     }
-    vorn_linux::AtspiBridge bridge(bus().connection);
+    vorn_linux::AtspiBridge bridge(bench::accessibility_bus().connection);
     bridge.init([] { return std::optional(whole_tree("It rained")); }, [](A11yActionRequest) {}, [] {});
     bridge.activate();
     std::string typed = "It rained";
@@ -160,7 +125,7 @@ void BM_FrameOfTheWholeTreeWithOneChangedTextNode(benchmark::State& state)
         state.PauseTiming();
         typed += typed.size() % 2 == 0 ? "a" : " ";
         A11yTreeUpdate update = whole_tree(typed);
-        bus().connection->process();
+        bench::accessibility_bus().connection->process();
         state.ResumeTiming();
         bridge.tree_update(std::move(update));
     }

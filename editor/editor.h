@@ -338,6 +338,8 @@ public:
     document::Document document;
     std::uint64_t revision = 0;
     blocks::Blocks blocks;
+    // The page's text as assistive technology last read it; kept only while it reads.
+    std::shared_ptr<vorn::A11yText const> accessible_text;
     // The page as the last prepaint laid it out.
     std::shared_ptr<frame::Frame const> frame;
     frame::ScrollAnchor scroll_anchor;

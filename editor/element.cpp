@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/utf16.h"
+#include "editor/accessible_text.h"
 #include "editor/action_handlers.h"
 #include "editor/appearance.h"
 #include "editor/element_scroll.h"
@@ -16,16 +17,23 @@
 
 namespace editor {
 
-vorn::AnyElement Editor::render(vorn::Window&, vorn::Context<Editor>& cx)
+vorn::AnyElement Editor::render(vorn::Window& window, vorn::Context<Editor>& cx)
 {
     vorn::Div root = vorn::div()
                          .id("editor")
                          .key_context("Editor")
                          .track_focus(focus_handle)
-                         .role(vorn::A11yRole::TextInput)
+                         .role(vorn::A11yRole::MultilineTextInput)
                          .aria_label(util::SharedString("Manuscript"))
                          .size_full()
                          .cursor_default();
+    if (window.a11y.building()) {
+        accessible_text = accessible::page_text(blocks, accessible_text);
+        root = std::move(root).aria([&](vorn::AriaProperties& aria) {
+            aria.text = accessible_text;
+            aria.text_selection = accessible::selection_of(blocks, *accessible_text, selection.anchor, selection.head);
+        });
+    }
     root = actions::handle_blocks(actions::handle_editing(actions::handle_navigation(std::move(root), cx), cx), cx);
     if (!selection.empty() && !drag_select) {
         auto drag = std::make_shared<selection_drag::SelectionDrag>(

@@ -137,7 +137,8 @@ vorn::AnyElement Button::render(vorn::Window& window, vorn::App& app) &&
                               .border_color(colours.rest.border)
                               .text_color(colours.rest.text)
                               .role(vorn::A11yRole::Button)
-                              .aria_label(accessible_label.value_or(label));
+                              .aria_label(accessible_label.value_or(label))
+                              .aria([&](vorn::AriaProperties& aria) { aria.disabled = inactive; });
     if (full_width) {
         container = std::move(container).w_full();
     }

@@ -1,5 +1,6 @@
 #include "ui/chrome_button.h"
 
+#include "ui/focus.h"
 #include "ui/icon/icon.h"
 #include "ui/pressable.h"
 #include "ui/roles.h"
@@ -28,7 +29,7 @@ ChromeColours ChromeButton::colours(theme::Theme const& theme) const
     return c;
 }
 
-vorn::AnyElement ChromeButton::render(vorn::Window&, vorn::App& app) &&
+vorn::AnyElement ChromeButton::render(vorn::Window& window, vorn::App& app) &&
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(app);
     ChromeColours const c = colours(theme);
@@ -41,6 +42,13 @@ vorn::AnyElement ChromeButton::render(vorn::Window&, vorn::App& app) &&
                            .id(id)
                            .role(vorn::A11yRole::Button)
                            .aria_label(label)
+                           .aria([&](vorn::AriaProperties& aria) {
+                               aria.disabled = disabled;
+                               aria.expanded = expanded;
+                               if (pressed) {
+                                   aria.toggled = *pressed ? vorn::A11yToggled::True : vorn::A11yToggled::False;
+                               }
+                           })
                            .group(group_name)
                            .flex()
                            .flex_none()
@@ -75,6 +83,7 @@ vorn::AnyElement ChromeButton::render(vorn::Window&, vorn::App& app) &&
     if (disabled) {
         return vorn::into_any_element(std::move(button));
     }
+    button = reachable(std::move(button).relative(), id, 0.5f * window.rem_size().value, window, app);
     button = press::pressable(std::move(button), c.hover, c.pressed, std::move(on_click));
     return vorn::into_any_element(std::move(button));
 }

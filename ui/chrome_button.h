@@ -33,6 +33,10 @@ struct ChromeButton {
     bool on_content = false;
     bool selected = false;
     bool disabled = false;
+    // What assistive technology reads of a button that opens something (a menu, a popup) or that
+    // shows and hides a panel; unset for a plain button.
+    std::optional<bool> expanded;
+    std::optional<bool> pressed;
     // Shown under the pointer and read as the button's description, also while it is disabled,
     // where it says why.
     std::optional<util::SharedString> tooltip;

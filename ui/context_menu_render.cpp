@@ -205,7 +205,7 @@ vorn::AnyElement ContextMenu::render(vorn::Window& window, vorn::Context<Context
                          .id("context-menu")
                          .key_context("ContextMenu")
                          .track_focus(focus_handle_)
-                         .role(vorn::A11yRole::List)
+                         .role(vorn::A11yRole::Menu)
                          .occlude()
                          .min_w(rems(min_width_))
                          // Kept within the window with the popups' margin above and below, so

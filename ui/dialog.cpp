@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "theme/theme.h"
+#include "ui/heading.h"
 #include "ui/icon_button.h"
 #include "ui/motion/motion.h"
 #include "ui/roles.h"
@@ -121,11 +122,7 @@ vorn::AnyElement Dialog::render(vorn::Window& window, vorn::App& app) &&
                                 .flex_1()
                                 .gap(rems(0.25f))
                                 .min_w(px(0))
-                                .child(vorn::div()
-                                           .id("dialog-title")
-                                           // The framework has no heading role; a label of level 2 stands for it.
-                                           .role(vorn::A11yRole::Label)
-                                           .aria([](vorn::AriaProperties& aria) { aria.level = 2; })
+                                .child(ui::heading(vorn::div().id("dialog-title"), title_, 2)
                                            .text_color(palette.*roles::text)
                                            .font(title_font)
                                            .text_size(rems(1.0f))
@@ -168,10 +165,10 @@ vorn::AnyElement Dialog::render(vorn::Window& window, vorn::App& app) &&
 
     vorn::Div card = vorn::div()
                          .id(id_)
-                         .role(vorn::A11yRole::Dialog)
+                         .role(alert_ ? vorn::A11yRole::AlertDialog : vorn::A11yRole::Dialog)
                          .aria_label(title_)
                          .aria([&](vorn::AriaProperties& aria) {
-                             if (top_anchored_ && description_) {
+                             if (description_) {
                                  aria.description = *description_;
                              }
                          })

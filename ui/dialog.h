@@ -47,6 +47,7 @@ public:
     Dialog wide() &&;
     // Palette style: no header, towards the top of the window, its height bounded by the window.
     Dialog top_anchored() &&;
+    // A question asked before something is lost: assistive technology announces it as an alert.
     Dialog alert() &&;
 
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;

@@ -1,5 +1,7 @@
 #include "ui/focus.h"
 
+#include "theme/theme.h"
+#include "ui/roles.h"
 #include "vorn/window/keyed_state.h"
 #include "vorn/window_input/window_input.h"
 
@@ -36,6 +38,24 @@ vorn::Div focus_navigation(vorn::Div root)
                 input->focus_prev(app);
             }
         });
+}
+
+vorn::Div reachable(vorn::Div control, vorn::ElementId const& id, float radius, vorn::Window& window, vorn::App& app,
+                    float outset)
+{
+    vorn::FocusHandle const handle = tab_stop(id, window, app);
+    bool const ring = shows_focus_ring(handle, window);
+    control = std::move(control).track_focus(handle);
+    if (!ring) {
+        return control;
+    }
+    vorn::Hsla const colour = theme::ActiveTheme::theme(app).palette().*roles::focus_ring;
+    return std::move(control).child(vorn::div()
+                                        .absolute()
+                                        .inset(vorn::px(-outset))
+                                        .border_2()
+                                        .border_color(colour)
+                                        .rounded(vorn::px(radius + outset)));
 }
 
 bool shows_focus_ring(vorn::FocusHandle const& handle, vorn::Window& window)

@@ -33,4 +33,11 @@ vorn::Div focus_navigation(vorn::Div root);
 // input came from the keyboard, so a click never leaves a ring behind.
 bool shows_focus_ring(vorn::FocusHandle const& handle, vorn::Window& window);
 
+// A control that Tab reaches wherever a click does: its tab stop (kept under `id`), Return and
+// Space pressing it as a click, and the focus ring `outset` pixels around it, with corners of
+// `radius` pixels, while the keyboard put the focus there. The control must be `relative` for the
+// ring to sit around it.
+vorn::Div reachable(vorn::Div control, vorn::ElementId const& id, float radius, vorn::Window& window, vorn::App& app,
+                    float outset = 2.0f);
+
 }  // namespace ui

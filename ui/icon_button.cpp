@@ -1,6 +1,7 @@
 #include "ui/icon_button.h"
 
 #include "theme/theme.h"
+#include "ui/focus.h"
 #include "ui/icon/icon.h"
 #include "ui/pressable.h"
 #include "ui/roles.h"
@@ -63,7 +64,7 @@ IconButtonColours IconButton::colours(theme::Palette const& p, bool light) const
     return {{}, p.*text, {}, hover_by_fill(), pressed_unless(hover_fill == HoverFill::None)};
 }
 
-vorn::AnyElement IconButton::render(vorn::Window&, vorn::App& app) &&
+vorn::AnyElement IconButton::render(vorn::Window& window, vorn::App& app) &&
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(app);
     theme::Palette const& palette = dark ? theme.dark : theme.light;
@@ -91,6 +92,7 @@ vorn::AnyElement IconButton::render(vorn::Window&, vorn::App& app) &&
                            .role(vorn::A11yRole::Button)
                            .aria_label(label)
                            .aria([&](vorn::AriaProperties& aria) {
+                               aria.disabled = disabled;
                                if (toggled) {
                                    aria.toggled = *toggled ? vorn::A11yToggled::True : vorn::A11yToggled::False;
                                }
@@ -108,6 +110,8 @@ vorn::AnyElement IconButton::render(vorn::Window&, vorn::App& app) &&
     if (disabled) {
         return vorn::into_any_element(std::move(button));
     }
+    float const rem = window.rem_size().value;
+    button = reachable(std::move(button).relative(), id, (circular ? m.height / 2.0f : m.icon_button_radius) * rem, window, app);
     // The raised shadows follow the theme's appearance, while the colours follow `dark`.
     std::vector<vorn::BoxShadow> const shadows = c.raised_shadows ? roles::raised_shadows(theme.palette()) : std::vector<vorn::BoxShadow>{};
     button = press::pressable(std::move(button), c.hover, c.pressed, std::move(on_click), [&](vorn::StyleRefinement& s) {

@@ -153,14 +153,21 @@ vorn::AnyElement MenuRow::render(vorn::Window& window, vorn::App& app) &&
                         .rounded(rems(0.5f))
                         .whitespace_nowrap()
                         .text_color(c.text)
-                        .role(a11y_role)
+                        .role(a11y_role == menu_item_role && is_checked ? vorn::A11yRole::MenuItemRadio : a11y_role)
                         .aria_label(accessible_label.value_or(label))
                         .aria([&](vorn::AriaProperties& aria) {
                             aria.expanded = is_expanded;
+                            aria.disabled = is_disabled;
                             if (is_checked) {
                                 aria.toggled = *is_checked ? vorn::A11yToggled::True : vorn::A11yToggled::False;
                             }
                         });
+
+    // The highlighted row is the one the focused menu is at: assistive technology reads it as the
+    // menu's current item.
+    if (is_selected) {
+        row = std::move(row).a11y_active_descendant();
+    }
 
     // 6. Children in order.
     row = std::move(row).children(std::move(lead)).child(std::move(text_part));

@@ -77,9 +77,9 @@ struct RowColours {
 };
 RowColours colours(theme::Palette const& palette, Tone tone, bool selected, bool disabled, bool strong_highlight);
 
-// The framework's accessibility roles have no menu item; a list item is the nearest, and callers
-// set a button where the row acts as one.
-inline constexpr vorn::A11yRole menu_item_role = vorn::A11yRole::ListItem;
+// A row is a menu item, or a radio menu item once it has a checked state; callers set another
+// role where the row is not in a menu (a palette's option, a check box among page options).
+inline constexpr vorn::A11yRole menu_item_role = vorn::A11yRole::MenuItem;
 
 struct MenuRow {
     MenuRow(vorn::ElementId id, util::SharedString label) : id(std::move(id)), label(std::move(label)) {}

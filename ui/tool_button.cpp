@@ -1,6 +1,7 @@
 #include "ui/tool_button.h"
 
 #include "theme/theme.h"
+#include "ui/focus.h"
 #include "ui/icon/icon.h"
 #include "ui/pressable.h"
 #include "ui/roles.h"
@@ -25,7 +26,7 @@ ToolButtonColours ToolButton::colours(theme::Palette const& p) const
     return {{}, label_colour, p.*fill_hover_alt, p.*text, p.*fill_pressed};
 }
 
-vorn::AnyElement ToolButton::render(vorn::Window&, vorn::App& app) &&
+vorn::AnyElement ToolButton::render(vorn::Window& window, vorn::App& app) &&
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(app);
     theme::Palette const& palette = dark ? theme.dark : theme.light;
@@ -47,6 +48,7 @@ vorn::AnyElement ToolButton::render(vorn::Window&, vorn::App& app) &&
                            .role(vorn::A11yRole::Button)
                            .aria_label(label)
                            .aria([&](vorn::AriaProperties& aria) {
+                               aria.disabled = disabled;
                                if (selected) {
                                    aria.toggled = *selected ? vorn::A11yToggled::True : vorn::A11yToggled::False;
                                }
@@ -70,6 +72,7 @@ vorn::AnyElement ToolButton::render(vorn::Window&, vorn::App& app) &&
     if (disabled) {
         return vorn::into_any_element(std::move(button));
     }
+    button = reachable(std::move(button).relative(), id, m.tool_radius * window.rem_size().value, window, app);
     button = press::pressable(std::move(button), c.hover, c.pressed, std::move(on_click),
                               [&](vorn::StyleRefinement& s) { s.text.color = c.hover_text; });
     return vorn::into_any_element(std::move(button));

@@ -1,4 +1,5 @@
 #include "theme/theme.h"
+#include "ui/window_title.h"
 #include "vorn/elements/div.h"
 #include "workspace/commands/handlers.h"
 #include "workspace/shell/account_control.h"
@@ -56,6 +57,21 @@ ui::press::ClickHandler command(vorn::WeakEntity<Workspace> self, F f)
     };
 }
 
+// Where the window's title says the writer is: the open page and its project, else the place.
+std::string title_of(Place const& place, writing_view::WritingView const* page)
+{
+    if (page) {
+        std::string_view const where[] = {page->shown_title(), page->project_title()};
+        return ui::window_title::compose(where);
+    }
+    std::string_view const name = place.is<Place::Library>()         ? "Library"
+                                  : place.is<Place::Settings>()      ? "Settings"
+                                  : place.is<Place::Canvas>()        ? "Canvas"
+                                  : place.is<Place::WritingRecord>() ? "Writing record"
+                                                                     : "";
+    return ui::window_title::compose(std::span(&name, 1));
+}
+
 }  // namespace
 
 vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace>& cx)
@@ -73,6 +89,7 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
     if (open_page_ && place.is<Place::Page>()) {
         page_view = open_page_->view;
     }
+    ui::window_title::show(window, title_of(place, page_view ? &cx.read_entity(*page_view) : nullptr));
     shell::ContentFacts facts;
     facts.recovering_page = page_view && std::holds_alternative<writing_view::Recovery>(cx.read_entity(*page_view).content());
     facts.opening = opening_of(place);

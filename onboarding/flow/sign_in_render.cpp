@@ -90,6 +90,10 @@ vorn::AnyElement SignIn::render(vorn::Window& window, vorn::Context<SignIn>& cx)
                             .child(std::move(card));
     vorn::Div root = vorn::div()
                          .id("sign-in")
+                         // Focused until the writer tabs to a control: a node of its own, so that
+                         // assistive technology has the screen to read rather than nothing.
+                         .role(vorn::A11yRole::Group)
+                         .aria_label("Sign in")
                          .track_focus(focus_handle_)
                          .relative()
                          .size_full()

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "onboarding/layout/balance.h"
+#include "ui/heading.h"
 #include "ui/type_styled.h"
 #include "vorn/elements/text.h"
 #include "vorn/platform/platform.h"
@@ -20,7 +21,9 @@ vorn::Div screen(util::SharedString title, vorn::AnyElement content, vorn::Windo
     theme::Theme const& theme = theme::ActiveTheme::theme(app);
     float const max_width = 24.0f * window.rem_size().value;
     float const width = balanced_width(title, type::title, theme, window, max_width);
-    vorn::Div title_box = ui::type_style(vorn::div().max_w(vorn::px(width)).text_center(), type::title, theme).child(std::move(title));
+    vorn::Div title_box =
+        ui::type_style(ui::heading(vorn::div().id("screen-title"), title, 1).max_w(vorn::px(width)).text_center(), type::title, theme)
+            .child(std::move(title));
     return column(1.5f)
         .max_w(vorn::rems(24.0f))
         .text_color(theme.light.text)

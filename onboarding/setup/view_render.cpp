@@ -8,6 +8,7 @@
 #include "onboarding/setup/view.h"
 #include "ui/button.h"
 #include "ui/focus.h"
+#include "ui/heading.h"
 #include "ui/input.h"
 #include "ui/type_styled.h"
 #include "util/utf8.h"
@@ -78,9 +79,8 @@ vorn::AnyElement SetupOnboarding::render(vorn::Window& window, vorn::Context<Set
                            .items_center()
                            .gap(vorn::rems(0.375f))
                            .max_w(vorn::relative(1.0f))
-                           .child(ui::type_style(vorn::div().id("setup-title").aria([](vorn::AriaProperties& aria) {
-                                                     aria.role = vorn::A11yRole::Heading;
-                                                 }),
+                           .child(ui::type_style(ui::heading(vorn::div().id("setup-title"),
+                                                             util::SharedString::from_static(title(step_)), 1),
                                                  type::title, theme)
                                       .line_height(vorn::rems(2.0f))
                                       .text_color(palette.text)

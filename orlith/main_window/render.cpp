@@ -8,6 +8,7 @@
 #include "orlith/main_window/window_controls.h"
 #include "vorn/platform/platform.h"
 #include "theme/theme.h"
+#include "ui/window_title.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/prompt_buttons.h"
 #include "vorn/platform/platform_window.h"
@@ -105,6 +106,11 @@ vorn::AnyElement MainWindow::render(vorn::Window& window, vorn::Context<MainWind
     std::visit(
         [&](auto const& shown) {
             using S = std::decay_t<decltype(shown)>;
+            // The workspace names its own places in the title; the other screens are one place each.
+            if constexpr (!std::is_same_v<S, screen::WorkspaceOpen> && !std::is_same_v<S, screen::SigningIn> &&
+                          !std::is_same_v<S, screen::SettingUp>) {
+                ui::window_title::show(window, std::string(ui::window_title::application));
+            }
             if constexpr (std::is_same_v<S, screen::AccessGate>) {
                 auto weak = cx.weak_entity();
                 root = centred(std::move(root),
@@ -117,10 +123,14 @@ vorn::AnyElement MainWindow::render(vorn::Window& window, vorn::Context<MainWind
             } else if constexpr (std::is_same_v<S, screen::Failed>) {
                 root = centred(std::move(root), render_failure(shown.message, theme));
             } else if constexpr (std::is_same_v<S, screen::SigningIn>) {
+                std::string_view const where[] = {"Sign in"};
+                ui::window_title::show(window, ui::window_title::compose(where));
                 if (auto view = view_of(shown.view)) {
                     root = std::move(root).child(std::move(*view));
                 }
             } else if constexpr (std::is_same_v<S, screen::SettingUp>) {
+                std::string_view const where[] = {"Set up"};
+                ui::window_title::show(window, ui::window_title::compose(where));
                 if (auto view = view_of(shown.view)) {
                     root = std::move(root).child(std::move(*view));
                 }

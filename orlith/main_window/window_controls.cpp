@@ -56,6 +56,7 @@ vorn::Div row(char const* id, char const* label)
 {
     return vorn::div()
         .id(util::SharedString::from_static(id))
+        .role(vorn::A11yRole::Group)
         .aria_label(util::SharedString::from_static(label))
         .flex()
         .flex_row()

@@ -1,9 +1,17 @@
+#include <algorithm>
+#include <optional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ui/chrome_button.h"
 #include "ui/focus.h"
+#include "ui/icon_button.h"
+#include "ui/roles.h"
+#include "ui/tool_button.h"
+#include "theme/theme.h"
 #include "ui/init.h"
 #include "ui/press.h"
 #include "ui/tests/kit_fixture.h"
@@ -117,6 +125,67 @@ TEST(FocusRing, ShowsOnlyAfterKeyboardInput)
     f.key("shift-tab");
     f.key("tab");
     EXPECT_TRUE(ring());
+}
+
+TEST(Reachable, TheSmallButtonsAreTabStopsThatReturnAndSpacePressAndThatShowTheRing)
+{
+    std::vector<std::string> clicked;
+    auto root = std::make_shared<std::optional<vorn::FocusHandle>>();
+    KitFixture f([&](vorn::Window& window, vorn::App& app) {
+        if (!*root) {
+            *root = app.focus_handle();
+        }
+        auto on = [&](std::string name) {
+            return [&clicked, name](vorn::ClickEvent const&, vorn::Window&, vorn::App&) { clicked.push_back(name); };
+        };
+        icon_button::IconButton icon("icon", "Close", icon::IconName::Close);
+        icon.on_click = on("icon");
+        chrome_button::ChromeButton off("off", "Back", icon::IconName::Close);
+        off.disabled = true;
+        off.on_click = on("off");
+        chrome_button::ChromeButton chrome("chrome", "Page options", icon::IconName::Dots);
+        chrome.on_click = on("chrome");
+        tool_button::ToolButton tool("tool", "Bold");
+        tool.on_click = on("tool");
+        return vorn::into_any_element(focus_navigation(testing::page()
+                                                           .track_focus(**root)
+                                                           .flex()
+                                                           .flex_row()
+                                                           .child(std::move(icon).render(window, app))
+                                                           .child(std::move(off).render(window, app))
+                                                           .child(std::move(chrome).render(window, app))
+                                                           .child(std::move(tool).render(window, app))));
+    });
+    f.cx.update([](vorn::App& app) { init(app); });
+    f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(**root, app); });
+    f.draw();
+    // Where the focus ring's left edge is drawn: the ring is painted as strips of its colour.
+    auto const ring_left = [&]() -> std::optional<float> {
+        vorn::Hsla const ring = theme::Palette::light().*roles::focus_ring;
+        std::optional<float> left;
+        for (vorn::Quad const& q : f.scene().quads()) {
+            if (q.border_color == ring) {
+                left = std::min(left.value_or(q.bounds.left().value), q.bounds.left().value);
+            }
+        }
+        return left;
+    };
+    EXPECT_FALSE(ring_left()) << "no ring before the keyboard moves the focus";
+    // Tab visits the enabled buttons in order, passing the disabled one by, and the ring follows
+    // it; Return and Space press the focused one as a click would.
+    float previous = -100.0f;
+    for (char const* key : {"enter", "space", "enter"}) {
+        f.key("tab");
+        auto const left = ring_left();
+        ASSERT_TRUE(left) << "the focused button shows its ring";
+        EXPECT_GT(*left, previous) << "the ring moved on with the focus";
+        previous = *left;
+        f.key(key);
+    }
+    EXPECT_EQ(clicked, (std::vector<std::string>{"icon", "chrome", "tool"}));
+    f.key("tab");
+    f.key("enter");
+    EXPECT_EQ(clicked.back(), "icon") << "Tab wraps to the first button";
 }
 
 TEST(ClicksAlone, AButtonInAClickableRowRunsOnlyItsOwnHandler)

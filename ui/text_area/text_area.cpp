@@ -7,6 +7,7 @@
 #include "ui/text_area/actions.h"
 #include "ui/text_area/element.h"
 #include "ui/text_area/resize.h"
+#include "ui/text_editing/accessible.h"
 #include "ui/text_editing/editable.h"
 #include "ui/text_editing/input_method.h"
 #include "ui/type_styled.h"
@@ -313,7 +314,14 @@ vorn::AnyElement TextArea::render(vorn::Window& window, vorn::Context<TextArea>&
     if (!disabled_ || focused) {
         root = std::move(root).track_focus(focus_handle);
     }
-    root = std::move(root).role(vorn::A11yRole::TextInput).aria_label(label).flex().flex_col().w_full().relative();
+    root = std::move(root)
+               .role(vorn::A11yRole::MultilineTextInput)
+               .aria_label(label)
+               .aria([&](vorn::AriaProperties& aria) { text_editing::content::describe(content, placeholder, disabled_, aria); })
+               .flex()
+               .flex_col()
+               .w_full()
+               .relative();
     if (h0) {
         root = std::move(root).h(*h0);
     } else if (std::holds_alternative<Fill>(height)) {

@@ -4,6 +4,7 @@
 
 #include "theme/theme.h"
 #include "ui/roles.h"
+#include "ui/text_editing/accessible.h"
 #include "ui/text_editing/line_x.h"
 #include "ui/text_field/actions.h"
 #include "ui/text_field/element.h"
@@ -245,8 +246,9 @@ vorn::AnyElement TextField::render(vorn::Window& window, vorn::Context<TextField
         root = std::move(root).track_focus(focus_handle);
     }
     root = std::move(root)
-                         .role(vorn::A11yRole::TextInput)
+                         .role(content.secret ? vorn::A11yRole::PasswordInput : vorn::A11yRole::TextInput)
                          .aria_label(label)
+                         .aria([&](vorn::AriaProperties& aria) { text_editing::content::describe(content, placeholder, disabled_, aria); })
                          .flex()
                          .flex_row()
                          .flex_1()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -9,19 +10,33 @@
 #include <utility>
 #include <vector>
 
+#include "util/shared_string.h"
+#include "vorn/a11y/a11y_text.h"
+
 namespace vorn {
 
 // The roles an element can take in the accessibility tree.
 // `Window` is the role of the root node a window opens for itself.
 enum class A11yRole : std::uint8_t {
     GenericContainer,
+    // A named set of controls that belong together (a screen's body, a toolbar's buttons).
+    Group,
     Label,
     Button,
     TextInput,
+    // A text input that takes line breaks (the manuscript, a note) rather than one line.
+    MultilineTextInput,
+    // A text input whose characters are not shown.
+    PasswordInput,
     Image,
     List,
     ListItem,
+    // A list the writer picks from with the arrows, and one of its entries.
+    ListBox,
+    ListBoxOption,
     Dialog,
+    // A dialog that asks before something is lost (a delete, a reset).
+    AlertDialog,
     Window,
     CheckBox,
     Slider,
@@ -30,6 +45,12 @@ enum class A11yRole : std::uint8_t {
     TreeItem,
     Row,
     Cell,
+    Menu,
+    MenuItem,
+    // A menu item that is one of a set of choices, with its checked state.
+    MenuItemRadio,
+    // A region of links and buttons that moves the writer elsewhere (a breadcrumb, a sidebar).
+    Navigation,
     // A message announced as soon as it appears (a refusal, a problem with an answer).
     Alert,
     // A live region whose text tells what the window is busy with.
@@ -43,7 +64,6 @@ enum class A11yAction : std::uint8_t { Focus, Click, SetValue, ScrollIntoView, B
 enum class A11yToggled : std::uint8_t { False, True, Mixed };
 enum class A11yOrientation : std::uint8_t { Horizontal, Vertical };
 
-// A rectangle in device pixels, 64-bit: the accessibility tree's own unit.
 // The selection in a node's text, in characters (code points) from its start; a caret is an empty
 // selection. `focus` is the end that moves, where the caret is drawn.
 struct A11yTextSelection {
@@ -52,6 +72,7 @@ struct A11yTextSelection {
     friend bool operator==(A11yTextSelection const&, A11yTextSelection const&) = default;
 };
 
+// A rectangle in device pixels, 64-bit: the accessibility tree's own unit.
 struct A11yRect {
     double x0 = 0.0;
     double y0 = 0.0;
@@ -60,18 +81,17 @@ struct A11yRect {
     friend bool operator==(A11yRect const&, A11yRect const&) = default;
 };
 
-// A node of the tree. A property an element does not set stays absent, which assistive
-// technology reads differently from an empty or false one.
-struct A11yNode {
-    A11yRole role = A11yRole::GenericContainer;
-    A11yRect bounds{};
-    std::string label;
-    std::string value;
-    std::vector<std::uint64_t> children;
-    std::optional<std::string> author_id;
-    std::optional<std::string> description;
-    std::optional<std::string> keyboard_shortcut;
-    std::optional<std::string> placeholder;
+// What an element says about itself, kept as the node keeps it, so that an element's fields and
+// its node's properties are one list. A property an element does not set stays absent, which
+// assistive technology reads differently from an empty or false one; texts are shared strings,
+// so handing them from an element to its node every frame copies none.
+struct A11yProperties {
+    util::SharedString label;
+    util::SharedString value;
+    std::optional<util::SharedString> author_id;
+    std::optional<util::SharedString> description;
+    std::optional<util::SharedString> keyboard_shortcut;
+    std::optional<util::SharedString> placeholder;
     std::optional<bool> selected;
     std::optional<bool> expanded;
     std::optional<A11yToggled> toggled;
@@ -88,8 +108,20 @@ struct A11yNode {
     std::optional<std::size_t> row_count;
     std::optional<std::size_t> column_count;
     std::optional<A11yTextSelection> text_selection;
-    // A text input that takes line breaks (an editor) rather than one line.
-    bool multiline = false;
+    // A long text held by paragraphs (the manuscript) instead of `value`; the same pointer from
+    // one frame to the next means the same text.
+    std::shared_ptr<A11yText const> text;
+    // Shown but not usable now (a search with nothing typed, Forward with nothing to go to).
+    bool disabled = false;
+    // A live region: a change of its text is announced without the writer moving to it.
+    bool live = false;
+};
+
+// A node of the tree.
+struct A11yNode : A11yProperties {
+    A11yRole role = A11yRole::GenericContainer;
+    A11yRect bounds{};
+    std::vector<std::uint64_t> children;
     // The actions the node supports, in the order they were added.
     std::vector<A11yAction> actions;
 

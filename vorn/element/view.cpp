@@ -149,7 +149,9 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
     view::ViewScope scope(window, entity);
     TextStyle const text_style = window.text_style();
     ContentMask<Pixels> const content_mask = window.content_mask();
-    bool const unchanged = !window.refreshing && !window.dirty_views().contains(entity);
+    // The accessibility tree is built afresh from the elements every frame, and reused output
+    // would leave the view's nodes out of it.
+    bool const unchanged = !window.refreshing && !window.dirty_views().contains(entity) && !window.a11y.building();
     return window.with_element_state<view::CachedViewState>(
         *id, [&](std::optional<view::CachedViewState> state, Window& window) {
             PrepaintStateIndex const start = window.prepaint_index();

@@ -3,55 +3,11 @@
 
 namespace vorn {
 
-namespace {
-
-template <typename T, typename U>
-void copy_if_set(std::optional<T> const& field, std::optional<U>& property)
-{
-    if (field) {
-        property = U(*field);
-    }
-}
-
-std::optional<std::string> owned(std::optional<util::SharedString> const& text)
-{
-    return text ? std::optional<std::string>(text->str()) : std::nullopt;
-}
-
-}  // namespace
-
 void Div::write_a11y_info(A11yNode& node) const
 {
-    static AriaProperties const none;
-    AriaProperties const& aria = interactivity_->aria ? *interactivity_->aria : none;
-    node.author_id = owned(aria.author_id);
-    if (aria.label) {
-        node.label = aria.label->str();
+    if (interactivity_->aria) {
+        static_cast<A11yProperties&>(node) = *interactivity_->aria;
     }
-    node.description = owned(aria.description);
-    node.keyboard_shortcut = owned(aria.keyboard_shortcut);
-    copy_if_set(aria.selected, node.selected);
-    copy_if_set(aria.expanded, node.expanded);
-    copy_if_set(aria.toggled, node.toggled);
-    copy_if_set(aria.numeric_value, node.numeric_value);
-    copy_if_set(aria.min_numeric_value, node.min_numeric_value);
-    copy_if_set(aria.max_numeric_value, node.max_numeric_value);
-    copy_if_set(aria.numeric_value_step, node.numeric_value_step);
-    if (aria.value) {
-        node.value = aria.value->str();
-    }
-    node.placeholder = owned(aria.placeholder);
-    copy_if_set(aria.orientation, node.orientation);
-    copy_if_set(aria.level, node.level);
-    copy_if_set(aria.position_in_set, node.position_in_set);
-    copy_if_set(aria.size_of_set, node.size_of_set);
-    copy_if_set(aria.row_index, node.row_index);
-    copy_if_set(aria.column_index, node.column_index);
-    copy_if_set(aria.row_count, node.row_count);
-    copy_if_set(aria.column_count, node.column_count);
-    copy_if_set(aria.text_selection, node.text_selection);
-    node.multiline = aria.multiline;
-
     if (!interactivity_->click_listeners.empty()) {
         node.add_action(A11yAction::Click);
     }

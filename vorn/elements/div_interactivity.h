@@ -90,32 +90,10 @@ struct DragListener {
     std::shared_ptr<AnyDrag::PayloadBuilder> payload_builder;
 };
 
-// The accessibility fields of an element; each one unset leaves its property off the node.
-struct AriaProperties {
+// The accessibility fields of an element: its role and the properties its node takes over as
+// they are.
+struct AriaProperties : A11yProperties {
     std::optional<A11yRole> role;
-    std::optional<util::SharedString> author_id;
-    std::optional<util::SharedString> label;
-    std::optional<util::SharedString> description;
-    std::optional<util::SharedString> keyboard_shortcut;
-    std::optional<bool> selected;
-    std::optional<bool> expanded;
-    std::optional<A11yToggled> toggled;
-    std::optional<double> numeric_value;
-    std::optional<double> min_numeric_value;
-    std::optional<double> max_numeric_value;
-    std::optional<double> numeric_value_step;
-    std::optional<util::SharedString> value;
-    std::optional<util::SharedString> placeholder;
-    std::optional<A11yOrientation> orientation;
-    std::optional<std::size_t> level;
-    std::optional<std::size_t> position_in_set;
-    std::optional<std::size_t> size_of_set;
-    std::optional<std::size_t> row_index;
-    std::optional<std::size_t> column_index;
-    std::optional<std::size_t> row_count;
-    std::optional<std::size_t> column_count;
-    std::optional<A11yTextSelection> text_selection;
-    bool multiline = false;
 };
 
 struct ElementClickedState {

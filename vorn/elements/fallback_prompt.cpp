@@ -52,6 +52,8 @@ Div FallbackPromptRenderer::render(Window&, Context<FallbackPromptRenderer>& cx)
         buttons = std::move(buttons).child(
             div()
                 .id(ElementId(std::uint64_t(index)))
+                .role(A11yRole::Button)
+                .aria_label(answers[index].label)
                 .p_x(px(12))
                 .p_y(px(4))
                 .border_1()
@@ -70,7 +72,14 @@ Div FallbackPromptRenderer::render(Window&, Context<FallbackPromptRenderer>& cx)
         panel = std::move(panel).child(*detail);
     }
     // Over the whole window and blocking the pointer: the content below waits for the answer.
+    // The question is a dialog of the window's tree, focused while it waits: assistive technology
+    // reads its message as its name and its detail as its description. A warning or a critical
+    // question asks before something is lost, so it is an alert.
     return div()
+        .id("prompt")
+        .role(level == PromptLevel::Info ? A11yRole::Dialog : A11yRole::AlertDialog)
+        .aria_label(message)
+        .aria([&](AriaProperties& aria) { aria.description = detail; })
         .track_focus(focus_)
         .occlude()
         .size_full()

@@ -74,7 +74,7 @@ InteractiveText InteractiveText::tooltip(TooltipBuilder builder) &&
     return std::move(*this);
 }
 
-void InteractiveText::write_a11y_info(A11yNode& node) const { node.value = std::string(text_.text().view()); }
+void InteractiveText::write_a11y_info(A11yNode& node) const { node.value = text_.text(); }
 
 std::pair<LayoutId, InteractiveText::LayoutState> InteractiveText::request_layout(GlobalElementId const*,
                                                                                   Window& window, App& app)

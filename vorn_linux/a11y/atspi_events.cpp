@@ -48,13 +48,12 @@ void text_events(std::vector<Event>& events, std::uint64_t id, vorn::A11yNode co
     if (!has_text(before) && !has_text(after)) {
         return;
     }
-    std::string_view const old_text = text_of(before);
-    std::string_view const new_text = text_of(after);
-    if (old_text != new_text) {
-        NodeText const old_node_text(old_text);
-        NodeText const new_node_text(new_text);
-        if (auto change = text_change(old_node_text, new_node_text)) {
-            // Only the changed run travels, however long the text around it.
+    // Text the nodes share (the same paragraphs from frame to frame) or equal short texts changed
+    // nothing; otherwise only the changed run travels, however long the text around it.
+    bool const unchanged = before.text || after.text ? before.text == after.text
+                                                     : plain_text_of(before) == plain_text_of(after);
+    if (!unchanged) {
+        if (auto change = vorn::text_change(*text_of(before), *text_of(after))) {
             if (!change->deleted.empty()) {
                 std::size_t const count = NodeText(change->deleted).char_count();
                 events.push_back({id, Kind::TextChanged, "delete", clamp_int(change->start), clamp_int(count),
@@ -89,7 +88,11 @@ void node_events(std::vector<Event>& events, std::uint64_t id, vorn::A11yNode co
     }
     if (before.description != after.description) {
         events.push_back({id, Kind::PropertyChange, "accessible-description", 0, 0,
-                          util::utf8::lossy(after.description.value_or(""))});
+                          util::utf8::lossy(after.description.value_or(util::SharedString()))});
+    }
+    if (before.disabled != after.disabled) {
+        state_change(events, id, "enabled", !after.disabled);
+        state_change(events, id, "sensitive", !after.disabled);
     }
     if (before.numeric_value != after.numeric_value && after.numeric_value) {
         events.push_back({id, Kind::PropertyChange, "accessible-value", 0, 0, *after.numeric_value});

@@ -233,7 +233,7 @@ int get_description(sd_bus*, char const* path, char const*, char const*, sd_bus_
                     sd_bus_error*)
 {
     Target const t = *resolve(*static_cast<AtspiConnection*>(userdata), path);
-    std::string const description = t.is_root() ? std::string() : text(t.node->description.value_or(""));
+    std::string const description = t.is_root() ? std::string() : text(t.node->description.value_or(util::SharedString()));
     return sd_bus_message_append(reply, "s", description.c_str());
 }
 
@@ -290,7 +290,7 @@ int get_accessible_id(sd_bus*, char const* path, char const*, char const*, sd_bu
                       sd_bus_error*)
 {
     Target const t = *resolve(*static_cast<AtspiConnection*>(userdata), path);
-    std::string const id = t.is_root() ? std::string() : text(t.node->author_id.value_or(""));
+    std::string const id = t.is_root() ? std::string() : text(t.node->author_id.value_or(util::SharedString()));
     return sd_bus_message_append(reply, "s", id.c_str());
 }
 
@@ -421,6 +421,15 @@ int get_attributes(sd_bus_message* m, void* userdata, sd_bus_error*)
             }
             if (n.keyboard_shortcut) {
                 attributes.emplace_back("keyshortcuts", text(*n.keyboard_shortcut));
+            }
+            if (n.live) {
+                // The names clients look for a live region under, its own and its container's.
+                attributes.emplace_back("live", "polite");
+                attributes.emplace_back("container-live", "polite");
+            }
+            // AT-SPI's landmark role says a region is one; the attribute says which kind.
+            if (n.role == vorn::A11yRole::Navigation) {
+                attributes.emplace_back("xml-roles", "navigation");
             }
             number("level", n.level);
             number("posinset", n.position_in_set);
@@ -732,7 +741,7 @@ int get_key_binding(sd_bus_message* m, void* userdata, sd_bus_error* error)
     if (!action) {
         return r;
     }
-    std::string const binding = *action == A11yAction::Click ? text(t.node->keyboard_shortcut.value_or("")) : "";
+    std::string const binding = *action == A11yAction::Click ? text(t.node->keyboard_shortcut.value_or(util::SharedString())) : "";
     return sd_bus_reply_method_return(m, "s", binding.c_str());
 }
 
@@ -781,7 +790,7 @@ int get_character_count(sd_bus*, char const* path, char const*, char const*, sd_
                         sd_bus_error*)
 {
     Target const t = *resolve(*static_cast<AtspiConnection*>(userdata), path);
-    return sd_bus_message_append(reply, "i", to_int(NodeText(text_of(*t.node)).char_count()));
+    return sd_bus_message_append(reply, "i", to_int(text_of(*t.node)->char_count()));
 }
 
 int get_caret_offset(sd_bus*, char const* path, char const*, char const*, sd_bus_message* reply, void* userdata,
@@ -809,8 +818,8 @@ int get_text(sd_bus_message* m, void* userdata, sd_bus_error* error)
     if (int r = sd_bus_message_read(m, "ii", &start, &end); r < 0) {
         return r;
     }
-    NodeText const node_text(text_of(*t.node));
-    std::size_t const count = node_text.char_count();
+    auto const node_text = text_of(*t.node);
+    std::size_t const count = node_text->char_count();
     // -1 for the end is how clients ask for "to the end".
     if (end == -1) {
         end = to_int(count);
@@ -824,7 +833,7 @@ int get_text(sd_bus_message* m, void* userdata, sd_bus_error* error)
     if (*to < *from) {
         return invalid(error, fmt::format("the range {}..{} ends before it starts", start, end));
     }
-    return sd_bus_reply_method_return(m, "s", node_text.slice({*from, *to}).c_str());
+    return sd_bus_reply_method_return(m, "s", node_text->slice(*from, *to).c_str());
 }
 
 enum class Around { At, Before, After };
@@ -841,16 +850,19 @@ int text_around(sd_bus_message* m, void* userdata, sd_bus_error* error, Around a
     if (!unit) {
         return invalid(error, fmt::format("unknown text unit {}", kind));
     }
-    NodeText const node_text(text_of(*t.node));
+    auto const node_text = text_of(*t.node);
     int r = 0;
-    auto const at = offset_in(offset, node_text.char_count(), error, r);
+    auto const at = offset_in(offset, node_text->char_count(), error, r);
     if (!at) {
         return r;
     }
-    CharRange const range = around == Around::At       ? node_text.unit_at(*at, *unit)
-                            : around == Around::Before ? node_text.unit_before(*at, *unit)
-                                                       : node_text.unit_after(*at, *unit);
-    return sd_bus_reply_method_return(m, "sii", node_text.slice(range).c_str(), to_int(range.start), to_int(range.end));
+    TextWindow const window = window_around(*node_text, *at);
+    std::size_t const local = *at - window.start;
+    CharRange const range = around == Around::At       ? window.text.unit_at(local, *unit)
+                            : around == Around::Before ? window.text.unit_before(local, *unit)
+                                                       : window.text.unit_after(local, *unit);
+    CharRange const found = window.in_text(range);
+    return sd_bus_reply_method_return(m, "sii", window.text.slice(range).c_str(), to_int(found.start), to_int(found.end));
 }
 
 int get_string_at_offset(sd_bus_message* m, void* u, sd_bus_error* e) { return text_around(m, u, e, Around::At, true); }
@@ -871,10 +883,14 @@ int get_character_at_offset(sd_bus_message* m, void* userdata, sd_bus_error* err
     if (int r = sd_bus_message_read(m, "i", &offset); r < 0) {
         return r;
     }
-    NodeText const node_text(text_of(*t.node));
-    auto const c = offset >= 0 ? node_text.char_at(static_cast<std::size_t>(offset)) : std::nullopt;
+    auto const node_text = text_of(*t.node);
+    std::optional<char32_t> c;
+    if (offset >= 0 && static_cast<std::size_t>(offset) < node_text->char_count()) {
+        TextWindow const window = window_around(*node_text, static_cast<std::size_t>(offset));
+        c = window.text.char_at(static_cast<std::size_t>(offset) - window.start);
+    }
     if (!c) {
-        return invalid(error, fmt::format("no character at offset {} of {}", offset, node_text.char_count()));
+        return invalid(error, fmt::format("no character at offset {} of {}", offset, node_text->char_count()));
     }
     return sd_bus_reply_method_return(m, "i", static_cast<std::int32_t>(*c));
 }
@@ -889,7 +905,7 @@ int get_attribute_run(sd_bus_message* m, void* userdata, sd_bus_error* error)
     if (int r = sd_bus_message_read(m, "i", &offset); r < 0) {
         return r;
     }
-    std::size_t const count = NodeText(text_of(*t.node)).char_count();
+    std::size_t const count = text_of(*t.node)->char_count();
     int r = 0;
     if (!offset_in(offset, count, error, r)) {
         return r;
@@ -909,7 +925,7 @@ int get_range_extents(sd_bus_message* m, void* userdata, sd_bus_error* error, bo
     if (r < 0) {
         return r;
     }
-    std::size_t const count = NodeText(text_of(*t.node)).char_count();
+    std::size_t const count = text_of(*t.node)->char_count();
     if (!offset_in(start, count, error, r) || (range && !offset_in(end, count, error, r))) {
         return r;
     }
@@ -987,9 +1003,15 @@ sd_bus_vtable const text_vtable[] = {
 
 // ---- EditableText -------------------------------------------------------------------------------
 
-// Asks the framework to give the node `value` as its whole text.
+// Asks the framework to give the node `value` as its whole text. A node that takes no value from
+// outside (the manuscript, whose edits go through the writer's own keys and its history) answers
+// that nothing changed.
 int set_text(sd_bus_message* m, Target const& t, std::string value)
 {
+    auto const& actions = t.node->actions;
+    if (std::find(actions.begin(), actions.end(), A11yAction::SetValue) == actions.end()) {
+        return sd_bus_reply_method_return(m, "b", 0);
+    }
     perform(t, A11yAction::SetValue, std::move(value));
     return sd_bus_reply_method_return(m, "b", 1);
 }
@@ -1011,17 +1033,18 @@ int insert_text(sd_bus_message* m, void* userdata, sd_bus_error* error)
     if (int r = sd_bus_message_read(m, "isi", &position, &inserted, &length); r < 0) {
         return r;
     }
-    NodeText const node_text(text_of(*t.node));
+    auto const node_text = text_of(*t.node);
+    std::size_t const count = node_text->char_count();
     int r = 0;
-    auto const at = offset_in(position, node_text.char_count(), error, r);
+    auto const at = offset_in(position, count, error, r);
     if (!at) {
         return r;
     }
     NodeText const addition(inserted);
     std::size_t const take = length < 0 ? addition.char_count() : std::min<std::size_t>(length, addition.char_count());
-    std::string value = node_text.slice({0, *at});
+    std::string value = node_text->slice(0, *at);
     value += addition.slice({0, take});
-    value += node_text.slice({*at, node_text.char_count()});
+    value += node_text->slice(*at, count);
     return set_text(m, t, std::move(value));
 }
 
@@ -1032,17 +1055,18 @@ int delete_text(sd_bus_message* m, void* userdata, sd_bus_error* error)
     if (int r = sd_bus_message_read(m, "ii", &start, &end); r < 0) {
         return r;
     }
-    NodeText const node_text(text_of(*t.node));
+    auto const node_text = text_of(*t.node);
+    std::size_t const count = node_text->char_count();
     int r = 0;
-    auto const from = offset_in(start, node_text.char_count(), error, r);
-    auto const to = from ? offset_in(end, node_text.char_count(), error, r) : std::nullopt;
+    auto const from = offset_in(start, count, error, r);
+    auto const to = from ? offset_in(end, count, error, r) : std::nullopt;
     if (!from || !to) {
         return r;
     }
     if (*to < *from) {
         return invalid(error, fmt::format("the range {}..{} ends before it starts", start, end));
     }
-    return set_text(m, t, node_text.slice({0, *from}) + node_text.slice({*to, node_text.char_count()}));
+    return set_text(m, t, node_text->slice(0, *from) + node_text->slice(*to, count));
 }
 
 int copy_text(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, ""); }
@@ -1061,7 +1085,7 @@ sd_bus_vtable const editable_text_vtable[] = {
 
 // ---- Value --------------------------------------------------------------------------------------
 
-template <std::optional<double> A11yNode::*Field>
+template <std::optional<double> vorn::A11yProperties::*Field>
 int get_number(sd_bus*, char const* path, char const*, char const*, sd_bus_message* reply, void* userdata,
                sd_bus_error*)
 {
@@ -1090,10 +1114,10 @@ int get_value_text(sd_bus*, char const* path, char const*, char const*, sd_bus_m
 
 sd_bus_vtable const value_vtable[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_PROPERTY("MinimumValue", "d", get_number<&A11yNode::min_numeric_value>, 0, 0),
-    SD_BUS_PROPERTY("MaximumValue", "d", get_number<&A11yNode::max_numeric_value>, 0, 0),
-    SD_BUS_PROPERTY("MinimumIncrement", "d", get_number<&A11yNode::numeric_value_step>, 0, 0),
-    SD_BUS_WRITABLE_PROPERTY("CurrentValue", "d", get_number<&A11yNode::numeric_value>, set_current_value, 0, 0),
+    SD_BUS_PROPERTY("MinimumValue", "d", get_number<&vorn::A11yProperties::min_numeric_value>, 0, 0),
+    SD_BUS_PROPERTY("MaximumValue", "d", get_number<&vorn::A11yProperties::max_numeric_value>, 0, 0),
+    SD_BUS_PROPERTY("MinimumIncrement", "d", get_number<&vorn::A11yProperties::numeric_value_step>, 0, 0),
+    SD_BUS_WRITABLE_PROPERTY("CurrentValue", "d", get_number<&vorn::A11yProperties::numeric_value>, set_current_value, 0, 0),
     SD_BUS_PROPERTY("Text", "s", get_value_text, 0, 0),
     SD_BUS_VTABLE_END};
 

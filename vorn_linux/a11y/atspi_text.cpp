@@ -199,34 +199,20 @@ CharRange NodeText::unit_after(std::size_t offset, TextUnit unit) const
     return {at.end, char_of(boundary_after(byte_of(at.end), unit))};
 }
 
-std::optional<TextChange> text_change(NodeText const& before, NodeText const& after)
+TextWindow window_around(vorn::A11yText const& text, std::size_t offset)
 {
-    std::string_view const old_text = before.utf8();
-    std::string_view const new_text = after.utf8();
-    if (old_text == new_text) {
-        return std::nullopt;
+    if (text.paragraph_count() == 0) {
+        return {NodeText(""), 0};
     }
-    std::size_t prefix = 0;
-    std::size_t const shorter = std::min(old_text.size(), new_text.size());
-    while (prefix < shorter && old_text[prefix] == new_text[prefix]) {
-        ++prefix;
-    }
-    while (prefix > 0 && !util::utf8::is_char_boundary(old_text, prefix)) {
-        --prefix;
-    }
-    std::size_t suffix = 0;
-    while (suffix < shorter - prefix &&
-           old_text[old_text.size() - 1 - suffix] == new_text[new_text.size() - 1 - suffix]) {
-        ++suffix;
-    }
-    while (suffix > 0 && !util::utf8::is_char_boundary(old_text, old_text.size() - suffix)) {
-        --suffix;
-    }
-    TextChange change;
-    change.start = before.char_of(prefix);
-    change.deleted = std::string(old_text.substr(prefix, old_text.size() - suffix - prefix));
-    change.inserted = std::string(new_text.substr(prefix, new_text.size() - suffix - prefix));
-    return change;
+    // A unit at the offset can end where the next paragraph ends (a line from a line feed to the
+    // next), so the units before and after it reach two paragraphs out; the line feeds on either
+    // side of those belong to the window too.
+    std::size_t const at = text.paragraph_at(offset);
+    std::size_t const first = at < 2 ? 0 : at - 2;
+    std::size_t const last = std::min(at + 2, text.paragraph_count() - 1);
+    std::size_t const start = first == 0 ? 0 : text.paragraph_start(first) - 1;
+    std::size_t const end = last + 1 < text.paragraph_count() ? text.paragraph_end(last) + 1 : text.char_count();
+    return {NodeText(text.slice(start, end)), start};
 }
 
 }  // namespace vorn_linux::atspi

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "vorn/a11y/a11y_text.h"
+
 namespace vorn_linux::atspi {
 
 // The kinds of unit a client asks for around an offset: the newer granularities and the older
@@ -56,13 +58,16 @@ private:
     bool ascii_ = true;
 };
 
-// The change from one text to the next as one deletion and one insertion, in characters: what a
-// text-changed event reports. Equal texts give nothing.
-struct TextChange {
+// The paragraphs around an offset of a long text, as one `NodeText`: the paragraph holding it and
+// two on each side, which is all that a unit at, before or after the offset can reach, since no
+// unit runs across more than one line break. `start` is where the window starts in the text.
+struct TextWindow {
+    NodeText text;
     std::size_t start = 0;
-    std::string deleted;
-    std::string inserted;
+
+    // A range of the window as a range of the whole text.
+    CharRange in_text(CharRange range) const { return {range.start + start, range.end + start}; }
 };
-std::optional<TextChange> text_change(NodeText const& before, NodeText const& after);
+TextWindow window_around(vorn::A11yText const& text, std::size_t offset);
 
 }  // namespace vorn_linux::atspi

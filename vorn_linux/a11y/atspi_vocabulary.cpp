@@ -8,14 +8,21 @@ using vorn::A11yRole;
 RoleName role_of(A11yRole role)
 {
     switch (role) {
-    case A11yRole::GenericContainer: return {39, "panel"};
+    case A11yRole::GenericContainer:
+    case A11yRole::Group: return {39, "panel"};
     case A11yRole::Label: return {29, "label"};
     case A11yRole::Button: return {43, "push button"};
     case A11yRole::TextInput: return {79, "entry"};
+    case A11yRole::MultilineTextInput: return {61, "text"};
+    case A11yRole::PasswordInput: return {40, "password text"};
     case A11yRole::Image: return {27, "image"};
     case A11yRole::List: return {31, "list"};
     case A11yRole::ListItem: return {32, "list item"};
+    case A11yRole::ListBox: return {98, "list box"};
+    // AT-SPI names no option of its own: a list box's entries are its list items.
+    case A11yRole::ListBoxOption: return {32, "list item"};
     case A11yRole::Dialog: return {16, "dialog"};
+    case A11yRole::AlertDialog: return {2, "alert"};
     case A11yRole::Window: return {23, "frame"};
     case A11yRole::CheckBox: return {7, "check box"};
     case A11yRole::Slider: return {51, "slider"};
@@ -24,6 +31,10 @@ RoleName role_of(A11yRole role)
     case A11yRole::TreeItem: return {91, "tree item"};
     case A11yRole::Row: return {90, "table row"};
     case A11yRole::Cell: return {56, "table cell"};
+    case A11yRole::Menu: return {33, "menu"};
+    case A11yRole::MenuItem: return {35, "menu item"};
+    case A11yRole::MenuItemRadio: return {45, "radio menu item"};
+    case A11yRole::Navigation: return {110, "landmark"};
     case A11yRole::Alert: return {2, "alert"};
     case A11yRole::Status: return {54, "status bar"};
     case A11yRole::Heading: return {83, "heading"};
@@ -31,19 +42,33 @@ RoleName role_of(A11yRole role)
     return {67, "unknown"};
 }
 
-bool has_text(vorn::A11yNode const& node)
+bool is_editable(vorn::A11yNode const& node)
 {
-    return node.role == A11yRole::TextInput || node.role == A11yRole::Label || node.text_selection.has_value();
+    return node.role == A11yRole::TextInput || node.role == A11yRole::MultilineTextInput ||
+           node.role == A11yRole::PasswordInput;
 }
 
-bool is_editable(vorn::A11yNode const& node) { return node.role == A11yRole::TextInput; }
-
-std::string_view text_of(vorn::A11yNode const& node)
+bool has_text(vorn::A11yNode const& node)
 {
-    if (node.role == A11yRole::TextInput || !node.value.empty()) {
+    return is_editable(node) || node.role == A11yRole::Label || node.role == A11yRole::Heading ||
+           node.role == A11yRole::Status || node.role == A11yRole::Alert || node.text_selection.has_value() ||
+           node.text != nullptr;
+}
+
+std::string_view plain_text_of(vorn::A11yNode const& node)
+{
+    if (is_editable(node) || !node.value.empty()) {
         return node.value;
     }
     return node.label;
+}
+
+std::shared_ptr<vorn::A11yText const> text_of(vorn::A11yNode const& node)
+{
+    if (node.text) {
+        return node.text;
+    }
+    return std::make_shared<vorn::A11yText const>(vorn::A11yText::of(plain_text_of(node)));
 }
 
 bool has_value(vorn::A11yNode const& node) { return node.role == A11yRole::Slider || node.numeric_value.has_value(); }
@@ -51,9 +76,10 @@ bool has_value(vorn::A11yNode const& node) { return node.role == A11yRole::Slide
 StateSet states_of(vorn::A11yNode const& node, StateContext context)
 {
     StateSet states;
-    // The tree carries no disabled elements: everything in it can be used.
-    states.add(State::Enabled);
-    states.add(State::Sensitive);
+    if (!node.disabled) {
+        states.add(State::Enabled);
+        states.add(State::Sensitive);
+    }
     states.add(State::Visible);
     if (context.on_screen) {
         states.add(State::Showing);
@@ -93,7 +119,7 @@ StateSet states_of(vorn::A11yNode const& node, StateContext context)
     }
     if (is_editable(node)) {
         states.add(State::Editable);
-        states.add(node.multiline ? State::MultiLine : State::SingleLine);
+        states.add(node.role == A11yRole::MultilineTextInput ? State::MultiLine : State::SingleLine);
     }
     if (has_text(node)) {
         states.add(State::SelectableText);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -70,8 +71,10 @@ StateSet states_of(vorn::A11yNode const& node, StateContext context);
 // Whether the node has text a reader can walk, and whether that text can be edited.
 bool has_text(vorn::A11yNode const& node);
 bool is_editable(vorn::A11yNode const& node);
-// The node's text: an input's value, else a label's value, else its label.
-std::string_view text_of(vorn::A11yNode const& node);
+// The node's text as a short string: an input's value, else a label's value, else its label.
+std::string_view plain_text_of(vorn::A11yNode const& node);
+// The node's text as clients walk it: its paragraphs when it keeps them, else its plain text.
+std::shared_ptr<vorn::A11yText const> text_of(vorn::A11yNode const& node);
 bool has_value(vorn::A11yNode const& node);
 
 // The name a client sees for an action; none for the set-value action, which clients reach

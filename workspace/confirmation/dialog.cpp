@@ -20,8 +20,11 @@ vorn::AnyElement dialog(Question const& question, vorn::FocusHandle const& focus
                              .label(util::SharedString::from_static("Confirm"))
                              .writer_only(question.destructive);
 
-    return vorn::into_any_element(ui::dialog::Dialog("confirmation", question.title)
-                                      .description(question.description)
+    ui::dialog::Dialog asked = ui::dialog::Dialog("confirmation", question.title).description(question.description);
+    if (question.destructive) {
+        asked = std::move(asked).alert();
+    }
+    return vorn::into_any_element(std::move(asked)
                                       .on_dismiss(std::move(dismissed))
                                       .action(vorn::into_any_element(std::move(cancel)))
                                       .action(vorn::into_any_element(std::move(accept_target))));

@@ -4,6 +4,7 @@
 #include "vorn/elements/text.h"
 #include "ui/chrome_button.h"
 #include "ui/faded_end.h"
+#include "ui/focus.h"
 #include "ui/icon/icon.h"
 #include "ui/press.h"
 #include "ui/vael_target.h"
@@ -121,7 +122,9 @@ vorn::AnyElement render_pinned_card(PinnedCard const& card, std::chrono::system_
                        .mt(vorn::auto_length)
                        .truncate()
                        .child(util::SharedString(relative_time(project.updated_at.seconds, now))));
-    vorn::Div open = open_area(project, title, handlers)
+    float const rem = window.rem_size().value;
+    // Inside the card's edge: the card clips what lies beyond it.
+    vorn::Div open = ui::reachable(open_area(project, title, handlers).relative(), "open", 0.75f * rem, window, app, -2.0f)
                          .flex()
                          .flex_row()
                          .size_full()
@@ -157,11 +160,17 @@ vorn::AnyElement render_pinned_card(PinnedCard const& card, std::chrono::system_
                                            s.opacity = 1.0f;
                                            return s;
                                        })
+                          // Shown as well while the keyboard is on it, which no pointer hovers.
+                          .focus([](vorn::StyleRefinement s) {
+                              s.opacity = 1.0f;
+                              return s;
+                          })
                           .hover([&](vorn::StyleRefinement s) {
                               s.background = vorn::solid_background(hover);
                               return s;
                           })
                           .child(ui::icon::Icon{ui::icon::IconName::PinOff, 1.0f, colours.text});
+    unpin = ui::reachable(std::move(unpin), "unpin", 0.5f * rem, window, app);
     unpin = ui::press::clicks_alone(std::move(unpin), [id = project.id, toggle = handlers.toggle_pin](vorn::ClickEvent const&, vorn::Window& window,
                                                                                                        vorn::App& app) {
         if (toggle) {
@@ -205,7 +214,8 @@ vorn::AnyElement render_continue_row(Project const& project, covers::SharedImage
     vorn::Hsla const highlight = theme.is_dark ? p.surface_raised : p.surface_secondary;
     std::string const menu_id = "project-menu-" + project.id;
 
-    vorn::Div open = open_area(project, title, handlers)
+    vorn::Div open = ui::reachable(open_area(project, title, handlers).relative(), "open", 0.5f * window.rem_size().value,
+                                   window, app)
                          .flex()
                          .flex_row()
                          .items_center()
@@ -238,6 +248,7 @@ vorn::AnyElement render_continue_row(Project const& project, covers::SharedImage
                                            ui::icon::IconName::Dots);
     button.on_content = true;
     button.selected = menu_open;
+    button.expanded = menu_open;
     button.on_click = [id = project.id, menu_button = handlers.menu_button](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
         if (menu_button) {
             menu_button(id, window, app);
@@ -251,7 +262,10 @@ vorn::AnyElement render_continue_row(Project const& project, covers::SharedImage
                               .flex()
                               .items_center()
                               .child(vorn::div().relative().child(anchors.probe(util::SharedString(menu_id))).child(std::move(button).render(window, app)));
-    if (!menu_open) {
+    // Shown as well while the keyboard is on its button, which no pointer hovers: the button's tab
+    // stop is the one its render below keeps under the same id.
+    bool const menu_focused = window.focused() == ui::tab_stop(vorn::ElementId(util::SharedString(menu_id)), window, app).id();
+    if (!menu_open && !menu_focused) {
         menu_area = std::move(menu_area).opacity(0.0f).group_hover(util::SharedString("continue-row"), [](vorn::StyleRefinement s) {
             s.opacity = 1.0f;
             return s;

@@ -6,6 +6,7 @@
 #include "vorn/element/kept_element.h"
 #include "vorn/elements/text.h"
 #include "ui/button.h"
+#include "ui/heading.h"
 #include "ui/icon/icon.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
@@ -122,7 +123,9 @@ vorn::Div section(std::string_view title, vorn::App& app)
         .flex_col()
         .gap(rems(1.0f))
         .min_w(px(0.0f))
-        .child(text_style(vorn::div(), theme, 500.0f, rems(1.0f), vorn::relative(1.375f), -0.008f)
+        .child(ui::heading(text_style(vorn::div().id(vorn::ElementId(util::SharedString(title))), theme, 500.0f, rems(1.0f),
+                                      vorn::relative(1.375f), -0.008f),
+                           util::SharedString(title), 2)
                    .text_color(theme.palette().text)
                    .child(util::SharedString(title)));
 }
@@ -173,9 +176,11 @@ vorn::AnyElement render_home(HomeFacts const& facts, HomeHandlers const& handler
     if (facts.notice) {
         column = std::move(column).child(render_library_notice(*facts.notice, handlers.dismiss_notice, window, app));
     }
-    column = std::move(column).child(text_style(vorn::div(), theme, 500.0f, rems(2.0f), vorn::relative(1.1875f), -0.02f)
-                                         .mb(rems(3.0f))
-                                         .child(util::SharedString(facts.greeting)));
+    util::SharedString const greeting(facts.greeting);
+    column = std::move(column).child(
+        ui::heading(text_style(vorn::div().id("greeting"), theme, 500.0f, rems(2.0f), vorn::relative(1.1875f), -0.02f), greeting, 1)
+            .mb(rems(3.0f))
+            .child(greeting));
     bool const any_projects = facts.projects_known && !facts.recent.empty();
     if (facts.problem) {
         column = std::move(column).child(

@@ -40,7 +40,7 @@ vorn::AnyElement open_list(Select const& select, std::uint8_t value, ui::anchors
     vorn::Div list = ui::context_menu::menu_surface(cx)
                          .id("appearance-choices")
                          .relative()
-                         .role(vorn::A11yRole::List)
+                         .role(vorn::A11yRole::Menu)
                          .child(anchors.probe("appearance-choices"));
     for (std::size_t i = 0; i < select.choices.size(); ++i) {
         auto const index = static_cast<std::uint8_t>(i);

@@ -86,7 +86,7 @@ vorn::AnyElement PageOptions::render(vorn::Window& window, vorn::Context<PageOpt
                            .id("page-options-menu")
                            .relative()
                            .w(rems(14.0f))
-                           .role(vorn::A11yRole::List)
+                           .role(vorn::A11yRole::Menu)
                            .aria_label(util::SharedString::from_static("Editor options"))
                            .child(anchors.probe("page-options-menu"));
     for (std::size_t row = 0; row < appearance_row; ++row) {

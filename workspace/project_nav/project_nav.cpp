@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "ui/chrome_button.h"
+#include "ui/focus.h"
 #include "ui/input.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
@@ -47,10 +48,12 @@ std::string project_title(library::Library const& library, library::ProjectId co
 
 // The actions at a row's end: hidden until the pointer is over the row's group, and always shown
 // while their menu is open.
-vorn::Div row_actions(std::string_view group, bool menu_open)
+// A row's buttons, shown while the pointer is over the row, while their menu is open, and while the
+// keyboard is on one of them, which no pointer hovers.
+vorn::Div row_actions(std::string_view group, bool shown)
 {
     vorn::Div actions = vorn::div().flex().items_center().flex_none();
-    if (menu_open) {
+    if (shown) {
         return actions;
     }
     return std::move(actions).opacity(0.0f).group_hover(SharedString(group), [](vorn::StyleRefinement s) {
@@ -129,16 +132,21 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
                              .child(sidebars::faded_title(title))
                              .on_click(cx.listener<vorn::ClickEvent>([project](Workspace& w, vorn::ClickEvent const&, vorn::Window& window,
                                                vorn::Context<Workspace>& cx) { w.rename_project(project, window, cx); }));
+        name = ui::reachable(std::move(name).relative(), "project-title", 0.5f * window.rem_size().value, window, cx);
         ui::chrome_button::ChromeButton more("project-actions", SharedString(fmt::format("Project actions for {}", title.view())),
                                              ui::icon::IconName::Dots);
         more.selected = actions_open;
+        more.expanded = actions_open;
         more.on_click = cx.listener<vorn::ClickEvent>([project](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
                 w.open_project_actions(project, window, cx);
             });
         ui::chrome_button::ChromeButton add("project-new-page", SharedString(fmt::format("New page in {}", title.view())),
                                             ui::icon::IconName::Compose);
         add.on_click = new_page;
-        vorn::Div actions = row_actions("project-header", actions_open)
+        auto const focused = [&](char const* id) {
+            return window.focused() == ui::tab_stop(vorn::ElementId(SharedString::from_static(id)), window, cx).id();
+        };
+        vorn::Div actions = row_actions("project-header", actions_open || focused("project-actions") || focused("project-new-page"))
                                 .gap(vorn::rems(0.125f))
                                 .pr(vorn::rems(0.125f))
                                 .child(vorn::div().relative().child(anchors_.probe(SharedString::from_static("project-actions"))).child(std::move(more).render(window, cx)))
@@ -183,6 +191,7 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
         ui::chrome_button::ChromeButton more(vorn::ElementId(menu_id), SharedString(fmt::format("Open actions for {}", page_title.view())),
                                              ui::icon::IconName::Dots);
         more.selected = menu_open;
+        more.expanded = menu_open;
         more.on_click = cx.listener<vorn::ClickEvent>([id, menu_id](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
                 if (auto const bounds = w.anchors_.get(menu_id.view())) {
                     w.open_page_menu(id, ui::menu_slot::Placement::beside(*bounds), window, cx);
@@ -193,11 +202,15 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
             button = vorn::into_any_element(ui::vael_target::VaelTarget("project.current-page.actions", std::move(button))
                                                 .label(SharedString::from_static("Open the page's actions")));
         }
-        vorn::Div actions = row_actions("page-row", menu_open).relative().child(anchors_.probe(menu_id)).child(std::move(button));
+        bool const menu_focused = window.focused() == ui::tab_stop(vorn::ElementId(menu_id), window, cx).id();
+        vorn::Div actions = row_actions("page-row", menu_open || menu_focused).relative().child(anchors_.probe(menu_id)).child(std::move(button));
 
-        vorn::Div row = shell::row_frame(vorn::ElementId(SharedString(fmt::format("page-{}", id))), is_current || menu_open, cx)
-                            .role(vorn::A11yRole::Button)
+        vorn::ElementId const row_id(SharedString(fmt::format("page-{}", id)));
+        vorn::Div row = ui::reachable(shell::row_frame(row_id, is_current || menu_open, cx), row_id,
+                                      0.5f * window.rem_size().value, window, cx)
+                            .role(vorn::A11yRole::ListItem)
                             .aria_label(page_title)
+                            .aria([is_current](vorn::AriaProperties& aria) { aria.selected = is_current; })
                             .pl(vorn::rems(0.625f))
                             .pr(vorn::rems(0.125f))
                             .group(SharedString::from_static("page-row"))
@@ -229,8 +242,16 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
                                        .flex_1()
                                        .min_h(vorn::px(0)));
 
-    return vorn::into_any_element(
-        vorn::div().flex().flex_col().flex_1().min_h(vorn::px(0)).child(std::move(navigation)).child(std::move(block)));
+    return vorn::into_any_element(vorn::div()
+                                      .id("project-navigation")
+                                      .role(vorn::A11yRole::Navigation)
+                                      .aria_label(title)
+                                      .flex()
+                                      .flex_col()
+                                      .flex_1()
+                                      .min_h(vorn::px(0))
+                                      .child(std::move(navigation))
+                                      .child(std::move(block)));
 }
 
 }  // namespace workspace

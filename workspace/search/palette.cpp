@@ -7,6 +7,7 @@
 #include "theme/theme.h"
 #include "ui/dialog.h"
 #include "ui/focus.h"
+#include "ui/heading.h"
 #include "ui/icon/icon.h"
 #include "ui/menu_row.h"
 #include "ui/type_styled.h"
@@ -342,8 +343,7 @@ vorn::AnyElement SearchPalette::render_hits(vorn::Window& window, vorn::Context<
                          .overflow_y_scroll()
                          .min_h(px(0))
                          .p_x(rems(0.5f))
-                         // The framework names no list box; a list and its items stand for it.
-                         .role(vorn::A11yRole::List)
+                         .role(vorn::A11yRole::ListBox)
                          .aria_label("Search results");
     // Only the rows in view are built; two empty blocks above and below them keep the place of the
     // rest, so that the scroll range is the whole list's and a long answer costs a frame what a
@@ -364,10 +364,8 @@ vorn::AnyElement SearchPalette::render_hits(vorn::Window& window, vorn::Context<
     for (std::size_t row = span.first; row < span.end; ++row) {
         Listed const& hit = rows[row];
         if (row == 0 || hit.group != rows[row - 1].group) {
-            list = std::move(list).child(ui::type_style(vorn::div()
-                                                            .id(vorn::ElementId(util::SharedString(hit_row::label(hit.group))))
-                                                            .role(vorn::A11yRole::Label)
-                                                            .aria([](vorn::AriaProperties& aria) { aria.level = 3; })
+            util::SharedString const group(hit_row::label(hit.group));
+            list = std::move(list).child(ui::type_style(ui::heading(vorn::div().id(vorn::ElementId(group)), group, 3)
                                                             .p_y(rems(0.25f))
                                                             .p_x(rems(0.5f))
                                                             .mt(px(heading_gap(row, rem)))
@@ -394,7 +392,7 @@ vorn::AnyElement SearchPalette::render_hits(vorn::Window& window, vorn::Context<
         }
         vorn::Div line = vorn::div()
                              .id(vorn::ElementId(util::SharedString(fmt::format("search-{}-{}", hit_row::label(hit.group), hit_row::hit_id(hit.hit)))))
-                             .role(vorn::A11yRole::ListItem)
+                             .role(vorn::A11yRole::ListBoxOption)
                              .aria_label(hit.label)
                              .aria([&](vorn::AriaProperties& aria) {
                                  if (row < 9) {
@@ -447,12 +445,10 @@ vorn::AnyElement SearchPalette::render_status(vorn::Context<SearchPalette>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     auto const [text, visible, retry] = status(results_);
-    // The framework names no status role; a label announced by its text stands for it.
-    vorn::Div status = vorn::div().id("search-status").role(vorn::A11yRole::Label).p(rems(0.5f));
+    util::SharedString const said(text);
+    vorn::Div status = ui::status(vorn::div().id("search-status"), said).p(rems(0.5f));
     if (visible) {
-        status = ui::type_style(std::move(status).text_color(theme.palette().text_secondary).child(util::SharedString(text)), row_style, theme);
-    } else {
-        status = std::move(status).aria_label(util::SharedString(text));
+        status = ui::type_style(std::move(status).text_color(theme.palette().text_secondary).child(said), row_style, theme);
     }
     vorn::Div column = vorn::div().flex().flex_col().child(std::move(status));
     if (retry) {

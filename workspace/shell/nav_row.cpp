@@ -1,5 +1,6 @@
 #include "workspace/shell/nav_row.h"
 
+#include "ui/focus.h"
 #include "ui/icon/icon.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
@@ -41,7 +42,7 @@ vorn::Div row_frame(vorn::ElementId id, bool selected, vorn::App& app)
     });
 }
 
-vorn::AnyElement NavRow::render(vorn::Window&, vorn::App& app) &&
+vorn::AnyElement NavRow::render(vorn::Window& window, vorn::App& app) &&
 {
     vorn::Hsla const text = row_colours(theme::ActiveTheme::theme(app)).text;
     vorn::Div row = row_frame(id, selected, app)
@@ -57,7 +58,8 @@ vorn::AnyElement NavRow::render(vorn::Window&, vorn::App& app) &&
         row = std::move(row).child(std::move(*trailing));
     }
     if (on_click) {
-        row = ui::press::clicks_alone(std::move(row), std::move(*on_click));
+        row = ui::press::clicks_alone(ui::reachable(std::move(row), id, 0.5f * window.rem_size().value, window, app),
+                                      std::move(*on_click));
     }
     if (!target) {
         return vorn::into_any_element(std::move(row));

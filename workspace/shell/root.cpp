@@ -1,12 +1,23 @@
 #include "workspace/shell/root.h"
 
+#include "ui/focus.h"
+
 namespace workspace::shell {
 
 vorn::Div root_element(vorn::FocusHandle const& focus, vorn::Window& window, vorn::App& app)
 {
     // Targets drawn in this frame replace the last frame's, so it starts before any child renders.
     ui::vael_target::VaelTargets::next_frame(window, app);
-    return vorn::div().id("workspace").relative().size_full().track_focus(focus);
+    // Tab and Shift-Tab that no control took move along the window's tab order. The workspace
+    // holds the focus itself when no control does: a group of its own then, so that assistive
+    // technology has a focused node to read rather than the whole window.
+    return ui::focus_navigation(vorn::div()
+                                    .id("workspace")
+                                    .role(vorn::A11yRole::Group)
+                                    .aria_label("Workspace")
+                                    .relative()
+                                    .size_full()
+                                    .track_focus(focus));
 }
 
 vorn::Div add_overlays(vorn::Div root, Overlays overlays)

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "ui/faded_end.h"
+#include "ui/focus.h"
 #include "ui/input.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
@@ -43,8 +44,17 @@ vorn::AnyElement Workspace::render_library_sidebar(vorn::Window& window, vorn::C
         [](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
             w.open_new_project_menu(window, cx);
         });
-    vorn::Div root = vorn::div().flex().flex_col().flex_1().min_h(vorn::px(0)).child(
-        sidebars::navigation_rows().child(std::move(home).render(window, cx)).child(std::move(create).render(window, cx)));
+    vorn::Div root = vorn::div()
+                         .id("library-navigation")
+                         .role(vorn::A11yRole::Navigation)
+                         .aria_label(SharedString::from_static("Library"))
+                         .flex()
+                         .flex_col()
+                         .flex_1()
+                         .min_h(vorn::px(0))
+                         .child(sidebars::navigation_rows()
+                                    .child(std::move(home).render(window, cx))
+                                    .child(std::move(create).render(window, cx)));
 
     std::vector<library::Project const*> const recent = library.recent_projects();
     if (recent.empty()) {
@@ -65,7 +75,8 @@ vorn::AnyElement Workspace::render_library_sidebar(vorn::Window& window, vorn::C
         }
         library::ProjectId const id = project.id;
         SharedString const title = shown_title(project.title);
-        vorn::Div row = shell::row_frame(vorn::ElementId(SharedString(fmt::format("project-{}", id))), false, cx)
+        vorn::ElementId const row_id(SharedString(fmt::format("project-{}", id)));
+        vorn::Div row = ui::reachable(shell::row_frame(row_id, false, cx), row_id, 0.5f * window.rem_size().value, window, cx)
                             .role(vorn::A11yRole::Button)
                             .aria_label(SharedString(fmt::format("Open {}", title.view())))
                             .p_x(vorn::rems(0.625f))

@@ -5,6 +5,7 @@
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "ui/chrome_button.h"
+#include "ui/heading.h"
 #include "ui/shimmer.h"
 #include "ui/vael_target.h"
 #include "ui/type_styled.h"
@@ -85,6 +86,7 @@ vorn::AnyElement buttons_row(Buttons buttons)
     outline.size = ui::ControlSize::Small;
     outline.on_content = true;
     outline.selected = buttons.outline_shown;
+    outline.pressed = buttons.outline_shown;
     outline.on_click = std::move(buttons.on_outline);
     auto outline_target = buttons.outline_shown
                               ? ui::vael_target::VaelTarget("editor.outline.open", std::move(outline))
@@ -94,12 +96,14 @@ vorn::AnyElement buttons_row(Buttons buttons)
     chat.size = ui::ControlSize::Small;
     chat.on_content = true;
     chat.selected = buttons.chat_shown;
+    chat.pressed = buttons.chat_shown;
     chat.on_click = std::move(buttons.on_chat);
 
     ui::chrome_button::ChromeButton options("page-options", "Page options", ui::icon::IconName::Dots);
     options.size = ui::ControlSize::Small;
     options.on_content = true;
     options.selected = buttons.options_open;
+    options.expanded = buttons.options_open;
     options.on_click = std::move(buttons.on_options);
     // The probe records the box's bounds every frame, so the menu lines up with the button.
     auto options_box = vorn::div().relative().child(std::move(options)).child(buttons.anchors.probe(util::SharedString(options_anchor)));
@@ -123,8 +127,11 @@ vorn::Div band(Shown shown, vorn::App& app)
 {
     auto const& theme = theme::ActiveTheme::theme(app);
     auto const& palette = theme.palette();
+    util::SharedString const project_title = shown.project_title;
+    util::SharedString const page_title = shown.page_title;
     auto breadcrumb = vorn::div()
                           .id("breadcrumb")
+                          .role(vorn::A11yRole::Navigation)
                           .aria_label("Breadcrumb")
                           .flex()
                           .flex_row()
@@ -133,6 +140,9 @@ vorn::Div band(Shown shown, vorn::App& app)
                           .items_center()
                           .gap(vorn::rems(0.5f))
                           .child(vorn::div()
+                                     .id("breadcrumb-project")
+                                     .role(vorn::A11yRole::Label)
+                                     .aria_label(project_title)
                                      .flex_none()
                                      .max_w(vorn::relative(0.5f))
                                      .overflow_hidden()
@@ -143,6 +153,8 @@ vorn::Div band(Shown shown, vorn::App& app)
                           .child(vorn::div().flex_none().text_color(palette.text_secondary).child("/"))
                           .child(vorn::div()
                                      .id("breadcrumb-page")
+                                     .role(vorn::A11yRole::Label)
+                                     .aria_label(page_title)
                                      .min_w(vorn::px(0))
                                      .overflow_hidden()
                                      .whitespace_nowrap()
@@ -150,7 +162,12 @@ vorn::Div band(Shown shown, vorn::App& app)
                                      .text_color(palette.text)
                                      .child(std::move(shown.page_title)));
 
-    auto status_row = vorn::div().id("save-status").flex().flex_row().flex_none().items_center().gap(vorn::rems(0.5f));
+    std::string spoken;
+    for (Status const& status : shown.statuses) {
+        spoken += spoken.empty() ? "" : ", ";
+        spoken += status.text.view();
+    }
+    auto status_row = ui::status(vorn::div().id("save-status"), util::SharedString(spoken)).flex().flex_row().flex_none().items_center().gap(vorn::rems(0.5f));
     if (!shown.statuses.empty()) {
         status_row = std::move(status_row).mr(vorn::rems(0.75f));
     }
@@ -158,7 +175,7 @@ vorn::Div band(Shown shown, vorn::App& app)
         std::move(status_row).children(save_status(shown.statuses, app)));
     if (shown.words) {
         right = std::move(right).child(
-            vorn::div().id("word-count").text_color(palette.text_secondary).child(word_count(*shown.words)));
+            vorn::div().id("word-count").role(vorn::A11yRole::Label).aria_label(word_count(*shown.words)).text_color(palette.text_secondary).child(word_count(*shown.words)));
     }
     if (shown.buttons) {
         right = std::move(right)

@@ -2,6 +2,7 @@
 #include "editor/skeleton.h"
 #include "theme/theme.h"
 #include "ui/button.h"
+#include "ui/heading.h"
 #include "ui/input.h"
 #include "ui/motion/transition.h"
 #include "ui/type_styled.h"
@@ -123,6 +124,7 @@ vorn::AnyElement WritingView::render_find_bar(find_bar::FindBar const& bar, vorn
         made.disabled = disabled;
         return made;
     };
+    util::SharedString const found(find_bar::status(matches, current, searched, find_text_));
     return vorn::into_any_element(
         ui::type_style(vorn::div(), theme::type_scale::body, theme)
             .id("find-bar")
@@ -140,11 +142,10 @@ vorn::AnyElement WritingView::render_find_bar(find_bar::FindBar const& bar, vorn
             .border_b(vorn::px(1))
             .border_color(palette.border_subtle)
             .child(vorn::div().w(vorn::rems(12.0f)).child(vorn::into_any_element(ui::input::Input(bar.field))))
-            .child(vorn::div()
-                       .id("find-status")
+            .child(ui::status(vorn::div().id("find-status"), found)
                        .flex_1()
                        .text_color(palette.text_secondary)
-                       .child(util::SharedString(find_bar::status(matches, current, searched, find_text_))))
+                       .child(found))
             .child(button("find-previous", "Previous", matches == 0, step(false)))
             .child(button("find-next", "Next", matches == 0, step(true)))
             .child(button("find-done", "Done", false,

@@ -2,6 +2,7 @@
 
 #include "theme/theme.h"
 #include "ui/focus_events.h"
+#include "ui/heading.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
 #include "util/log.h"
@@ -123,8 +124,9 @@ vorn::AnyElement WritingView::render_title(vorn::Window& window, vorn::Context<W
     auto const& palette = theme.palette();
     // A title still being confirmed by the service shows in the quieter colour.
     auto const colour = std::holds_alternative<title::Saving>(title_) ? palette.text_secondary : palette.text;
-    auto shown = ui::type_style(vorn::div(), title::page_title_style(window.viewport_size().width.value), theme)
-                     .id("page-title")
+    auto shown = ui::heading(ui::type_style(vorn::div(), title::page_title_style(window.viewport_size().width.value), theme)
+                                 .id("page-title"),
+                             shown_title_, 1)
                      .w_full()
                      .rounded(vorn::rems(0.375f))
                      .cursor_text()

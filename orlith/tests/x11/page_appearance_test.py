@@ -76,11 +76,11 @@ def change_look(screen, xtest):
     """Options, Appearance, Font "Courier New", Size "20"; then Escape closes the panel and the menu."""
     steps = [
         (named("Page options", "push button"), "the page header has its options button"),
-        (named("Appearance", "list item"), "the page options offer Appearance"),
+        (named("Appearance", "menu item"), "the page options offer Appearance"),
         (lambda n: (n.name or "").startswith("Font: "), "the appearance panel shows the Font select"),
-        (named("Courier New", "list item"), "the Font list offers Courier New"),
+        (named("Courier New", "radio menu item"), "the Font list offers Courier New"),
         (lambda n: (n.name or "").startswith("Size: "), "the appearance panel shows the Size select"),
-        (named("20", "list item"), "the Size list offers 20"),
+        (named("20", "radio menu item"), "the Size list offers 20"),
     ]
     for test, found in steps:
         if not click(screen, xtest, test, found):

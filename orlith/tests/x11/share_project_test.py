@@ -103,7 +103,7 @@ def share_on(session, email, password):
     if not check(screen.named("Editor options", seconds=20) is not None, "the options button opens the page options"):
         return
     time.sleep(0.3)
-    if not click(screen, xtest, named("Share", "list item"), "the page options offer Share"):
+    if not click(screen, xtest, named("Share", "menu item"), "the page options offer Share"):
         with open(session.app_log) as log:
             print("orlith's log then:\n" + "".join(log.readlines()[-40:]), flush=True)
         return

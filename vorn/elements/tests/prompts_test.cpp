@@ -229,6 +229,36 @@ TEST(Prompts, ClosingTheWindowFailsTheAnswer)
     EXPECT_EQ(*answer, failed);
 }
 
+TEST(Prompts, AssistiveTechnologyReadsTheQuestionFocusedWithItsAnswers)
+{
+    PromptFixture f;
+    f.platform->simulate_a11y_activation();
+    f.cx.run_until_parked();
+    auto answer = f.ask({"Delete", "cancel"});
+    f.draw();
+    ASSERT_FALSE(f.platform->a11y_updates.empty());
+    A11yTreeUpdate const& tree = f.platform->a11y_updates.back();
+    auto const find = [&](auto test) -> std::pair<std::uint64_t, A11yNode> const* {
+        auto const found = std::ranges::find_if(tree.nodes, [&](auto const& entry) { return test(entry.second); });
+        return found == tree.nodes.end() ? nullptr : &*found;
+    };
+    // A warning asks before something is lost: an alert, named by its message, its detail its
+    // description, and focused while it waits.
+    auto const* question = find([](A11yNode const& n) { return n.label == "Delete the chapter?"; });
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->second.role, A11yRole::AlertDialog);
+    EXPECT_EQ(question->second.description, "It goes to the bin.");
+    EXPECT_EQ(tree.focus, question->first);
+    for (char const* label : {"Delete", "Cancel"}) {
+        auto const* button = find([&](A11yNode const& n) { return n.label == label; });
+        ASSERT_NE(button, nullptr) << label;
+        EXPECT_EQ(button->second.role, A11yRole::Button);
+        EXPECT_EQ(button->second.actions, std::vector<A11yAction>{A11yAction::Click}) << label;
+    }
+    f.press("escape");
+    EXPECT_EQ(*answer, Answered(1));
+}
+
 TEST(Prompts, ANativePromptIsUsedWhenThePlatformHasOne)
 {
     PromptFixture f;

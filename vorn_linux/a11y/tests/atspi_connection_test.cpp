@@ -67,7 +67,7 @@ vorn::A11yTreeUpdate tree(std::string const& typed)
     A11yNode field = node(A11yRole::TextInput, "First line");
     field.value = typed;
     field.text_selection = vorn::A11yTextSelection{typed.size(), typed.size()};
-    field.actions = {vorn::A11yAction::Focus};
+    field.actions = {vorn::A11yAction::Focus, vorn::A11yAction::SetValue};
     A11yNode button = node(A11yRole::Button, "Keep line");
     button.actions = {vorn::A11yAction::Click, vorn::A11yAction::Focus};
     return {{{1, field}, {2, button}, {0, node(A11yRole::Window, "Orlith", {1, 2})}}, 0, 1};
@@ -210,6 +210,20 @@ TEST_F(AtspiConnectionTest, ActionsArriveInOrderAndBadCallsGetErrors)
     EXPECT_EQ(performed, (std::vector<vorn::A11yActionRequest>{{vorn::A11yAction::Click, 2, std::nullopt},
                                                                {vorn::A11yAction::Focus, 2, std::nullopt},
                                                                {vorn::A11yAction::SetValue, 1, "Rain on"}}));
+
+    // The manuscript takes no edit from outside: its changes go through the writer's keys, the
+    // page's history and its live session. Editing calls answer that nothing changed.
+    vorn::A11yTreeUpdate with_page = tree("Rain");
+    A11yNode page = node(A11yRole::MultilineTextInput, "Manuscript");
+    page.text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of("The harbour\nslept."));
+    page.actions = {vorn::A11yAction::Focus};
+    with_page.nodes.back().second.children.push_back(3);
+    with_page.nodes.emplace(with_page.nodes.begin(), 3, std::move(page));
+    bridge.tree_update(std::move(with_page));
+    std::string const manuscript = connection_->path_of(bridge.number(), 3);
+    EXPECT_EQ(call(manuscript, "org.a11y.atspi.EditableText", "InsertText", "isi", 0, "Rain. ", 6), "");
+    EXPECT_EQ(call(manuscript, "org.a11y.atspi.EditableText", "DeleteText", "ii", 0, 4), "");
+    EXPECT_EQ(performed.size(), 3u);
 
     struct BadCall {
         std::string path;

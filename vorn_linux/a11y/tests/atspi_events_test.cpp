@@ -100,5 +100,64 @@ TEST(TreeEvents, AMalformedNameIsSentRepaired)
     EXPECT_EQ(std::get<std::string>(events[0].data), "Ke\xEF\xBF\xBDp");
 }
 
+// The manuscript: a long text held by paragraphs, shared from frame to frame.
+A11yNode manuscript(std::shared_ptr<vorn::A11yText const> text, std::size_t anchor, std::size_t caret)
+{
+    A11yNode n = node(A11yRole::MultilineTextInput, "Manuscript");
+    n.text = std::move(text);
+    n.text_selection = vorn::A11yTextSelection{anchor, caret};
+    return n;
+}
+
+TEST(TreeEvents, TheManuscriptAnnouncesTheTypedRangeNotThePage)
+{
+    std::vector<util::SharedString> page;
+    for (int i = 0; i < 500; ++i) {
+        page.emplace_back(std::string(60, 'w'));
+    }
+    auto const before_text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of_paragraphs(page));
+    vorn::A11yTree const before = *vorn::A11yTree::from(
+        {{{0, node(A11yRole::Window, "Orlith", {1})}, {1, manuscript(before_text, 61 + 60, 61 + 60)}}, 0, 1});
+
+    struct Case {
+        char const* name;
+        std::shared_ptr<vorn::A11yText const> text;
+        vorn::A11yTextSelection selection;
+        std::vector<Event> events;
+    };
+    std::vector<util::SharedString> typed = page;
+    typed[1] = util::SharedString(std::string(60, 'w') + ".");
+    std::vector<util::SharedString> split = page;
+    split.insert(split.begin() + 2, util::SharedString(""));
+    Case const cases[] = {
+        {"the same text, the caret still", before_text, {121, 121}, {}},
+        {"a character typed at the end of the second paragraph",
+         std::make_shared<vorn::A11yText const>(vorn::A11yText::of_paragraphs(typed, before_text.get())),
+         {122, 122},
+         {{1, Kind::TextChanged, "insert", 121, 1, std::string(".")}, {1, Kind::TextCaretMoved, "", 122, 0, {}}}},
+        {"Return there",
+         std::make_shared<vorn::A11yText const>(vorn::A11yText::of_paragraphs(split, before_text.get())),
+         {122, 122},
+         {{1, Kind::TextChanged, "insert", 122, 1, std::string("\n")}, {1, Kind::TextCaretMoved, "", 122, 0, {}}}},
+        {"a word selected backwards", before_text, {121, 116},
+         {{1, Kind::TextCaretMoved, "", 116, 0, {}}, {1, Kind::TextSelectionChanged, "", 0, 0, {}}}},
+    };
+    for (Case const& c : cases) {
+        auto const events = tree_events(before, {{{1, manuscript(c.text, c.selection.anchor, c.selection.focus)}}, std::nullopt, 1});
+        EXPECT_EQ(events, c.events) << c.name;
+    }
+}
+
+TEST(TreeEvents, AControlThatBecomesUsableSaysSo)
+{
+    A11yNode search = node(A11yRole::Button, "Search");
+    search.disabled = true;
+    vorn::A11yTree const before =
+        *vorn::A11yTree::from({{{0, node(A11yRole::Window, "Orlith", {1})}, {1, search}}, 0, 0});
+    auto const events = tree_events(before, {{{1, node(A11yRole::Button, "Search")}}, std::nullopt, 0});
+    EXPECT_EQ(events, (std::vector<Event>{{1, Kind::StateChanged, "enabled", 1, 0, {}},
+                                          {1, Kind::StateChanged, "sensitive", 1, 0, {}}}));
+}
+
 }  // namespace
 }  // namespace vorn_linux::atspi

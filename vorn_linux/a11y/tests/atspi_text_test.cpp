@@ -1,4 +1,4 @@
-// Offsets, units and changes of a node's text as AT-SPI clients read them.
+// Offsets and units of a node's text as AT-SPI clients read them.
 
 #include <gtest/gtest.h>
 
@@ -65,44 +65,31 @@ TEST(NodeText, MalformedBytesAreRepairedBeforeAnythingIsCounted)
     EXPECT_EQ(text.char_at(6), std::nullopt);
 }
 
-TEST(TextChange, OnlyTheChangedRunIsReported)
+TEST(TextWindow, UnitsOfALongTextAreThoseOfTheWholeText)
 {
-    struct Case {
-        char const* before;
-        char const* after;
-        std::size_t start;
-        char const* deleted;
-        char const* inserted;
-    };
-    Case const cases[] = {
-        {"Rain", "Rain on", 4, "", " on"},
-        {"Rain on", "Rain", 4, " on", ""},
-        {"the cat sat", "the dog sat", 4, "cat", "dog"},
-        {"", "é", 0, "", "é"},
-        // The common run ends on a character boundary: "é" and "è" share their first byte.
-        {"café", "cafè", 3, "é", "è"},
-        {"aaaa", "aaaaa", 4, "", "a"},
-    };
-    for (Case const& c : cases) {
-        auto const change = text_change(NodeText(c.before), NodeText(c.after));
-        ASSERT_TRUE(change) << c.before << " -> " << c.after;
-        EXPECT_EQ(change->start, c.start) << c.before << " -> " << c.after;
-        EXPECT_EQ(change->deleted, c.deleted) << c.before << " -> " << c.after;
-        EXPECT_EQ(change->inserted, c.inserted) << c.before << " -> " << c.after;
+    // Every unit at, before and after every offset, read from the paragraphs around the offset,
+    // is the unit the whole text gives: hard breaks inside paragraphs, empty paragraphs, sentences
+    // and words next to the line feeds included.
+    std::string const whole = "The harbour slept. Gulls\nturned.\n\nCafé — noir.\nIt rained. We stayed in.\nEnd";
+    NodeText const reference(whole);
+    vorn::A11yText const text = vorn::A11yText::of_paragraphs(
+        {util::SharedString("The harbour slept. Gulls\nturned."), util::SharedString(""), util::SharedString("Café — noir."),
+         util::SharedString("It rained. We stayed in."), util::SharedString("End")});
+    ASSERT_EQ(text.slice(0, text.char_count()), whole);
+    TextUnit const units[] = {TextUnit::Char,          TextUnit::WordStart, TextUnit::WordEnd, TextUnit::SentenceStart,
+                              TextUnit::SentenceEnd,   TextUnit::LineStart, TextUnit::LineEnd};
+    for (TextUnit unit : units) {
+        for (std::size_t offset = 0; offset <= reference.char_count(); ++offset) {
+            TextWindow const window = window_around(text, offset);
+            std::size_t const local = offset - window.start;
+            EXPECT_EQ(window.in_text(window.text.unit_at(local, unit)), reference.unit_at(offset, unit))
+                << "at " << offset << " unit " << int(unit);
+            EXPECT_EQ(window.in_text(window.text.unit_before(local, unit)), reference.unit_before(offset, unit))
+                << "before " << offset << " unit " << int(unit);
+            EXPECT_EQ(window.in_text(window.text.unit_after(local, unit)), reference.unit_after(offset, unit))
+                << "after " << offset << " unit " << int(unit);
+        }
     }
-    EXPECT_FALSE(text_change(NodeText("same"), NodeText("same")));
-}
-
-TEST(TextChange, ALongTextSendsOnlyTheTypedCharacter)
-{
-    std::string long_text(200'000, 'x');
-    std::string typed = long_text;
-    typed.insert(100'000, "y");
-    auto const change = text_change(NodeText(long_text), NodeText(typed));
-    ASSERT_TRUE(change);
-    EXPECT_EQ(change->start, 100'000u);
-    EXPECT_EQ(change->inserted, "y");
-    EXPECT_TRUE(change->deleted.empty());
 }
 
 }  // namespace
