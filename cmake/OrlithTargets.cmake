@@ -232,5 +232,10 @@ function(orlith_unity_finish)
     endif()
     set_source_files_properties(${batched} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
     target_sources(${target} PRIVATE ${units})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC warns about a class with a member of an anonymous namespace's type only outside the
+      # main file, where it would be a header's fault; in a batch every file is outside it.
+      set_source_files_properties(${units} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+    endif()
   endforeach()
 endfunction()
