@@ -16,7 +16,7 @@ namespace workspace {
 
 namespace {
 
-constexpr std::string_view target = "workspace::commands::pages";
+constexpr std::string_view pages_log = "workspace::commands::pages";
 
 using navigation::Place;
 
@@ -59,7 +59,7 @@ void Workspace::new_page(vorn::Window& window, vorn::Context<Workspace>& cx)
         tell(vorn::PromptLevel::Critical, commands::pages::creation_failed, util::SharedString(created.error().message()), window, cx);
     };
     creation_task_ = cx.spawn_in(
-        window, commands::when_answered(std::move(request), target, "the workspace closed while a page was created", std::move(apply)));
+        window, commands::when_answered(std::move(request), pages_log, "the workspace closed while a page was created", std::move(apply)));
 }
 
 void Workspace::open_created(api::pages::CreatedPage created, vorn::Window& window, vorn::Context<Workspace>& cx)
@@ -137,7 +137,7 @@ void Workspace::delete_page(library::PageId const& page, vorn::Window& window, v
                 }
             });
             if (!ran) {
-                util::log::debug(target, "the workspace closed while a page reset was confirmed");
+                util::log::debug(pages_log, "the workspace closed while a page reset was confirmed");
             }
         });
         return;

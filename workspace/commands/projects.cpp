@@ -17,7 +17,7 @@ namespace workspace {
 
 namespace {
 
-constexpr std::string_view target = "workspace::commands::projects";
+constexpr std::string_view projects_log = "workspace::commands::projects";
 
 using commands::projects::Duplicating;
 using navigation::Place;
@@ -66,7 +66,7 @@ void Workspace::new_project(vorn::Window& window, vorn::Context<Workspace>& cx)
         }
     };
     creation_task_ = cx.spawn_in(
-        window, commands::when_answered(std::move(request), target, "the workspace closed while a project was created", std::move(apply)));
+        window, commands::when_answered(std::move(request), projects_log, "the workspace closed while a project was created", std::move(apply)));
 }
 
 void Workspace::created_project(api::projects::CreatedProject created, vorn::Window& window, vorn::Context<Workspace>& cx)
@@ -103,7 +103,7 @@ void Workspace::toggle_pin(library::ProjectId project, vorn::Context<Workspace>&
             });
         });
         if (!applied) {
-            util::log::debug(target, "the workspace closed while a project was pinned");
+            util::log::debug(projects_log, "the workspace closed while a project was pinned");
         }
     });
 }
@@ -240,7 +240,7 @@ void Workspace::send_duplicate(library::ProjectId project, vorn::Window& window,
         (void)window.prompt(vorn::PromptLevel::Info, util::SharedString(commands::projects::duplicated), detail, buttons, cx);
     };
     auto task = cx.spawn_in(
-        window, commands::when_answered(std::move(request), target, "the workspace closed while a project was duplicated", std::move(apply)));
+        window, commands::when_answered(std::move(request), projects_log, "the workspace closed while a project was duplicated", std::move(apply)));
     duplicating_.state = Duplicating::Sending{std::move(task)};
 }
 

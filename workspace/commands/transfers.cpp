@@ -10,7 +10,7 @@ namespace workspace {
 
 namespace {
 
-constexpr std::string_view target = "workspace::transfers";
+constexpr std::string_view transfers_log = "workspace::transfers";
 
 }  // namespace
 
@@ -21,7 +21,7 @@ void Workspace::guard_transfer(commands::transfers::TransferRequest request, vor
     if (!std::holds_alternative<ShowUnavailable>(guarded)) {
         // The import and export dialogs themselves are not part of this build: the writer is told
         // that no transfer can start here rather than shown nothing.
-        util::log::info(target, "document transfers are available, but this build has no transfer dialog to open");
+        util::log::info(transfers_log, "document transfers are available, but this build has no transfer dialog to open");
     }
     auto focus = transfers_->update(cx, [](transfers::Transfers& transfers, vorn::Context<transfers::Transfers>& cx) {
         transfers.notice = true;
@@ -69,7 +69,7 @@ std::optional<vorn::AnyElement> Workspace::render_transfer_unavailable(vorn::Win
             workspace.close_transfer_notice(read_again, window, cx);
         });
         if (!alive) {
-            util::log::debug(target, "the workspace closed with its transfer notice");
+            util::log::debug(transfers_log, "the workspace closed with its transfer notice");
         }
     };
     return commands::transfers::transfer_unavailable(

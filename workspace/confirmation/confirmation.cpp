@@ -8,7 +8,7 @@ namespace workspace {
 
 namespace {
 
-constexpr std::string_view target = "workspace::confirmation";
+constexpr std::string_view confirmation_log = "workspace::confirmation";
 
 }  // namespace
 
@@ -45,7 +45,7 @@ void Workspace::answer_confirmation(bool answer, vorn::Window& window, vorn::Con
         return;
     }
     if (open->asker.expired()) {
-        util::log::debug(target, "a question was answered after its asker had gone");
+        util::log::debug(confirmation_log, "a question was answered after its asker had gone");
     }
     open->answer.send(answer);
     if (open->restore) {
@@ -72,7 +72,7 @@ std::optional<vorn::AnyElement> Workspace::render_confirmation(vorn::Window&, vo
             workspace.answer_confirmation(false, window, cx);
         });
         if (!alive) {
-            util::log::debug(target, "the workspace closed with a question open");
+            util::log::debug(confirmation_log, "the workspace closed with a question open");
         }
     };
     return confirmation::dialog(confirmation_->question, confirmation_->focus, answering(false), answering(true),

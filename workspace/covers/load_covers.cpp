@@ -7,7 +7,7 @@ namespace workspace {
 
 namespace {
 
-constexpr std::string_view target = "workspace::covers";
+constexpr std::string_view load_covers_log = "workspace::covers";
 
 }  // namespace
 
@@ -31,9 +31,9 @@ void Workspace::load_covers(vorn::Context<Workspace>& cx)
             auto reply = co_await std::move(fetch);
             covers::CoverImage cover{covers::CoverImage::Failed{}};
             if (!reply) {
-                util::log::warn(target, "a cover image could not be fetched: {}", reply.error());
+                util::log::warn(load_covers_log, "a cover image could not be fetched: {}", reply.error());
             } else if (!*reply) {
-                util::log::warn(target, "a cover image could not be fetched: {}", covers::fetch_failure(url, reply->error()));
+                util::log::warn(load_covers_log, "a cover image could not be fetched: {}", covers::fetch_failure(url, reply->error()));
             } else if (auto image = covers::decode(std::move(**reply))) {
                 cover.value = covers::CoverImage::Ready{std::move(image)};
             }
@@ -42,7 +42,7 @@ void Workspace::load_covers(vorn::Context<Workspace>& cx)
                 cx.notify();
             });
             if (!stored) {
-                util::log::debug(target, "the workspace closed while a cover loaded");
+                util::log::debug(load_covers_log, "the workspace closed while a cover loaded");
             }
         });
         covers_.set(std::move(address), covers::CoverImage{covers::CoverImage::Loading{std::move(task)}});
