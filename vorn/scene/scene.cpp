@@ -1,6 +1,7 @@
 #include "vorn/scene/scene.h"
 
 #include "util/fatal.h"
+#include "vorn/scene/damage_rects.h"
 #include "vorn/scene/key_sort.h"
 
 #include <algorithm>
@@ -99,17 +100,6 @@ DrawOrder order_of(Primitive const& p)
 {
     return std::visit([](auto const& v) { return v.order; }, p);
 }
-
-namespace {
-
-// Whether `inner` lies within `outer`, edges included.
-bool covers(Bounds<ScaledPixels> const& outer, Bounds<ScaledPixels> const& inner)
-{
-    return outer.origin.x <= inner.origin.x && outer.origin.y <= inner.origin.y &&
-           inner.lower_right().x <= outer.lower_right().x && inner.lower_right().y <= outer.lower_right().y;
-}
-
-}  // namespace
 
 void SceneScale::apply(Primitive& primitive) const
 {

@@ -10,12 +10,12 @@
 
 #include "util/log.h"
 #include "vorn_linux/gpu/egl_context.h"
+#include "vorn_linux/log_targets.h"
 
 namespace vorn_linux {
 
 namespace {
 
-constexpr char const* log_target = "vorn_linux::window";
 constexpr std::size_t bytes_per_pixel = 4;
 
 }  // namespace
@@ -83,7 +83,7 @@ bool X11ImagePresent::reserve_shared(std::size_t bytes)
         if (memory != reinterpret_cast<void*>(-1)) {
             shmdt(memory);
         }
-        util::log::info(log_target, "the X server shares no memory with this process: frames go in its requests");
+        util::log::info(log_targets::window, "the X server shares no memory with this process: frames go in its requests");
         shm_ = false;
         return false;
     }

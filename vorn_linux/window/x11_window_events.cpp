@@ -13,14 +13,13 @@
 #include "vorn_linux/input_method/window_input_method.h"
 #include "vorn_linux/keyboard/x11_modifiers.h"
 #include "vorn_linux/linux_platform.h"
+#include "vorn_linux/log_targets.h"
 #include "vorn_linux/window/x11_window.h"
 #include "vorn_linux/x11_displays.h"
 
 namespace vorn_linux {
 
 namespace {
-
-constexpr char const* log_target = "vorn_linux::window";
 
 double from_fp1616(std::int32_t value) { return value / 65536.0; }
 double from_fp3232(xcb_input_fp3232_t value) { return value.integral + value.frac / 4294967296.0; }
@@ -204,7 +203,7 @@ void X11Window::route_key(xcb_key_press_event_t const& event)
 {
     auto const keep = shared_from_this();
     if (!key_converter_) {
-        util::log::debug(log_target, "a key event without a keyboard converter is dropped");
+        util::log::debug(log_targets::window, "a key event without a keyboard converter is dropped");
         return;
     }
     std::optional<vorn::PlatformInput> input = key_converter_(event);

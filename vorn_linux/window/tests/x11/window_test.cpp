@@ -10,8 +10,9 @@
 #include "vorn/scene/scene.h"
 #include "vorn_linux/gpu/gl_renderer.h"
 #include "vorn_linux/gpu/offscreen_target.h"
-#include "vorn_linux/window/window_gl.h"
+#include "vorn_linux/tests/x11/x_queries.h"
 #include "vorn_linux/window/tests/x11/window_fixture.h"
+#include "vorn_linux/window/window_gl.h"
 
 namespace vorn_linux::testing {
 namespace {
@@ -31,14 +32,6 @@ Geometry geometry(xcb_connection_t* c, xcb_window_t window)
     Geometry g{reply->x, reply->y, reply->width, reply->height};
     std::free(reply);
     return g;
-}
-
-bool mapped(xcb_connection_t* c, xcb_window_t window)
-{
-    auto* reply = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    bool const viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(reply);
-    return viewable;
 }
 
 TEST_F(WindowTest, OpensWithItsSizeTitleAndHintsAndClosesThroughTheCloseProtocol)
