@@ -235,8 +235,13 @@ function(orlith_unity_finish)
     target_sources(${target} PRIVATE ${units})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       # GCC warns about a class with a member of an anonymous namespace's type only outside the
-      # main file, where it would be a header's fault; in a batch every file is outside it.
-      set_source_files_properties(${units} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+      # main file, where it would be a header's fault; in a batch every file is outside it. Its
+      # maybe-uninitialized analysis follows what gets inlined, which a batch changes, and there it
+      # reports the insides of std::optional and std::variant moves that read nothing unset; a
+      # value read before it is set is still an error (-Wuninitialized), and clang's fuzz build
+      # checks the same paths.
+      set_source_files_properties(${units} TARGET_DIRECTORY ${target} PROPERTIES
+                                  COMPILE_OPTIONS "-Wno-subobject-linkage;-Wno-maybe-uninitialized")
     endif()
   endforeach()
 endfunction()
