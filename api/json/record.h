@@ -140,11 +140,7 @@ struct Codec<util::DateTime> {
     static void write(Writer& writer, util::DateTime const& time);
 };
 
-// Null is none. GCC 12, once a reader of a large record is inlined into this one (as in a batch of
-// files compiled together), warns that the empty optional's payload may be destroyed unset; an
-// empty optional destroys nothing. The warning is silenced for this codec alone.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Null is none.
 template <typename T>
 struct Codec<std::optional<T>> {
     [[nodiscard]] static Got<std::optional<T>> read(Node const& node, Source const& source)
@@ -167,7 +163,6 @@ struct Codec<std::optional<T>> {
         }
     }
 };
-#pragma GCC diagnostic pop
 
 // An array only; elements in order, the first that fails ends the reading.
 template <typename T>
