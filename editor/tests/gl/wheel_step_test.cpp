@@ -76,8 +76,9 @@ TEST_F(WheelStep, EachStepMovesWhatWasDrawnAndDrawsOnlyWhatItUncovers)
         int moved = 0;
         for (int step = 0; step < c.repeat; ++step) {
             SCOPED_TRACE(::testing::Message() << c.name << ", step " << step);
+            // A line is the first row's in view.
+            asked += c.delta.to_pixels(px(f.frame().placed.front().style.line_height)).y.value;
             f.input(vorn::ScrollWheelEvent{{px(360), px(200)}, c.delta, {}});
-            asked += c.delta.to_pixels(px(line)).y.value;
             vorn::Scene now = scene();
             vorn_linux::FramePlan const plan = renderer_->plan_frame(now, 1);
             ASSERT_TRUE(plan.copy);

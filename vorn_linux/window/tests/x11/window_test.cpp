@@ -280,7 +280,8 @@ TEST_F(WindowTest, ADrawnFrameReadsBackAsTheRendererDrewItOffscreen)
 }
 
 // A scrolled frame: the server moves what the window shows as the renderer moved its back buffer,
-// and only the band drawn afresh is sent; the window then shows what drawing the frame whole shows.
+// and only the band drawn afresh is sent; the window then shows what drawing the frame whole shows
+// (but for a mark painted behind the renderer's back, which moves with the page).
 TEST_F(WindowTest, AScrolledFrameIsMovedOnTheServerAndShowsWhatAWholeFrameShows)
 {
     X11WindowParams params;
@@ -311,6 +312,14 @@ TEST_F(WindowTest, AScrolledFrameIsMovedOnTheServerAndShowsWhatAWholeFrameShows)
     };
     window->draw(page(0));
     sync_platform();
+    // A green mark behind the renderer's back, on the page: the server moves it with the page.
+    xcb_gcontext_t const gc = xcb_generate_id(test_connection());
+    std::uint32_t const green = 0xff00ff00;
+    xcb_create_gc(test_connection(), gc, window->id(), XCB_GC_FOREGROUND, &green);
+    xcb_rectangle_t const mark{40, 40, 4, 4};
+    xcb_poly_fill_rectangle(test_connection(), window->id(), gc, 1, &mark);
+    xcb_free_gc(test_connection(), gc);
+    std::free(xcb_get_input_focus_reply(test_connection(), xcb_get_input_focus(test_connection()), nullptr));
     vorn::Scene const scrolled = page(14);
     window->draw(scrolled);
     auto const& plan = window->renderer().last_plan();
@@ -330,8 +339,13 @@ TEST_F(WindowTest, AScrolledFrameIsMovedOnTheServerAndShowsWhatAWholeFrameShows)
         drawn = target.read_rgba();
         renderer.wait_until_complete();
     }
-    int differing = 0;
+    int differing = 0, marked = 0;
     for (std::size_t i = 0; i < shown.size(); i += 4) {
+        int const x = int(i / 4) % 96, y = int(i / 4) / 96;
+        if (x >= 40 && x < 44 && y >= 26 && y < 30) {
+            marked += shown[i] == 0x00 && shown[i + 1] == 0xff && shown[i + 2] == 0x00;
+            continue;
+        }
         for (std::size_t channel = 0; channel < 3; ++channel) {
             if (std::abs(int(shown[i + channel]) - int(drawn[i + channel])) > 2) {
                 ++differing;
@@ -339,6 +353,7 @@ TEST_F(WindowTest, AScrolledFrameIsMovedOnTheServerAndShowsWhatAWholeFrameShows)
             }
         }
     }
+    EXPECT_EQ(marked, 16) << "the mark moved up with the page, not sent again";
     EXPECT_EQ(differing, 0) << "pixels that differ between the window and the scrolled frame drawn whole";
 }
 
