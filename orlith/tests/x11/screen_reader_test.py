@@ -172,10 +172,12 @@ def read_and_write(screen, reader, xtest):
           f"the sentence reads back before the caret: {text.getText(max(0, text.caretOffset - 40), text.caretOffset)!r}")
     check(text.caretOffset == text.characterCount == count + 1 + len(SENTENCE),
           f"the caret is at the new end: {text.caretOffset} of {text.characterCount}")
-    inserted = "".join(d for k, _, _, _, d in reader.heard if k.startswith("object:text-changed:insert") and isinstance(d, str))
+    # The manuscript's own events: the word count's label changes as the words are typed, too.
+    inserted = "".join(d for k, name, _, _, d in reader.heard
+                       if k.startswith("object:text-changed:insert") and name == "Manuscript" and isinstance(d, str))
     check(inserted.endswith(SENTENCE) and len(inserted) < 200,
           f"text-changed events carry the typed characters, not the page: {inserted[:80]!r}")
-    carets = [d for k, _, _, d, _ in reader.heard if k == "object:text-caret-moved"]
+    carets = [d for k, name, _, d, _ in reader.heard if k == "object:text-caret-moved" and name == "Manuscript"]
     check(carets and carets[-1] == text.caretOffset, f"caret-moved events follow the caret: {carets[-3:]}")
     return manuscript
 
