@@ -206,13 +206,17 @@ def options_and_question(screen, reader, xtest):
     xtest.key("Return")
     menu = screen.find(lambda n: n.name == "Editor options" and n.getRoleName() == "menu", 20)
     if check(menu is not None, "Return opens the page options as a menu"):
+        check(screen.pump(lambda: (lambda f: f is not None and f.name == "Editor options")(reader.focused()), 10),
+              "and the menu is announced focused")
         items = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
         check(any(i is not None and i.getRoleName() == "menu item" and i.name == "Share" for i in items),
               f"its rows are menu items: {[(i.getRoleName(), i.name) for i in items if i is not None]}")
     xtest.key("Escape")
     check(screen.pump(lambda: screen.named("Editor options", seconds=0) is None, 20), "Escape closes the page options")
 
-    actions = tab_to(reader, xtest, lambda n: (n.name or "").startswith("Open actions for "), "the page's actions", 80)
+    # The open page's own actions: the other pages' rows come first when they stand above it.
+    page = (window_title(screen) or "").removesuffix(f" — {PROJECT} — Orlith")
+    actions = tab_to(reader, xtest, lambda n: n.name == f"Open actions for {page}", "the page's actions", 80)
     if actions is None:
         return
     row = actions.parent
