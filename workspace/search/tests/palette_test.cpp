@@ -248,8 +248,8 @@ TEST_F(PaletteTest, ALongAnswerBuildsTheRowsInViewAndBringsTheSelectedOneIn)
             if (!node) {
                 continue;
             }
-            if (node->role == vorn::A11yRole::ListItem) {
-                labels.push_back(node->label);
+            if (node->role == vorn::A11yRole::ListBoxOption) {
+                labels.push_back(node->label.str());
             }
             todo.insert(todo.end(), node->children.begin(), node->children.end());
         }
