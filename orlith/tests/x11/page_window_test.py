@@ -157,7 +157,11 @@ def kept_paragraphs(session):
         return None
     for text in texts:
         if "Rain kept" in text:
-            return [block_text(block) for block in json.loads(text).get("content", [])]
+            # The kept text is {"content": <document>}, the document itself perhaps as text.
+            document = json.loads(text)["content"]
+            if isinstance(document, str):
+                document = json.loads(document)
+            return [block_text(block) for block in document.get("content", [])]
     return None
 
 
@@ -172,7 +176,8 @@ def undo_steps(session, screen, xtest, manuscript):
     type_at_end(screen, xtest, manuscript, "Rain kept the lamps")
     # A pause ends a step of typing. It is timed from when the window has taken the run (the page
     # has saved it), not from when the keys were sent, which a busy window may take later.
-    if not check(screen.pump(ends_with("Rain kept the lamps"), 60), "the stand-in keeps the run before the pause"):
+    if not check(screen.pump(ends_with("Rain kept the lamps"), 60),
+                 f"the stand-in keeps the run before the pause: {(kept_paragraphs(session) or [])[-3:]}"):
         return
     time.sleep(1.5)
     xtest.type(" lit")
