@@ -523,11 +523,16 @@ def sign_up(session):
 
 
 def main_window_id(session):
-    """The X window whose name is Orlith's, as xwininfo lists the root's children."""
+    """Orlith's X window, as xwininfo lists the root's children, found by its class: its name
+    leads with the place shown ("Library — Orlith"), which xwininfo may not write out."""
     listed = subprocess.run(["xwininfo", "-root", "-children", "-display", session.display], capture_output=True,
-                            text=True).stdout
-    found = re.search(r'(0x[0-9a-f]+) "Orlith"', listed)
-    return int(found.group(1), 16) if found else None
+                            text=True, errors="replace").stdout
+    for line in listed.splitlines():
+        found = re.match(r'\s*(0x[0-9a-f]+) .*: \("app\.orlith\.desktop"', line)
+        if found:
+            return int(found.group(1), 16)
+    print(f"xwininfo listed:\n{listed}", flush=True)
+    return None
 
 
 def window_origin(session, window):
