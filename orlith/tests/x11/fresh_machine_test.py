@@ -279,15 +279,20 @@ class Screen:
         return x + width // 2, y + height // 2
 
 
-def kept_in_service(session, *sentences):
-    """Whether one page's text in the stand-in's kept file holds `sentences`, in this order."""
+def kept_texts(session):
+    """The pages' texts in the stand-in's kept file, each {"content": <document>}; none before the
+    file is there."""
     path = os.path.join(session.service_data, "standin", "service.sqlite")
     try:
         with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
-            texts = [row[0] for row in kept.execute("SELECT text FROM contents")]
+            return [row[0] for row in kept.execute("SELECT text FROM contents")]
     except sqlite3.Error:
-        return False
-    return any(re.search(".*".join(map(re.escape, sentences)), text, re.S) for text in texts)
+        return None
+
+
+def kept_in_service(session, *sentences):
+    """Whether one page's text in the stand-in's kept file holds `sentences`, in this order."""
+    return any(re.search(".*".join(map(re.escape, sentences)), text, re.S) for text in kept_texts(session) or [])
 
 
 def kept_setting(session, key):

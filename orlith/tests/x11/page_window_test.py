@@ -22,7 +22,6 @@ with the window still open.
 
 import json
 import os
-import sqlite3
 import sys
 import time
 
@@ -149,15 +148,9 @@ def before_region(screen, manuscript):
 def kept_paragraphs(session):
     """The paragraphs' texts of the stand-in's kept page that holds the typed run; none before it
     is kept."""
-    path = os.path.join(session.service_data, "standin", "service.sqlite")
-    try:
-        with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
-            texts = [row[0] for row in kept.execute("SELECT text FROM contents")]
-    except sqlite3.Error:
-        return None
-    for text in texts:
+    for text in journey.kept_texts(session) or []:
         if "Rain kept" in text:
-            # The kept text is {"content": <document>}, the document itself perhaps as text.
+            # The document itself may be kept as text.
             document = json.loads(text)["content"]
             if isinstance(document, str):
                 document = json.loads(document)
