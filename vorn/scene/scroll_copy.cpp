@@ -72,7 +72,21 @@ std::optional<Rect> flat_place(Quad const& q)
     return inner.is_empty() ? std::nullopt : std::optional(inner);
 }
 
-bool same_place(Rect const& a, Rect const& b) { return (a.is_empty() && b.is_empty()) || a == b; }
+// How far apart two tops of the same move may be. A page places a row at the sum of the heights
+// above it, summed from wherever its scroll anchor is: after a scroll the same row can land a
+// rounding error off the whole pixels it moved, which no pixel shows.
+constexpr float rounding = 1.0f / 256.0f;
+
+bool near(float a, float b) { return std::abs(a - b) < rounding; }
+
+bool same_place(Rect const& a, Rect const& b)
+{
+    if (a.is_empty() || b.is_empty()) {
+        return a.is_empty() && b.is_empty();
+    }
+    return near(a.left().value, b.left().value) && near(a.top().value, b.top().value) &&
+           near(a.right().value, b.right().value) && near(a.bottom().value, b.bottom().value);
+}
 
 Rect shifted(Rect const& r, float dy) { return r.offset({ScaledPixels(0.0f), ScaledPixels(dy)}); }
 
@@ -181,8 +195,9 @@ private:
             auto [first, last] = by_key_.equal_range(now_[j].moved_key);
             for (int looked = 0; first != last && looked < 8; ++first, ++looked) {
                 float const dy = now_[j].top - before_[first->second].top;
-                if (dy != 0.0f && std::floor(dy) == dy) {
-                    ++votes[dy];
+                float const whole = std::round(dy);
+                if (whole != 0.0f && near(dy, whole)) {
+                    ++votes[whole];
                 }
             }
         }
@@ -206,7 +221,7 @@ private:
             auto [first, last] = by_key_.equal_range(now_[j].moved_key);
             for (; first != last; ++first) {
                 std::size_t const i = first->second;
-                if (paired_before_[i] == npos && now_[j].top - before_[i].top == dy_) {
+                if (paired_before_[i] == npos && near(now_[j].top - before_[i].top, dy_)) {
                     paired_now_[j] = i;
                     paired_before_[i] = j;
                     break;
@@ -221,10 +236,11 @@ private:
         std::vector<std::pair<Rect, std::size_t>> clips;
         for (std::size_t j = 0; j < now_.size(); ++j) {
             std::size_t const i = paired_now_[j];
-            if (i == npos || !(now_[j].mask == before_[i].mask)) {
+            if (i == npos || !same_place(now_[j].mask, before_[i].mask)) {
                 continue;
             }
-            auto at = std::find_if(clips.begin(), clips.end(), [&](auto const& c) { return c.first == now_[j].mask; });
+            auto at = std::find_if(clips.begin(), clips.end(),
+                                   [&](auto const& c) { return same_place(c.first, now_[j].mask); });
             if (at == clips.end()) {
                 clips.emplace_back(now_[j].mask, 1);
             } else {

@@ -118,6 +118,14 @@ void X11ImagePresent::present(vorn::Bounds<vorn::DevicePixels> const& region)
     xcb_flush(connection_);
 }
 
+void X11ImagePresent::move(vorn::Bounds<vorn::DevicePixels> const& to, int dy)
+{
+    // The gc reports graphics exposures (the protocol's default).
+    xcb_copy_area(connection_, window_, window_, gc_, std::int16_t(to.origin.x.value),
+                  std::int16_t(to.origin.y.value - dy), std::int16_t(to.origin.x.value), std::int16_t(to.origin.y.value),
+                  std::uint16_t(to.size.width.value), std::uint16_t(to.size.height.value));
+}
+
 void X11ImagePresent::put_in_requests(vorn::Bounds<vorn::DevicePixels> const& region, std::byte const* pixels)
 {
     // As many rows a request as the server takes, with room for the request's own header.

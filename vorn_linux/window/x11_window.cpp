@@ -341,6 +341,13 @@ void X11Window::draw(vorn::Scene const& scene)
     if (image_present_) {
         if (whole) {
             image_present_->present({{}, renderer_->drawable_size()});
+        } else if (plan.copy) {
+            // The window shows the frame the back buffer held before the copy: the server moves
+            // it the same way, and only what was drawn afresh is read back and sent.
+            image_present_->move(plan.copy->to, plan.copy->dy);
+            for (auto const& part : plan.redraw) {
+                image_present_->present(part);
+            }
         } else {
             for (auto const& part : plan.changed_parts) {
                 image_present_->present(part);

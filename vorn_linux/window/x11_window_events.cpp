@@ -35,8 +35,11 @@ void X11Window::handle_event(std::uint8_t type, void const* event)
     }
     switch (type) {
     case XCB_EXPOSE:
-        // The server lost what was shown: the next frame presents again even when nothing changed.
-        if (static_cast<xcb_expose_event_t const*>(event)->count == 0) {
+    case XCB_GRAPHICS_EXPOSURE:
+        // The server lost what was shown, or could not move part of it for a scrolled frame: the
+        // next frame presents again even when nothing changed.
+        if ((type == XCB_EXPOSE ? static_cast<xcb_expose_event_t const*>(event)->count
+                                : static_cast<xcb_graphics_exposure_event_t const*>(event)->count) == 0) {
             present_again_ = true;
             contents_lost_ = true;
             request_frame();

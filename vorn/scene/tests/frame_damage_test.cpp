@@ -203,6 +203,8 @@ TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
         {"a wheel step down", 16, nothing, -16.0f},
         {"a wheel step up", -24, nothing, 24.0f},
         {"a move of part of a pixel cannot be copied", 7.5f, nothing, std::nullopt},
+        // Rows placed by summing heights from another anchor land a rounding error off.
+        {"a step of whole pixels a rounding error off", 16.001f, nothing, -16.0f},
         {"a veil over the whole page stays while the page moves under it", 16,
          [](Scene& s) {
              Quad veil = screen_quad(scaled_rect(20, 40, 300, 200));
