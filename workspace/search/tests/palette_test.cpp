@@ -249,7 +249,7 @@ TEST_F(PaletteTest, ALongAnswerBuildsTheRowsInViewAndBringsTheSelectedOneIn)
                 continue;
             }
             if (node->role == vorn::A11yRole::ListItem) {
-                labels.push_back(node->label);
+                labels.emplace_back(std::string_view(node->label));
             }
             todo.insert(todo.end(), node->children.begin(), node->children.end());
         }
