@@ -3,6 +3,7 @@
 #include "api/bridge/on_main.h"
 #include "collab/session/runtime_clock.h"
 #include "workspace/connection/session_tokens.h"
+#include "workspace/parts/parts.h"
 #include "workspace/titles.h"
 #include "workspace/workspace.h"
 
@@ -28,20 +29,20 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
         }
     }
     // One collaboration session per project: pages of the same project share its connection.
-    if (live_session_ && live_session_->project() != page.project_id) {
-        live_session_.reset();
+    if (session_->live_session && session_->live_session->project() != page.project_id) {
+        session_->live_session.reset();
     }
-    if (!live_session_) {
-        if (auto const& endpoint = connection_.collaboration()) {
-            auto tokens = std::make_shared<connection::SessionTokens>(connection_.signed_in());
+    if (!session_->live_session) {
+        if (auto const& endpoint = session_->connection.collaboration()) {
+            auto tokens = std::make_shared<connection::SessionTokens>(session_->connection.signed_in());
             auto [session, task] = collab::session::Session::create(*endpoint, std::move(tokens), page.project_id);
             std::move(task).start(collab::session::runtime_clock(cx->global<api::GlobalRuntime>().runtime));
-            live_session_ = std::move(session);
+            session_->live_session = std::move(session);
         }
     }
-    writing_view::OpenPage open{page, std::move(project_title), connection_,
-                                local::PageBackup(local_, connection_.signed_in().user_id(), page.id, page.project_id),
-                                live_session_};
+    writing_view::OpenPage open{page, std::move(project_title), session_->connection,
+                                local::PageBackup(session_->local, session_->connection.signed_in().user_id(), page.id, page.project_id),
+                                session_->live_session};
     auto view = cx.new_entity<writing_view::WritingView>([&](vorn::Context<writing_view::WritingView>& c) {
         return writing_view::WritingView::create(std::move(open), window, c);
     });

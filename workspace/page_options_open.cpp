@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "workspace/page_options/page_options.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 namespace workspace {
@@ -47,7 +48,7 @@ void Workspace::open_page_options(vorn::Bounds<vorn::Pixels> button, vorn::Windo
     page_options::Opening opening{page.project_id,
                                   page.id,
                                   edited_at,
-                                  cx.read_entity(account_).name().value_or("Account"),
+                                  cx.read_entity(session_->account).name().value_or("Account"),
                                   words_of(view, cx),
                                   minimal_mode,
                                   focus_handle_,

@@ -2,6 +2,7 @@
 #include "ui/window_title.h"
 #include "vorn/elements/div.h"
 #include "workspace/commands/handlers.h"
+#include "workspace/parts/parts.h"
 #include "workspace/shell/account_control.h"
 #include "workspace/shell/content.h"
 #include "workspace/shell/frame.h"
@@ -205,14 +206,14 @@ vorn::Div Workspace::render_frame(vorn::Div root, vorn::Window& window, vorn::Co
 
 vorn::AnyElement Workspace::render_account_control(vorn::Context<Workspace>& cx)
 {
-    auto const& account = cx.read_entity(account_);
+    auto const& account = cx.read_entity(session_->account);
     bool const menu_open = menu_slot_.open && menu_slot_.open->owner.is<menus::MenuOwner::Account>();
     auto self = cx.weak_entity();
     return shell::account_control::as_target(shell::account_control::AccountControl{
         account.avatar(), shell::account_control::shown_name(account.name()), menu_open, anchors_,
         command(self, [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) {
             shell::account_control::open_account_menu(w, menus::MenuOwner{menus::MenuOwner::Account{}}, w.anchors_,
-                                                      cx.read_entity(w.account_).email(), window, cx);
+                                                      cx.read_entity(w.session_->account).email(), window, cx);
         })});
 }
 

@@ -1,5 +1,7 @@
 #include "workspace/workspace.h"
 
+#include "workspace/parts/parts.h"
+
 #include <array>
 
 // The workspace's side of search: opening and closing the palette over the window, and going to
@@ -36,7 +38,7 @@ void Workspace::search_writing(vorn::Window& window, vorn::Context<Workspace>& c
         }
     }
     auto palette = cx.new_entity<SearchPalette>([&](vorn::Context<SearchPalette>& c) {
-        return SearchPalette::create(connection_, std::move(project), window, c);
+        return SearchPalette::create(session_->connection, std::move(project), window, c);
     });
     auto subscription = cx.subscribe_in(palette, window,
                                         [](Workspace& self, vorn::Entity<SearchPalette> const&, PaletteEvent const& event,

@@ -1,4 +1,5 @@
 #include "workspace/sharing/popup.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 // The page options' Share: the workspace's one `Sharing` follows the project, and the share popup

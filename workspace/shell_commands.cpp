@@ -1,5 +1,7 @@
 #include "workspace/workspace.h"
 
+#include "workspace/parts/parts.h"
+
 // The workspace's answers to its shell's commands: the sidebar, minimal mode, the library, the
 // writing record, signing out and the feedback dialog.
 namespace workspace {
@@ -48,7 +50,7 @@ void Workspace::open_feedback(vorn::Window& window, vorn::Context<Workspace>& cx
     using shell::feedback::FeedbackDialog;
     using shell::feedback::FeedbackEvent;
     // A fresh dialog each time: what an earlier one held is gone with it.
-    auto dialog = FeedbackDialog::open(connection_, window, cx);
+    auto dialog = FeedbackDialog::open(session_->connection, window, cx);
     auto subscription = cx.subscribe_in(dialog, window,
                                         [](Workspace& self, vorn::Entity<FeedbackDialog> const&, FeedbackEvent const& event,
                                            vorn::Window& window, vorn::Context<Workspace>& cx) {

@@ -11,6 +11,7 @@
 #include "workspace/connection/on_main.h"
 #include "workspace/connection/session_tokens.h"
 #include "workspace/newsletter_signup/newsletter_signup.h"
+#include "workspace/parts/parts.h"
 #include "workspace/read_ahead.h"
 #include "workspace/writing_view/draft.h"
 
@@ -65,12 +66,12 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
         auto tokens = std::make_shared<connection::SessionTokens>(connection.signed_in());
         auto clock = collab::session::runtime_clock(cx->global<api::GlobalRuntime>().runtime);
         auto started = realtime::Realtime::create(*endpoint, std::move(tokens), std::move(clock));
-        workspace.realtime_ = std::move(started.realtime);
-        workspace.realtime_task_ = cx.background_executor().spawn(std::move(started.task));
+        workspace.session_->realtime = std::move(started.realtime);
+        workspace.session_->realtime_task = cx.background_executor().spawn(std::move(started.task));
     }
     if (auto pending = newsletter_signup::Pending::of(connection)) {
         // Only a choice an earlier start could not send is kept; it is sent again now.
-        workspace.newsletter_task_ = newsletter_signup::subscribe(connection, local, std::move(*pending), true, cx);
+        workspace.session_->newsletter_task = newsletter_signup::subscribe(connection, local, std::move(*pending), true, cx);
     }
     workspace.transfers_ = std::move(transfers);
     workspace.sharing_ = sharing::Sharing::create(connection, sharing::web_origin(cx), cx);
@@ -79,6 +80,20 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
     workspace.subscriptions_ = std::move(subscriptions);
     return workspace;
 }
+
+Workspace::Workspace(vorn::FocusHandle focus_handle, connection::Connection connection, local::LocalStore local,
+                     vorn::Entity<library::Library> library, vorn::Entity<account::Account> account,
+                     vorn::Entity<page_contents::PageContents> page_contents)
+    : focus_handle_(std::move(focus_handle)),
+      session_(std::make_unique<parts::Session>(std::move(connection), std::move(local), std::move(account))),
+      library_(std::move(library)),
+      page_contents_(std::move(page_contents))
+{
+}
+
+Workspace::Workspace(Workspace&&) noexcept = default;
+Workspace& Workspace::operator=(Workspace&&) noexcept = default;
+Workspace::~Workspace() = default;
 
 // ---- navigation ------------------------------------------------------------------------------
 
@@ -228,7 +243,7 @@ void Workspace::ask_to_discard(Leaving leave, vorn::Window& window, vorn::Contex
 
 void Workspace::end_session(vorn::Context<Workspace>& cx)
 {
-    if (session_ending_) {
+    if (session_->ending) {
         return;
     }
     std::optional<vorn::Task<void>> keeping;
@@ -236,7 +251,7 @@ void Workspace::end_session(vorn::Context<Workspace>& cx)
         keeping = open_page_->view.update(
             cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) { return view.keep_draft(c); });
     }
-    session_ending_ = cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<Workspace> self,
+    session_->ending = cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<Workspace> self,
                                                              vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         // The writer's text is on this computer before the window goes back to sign-in.
         if (keeping) {
@@ -294,7 +309,7 @@ void Workspace::page_not_listed(library::ProjectId const& project, library::Page
                 drafts.list(std::move(listed), c);
             });
         } else {
-            local::ProjectDrafts source{local_, project, util::SharedString(connection_.signed_in().user_id())};
+            local::ProjectDrafts source{session_->local, project, util::SharedString(session_->connection.signed_in().user_id())};
             auto drafts = cx.new_entity<UnlistedDrafts>([&](vorn::Context<UnlistedDrafts>& c) {
                 return UnlistedDrafts::create(std::move(source), std::move(listed), c);
             });
@@ -453,7 +468,7 @@ std::optional<std::vector<library::ProjectId>> Workspace::prewarming_ids() const
 
 void Workspace::keep_last_page(library::ProjectId project, library::PageId page, vorn::Context<Workspace>& cx)
 {
-    auto request = connection::run(cx, connection_,
+    auto request = connection::run(cx, session_->connection,
                                    [project = std::move(project), page = std::move(page)](
                                        api::Client const& client, std::string const& token) {
                                        return client.keep_last_page(token, project, page);
@@ -478,12 +493,12 @@ void Workspace::keep_last_page(library::ProjectId project, library::PageId page,
 
 void Workspace::sign_up_for_newsletter(vorn::Context<Workspace>& cx)
 {
-    auto pending = newsletter_signup::Pending::of(connection_);
+    auto pending = newsletter_signup::Pending::of(session_->connection);
     if (!pending) {
         util::log::warn("workspace::newsletter_signup", "a newsletter choice was made for an account without an address");
         return;
     }
-    newsletter_task_ = newsletter_signup::subscribe(connection_, local_, std::move(*pending), false, cx);
+    session_->newsletter_task = newsletter_signup::subscribe(session_->connection, session_->local, std::move(*pending), false, cx);
 }
 
 void Workspace::set_library_notice(util::SharedString notice, vorn::Context<Workspace>& cx)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -46,6 +47,10 @@
 // leaving it, and ends the session without losing text.
 namespace workspace {
 
+namespace parts {
+struct Session;
+}  // namespace parts
+
 using writing_view::unlisted_drafts::UnlistedDrafts;
 
 // What the workspace tells the main window; it never closes the window or signs out by itself.
@@ -62,6 +67,9 @@ public:
     // Builds and wires the workspace's parts in their order and starts their first reads.
     static Workspace create(connection::Connection connection, local::LocalStore local, vorn::Window& window,
                             vorn::Context<Workspace>& cx);
+    Workspace(Workspace&&) noexcept;
+    Workspace& operator=(Workspace&&) noexcept;
+    ~Workspace();
 
     // ---- navigation: the history moves at once, the view on arrival ----
     void navigate(Place place, vorn::Window& window, vorn::Context<Workspace>& cx);
@@ -233,9 +241,9 @@ public:
     navigation::History const& history() const { return history_; }
     Leaving const& leaving() const { return leaving_; }
     vorn::Entity<library::Library> const& library() const { return library_; }
-    vorn::Entity<account::Account> const& account() const { return account_; }
-    connection::Connection const& connection() const { return connection_; }
-    local::LocalStore const& local() const { return local_; }
+    vorn::Entity<account::Account> const& account() const;
+    connection::Connection const& connection() const;
+    local::LocalStore const& local() const;
     vorn::FocusHandle const& focus_handle() const { return focus_handle_; }
     vorn::ScrollHandle const& pages_scroll() const { return pages_scroll_; }
     std::optional<search::Reveal> const& reveal() const { return reveal_; }
@@ -247,11 +255,11 @@ public:
     }
     void set_reveal(std::optional<search::Reveal> reveal) { reveal_ = std::move(reveal); }
     std::optional<util::SharedString> const& library_notice() const { return library_notice_; }
-    bool session_ending() const { return session_ending_.has_value(); }
+    bool session_ending() const;
     std::optional<std::vector<library::ProjectId>> prewarming_ids() const;
-    std::optional<realtime::Realtime> const& realtime() const { return realtime_; }
+    std::optional<realtime::Realtime> const& realtime() const;
     std::optional<vorn::Entity<writing_view::WritingView>> open_view() const;
-    std::optional<collab::session::Session> const& live_session() const { return live_session_; }
+    std::optional<collab::session::Session> const& live_session() const;
     covers::Covers const& covers() const { return covers_; }
     previews::Previews const& previews() const { return previews_; }
     ui::anchors::Anchors const& anchors() const { return anchors_; }
@@ -268,15 +276,7 @@ public:
 private:
     Workspace(vorn::FocusHandle focus_handle, connection::Connection connection, local::LocalStore local,
               vorn::Entity<library::Library> library, vorn::Entity<account::Account> account,
-              vorn::Entity<page_contents::PageContents> page_contents)
-        : focus_handle_(std::move(focus_handle)),
-          connection_(std::move(connection)),
-          local_(std::move(local)),
-          library_(std::move(library)),
-          account_(std::move(account)),
-          page_contents_(std::move(page_contents))
-    {
-    }
+              vorn::Entity<page_contents::PageContents> page_contents);
 
     // The open page's view with the workspace's subscription to its events.
     struct OpenPage {
@@ -321,17 +321,11 @@ private:
     // The library's record of the place's page in its current listing.
     std::optional<library::Page> listed_page(Place::Page const& place, vorn::App& app) const;
 
-    // Declaration order is release order: the focus first, the connection and the realtime
-    // channel before the entities and tasks that use them, the subscriptions last.
+    // Declaration order is release order: the focus first, the session (the connection and the
+    // realtime channel) before the entities and tasks that use it, the subscriptions last.
     vorn::FocusHandle focus_handle_;
-    connection::Connection connection_;
-    std::optional<realtime::Realtime> realtime_;
-    std::optional<vorn::Task<void>> realtime_task_;
-    // The open project's collaboration session; another project's replaces it.
-    std::optional<collab::session::Session> live_session_;
-    local::LocalStore local_;
+    std::unique_ptr<parts::Session> session_;
     vorn::Entity<library::Library> library_;
-    vorn::Entity<account::Account> account_;
     navigation::History history_;
     ui::anchors::Anchors anchors_;
     vorn::Entity<page_contents::PageContents> page_contents_;
@@ -352,13 +346,11 @@ private:
     std::optional<vorn::Task<void>> read_around_task_;
     std::optional<search::Reveal> reveal_;
     Leaving leaving_;
-    std::optional<vorn::Task<void>> session_ending_;
     std::optional<vorn::Task<void>> creation_task_;
     // A page this window just created, with the service's warnings about it, for its opening.
     std::optional<std::pair<library::PageId, std::vector<util::SharedString>>> created_page_;
     std::optional<vorn::Task<void>> deletion_task_;
     std::optional<util::SharedString> library_notice_;
-    std::optional<vorn::Task<void>> newsletter_task_;
     std::optional<vorn::Task<void>> pin_task_;
     std::optional<vorn::Task<void>> open_task_;
     covers::Covers covers_;

@@ -8,6 +8,7 @@
 #include "workspace/commands/deletion.h"
 #include "workspace/commands/in_window.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 // The page commands: creating a page in the project of the place, and deleting a page of the open
@@ -42,7 +43,7 @@ void Workspace::new_page(vorn::Window& window, vorn::Context<Workspace>& cx)
         commands::play_system_bell(window);
         return;
     }
-    auto request = connection::run(cx, connection_, [project = std::move(*project)](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, session_->connection, [project = std::move(*project)](api::Client const& client, std::string const& token) {
         return client.create_page(token, project, std::nullopt);
     });
     auto apply = [](Workspace& workspace, auto created, vorn::Window& window, vorn::Context<Workspace>& cx) {
@@ -144,7 +145,7 @@ void Workspace::delete_page(library::PageId const& page, vorn::Window& window, v
     }
     auto answer = confirm(commands::pages::delete_question(record.title), window, cx);
     auto start = [id = record.id](Workspace& workspace, vorn::Context<Workspace>& cx) {
-        return connection::run(cx, workspace.connection_, [id](api::Client const& client, std::string const& token) {
+        return connection::run(cx, workspace.session_->connection, [id](api::Client const& client, std::string const& token) {
             return client.delete_page(token, id);
         });
     };

@@ -9,6 +9,7 @@
 #include "workspace/commands/deletion.h"
 #include "workspace/commands/in_window.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 // The project commands: each sends one request through the workspace's connection from a task
@@ -54,7 +55,7 @@ void Workspace::new_project(vorn::Window& window, vorn::Context<Workspace>& cx)
     }
     library_notice_.reset();
     auto slug = api::projects::new_project_slug(std::chrono::system_clock::now());
-    auto request = connection::run(cx, connection_, [slug = std::move(slug)](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, session_->connection, [slug = std::move(slug)](api::Client const& client, std::string const& token) {
         return client.create_project(token, api::projects::new_project_title, api::projects::new_project_description, slug);
     });
     auto apply = [](Workspace& workspace, auto created, vorn::Window& window, vorn::Context<Workspace>& cx) {
@@ -83,7 +84,7 @@ void Workspace::created_project(api::projects::CreatedProject created, vorn::Win
 void Workspace::toggle_pin(library::ProjectId project, vorn::Context<Workspace>& cx)
 {
     library_notice_.reset();
-    auto request = connection::run(cx, connection_, [project](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, session_->connection, [project](api::Client const& client, std::string const& token) {
         return client.toggle_pin(token, project);
     });
     // Replacing the handle cancels an earlier pin change: only the latest reply is applied.
@@ -140,7 +141,7 @@ void Workspace::delete_project_after(confirmation::Question question, library::P
     }
     auto answer = confirm(std::move(question), window, cx);
     auto start = [project](Workspace& workspace, vorn::Context<Workspace>& cx) {
-        return connection::run(cx, workspace.connection_, [project](api::Client const& client, std::string const& token) {
+        return connection::run(cx, workspace.session_->connection, [project](api::Client const& client, std::string const& token) {
             return client.delete_project(token, project);
         });
     };
@@ -221,7 +222,7 @@ void Workspace::duplicate_after_save(bool saved, vorn::Window& window, vorn::Con
 
 void Workspace::send_duplicate(library::ProjectId project, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    auto request = connection::run(cx, connection_, [project = std::move(project)](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, session_->connection, [project = std::move(project)](api::Client const& client, std::string const& token) {
         return client.duplicate_project(token, project);
     });
     auto apply = [](Workspace& workspace, auto copy, vorn::Window& window, vorn::Context<Workspace>& cx) {

@@ -2,6 +2,7 @@
 
 #include "workspace/confirmation/dialog.h"
 #include "util/log.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 namespace workspace {

@@ -1,6 +1,7 @@
 #include "api/bridge/on_main.h"
 #include "util/log.h"
 #include "workspace/covers/decode.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 namespace workspace {
@@ -25,7 +26,7 @@ void Workspace::load_covers(vorn::Context<Workspace>& cx)
             covers_.set(std::move(address), covers::CoverImage{covers::CoverImage::Failed{}});
             continue;
         }
-        auto fetch = api::spawn(cx.app(), [client = connection_.client(), url = *url] { return client.image(url); });
+        auto fetch = api::spawn(cx.app(), [client = session_->connection.client(), url = *url] { return client.image(url); });
         auto task = cx.spawn([address, url = std::move(*url), fetch = std::move(fetch)](vorn::WeakEntity<Workspace> self,
                                                                                    vorn::AsyncApp cx) mutable -> vorn::Task<void> {
             auto reply = co_await std::move(fetch);

@@ -6,6 +6,7 @@
 #include "workspace/home/layout.h"
 #include "workspace/home/local_offset.h"
 #include "workspace/home/project_menu.h"
+#include "workspace/parts/parts.h"
 #include "workspace/transfers/actions.h"
 #include "workspace/workspace.h"
 
@@ -49,7 +50,7 @@ vorn::AnyElement Workspace::render_library_home(vorn::Window& window, vorn::Cont
 
     HomeFacts facts;
     facts.notice = library_notice_;
-    facts.greeting = home::greeting_text(home::local_hour(now, cx.app()), cx.read_entity(account_).name());
+    facts.greeting = home::greeting_text(home::local_hour(now, cx.app()), cx.read_entity(session_->account).name());
     if (auto const* failure = library.projects().asking.failure()) {
         facts.problem = *failure;
     }

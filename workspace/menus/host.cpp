@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "workspace/menus/menus.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 // The workspace's side of its one popup: what it opens, and what it does when one closes.

@@ -1,4 +1,5 @@
 #include "workspace/previews/read_preview.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 namespace workspace {
@@ -37,7 +38,7 @@ void Workspace::load_previews(vorn::Context<Workspace>& cx)
                 return self.update(cx, [](Workspace&, vorn::Context<Workspace>&) {}).has_value();
             },
         };
-        auto read = cx.spawn([want, store = local_, connection = connection_, sink = std::move(sink)](
+        auto read = cx.spawn([want, store = session_->local, connection = session_->connection, sink = std::move(sink)](
                                  vorn::WeakEntity<Workspace>, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
             co_await previews::read_preview(std::move(cx), want.project, want.page, want.freshness_token, std::move(store),
                                             std::move(connection), std::move(sink));

@@ -12,6 +12,7 @@
 #include "vorn/elements/text.h"
 #include "vorn/elements/uniform_list.h"
 #include "workspace/commands/actions.h"
+#include "workspace/parts/parts.h"
 #include "workspace/shell/nav_row.h"
 #include "workspace/sidebars/rows.h"
 #include "workspace/titles.h"

@@ -7,6 +7,7 @@
 #include "ui/vael_target.h"
 #include "vorn/elements/text.h"
 #include "vorn/elements/uniform_list.h"
+#include "workspace/parts/parts.h"
 #include "workspace/shell/nav_row.h"
 #include "workspace/sidebars/rows.h"
 #include "workspace/titles.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "workspace/parts/parts.h"
 #include "workspace/shell/nav_row.h"
 #include "workspace/workspace.h"
 
