@@ -104,11 +104,13 @@ public:
                 return 0;
             }
             Position const s = std::min(r.from, r.to);
+            // The caret the input method puts inside its composition is a move like any other;
+            // the composition is marked after it, since a move ends the one before.
+            if (selected) {
+                e.select(s + selected->start, s + selected->end, cx);
+            }
             if (!text.empty()) {
                 e.marked_range = document::Range{s, s + util::utf8::utf16_length(text)};
-            }
-            if (selected) {
-                e.selection = {s + selected->start, s + selected->end};
             }
             cx.notify();
             return 0;

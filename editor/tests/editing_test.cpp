@@ -370,6 +370,8 @@ TEST(EditorInput, CompositionIsMarkedTextReplacedByTheCommit)
     compose("nǐ", vorn::Utf16Range{1, 1});
     EXPECT_EQ(f.page(), "<p>an|ǐ</p>");
     EXPECT_EQ(f.read().marked_range, (document::Range{2, 4}));
+    // The caret placed inside the composition is the one the next frame brings into view.
+    EXPECT_EQ(f.read().reveal_request, 3u);
     f.type("你");
     EXPECT_EQ(f.page(), "<p>a你|</p>");
     EXPECT_FALSE(f.read().marked_range);
