@@ -92,6 +92,25 @@ struct KeepInView {
     bool instant = false;
 };
 
+// The scroll requests the rest of the editor leaves for the next frame, taken by its prepaint.
+struct ScrollRequests {
+    std::optional<float> to_fraction;
+    std::optional<document::Position> reveal;
+    KeepInView keep_in_view;
+};
+
+// What a frame's prepaint leaves behind once it has laid the page out: read by the pointer, the
+// input method and the features that ask where text is, until the next frame replaces it.
+struct Drawn {
+    float top_inset = 0.0f;
+    frame::ScrollAnchor scroll_anchor;
+    // A keep-in-view scroll still animating, taken again by the next frame.
+    KeepInView keep_in_view;
+    std::shared_ptr<frame::Frame const> frame;
+    boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> selection_rects;
+    std::optional<vorn::Bounds<vorn::Pixels>> toolbar_zone;
+};
+
 // A pointer selection in progress: the range it started from and by what it grows.
 struct DragSelect {
     enum class Granularity : std::uint8_t { Character, Word, Paragraph };
@@ -325,14 +344,22 @@ public:
     // ---- placement, for the element's prepaint and for the features that ask where text is ----
     // The column in the available area of the window.
     frame::Column column(float left, float available_width, vorn::Window& window, vorn::App const& app) const;
+    // The page placed for a frame whose header leaves `top_inset` above block 0.
     std::optional<frame::PlacedBlock> place_block(std::size_t index, frame::Column const& column, float top,
-                                                  vorn::Window& window, vorn::App& app);
-    void settle_scroll(frame::Column const& column, vorn::Bounds<vorn::Pixels> viewport, vorn::Window& window,
-                       vorn::App& app);
-    std::vector<frame::PlacedBlock> place(frame::Column const& column, float top, float height, vorn::Window& window,
-                                          vorn::App& app);
+                                                  float top_inset, vorn::Window& window, vorn::App& app);
+    frame::ScrollAnchor settle_scroll(frame::ScrollAnchor anchor, frame::Column const& column,
+                                      vorn::Bounds<vorn::Pixels> viewport, float top_inset, vorn::Window& window,
+                                      vorn::App& app);
+    std::vector<frame::PlacedBlock> place(frame::ScrollAnchor anchor, frame::Column const& column, float top, float height,
+                                          float top_inset, vorn::Window& window, vorn::App& app);
     std::optional<placement::RowAt> row_at(document::Position position, std::span<frame::PlacedBlock const> placed,
-                                           frame::Column const& column, vorn::Window& window, vorn::App& app);
+                                           frame::Column const& column, float top_inset, vorn::Window& window,
+                                           vorn::App& app);
+    // The frame's side of the scroll: prepaint takes the pending requests as it starts, and hands
+    // back what it laid out, which becomes the editor's frame, anchor and selection rectangles; a
+    // view that moved since the last frame shows the scrollbar.
+    ScrollRequests take_scroll_requests();
+    void take_drawn(Drawn drawn, vorn::Context<Editor>& cx);
 
     // ---- document and layout ----
     document::Document document;
@@ -406,7 +433,7 @@ private:
     explicit Editor(document::Document document, vorn::FocusHandle focus_handle);
 
     // What placement reads of this editor and of the window and application.
-    placement::Page page(vorn::Window& window, vorn::App& app);
+    placement::Page page(float top_inset, vorn::Window& window, vorn::App& app);
 
     // Upkeep the editor's caret, alignment, spelling and find hang on these moments; each is
     // filled in with the behaviour it belongs to.

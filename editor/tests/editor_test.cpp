@@ -270,14 +270,15 @@ TEST(Editor, PlacesItsPageInTheWindow)
         app.update_window_id<Window>(f.window.window_id(), [&](Window& window, App& app) {
                app.update_entity(editor, [&](Editor& e, Context<Editor>& cx) {
                    auto const column = e.column(0, 800, window, cx);
-                   e.scroll_anchor = {2, 500.0f};
-                   e.settle_scroll(column, {{vorn::px(0), vorn::px(0)}, {vorn::px(800), vorn::px(600)}}, window, cx);
-                   EXPECT_EQ(e.scroll_anchor, (editor::frame::ScrollAnchor{0, 0.0f}));
-                   auto const placed = e.place(column, 0, 600, window, cx);
+                   auto const anchor = e.settle_scroll({2, 500.0f}, column,
+                                                       {{vorn::px(0), vorn::px(0)}, {vorn::px(800), vorn::px(600)}}, 0.0f,
+                                                       window, cx);
+                   EXPECT_EQ(anchor, (editor::frame::ScrollAnchor{0, 0.0f}));
+                   auto const placed = e.place(anchor, column, 0, 600, 0.0f, window, cx);
                    ASSERT_EQ(placed.size(), 3u);
                    EXPECT_EQ(placed[0].style.font.weight, vorn::font_weight_medium);
                    EXPECT_EQ(placed[0].style.color, theme::ActiveTheme::theme(app).light.text);
-                   auto const row = e.row_at(e.blocks[1].start, placed, column, window, cx);
+                   auto const row = e.row_at(e.blocks[1].start, placed, column, 0.0f, window, cx);
                    ASSERT_TRUE(row);
                    EXPECT_TRUE(row->found);
                });
