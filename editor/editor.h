@@ -438,6 +438,10 @@ private:
     // Upkeep the editor's caret, alignment, spelling and find hang on these moments; each is
     // filled in with the behaviour it belongs to.
     void follow_alignment(bool forced, vorn::Context<Editor>& cx);
+
+    // What the companion's changes that take the place of its live draft check first: none while
+    // a proposal shows over the page, and the draft ends.
+    [[nodiscard]] std::expected<void, agent::AgentError> ready_for_agent_change(vorn::Context<Editor>& cx);
     void check_spelling_soon(vorn::Context<Editor>& cx);
     void find_again();
 

@@ -112,12 +112,8 @@ std::expected<void, AgentError> Editor::write_text(std::string_view key, agent::
                                                    std::optional<std::string_view> anchor, std::string_view text,
                                                    vorn::Context<Editor>& cx)
 {
-    if (proposal) {
-        return agent::preview_pending();
-    }
-    if (draft) {
-        draft.reset();
-        cx.notify();
+    if (auto ready = ready_for_agent_change(cx); !ready) {
+        return std::unexpected(ready.error());
     }
     auto edit = agent::written(document, selection.anchor, selection.head, placement, anchor, text);
     if (!edit) {

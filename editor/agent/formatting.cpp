@@ -263,12 +263,8 @@ std::expected<std::size_t, AgentError> Editor::format_passages(std::string_view 
                                                                agent::format::PassageFormat const& format,
                                                                vorn::Context<Editor>& cx)
 {
-    if (proposal) {
-        return agent::preview_pending();
-    }
-    if (draft) {
-        draft.reset();
-        cx.notify();
+    if (auto ready = ready_for_agent_change(cx); !ready) {
+        return std::unexpected(ready.error());
     }
     auto built = agent::formatted(document, passages, format);
     if (!built) {
