@@ -204,7 +204,7 @@ protected:
         }
         for (auto const& [id, node] : platform->a11y_updates.back().nodes) {
             if (node.role == vorn::A11yRole::Alert) {
-                found.push_back(node.label);
+                found.push_back(node.label.str());
             }
         }
         return found;

@@ -100,7 +100,7 @@ struct HomeFixture {
     {
         std::size_t count = 0;
         for (auto const& n : nodes()) {
-            count += n.label.starts_with(prefix) ? 1 : 0;
+            count += n.label.view().starts_with(prefix) ? 1 : 0;
         }
         return count;
     }

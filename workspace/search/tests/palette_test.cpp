@@ -249,7 +249,7 @@ TEST_F(PaletteTest, ALongAnswerBuildsTheRowsInViewAndBringsTheSelectedOneIn)
                 continue;
             }
             if (node->role == vorn::A11yRole::ListItem) {
-                labels.push_back(node->label);
+                labels.push_back(node->label.str());
             }
             todo.insert(todo.end(), node->children.begin(), node->children.end());
         }
