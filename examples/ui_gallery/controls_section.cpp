@@ -147,7 +147,8 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
     }
     vorn::Div buttons = column().child(std::move(variants)).child(std::move(sizes)).child(std::move(states)).child(std::move(segmented));
 
-    // Icon buttons, tool buttons and the window chrome's buttons: none of them is a tab stop.
+    // Icon buttons, tool buttons and the window chrome's buttons: each one Tab reaches, but the
+    // disabled ones.
     vorn::Div icon_buttons = row();
     {
         auto icon_button = [&](char const* id, char const* label, IconName icon) {
@@ -176,7 +177,8 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
         large.size = ui::ControlSize::Large;
         large.icon_size = 1.0f;
         for (auto& b : {bold, muted, raised, primary, toggled, more, disabled, large}) {
-            icon_buttons = std::move(icon_buttons).child(ui::icon_button::IconButton(b));
+            icon_buttons = b.disabled ? std::move(icon_buttons).child(ui::icon_button::IconButton(b))
+                                      : std::move(icon_buttons).child(stop(ui::icon_button::IconButton(b)));
         }
     }
     vorn::Div tool_buttons = row();
@@ -205,10 +207,10 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
         disabled.dark = theme.is_dark;
         disabled.disabled = true;
         tool_buttons = std::move(tool_buttons)
-                           .child(std::move(insert))
-                           .child(std::move(outline))
-                           .child(std::move(canvas))
-                           .child(std::move(primary))
+                           .child(stop(std::move(insert)))
+                           .child(stop(std::move(outline)))
+                           .child(stop(std::move(canvas)))
+                           .child(stop(std::move(primary)))
                            .child(std::move(disabled));
     }
     vorn::Div chrome = row();
@@ -221,7 +223,11 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
         content.on_content = true;
         ui::chrome_button::ChromeButton disabled("chrome-back", "Back", IconName::ArrowLeft);
         disabled.disabled = true;
-        chrome = std::move(chrome).child(std::move(sidebar)).child(std::move(selected)).child(std::move(content)).child(std::move(disabled));
+        chrome = std::move(chrome)
+                     .child(stop(std::move(sidebar)))
+                     .child(stop(std::move(selected)))
+                     .child(stop(std::move(content)))
+                     .child(std::move(disabled));
     }
 
     // Switches and check marks.

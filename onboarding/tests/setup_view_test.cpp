@@ -37,7 +37,6 @@ protected:
     void SetUp() override
     {
         SignInStandIn::SetUp();
-        util::log::capture::start();
         {
             auto lock = service->lock();
             identity().accounts["ada@example.com"] = {"user_7", "", true, std::nullopt, std::nullopt};
@@ -54,7 +53,6 @@ protected:
         platform.reset();
         cx.release_app();
         cx.run_until_parked();
-        util::log::capture::stop();
         SignInStandIn::TearDown();
     }
 

@@ -41,7 +41,6 @@ protected:
     void SetUp() override
     {
         SignInStandIn::SetUp();
-        util::log::capture::start();
         cx.update([&](vorn::App& app) { app.set_global(api::GlobalRuntime{*runtime}); });
         handle = cx.update([&](vorn::App& app) {
             return vorn::add_test_window(app, platform);
@@ -65,7 +64,6 @@ protected:
         platform.reset();
         cx.release_app();
         cx.run_until_parked();
-        util::log::capture::stop();
         SignInStandIn::TearDown();
     }
 

@@ -8,6 +8,7 @@
 #include "orlith/main_window/window_controls.h"
 #include "vorn/platform/platform.h"
 #include "theme/theme.h"
+#include "ui/focus.h"
 #include "ui/window_title.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/prompt_buttons.h"
@@ -149,7 +150,9 @@ vorn::AnyElement MainWindow::render(vorn::Window& window, vorn::Context<MainWind
     for (auto& popup : menu_slot_.render(ui::menu_slot::host_priority, window, cx)) {
         root = std::move(root).child(std::move(popup));
     }
-    return vorn::into_any_element(std::move(root));
+    // Tab moves on from the window's own controls too, which lie outside every screen's root: from
+    // the last of them it wraps round to the screen's first.
+    return vorn::into_any_element(ui::focus_navigation(std::move(root)));
 }
 
 }  // namespace orlith::main_window

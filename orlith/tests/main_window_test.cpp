@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <thread>
 
@@ -23,6 +24,8 @@
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform.h"
 #include "vorn/application/test_platform_window.h"
+#include "vorn/a11y/a11y_tree.h"
+#include "vorn/input/keystroke.h"
 #include "vorn/platform/platform.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
@@ -787,6 +790,38 @@ TEST_F(MainWindowChromeTest, TheScreensLearnHowFarTheRightEndsButtonsReach)
     EXPECT_EQ(platform->zooms, 0) << "nothing left of the reach";
     click({vorn::px(edge + 2), vorn::px(y)});
     EXPECT_EQ(platform->zooms, 1) << "maximise just inside it";
+}
+
+
+TEST_F(MainWindowChromeTest, TabGoesRoundTheScreenAndTheWindowsOwnControls)
+{
+    platform->simulate_a11y_activation();
+    draw();
+    // The focused node's label after each Tab, read from the tree the window's updates build.
+    std::optional<vorn::A11yTree> tree;
+    std::size_t applied = 0;
+    auto const focused_label = [&] {
+        for (; applied < platform->a11y_updates.size(); ++applied) {
+            if (!tree) {
+                tree = vorn::A11yTree::from(platform->a11y_updates[applied]);
+            } else {
+                (void)tree->apply(platform->a11y_updates[applied]);
+            }
+        }
+        vorn::A11yNode const* node = tree ? tree->node(tree->focus()) : nullptr;
+        return node ? node->label.str() : std::string();
+    };
+    std::vector<std::string> heard;
+    for (int press = 0; press < 30; ++press) {
+        platform->simulate_input(vorn::KeyDownEvent{*vorn::Keystroke::parse("tab"), false, false});
+        platform->simulate_input(vorn::KeyUpEvent{*vorn::Keystroke::parse("tab")});
+        draw();
+        heard.push_back(focused_label());
+    }
+    auto const menu = std::ranges::find(heard, "Menu");
+    ASSERT_NE(menu, heard.end()) << "Tab reaches the window's menu button: " << ::testing::PrintToString(heard);
+    EXPECT_NE(std::find(menu + 1, heard.end(), heard.front()), heard.end())
+        << "and goes on from the window's controls round to the screen's first control: " << ::testing::PrintToString(heard);
 }
 
 }  // namespace

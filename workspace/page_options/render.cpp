@@ -88,6 +88,10 @@ vorn::AnyElement PageOptions::render(vorn::Window& window, vorn::Context<PageOpt
                            .w(rems(14.0f))
                            .role(vorn::A11yRole::Menu)
                            .aria_label(util::SharedString::from_static("Editor options"))
+                           // The menu holds the focus rather than the popup around it: the popup
+                           // has no node, and assistive technology would hear the whole window and
+                           // never the row the arrows reach. The popup's key context still wraps it.
+                           .track_focus(focus_handle_)
                            .child(anchors.probe("page-options-menu"));
     for (std::size_t row = 0; row < appearance_row; ++row) {
         column = std::move(column).child(render_row(row, cx));
@@ -104,7 +108,6 @@ vorn::AnyElement PageOptions::render(vorn::Window& window, vorn::Context<PageOpt
     vorn::Div root = vorn::div()
                          .id("page-options")
                          .key_context("ContextMenu")
-                         .track_focus(focus_handle_)
                          .flex()
                          .flex_row_reverse()
                          .items_start()

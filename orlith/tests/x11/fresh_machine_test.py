@@ -495,10 +495,12 @@ def sign_up(session):
 
 
 def main_window_id(session):
-    """The X window whose name is Orlith's, as xwininfo lists the root's children."""
+    """The X window whose name is Orlith's, as xwininfo lists the root's children. The name ends with
+    the application's after where the writer is ("Library — Orlith"): xwininfo shows it in a UTF-8
+    locale only."""
     listed = subprocess.run(["xwininfo", "-root", "-children", "-display", session.display], capture_output=True,
-                            text=True).stdout
-    found = re.search(r'(0x[0-9a-f]+) "Orlith"', listed)
+                            text=True, env=dict(os.environ, LC_ALL="C.UTF-8")).stdout
+    found = re.search(r'(0x[0-9a-f]+) "(?:[^"\n]* )?Orlith"', listed)
     return int(found.group(1), 16) if found else None
 
 

@@ -87,7 +87,7 @@ def choose_page_option(screen, xtest, row):
         return False
     if not check(screen.named("Editor options", seconds=20) is not None, "the options button opens the page options"):
         return False
-    node = settled(screen, named(row, "list item"))
+    node = settled(screen, named(row, "menu item"))
     if not check(node is not None, f"the page options offer {row}"):
         return False
     xtest.click_at(*screen.middle(node))
@@ -208,7 +208,7 @@ def commands_on(session, email, password):
 
 
 def unavailable_after(screen, xtest, row, what):
-    node = settled(screen, named(row, "list item"))
+    node = settled(screen, named(row, "menu item"))
     if not check(node is not None, f"{what} offers {row!r} once the service has said that it offers transfers"):
         return
     xtest.click_at(*screen.middle(node))

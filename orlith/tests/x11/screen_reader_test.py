@@ -172,10 +172,12 @@ def read_and_write(screen, reader, xtest):
           f"the sentence reads back before the caret: {text.getText(max(0, text.caretOffset - 40), text.caretOffset)!r}")
     check(text.caretOffset == text.characterCount == count + 1 + len(SENTENCE),
           f"the caret is at the new end: {text.caretOffset} of {text.characterCount}")
-    inserted = "".join(d for k, _, _, _, d in reader.heard if k.startswith("object:text-changed:insert") and isinstance(d, str))
+    # The manuscript's own events: the word count's label changes as the words are typed, too.
+    inserted = "".join(d for k, name, _, _, d in reader.heard
+                       if k.startswith("object:text-changed:insert") and name == "Manuscript" and isinstance(d, str))
     check(inserted.endswith(SENTENCE) and len(inserted) < 200,
           f"text-changed events carry the typed characters, not the page: {inserted[:80]!r}")
-    carets = [d for k, _, _, d, _ in reader.heard if k == "object:text-caret-moved"]
+    carets = [d for k, name, _, d, _ in reader.heard if k == "object:text-caret-moved" and name == "Manuscript"]
     check(carets and carets[-1] == text.caretOffset, f"caret-moved events follow the caret: {carets[-3:]}")
     return manuscript
 
@@ -204,13 +206,17 @@ def options_and_question(screen, reader, xtest):
     xtest.key("Return")
     menu = screen.find(lambda n: n.name == "Editor options" and n.getRoleName() == "menu", 20)
     if check(menu is not None, "Return opens the page options as a menu"):
+        check(screen.pump(lambda: (lambda f: f is not None and f.name == "Editor options")(reader.focused()), 10),
+              "and the menu is announced focused")
         items = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
         check(any(i is not None and i.getRoleName() == "menu item" and i.name == "Share" for i in items),
               f"its rows are menu items: {[(i.getRoleName(), i.name) for i in items if i is not None]}")
     xtest.key("Escape")
     check(screen.pump(lambda: screen.named("Editor options", seconds=0) is None, 20), "Escape closes the page options")
 
-    actions = tab_to(reader, xtest, lambda n: (n.name or "").startswith("Open actions for "), "the page's actions", 80)
+    # The open page's own actions: the other pages' rows come first when they stand above it.
+    page = (window_title(screen) or "").removesuffix(f" — {PROJECT} — Orlith")
+    actions = tab_to(reader, xtest, lambda n: n.name == f"Open actions for {page}", "the page's actions", 80)
     if actions is None:
         return
     row = actions.parent

@@ -136,8 +136,8 @@ public:
         auto const bounds = target_bounds(id);
         return bounds ? std::optional(bounds->center()) : std::nullopt;
     }
-    // The bounds of the first node of the accessible tree with `label`, in logical pixels.
-    std::optional<vorn::Bounds<vorn::Pixels>> node(std::string_view label)
+    // The accessible tree as the window's updates built it so far.
+    std::optional<vorn::A11yTree> tree()
     {
         if (platform_a11y_ == false) {
             f.platform->simulate_a11y_activation();
@@ -148,6 +148,19 @@ public:
         for (std::size_t i = 1; tree && i < f.platform->a11y_updates.size(); ++i) {
             (void)tree->apply(f.platform->a11y_updates[i]);
         }
+        return tree;
+    }
+    // The label of the node assistive technology is told has the focus, "" for none.
+    std::string focused_label()
+    {
+        auto const built = tree();
+        vorn::A11yNode const* focused = built ? built->node(built->focus()) : nullptr;
+        return focused ? focused->label.str() : std::string();
+    }
+    // The bounds of the first node of the accessible tree with `label`, in logical pixels.
+    std::optional<vorn::Bounds<vorn::Pixels>> node(std::string_view label)
+    {
+        auto const tree = this->tree();
         std::vector<std::uint64_t> todo{tree ? tree->root() : 0};
         while (tree && !todo.empty()) {
             auto const* found = tree->node(todo.back());

@@ -103,6 +103,27 @@ TEST(PageOptions, ArrowsWrapAndEnterChoosesOnlyASelectedRow)
     EXPECT_FALSE(o.menu().appearance_open);
 }
 
+TEST(PageOptions, AssistiveTechnologyHearsTheMenuThenTheRowTheArrowsReach)
+{
+    struct Case {
+        std::vector<char const*> keys;
+        std::string_view focused;
+    };
+    Case const cases[] = {
+        {{}, "Editor options"},
+        {{"down"}, rows[0].label},
+        {{"up"}, rows[minimal_row].label},
+        {{"down", "down", "down"}, rows[2].label},
+    };
+    for (auto const& c : cases) {
+        OptionsFixture o;
+        for (char const* key : c.keys) {
+            o.f.key(key);
+        }
+        EXPECT_EQ(o.focused_label(), c.focused) << c.keys.size() << " keys";
+    }
+}
+
 TEST(PageOptions, EscapeClosesTheListThenThePanelThenTheMenu)
 {
     OptionsFixture o;

@@ -248,7 +248,7 @@ TEST_F(PaletteTest, ALongAnswerBuildsTheRowsInViewAndBringsTheSelectedOneIn)
             if (!node) {
                 continue;
             }
-            if (node->role == vorn::A11yRole::ListItem) {
+            if (node->role == vorn::A11yRole::ListBoxOption) {
                 labels.push_back(node->label.str());
             }
             todo.insert(todo.end(), node->children.begin(), node->children.end());

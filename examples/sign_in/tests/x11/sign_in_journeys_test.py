@@ -208,6 +208,10 @@ class Window(Screen):
     def entry(self, name=None, seconds=30):
         return self.find(lambda n: n.getRole() == self.pyatspi.ROLE_ENTRY and (name is None or n.name == name), seconds)
 
+    def password(self, name, seconds=30):
+        """A field whose characters are not shown: a screen reader reads it as one."""
+        return self.find(lambda n: n.getRole() == self.pyatspi.ROLE_PASSWORD_TEXT and n.name == name, seconds)
+
     def starting(self, text, seconds=30):
         return self.find(lambda n: n.name.startswith(text), seconds)
 
@@ -303,7 +307,7 @@ def sign_up_with_password(probe, screen, xtest):
         return
     if not press(screen, xtest, "Continue with password", "the code screen offers the password"):
         return
-    field = screen.entry("Password")
+    field = screen.password("Password")
     if not check(field is not None, "a new address is asked for a password"):
         return
     type_into(screen, xtest, field, "Horse battery 9")
@@ -329,7 +333,7 @@ def returning_by_password(probe, screen, xtest):
         return
     if not press(screen, xtest, "Continue with password", "the code screen offers the password"):
         return
-    field = screen.entry("Password")
+    field = screen.password("Password")
     if not check(field is not None, "the password screen opens"):
         return
     type_into(screen, xtest, field, "correct-horse-2")
