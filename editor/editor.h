@@ -41,6 +41,7 @@
 #include "editor/placement.h"
 #include "editor/proposal.h"
 #include "editor/scan.h"
+#include "editor/selection_state.h"
 #include "editor/selection_drag.h"
 #include "editor/spellcheck.h"
 #include "editor/tools.h"
@@ -66,14 +67,6 @@ enum class EditorEvent : std::uint8_t {
     ProposalWithdrawn = 3,
     // The review action ran with the caret inside a shown annotation.
     AnnotationReview = 4,
-};
-
-// Anchor equals head for a caret.
-struct Selection {
-    document::Position anchor = 0;
-    document::Position head = 0;
-    bool empty() const { return anchor == head; }
-    friend bool operator==(Selection, Selection) = default;
 };
 
 // The caret's blink: active while the editor has focus.
@@ -377,15 +370,25 @@ public:
     std::uint8_t applied_alignment = 0;
 
     // ---- selection, caret and input ----
-    Selection selection;
-    std::optional<document::MarkSet> stored_marks;
-    std::optional<document::Range> marked_range;
-    std::optional<float> goal_x;
+    // The selection and what belongs to it, kept by `SelectionState`: only `select` moves it.
+    Selection const& selection() const { return selection_.selection(); }
+    std::optional<document::MarkSet> const& stored_marks() const { return selection_.stored_marks(); }
+    std::optional<document::Range> const& marked_range() const { return selection_.marked_range(); }
+    std::optional<float> goal_x() const { return selection_.goal_x(); }
+    bool input_rule_applied() const { return selection_.input_rule_applied(); }
+    // The marks the next typed text carries instead of those of the text before it.
+    void store_marks(std::optional<document::MarkSet> marks) { selection_.store_marks(std::move(marks)); }
+    // The input method's composition, marked after the move that goes with it.
+    void mark_composition(std::optional<document::Range> range) { selection_.mark(range); }
+    // Kept by a vertical move once the selection has moved.
+    void keep_goal_x(std::optional<float> x) { selection_.keep_goal_x(x); }
+    // The edit just applied was a Markdown shortcut, which the next backward delete undoes.
+    void note_input_rule() { selection_.note_input_rule(); }
+
     std::optional<document::Position> reveal_request;
     KeepInView keep_in_view_request;
     std::optional<float> scroll_to_fraction;
     Caret caret;
-    bool input_rule_applied = false;
     bool touched = false;
     std::optional<DragSelect> drag_select;
     std::optional<vorn::Point<vorn::Pixels>> pending_press;
@@ -445,6 +448,7 @@ private:
     void check_spelling_soon(vorn::Context<Editor>& cx);
     void find_again();
 
+    SelectionState selection_;
     placement::LayoutCache layouts_;
 };
 

@@ -11,9 +11,9 @@ namespace editor {
 placement::Page Editor::page(float top_inset, vorn::Window& window, vorn::App& app)
 {
     placement::Overlays overlays;
-    overlays.anchor = selection.anchor;
-    overlays.head = selection.head;
-    overlays.marked = marked_range;
+    overlays.anchor = selection().anchor;
+    overlays.head = selection().head;
+    overlays.marked = marked_range();
     overlays.scan = scan ? &*scan : nullptr;
     overlays.ink = fresh_ink.batches;
     overlays.draft = draft ? &*draft : nullptr;

@@ -31,13 +31,13 @@ vorn::AnyElement Editor::render(vorn::Window& window, vorn::Context<Editor>& cx)
         accessible_text = accessible::page_text(blocks, accessible_text);
         root = std::move(root).aria([&](vorn::AriaProperties& aria) {
             aria.text = accessible_text;
-            aria.text_selection = accessible::selection_of(blocks, *accessible_text, selection.anchor, selection.head);
+            aria.text_selection = accessible::selection_of(blocks, *accessible_text, selection().anchor, selection().head);
         });
     }
     root = actions::handle_blocks(actions::handle_editing(actions::handle_navigation(std::move(root), cx), cx), cx);
-    if (!selection.empty() && !drag_select) {
+    if (!selection().empty() && !drag_select) {
         auto drag = std::make_shared<selection_drag::SelectionDrag>(
-            selection_drag::SelectionDrag{quoting, cx.weak_entity(), selection.anchor, selection.head});
+            selection_drag::SelectionDrag{quoting, cx.weak_entity(), selection().anchor, selection().head});
         root = std::move(root).on_drag(std::move(drag), &selection_drag::preview);
     }
     using selection_drag::SelectionDrag;
@@ -411,9 +411,9 @@ private:
     // the selection toolbar lives.
     void draw_selection(Editor const& e)
     {
-        if (!e.selection.empty()) {
-            range_bounds(frame_->placed, e.blocks, std::min(e.selection.anchor, e.selection.head),
-                         std::max(e.selection.anchor, e.selection.head), out_.selection);
+        if (!e.selection().empty()) {
+            range_bounds(frame_->placed, e.blocks, std::min(e.selection().anchor, e.selection().head),
+                         std::max(e.selection().anchor, e.selection().head), out_.selection);
         }
         if (out_.selection.empty() || !e.quoting) {
             return;
@@ -616,13 +616,13 @@ private:
     // The writing tools over the selection's first row, while the page or the tools have focus.
     void anchor_selection_tools(Editor const& e)
     {
-        if (!e.selection_tools || e.framing || e.selection.empty() || e.drag_select || !menu_closed(e) ||
+        if (!e.selection_tools || e.framing || e.selection().empty() || e.drag_select || !menu_closed(e) ||
             !(focused_ || window_.focused() == e.selection_tools->focus.id())) {
             return;
         }
         frame::Frame const& f = *frame_;
-        document::Position const from = std::min(e.selection.anchor, e.selection.head);
-        document::Position const to = std::max(e.selection.anchor, e.selection.head);
+        document::Position const from = std::min(e.selection().anchor, e.selection().head);
+        document::Position const to = std::max(e.selection().anchor, e.selection().head);
         std::optional<vorn::Bounds<vorn::Pixels>> anchor = f.caret_bounds(e.blocks, from);
         if (anchor) {
             auto const end = f.caret_bounds(e.blocks, to);
@@ -669,16 +669,16 @@ private:
                                              caret_tools::CaretSpot{{*out_.proposal_end, {px(2), px(0)}}, bounds_});
         }
         bool caret_tools_shown = false;
-        if (e.caret_tools && !e.framing && e.selection.empty() && menu_closed(e) &&
+        if (e.caret_tools && !e.framing && e.selection().empty() && menu_closed(e) &&
             (focused_ || window_.focused() == e.caret_tools->focus.id())) {
-            if (auto bar = f.caret_bar(e.blocks, e.selection.head)) {
+            if (auto bar = f.caret_bar(e.blocks, e.selection().head)) {
                 overlays_.caret_tools.emplace(*e.caret_tools, caret_tools::CaretSpot{*bar, bounds_});
                 caret_tools_shown = true;
             }
         }
-        if (!caret_tools_shown && focused_ && e.caret.active && e.caret.visible && e.selection.empty()) {
-            if (auto bar = f.caret_bar(e.blocks, e.selection.head)) {
-                auto const index = e.blocks.holding(e.selection.head);
+        if (!caret_tools_shown && focused_ && e.caret.active && e.caret.visible && e.selection().empty()) {
+            if (auto bar = f.caret_bar(e.blocks, e.selection().head)) {
+                auto const index = e.blocks.holding(e.selection().head);
                 if (frame::PlacedBlock const* block = index ? f.placed_block(*index) : nullptr) {
                     out_.caret = std::pair{*bar, block->style.color};
                 }

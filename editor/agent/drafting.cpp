@@ -115,7 +115,7 @@ std::expected<void, AgentError> Editor::write_text(std::string_view key, agent::
     if (auto ready = ready_for_agent_change(cx); !ready) {
         return std::unexpected(ready.error());
     }
-    auto edit = agent::written(document, selection.anchor, selection.head, placement, anchor, text);
+    auto edit = agent::written(document, selection().anchor, selection().head, placement, anchor, text);
     if (!edit) {
         return std::unexpected(edit.error());
     }
@@ -129,7 +129,7 @@ std::optional<agent::draft::DraftPlace> Editor::draft_place(agent::draft::PlaceR
 {
     using agent::draft::DraftPart;
     if (place.placed) {
-        auto spot = agent::write::spot(document, selection.anchor, selection.head, place.placed->placement,
+        auto spot = agent::write::spot(document, selection().anchor, selection().head, place.placed->placement,
                                        place.placed->anchor ? std::optional<std::string_view>(*place.placed->anchor)
                                                             : std::nullopt);
         if (!spot) {

@@ -129,7 +129,7 @@ std::expected<std::size_t, AgentError> Editor::replace_passages(std::string_view
         return std::unexpected(built.error());
     }
     std::size_t const count = built->count;
-    apply_agent_change(key, keeping_selection(selection.anchor, selection.head, std::move(built->transaction)), cx);
+    apply_agent_change(key, keeping_selection(selection().anchor, selection().head, std::move(built->transaction)), cx);
     return count;
 }
 
@@ -230,7 +230,7 @@ std::expected<void, AgentError> Editor::undo_agent_change(std::string_view key, 
         return std::unexpected(agent::unplaced(stepped.error()));
     }
     agent_changes.pop_back();
-    apply(keeping_selection(selection.anchor, selection.head, std::move(transaction)), cx);
+    apply(keeping_selection(selection().anchor, selection().head, std::move(transaction)), cx);
     return {};
 }
 
