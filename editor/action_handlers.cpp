@@ -28,7 +28,7 @@ template <typename A>
 vorn::Div caret_to(vorn::Div element, Ctx& cx, Motion motion)
 {
     return on<A>(std::move(element), cx, [motion](Editor& e, A const&, vorn::Window&, Ctx& cx) {
-        Position const p = e.motion_target(motion, e.selection.head).position;
+        Position const p = e.motion_target(motion, e.selection().head).position;
         e.select(p, p, cx);
     });
 }
@@ -38,9 +38,9 @@ template <typename A>
 vorn::Div head_to(vorn::Div element, Ctx& cx, Motion motion)
 {
     return on<A>(std::move(element), cx, [motion](Editor& e, A const&, vorn::Window&, Ctx& cx) {
-        motion::Target const target = e.motion_target(motion, e.selection.head);
-        e.select(e.selection.anchor, target.position, cx);
-        e.goal_x = target.goal_x;
+        motion::Target const target = e.motion_target(motion, e.selection().head);
+        e.select(e.selection().anchor, target.position, cx);
+        e.keep_goal_x(target.goal_x);
     });
 }
 
@@ -63,7 +63,7 @@ template <typename A, typename F>
 vorn::Div block(vorn::Div element, Ctx& cx, F command)
 {
     return on<A>(std::move(element), cx, [command](Editor& e, A const& action, vorn::Window& w, Ctx& cx) {
-        e.apply_or_ring(command(e.document, e.selection.anchor, e.selection.head, action), w, cx);
+        e.apply_or_ring(command(e.document, e.selection().anchor, e.selection().head, action), w, cx);
     });
 }
 
@@ -92,10 +92,10 @@ vorn::Div handle_navigation(vorn::Div el, Ctx& cx)
         e.select(e.last_text_position(), e.last_text_position(), cx);
     });
     el = on<SelectLeft>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
-        e.select(e.selection.anchor, movement::previous_character(e.blocks.blocks, e.selection.head), cx);
+        e.select(e.selection().anchor, movement::previous_character(e.blocks.blocks, e.selection().head), cx);
     });
     el = on<SelectRight>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
-        e.select(e.selection.anchor, movement::next_character(e.blocks.blocks, e.selection.head), cx);
+        e.select(e.selection().anchor, movement::next_character(e.blocks.blocks, e.selection().head), cx);
     });
     el = head_to<SelectUp>(std::move(el), cx, Motion::Up);
     el = head_to<SelectDown>(std::move(el), cx, Motion::Down);
@@ -104,11 +104,11 @@ vorn::Div handle_navigation(vorn::Div el, Ctx& cx)
     el = head_to<SelectToLineStart>(std::move(el), cx, Motion::LineStart);
     el = head_to<SelectToLineEnd>(std::move(el), cx, Motion::LineEnd);
     el = on<SelectToDocumentStart>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
-        e.select(e.selection.anchor, e.first_text_position(), cx);
+        e.select(e.selection().anchor, e.first_text_position(), cx);
         e.scroll_to_fraction = 0.0f;
     });
     el = on<SelectToDocumentEnd>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
-        e.select(e.selection.anchor, e.last_text_position(), cx);
+        e.select(e.selection().anchor, e.last_text_position(), cx);
     });
     el = on<ui::text_editing::SelectAll>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
         e.select(e.first_text_position(), e.last_text_position(), cx);
@@ -129,7 +129,7 @@ vorn::Div handle_editing(vorn::Div el, Ctx& cx)
         return editing::newline(doc, a, h);
     });
     el = on<LineBreak>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window& w, Ctx& cx) {
-        e.insert(e.selection.anchor, e.selection.head, "\n", w, cx);
+        e.insert(e.selection().anchor, e.selection().head, "\n", w, cx);
     });
     el = on<Undo>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window& w, Ctx& cx) {
         if (!e.undo_latest(cx)) {
@@ -147,8 +147,8 @@ vorn::Div handle_editing(vorn::Div el, Ctx& cx)
     el = on<ui::text_editing::Cut>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window& w, Ctx& cx) {
         if (e.copy(cx)) {
             e.apply_or_ring(commands::applies(commands::delete_range(e.document,
-                                                                     std::min(e.selection.anchor, e.selection.head),
-                                                                     std::max(e.selection.anchor, e.selection.head))),
+                                                                     std::min(e.selection().anchor, e.selection().head),
+                                                                     std::max(e.selection().anchor, e.selection().head))),
                             w, cx);
         }
     });
@@ -215,16 +215,16 @@ vorn::Div handle_blocks(vorn::Div el, Ctx& cx)
         if (e.accept_shown_proposal(w, cx)) {
             return;
         }
-        if (!editing::in_list(e.document, e.selection.anchor, e.selection.head)) {
+        if (!editing::in_list(e.document, e.selection().anchor, e.selection().head)) {
             return cx->propagate();
         }
-        e.apply_or_ring(editing::indent(e.document, e.selection.anchor, e.selection.head), w, cx);
+        e.apply_or_ring(editing::indent(e.document, e.selection().anchor, e.selection().head), w, cx);
     });
     el = on<OutdentListItem>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window& w, Ctx& cx) {
-        if (!editing::in_list(e.document, e.selection.anchor, e.selection.head)) {
+        if (!editing::in_list(e.document, e.selection().anchor, e.selection().head)) {
             return cx->propagate();
         }
-        e.apply_or_ring(commands::lists::lift_list_items(e.document, e.selection.anchor, e.selection.head), w, cx);
+        e.apply_or_ring(commands::lists::lift_list_items(e.document, e.selection().anchor, e.selection().head), w, cx);
     });
     return el;
 }

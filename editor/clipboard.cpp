@@ -9,11 +9,11 @@ namespace editor {
 
 std::optional<vorn::ClipboardItem> Editor::clipboard_item() const
 {
-    if (selection.empty()) {
+    if (selection().empty()) {
         return std::nullopt;
     }
-    document::Position const from = std::min(selection.anchor, selection.head);
-    document::Position const to = std::max(selection.anchor, selection.head);
+    document::Position const from = std::min(selection().anchor, selection().head);
+    document::Position const to = std::max(selection().anchor, selection().head);
     auto text = document::text::text_between(document, from, to, "\n\n", "\xEF\xBF\xBC");
     if (!text) {
         util::log::error("editor::editing", "reading the selection failed: {}", text.error().message());
@@ -61,8 +61,8 @@ void Editor::paste_clipboard(bool with_slice, vorn::Window& window, vorn::Contex
     if (!clipboard.slice && !clipboard.text) {
         return;
     }
-    document::Position const from = std::min(selection.anchor, selection.head);
-    auto edit = paste::edit(document, selection.anchor, selection.head, typed_marks(from), clipboard, with_slice);
+    document::Position const from = std::min(selection().anchor, selection().head);
+    auto edit = paste::edit(document, selection().anchor, selection().head, typed_marks(from), clipboard, with_slice);
     if (!edit) {
         return refused(edit.error(), window);
     }

@@ -76,9 +76,9 @@ void Editor::deploy_context_menu(vorn::Point<vorn::Pixels> position, vorn::Windo
     }
     if (frame) {
         if (auto p = frame->position_for_point(blocks, position.x.value, position.y.value)) {
-            document::Position const from = std::min(selection.anchor, selection.head);
-            document::Position const to = std::max(selection.anchor, selection.head);
-            if (selection.empty() || *p < from || *p > to) {
+            document::Position const from = std::min(selection().anchor, selection().head);
+            document::Position const to = std::max(selection().anchor, selection().head);
+            if (selection().empty() || *p < from || *p > to) {
                 document::Range const word = granular_range(blocks, *p, DragSelect::Granularity::Word);
                 select(word.from, word.to, cx);
             }
@@ -101,7 +101,7 @@ void Editor::deploy_context_menu(vorn::Point<vorn::Pixels> position, vorn::Windo
 void Editor::open_context_menu(std::optional<context_menu::Guesses> guesses, vorn::Point<vorn::Pixels> position,
                                vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    bool const has_selection = !selection.empty();
+    bool const has_selection = !selection().empty();
     auto menu = ui::context_menu::ContextMenu::make(
         focus_handle, window, cx, [&](ui::context_menu::ContextMenu menu, vorn::Window&, vorn::App&) {
             return context_menu::rows(std::move(menu), guesses, has_selection);

@@ -38,11 +38,11 @@ commands::join::Boundary boundary_at(document::ResolvedPosition const& at, std::
 // Either direction deletes a selection alike; false for a caret, which each deletes its own way.
 bool delete_selected(Editor& e, vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    if (e.selection.empty()) {
+    if (e.selection().empty()) {
         return false;
     }
-    e.apply_or_ring(commands::applies(commands::delete_range(e.document, std::min(e.selection.anchor, e.selection.head),
-                                                             std::max(e.selection.anchor, e.selection.head))),
+    e.apply_or_ring(commands::applies(commands::delete_range(e.document, std::min(e.selection().anchor, e.selection().head),
+                                                             std::max(e.selection().anchor, e.selection().head))),
                     window, cx);
     return true;
 }
@@ -51,7 +51,7 @@ bool delete_selected(Editor& e, vorn::Window& window, vorn::Context<Editor>& cx)
 
 void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    if (input_rule_applied) {
+    if (input_rule_applied()) {
         if (!undo_latest(cx)) {
             bell(window);
         }
@@ -60,7 +60,7 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
     if (delete_selected(*this, window, cx)) {
         return;
     }
-    Position const p = selection.head;
+    Position const p = selection().head;
     Position const target = motion_target(motion, p).position;
     auto const index = blocks.holding(p);
     if (!index) {
@@ -127,7 +127,7 @@ void Editor::delete_forward(motion::Motion motion, vorn::Window& window, vorn::C
     if (delete_selected(*this, window, cx)) {
         return;
     }
-    Position const p = selection.head;
+    Position const p = selection().head;
     Position const target = motion_target(motion, p).position;
     auto const index = blocks.holding(p);
     if (!index) {

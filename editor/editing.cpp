@@ -59,19 +59,19 @@ void Editor::apply(commands::Edit edit, vorn::Context<Editor>& cx)
         edit.transaction = std::move(working);
         edit.stored_marks.reset();
     }
-    history.record(edit.transaction, edit.history_kind, selection.anchor, selection.head, edit.anchor, edit.head,
+    history.record(edit.transaction, edit.history_kind, selection().anchor, selection().head, edit.anchor, edit.head,
                    cx->background_executor().now());
     map_overlays(edit.transaction.steps(), edit.transaction.doc(), cx);
     set_document(edit.transaction.doc(), cx);
     select(edit.anchor, edit.head, cx);
-    stored_marks = std::move(edit.stored_marks);
+    selection_.store_marks(std::move(edit.stored_marks));
     cx.emit(EditorEvent::Edited);
 }
 
 document::MarkSet Editor::typed_marks(Position position) const
 {
-    if (stored_marks) {
-        return *stored_marks;
+    if (stored_marks()) {
+        return *stored_marks();
     }
     auto resolved = document::position::resolve(document, position);
     if (!resolved) {
@@ -104,14 +104,14 @@ bool Editor::insert(Position from, Position to, std::string_view text, vorn::Win
 
 void Editor::toggle_mark(document::Mark const& mark, vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    if (selection.empty()) {
-        document::MarkSet const marks = typed_marks(selection.head);
-        stored_marks = marks.find(mark.kind()) ? marks.without(mark.kind()) : marks.with(mark);
+    if (selection().empty()) {
+        document::MarkSet const marks = typed_marks(selection().head);
+        selection_.store_marks(marks.find(mark.kind()) ? marks.without(mark.kind()) : marks.with(mark));
         cx.notify();
         return;
     }
-    Position const from = std::min(selection.anchor, selection.head);
-    Position const to = std::max(selection.anchor, selection.head);
+    Position const from = std::min(selection().anchor, selection().head);
+    Position const to = std::max(selection().anchor, selection().head);
     auto fail = [&](document::ReplaceError const& error) { refused(error, window); };
     auto slice = document::replace::slice(document.root(), from, to);
     if (!slice) {
@@ -128,7 +128,7 @@ void Editor::toggle_mark(document::Mark const& mark, vorn::Window& window, vorn:
     if (auto applied = transaction.step(std::move(*step)); !applied) {
         return fail(applied.error());
     }
-    apply(commands::Edit{std::move(transaction), std::nullopt, selection.anchor, selection.head,
+    apply(commands::Edit{std::move(transaction), std::nullopt, selection().anchor, selection().head,
                          commands::HistoryKind::Standalone},
           cx);
 }
@@ -154,11 +154,11 @@ bool covers(blocks::Block const& block, Position from, Position to, document::Ma
 
 bool Editor::is_active(format::Format const& format) const
 {
-    if (auto const* mark = std::get_if<format::Mark>(&format); mark && selection.empty()) {
-        return typed_marks(selection.head).find(mark->mark.kind()) != nullptr;
+    if (auto const* mark = std::get_if<format::Mark>(&format); mark && selection().empty()) {
+        return typed_marks(selection().head).find(mark->mark.kind()) != nullptr;
     }
-    Position const from = std::min(selection.anchor, selection.head);
-    Position const to = std::max(selection.anchor, selection.head);
+    Position const from = std::min(selection().anchor, selection().head);
+    Position const to = std::max(selection().anchor, selection().head);
     auto last_at_or_before = [&](Position p) -> std::size_t {
         auto it = std::ranges::upper_bound(blocks.blocks, p, {}, &blocks::Block::start);
         return it == blocks.blocks.begin() ? 0 : static_cast<std::size_t>(it - blocks.blocks.begin()) - 1;
@@ -218,16 +218,17 @@ void Editor::take_remote(document::Document next, vorn::Context<Editor>& cx)
     Position const to = change->to;
     std::size_t const size = change->slice.size();
     map_overlays(std::span<document::Step const>(&*change, 1), next, cx);
-    selection.anchor = across(selection.anchor, from, to, size, false);
-    selection.head = across(selection.head, from, to, size, false);
-    if (marked_range) {
-        marked_range = document::Range{across(marked_range->from, from, to, size, true),
-                                       across(marked_range->to, from, to, size, false)};
+    // Not a move of the writer's: the stored marks, the goal column and the view stay as they are.
+    std::optional<document::Range> marked = marked_range();
+    if (marked) {
+        marked = document::Range{across(marked->from, from, to, size, true), across(marked->to, from, to, size, false)};
     }
+    selection_.carry({across(selection().anchor, from, to, size, false), across(selection().head, from, to, size, false)},
+                     marked);
     history.rebase(*change);
     set_document(std::move(next), cx);
-    selection.anchor = blocks.nearest_text_position(selection.anchor);
-    selection.head = blocks.nearest_text_position(selection.head);
+    selection_.carry({blocks.nearest_text_position(selection().anchor), blocks.nearest_text_position(selection().head)},
+                     marked);
     cx.notify();
 }
 

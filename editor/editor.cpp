@@ -29,7 +29,7 @@ Editor Editor::create(document::Document document, vorn::Window& window, vorn::C
     editor.blocks.update(editor.document.root());
     auto const first_text = std::ranges::find_if(editor.blocks.blocks, [](blocks::Block const& b) { return !b.is_scene_break(); });
     document::Position const start = first_text == editor.blocks.blocks.end() ? 0 : first_text->start;
-    editor.selection = {start, start};
+    editor.selection_.move(start, start);
     editor.applied_alignment = cx->global<appearance::Appearance>().text_align;
     editor.follow_alignment(true, cx);
     editor.check_spelling_soon(cx);
@@ -62,11 +62,7 @@ void Editor::place_caret(document::Position position, vorn::Context<Editor>& cx)
 
 void Editor::select(document::Position anchor, document::Position head, vorn::Context<Editor>& cx)
 {
-    selection = {anchor, head};
-    stored_marks.reset();
-    marked_range.reset();
-    input_rule_applied = false;
-    goal_x.reset();
+    selection_.move(anchor, head);
     reveal_request = head;
     if (caret.active) {
         show_caret(cx);
@@ -153,8 +149,8 @@ void Editor::follow_alignment(bool forced, vorn::Context<Editor>& cx)
     // A new page takes the alignment as part of how it opens; only the writer's later change of
     // the setting is an edit to undo and to save.
     if (!forced) {
-        history.record(transaction, commands::HistoryKind::Standalone, selection.anchor, selection.head, selection.anchor,
-                       selection.head, cx->background_executor().now());
+        history.record(transaction, commands::HistoryKind::Standalone, selection().anchor, selection().head, selection().anchor,
+                       selection().head, cx->background_executor().now());
         map_overlays(transaction.steps(), transaction.doc(), cx);
     }
     set_document(transaction.doc(), cx);

@@ -41,6 +41,7 @@
 #include "editor/placement.h"
 #include "editor/proposal.h"
 #include "editor/scan.h"
+#include "editor/selection_state.h"
 #include "editor/selection_drag.h"
 #include "editor/spellcheck.h"
 #include "editor/tools.h"
@@ -68,14 +69,6 @@ enum class EditorEvent : std::uint8_t {
     AnnotationReview = 4,
 };
 
-// Anchor equals head for a caret.
-struct Selection {
-    document::Position anchor = 0;
-    document::Position head = 0;
-    bool empty() const { return anchor == head; }
-    friend bool operator==(Selection, Selection) = default;
-};
-
 // The caret's blink: active while the editor has focus.
 struct Caret {
     bool active = false;
@@ -90,6 +83,25 @@ struct KeepInView {
     float last_distance = 0.0f;
     document::Position position = 0;
     bool instant = false;
+};
+
+// The scroll requests the rest of the editor leaves for the next frame, taken by its prepaint.
+struct ScrollRequests {
+    std::optional<float> to_fraction;
+    std::optional<document::Position> reveal;
+    KeepInView keep_in_view;
+};
+
+// What a frame's prepaint leaves behind once it has laid the page out: read by the pointer, the
+// input method and the features that ask where text is, until the next frame replaces it.
+struct Drawn {
+    float top_inset = 0.0f;
+    frame::ScrollAnchor scroll_anchor;
+    // A keep-in-view scroll still animating, taken again by the next frame.
+    KeepInView keep_in_view;
+    std::shared_ptr<frame::Frame const> frame;
+    boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> selection_rects;
+    std::optional<vorn::Bounds<vorn::Pixels>> toolbar_zone;
 };
 
 // A pointer selection in progress: the range it started from and by what it grows.
@@ -325,14 +337,22 @@ public:
     // ---- placement, for the element's prepaint and for the features that ask where text is ----
     // The column in the available area of the window.
     frame::Column column(float left, float available_width, vorn::Window& window, vorn::App const& app) const;
+    // The page placed for a frame whose header leaves `top_inset` above block 0.
     std::optional<frame::PlacedBlock> place_block(std::size_t index, frame::Column const& column, float top,
-                                                  vorn::Window& window, vorn::App& app);
-    void settle_scroll(frame::Column const& column, vorn::Bounds<vorn::Pixels> viewport, vorn::Window& window,
-                       vorn::App& app);
-    std::vector<frame::PlacedBlock> place(frame::Column const& column, float top, float height, vorn::Window& window,
-                                          vorn::App& app);
+                                                  float top_inset, vorn::Window& window, vorn::App& app);
+    frame::ScrollAnchor settle_scroll(frame::ScrollAnchor anchor, frame::Column const& column,
+                                      vorn::Bounds<vorn::Pixels> viewport, float top_inset, vorn::Window& window,
+                                      vorn::App& app);
+    std::vector<frame::PlacedBlock> place(frame::ScrollAnchor anchor, frame::Column const& column, float top, float height,
+                                          float top_inset, vorn::Window& window, vorn::App& app);
     std::optional<placement::RowAt> row_at(document::Position position, std::span<frame::PlacedBlock const> placed,
-                                           frame::Column const& column, vorn::Window& window, vorn::App& app);
+                                           frame::Column const& column, float top_inset, vorn::Window& window,
+                                           vorn::App& app);
+    // The frame's side of the scroll: prepaint takes the pending requests as it starts, and hands
+    // back what it laid out, which becomes the editor's frame, anchor and selection rectangles; a
+    // view that moved since the last frame shows the scrollbar.
+    ScrollRequests take_scroll_requests();
+    void take_drawn(Drawn drawn, vorn::Context<Editor>& cx);
 
     // ---- document and layout ----
     document::Document document;
@@ -352,15 +372,25 @@ public:
     std::uint8_t applied_alignment = 0;
 
     // ---- selection, caret and input ----
-    Selection selection;
-    std::optional<document::MarkSet> stored_marks;
-    std::optional<document::Range> marked_range;
-    std::optional<float> goal_x;
+    // The selection and what belongs to it, kept by `SelectionState`: only `select` moves it.
+    Selection const& selection() const { return selection_.selection(); }
+    std::optional<document::MarkSet> const& stored_marks() const { return selection_.stored_marks(); }
+    std::optional<document::Range> const& marked_range() const { return selection_.marked_range(); }
+    std::optional<float> goal_x() const { return selection_.goal_x(); }
+    bool input_rule_applied() const { return selection_.input_rule_applied(); }
+    // The marks the next typed text carries instead of those of the text before it.
+    void store_marks(std::optional<document::MarkSet> marks) { selection_.store_marks(std::move(marks)); }
+    // The input method's composition, marked after the move that goes with it.
+    void mark_composition(std::optional<document::Range> range) { selection_.mark(range); }
+    // Kept by a vertical move once the selection has moved.
+    void keep_goal_x(std::optional<float> x) { selection_.keep_goal_x(x); }
+    // The edit just applied was a Markdown shortcut, which the next backward delete undoes.
+    void note_input_rule() { selection_.note_input_rule(); }
+
     std::optional<document::Position> reveal_request;
     KeepInView keep_in_view_request;
     std::optional<float> scroll_to_fraction;
     Caret caret;
-    bool input_rule_applied = false;
     bool touched = false;
     std::optional<DragSelect> drag_select;
     std::optional<vorn::Point<vorn::Pixels>> pending_press;
@@ -408,14 +438,19 @@ private:
     explicit Editor(document::Document document, vorn::FocusHandle focus_handle);
 
     // What placement reads of this editor and of the window and application.
-    placement::Page page(vorn::Window& window, vorn::App& app);
+    placement::Page page(float top_inset, vorn::Window& window, vorn::App& app);
 
     // Upkeep the editor's caret, alignment, spelling and find hang on these moments; each is
     // filled in with the behaviour it belongs to.
     void follow_alignment(bool forced, vorn::Context<Editor>& cx);
+
+    // What the companion's changes that take the place of its live draft check first: none while
+    // a proposal shows over the page, and the draft ends.
+    [[nodiscard]] std::expected<void, agent::AgentError> ready_for_agent_change(vorn::Context<Editor>& cx);
     void check_spelling_soon(vorn::Context<Editor>& cx);
     void find_again();
 
+    SelectionState selection_;
     placement::LayoutCache layouts_;
 };
 

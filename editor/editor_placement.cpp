@@ -1,17 +1,19 @@
 #include "editor/editor.h"
 
+#include <utility>
+
 #include "editor/typography.h"
 #include "theme/theme.h"
 #include "vorn/window/window.h"
 
 namespace editor {
 
-placement::Page Editor::page(vorn::Window& window, vorn::App& app)
+placement::Page Editor::page(float top_inset, vorn::Window& window, vorn::App& app)
 {
     placement::Overlays overlays;
-    overlays.anchor = selection.anchor;
-    overlays.head = selection.head;
-    overlays.marked = marked_range;
+    overlays.anchor = selection().anchor;
+    overlays.head = selection().head;
+    overlays.marked = marked_range();
     overlays.scan = scan ? &*scan : nullptr;
     overlays.ink = fresh_ink.batches;
     overlays.draft = draft ? &*draft : nullptr;
@@ -37,27 +39,49 @@ frame::Column Editor::column(float left, float available_width, vorn::Window& wi
 }
 
 std::optional<frame::PlacedBlock> Editor::place_block(std::size_t index, frame::Column const& column, float top,
-                                                      vorn::Window& window, vorn::App& app)
+                                                      float top_inset, vorn::Window& window, vorn::App& app)
 {
-    return placement::place_block(page(window, app), index, column, top);
+    return placement::place_block(page(top_inset, window, app), index, column, top);
 }
 
-void Editor::settle_scroll(frame::Column const& column, vorn::Bounds<vorn::Pixels> viewport, vorn::Window& window,
-                           vorn::App& app)
+frame::ScrollAnchor Editor::settle_scroll(frame::ScrollAnchor anchor, frame::Column const& column,
+                                          vorn::Bounds<vorn::Pixels> viewport, float top_inset, vorn::Window& window,
+                                          vorn::App& app)
 {
-    scroll_anchor = placement::settle_scroll(page(window, app), column, scroll_anchor, viewport.size.height.value);
+    return placement::settle_scroll(page(top_inset, window, app), column, anchor, viewport.size.height.value);
 }
 
-std::vector<frame::PlacedBlock> Editor::place(frame::Column const& column, float top, float height,
-                                              vorn::Window& window, vorn::App& app)
+std::vector<frame::PlacedBlock> Editor::place(frame::ScrollAnchor anchor, frame::Column const& column, float top,
+                                              float height, float top_inset, vorn::Window& window, vorn::App& app)
 {
-    return placement::place(page(window, app), column, scroll_anchor, top, height);
+    return placement::place(page(top_inset, window, app), column, anchor, top, height);
 }
 
 std::optional<placement::RowAt> Editor::row_at(document::Position position, std::span<frame::PlacedBlock const> placed,
-                                               frame::Column const& column, vorn::Window& window, vorn::App& app)
+                                               frame::Column const& column, float top_inset, vorn::Window& window,
+                                               vorn::App& app)
 {
-    return placement::row_at(page(window, app), position, placed, column);
+    return placement::row_at(page(top_inset, window, app), position, placed, column);
+}
+
+ScrollRequests Editor::take_scroll_requests()
+{
+    return {std::exchange(scroll_to_fraction, std::nullopt), std::exchange(reveal_request, std::nullopt),
+            std::exchange(keep_in_view_request, KeepInView{})};
+}
+
+void Editor::take_drawn(Drawn drawn, vorn::Context<Editor>& cx)
+{
+    top_inset = drawn.top_inset;
+    scroll_anchor = drawn.scroll_anchor;
+    keep_in_view_request = drawn.keep_in_view;
+    frame = std::move(drawn.frame);
+    selection_rects = std::move(drawn.selection_rects);
+    toolbar_zone = drawn.toolbar_zone;
+    auto const previous = std::exchange(last_scroll, scroll_anchor);
+    if (previous && *previous != scroll_anchor) {
+        keep_scrollbar(cx);
+    }
 }
 
 }  // namespace editor

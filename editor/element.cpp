@@ -32,13 +32,13 @@ vorn::AnyElement Editor::render(vorn::Window& window, vorn::Context<Editor>& cx)
         accessible_text = accessible::page_text(blocks, accessible_text);
         root = std::move(root).aria([&](vorn::AriaProperties& aria) {
             aria.text = accessible_text;
-            aria.text_selection = accessible::selection_of(blocks, *accessible_text, selection.anchor, selection.head);
+            aria.text_selection = accessible::selection_of(blocks, *accessible_text, selection().anchor, selection().head);
         });
     }
     root = actions::handle_blocks(actions::handle_editing(actions::handle_navigation(std::move(root), cx), cx), cx);
-    if (!selection.empty() && !drag_select) {
+    if (!selection().empty() && !drag_select) {
         auto drag = std::make_shared<selection_drag::SelectionDrag>(
-            selection_drag::SelectionDrag{quoting, cx.weak_entity(), selection.anchor, selection.head});
+            selection_drag::SelectionDrag{quoting, cx.weak_entity(), selection().anchor, selection().head});
         root = std::move(root).on_drag(std::move(drag), &selection_drag::preview);
     }
     using selection_drag::SelectionDrag;
@@ -164,220 +164,355 @@ std::pair<vorn::LayoutId, EditorElement::LayoutState> EditorElement::request_lay
     return {window.request_layout(style, {}, app), {}};
 }
 
-Prepainted EditorElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels> bounds, LayoutState&,
-                                   vorn::Window& window, vorn::App& app)
-{
-    Prepainted out;
-    out.hitbox = window.input()
-                     ? window.input()->insert_hitbox(bounds, window.content_mask().bounds, vorn::HitboxBehaviour::Normal)
-                     : vorn::Hitbox{0, bounds, window.content_mask().bounds, vorn::HitboxBehaviour::Normal};
-    float const rem = window.rem_size().value;
-    theme::Palette const& palette = theme::ActiveTheme::theme(app).palette();
-    bool const reduced = app.reduced_motion;
-    auto now = [&app] { return app.background_executor().now(); };
-    bool wants_frame = false;
+namespace {
 
-    // The header is measured from a copy of its own, so that the element prepainted below is
-    // laid out only once.
-    ElementBuilder header_builder;
-    ElementBuilder corner_builder;
-    editor_.update(app, [&](Editor& e, vorn::Context<Editor>&) {
-        header_builder = e.header;
-        corner_builder = e.corner;
-    });
-    frame::Column column = editor_.read(app).column(bounds.left().value, bounds.size.width.value, window, app);
-    float top_inset = 0.0f;
-    if (auto measured = build(header_builder, window, app)) {
-        vorn::Size<vorn::Pixels> const size = measured->layout_as_root(
-            {vorn::AvailableSpace::definite(px(column.width)), vorn::AvailableSpace::min_content()}, window, app);
-        top_inset = size.height.value + 1.5f * rem;
+// Where the header and the corner sit: the header 2 rem below the page's top with 1.5 rem before
+// block 0's own space above; the corner tucked into the page's top right.
+constexpr float header_top_rem = 2.0f;
+constexpr float header_gap_rem = 1.5f;
+constexpr float corner_right_rem = 0.375f;
+constexpr float corner_top_rem = 0.75f;
+
+// How the view follows the companion's ink head: it keeps a quarter of the view (within these
+// bounds) below the head and a strip above it, closing a quarter of the distance each frame.
+constexpr float draft_margin_share = 0.25f;
+constexpr float draft_margin_least = 96.0f;
+constexpr float draft_margin_most = 240.0f;
+constexpr float draft_top_margin = 48.0f;
+constexpr float draft_follow_share = 0.25f;
+
+// The selection toolbar may live this far above and below the selection.
+constexpr float toolbar_zone_reach = 48.0f;
+
+// Highlights grow past the text by a share of its size: a proposal by an eighth, an emphasized
+// range by a tenth.
+constexpr float proposal_grow_share = 1.0f / 8.0f;
+constexpr float emphasis_grow_share = 0.1f;
+
+// A quote's bar, and the indents of the containers as placement lays them out: a quote by the
+// column's rem and the bar, a list by one and a half text sizes.
+constexpr float quote_bar_width = 2.0f;
+constexpr float list_indent_share = 1.5f;
+
+// The scrollbar's thumb is drawn an eighth of a rem inside its track on either side.
+constexpr float thumb_inset_rem = 1.0f / 8.0f;
+
+}  // namespace
+
+// One frame's prepaint as its steps, in the order they run. The first part lays the page out and
+// hands the editor what it keeps of the frame; the rest only reads the editor and gathers what
+// paint draws and what floats above the page.
+class PagePrepaint {
+public:
+    PagePrepaint(vorn::Entity<Editor>& editor, vorn::Bounds<vorn::Pixels> bounds, vorn::Window& window, vorn::App& app)
+        : editor_(editor),
+          bounds_(bounds),
+          window_(window),
+          app_(app),
+          palette_(theme::ActiveTheme::theme(app).palette()),
+          rem_(window.rem_size().value),
+          reduced_(app.reduced_motion),
+          top_(bounds.top().value),
+          bottom_(bounds.bottom().value),
+          view_(bounds.size.height.value)
+    {
     }
 
-    Overlays overlays;
-    std::optional<float> header_y;
-    std::optional<float> corner_y;
-    float const top = bounds.top().value;
-    float const bottom = bounds.bottom().value;
-    float const view = bounds.size.height.value;
+    Prepainted run()
+    {
+        insert_hitbox();
+        measure_header();
+        editor_.update(app_, [&](Editor& e, vorn::Context<Editor>& cx) {
+            ScrollRequests requests = e.take_scroll_requests();
+            anchor_ = e.scroll_anchor;
+            scroll_to_fraction(e, requests.to_fraction);
+            settle_and_place(e);
+            reveal(e, requests.reveal);
+            keep_in_view(e, requests.keep_in_view);
+            follow_draft(e);
+            build_frame(e);
+            draw_selection(e);
+            // The passage card's entry runs once per holding; a passage held without its clock
+            // gets one here.
+            if (e.passage && e.passage->card && *e.passage->card && !e.passage->entered) {
+                e.passage->entered = std::make_shared<std::optional<vorn::Instant>>();
+            }
+            e.take_drawn(Drawn{top_inset_, anchor_, keep_again_, frame_, out_.selection, toolbar_zone_}, cx);
+        });
+        Editor const& e = editor_.read(app_);
+        request_tint_frames(e);
+        position_header_and_corner();
+        draw_scrollbar(e);
+        focused_ = window_.focused() == e.focus_handle.id() && window_.active;
+        out_.selection_color = focused_ ? palette_.selection : palette_.row_hover;
+        draw_matches(e);
+        if (e.passage) {
+            range_bounds(frame_->placed, e.blocks, e.passage->from, e.passage->to, out_.passage);
+        }
+        draw_proposal(e);
+        draw_quote_bars(e);
+        draw_emphasis(e);
+        draw_annotations(e);
+        anchor_selection_tools(e);
+        anchor_passage_card(e);
+        anchor_caret_and_tools(e);
+        anchor_annotation_card(e);
+        anchor_margin_markers(e);
+        prepaint_header_and_corner();
+        return std::move(out_);
+    }
 
-    editor_.update(app, [&](Editor& e, vorn::Context<Editor>& cx) {
-        e.top_inset = top_inset;
-        if (e.scan && !reduced) {
-            wants_frame = true;
-        } else if (!reduced && !e.fresh_ink.batches.empty()) {
-            vorn::Instant const t = now();
-            for (fresh_ink::Batch const& batch : e.fresh_ink.batches) {
-                wants_frame |= t >= batch.written + fresh_ink::hold && t < batch.written + fresh_ink::hold + fresh_ink::fade;
-            }
-        }
+    frame::Column const& column() const { return column_; }
+    Overlays& overlays() { return overlays_; }
+    bool& wants_frame() { return wants_frame_; }
 
-        if (auto fraction = std::exchange(e.scroll_to_fraction, std::nullopt)) {
-            FractionAt const at = at_fraction(*fraction, e.blocks.size());
-            auto const alone = e.place_block(at.block, column, 0.0f, window, app);
-            e.scroll_anchor = {at.block, at.within * (alone ? alone->extent() : 0.0f)};
-        }
-        e.settle_scroll(column, bounds, window, app);
-        std::vector<frame::PlacedBlock> placed = e.place(column, top, view, window, app);
-        auto place_again = [&] {
-            e.settle_scroll(column, bounds, window, app);
-            placed = e.place(column, top, view, window, app);
-        };
+private:
+    vorn::Instant now() const { return app_.background_executor().now(); }
 
-        if (auto position = std::exchange(e.reveal_request, std::nullopt)) {
-            if (auto row = e.row_at(*position, placed, column, window, app)) {
-                if (auto anchor = reveal(*row, e.scroll_anchor, top, bottom)) {
-                    e.scroll_anchor = *anchor;
-                    place_again();
-                }
-            }
-        }
-        if (e.keep_in_view_request.state != KeepInView::State::None) {
-            KeepInView const request = std::exchange(e.keep_in_view_request, KeepInView{});
-            if (auto row = e.row_at(request.position, placed, column, window, app)) {
-                KeepStep const step = keep_in_view(request, *row, e.scroll_anchor, top, bottom, reduced);
-                if (step.moved) {
-                    e.scroll_anchor = step.anchor;
-                    if (step.again) {
-                        e.keep_in_view_request = *step.again;
-                        wants_frame = true;
-                    }
-                    place_again();
-                }
-            }
-        }
-        if (e.draft && !e.draft->parts.empty()) {
-            vorn::Instant const t = now();
-            bool typing = false;
-            for (auto const& part : e.draft->parts) {
-                if (part.arrivals.times.empty()) {
-                    continue;
-                }
-                vorn::Instant last = part.arrivals.times.back().at;
-                if (!reduced) {
-                    if (auto until = part.arrivals.type_until(std::nullopt).last_step) {
-                        last = std::max(last, *until);
-                    }
-                }
-                typing |= last > t;
-            }
-            wants_frame |= typing;
-            if (typing && e.draft->reveal) {
-                // Follow the ink head: the lowest head still typing among the placed blocks.
-                std::optional<frame::DraftHead> head;
-                for (frame::PlacedBlock const& block : placed) {
-                    if (block.draft && (!head || block.draft->head.status >= head->status)) {
-                        head = block.draft->head;
-                    }
-                }
-                if (head) {
-                    float const margin = std::clamp(0.25f * view, 96.0f, 240.0f);
-                    float d = 0.0f;
-                    if (head->y + head->height > bottom - margin) {
-                        d = (head->y + head->height) - (bottom - margin);
-                    } else if (head->y < top + 48.0f) {
-                        d = head->y - (top + 48.0f);
-                    }
-                    if (d != 0.0f) {
-                        float const k = reduced ? 1.0f : 0.25f;
-                        e.scroll_anchor.offset += std::copysign(std::max(std::fabs(d) * k, 1.0f), d);
-                        place_again();
-                    }
-                }
-            }
-        }
+    void insert_hitbox()
+    {
+        out_.hitbox = window_.input() ? window_.input()->insert_hitbox(bounds_, window_.content_mask().bounds,
+                                                                       vorn::HitboxBehaviour::Normal)
+                                      : vorn::Hitbox{0, bounds_, window_.content_mask().bounds, vorn::HitboxBehaviour::Normal};
+    }
 
+    // The header is measured from a copy of its own, so that the element prepainted at the end is
+    // laid out only once.
+    void measure_header()
+    {
+        Editor const& e = editor_.read(app_);
+        header_builder_ = e.header;
+        corner_builder_ = e.corner;
+        column_ = e.column(bounds_.left().value, bounds_.size.width.value, window_, app_);
+        if (auto measured = build(header_builder_, window_, app_)) {
+            vorn::Size<vorn::Pixels> const size = measured->layout_as_root(
+                {vorn::AvailableSpace::definite(px(column_.width)), vorn::AvailableSpace::min_content()}, window_, app_);
+            top_inset_ = size.height.value + header_gap_rem * rem_;
+        }
+    }
+
+    // ---- laying the page out: the scroll requests answered, the blocks placed, the frame made ----
+
+    // A scrollbar drag asked for a fraction of the page.
+    void scroll_to_fraction(Editor& e, std::optional<float> fraction)
+    {
+        if (!fraction) {
+            return;
+        }
+        FractionAt const at = at_fraction(*fraction, e.blocks.size());
+        auto const alone = e.place_block(at.block, column_, 0.0f, top_inset_, window_, app_);
+        anchor_ = {at.block, at.within * (alone ? alone->extent() : 0.0f)};
+    }
+
+    void settle_and_place(Editor& e)
+    {
+        anchor_ = e.settle_scroll(anchor_, column_, bounds_, top_inset_, window_, app_);
+        placed_ = e.place(anchor_, column_, top_, view_, top_inset_, window_, app_);
+    }
+
+    // The head of a new selection comes into view.
+    void reveal(Editor& e, std::optional<document::Position> position)
+    {
+        if (!position) {
+            return;
+        }
+        if (auto row = e.row_at(*position, placed_, column_, top_inset_, window_, app_)) {
+            if (auto anchor = element::reveal(*row, anchor_, top_, bottom_)) {
+                anchor_ = *anchor;
+                settle_and_place(e);
+            }
+        }
+    }
+
+    // A found position is scrolled to, over several frames unless motion is reduced.
+    void keep_in_view(Editor& e, KeepInView const& request)
+    {
+        if (request.state == KeepInView::State::None) {
+            return;
+        }
+        if (auto row = e.row_at(request.position, placed_, column_, top_inset_, window_, app_)) {
+            KeepStep const step = element::keep_in_view(request, *row, anchor_, top_, bottom_, reduced_);
+            if (step.moved) {
+                anchor_ = step.anchor;
+                if (step.again) {
+                    keep_again_ = *step.again;
+                    wants_frame_ = true;
+                }
+                settle_and_place(e);
+            }
+        }
+    }
+
+    // While the companion's draft is being typed, frames keep coming and, when the draft asks to
+    // be followed, the view keeps its ink head in sight.
+    void follow_draft(Editor& e)
+    {
+        if (!e.draft || e.draft->parts.empty()) {
+            return;
+        }
+        vorn::Instant const t = now();
+        bool typing = false;
+        for (auto const& part : e.draft->parts) {
+            if (part.arrivals.times.empty()) {
+                continue;
+            }
+            vorn::Instant last = part.arrivals.times.back().at;
+            if (!reduced_) {
+                if (auto until = part.arrivals.type_until(std::nullopt).last_step) {
+                    last = std::max(last, *until);
+                }
+            }
+            typing |= last > t;
+        }
+        wants_frame_ |= typing;
+        if (!typing || !e.draft->reveal) {
+            return;
+        }
+        // The lowest head still typing among the placed blocks.
+        std::optional<frame::DraftHead> head;
+        for (frame::PlacedBlock const& block : placed_) {
+            if (block.draft && (!head || block.draft->head.status >= head->status)) {
+                head = block.draft->head;
+            }
+        }
+        if (!head) {
+            return;
+        }
+        float const margin = std::clamp(draft_margin_share * view_, draft_margin_least, draft_margin_most);
+        float d = 0.0f;
+        if (head->y + head->height > bottom_ - margin) {
+            d = (head->y + head->height) - (bottom_ - margin);
+        } else if (head->y < top_ + draft_top_margin) {
+            d = head->y - (top_ + draft_top_margin);
+        }
+        if (d != 0.0f) {
+            float const k = reduced_ ? 1.0f : draft_follow_share;
+            anchor_.offset += std::copysign(std::max(std::fabs(d) * k, 1.0f), d);
+            settle_and_place(e);
+        }
+    }
+
+    void build_frame(Editor const& e)
+    {
         auto shared = std::make_shared<frame::Frame>();
-        if (!placed.empty() && e.blocks.size() == 1 && !e.blocks[0].is_scene_break() && e.blocks[0].text.empty()) {
+        if (!placed_.empty() && e.blocks.size() == 1 && !e.blocks[0].is_scene_break() && e.blocks[0].text.empty()) {
             shared->placeholder = placement::shape_line(util::SharedString("Write your story here..."),
-                                                        placed.front().style, palette.placeholder,
-                                                        window.window_text_system());
+                                                        placed_.front().style, palette_.placeholder,
+                                                        window_.window_text_system());
         }
-        shared->scrollbar = scrollbar::measure(placed, e.blocks.size(), bounds, rem);
-        shared->placed = std::move(placed);
-        shared->bounds = bounds;
-        shared->column = column;
-        e.frame = shared;
-        out.frame = shared;
-        frame::Frame const& f = *shared;
+        shared->scrollbar = scrollbar::measure(placed_, e.blocks.size(), bounds_, rem_);
+        shared->placed = std::move(placed_);
+        shared->bounds = bounds_;
+        shared->column = column_;
+        frame_ = shared;
+        out_.frame = std::move(shared);
+    }
 
-        if (e.scroll_anchor.block == 0) {
-            header_y = top - e.scroll_anchor.offset + 2.0f * rem;
-            corner_y = top - e.scroll_anchor.offset;
+    // The selection's rectangles, and while the page is quoted from, the zone around them where
+    // the selection toolbar lives.
+    void draw_selection(Editor const& e)
+    {
+        if (!e.selection().empty()) {
+            range_bounds(frame_->placed, e.blocks, std::min(e.selection().anchor, e.selection().head),
+                         std::max(e.selection().anchor, e.selection().head), out_.selection);
         }
-        auto const previous_scroll = std::exchange(e.last_scroll, e.scroll_anchor);
-        if (previous_scroll && *previous_scroll != e.scroll_anchor) {
-            e.keep_scrollbar(cx);
+        if (out_.selection.empty() || !e.quoting) {
+            return;
         }
+        float const left = std::max(bounds_.left().value, column_.x);
+        float const right = std::min(bounds_.right().value, column_.x + column_.width);
+        float const zone_top = std::max(top_, out_.selection.front().top().value - toolbar_zone_reach);
+        float const zone_bottom = std::min(bottom_, out_.selection.back().bottom().value + toolbar_zone_reach);
+        toolbar_zone_ = vorn::Bounds<vorn::Pixels>{
+            {px(left), px(zone_top)}, {px(std::max(right - left, 0.0f)), px(std::max(zone_bottom - zone_top, 0.0f))}};
+    }
 
+    // ---- what paint draws, read from the editor as the page was laid out ----
+
+    // Tints that change over time: the check scan's sweep and fresh ink fading.
+    void request_tint_frames(Editor const& e)
+    {
+        if (reduced_) {
+            return;
+        }
+        if (e.scan) {
+            wants_frame_ = true;
+            return;
+        }
+        vorn::Instant const t = now();
+        for (fresh_ink::Batch const& batch : e.fresh_ink.batches) {
+            wants_frame_ |= t >= batch.written + fresh_ink::hold && t < batch.written + fresh_ink::hold + fresh_ink::fade;
+        }
+    }
+
+    // The header and the corner scroll with block 0 and are left out once it has scrolled away.
+    void position_header_and_corner()
+    {
+        if (anchor_.block == 0) {
+            header_y_ = top_ - anchor_.offset + header_top_rem * rem_;
+            corner_y_ = top_ - anchor_.offset;
+        }
+    }
+
+    void draw_scrollbar(Editor const& e)
+    {
         std::optional<vorn::Instant> shown_at;
         if (e.scrollbar_reveal) {
             shown_at = e.scrollbar_reveal->first;
         }
         bool const held = e.scrollbar_grab || e.scrollbar_hovered;
-        float const a = scrollbar::alpha(shown_at, held, now(), reduced);
-        wants_frame |= scrollbar::fading(shown_at, held, now(), reduced);
-        if (f.scrollbar.shown) {
-            vorn::Hsla color = e.scrollbar_grab ? palette.text_muted : palette.icon;
-            color.a *= std::clamp(a, 0.0f, 1.0f);
-            vorn::Hitbox hitbox = window.input() ? window.input()->insert_hitbox(f.scrollbar.track, window.content_mask().bounds,
-                                                                                 vorn::HitboxBehaviour::BlocksMouse)
-                                                 : vorn::Hitbox{};
-            vorn::Bounds<vorn::Pixels> const& t = f.scrollbar.thumb;
-            out.scrollbar = Scrollbar{hitbox,
-                                      {{t.origin.x + px(rem / 8.0f), t.origin.y}, {t.size.width - px(rem / 4.0f), t.size.height}},
-                                      color};
+        float const a = scrollbar::alpha(shown_at, held, now(), reduced_);
+        wants_frame_ |= scrollbar::fading(shown_at, held, now(), reduced_);
+        frame::Frame const& f = *frame_;
+        if (!f.scrollbar.shown) {
+            return;
         }
+        vorn::Hsla color = e.scrollbar_grab ? palette_.text_muted : palette_.icon;
+        color.a *= std::clamp(a, 0.0f, 1.0f);
+        vorn::Hitbox hitbox = window_.input() ? window_.input()->insert_hitbox(f.scrollbar.track, window_.content_mask().bounds,
+                                                                               vorn::HitboxBehaviour::BlocksMouse)
+                                              : vorn::Hitbox{};
+        vorn::Bounds<vorn::Pixels> const& t = f.scrollbar.thumb;
+        float const inset = thumb_inset_rem * rem_;
+        out_.scrollbar = Scrollbar{hitbox, {{t.origin.x + px(inset), t.origin.y}, {t.size.width - px(2.0f * inset), t.size.height}}, color};
+    }
 
-        bool const focused = window.focused() == e.focus_handle.id() && window.active;
-        out.selection_color = focused ? palette.selection : palette.row_hover;
-
-        if (e.find && !f.placed.empty()) {
-            blocks::Block const& first = e.blocks[f.placed.front().index];
-            blocks::Block const& last = e.blocks[f.placed.back().index];
-            document::Position const from = first.start;
-            document::Position const to = last.text_end();
-            auto const& matches = e.find->matches;
-            auto it = std::ranges::lower_bound(matches, from, {}, [](document::Range const& r) { return r.to; });
-            for (; it != matches.end() && it->from <= to; ++it) {
-                bool const current = static_cast<std::size_t>(it - matches.begin()) == e.find->current;
-                range_bounds(f.placed, e.blocks, it->from, it->to, current ? out.current_match : out.matches);
-            }
+    // The find's matches among the placed blocks.
+    void draw_matches(Editor const& e)
+    {
+        frame::Frame const& f = *frame_;
+        if (!e.find || f.placed.empty()) {
+            return;
         }
-
-        if (!e.selection.empty()) {
-            range_bounds(f.placed, e.blocks, std::min(e.selection.anchor, e.selection.head),
-                         std::max(e.selection.anchor, e.selection.head), out.selection);
+        document::Position const from = e.blocks[f.placed.front().index].start;
+        document::Position const to = e.blocks[f.placed.back().index].text_end();
+        auto const& matches = e.find->matches;
+        auto it = std::ranges::lower_bound(matches, from, {}, [](document::Range const& r) { return r.to; });
+        for (; it != matches.end() && it->from <= to; ++it) {
+            bool const current = static_cast<std::size_t>(it - matches.begin()) == e.find->current;
+            range_bounds(f.placed, e.blocks, it->from, it->to, current ? out_.current_match : out_.matches);
         }
-        e.selection_rects.assign(out.selection.begin(), out.selection.end());
-        e.toolbar_zone.reset();
-        if (!out.selection.empty() && e.quoting) {
-            float const left = std::max(bounds.left().value, column.x);
-            float const right = std::min(bounds.right().value, column.x + column.width);
-            float const zone_top = std::max(top, out.selection.front().top().value - 48.0f);
-            float const zone_bottom = std::min(bottom, out.selection.back().bottom().value + 48.0f);
-            e.toolbar_zone = vorn::Bounds<vorn::Pixels>{
-                {px(left), px(zone_top)}, {px(std::max(right - left, 0.0f)), px(std::max(zone_bottom - zone_top, 0.0f))}};
-        }
+    }
 
-        if (e.passage) {
-            range_bounds(f.placed, e.blocks, e.passage->from, e.passage->to, out.passage);
-        }
-
-        bool proposal_moving = false;
-        out.proposal_color = proposal_colour(e.proposal ? &*e.proposal : nullptr, palette, now(), reduced, proposal_moving);
-        wants_frame |= proposal_moving;
-        for (frame::PlacedBlock const& block : f.placed) {
+    // The inline proposal's colour and highlight, in the block's own text or in paragraphs of
+    // its own below it; its end is where the proposal's tools sit.
+    void draw_proposal(Editor const& e)
+    {
+        bool moving = false;
+        out_.proposal_color = proposal_colour(e.proposal ? &*e.proposal : nullptr, palette_, now(), reduced_, moving);
+        wants_frame_ |= moving;
+        for (frame::PlacedBlock const& block : frame_->placed) {
             if (!block.proposal || !block.layout) {
                 continue;
             }
-            float const grow = block.style.size / 8.0f;
+            float const grow = block.style.size * proposal_grow_share;
             if (block.proposal->spliced) {
                 auto const [from, to] = *block.proposal->spliced;
                 for (layout::Box const& box : block.layout->bounds_of(from, to, false)) {
-                    out.proposal.push_back(grown(moved(box, block.text_origin), grow));
+                    out_.proposal.push_back(grown(moved(box, block.text_origin), grow));
                 }
                 layout::GlyphEdge const end = block.layout->glyph_edge(block.layout->to_text(to));
-                out.proposal_end = vorn::Point<vorn::Pixels>{block.text_origin.x + px(end.x), block.text_origin.y + px(end.y)};
+                out_.proposal_end = vorn::Point<vorn::Pixels>{block.text_origin.x + px(end.x), block.text_origin.y + px(end.y)};
             }
             for (frame::ParagraphBelow const& below : block.proposal->paragraphs) {
                 std::size_t total = 0;
@@ -386,44 +521,55 @@ Prepainted EditorElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vo
                 }
                 LayoutIndex const end(total > 0 ? total - 1 : 0);
                 for (layout::Box const& box : below.layout->bounds_of(LayoutIndex(0), end, false)) {
-                    out.proposal.push_back(grown(moved(box, below.origin), grow));
+                    out_.proposal.push_back(grown(moved(box, below.origin), grow));
                 }
                 layout::GlyphEdge const edge = below.layout->glyph_edge(below.layout->to_text(end));
-                out.proposal_end = vorn::Point<vorn::Pixels>{below.origin.x + px(edge.x), below.origin.y + px(edge.y)};
+                out_.proposal_end = vorn::Point<vorn::Pixels>{below.origin.x + px(edge.x), below.origin.y + px(edge.y)};
             }
         }
+    }
 
+    // A bar beside each quote a placed block is in, joined to the previous block's bar when that
+    // block is in the same quote.
+    void draw_quote_bars(Editor const& e)
+    {
+        frame::Frame const& f = *frame_;
         for (frame::PlacedBlock const& block : f.placed) {
             if (block.index >= e.blocks.size()) {
                 continue;
             }
             blocks::Block const& b = e.blocks[block.index];
             frame::PlacedBlock const* previous = block.index > 0 ? f.placed_block(block.index - 1) : nullptr;
-            float x = column.x;
+            float x = column_.x;
             for (blocks::Container const& container : b.containers) {
-                if (container.kind == blocks::Container::Kind::Quote) {
-                    bool joined = false;
-                    if (previous && previous->index < e.blocks.size()) {
-                        for (blocks::Container const& c : e.blocks[previous->index].containers) {
-                            joined |= c == container;
-                        }
-                    }
-                    float const bar_top = block.bounds.top().value - (joined ? block.space_above : 0.0f);
-                    out.quote_bars.push_back({{px(x), px(bar_top)}, {px(2), px(block.bounds.bottom().value - bar_top)}});
-                    x += column.rem + 2.0f;
-                } else {
-                    x += 1.5f * column.text_size;
+                if (container.kind != blocks::Container::Kind::Quote) {
+                    x += list_indent_share * column_.text_size;
+                    continue;
                 }
+                bool joined = false;
+                if (previous && previous->index < e.blocks.size()) {
+                    for (blocks::Container const& c : e.blocks[previous->index].containers) {
+                        joined |= c == container;
+                    }
+                }
+                float const bar_top = block.bounds.top().value - (joined ? block.space_above : 0.0f);
+                out_.quote_bars.push_back({{px(x), px(bar_top)}, {px(quote_bar_width), px(block.bounds.bottom().value - bar_top)}});
+                x += column_.rem + quote_bar_width;
             }
         }
+    }
 
+    // The range pointed at: the hovered margin marker's, else the focused one's, else the
+    // companion's preview target.
+    void draw_emphasis(Editor const& e)
+    {
         std::optional<document::Range> emphasized;
         if (e.hovered_marker && *e.hovered_marker < e.margin_markers.size()) {
             auto const& marker = e.margin_markers[*e.hovered_marker];
             emphasized = document::Range{marker.start, marker.end};
         } else {
             for (auto const& marker : e.margin_markers) {
-                if (window.focused() == marker.focus.id()) {
+                if (window_.focused() == marker.focus.id()) {
                     emphasized = document::Range{marker.start, marker.end};
                 }
             }
@@ -431,152 +577,228 @@ Prepainted EditorElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vo
                 emphasized = document::Range{e.preview_target->from, e.preview_target->to};
             }
         }
-        if (emphasized) {
-            for (frame::PlacedBlock const& block : f.placed) {
-                Rects8 rects;
-                range_bounds(std::span(&block, 1), e.blocks, emphasized->from, emphasized->to, rects);
-                for (auto const& r : rects) {
-                    out.emphasis.push_back(grown(r, 0.1f * block.style.size));
-                }
+        if (!emphasized) {
+            return;
+        }
+        for (frame::PlacedBlock const& block : frame_->placed) {
+            Rects8 rects;
+            range_bounds(std::span(&block, 1), e.blocks, emphasized->from, emphasized->to, rects);
+            for (auto const& r : rects) {
+                out_.emphasis.push_back(grown(r, emphasis_grow_share * block.style.size));
             }
         }
+    }
 
-        if (e.annotations_shown) {
-            for (annotation::Annotation const& a : e.annotations) {
-                annotation::DrawnAnnotation drawn{{}, a.id, a.kind, e.open_annotation == a.id};
-                for (frame::PlacedBlock const& block : f.placed) {
-                    for (layout::GlyphBox box : annotation::text_boxes(e.blocks, block, {a.start, a.end})) {
-                        box.x += block.text_origin.x.value;
-                        box.y += block.text_origin.y.value;
-                        box.baseline += block.text_origin.y.value;
-                        drawn.boxes.push_back(box);
-                    }
-                }
-                if (!drawn.boxes.empty()) {
-                    out.annotations.push_back(std::move(drawn));
+    void draw_annotations(Editor const& e)
+    {
+        if (!e.annotations_shown) {
+            return;
+        }
+        for (annotation::Annotation const& a : e.annotations) {
+            annotation::DrawnAnnotation drawn{{}, a.id, a.kind, e.open_annotation == a.id};
+            for (frame::PlacedBlock const& block : frame_->placed) {
+                for (layout::GlyphBox box : annotation::text_boxes(e.blocks, block, {a.start, a.end})) {
+                    box.x += block.text_origin.x.value;
+                    box.y += block.text_origin.y.value;
+                    box.baseline += block.text_origin.y.value;
+                    drawn.boxes.push_back(box);
                 }
             }
+            if (!drawn.boxes.empty()) {
+                out_.annotations.push_back(std::move(drawn));
+            }
         }
+    }
 
-        bool const menu_closed = std::holds_alternative<context_menu::Closed>(e.context_menu);
-        if (e.selection_tools && !e.framing && !e.selection.empty() && !e.drag_select && menu_closed &&
-            (focused || window.focused() == e.selection_tools->focus.id())) {
-            document::Position const from = std::min(e.selection.anchor, e.selection.head);
-            document::Position const to = std::max(e.selection.anchor, e.selection.head);
-            std::optional<vorn::Bounds<vorn::Pixels>> anchor = f.caret_bounds(e.blocks, from);
-            if (anchor) {
-                auto const end = f.caret_bounds(e.blocks, to);
-                if (end && end->top() == anchor->top() && end->left() > anchor->left()) {
-                    anchor->size.width = end->left() - anchor->left();
-                }
-            } else if (!out.selection.empty()) {
-                anchor = out.selection.front();
-            }
-            if (anchor && anchor->intersects(bounds)) {
-                overlays.selection_tools.emplace(*e.selection_tools, *anchor);
-            }
+    // ---- what floats above the page, and where each is anchored ----
+
+    bool menu_closed(Editor const& e) const { return std::holds_alternative<context_menu::Closed>(e.context_menu); }
+
+    // The writing tools over the selection's first row, while the page or the tools have focus.
+    void anchor_selection_tools(Editor const& e)
+    {
+        if (!e.selection_tools || e.framing || e.selection().empty() || e.drag_select || !menu_closed(e) ||
+            !(focused_ || window_.focused() == e.selection_tools->focus.id())) {
+            return;
         }
-        if (e.passage && e.passage->card && *e.passage->card) {
-            vorn::Bounds<vorn::Pixels> anchor;
-            if (!out.passage.empty()) {
-                anchor = out.passage.front();
-                for (vorn::Bounds<vorn::Pixels> const& r : out.passage) {
-                    anchor = union_of(anchor, r);
-                }
-            } else {
-                // Off the placed blocks: a line across the column at the side the passage lies.
-                bool const before = f.placed.empty() || e.passage->from < e.blocks[f.placed.front().index].start;
-                anchor = {{px(column.x), px(before ? top : bottom)}, {px(column.width), px(0)}};
+        frame::Frame const& f = *frame_;
+        document::Position const from = std::min(e.selection().anchor, e.selection().head);
+        document::Position const to = std::max(e.selection().anchor, e.selection().head);
+        std::optional<vorn::Bounds<vorn::Pixels>> anchor = f.caret_bounds(e.blocks, from);
+        if (anchor) {
+            auto const end = f.caret_bounds(e.blocks, to);
+            if (end && end->top() == anchor->top() && end->left() > anchor->left()) {
+                anchor->size.width = end->left() - anchor->left();
             }
-            if (!e.passage->entered) {
-                e.passage->entered = std::make_shared<std::optional<vorn::Instant>>();
-            }
-            overlays.passage_card =
-                passage::ShownCard{e.passage->card, e.passage->entered, anchor, column.x + column.width, bounds.right().value};
+        } else if (!out_.selection.empty()) {
+            anchor = out_.selection.front();
         }
-        if (e.proposal && e.proposal->actions && *e.proposal->actions && out.proposal_end) {
-            overlays.proposal_tools.emplace(e.proposal->actions,
-                                            caret_tools::CaretSpot{{*out.proposal_end, {px(2), px(0)}}, bounds});
+        if (anchor && anchor->intersects(bounds_)) {
+            overlays_.selection_tools.emplace(*e.selection_tools, *anchor);
+        }
+    }
+
+    // The held passage's card beside its rectangles, or beside a line across the column at the
+    // side where the passage lies off the placed blocks.
+    void anchor_passage_card(Editor const& e)
+    {
+        if (!e.passage || !e.passage->card || !*e.passage->card) {
+            return;
+        }
+        frame::Frame const& f = *frame_;
+        vorn::Bounds<vorn::Pixels> anchor;
+        if (!out_.passage.empty()) {
+            anchor = out_.passage.front();
+            for (vorn::Bounds<vorn::Pixels> const& r : out_.passage) {
+                anchor = union_of(anchor, r);
+            }
+        } else {
+            bool const before = f.placed.empty() || e.passage->from < e.blocks[f.placed.front().index].start;
+            anchor = {{px(column_.x), px(before ? top_ : bottom_)}, {px(column_.width), px(0)}};
+        }
+        overlays_.passage_card =
+            passage::ShownCard{e.passage->card, e.passage->entered, anchor, column_.x + column_.width, bounds_.right().value};
+    }
+
+    // The proposal's tools at its end; the caret tools, else the caret itself, at a caret; the
+    // drop caret while a dragged selection is over the page.
+    void anchor_caret_and_tools(Editor const& e)
+    {
+        frame::Frame const& f = *frame_;
+        if (e.proposal && e.proposal->actions && *e.proposal->actions && out_.proposal_end) {
+            overlays_.proposal_tools.emplace(e.proposal->actions,
+                                             caret_tools::CaretSpot{{*out_.proposal_end, {px(2), px(0)}}, bounds_});
         }
         bool caret_tools_shown = false;
-        if (e.caret_tools && !e.framing && e.selection.empty() && menu_closed &&
-            (focused || window.focused() == e.caret_tools->focus.id())) {
-            if (auto bar = f.caret_bar(e.blocks, e.selection.head)) {
-                overlays.caret_tools.emplace(*e.caret_tools, caret_tools::CaretSpot{*bar, bounds});
+        if (e.caret_tools && !e.framing && e.selection().empty() && menu_closed(e) &&
+            (focused_ || window_.focused() == e.caret_tools->focus.id())) {
+            if (auto bar = f.caret_bar(e.blocks, e.selection().head)) {
+                overlays_.caret_tools.emplace(*e.caret_tools, caret_tools::CaretSpot{*bar, bounds_});
                 caret_tools_shown = true;
             }
         }
-        if (!caret_tools_shown && focused && e.caret.active && e.caret.visible && e.selection.empty()) {
-            if (auto bar = f.caret_bar(e.blocks, e.selection.head)) {
-                auto const index = e.blocks.holding(e.selection.head);
+        if (!caret_tools_shown && focused_ && e.caret.active && e.caret.visible && e.selection().empty()) {
+            if (auto bar = f.caret_bar(e.blocks, e.selection().head)) {
+                auto const index = e.blocks.holding(e.selection().head);
                 if (frame::PlacedBlock const* block = index ? f.placed_block(*index) : nullptr) {
-                    out.caret = std::pair{*bar, block->style.color};
+                    out_.caret = std::pair{*bar, block->style.color};
                 }
             }
         }
         // Only while a drag is under way: a drop elsewhere leaves no stale caret behind.
-        if (e.drop_position && app.active_drag) {
+        if (e.drop_position && app_.active_drag) {
             if (auto bar = f.caret_bounds(e.blocks, *e.drop_position)) {
-                out.drop_caret = vorn::Bounds<vorn::Pixels>{bar->origin, {px(1), bar->size.height}};
+                out_.drop_caret = vorn::Bounds<vorn::Pixels>{bar->origin, {px(1), bar->size.height}};
             }
         }
+    }
 
-        if (e.annotation_card) {
-            if (e.annotation_card->placed) {
-                e.annotation_card->placed->reset();
-            }
-            auto const open = std::ranges::find_if(out.annotations, [](auto const& a) { return a.open; });
-            if (open != out.annotations.end()) {
-                vorn::Bounds<vorn::Pixels> anchor{{px(open->boxes[0].x), px(open->boxes[0].y)},
-                                                  {px(open->boxes[0].width), px(open->boxes[0].height)}};
-                for (layout::GlyphBox const& b : open->boxes) {
-                    anchor = union_of(anchor, {{px(b.x), px(b.y)}, {px(b.width), px(b.height)}});
-                }
-                overlays.annotation_card = Overlays::Card{*e.annotation_card, open->id, anchor};
-            } else if (!e.open_annotation && e.annotation_card->entered) {
-                e.annotation_card->entered->reset();
-            }
+    // The open annotation's card beside its text; the card forgets where it was drawn, and its
+    // entry once no annotation is open.
+    void anchor_annotation_card(Editor const& e)
+    {
+        if (!e.annotation_card) {
+            return;
         }
+        if (e.annotation_card->placed) {
+            e.annotation_card->placed->reset();
+        }
+        auto const open = std::ranges::find_if(out_.annotations, [](auto const& a) { return a.open; });
+        if (open != out_.annotations.end()) {
+            vorn::Bounds<vorn::Pixels> anchor{{px(open->boxes[0].x), px(open->boxes[0].y)},
+                                              {px(open->boxes[0].width), px(open->boxes[0].height)}};
+            for (layout::GlyphBox const& b : open->boxes) {
+                anchor = union_of(anchor, {{px(b.x), px(b.y)}, {px(b.width), px(b.height)}});
+            }
+            overlays_.annotation_card = Overlays::Card{*e.annotation_card, open->id, anchor};
+        } else if (!e.open_annotation && e.annotation_card->entered) {
+            e.annotation_card->entered->reset();
+        }
+    }
 
+    // Each margin marker at the top of the row where its passage starts, top to bottom.
+    void anchor_margin_markers(Editor const& e)
+    {
+        frame::Frame const& f = *frame_;
         for (std::size_t i = 0; i < e.margin_markers.size(); ++i) {
             auto const index = e.blocks.holding(e.margin_markers[i].start);
             frame::PlacedBlock const* block = index ? f.placed_block(*index) : nullptr;
             auto const byte = index ? e.blocks[*index].index_of(e.margin_markers[i].start) : std::nullopt;
             if (block && block->layout && byte) {
                 layout::DrawnPoint const at = block->layout->drawn_point(block->layout->to_layout(*byte));
-                overlays.markers.emplace_back(block->text_origin.y.value + at.y, i);
+                overlays_.markers.emplace_back(block->text_origin.y.value + at.y, i);
             }
         }
-        std::ranges::stable_sort(overlays.markers, {}, [](auto const& m) { return m.first; });
-    });
+        std::ranges::stable_sort(overlays_.markers, {}, [](auto const& m) { return m.first; });
+    }
 
-    auto const mask = vorn::ContentMask<vorn::Pixels>{bounds};
-    if (header_y) {
-        if (auto header = build(header_builder, window, app)) {
-            window.with_content_mask(mask, [&] {
-                (void)header->prepaint_as_root({px(column.x), px(*header_y)},
-                                               {vorn::AvailableSpace::definite(px(column.width)), vorn::AvailableSpace::min_content()},
-                                               window, app);
-            });
-            out.header = std::move(header);
-        }
-    }
-    if (corner_y) {
-        if (auto corner = build(corner_builder, window, app)) {
-            vorn::Size<vorn::AvailableSpace> const fit{vorn::AvailableSpace::min_content(), vorn::AvailableSpace::min_content()};
-            float const width = corner->layout_as_root(fit, window, app).width.value;
-            // Laid out once to measure; the element prepainted is a fresh one from the builder.
-            if (auto placed = build(corner_builder, window, app)) {
-                window.with_content_mask(mask, [&] {
-                    (void)placed->prepaint_as_root({px(bounds.right().value - 0.375f * rem - width), px(*corner_y + 0.75f * rem)},
-                                                   fit, window, app);
+    // ---- the header and the corner, prepainted where the page put them ----
+
+    void prepaint_header_and_corner()
+    {
+        auto const mask = vorn::ContentMask<vorn::Pixels>{bounds_};
+        if (header_y_) {
+            if (auto header = build(header_builder_, window_, app_)) {
+                window_.with_content_mask(mask, [&] {
+                    (void)header->prepaint_as_root(
+                        {px(column_.x), px(*header_y_)},
+                        {vorn::AvailableSpace::definite(px(column_.width)), vorn::AvailableSpace::min_content()}, window_, app_);
                 });
-                out.corner = std::move(placed);
+                out_.header = std::move(header);
+            }
+        }
+        if (corner_y_) {
+            if (auto corner = build(corner_builder_, window_, app_)) {
+                vorn::Size<vorn::AvailableSpace> const fit{vorn::AvailableSpace::min_content(), vorn::AvailableSpace::min_content()};
+                float const width = corner->layout_as_root(fit, window_, app_).width.value;
+                // Laid out once to measure; the element prepainted is a fresh one from the builder.
+                if (auto placed = build(corner_builder_, window_, app_)) {
+                    window_.with_content_mask(mask, [&] {
+                        (void)placed->prepaint_as_root({px(bounds_.right().value - corner_right_rem * rem_ - width),
+                                                        px(*corner_y_ + corner_top_rem * rem_)},
+                                                       fit, window_, app_);
+                    });
+                    out_.corner = std::move(placed);
+                }
             }
         }
     }
-    place_overlays(overlays, bounds, column, window, app, wants_frame);
-    if (wants_frame) {
+
+    vorn::Entity<Editor>& editor_;
+    vorn::Bounds<vorn::Pixels> const bounds_;
+    vorn::Window& window_;
+    vorn::App& app_;
+    theme::Palette const& palette_;
+    float const rem_;
+    bool const reduced_;
+    float const top_;
+    float const bottom_;
+    float const view_;
+
+    ElementBuilder header_builder_;
+    ElementBuilder corner_builder_;
+    frame::Column column_;
+    float top_inset_ = 0.0f;
+    frame::ScrollAnchor anchor_;
+    std::vector<frame::PlacedBlock> placed_;
+    KeepInView keep_again_;
+    std::shared_ptr<frame::Frame const> frame_;
+    std::optional<vorn::Bounds<vorn::Pixels>> toolbar_zone_;
+    bool focused_ = false;
+    std::optional<float> header_y_;
+    std::optional<float> corner_y_;
+    bool wants_frame_ = false;
+    Prepainted out_;
+    Overlays overlays_;
+};
+
+Prepainted EditorElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels> bounds, LayoutState&,
+                                   vorn::Window& window, vorn::App& app)
+{
+    PagePrepaint steps(editor_, bounds, window, app);
+    Prepainted out = steps.run();
+    place_overlays(steps.overlays(), bounds, steps.column(), window, app, steps.wants_frame());
+    if (steps.wants_frame()) {
         window.request_animation_frame();
     }
     return out;

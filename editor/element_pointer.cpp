@@ -68,15 +68,15 @@ bool left_press(Editor& e, vorn::MouseDownEvent const& event, vorn::Window& wind
     }
     e.touched = true;
     e.pending_press.reset();
-    if (event.click_count == 1 && !event.modifiers.shift && !e.selection.empty()) {
+    if (event.click_count == 1 && !event.modifiers.shift && !e.selection().empty()) {
         bool const in_rects = std::ranges::any_of(e.selection_rects, [&](auto const& r) { return inside(r, event.position); });
         if (in_rects && !e.quoting) {
             e.pending_press = event.position;
             return false;
         }
         if (e.quoting && (in_rects || (e.toolbar_zone && inside(*e.toolbar_zone, event.position)))) {
-            auto const text = document::text::text_between(e.document, std::min(e.selection.anchor, e.selection.head),
-                                                           std::max(e.selection.anchor, e.selection.head), "\n\n", "\n");
+            auto const text = document::text::text_between(e.document, std::min(e.selection().anchor, e.selection().head),
+                                                           std::max(e.selection().anchor, e.selection().head), "\n\n", "\n");
             if (!text) {
                 util::log::warn("editor::selection_drag", "the dragged selection is no longer in the page: {}",
                                 text.error().message());
@@ -106,8 +106,8 @@ bool left_press(Editor& e, vorn::MouseDownEvent const& event, vorn::Window& wind
                                                    : Granularity::Paragraph;
     document::Range origin;
     if (event.modifiers.shift && event.click_count <= 1) {
-        origin = {e.selection.anchor, e.selection.anchor};
-        e.select(e.selection.anchor, *p, cx);
+        origin = {e.selection().anchor, e.selection().anchor};
+        e.select(e.selection().anchor, *p, cx);
         e.drag_select = DragSelect{origin, Granularity::Character};
         return true;
     }
@@ -197,7 +197,7 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
             document::Range const origin = e.drag_select->origin;
             Selection const next = range.from < origin.from ? Selection{origin.to, range.from}
                                                             : Selection{origin.from, std::max(range.to, origin.to)};
-            if (next != e.selection) {
+            if (next != e.selection()) {
                 e.select(next.anchor, next.head, cx);
             }
         });

@@ -5,7 +5,7 @@ namespace editor {
 void Editor::find_text(std::string_view query, vorn::Context<Editor>& cx)
 {
     find::Matches next{std::string(query), find::find_in(blocks, query), 0};
-    document::Position const from = std::min(selection.anchor, selection.head);
+    document::Position const from = std::min(selection().anchor, selection().head);
     auto const at = std::ranges::find_if(next.matches, [from](document::Range r) { return r.from >= from; });
     next.current = at == next.matches.end() ? 0 : static_cast<std::size_t>(at - next.matches.begin());
     if (next.current < next.matches.size()) {

@@ -18,10 +18,10 @@ document::Range chosen(Editor const& e, std::optional<vorn::Utf16Range> range)
         document::Range r = Editor::whole_characters(e.document, range->start, range->end);
         return {e.blocks.nearest_text_position(r.from), e.blocks.nearest_text_position(r.to)};
     }
-    if (e.marked_range) {
-        return *e.marked_range;
+    if (e.marked_range()) {
+        return *e.marked_range();
     }
-    return {e.selection.anchor, e.selection.head};
+    return {e.selection().anchor, e.selection().head};
 }
 
 // The editor's answer, or the empty one when the editor is gone.
@@ -43,7 +43,7 @@ public:
     std::optional<vorn::Utf16Selection> selected_text_range(bool, vorn::Window&, vorn::App& app) override
     {
         return answer(editor_, app, [](Editor& e, vorn::Context<Editor>&) {
-            auto const [a, h] = std::pair(e.selection.anchor, e.selection.head);
+            auto const [a, h] = std::pair(e.selection().anchor, e.selection().head);
             return std::optional(vorn::Utf16Selection{{std::min(a, h), std::max(a, h)}, h < a});
         });
     }
@@ -51,10 +51,10 @@ public:
     std::optional<vorn::Utf16Range> marked_text_range(vorn::Window&, vorn::App& app) override
     {
         return answer(editor_, app, [](Editor& e, vorn::Context<Editor>&) -> std::optional<vorn::Utf16Range> {
-            if (!e.marked_range) {
+            if (!e.marked_range()) {
                 return std::nullopt;
             }
-            return vorn::Utf16Range{e.marked_range->from, e.marked_range->to};
+            return vorn::Utf16Range{e.marked_range()->from, e.marked_range()->to};
         });
     }
 
@@ -82,12 +82,12 @@ public:
             if (!e.insert(r.from, r.to, text, window, cx)) {
                 return 0;
             }
-            auto rule = input_rules::rule_at(e.document, e.selection.head);
+            auto rule = input_rules::rule_at(e.document, e.selection().head);
             if (!rule) {
                 util::log::debug("editor::input_rules", "a Markdown shortcut does not apply here: {}", rule.error());
             } else if (*rule) {
                 e.apply(std::move(**rule), cx);
-                e.input_rule_applied = true;
+                e.note_input_rule();
             }
             return 0;
         });
@@ -104,11 +104,13 @@ public:
                 return 0;
             }
             Position const s = std::min(r.from, r.to);
-            if (!text.empty()) {
-                e.marked_range = document::Range{s, s + util::utf8::utf16_length(text)};
-            }
+            // The caret the input method puts inside its composition is a move like any other;
+            // the composition is marked after it, since a move ends the one before.
             if (selected) {
-                e.selection = {s + selected->start, s + selected->end};
+                e.select(s + selected->start, s + selected->end, cx);
+            }
+            if (!text.empty()) {
+                e.mark_composition(document::Range{s, s + util::utf8::utf16_length(text)});
             }
             cx.notify();
             return 0;
@@ -118,7 +120,7 @@ public:
     void unmark_text(vorn::Window&, vorn::App& app) override
     {
         answer(editor_, app, [](Editor& e, vorn::Context<Editor>& cx) {
-            e.marked_range.reset();
+            e.mark_composition(std::nullopt);
             cx.notify();
             return 0;
         });

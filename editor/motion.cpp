@@ -149,7 +149,7 @@ Target Editor::motion_target(Motion motion, Position position) const
         layout::BlockLayout const& layout = *placed->layout;
         std::size_t const row = layout.row_of(layout.to_layout(*offset));
         float const goal =
-            goal_x.value_or(placed->text_origin.x.value + layout.drawn_point(layout.to_layout(*offset)).x);
+            goal_x().value_or(placed->text_origin.x.value + layout.drawn_point(layout.to_layout(*offset)).x);
         std::size_t target_index = *index;
         std::optional<std::size_t> target_row;
         if (up && row > 0) {
@@ -187,18 +187,18 @@ Target Editor::motion_target(Motion motion, Position position) const
 
 void Editor::move_caret(Motion motion, vorn::Context<Editor>& cx)
 {
-    Position const from = std::min(selection.anchor, selection.head);
-    Position const to = std::max(selection.anchor, selection.head);
+    Position const from = std::min(selection().anchor, selection().head);
+    Position const to = std::max(selection().anchor, selection().head);
     // A selection collapses to its side rather than moving past it.
-    if (!selection.empty() && motion == Motion::PreviousCharacter) {
+    if (!selection().empty() && motion == Motion::PreviousCharacter) {
         return select(from, from, cx);
     }
-    if (!selection.empty() && motion == Motion::NextCharacter) {
+    if (!selection().empty() && motion == Motion::NextCharacter) {
         return select(to, to, cx);
     }
-    Target const target = motion_target(motion, selection.head);
+    Target const target = motion_target(motion, selection().head);
     select(target.position, target.position, cx);
-    goal_x = target.goal_x;
+    selection_.keep_goal_x(target.goal_x);
 }
 
 document::Range Editor::whole_characters(document::Document const& document, Position a, Position b)

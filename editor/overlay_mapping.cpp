@@ -220,10 +220,10 @@ bool Editor::dismiss_passage(vorn::Context<Editor>& cx)
 
 bool Editor::review_annotation(vorn::Context<Editor>& cx)
 {
-    if (!selection.empty() || !annotations_shown) {
+    if (!selection().empty() || !annotations_shown) {
         return false;
     }
-    document::Position const caret = selection.head;
+    document::Position const caret = selection().head;
     auto const found = std::ranges::find_if(annotations, [&](auto const& a) { return a.start <= caret && caret <= a.end; });
     if (found == annotations.end()) {
         return false;

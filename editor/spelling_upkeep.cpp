@@ -122,8 +122,8 @@ std::optional<std::string> Editor::selected_misspelling() const
     if (blocks.empty()) {
         return std::nullopt;
     }
-    document::Position const s = std::min(selection.anchor, selection.head);
-    document::Position const e = std::max(selection.anchor, selection.head);
+    document::Position const s = std::min(selection().anchor, selection().head);
+    document::Position const e = std::max(selection().anchor, selection().head);
     auto const index = blocks.holding(s);
     if (!index) {
         return std::nullopt;
@@ -147,7 +147,7 @@ void Editor::correct_spelling(std::string_view replacement, vorn::Window& window
     if (!selected_misspelling()) {
         return;
     }
-    insert(selection.anchor, selection.head, replacement, window, cx);
+    insert(selection().anchor, selection().head, replacement, window, cx);
 }
 
 void Editor::forget_misspelling(std::string_view word)

@@ -112,14 +112,10 @@ std::expected<void, AgentError> Editor::write_text(std::string_view key, agent::
                                                    std::optional<std::string_view> anchor, std::string_view text,
                                                    vorn::Context<Editor>& cx)
 {
-    if (proposal) {
-        return agent::preview_pending();
+    if (auto ready = ready_for_agent_change(cx); !ready) {
+        return std::unexpected(ready.error());
     }
-    if (draft) {
-        draft.reset();
-        cx.notify();
-    }
-    auto edit = agent::written(document, selection.anchor, selection.head, placement, anchor, text);
+    auto edit = agent::written(document, selection().anchor, selection().head, placement, anchor, text);
     if (!edit) {
         return std::unexpected(edit.error());
     }
@@ -133,7 +129,7 @@ std::optional<agent::draft::DraftPlace> Editor::draft_place(agent::draft::PlaceR
 {
     using agent::draft::DraftPart;
     if (place.placed) {
-        auto spot = agent::write::spot(document, selection.anchor, selection.head, place.placed->placement,
+        auto spot = agent::write::spot(document, selection().anchor, selection().head, place.placed->placement,
                                        place.placed->anchor ? std::optional<std::string_view>(*place.placed->anchor)
                                                             : std::nullopt);
         if (!spot) {

@@ -172,7 +172,7 @@ std::expected<agent::drag::Dragged, agent::drag::DragLost> Editor::drag_on(agent
                                                                             vorn::Duration elapsed, bool finish,
                                                                             vorn::Context<Editor>& cx)
 {
-    if (selection.anchor != drag.selection_anchor || selection.head != drag.selection_head) {
+    if (selection().anchor != drag.selection_anchor || selection().head != drag.selection_head) {
         return std::unexpected(agent::drag::DragLost{});
     }
     auto set_head = [&](Position head) {

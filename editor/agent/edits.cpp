@@ -129,7 +129,7 @@ std::expected<std::size_t, AgentError> Editor::replace_passages(std::string_view
         return std::unexpected(built.error());
     }
     std::size_t const count = built->count;
-    apply_agent_change(key, keeping_selection(selection.anchor, selection.head, std::move(built->transaction)), cx);
+    apply_agent_change(key, keeping_selection(selection().anchor, selection().head, std::move(built->transaction)), cx);
     return count;
 }
 
@@ -175,6 +175,19 @@ void Editor::select_text(Position from, Position to, vorn::Context<Editor>& cx)
     select(blocks.nearest_text_position(from), blocks.nearest_text_position(to), cx);
 }
 
+std::expected<void, AgentError> Editor::ready_for_agent_change(vorn::Context<Editor>& cx)
+{
+    if (proposal) {
+        return preview_pending();
+    }
+    // The live draft was the companion's text on its way; the change it makes now replaces it.
+    if (draft) {
+        draft.reset();
+        cx.notify();
+    }
+    return {};
+}
+
 commands::Edit Editor::keeping_selection(Position anchor, Position head, document::Transaction transaction) const
 {
     document::Node const& root = transaction.doc().root();
@@ -199,12 +212,8 @@ void Editor::apply_agent_change(std::string_view key, commands::Edit edit, vorn:
 
 std::expected<void, AgentError> Editor::undo_agent_change(std::string_view key, vorn::Context<Editor>& cx)
 {
-    if (proposal) {
-        return preview_pending();
-    }
-    if (draft) {
-        draft.reset();
-        cx.notify();
+    if (auto ready = ready_for_agent_change(cx); !ready) {
+        return std::unexpected(ready.error());
     }
     if (agent_changes.empty() || agent_changes.back().key != key ||
         !(document.root().same(agent_changes.back().after) || document.root() == agent_changes.back().after)) {
@@ -221,7 +230,7 @@ std::expected<void, AgentError> Editor::undo_agent_change(std::string_view key, 
         return std::unexpected(agent::unplaced(stepped.error()));
     }
     agent_changes.pop_back();
-    apply(keeping_selection(selection.anchor, selection.head, std::move(transaction)), cx);
+    apply(keeping_selection(selection().anchor, selection().head, std::move(transaction)), cx);
     return {};
 }
 

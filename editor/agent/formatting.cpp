@@ -263,12 +263,8 @@ std::expected<std::size_t, AgentError> Editor::format_passages(std::string_view 
                                                                agent::format::PassageFormat const& format,
                                                                vorn::Context<Editor>& cx)
 {
-    if (proposal) {
-        return agent::preview_pending();
-    }
-    if (draft) {
-        draft.reset();
-        cx.notify();
+    if (auto ready = ready_for_agent_change(cx); !ready) {
+        return std::unexpected(ready.error());
     }
     auto built = agent::formatted(document, passages, format);
     if (!built) {
@@ -279,8 +275,8 @@ std::expected<std::size_t, AgentError> Editor::format_passages(std::string_view 
     if (result.same(document.root()) || result == document.root()) {
         return passages.size();
     }
-    Position const anchor = transaction.map(selection.anchor, true);
-    Position const head = transaction.map(selection.head, true);
+    Position const anchor = transaction.map(selection().anchor, true);
+    Position const head = transaction.map(selection().head, true);
     apply_agent_change(key,
                        commands::Edit{std::move(transaction), std::nullopt, anchor, head, commands::HistoryKind::Standalone},
                        cx);

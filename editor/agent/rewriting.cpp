@@ -57,12 +57,8 @@ std::expected<std::size_t, AgentError> Editor::rewrite_passages(std::string_view
                                                                 std::vector<agent::PassageEdit> const& edits,
                                                                 vorn::Context<Editor>& cx)
 {
-    if (proposal) {
-        return agent::preview_pending();
-    }
-    if (draft) {
-        draft.reset();
-        cx.notify();
+    if (auto ready = ready_for_agent_change(cx); !ready) {
+        return std::unexpected(ready.error());
     }
     auto made = agent::rewritten(document, edits);
     if (!made) {

@@ -58,21 +58,21 @@ TEST(DemonstrationDrag, SweepsOneLineAGraphemeAtATime)
     ASSERT_TRUE(drag);
     ASSERT_EQ(drag->strokes.size(), 1u);
     EXPECT_EQ(drag->strokes[0].waypoints.size(), 11u);
-    EXPECT_EQ(f.read().selection.anchor, 3u);
-    EXPECT_EQ(f.read().selection.head, 3u);
+    EXPECT_EQ(f.read().selection().anchor, 3u);
+    EXPECT_EQ(f.read().selection().head, 3u);
 
     std::vector<document::Position> heads;
     for (auto elapsed = 0ms; elapsed < 2s; elapsed += 16ms) {
         auto step = f.update([&](Editor& e, Ctx& cx) { return e.drag_on(*drag, elapsed, false, cx); });
         ASSERT_TRUE(step);
-        heads.push_back(f.read().selection.head);
+        heads.push_back(f.read().selection().head);
         if (step->done) {
             break;
         }
     }
     EXPECT_TRUE(std::ranges::is_sorted(heads));
     EXPECT_EQ(heads.back(), 13u);
-    EXPECT_EQ(f.read().selection.anchor, 3u);
+    EXPECT_EQ(f.read().selection().anchor, 3u);
 
     // The writer clicks elsewhere: the next step reports the drag lost and changes nothing.
     auto again = f.update([](Editor& e, Ctx& cx) { return e.start_drag(3, 13, cx); });
@@ -80,7 +80,7 @@ TEST(DemonstrationDrag, SweepsOneLineAGraphemeAtATime)
     ASSERT_TRUE(f.update([&](Editor& e, Ctx& cx) { return e.drag_on(*again, 200ms, false, cx); }));
     f.update([](Editor& e, Ctx& cx) { e.place_caret(1, cx); });
     EXPECT_FALSE(f.update([&](Editor& e, Ctx& cx) { return e.drag_on(*again, 216ms, false, cx); }));
-    EXPECT_EQ(f.read().selection.head, 1u);
+    EXPECT_EQ(f.read().selection().head, 1u);
 
     // With motion reduced the caller finishes on the first step.
     auto quick = f.update([](Editor& e, Ctx& cx) { return e.start_drag(3, 13, cx); });
@@ -114,14 +114,14 @@ TEST(DemonstrationDrag, ReturnsToTheStartOfEachLine)
     auto step = view.update([&](Editor& e, Ctx& cx) { return e.drag_on(*drag, total + 1ms, false, cx); });
     ASSERT_TRUE(step);
     EXPECT_TRUE(step->done);
-    EXPECT_EQ(view.read().selection.head, 120u);
+    EXPECT_EQ(view.read().selection().head, 120u);
 }
 
 TEST(DemonstrationDrag, NoDragFromOffScreen)
 {
     EditingFixture f("<p>|text</p>");
     EXPECT_FALSE(f.update([](Editor& e, Ctx& cx) { return e.start_drag(100, 120, cx); }));
-    EXPECT_EQ(f.read().selection.head, 1u);
+    EXPECT_EQ(f.read().selection().head, 1u);
 }
 
 }  // namespace

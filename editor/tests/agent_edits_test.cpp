@@ -92,7 +92,7 @@ TEST(UndoAgentChange, RestoresThePageUntilTheWriterChangesIt)
     EXPECT_EQ(print(f.read().document), "<p>one two</p><hr><p>three</p>");
     EXPECT_EQ(undo("first").error().kind, Kind::PageChanged);
     // The selection is on a caret place after each undo.
-    Position const head = f.read().selection.head;
+    Position const head = f.read().selection().head;
     EXPECT_TRUE(f.read().blocks.nearest_text_position(head) == head);
 
     ASSERT_TRUE(replace("third", "one", "1"));
@@ -144,11 +144,11 @@ TEST(CompanionEdits, ClearPutAndSelect)
     // Positions off the text land on the nearest text; the stored marks go.
     EditingFixture sel("<p>ab|</p><hr><p>cd</p>");
     sel.update([](Editor& e, Ctx& cx) {
-        e.stored_marks = document::MarkSet{}.with(document::Mark::bold());
+        e.store_marks(document::MarkSet{}.with(document::Mark::bold()));
         e.select_text(1, 5, cx);
     });
     EXPECT_EQ(sel.page(), "<p>[ab</p><hr><p>]cd</p>");
-    EXPECT_FALSE(sel.read().stored_marks);
+    EXPECT_FALSE(sel.read().stored_marks());
 }
 
 TEST(CompanionEdits, RefusedWhileAProposalShows)

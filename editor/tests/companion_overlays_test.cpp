@@ -171,11 +171,11 @@ TEST(HeldPassages, HoldReplaceAndRelease)
     EditingFixture f("<p>|one two three</p>");
     EXPECT_FALSE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.replace_passage("x", w, cx); }));
     f.update([](Editor& e, Ctx& cx) {
-        e.stored_marks = document::MarkSet{}.with(document::Mark::bold());
+        e.store_marks(document::MarkSet{}.with(document::Mark::bold()));
         e.hold_passage(5, 8, nullptr, cx);
     });
     EXPECT_EQ(f.page(), "<p>one two| three</p>");
-    EXPECT_FALSE(f.read().stored_marks);
+    EXPECT_FALSE(f.read().stored_marks());
     EXPECT_TRUE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.replace_passage("2", w, cx); }));
     EXPECT_EQ(print(f.read().document), "<p>one 2 three</p>");
     // The passage stays held over what replaced it, and follows later edits.

@@ -101,7 +101,7 @@ TEST(EditorContextMenu, ARightPressOnAWordSelectsItAndOpensTheMenuAtOnce)
     MenuFixture f("<p>The harbour lay still|</p>", false);
     document::Position const s = f.read().blocks[0].start;
     f.right_press(f.point_of(s + 6));
-    EXPECT_EQ(f.read().selection, (Selection{s + 4, s + 11}));
+    EXPECT_EQ(f.read().selection(), (Selection{s + 4, s + 11}));
     EXPECT_EQ(f.rows(), clipboard_rows_on);
     EXPECT_TRUE(f.menu_focused());
 
@@ -110,16 +110,16 @@ TEST(EditorContextMenu, ARightPressOnAWordSelectsItAndOpensTheMenuAtOnce)
     f.draw();
     // Left of the open menu, which would take a press over it.
     f.right_press(f.point_of(s + 3));
-    EXPECT_EQ(f.read().selection, (Selection{s + 2, s + 14}));
+    EXPECT_EQ(f.read().selection(), (Selection{s + 2, s + 14}));
     EXPECT_EQ(std::get<context_menu::Open>(f.read().context_menu).position, f.point_of(s + 3));
 }
 
 TEST(EditorContextMenu, APressWithNoWordUnderItKeepsTheCaretAndOffersNoCutOrCopy)
 {
     MenuFixture f("<p>|</p>", false);
-    Selection const before = f.read().selection;
+    Selection const before = f.read().selection();
     f.right_press({vorn::px(400), vorn::px(560)});
-    EXPECT_EQ(f.read().selection, before);
+    EXPECT_EQ(f.read().selection(), before);
     EXPECT_EQ(f.rows(), clipboard_rows_off);
 }
 
@@ -155,7 +155,7 @@ TEST(EditorContextMenu, AChosenGuessCorrectsTheMisspelledWordWithHunspell)
     MenuFixture f("<p>The leter came|</p>");
     document::Position const s = f.read().blocks[0].start;
     f.right_press(f.point_of(s + 6));
-    EXPECT_EQ(f.read().selection, (Selection{s + 4, s + 9}));
+    EXPECT_EQ(f.read().selection(), (Selection{s + 4, s + 9}));
     std::vector<std::string> const rows = f.rows();
     ASSERT_GE(rows.size(), 3u);
     EXPECT_NE(std::ranges::find(rows, "letter"), rows.end());

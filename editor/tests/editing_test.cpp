@@ -366,17 +366,19 @@ TEST(EditorInput, CompositionIsMarkedTextReplacedByTheCommit)
     };
     compose("ni", std::nullopt);
     EXPECT_EQ(f.page(), "<p>ani|</p>");
-    EXPECT_EQ(f.read().marked_range, (document::Range{2, 4}));
+    EXPECT_EQ(f.read().marked_range(), (document::Range{2, 4}));
     compose("nǐ", vorn::Utf16Range{1, 1});
     EXPECT_EQ(f.page(), "<p>an|ǐ</p>");
-    EXPECT_EQ(f.read().marked_range, (document::Range{2, 4}));
+    EXPECT_EQ(f.read().marked_range(), (document::Range{2, 4}));
+    // The caret placed inside the composition is the one the next frame brings into view.
+    EXPECT_EQ(f.read().reveal_request, 3u);
     f.type("你");
     EXPECT_EQ(f.page(), "<p>a你|</p>");
-    EXPECT_FALSE(f.read().marked_range);
+    EXPECT_FALSE(f.read().marked_range());
     compose("x", std::nullopt);
     compose("", std::nullopt);
     EXPECT_EQ(f.page(), "<p>a你|</p>");
-    EXPECT_FALSE(f.read().marked_range);
+    EXPECT_FALSE(f.read().marked_range());
 }
 
 TEST(EditorInput, TextForARangeKeepsOneOffsetPerPosition)
@@ -409,6 +411,17 @@ TEST(EditorRemote, TakingInACollaboratorsChangeKeepsTheCaretAndTheUndo)
     });
     // An insertion exactly at the caret leaves the caret after it.
     EXPECT_EQ(g.page(), "<p>abZ|</p>");
+
+    // Not a move of the writer's: the marks chosen for the next typing stay, and the view does
+    // not jump to the caret.
+    EditingFixture h("<p>ab|</p>");
+    h.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
+        e.store_marks(document::MarkSet{}.with(document::Mark::bold()));
+        e.take_remote(editor::notation::doc("<p>Zab</p>"), cx);
+    });
+    EXPECT_EQ(h.page(), "<p>Zab|</p>");
+    EXPECT_TRUE(h.read().stored_marks());
+    EXPECT_FALSE(h.read().reveal_request);
 }
 
 }  // namespace

@@ -100,13 +100,13 @@ TEST(Editor, TheCaretStartsAtTheFirstText)
     for (auto const& c : cases) {
         auto const editor = f.make(doc(c.page));
         Editor const& e = f.read(editor);
-        EXPECT_EQ(e.selection, (editor::Selection{c.caret, c.caret})) << c.page;
+        EXPECT_EQ(e.selection(), (editor::Selection{c.caret, c.caret})) << c.page;
         EXPECT_EQ(e.revision, 0u);
         EXPECT_FALSE(e.caret.active);
         EXPECT_EQ(e.blocks.size(), editor::notation::doc(c.page).root()->child_count());
     }
     auto const empty = f.make(document::Document(document::Node::element_node(document::NodeKind::doc(), {})));
-    EXPECT_EQ(f.read(empty).selection, (editor::Selection{0, 0}));
+    EXPECT_EQ(f.read(empty).selection(), (editor::Selection{0, 0}));
 }
 
 TEST(Editor, TakesThePagesAlignmentAtConstruction)
@@ -136,7 +136,7 @@ TEST(Editor, ThePagesAlignmentGoesIntoEveryTextblockAndALaterChangeIsAnEditToUnd
     EXPECT_EQ(editor::notation::print(f.read(editor).document), "<p center>a</p><hr><blockquote><h2 center>b</h2></blockquote>");
     EXPECT_EQ(*edited, 1);
     EXPECT_EQ(f.read(editor).history.undo.size(), 1u);
-    EXPECT_EQ(f.read(editor).selection, (editor::Selection{1, 2}));
+    EXPECT_EQ(f.read(editor).selection(), (editor::Selection{1, 2}));
 
     // The same alignment again is no change.
     f.cx.update([](App& app) { app.dispatch_action(editor::appearance::SetTextSize(3)); });
@@ -179,17 +179,17 @@ TEST(Editor, ReplacingTheDocumentKeepsTheViewOnTheSameText)
             children.insert(children.begin() + 3 + i, document::Node::element_node(
                 document::NodeKind::paragraph(), {document::Node::text_node("fresh " + std::to_string(i))}));
         }
+        f.update(editor, [](Editor& e, Context<Editor>& cx) { e.select(5, 5, cx); });
         int* notified = f.count_notifies(editor);
         f.update(editor, [&](Editor& e, Context<Editor>& cx) {
             e.scroll_anchor = {c.anchor, 7.0f};
-            e.selection = {5, 5};
             e.set_document(document::Document(document::Node::element_node(document::NodeKind::doc(), children)), cx);
         });
         Editor const& e = f.read(editor);
         EXPECT_EQ(e.scroll_anchor, c.expected) << c.anchor;
         EXPECT_EQ(e.revision, 1u);
         EXPECT_EQ(e.blocks.size(), 11u);
-        EXPECT_EQ(e.selection, (editor::Selection{5, 5}));  // callers map the selection themselves
+        EXPECT_EQ(e.selection(), (editor::Selection{5, 5}));  // callers map the selection themselves
         EXPECT_EQ(*notified, 0);                              // and notify
     }
 }
@@ -200,25 +200,25 @@ TEST(Editor, PlacingTheCaretRunsTheSelectionSequence)
     auto const editor = f.make(doc("<p>abc</p><p>def</p>"));
     int* notified = f.count_notifies(editor);
     f.update(editor, [](Editor& e, Context<Editor>& cx) {
-        e.stored_marks = document::MarkSet{};
-        e.marked_range = document::Range{1, 2};
-        e.goal_x = 40.0f;
-        e.input_rule_applied = true;
+        e.store_marks(document::MarkSet{});
+        e.mark_composition(document::Range{1, 2});
+        e.keep_goal_x(40.0f);
+        e.note_input_rule();
         e.place_caret(7, cx);
     });
     Editor const& placed = f.read(editor);
-    EXPECT_EQ(placed.selection, (editor::Selection{7, 7}));
-    EXPECT_FALSE(placed.stored_marks);
-    EXPECT_FALSE(placed.marked_range);
-    EXPECT_FALSE(placed.goal_x);
-    EXPECT_FALSE(placed.input_rule_applied);
+    EXPECT_EQ(placed.selection(), (editor::Selection{7, 7}));
+    EXPECT_FALSE(placed.stored_marks());
+    EXPECT_FALSE(placed.marked_range());
+    EXPECT_FALSE(placed.goal_x());
+    EXPECT_FALSE(placed.input_rule_applied());
     EXPECT_EQ(placed.reveal_request, 7u);
     EXPECT_FALSE(placed.caret.visible);  // the caret is not active: no blink restarts
     EXPECT_EQ(*notified, 1);
 
     // A position the document cannot resolve changes nothing and tells no one.
     f.update(editor, [](Editor& e, Context<Editor>& cx) { e.place_caret(100, cx); });
-    EXPECT_EQ(f.read(editor).selection, (editor::Selection{7, 7}));
+    EXPECT_EQ(f.read(editor).selection(), (editor::Selection{7, 7}));
     EXPECT_EQ(*notified, 1);
 
     // With focus the caret shows at once.
@@ -234,14 +234,14 @@ TEST(Editor, BlurOnlyDeactivatesTheCaret)
 {
     EditorFixture f;
     auto const editor = f.make(doc("<p>abc</p>"));
+    f.update(editor, [](Editor& e, Context<Editor>& cx) { e.select(1, 3, cx); });
     int* notified = f.count_notifies(editor);
     f.update(editor, [](Editor& e, Context<Editor>& cx) {
-        e.selection = {1, 3};
         e.on_blur(cx);
     });
     EXPECT_EQ(*notified, 1);
     EXPECT_FALSE(f.read(editor).caret.active);
-    EXPECT_EQ(f.read(editor).selection, (editor::Selection{1, 3}));
+    EXPECT_EQ(f.read(editor).selection(), (editor::Selection{1, 3}));
 
     f.update(editor, [](Editor& e, Context<Editor>& cx) { e.on_focus(cx); });
     EXPECT_TRUE(f.read(editor).caret.active);
@@ -270,14 +270,15 @@ TEST(Editor, PlacesItsPageInTheWindow)
         app.update_window_id<Window>(f.window.window_id(), [&](Window& window, App& app) {
                app.update_entity(editor, [&](Editor& e, Context<Editor>& cx) {
                    auto const column = e.column(0, 800, window, cx);
-                   e.scroll_anchor = {2, 500.0f};
-                   e.settle_scroll(column, {{vorn::px(0), vorn::px(0)}, {vorn::px(800), vorn::px(600)}}, window, cx);
-                   EXPECT_EQ(e.scroll_anchor, (editor::frame::ScrollAnchor{0, 0.0f}));
-                   auto const placed = e.place(column, 0, 600, window, cx);
+                   auto const anchor = e.settle_scroll({2, 500.0f}, column,
+                                                       {{vorn::px(0), vorn::px(0)}, {vorn::px(800), vorn::px(600)}}, 0.0f,
+                                                       window, cx);
+                   EXPECT_EQ(anchor, (editor::frame::ScrollAnchor{0, 0.0f}));
+                   auto const placed = e.place(anchor, column, 0, 600, 0.0f, window, cx);
                    ASSERT_EQ(placed.size(), 3u);
                    EXPECT_EQ(placed[0].style.font.weight, vorn::font_weight_medium);
                    EXPECT_EQ(placed[0].style.color, theme::ActiveTheme::theme(app).light.text);
-                   auto const row = e.row_at(e.blocks[1].start, placed, column, window, cx);
+                   auto const row = e.row_at(e.blocks[1].start, placed, column, 0.0f, window, cx);
                    ASSERT_TRUE(row);
                    EXPECT_TRUE(row->found);
                });

@@ -51,24 +51,24 @@ TEST(EditorView, ClicksPlaceTheCaretSelectWordsAndShiftExtends)
     ViewFixture f("<p>The harbour lay still at dawn.</p><p>Second line here.</p>");
     document::Position const start = f.read().blocks[0].start;
     click(f, point_of(f, start + 6));
-    EXPECT_EQ(f.read().selection, (Selection{start + 6, start + 6}));
+    EXPECT_EQ(f.read().selection(), (Selection{start + 6, start + 6}));
     EXPECT_TRUE(f.read().touched);
     EXPECT_TRUE(f.read().caret.active) << "the press focused the editor";
 
     click(f, point_of(f, start + 6), 2);
-    EXPECT_EQ(f.read().selection, (Selection{start + 4, start + 11}));
+    EXPECT_EQ(f.read().selection(), (Selection{start + 4, start + 11}));
 
     click(f, point_of(f, start + 1));
     document::Position const second = f.read().blocks[1].start;
     click(f, point_of(f, second + 3), 1, true);
-    EXPECT_EQ(f.read().selection, (Selection{start + 1, second + 3}));
+    EXPECT_EQ(f.read().selection(), (Selection{start + 1, second + 3}));
 
     // A click inside the selection collapses it where it was pressed, on release.
     vorn::Point<vorn::Pixels> const inside = point_of(f, start + 10);
     f.input(vorn::MouseDownEvent{vorn::MouseButton::left(), inside, {}, 1});
-    EXPECT_EQ(f.read().selection, (Selection{start + 1, second + 3}));
+    EXPECT_EQ(f.read().selection(), (Selection{start + 1, second + 3}));
     f.input(vorn::MouseUpEvent{vorn::MouseButton::left(), inside, {}, 1});
-    EXPECT_EQ(f.read().selection, (Selection{start + 10, start + 10}));
+    EXPECT_EQ(f.read().selection(), (Selection{start + 10, start + 10}));
 }
 
 TEST(EditorView, ADoubleClickDragGrowsByWholeWordsAndKeepsTheFirst)
@@ -76,9 +76,9 @@ TEST(EditorView, ADoubleClickDragGrowsByWholeWordsAndKeepsTheFirst)
     ViewFixture f("<p>one two three four</p>");
     document::Position const s = f.read().blocks[0].start;
     f.input(vorn::MouseDownEvent{vorn::MouseButton::left(), point_of(f, s + 9), {}, 2});
-    EXPECT_EQ(f.read().selection, (Selection{s + 8, s + 13}));
+    EXPECT_EQ(f.read().selection(), (Selection{s + 8, s + 13}));
     f.input(vorn::MouseMoveEvent{point_of(f, s + 1), vorn::MouseButton::left(), {}});
-    EXPECT_EQ(f.read().selection, (Selection{s + 13, s + 0}));
+    EXPECT_EQ(f.read().selection(), (Selection{s + 13, s + 0}));
     f.input(vorn::MouseUpEvent{vorn::MouseButton::left(), point_of(f, s + 1), {}, 2});
     EXPECT_FALSE(f.read().drag_select);
 }
@@ -218,7 +218,7 @@ TEST(EditorView, TheWheelScrollsAndTheScrollbarFadesASecondLater)
     EXPECT_GT(f.read().scroll_anchor.block, scrolled.block);
     f.input(vorn::MouseUpEvent{vorn::MouseButton::left(), low, {}, 1});
     EXPECT_FALSE(f.read().scrollbar_grab);
-    EXPECT_EQ(f.read().selection, (Selection{1, 1})) << "the press on the scrollbar left the text alone";
+    EXPECT_EQ(f.read().selection(), (Selection{1, 1})) << "the press on the scrollbar left the text alone";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "workspace/confirmation/dialog.h"
 #include "util/log.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 namespace workspace {
@@ -32,7 +33,7 @@ vorn::Task<bool> Workspace::confirm(confirmation::Question question, vorn::Windo
         input->focus(focus, cx);
     }
     auto waiting = std::make_shared<bool const>(true);
-    confirmation_.emplace(
+    panels_->confirmation.emplace(
         confirmation::Confirmation{std::move(restore), std::move(sender), waiting, std::move(question), std::move(focus)});
     cx.notify();
     return confirmation::answer_of(std::move(receiver), std::move(waiting));
@@ -40,7 +41,7 @@ vorn::Task<bool> Workspace::confirm(confirmation::Question question, vorn::Windo
 
 void Workspace::answer_confirmation(bool answer, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    auto open = std::exchange(confirmation_, std::nullopt);
+    auto open = std::exchange(panels_->confirmation, std::nullopt);
     if (!open) {
         return;
     }
@@ -60,7 +61,7 @@ void Workspace::answer_confirmation(bool answer, vorn::Window& window, vorn::Con
 
 std::optional<vorn::AnyElement> Workspace::render_confirmation(vorn::Window&, vorn::Context<Workspace>& cx)
 {
-    if (!confirmation_) {
+    if (!panels_->confirmation) {
         return std::nullopt;
     }
     auto answering = [&cx](bool answer) {
@@ -75,7 +76,7 @@ std::optional<vorn::AnyElement> Workspace::render_confirmation(vorn::Window&, vo
             util::log::debug(confirmation_log, "the workspace closed with a question open");
         }
     };
-    return confirmation::dialog(confirmation_->question, confirmation_->focus, answering(false), answering(true),
+    return confirmation::dialog(panels_->confirmation->question, panels_->confirmation->focus, answering(false), answering(true),
                                 std::move(dismissed));
 }
 

@@ -105,8 +105,8 @@ TEST_F(WorkspaceSearch, APageHitSelectsItsPassageOnceThePageIsLoaded)
         auto view = *read([](Workspace const& w, vorn::App&) { return w.open_view(); });
         auto const [moved, selected] = cx->read_entity(view, [](writing_view::WritingView const& v, vorn::App& app) {
             auto const& editor = app.read_entity(v.draft()->editor);
-            auto const from = std::min(editor.selection.anchor, editor.selection.head);
-            auto const to = std::max(editor.selection.anchor, editor.selection.head);
+            auto const from = std::min(editor.selection().anchor, editor.selection().head);
+            auto const to = std::max(editor.selection().anchor, editor.selection().head);
             return std::pair(v.passage_moved(), editor.document.input_text(from, to).value_or(""));
         });
         EXPECT_EQ(moved, !c.selected.has_value());

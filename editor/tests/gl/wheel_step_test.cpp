@@ -10,7 +10,7 @@
 #include "editor/tests/view_fixture.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 
-namespace editor {
+namespace editor::wheel_step_test {
 namespace {
 
 using testing::ViewFixture;
@@ -101,4 +101,4 @@ TEST_F(WheelStep, EachStepMovesWhatWasDrawnAndDrawsOnlyWhatItUncovers)
 }
 
 }  // namespace
-}  // namespace editor
+}  // namespace editor::wheel_step_test

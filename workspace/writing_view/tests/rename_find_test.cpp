@@ -137,7 +137,7 @@ TEST_F(RenameFind, FindStepsWrapBothWaysAndClosingSelectsTheMatch)
     key("escape");
     EXPECT_FALSE(read().find_bar().has_value());
     EXPECT_FALSE(matches().has_value());
-    auto const selection = editor().selection;
+    auto const selection = editor().selection();
     EXPECT_EQ((document::Range{selection.anchor, selection.head}), current) << "the match stays selected";
     EXPECT_EQ(focused(), editor_focus());
 

@@ -111,8 +111,8 @@ TEST_F(Wiring, FramingAndQuotingReachTheEditorAndANewEditorGetsThem)
 TEST_F(Wiring, ARevealedPassageBecomesTheSelection)
 {
     update([](WritingView& v, vorn::Window&, vorn::Context<WritingView>& c) { v.reveal_passage(2, 5, c); });
-    EXPECT_EQ(editor().selection.anchor, 2U);
-    EXPECT_EQ(editor().selection.head, 5U);
+    EXPECT_EQ(editor().selection().anchor, 2U);
+    EXPECT_EQ(editor().selection().head, 5U);
 }
 
 TEST_F(Wiring, TheHeaderButtonsTellTheWorkspaceAndShowWhatIsBeside)

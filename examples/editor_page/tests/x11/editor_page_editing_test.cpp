@@ -242,14 +242,14 @@ vorn::Task<void> compose(vorn::AsyncApp cx, Opened opened, XTestInput keys, vorn
         // Long limits: a sanitised build on a loaded machine can take seconds for the keys' round trips.
         (void)co_await examples::testing::wait_until(cx, [&] { return last_text() == "かな"; }, 10s);
         seen.while_composing = last_text();
-        seen.marked = editor([](editor::Editor const& e) { return e.marked_range.has_value(); }).value_or(false);
+        seen.marked = editor([](editor::Editor const& e) { return e.marked_range().has_value(); }).value_or(false);
     }
     keys.tap(return_keycode);
     (void)co_await examples::testing::wait_until(
         cx,
         [&] {
             return !ime.commits().empty() &&
-                   !editor([](editor::Editor const& e) { return e.marked_range.has_value(); }).value_or(true);
+                   !editor([](editor::Editor const& e) { return e.marked_range().has_value(); }).value_or(true);
         },
         10s);
     co_await settle();

@@ -74,7 +74,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput pointer, See
         co_return;
     }
     auto const [word_point, extend_point] = *target;
-    auto selection = [&] { return editor([](editor::Editor const& e) { return e.selection; }).value(); };
+    auto selection = [&] { return editor([](editor::Editor const& e) { return e.selection(); }).value(); };
 
     pointer.move_to(word_point);
     co_await settle();
