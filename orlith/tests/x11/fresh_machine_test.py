@@ -505,7 +505,8 @@ def sign_up(session):
     xtest.key("Return")
     answered = []
     for name, text in [("What’s your name?", "Nell"), ("When is your birthday?", "04171990")]:
-        field = screen.named(name, seconds=60)
+        # The field, not the step's heading of the same name: a click there takes the focus from it.
+        field = screen.named(name, screen.pyatspi.ROLE_ENTRY, seconds=60)
         if not check(field is not None, f"the set-up asks {name!r}"):
             return
         xtest.click_at(*screen.middle(field))
