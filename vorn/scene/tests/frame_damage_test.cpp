@@ -1,8 +1,11 @@
 #include "vorn/scene/frame_damage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,50 @@ TEST(FrameDamage, WhatDiffersBetweenTwoFramesIsRedrawn)
         EXPECT_EQ(damage.record(second, screen), c.damage);
         EXPECT_EQ(damage.since(1, screen), c.damage);
     }
+}
+
+// A record built in place over memory that held `fill` everywhere, as a record built on a stack
+// or in a reused buffer starts: its fields are set, any byte between them keeps what was there.
+template <typename T>
+T* built_over(std::array<std::uint8_t, 512>& storage, std::uint8_t fill)
+{
+    static_assert(sizeof(T) <= 512);
+    // Volatile, so that the stores are not dropped as dead before the record's construction.
+    volatile std::uint8_t* bytes = storage.data();
+    for (std::size_t i = 0; i < storage.size(); ++i) {
+        bytes[i] = fill;
+    }
+    return new (storage.data()) T;
+}
+
+// Damage is found by comparing records byte by byte, so a padding byte carried in from where a
+// background was built would make an unchanged record look changed from frame to frame (the
+// whole-window quad did in an optimised build: every idle caret blink redrew the window).
+TEST(FrameDamage, AFrameBuiltAgainOverOtherMemoryChangesNothing)
+{
+    alignas(Background) std::array<std::uint8_t, 512> storage;
+    auto fill = [&](std::uint8_t byte) {
+        Background* background = built_over<Background>(storage, byte);
+        background->solid = rgb(0x336699);
+        return [background](Scene& s) {
+            Quad box = quad(rect(10, 10, 20, 20));
+            box.background = *background;
+            s.push_primitive(box);
+            Path<ScaledPixels> triangle;
+            triangle.content_mask = {screen};
+            triangle.push_triangle({{ScaledPixels(40), ScaledPixels(40)}, {ScaledPixels(60), ScaledPixels(40)},
+                                    {ScaledPixels(50), ScaledPixels(60)}},
+                                   {{0, 1}, {0, 1}, {0, 1}});
+            triangle.color = *background;
+            s.push_primitive(std::move(triangle));
+        };
+    };
+    FrameDamage damage;
+    Scene first, second;
+    window(first, fill(0x00));
+    window(second, fill(0xff));
+    EXPECT_EQ(damage.record(first, screen), screen);
+    EXPECT_EQ(damage.record(second, screen), std::nullopt);
 }
 
 TEST(FrameDamage, AShadowReachesPastItsBoundsByItsBlur)
