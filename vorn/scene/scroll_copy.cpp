@@ -1,6 +1,7 @@
 #include "vorn/scene/scroll_copy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -66,10 +67,25 @@ std::optional<Rect> flat_place(Quad const& q)
         (w.top.value > 0 || w.right.value > 0 || w.bottom.value > 0 || w.left.value > 0)) {
         return std::nullopt;
     }
+    Rect const drawn = q.bounds.intersect(q.content_mask.bounds);
+    return drawn.is_empty() ? std::nullopt : std::optional(drawn);
+}
+
+// The side of the squares at a quad's corners that its rounding leaves not flat. Where the mask
+// cuts the quad, squares at the clipped place's corners hold more than the rounding: safe.
+float flat_corner(Quad const& q)
+{
     auto const& r = q.corner_radii;
-    float const corner = std::max({r.top_left.value, r.top_right.value, r.bottom_right.value, r.bottom_left.value});
-    Rect const inner = q.bounds.dilate(ScaledPixels(-corner)).intersect(q.content_mask.bounds);
-    return inner.is_empty() ? std::nullopt : std::optional(inner);
+    return std::max({r.top_left.value, r.top_right.value, r.bottom_right.value, r.bottom_left.value});
+}
+
+std::array<Rect, 4> corners_of(Rect const& place, float side)
+{
+    Size<ScaledPixels> const square{ScaledPixels(side), ScaledPixels(side)};
+    ScaledPixels const right = place.right() - ScaledPixels(side);
+    ScaledPixels const bottom = place.bottom() - ScaledPixels(side);
+    return {Rect{place.origin, square}, Rect{{right, place.top()}, square}, Rect{{place.left(), bottom}, square},
+            Rect{{right, bottom}, square}};
 }
 
 // How far apart two tops of the same move may be. A page places a row at the sum of the heights
@@ -289,10 +305,20 @@ private:
             }
             if (!now_matched_[j]) {
                 redraw.add(m.reach);
-            } else if ((m.reach.intersects(to_) || m.reach.intersects(from_)) && !stays_unseen(m)) {
-                // Unchanged but in place: the copy moves its pixels away and others over it.
-                redraw.add(m.reach.intersect(to_));
-                redraw.add(shifted(m.reach, dy_).intersect(to_));
+            } else if (m.reach.intersects(to_) || m.reach.intersects(from_)) {
+                // Unchanged but in place: the copy moves its pixels away and others over it. Of a
+                // flat ground under it all only what its rounded corners drew is moved.
+                auto moved = [&](Rect const& r) {
+                    redraw.add(r.intersect(to_));
+                    redraw.add(shifted(r, dy_).intersect(to_));
+                };
+                if (!stays_unseen(m)) {
+                    moved(m.reach);
+                } else if (m.flat_corner > 0.0f) {
+                    for (Rect const& corner : corners_of(*m.flat, m.flat_corner)) {
+                        moved(corner);
+                    }
+                }
             }
         }
         for (std::size_t i = 0; i < before_.size(); ++i) {
@@ -333,6 +359,7 @@ PrimitiveMark mark_of(T const& record)
     mark.moved_key = moved_key(record);
     if constexpr (std::is_same_v<T, Quad>) {
         mark.flat = flat_place(record);
+        mark.flat_corner = flat_corner(record);
     }
     return mark;
 }

@@ -2,8 +2,11 @@
 #include "vorn/geometry/tests/test_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <new>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,50 @@ TEST(FrameDamage, WhatDiffersBetweenTwoFramesIsRedrawn)
     }
 }
 
+// A record built in place over memory that held `fill` everywhere, as a record built on a stack
+// or in a reused buffer starts: its fields are set, any byte between them keeps what was there.
+template <typename T>
+T* built_over(std::array<std::uint8_t, 512>& storage, std::uint8_t fill)
+{
+    static_assert(sizeof(T) <= 512);
+    // Volatile, so that the stores are not dropped as dead before the record's construction.
+    volatile std::uint8_t* bytes = storage.data();
+    for (std::size_t i = 0; i < storage.size(); ++i) {
+        bytes[i] = fill;
+    }
+    return new (storage.data()) T;
+}
+
+// Damage is found by comparing records byte by byte, so a padding byte carried in from where a
+// background was built would make an unchanged record look changed from frame to frame (the
+// whole-window quad did in an optimised build: every idle caret blink redrew the window).
+TEST(FrameDamage, AFrameBuiltAgainOverOtherMemoryChangesNothing)
+{
+    alignas(Background) std::array<std::uint8_t, 512> storage;
+    auto fill = [&](std::uint8_t byte) {
+        Background* background = built_over<Background>(storage, byte);
+        background->solid = rgb(0x336699);
+        return [background](Scene& s) {
+            Quad box = quad(rect(10, 10, 20, 20));
+            box.background = *background;
+            s.push_primitive(box);
+            Path<ScaledPixels> triangle;
+            triangle.content_mask = {screen};
+            triangle.push_triangle({{ScaledPixels(40), ScaledPixels(40)}, {ScaledPixels(60), ScaledPixels(40)},
+                                    {ScaledPixels(50), ScaledPixels(60)}},
+                                   {{0, 1}, {0, 1}, {0, 1}});
+            triangle.color = *background;
+            s.push_primitive(std::move(triangle));
+        };
+    };
+    FrameDamage damage;
+    Scene first, second;
+    window(first, fill(0x00));
+    window(second, fill(0xff));
+    EXPECT_EQ(damage.record(first, screen), screen);
+    EXPECT_EQ(damage.record(second, screen), std::nullopt);
+}
+
 TEST(FrameDamage, AShadowReachesPastItsBoundsByItsBlur)
 {
     FrameDamage damage;
@@ -168,7 +215,7 @@ TEST(FrameDamage, ChangesFarApartAreKeptApart)
 }
 
 // A page of words in a clip, scrolled up by `offset`, under a title bar; `extra` paints on top.
-void page(Scene& scene, float offset, std::function<void(Scene&)> const& extra = [](Scene&) {})
+void page(Scene& scene, float offset, std::function<void(Scene&)> const& extra = [](Scene&) {}, float corner = 0)
 {
     Bounds<ScaledPixels> const view = scaled_rect(20, 40, 300, 200);
     scene.clear();
@@ -176,6 +223,7 @@ void page(Scene& scene, float offset, std::function<void(Scene&)> const& extra =
     scene.push_primitive(screen_quad(scaled_rect(0, 0, 400, 30), 0x303030));
     Quad ground = screen_quad(view);
     ground.content_mask = {view};
+    ground.corner_radii = {ScaledPixels(corner), ScaledPixels(corner), ScaledPixels(corner), ScaledPixels(corner)};
     scene.push_primitive(ground);
     for (int line = 0; line < 20; ++line) {
         for (int word = 0; word < 6; ++word) {
@@ -197,6 +245,7 @@ TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
         float offset;
         std::function<void(Scene&)> extra;
         std::optional<float> dy;
+        float ground_corner = 0;
     };
     auto nothing = [](Scene&) {};
     Case const cases[] = {
@@ -205,6 +254,9 @@ TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
         {"a move of part of a pixel cannot be copied", 7.5f, nothing, std::nullopt},
         // Rows placed by summing heights from another anchor land a rounding error off.
         {"a step of whole pixels a rounding error off", 16.001f, nothing, -16.0f},
+        // The two top corners stay where the copy lands, the two bottom ones are copied up.
+        {"the page's ground has rounded corners: they are drawn again where they were and where they are copied to",
+         16, nothing, -16.0f, 12},
         {"a veil over the whole page stays while the page moves under it", 16,
          [](Scene& s) {
              Quad veil = screen_quad(scaled_rect(20, 40, 300, 200));
@@ -218,8 +270,8 @@ TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
         SCOPED_TRACE(c.what);
         FrameDamage damage;
         Scene first, second;
-        page(first, 0, c.extra);
-        page(second, c.offset, c.extra);
+        page(first, 0, c.extra, c.ground_corner);
+        page(second, c.offset, c.extra, c.ground_corner);
         damage.record(first, screen);
         auto const changed = damage.record(second, screen);
         ASSERT_TRUE(changed);
@@ -237,7 +289,7 @@ TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
         for (auto const& r : scroll->redraw) {
             drawn += r.size.width.value * r.size.height.value;
         }
-        EXPECT_EQ(drawn, 300.0f * std::abs(*c.dy));
+        EXPECT_EQ(drawn, 300.0f * std::abs(*c.dy) + 4 * c.ground_corner * c.ground_corner);
     }
 }
 
