@@ -114,7 +114,7 @@ TEST(FrameDamage, AFrameBuiltAgainOverOtherMemoryChangesNothing)
         Background* background = built_over<Background>(storage, byte);
         background->solid = rgb(0x336699);
         return [background](Scene& s) {
-            Quad box = quad(rect(10, 10, 20, 20));
+            Quad box = screen_quad(scaled_rect(10, 10, 20, 20));
             box.background = *background;
             s.push_primitive(box);
             Path<ScaledPixels> triangle;
