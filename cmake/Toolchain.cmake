@@ -42,6 +42,11 @@ endif()
 if(ORLITH_SANITIZE OR ORLITH_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # A sanitized binary's data is mostly the checks' own records, each pointing at its file name and
+  # type, and a position-independent executable relocates every one of them at start: a test binary
+  # spent half a second starting, and ctest starts one per test. Linked at a fixed address, those
+  # pointers are settled by the linker.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 if(ORLITH_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
