@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "util/log.h"
+#include "vorn/elements/deferred.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/accessibility_tree.h"
 #include "vorn/window_input/window_input.h"
@@ -212,25 +213,39 @@ TEST(WindowAccessibility, TheTreeIsSentOnlyWhileAssistiveTechnologyIsActiveAndAc
     EXPECT_EQ(f.platform->a11y_updates.size(), 1u);
 }
 
-// A button of its own cached view: it counts its renders and its presses.
+// A button of its own cached view: it counts its renders and its presses. With a menu it also
+// draws a menu above the frame, whose node goes under the window's.
 struct Note {
     util::SharedString label;
     FocusHandle focus;
+    bool menu = false;
     int renders = 0;
     int presses = 0;
     Div render(Window&, Context<Note>& cx)
     {
         ++renders;
-        return div()
+        auto pressed = [self = cx.weak_entity()](Window&, App& app) {
+            (void)self.update(app, [](Note& note, Context<Note>&) { ++note.presses; });
+        };
+        Div button = div();
+        if (menu) {
+            button = std::move(button).child(deferred(div()
+                                                          .id("menu")
+                                                          .role(A11yRole::Menu)
+                                                          .aria_label("Menu")
+                                                          .absolute()
+                                                          .w(px(40))
+                                                          .h(px(40))
+                                                          .on_a11y_action(A11yAction::Click, pressed)));
+        }
+        return std::move(button)
             .id(label)
             .role(A11yRole::Button)
             .aria_label(label)
             .w(px(20))
             .h(px(10))
             .track_focus(focus)
-            .on_a11y_action(A11yAction::Click, [self = cx.weak_entity()](Window&, App& app) {
-                (void)self.update(app, [](Note& note, Context<Note>&) { ++note.presses; });
-            });
+            .on_a11y_action(A11yAction::Click, pressed);
     }
 };
 
@@ -255,7 +270,8 @@ TEST(WindowAccessibility, AReusedViewsNodesHandlersAndFocusStayInTheTreeUntilItI
     testing::PlatformWindowFixture f;
     std::vector<Entity<Note>> notes;
     for (std::string_view label : {"First", "Second"}) {
-        notes.push_back(f.cx.new_entity<Note>([&](Context<Note>& cx) { return Note{util::SharedString(label), cx.focus_handle()}; }));
+        notes.push_back(f.cx.new_entity<Note>(
+            [&](Context<Note>& cx) { return Note{util::SharedString(label), cx.focus_handle(), label == "Second"}; }));
     }
     Entity<Shelf> shelf = f.cx.new_entity<Shelf>([&](Context<Shelf>&) { return Shelf{notes}; });
     f.window([&](Window& w, App&) { w.set_root(AnyView(shelf).cached(StyleRefinement{})); });
@@ -301,6 +317,7 @@ TEST(WindowAccessibility, AReusedViewsNodesHandlersAndFocusStayInTheTreeUntilItI
 
     Seen const first = frame();
     EXPECT_EQ(first.shelf, (std::vector<std::string>{"First", "Second"}));
+    EXPECT_TRUE(first.ids.contains("Menu"));
     EXPECT_EQ(renders(), (std::vector<int>{1, 1}));
 
     // The shelf draws again; the notes' output is reused, and so are their nodes, their ids and
@@ -312,7 +329,9 @@ TEST(WindowAccessibility, AReusedViewsNodesHandlersAndFocusStayInTheTreeUntilItI
     EXPECT_EQ(reused.ids, first.ids);
     f.platform->simulate_a11y_action({A11yAction::Click, reused.ids.at("Second"), std::nullopt});
     f.cx.run_until_parked();
-    EXPECT_EQ(f.cx.read_entity(notes[1], [](Note const& n, App&) { return n.presses; }), 1);
+    f.platform->simulate_a11y_action({A11yAction::Click, reused.ids.at("Menu"), std::nullopt});
+    f.cx.run_until_parked();
+    EXPECT_EQ(f.cx.read_entity(notes[1], [](Note const& n, App&) { return n.presses; }), 2);
 
     // A focus that moves to a reused view's element is where the tree's focus is.
     FocusHandle const second = f.cx.read_entity(notes[1], [](Note const& n, App&) { return n.focus; });
