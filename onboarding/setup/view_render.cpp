@@ -59,6 +59,11 @@ vorn::AnyElement SetupOnboarding::render(vorn::Window& window, vorn::Context<Set
     theme::Palette const& palette = theme.palette();
     vorn::Div root = vorn::div()
                          .id("setup-onboarding")
+                         // The view holds the focus until a question's control takes it (while the
+                         // account is read, nothing else can): a node of its own, so that assistive
+                         // technology has the screen to read rather than the whole window.
+                         .role(vorn::A11yRole::Group)
+                         .aria_label(util::SharedString::from_static("Set up"))
                          .track_focus(focus_handle_)
                          .size_full()
                          .overflow_y_scroll()

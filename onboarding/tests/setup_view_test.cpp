@@ -14,7 +14,9 @@
 #include "auth/signed_in.h"
 #include "onboarding/setup/view.h"
 #include "onboarding/tests/standin_fixture.h"
+#include "theme/theme.h"
 #include "util/log_capture.h"
+#include "vorn/a11y/a11y_tree.h"
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
 #include "vorn/window/window.h"
@@ -186,6 +188,32 @@ TEST_F(SetupView, WhatTheServiceKnowsDecidesWhereTheSetUpStarts)
         view.reset();
         cx.run_until_parked();
     }
+}
+
+// While the account is read no question is shown and the view itself holds the focus: a screen
+// reader hears the set-up screen rather than the whole window.
+TEST_F(SetupView, WhileTheAccountIsReadTheFocusedNodeIsTheSetUpScreen)
+{
+    cx.update([](vorn::App& app) {
+        vorn::Font const sans{util::SharedString("Sans"), {}, std::nullopt, vorn::font_weight_normal, vorn::FontStyle::Normal};
+        app.set_global(theme::Theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces{sans, sans, sans}});
+    });
+    platform->simulate_resize({vorn::px(1000), vorn::px(760)}, 1.0f);
+    platform->simulate_a11y_activation();
+    open();
+    ASSERT_EQ(state().step(), SetupStep::Loading);
+    in_window([&](vorn::Window& window, vorn::App& app) {
+        window.set_root(vorn::AnyView(*view));
+        window.draw_and_present(app);
+    });
+    ASSERT_FALSE(platform->a11y_updates.empty());
+    std::optional<vorn::A11yTree> const tree = vorn::A11yTree::from(platform->a11y_updates.back());
+    ASSERT_TRUE(tree);
+    vorn::A11yNode const* focused = tree->node(tree->focus());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->role, vorn::A11yRole::Group);
+    EXPECT_EQ(focused->label.str(), "Set up");
+    EXPECT_TRUE(settled());
 }
 
 TEST_F(SetupView, AnUnreadableRecordSkipsTheSetUpWithAWarning)

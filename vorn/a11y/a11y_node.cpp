@@ -45,6 +45,40 @@ std::vector<std::uint64_t> A11yNodeBuilder::open_ids() const
     return ids;
 }
 
+A11yNodeBuilder::Mark A11yNodeBuilder::mark() const
+{
+    return {finished_.size(), open_.empty() ? roots_.size() : open_.back().second.children.size()};
+}
+
+void A11yNodeBuilder::copy_since(Mark mark, std::vector<std::pair<std::uint64_t, A11yNode>>& nodes,
+                                 std::vector<std::uint64_t>& tops) const
+{
+    std::vector<std::uint64_t> const& children = open_.empty() ? roots_ : open_.back().second.children;
+    nodes.insert(nodes.end(), finished_.begin() + static_cast<std::ptrdiff_t>(std::min(mark.finished, finished_.size())),
+                 finished_.end());
+    tops.insert(tops.end(), children.begin() + static_cast<std::ptrdiff_t>(std::min(mark.children, children.size())),
+                children.end());
+}
+
+void A11yNodeBuilder::adopt(std::vector<std::pair<std::uint64_t, A11yNode>> const& nodes,
+                            std::vector<std::uint64_t> const& tops)
+{
+    std::unordered_set<std::uint64_t> taken;
+    for (auto const& [id, node] : nodes) {
+        if (used_.insert(id).second) {
+            finished_.emplace_back(id, node);
+        } else {
+            taken.insert(id);
+        }
+    }
+    std::vector<std::uint64_t>& children = open_.empty() ? roots_ : open_.back().second.children;
+    for (std::uint64_t id : tops) {
+        if (!taken.contains(id)) {
+            children.push_back(id);
+        }
+    }
+}
+
 A11yNode const* A11yNodeBuilder::node(std::uint64_t id) const
 {
     for (auto const& [finished_id, node] : finished_) {

@@ -156,6 +156,21 @@ public:
     // The nodes pushed while no node was open.
     std::vector<std::uint64_t> const& roots() const { return roots_; }
 
+    // Where the builder stands: how many nodes are finished, and how many children the open node
+    // (or, with none open, the roots) has.
+    struct Mark {
+        std::size_t finished = 0;
+        std::size_t children = 0;
+    };
+    Mark mark() const;
+    // The nodes finished since `mark`, and those of them that went under the node open at the mark,
+    // appended. Between the mark and now every node pushed must have been popped.
+    void copy_since(Mark mark, std::vector<std::pair<std::uint64_t, A11yNode>>& nodes,
+                    std::vector<std::uint64_t>& tops) const;
+    // Puts back nodes another frame built, as `copy_since` gave them: `tops` go under the open node.
+    // A node whose id this frame already used is left out, as `push` leaves it out.
+    void adopt(std::vector<std::pair<std::uint64_t, A11yNode>> const& nodes, std::vector<std::uint64_t> const& tops);
+
 private:
     std::unordered_set<std::uint64_t> used_;
     std::vector<std::pair<std::uint64_t, A11yNode>> open_;

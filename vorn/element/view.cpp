@@ -110,6 +110,8 @@ struct CachedViewState {
     ContentMask<Pixels> content_mask;
     TextStyle text_style;
     std::unordered_set<EntityId> accessed_entities;
+    // What the output gave the accessibility tree, when the tree was built as it was drawn.
+    std::shared_ptr<A11yRecord> a11y;
 };
 
 CachedViewState& kept(std::optional<CachedViewState>& state)
@@ -149,24 +151,28 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
     view::ViewScope scope(window, entity);
     TextStyle const text_style = window.text_style();
     ContentMask<Pixels> const content_mask = window.content_mask();
-    // The accessibility tree is built afresh from the elements every frame, and reused output
-    // would leave the view's nodes out of it.
-    bool const unchanged = !window.refreshing && !window.dirty_views().contains(entity) && !window.a11y.building();
+    bool const unchanged = !window.refreshing && !window.dirty_views().contains(entity);
+    bool const building = window.a11y.building();
     return window.with_element_state<view::CachedViewState>(
         *id, [&](std::optional<view::CachedViewState> state, Window& window) {
             PrepaintStateIndex const start = window.prepaint_index();
             // Ranges index only the frame they were taken in: a view whose output was copied along
-            // with a reused parent draws afresh before it is reused on its own.
+            // with a reused parent draws afresh before it is reused on its own. While the
+            // accessibility tree is built, output is reused only with the nodes it gave the tree.
             if (state && unchanged && state->frame == window.rendered_frame_number() && state->bounds == bounds &&
                 state->content_mask.bounds == content_mask.bounds &&
-                state->text_style == text_style) {
+                state->text_style == text_style && (!building || state->a11y)) {
                 window.reuse_prepaint(state->prepaint_range);
+                if (building) {
+                    window.a11y.replay_prepaint(*state->a11y, window.focused());
+                }
                 app.entities().extend_accessed(state->accessed_entities);
                 state->frame = window.rendered_frame_number() + 1;
                 state->prepaint_range = {start, window.prepaint_index()};
                 return std::pair(PaintState{}, std::move(*state));
             }
             std::optional<AnyElement> element;
+            A11y::PrepaintMark const a11y_start = window.a11y.prepaint_mark();
             std::unordered_set<EntityId> accessed = detect_accessed_entities(app, [&] {
                 element.emplace(view_.render(window, app));
                 Size<AvailableSpace> const room{AvailableSpace::definite(bounds.size.width),
@@ -179,7 +185,12 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
                                        bounds,
                                        content_mask,
                                        text_style,
-                                       std::move(accessed)};
+                                       std::move(accessed),
+                                       nullptr};
+            if (building) {
+                next.a11y = std::make_shared<A11yRecord>();
+                window.a11y.record_prepaint(a11y_start, *next.a11y);
+            }
             return std::pair(PaintState{std::move(element)}, std::move(next));
         });
 }
@@ -192,10 +203,18 @@ void CachedView::paint(GlobalElementId const* id, Bounds<Pixels>, LayoutState&, 
         *id, [&](std::optional<view::CachedViewState> state, Window& window) {
             view::CachedViewState& current = view::kept(state);
             PaintIndex const start = window.paint_index();
+            bool const building = window.a11y.building() && current.a11y;
             if (paint_state.element) {
+                std::size_t const a11y_start = window.a11y.paint_mark();
                 paint_state.element->paint(window, app);
+                if (building) {
+                    window.a11y.record_paint(a11y_start, *current.a11y);
+                }
             } else {
                 window.reuse_paint(current.paint_range);
+                if (building) {
+                    window.a11y.replay_paint(*current.a11y);
+                }
             }
             current.paint_range = {start, window.paint_index()};
             return std::move(current);

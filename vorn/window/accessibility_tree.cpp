@@ -1,6 +1,7 @@
 #include "vorn/window/accessibility_tree.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "util/log.h"
@@ -21,12 +22,28 @@ void A11y::begin_frame(std::optional<std::string> const& title)
     focusable_.clear();
     node_bounds_.clear();
     action_handlers_.clear();
+    focusable_log_.clear();
+    bounds_log_.clear();
+    active_descendant_log_.clear();
+    handler_log_.clear();
     A11yNode root;
     root.role = A11yRole::Window;
     if (title) {
         root.label = *title;
     }
     builder_.open_root(std::move(root));
+}
+
+void A11y::set_focusable(std::uint64_t node, FocusId focus)
+{
+    focusable_[node] = focus;
+    focusable_log_.emplace_back(node, focus);
+}
+
+void A11y::set_node_bounds(std::uint64_t node, Bounds<Pixels> bounds)
+{
+    node_bounds_[node] = bounds;
+    bounds_log_.emplace_back(node, bounds);
 }
 
 void A11y::set_focus(std::uint64_t node)
@@ -63,6 +80,7 @@ void A11y::report_missing_node(FocusId focus, std::string_view reason)
 
 void A11y::set_active_descendant(std::uint64_t node)
 {
+    active_descendant_log_.push_back(node);
     if (focus_ == node) {
         util::log::warn(target, "a11y: set_active_descendant called on the focused node ({})", node);
         return;
@@ -85,7 +103,91 @@ void A11y::set_active_descendant(std::uint64_t node)
 
 void A11y::on_action(std::uint64_t node, A11yAction action, ActionHandler handler)
 {
+    handler_log_.push_back({node, action, handler});
     action_handlers_[node].emplace_back(action, std::move(handler));
+}
+
+A11y::PrepaintMark A11y::prepaint_mark() const
+{
+    return {builder_.mark(), focusable_log_.size(), bounds_log_.size(), active_descendant_log_.size()};
+}
+
+namespace {
+
+template <typename T>
+void append_since(std::vector<T>& to, std::vector<T> const& from, std::size_t mark)
+{
+    to.insert(to.end(), from.begin() + static_cast<std::ptrdiff_t>(std::min(mark, from.size())), from.end());
+}
+
+}  // namespace
+
+void A11y::record_prepaint(PrepaintMark const& mark, A11yRecord& record) const
+{
+    builder_.copy_since(mark.nodes, record.nodes, record.tops);
+    append_since(record.focusable, focusable_log_, mark.focusable);
+    append_since(record.bounds, bounds_log_, mark.bounds);
+    append_since(record.active_descendants, active_descendant_log_, mark.active_descendants);
+}
+
+void A11y::record_paint(std::size_t mark, A11yRecord& record) const { append_since(record.handlers, handler_log_, mark); }
+
+void A11y::replay_prepaint(A11yRecord const& record, std::optional<FocusId> focused)
+{
+    builder_.adopt(record.nodes, record.tops);
+    for (auto const& [node, focus] : record.focusable) {
+        set_focusable(node, focus);
+        if (focus == focused) {
+            set_focus(node);
+        }
+    }
+    for (auto const& [node, bounds] : record.bounds) {
+        set_node_bounds(node, bounds);
+    }
+    if (record.active_descendants.empty() || !focus_) {
+        return;
+    }
+    // The focused node is either open around the replayed nodes or one of them; an item is active
+    // only below it.
+    std::vector<std::uint64_t> const open = builder_.open_ids();
+    bool const around = std::find(open.begin(), open.end(), *focus_) != open.end();
+    std::unordered_set<std::uint64_t> below;
+    if (!around) {
+        std::unordered_map<std::uint64_t, A11yNode const*> nodes;
+        for (auto const& [id, node] : record.nodes) {
+            nodes.emplace(id, &node);
+        }
+        std::vector<std::uint64_t> pending;
+        if (auto found = nodes.find(*focus_); found != nodes.end()) {
+            pending = found->second->children;
+        }
+        while (!pending.empty()) {
+            std::uint64_t const id = pending.back();
+            pending.pop_back();
+            if (below.insert(id).second) {
+                if (auto found = nodes.find(id); found != nodes.end()) {
+                    pending.insert(pending.end(), found->second->children.begin(), found->second->children.end());
+                }
+            }
+        }
+    }
+    for (std::uint64_t node : record.active_descendants) {
+        active_descendant_log_.push_back(node);
+        if (node == *focus_ || !builder_.contains(node) || (!around && !below.contains(node))) {
+            continue;
+        }
+        if (active_descendant_) {
+            util::log::warn(target, "a11y: multiple nodes claimed the active descendant this frame; using last-wins ({})", node);
+        }
+        active_descendant_ = node;
+    }
+}
+
+void A11y::replay_paint(A11yRecord const& record)
+{
+    for (A11yRecord::Handler const& handler : record.handlers) {
+        on_action(handler.node, handler.action, handler.handler);
+    }
 }
 
 std::optional<FocusId> A11y::focusable(std::uint64_t node) const

@@ -18,13 +18,36 @@ namespace vorn {
 class App;
 class Window;
 
+// What a stretch of the frame's elements gave the accessibility tree, kept with a cached view's
+// output (and a deferred draw's): reusing the output puts the same nodes, handlers and focus
+// handles into the next tree instead of drawing the elements again to build them.
+struct A11yRecord {
+    using ActionHandler = std::function<void(std::optional<std::string> const& data, Window&, App&)>;
+
+    // Prepaint's share: the nodes in the order they were closed and those of them that went under
+    // the node open when the stretch began, the focus handles and bounds of nodes, and the nodes
+    // that claimed to be the focused node's active item.
+    std::vector<std::pair<std::uint64_t, A11yNode>> nodes;
+    std::vector<std::uint64_t> tops;
+    std::vector<std::pair<std::uint64_t, FocusId>> focusable;
+    std::vector<std::pair<std::uint64_t, Bounds<Pixels>>> bounds;
+    std::vector<std::uint64_t> active_descendants;
+    // Paint's share: the handlers of the nodes' actions.
+    struct Handler {
+        std::uint64_t node = 0;
+        A11yAction action = A11yAction::Focus;
+        ActionHandler handler;
+    };
+    std::vector<Handler> handlers;
+};
+
 // A window's accessibility tree while assistive technology is active: each frame builds it afresh
 // from the elements that have both an id and a role, with the window's focus and the focused
 // node's active descendant, checks it, and hands it to the platform window. Requests from the
 // platform are answered by the handlers the nodes' elements registered while painting.
 class A11y {
 public:
-    using ActionHandler = std::function<void(std::optional<std::string> const& data, Window&, App&)>;
+    using ActionHandler = A11yRecord::ActionHandler;
 
     // Clears the last frame's tree and tables and opens the root node (id 0).
     void begin_frame(std::optional<std::string> const& title);
@@ -37,11 +60,11 @@ public:
     void set_building(bool building) { building_ = building; }
     A11yNodeBuilder& builder() { return builder_; }
     // The element of `node` is focused through this focus handle.
-    void set_focusable(std::uint64_t node, FocusId focus) { focusable_[node] = focus; }
+    void set_focusable(std::uint64_t node, FocusId focus);
     void set_focus(std::uint64_t node);
     // The active item inside the focused node (the current row of a focused list).
     void set_active_descendant(std::uint64_t node);
-    void set_node_bounds(std::uint64_t node, Bounds<Pixels> bounds) { node_bounds_[node] = bounds; }
+    void set_node_bounds(std::uint64_t node, Bounds<Pixels> bounds);
     void on_action(std::uint64_t node, A11yAction action, ActionHandler handler);
     // Says once per focus handle that the focused element made no node, and why.
     void report_missing_node(FocusId focus, std::string_view reason);
@@ -50,6 +73,24 @@ public:
     std::optional<std::uint64_t> active_descendant() const { return active_descendant_; }
     std::optional<FocusId> focusable(std::uint64_t node) const;
     std::optional<Bounds<Pixels>> node_bounds(std::uint64_t node) const;
+
+    // Where this frame's prepaint stands, to record what follows with `record_prepaint`.
+    struct PrepaintMark {
+        A11yNodeBuilder::Mark nodes;
+        std::size_t focusable = 0;
+        std::size_t bounds = 0;
+        std::size_t active_descendants = 0;
+    };
+    PrepaintMark prepaint_mark() const;
+    // What the elements gave the tree since `mark`, into `record`'s prepaint share.
+    void record_prepaint(PrepaintMark const& mark, A11yRecord& record) const;
+    std::size_t paint_mark() const { return handler_log_.size(); }
+    void record_paint(std::size_t mark, A11yRecord& record) const;
+    // Puts a record's prepaint share into this frame's tree as if its elements had prepainted
+    // here: a node whose focus handle is `focused` becomes the focus, and an active item counts
+    // only inside the focused node, as when built.
+    void replay_prepaint(A11yRecord const& record, std::optional<FocusId> focused);
+    void replay_paint(A11yRecord const& record);
 
     // Calls, in registration order, the node's handlers of the requested action; answers whether
     // any ran. Handlers the calls register for the node meanwhile replace the old ones.
@@ -63,6 +104,11 @@ private:
     std::unordered_map<std::uint64_t, FocusId> focusable_;
     std::unordered_map<std::uint64_t, Bounds<Pixels>> node_bounds_;
     std::unordered_map<std::uint64_t, std::vector<std::pair<A11yAction, ActionHandler>>> action_handlers_;
+    // This frame's calls in the order they came, for records of stretches of it.
+    std::vector<std::pair<std::uint64_t, FocusId>> focusable_log_;
+    std::vector<std::pair<std::uint64_t, Bounds<Pixels>>> bounds_log_;
+    std::vector<std::uint64_t> active_descendant_log_;
+    std::vector<A11yRecord::Handler> handler_log_;
     // The focus handle whose missing node was last reported, so it is reported once, not each frame.
     std::optional<FocusId> last_warned_focus_;
 };

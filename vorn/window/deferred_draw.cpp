@@ -40,6 +40,7 @@ void Window::defer_draw(AnyElement element, Point<Pixels> absolute_offset, std::
         .rem_size = rem_size(),
         .prepaint_range = {},
         .paint_range = {},
+        .a11y = nullptr,
     });
 }
 
@@ -92,9 +93,14 @@ void Window::prepaint_deferred_draw(std::size_t index, App& app)
     PrepaintRange const reused = entry.prepaint_range;
     next_frame_dispatch().set_active_node(entry.parent_node);
 
+    std::shared_ptr<A11yRecord> record = entry.a11y;
     PrepaintStateIndex const start = prepaint_index();
+    A11y::PrepaintMark const a11y_start = a11y.prepaint_mark();
     if (!element) {
         reuse_prepaint(reused);
+        if (a11y.building() && record) {
+            a11y.replay_prepaint(*record, focused());
+        }
     } else {
         rendered_entity_stack.push_back(view);
         rem_size_overrides_.push_back(entry_rem_size);
@@ -107,7 +113,13 @@ void Window::prepaint_deferred_draw(std::size_t index, App& app)
     PrepaintStateIndex const end = prepaint_index();
 
     DeferredDraw& done = next_frame_->deferred_draws[index];
-    done.element = std::move(element);
+    if (done.element = std::move(element); done.element) {
+        done.a11y = nullptr;
+        if (a11y.building()) {
+            done.a11y = std::make_shared<A11yRecord>();
+            a11y.record_prepaint(a11y_start, *done.a11y);
+        }
+    }
     done.prepaint_range = {start, end};
 }
 
@@ -122,14 +134,22 @@ void Window::paint_deferred_draws(App& app)
         element_id_stack = entry.element_id_stack;
         next_frame_dispatch().set_active_node(entry.parent_node);
         PaintIndex const start = paint_index();
+        bool const building = a11y.building() && entry.a11y;
         if (!entry.element) {
             reuse_paint(entry.paint_range);
+            if (building) {
+                a11y.replay_paint(*entry.a11y);
+            }
         } else {
+            std::size_t const a11y_start = a11y.paint_mark();
             rendered_entity_stack.push_back(entry.current_view);
             rem_size_overrides_.push_back(entry.rem_size);
             entry.element->paint(*this, app);
             rem_size_overrides_.pop_back();
             rendered_entity_stack.pop_back();
+            if (building) {
+                a11y.record_paint(a11y_start, *entry.a11y);
+            }
         }
         entry.paint_range = {start, paint_index()};
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "vorn/window/tooltip_request.h"
 
 namespace vorn {
+
+struct A11yRecord;
 
 // Per-element state is kept under the element's global id and the state's type, so two kinds of
 // state of one element never meet.
@@ -103,6 +106,8 @@ struct DeferredDraw {
     Pixels rem_size;
     PrepaintRange prepaint_range;
     PaintRange paint_range;
+    // What the draw gave the accessibility tree, brought over with its output like the ranges.
+    std::shared_ptr<A11yRecord> a11y;
 };
 
 // A hitbox that acts as part of the window's frame (its title bar, a close or resize button) in

@@ -115,6 +115,7 @@ void Window::reuse_prepaint(PrepaintRange const& range)
             .rem_size = draw.rem_size,
             .prepaint_range = draw.prepaint_range,
             .paint_range = draw.paint_range,
+            .a11y = draw.a11y,
         });
     }
 }

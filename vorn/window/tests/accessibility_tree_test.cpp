@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "util/log.h"
+#include "vorn/elements/deferred.h"
+#include "vorn/elements/div.h"
 #include "vorn/window/accessibility_tree.h"
+#include "vorn/window_input/window_input.h"
 #include "vorn/window/tests/platform_window_fixture.h"
 
 namespace vorn {
@@ -206,6 +211,150 @@ TEST(WindowAccessibility, TheTreeIsSentOnlyWhileAssistiveTechnologyIsActiveAndAc
     f.cx.run_until_parked();
     f.platform->simulate_request_frame();
     EXPECT_EQ(f.platform->a11y_updates.size(), 1u);
+}
+
+// A button of its own cached view: it counts its renders and its presses. With a menu it also
+// draws a menu above the frame, whose node goes under the window's.
+struct Note {
+    util::SharedString label;
+    FocusHandle focus;
+    bool menu = false;
+    int renders = 0;
+    int presses = 0;
+    Div render(Window&, Context<Note>& cx)
+    {
+        ++renders;
+        auto pressed = [self = cx.weak_entity()](Window&, App& app) {
+            (void)self.update(app, [](Note& note, Context<Note>&) { ++note.presses; });
+        };
+        Div button = div();
+        if (menu) {
+            button = std::move(button).child(deferred(div()
+                                                          .id("menu")
+                                                          .role(A11yRole::Menu)
+                                                          .aria_label("Menu")
+                                                          .absolute()
+                                                          .w(px(40))
+                                                          .h(px(40))
+                                                          .on_a11y_action(A11yAction::Click, pressed)));
+        }
+        return std::move(button)
+            .id(label)
+            .role(A11yRole::Button)
+            .aria_label(label)
+            .w(px(20))
+            .h(px(10))
+            .track_focus(focus)
+            .on_a11y_action(A11yAction::Click, pressed);
+    }
+};
+
+// Holds the notes as cached views, inside a group of its own.
+struct Shelf {
+    std::vector<Entity<Note>> notes;
+    Div render(Window&, Context<Shelf>&)
+    {
+        Div shelf = div().id("shelf").role(A11yRole::Group).aria_label("Shelf").flex().size_full();
+        for (Entity<Note> const& note : notes) {
+            StyleRefinement style;
+            style.size.width = px(20);
+            style.size.height = px(10);
+            shelf = std::move(shelf).child(AnyView(note).cached(std::move(style)));
+        }
+        return shelf;
+    }
+};
+
+TEST(WindowAccessibility, AReusedViewsNodesHandlersAndFocusStayInTheTreeUntilItIsNotified)
+{
+    testing::PlatformWindowFixture f;
+    std::vector<Entity<Note>> notes;
+    for (std::string_view label : {"First", "Second"}) {
+        notes.push_back(f.cx.new_entity<Note>(
+            [&](Context<Note>& cx) { return Note{util::SharedString(label), cx.focus_handle(), label == "Second"}; }));
+    }
+    Entity<Shelf> shelf = f.cx.new_entity<Shelf>([&](Context<Shelf>&) { return Shelf{notes}; });
+    f.window([&](Window& w, App&) { w.set_root(AnyView(shelf).cached(StyleRefinement{})); });
+    f.platform->simulate_resize({px(200), px(100)}, 1.0f);
+    (void)f.platform->simulate_a11y_activation();
+    f.cx.run_until_parked();
+    auto renders = [&] {
+        std::vector<int> counts;
+        for (Entity<Note> const& note : notes) {
+            counts.push_back(f.cx.read_entity(note, [](Note const& n, App&) { return n.renders; }));
+        }
+        return counts;
+    };
+    // The last tree sent: the shelf's children by label, and the focused node's label.
+    struct Seen {
+        std::vector<std::string> shelf;
+        std::string focus;
+        std::map<std::string, std::uint64_t> ids;
+    };
+    auto frame = [&] {
+        f.platform->simulate_request_frame();
+        Seen seen;
+        if (f.platform->a11y_updates.empty()) {
+            return seen;
+        }
+        std::optional<A11yTree> tree = A11yTree::from(f.platform->a11y_updates.back());
+        if (!tree) {
+            return seen;
+        }
+        for (auto const& [id, node] : f.platform->a11y_updates.back().nodes) {
+            seen.ids[node.label.str()] = id;
+        }
+        if (A11yNode const* node = tree->node(seen.ids["Shelf"])) {
+            for (std::uint64_t child : node->children) {
+                seen.shelf.push_back(tree->node(child) ? tree->node(child)->label.str() : "?");
+            }
+        }
+        seen.focus = tree->node(tree->focus()) ? tree->node(tree->focus())->label.str() : "?";
+        return seen;
+    };
+
+    auto notify_shelf = [&] { f.cx.update([&](App& app) { app.update_entity(shelf, [](Shelf&, Context<Shelf>& c) { c.notify(); }); }); };
+
+    Seen const first = frame();
+    EXPECT_EQ(first.shelf, (std::vector<std::string>{"First", "Second"}));
+    EXPECT_TRUE(first.ids.contains("Menu"));
+    EXPECT_EQ(renders(), (std::vector<int>{1, 1}));
+
+    // The shelf draws again; the notes' output is reused, and so are their nodes, their ids and
+    // their handlers.
+    notify_shelf();
+    Seen const reused = frame();
+    EXPECT_EQ(renders(), (std::vector<int>{1, 1}));
+    EXPECT_EQ(reused.shelf, first.shelf);
+    EXPECT_EQ(reused.ids, first.ids);
+    f.platform->simulate_a11y_action({A11yAction::Click, reused.ids.at("Second"), std::nullopt});
+    f.cx.run_until_parked();
+    f.platform->simulate_a11y_action({A11yAction::Click, reused.ids.at("Menu"), std::nullopt});
+    f.cx.run_until_parked();
+    EXPECT_EQ(f.cx.read_entity(notes[1], [](Note const& n, App&) { return n.presses; }), 2);
+
+    // A focus that moves to a reused view's element is where the tree's focus is.
+    FocusHandle const second = f.cx.read_entity(notes[1], [](Note const& n, App&) { return n.focus; });
+    f.window([&](Window& w, App& app) { w.input()->focus(second, app); });
+    f.cx.run_until_parked();
+    (void)frame();
+    notify_shelf();
+    int const before = renders()[1];
+    EXPECT_EQ(frame().focus, "Second");
+    EXPECT_EQ(renders()[1], before);
+
+    // A notified view draws afresh and its node changes with it; the other is still reused.
+    f.cx.update([&](App& app) {
+        notes[0].update(app, [](Note& n, Context<Note>& cx) {
+            n.label = util::SharedString("First, edited");
+            cx.notify();
+        });
+    });
+    std::vector<int> const counts = renders();
+    Seen const changed = frame();
+    EXPECT_EQ(changed.shelf, (std::vector<std::string>{"First, edited", "Second"}));
+    EXPECT_EQ(renders(), (std::vector<int>{counts[0] + 1, counts[1]}));
+    EXPECT_EQ(changed.focus, "Second");
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ using examples::testing::XTestInput;
 // What the test saw of the frames on screen, for checking after the application has quit.
 struct Seen {
     bool laid_out = false;
-    // The top band's opacity in the frame on screen, sampled while it fades in.
+    // The top band's opacity in each frame from the wheel until the band is full, read as the
+    // next frame begins.
     std::vector<std::pair<Clock::time_point, std::optional<float>>> band;
+    bool watching = false;
     Clock::time_point wheeled;
     std::uint64_t frames_before_switch = 0;
     std::uint64_t frames_while_running = 0;
@@ -45,6 +47,25 @@ std::optional<float> top_band(vorn::Window& window)
         }
     }
     return std::nullopt;
+}
+
+// Reads the band of the frame on screen as each next frame begins, until it is full or the watch
+// is called off. Looking on a timer instead misses frames whenever they come back to back, as they
+// do when each one is long (under the sanitizers, on a software rasterizer, on a busy machine), and
+// the fade's first frame is the one that tells a fade from a jump.
+void watch_band(vorn::Window& window, Seen& seen)
+{
+    window.on_next_frame([&seen](vorn::Window& window, vorn::App&) {
+        if (!seen.watching) {
+            return;
+        }
+        seen.band.emplace_back(Clock::now(), top_band(window));
+        if (seen.band.back().second == 1.0f) {
+            seen.watching = false;
+            return;
+        }
+        watch_band(window, seen);
+    });
 }
 
 vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput pointer, Seen& seen)
@@ -84,19 +105,17 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput pointer, See
     auto const list = section([](MotionSection const& s) { return s.list().bounds(); });
     pointer.move_to(middle(*list));
     co_await cx.background_executor().timer(100ms);
+    seen.watching = true;
+    (void)with_window([&](vorn::Window& w, vorn::App&) { watch_band(w, seen); });
     seen.wheeled = Clock::now();
     pointer.click(5);
-    // Sampled less often than the display's 60 Hz: each look is an update of the application, after
+    // Looked at less often than the display's 60 Hz: each look is an update of the application, after
     // which a window waiting for a frame registers with the display again, and that starts the
     // display's timer over; looking more often would starve the frames.
-    for (auto until = Clock::now() + 5s; Clock::now() < until;) {
-        auto const opacity = with_window([](vorn::Window& w, vorn::App&) { return top_band(w); });
-        seen.band.emplace_back(Clock::now(), opacity.value_or(std::nullopt));
-        if (seen.band.back().second == 1.0f) {
-            break;
-        }
+    for (auto until = Clock::now() + 5s; Clock::now() < until && seen.watching;) {
         co_await cx.background_executor().timer(40ms);
     }
+    seen.watching = false;
 
     // Everything else keeps moving: frames keep coming until reduced motion is switched on.
     seen.frames_before_switch = frames();
