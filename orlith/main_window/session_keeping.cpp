@@ -45,24 +45,29 @@ vorn::Task<util::Result<std::optional<auth::StoredSession>>> read_kept_session(v
     co_return auth::load_kept_session(std::move(bytes));
 }
 
-void keep_session(vorn::App& app, std::string server, auth::StoredSession stored)
-{
-    run_detached(app, write_session(app.platform(), std::move(server), std::move(stored)), "keeping the session");
-}
-
 void forget_kept_session(vorn::App& app, std::string server)
 {
     run_detached(app, app.platform().delete_credentials(std::move(server)), "forgetting the kept session");
 }
 
-vorn::Task<void> keep_rotated_sessions(vorn::App& app, std::string server, auth::RotatedReceiver rotated)
+vorn::Task<void> keep_rotated_sessions(vorn::App& app, std::string server, auth::RotatedReceiver rotated,
+                                       std::optional<auth::StoredSession> first)
 {
     auto& runtime = app.global<api::GlobalRuntime>().runtime;
     auto& platform = app.platform();
     // Spawned here, not handed back lazy: a keeper that nothing starts keeps nothing, and the
     // next start resumes with a refresh token the identity service has already replaced.
     return app.foreground_executor().spawn([](api::IoRuntime runtime, vorn::Platform& platform, std::string server,
-                                              auth::RotatedReceiver rotated) -> vorn::Task<void> {
+                                              auth::RotatedReceiver rotated,
+                                              std::optional<auth::StoredSession> first) -> vorn::Task<void> {
+        // The sign-in's own session is written by the keeper too, ahead of any rotation: two
+        // writes on the background executor may land in either order, and a sign-in written
+        // after its first rotation would leave the store with a token the service has forgotten.
+        if (first) {
+            if (auto kept = co_await write_session(platform, server, std::move(*first)); !kept) {
+                util::log::error(target, "keeping the session failed: {:#}", kept.error());
+            }
+        }
         for (;;) {
             auto changed = co_await api::joined(api::on_runtime(runtime, [&rotated] { return rotated.changed(); }));
             if (!changed || !*changed) {
@@ -71,8 +76,12 @@ vorn::Task<void> keep_rotated_sessions(vorn::App& app, std::string server, auth:
             if (auto kept = co_await write_session(platform, server, rotated.borrow_and_update()); !kept) {
                 util::log::error(target, "the renewed session could not be kept in the keychain: {:#}", kept.error());
             }
+            // Written or reported: the signed-in state may now hand out the new session's token.
+            // A store that cannot be written does not stop the writer's work; the next start
+            // then resumes with the older token, as it would on a machine without a keychain.
+            rotated.mark_kept();
         }
-    }(runtime, platform, std::move(server), std::move(rotated)));
+    }(runtime, platform, std::move(server), std::move(rotated), std::move(first)));
 }
 
 }  // namespace orlith::main_window

@@ -16,12 +16,15 @@ namespace orlith::main_window {
 // None when nothing is kept; an error when the store could not be read or its bytes are no session.
 vorn::Task<util::Result<std::optional<auth::StoredSession>>> read_kept_session(vorn::AsyncWindowContext acx, std::string server);
 
-// Writes or deletes the item in the background; a failure is logged and changes nothing else.
-void keep_session(vorn::App& app, std::string server, auth::StoredSession stored);
+// Deletes the item in the background; a failure is logged and changes nothing else.
 void forget_kept_session(vorn::App& app, std::string server);
 
-// Writes the item again each time the identity service rotates the session's refresh token, for
-// as long as the task is held. The task is already running on the main thread when it returns.
-vorn::Task<void> keep_rotated_sessions(vorn::App& app, std::string server, auth::RotatedReceiver rotated);
+// Writes `first` (a sign-in's session), then the item again each time the identity service
+// rotates the session's refresh token, for as long as the task is held; `rotated` is the
+// signed-in state's keeper (`SignedIn::keep_rotated`), which holds each rotation back from use
+// until its write has finished. One task, so the writes reach the store in order. It is already
+// running on the main thread when it returns.
+vorn::Task<void> keep_rotated_sessions(vorn::App& app, std::string server, auth::RotatedReceiver rotated,
+                                       std::optional<auth::StoredSession> first = std::nullopt);
 
 }  // namespace orlith::main_window
