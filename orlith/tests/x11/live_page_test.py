@@ -6,9 +6,11 @@
 CASE "read_only": the stand-in program runs with its pages live (`--live-pages`), so the page the
 demo opens is edited through its collaboration room, and a sentence typed there reaches the
 stand-in's kept file. The stand-in then goes away and the writer, still an editor, types a second
-sentence offline. The stand-in comes back granting only read access (`--read-only`); once Orlith
-has reconnected, the page says "Save failed" and never shows the edit as saving, the stand-in never
-gets the sentence, and the sentence is kept as the page's draft on this computer. The stand-in comes
+sentence offline, and the page's save status says it is offline. The stand-in comes back granting
+only read access (`--read-only`); once Orlith has reconnected, the page's save status says "Save
+failed" and, read by a screen reader, that the writer can only view the page and the edits stay on
+this computer; it never shows the edit as saving, the stand-in never gets the sentence, and the
+sentence is kept as the page's draft on this computer. The stand-in comes
 back once more with write access: the sentence goes up, after the first and only once (the room
 came back from the stand-in's file as the writer left it), and the draft is retired.
 """
@@ -61,8 +63,19 @@ def said(session, text):
         return text in log.read()
 
 
+OFFLINE = "You're offline. Your edits are kept on this computer and save when you're back online."
+VIEW_ONLY = "You can only view this page, so your edits stay on this computer."
+
+
 def status_shown(screen, name):
     return screen.named(name, seconds=0) is not None
+
+
+def save_status(screen):
+    """The page's save status as a screen reader reads it: its text and why, or none."""
+    node = screen.find(lambda n: n.getRole() == screen.pyatspi.ROLE_STATUS_BAR and n.name in ("Save failed", "Saving", "Saved"),
+                       seconds=0)
+    return (node.name, node.description) if node is not None else None
 
 
 def read_only(session):
@@ -87,21 +100,23 @@ def read_only(session):
     type_at_end(screen, xtest, manuscript, offline)
     check(screen.pump(lambda: any(offline in draft for draft in drafts(session)), 30),
           "the sentence typed offline is kept as the page's draft")
+    shown = screen.pump(lambda: save_status(screen) == ("Save failed", OFFLINE), 60)
+    check(shown, f"the save status says the page is offline: {save_status(screen)!r}")
 
     # Back, but the writer may only read now.
     session.start_standin("--live-pages", "--read-only")
     check(screen.pump(lambda: said(session, "the room lets this writer only read"), 90),
           "Orlith reconnects and the room lets the writer only read")
-    check(screen.pump(lambda: status_shown(screen, "Save failed"), 30), "the page says its edits are not saved")
+    shown = screen.pump(lambda: save_status(screen) == ("Save failed", VIEW_ONLY), 30)
+    check(shown, f"the save status says the writer can only view the page and the edits stay here: {save_status(screen)!r}")
     # The refusal stands for as long as the access does: never shown as saving, never sent.
     deadline = time.monotonic() + 8
-    pending = False
+    seen = set()
     while time.monotonic() < deadline:
         screen.pump(lambda: None, 0)
-        pending = pending or status_shown(screen, "Saving") or status_shown(screen, "Saved")
+        seen.add(save_status(screen))
         time.sleep(0.25)
-    check(not pending, "the refused edit is never shown as saving or saved")
-    check(status_shown(screen, "Save failed"), "the page still says its edits are not saved")
+    check(seen == {("Save failed", VIEW_ONLY)}, f"the refused edit is never shown as saving, saved or pending: {seen!r}")
     check(in_service(session, offline) == 0, "the stand-in never gets the refused sentence")
     check(any(offline in draft for draft in drafts(session)), "the refused sentence stays as the page's draft on this computer")
 
