@@ -55,6 +55,8 @@ public:
     // The v2 URL of a resource such as "passwordPolicy".
     api::Url identity_v2_endpoint(std::string_view resource) const;
     api::Url const& token_endpoint() const { return token_endpoint_; }
+    // The runtime whose workers deliver the client's replies.
+    api::IoRuntime const& runtime() const { return http_.runtime(); }
 
     // The one road of every request: adds the key, sends, and reads a refusal through
     // `auth::refusal`. The outcome is the body of a success reply.

@@ -117,31 +117,49 @@ struct SignedIn::State : std::enable_shared_from_this<State> {
 
     void finish(Waiter const& waiter, AuthResult<Session> session)
     {
-        if (session) {
-            renewed(*session);
+        if (!session) {
+            {
+                std::lock_guard lock(mutex);
+                refreshing = false;
+            }
+            // The old session stays; the next caller makes its own attempt.
+            waiter.fail(std::move(session.error()));
+            serve();
+            return;
         }
+        // The channel's keeper writes a rotation to the credential store before its session is
+        // installed and handed out; `refreshing` stays set meanwhile, so every caller waits too.
+        auto kept = rotated.send_if_rotated(session->stored());
+        kept.on_done([self = shared_from_this(), waiter, session = std::move(*session)](bool) mutable {
+            // The keeper marks a rotation kept from the main thread; the callers go on where
+            // replies are delivered, as they would without a keeper.
+            auto const& runtime = self->firebase.runtime();
+            if (runtime.on_worker()) {
+                self->install(waiter, session);
+            } else {
+                runtime.post([self, waiter, session = std::move(session)] { self->install(waiter, session); });
+            }
+        });
+        kept.detach();
+    }
+
+    void install(Waiter const& waiter, Session const& session)
+    {
+        renewed(session);
         {
             std::lock_guard lock(mutex);
             refreshing = false;
         }
-        if (session) {
-            waiter.succeed(session->id_token);
-        } else {
-            // The old session stays; the next caller makes its own attempt.
-            waiter.fail(std::move(session.error()));
-        }
+        waiter.succeed(session.id_token);
         serve();
     }
 
-    // Installs a refreshed session. Runs while `refreshing` is set, so channel updates follow the
-    // order of the refreshes; subscribers are woken outside the session's lock.
+    // Installs a refreshed session, once the channel holds its stored form. Runs while
+    // `refreshing` is set, so channel updates follow the order of the refreshes.
     void renewed(Session const& session)
     {
-        {
-            std::lock_guard lock(mutex);
-            credentials = session;
-        }
-        rotated.send_if_rotated(session.stored());
+        std::lock_guard lock(mutex);
+        credentials = session;
     }
 };
 
@@ -208,5 +226,7 @@ AuthCall<ProviderProfile> SignedIn::provider_profile() const
 }
 
 RotatedReceiver SignedIn::subscribe_rotated() const { return state_->rotated.subscribe(); }
+
+RotatedReceiver SignedIn::keep_rotated() const { return state_->rotated.subscribe_keeper(); }
 
 }  // namespace auth

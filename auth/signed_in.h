@@ -9,7 +9,8 @@
 
 // The writer's signed-in state for one run. It hands every caller an identity token that stays
 // valid for more than five more minutes, refreshing the session when it would not, one refresh at
-// a time for all callers, and publishes every rotated refresh token for the keychain.
+// a time for all callers, and publishes every rotated refresh token for the keychain, whose keeper
+// writes it before it is used.
 namespace auth {
 
 // A token is renewed once it has this little left.
@@ -37,6 +38,9 @@ public:
 
     // The channel of rotated sessions, counting its current value as seen.
     RotatedReceiver subscribe_rotated() const;
+    // The channel's keeper: from now on a rotated session is used (its token handed to any
+    // caller) only once the keeper has marked it kept, or has gone.
+    RotatedReceiver keep_rotated() const;
 
     struct State;
 

@@ -9,6 +9,7 @@ namespace auth {
 namespace {
 
 using Kind = AuthError::Kind;
+using testing_support::drain;
 using testing_support::wait;
 using namespace std::chrono_literals;
 
@@ -168,6 +169,58 @@ TEST_F(SignedInTest, ARefreshWhoseCallerWentAwayStillInstallsItsResult)
     EXPECT_EQ(receiver.borrow_and_update().refresh_token, "rotated-late");
     EXPECT_EQ(wait(signed_in.id_token()), "late");
     EXPECT_EQ(service->requests_to("POST", standin::IdentityArea::token_path).size(), 1u);
+}
+
+// The service forgets a refresh token once it has rotated it, so a token handed out before the
+// keeper wrote its rotation would leave the store with a refresh token nobody accepts.
+TEST_F(SignedInTest, ARotationIsHandedOutOnlyOnceItsKeeperHasKeptIt)
+{
+    auto const stored = sign_in().stored();
+    auto signed_in = SignedIn::kept(*firebase, stored);
+    auto keeper = signed_in.keep_rotated();
+    std::mutex mutex;
+    std::vector<std::string> order;
+    auto const note = [&](std::string what) {
+        std::lock_guard lock(mutex);
+        order.push_back(std::move(what));
+    };
+    auto const noted = [&] {
+        std::lock_guard lock(mutex);
+        return order;
+    };
+    std::vector<AuthCall<std::string>> callers;
+    for (int i = 0; i < 2; ++i) {
+        callers.push_back(signed_in.id_token());
+        callers.back().on_done([&, i](AuthResult<std::string> token) { note(fmt::format("caller {}: {}", i, token.value_or("failed"))); });
+    }
+
+    ASSERT_TRUE(wait(keeper.changed()));
+    auto const rotated = keeper.borrow_and_update();
+    {
+        auto lock = service->lock();
+        EXPECT_TRUE(area().refresh_tokens.contains(rotated.refresh_token));
+        EXPECT_FALSE(area().refresh_tokens.contains(stored.refresh_token)) << "the service has moved on";
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(noted().empty()) << "no caller has the new token before it is kept";
+
+    // The keeper's write; marking it kept lets the callers go on, on the runtime's worker.
+    note("kept " + rotated.refresh_token);
+    keeper.mark_kept();
+    drain(*runtime);
+    std::string const token = wait(signed_in.id_token()).value();
+    EXPECT_EQ(noted(), (std::vector<std::string>{"kept " + rotated.refresh_token, "caller 0: " + token, "caller 1: " + token}));
+    EXPECT_EQ(refreshes(), 1);
+
+    // A keeper that goes without keeping releases the rotation it held, so nobody waits forever.
+    auto renewing = signed_in.renew();
+    ASSERT_TRUE(wait(keeper.changed()));
+    keeper = signed_in.subscribe_rotated();
+    EXPECT_TRUE(wait(std::move(renewing)));
+    EXPECT_EQ(refreshes(), 2);
+    // An observer holds nothing back.
+    EXPECT_TRUE(wait(signed_in.renew()));
+    EXPECT_TRUE(wait(keeper.changed()));
 }
 
 TEST_F(SignedInTest, ProviderProfileKeepsOnlyNamesThatAreNotBlank)

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "collab/tests/live_writer.h"
+#include "testing/service/demo.h"
+#include "testing/service/library.h"
 
 namespace collab::session::live {
 namespace {
@@ -131,6 +135,59 @@ TEST_F(LivePages, SilenceAndDropsReconnectWithBackOff)
     EXPECT_EQ(upgrades(), opened);
     writer.dispatcher->advance_clock(1ms);
     ASSERT_TRUE(until({&writer}, [&] { return upgrades() == opened + 1 && rooms().sockets() == 1; }));
+}
+
+// The stand-in program's live pages: a page of the library is served from its stored content, and
+// its room, kept in the program's file, comes back after a restart as the writers left it, so a
+// writer who reconnects merges with the same history instead of meeting a second copy of the text.
+TEST_F(LivePages, ALibraryPageIsServedLiveAndItsRoomOutlivesARestart)
+{
+    auto const folder = std::filesystem::temp_directory_path() / fmt::format("collab-live-{}", ::getpid());
+    std::filesystem::remove_all(folder);
+    auto file = standin::demo::DemoFile::open(folder / "service.sqlite").value();
+    std::string page_id;
+    {
+        auto lock = service->lock();
+        auto& library = standin::demo::library_of(*service);
+        page_id = library.pages.front()["id"].get<std::string>();
+        library.content(page_id)->text = standin::page_content(standin::Json::parse(paragraphs({"Kept in the room."})));
+        rooms().open_live_pages(library);
+    }
+    std::string const key = standin::CollabRoomArea::page_key(page_id);
+    Writer writer(*endpoint, page_id);
+    ASSERT_TRUE(until({&writer}, [&] { return writer.room.state() == room::RoomState::Open; }));
+    EXPECT_EQ(writer.page, doc(paragraphs({"Kept in the room."})));
+    EXPECT_EQ(rooms().epoch(key), 1u);
+    auto const edited = doc(paragraphs({"Kept in the room.", "Typed live."}));
+    writer.edit(edited);
+    ASSERT_TRUE(until({&writer}, [&] {
+        auto lock = service->lock();
+        return standin::demo::library_of(*service).content(page_id)->text.find("Typed live.") != std::string::npos;
+    })) << "the room saves into the page";
+    auto const state = rooms().state(key);
+    {
+        auto lock = service->lock();
+        ASSERT_TRUE(file.keep_rooms(rooms()));
+    }
+
+    // The same address again, the rooms back from the file before any socket can join one.
+    auto const port = static_cast<std::uint16_t>(std::stoi(service->http_origin().substr(service->http_origin().rfind(':') + 1)));
+    service.reset();
+    service = standin::Service::start({.http_port = port});
+    {
+        auto lock = service->lock();
+        ASSERT_TRUE(file.restore_rooms(rooms()));
+        rooms().open_live_pages(standin::demo::library_of(*service));
+    }
+    EXPECT_EQ(rooms().state(key), state);
+    EXPECT_EQ(rooms().epoch(key), 1u);
+    writer.dispatcher->advance_clock(10s);
+    ASSERT_TRUE(until({&writer}, [&] { return writer.back(); }));
+    Writer newcomer(*endpoint, page_id);
+    ASSERT_TRUE(until({&writer, &newcomer}, [&] { return newcomer.room.state() == room::RoomState::Open; }));
+    EXPECT_EQ(newcomer.page, edited);
+    EXPECT_EQ(writer.page, edited);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

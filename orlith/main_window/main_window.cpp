@@ -32,6 +32,7 @@ MainWindow::MainWindow(util::Result<Services> services, vorn::Window& window, vo
         return;
     }
     services_.emplace(std::move(*services));
+    kept_item_.emplace(cx, services_->keychain_server);
     if (services_->access) {
         pass_gate(window, cx);
     } else {
@@ -144,10 +145,9 @@ void MainWindow::signed_in(onboarding::SignInEvent const& event, vorn::Window& w
         return;
     }
     newsletter_ = event.newsletter.value_or(false);
-    keep_session(cx, services_->keychain_server, event.session.stored());
     // Every sign-in passes the set-up; an account already set up passes it at once.
     auth::SignedIn signed_in = auth::SignedIn::create(services_->identity, event.session);
-    auto rotation = keep_rotated_sessions(cx, services_->keychain_server, signed_in.subscribe_rotated());
+    auto rotation = keep_rotated_sessions(cx, *kept_item_, signed_in.keep_rotated(), event.session.stored());
     auto view = cx.new_entity<onboarding::setup::SetupOnboarding>([&](vorn::Context<onboarding::setup::SetupOnboarding>& c) {
         return onboarding::setup::SetupOnboarding(services_->api, signed_in, window, c);
     });
@@ -186,7 +186,7 @@ void MainWindow::open_workspace(auth::SignedIn signed_in, vorn::Window& window, 
     // for but had not written yet is not counted as seen by a new one.
     auto* setting_up = std::get_if<screen::SettingUp>(&screen_);
     auto rotation = setting_up ? std::move(setting_up->rotation)
-                               : keep_rotated_sessions(cx, services_->keychain_server, signed_in.subscribe_rotated());
+                               : keep_rotated_sessions(cx, *kept_item_, signed_in.keep_rotated());
     bool const newsletter = std::exchange(newsletter_, false);
     workspace::connection::Connection connection(services_->api, std::move(signed_in), services_->collab, services_->realtime);
     // Shared projects are viewed on the deployment's own site, where its sign-in page is.
@@ -237,8 +237,10 @@ void MainWindow::follow_workspace(workspace::WorkspaceEvent event, vorn::Window&
 
 void MainWindow::forget_session(std::optional<std::string> notice, vorn::Window& window, vorn::Context<MainWindow>& cx)
 {
-    if (services_) {
-        forget_kept_session(cx, services_->keychain_server);
+    if (kept_item_) {
+        // After any write of the keeper already under way: one that landed later would bring the
+        // session back at the next start. The keeper itself goes with the screen.
+        kept_item_->forget();
     }
     show_sign_in(std::move(notice), window, cx);
 }

@@ -9,6 +9,7 @@
 #include "onboarding/flow/sign_in.h"
 #include "onboarding/setup/view.h"
 #include "orlith/main_window/services.h"
+#include "orlith/main_window/session_keeping.h"
 #include "ui/menu_slot.h"
 #include "ui/title_bar.h"
 #include "util/error.h"
@@ -135,6 +136,8 @@ private:
     void departure_overdue(vorn::Window& window, vorn::Context<MainWindow>& cx);
 
     std::optional<Services> services_;
+    // The kept session's credential item, whose writes and deletion land in the order asked for.
+    std::optional<KeptSessionItem> kept_item_;
     Screen screen_;
     AfterLeaving after_leaving_ = AfterLeaving::Nothing;
     std::optional<vorn::Task<void>> pass_renewal_;

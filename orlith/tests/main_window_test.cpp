@@ -471,6 +471,34 @@ TEST_F(MainWindowTest, EveryRotatedSessionIsKeptInTheCredentialStore)
     EXPECT_EQ(kept_token(), in_set_up);
 }
 
+// A run that ends after the rotated token was used but before the store had the rotation would
+// resume with a refresh token the service has forgotten. The refresh's reply is held back, so the
+// test can stop pumping the main thread, where the keeper writes, while the reply arrives.
+TEST_F(MainWindowTest, ARotatedSessionIsKeptBeforeItsTokenIsUsed)
+{
+    auth::StoredSession const stored{"user_1", "writer@example.com", "refresh_user_1_0"};
+    know_refresh_token(stored);
+    keep(stored.to_bytes());
+    service->script("POST", standin::IdentityArea::token_path,
+                    standin::Script::respond(standin::Reply::json(200, R"({"user_id":"user_1","id_token":"id-after-rotation",)"
+                                                                       R"("refresh_token":"refresh-after-rotation","expires_in":"3600"})"),
+                                             1s));
+    auto const used = [&] {
+        auto const requests = service->requests();
+        return std::ranges::count_if(requests, [](standin::RecordedRequest const& request) {
+            return request.header("Authorization") == "Bearer id-after-rotation";
+        });
+    };
+    open(services().services);
+    ASSERT_TRUE(run_until([&] { return !service->requests_to("POST", standin::IdentityArea::token_path).empty(); }));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(used(), 0) << "the rotated token is not used while the keeper has not written it";
+    ASSERT_TRUE(run_until([&] { return used() > 0; }));
+    auto const kept = kept_session();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->refresh_token, "refresh-after-rotation");
+}
+
 TEST_F(MainWindowTest, MovesKeepThePlaceAtMostOncePerWaitAndClosingKeepsItAtOnce)
 {
     open(services().services);

@@ -18,6 +18,7 @@
 #include "collab/yjs/delete_set.h"
 #include "collab/yjs/doc.h"
 #include "collab/yjs/json.h"
+#include "document/json_read.h"
 #include "testing/service/json_replies.h"
 #include "testing/service/websocket.h"
 
@@ -160,6 +161,9 @@ public:
             if (message->binary) {
                 std::vector<Change> changes;
                 {
+                    // A live page's room may be filled from the library's stored content, and the
+                    // library is the service's to lock, before the rooms.
+                    auto service_lock = service->lock();
                     std::lock_guard lock(mutex);
                     handle(*socket, Bytes(message->data.begin(), message->data.end()));
                     changes = std::exchange(changed, {});
@@ -230,6 +234,7 @@ public:
                 return;
             }
             socket.rooms[*room] = key;
+            fill_live_page(key);
             if (read_only) {
                 socket.read_only.insert(*room);
             } else {
@@ -266,6 +271,7 @@ public:
             if (!page.doc->apply_update(*payload)) {
                 return;
             }
+            ++room_changes;
             changed.push_back({key, false});
             // Every room of the page hears the update, its sender's too, as the real server does: a
             // client must take its own change back without harm.
@@ -289,6 +295,7 @@ public:
                 return;
             }
             page.epoch = page.epoch.value_or(0) + 1;
+            ++room_changes;
             changed.push_back({key, true});
             for_each_room(key, [&](Socket& other, std::string const& name) {
                 send(other, stateless_message(name, nlohmann::json{{"type", "live"}, {"epoch", *page.epoch}}.dump()));
@@ -299,6 +306,38 @@ public:
         case close_type: socket.rooms.erase(*room); return;
         default: return;
         }
+    }
+
+    // With live pages open, a live page's room holds its document from its first join on, as the
+    // service's rooms hold every live page: the stored content is the room's first change, in
+    // epoch 1, made the way a client's "convert" makes it. Under both locks.
+    void fill_live_page(std::string const& key)
+    {
+        Page& page = pages[key];
+        if (!live_pages || !page.empty()) {
+            return;
+        }
+        StoredContent* stored = library->content(key.substr(std::string_view("page:").size()));
+        if (stored == nullptr || !stored->live) {
+            return;
+        }
+        auto const text = Json::parse(stored->text, nullptr, false);
+        if (!text.is_object() || !text.contains("content")) {
+            return;
+        }
+        auto const document = document::json::read::parse(text["content"].dump());
+        if (!document) {
+            return;
+        }
+        std::vector<yjs::Any> nodes;
+        for (auto const& node : (*document)->children()) {
+            nodes.push_back(collab::page::node_json(node));
+        }
+        page.doc->transact([&](yjs::Transaction& transaction) {
+            collab::page::insert_nodes(transaction, yjs::xml_fragment(*page.doc, "page"), 0, nodes);
+        });
+        page.epoch = 1;
+        ++room_changes;
     }
 
     // Queues a message to one socket (under the lock) and wakes its writer.
@@ -388,7 +427,10 @@ public:
     std::optional<std::string> deny;
     bool silent = false;
     bool read_only = false;
+    bool live_pages = false;
     int refused_changes = 0;
+    // Moves with every change of a room's document or epoch, for the stand-in program's keeping.
+    std::uint64_t room_changes = 0;
 };
 
 namespace {
@@ -436,6 +478,33 @@ void CollabRoomArea::install(Service& service)
     }));
 }
 
+void CollabRoomArea::open_live_pages(Library& library)
+{
+    for (auto& [id, content] : library.contents) {
+        content.live = true;
+    }
+    std::lock_guard lock(rooms_->mutex);
+    rooms_->live_pages = true;
+}
+
+std::uint64_t CollabRoomArea::room_changes() const
+{
+    std::lock_guard lock(rooms_->mutex);
+    return rooms_->room_changes;
+}
+
+std::vector<CollabRoomArea::KeptRoom> CollabRoomArea::kept_rooms() const
+{
+    std::lock_guard lock(rooms_->mutex);
+    std::vector<KeptRoom> kept;
+    for (auto const& [key, page] : rooms_->pages) {
+        if (!page.empty()) {
+            kept.push_back({key, page.doc->encode_state_as_update(), page.epoch});
+        }
+    }
+    return kept;
+}
+
 void CollabRoomArea::set_grant_role(CollaborationRole role)
 {
     std::lock_guard lock(rooms_->mutex);
@@ -454,6 +523,15 @@ void CollabRoomArea::put(std::string const& key, std::vector<std::uint8_t> const
     auto& page = rooms_->pages[key];
     (void)page.doc->apply_update(update);
     page.epoch = epoch;
+    ++rooms_->room_changes;
+}
+
+void CollabRoomArea::restore(KeptRoom const& room)
+{
+    std::lock_guard lock(rooms_->mutex);
+    auto& page = rooms_->pages[room.key];
+    (void)page.doc->apply_update(room.state);
+    page.epoch = room.epoch;
 }
 
 std::vector<std::uint8_t> CollabRoomArea::state(std::string const& key) const
@@ -521,6 +599,7 @@ void CollabRoomArea::new_epoch(std::string const& key, std::uint64_t epoch, bool
     std::lock_guard lock(rooms_->mutex);
     auto& page = rooms_->pages[key];
     page.epoch = epoch;
+    ++rooms_->room_changes;
     nlohmann::json message{{"type", "epoch"}, {"epoch", epoch}};
     if (with_snapshot) {
         message["snapshot"] = base64(yjs::encode_snapshot(page.doc->snapshot()));

@@ -33,6 +33,25 @@ public:
     explicit CollabRoomArea(std::shared_ptr<Library> library);
     void install(Service& service) override;
 
+    // Makes every page of `library` that has content live, as the service makes a page live:
+    // saving it whole is refused from now on, its project's grants are given, and its room holds
+    // the page's document once a writer joins it. The caller holds the service's lock.
+    void open_live_pages(Library& library);
+
+    // A room's document and epoch, as the stand-in program keeps them between its runs: the
+    // writers' clients hold the room's history, so a room made again from the page's text would
+    // hand them a second copy of it.
+    struct KeptRoom {
+        std::string key;
+        std::vector<std::uint8_t> state;  // the whole document as one update
+        std::optional<std::uint64_t> epoch;
+    };
+    std::vector<KeptRoom> kept_rooms() const;
+    // Puts back a kept room, before any socket joins it.
+    void restore(KeptRoom const& room);
+    // Moves with every change of a room's document or epoch.
+    std::uint64_t room_changes() const;
+
     // The role the next grants give.
     void set_grant_role(api::collaboration_grants::CollaborationRole role);
     // How many grants were given.

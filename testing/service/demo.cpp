@@ -9,6 +9,7 @@
 #include "testing/service/account_area.h"
 #include "testing/service/identity_area.h"
 #include "testing/service/projects_area.h"
+#include "util/base64.h"
 
 namespace standin::demo {
 
@@ -342,6 +343,55 @@ std::expected<void, std::string> DemoFile::keep_sessions(IdentityArea& identity)
         return std::unexpected(failure("the signed-in sessions could not be kept", written.error()));
     }
     kept_sessions_ = std::move(now);
+    return {};
+}
+
+std::expected<void, std::string> DemoFile::restore_rooms(CollabRoomArea& rooms)
+{
+    auto kept = read_value(db_, "rooms");
+    if (!kept) {
+        return std::unexpected(failure("the live pages' rooms could not be read", kept.error()));
+    }
+    if (!*kept) {
+        return {};
+    }
+    auto const records = Json::parse(**kept, nullptr, false);
+    if (!records.is_array()) {
+        return std::unexpected(std::string("the kept rooms are unreadable"));
+    }
+    for (auto const& record : records) {
+        if (!record.is_object() || !record.contains("key") || !record["key"].is_string() || !record.contains("state") ||
+            !record["state"].is_string() || !record.contains("epoch")) {
+            return std::unexpected(std::string("the kept rooms are unreadable"));
+        }
+        auto state = util::base64::decode(record["state"].get<std::string>());
+        if (!state) {
+            return std::unexpected(std::string("the kept rooms are unreadable"));
+        }
+        auto const& epoch = record["epoch"];
+        rooms.restore({record["key"].get<std::string>(), std::move(*state),
+                       epoch.is_number_unsigned() ? std::optional(epoch.get<std::uint64_t>()) : std::nullopt});
+    }
+    kept_room_changes_ = rooms.room_changes();
+    return {};
+}
+
+std::expected<void, std::string> DemoFile::keep_rooms(CollabRoomArea const& rooms)
+{
+    auto const changes = rooms.room_changes();
+    if (changes == kept_room_changes_) {
+        return {};
+    }
+    Json records = Json::array();
+    for (auto const& room : rooms.kept_rooms()) {
+        records.push_back({{"key", room.key},
+                           {"state", util::base64::encode(room.state)},
+                           {"epoch", room.epoch ? Json(*room.epoch) : Json(nullptr)}});
+    }
+    if (auto written = write_value(db_, "rooms", records.dump()); !written) {
+        return std::unexpected(failure("the live pages' rooms could not be kept", written.error()));
+    }
+    kept_room_changes_ = changes;
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "storage/sqlite.h"
+#include "testing/service/collab_room.h"
 #include "testing/service/identity_area.h"
 #include "testing/service/library.h"
 #include "testing/service/service.h"
@@ -39,6 +40,12 @@ public:
     // Writes the sessions when they changed since the last keep; the caller holds the lock.
     [[nodiscard]] std::expected<void, std::string> keep_sessions(IdentityArea& identity);
 
+    // Puts back the collaboration rooms of live pages the last run kept, before any writer joins
+    // one; nothing changes before the first keep.
+    [[nodiscard]] std::expected<void, std::string> restore_rooms(CollabRoomArea& rooms);
+    // Writes the rooms when one changed since the last keep.
+    [[nodiscard]] std::expected<void, std::string> keep_rooms(CollabRoomArea const& rooms);
+
 private:
     DemoFile(storage::sqlite::Connection db, std::string password)
         : db_(std::move(db)), password_(std::move(password))
@@ -49,6 +56,7 @@ private:
     std::string password_;
     std::string kept_fingerprint_;
     std::string kept_sessions_;
+    std::uint64_t kept_room_changes_ = 0;
 };
 
 // Seats the demo in a started service: the identity account with `password`, the account area's

@@ -7,6 +7,7 @@
 #include "ui/chrome_button.h"
 #include "ui/heading.h"
 #include "ui/shimmer.h"
+#include "ui/tooltip.h"
 #include "ui/vael_target.h"
 #include "ui/type_styled.h"
 #include "vorn/elements/div.h"
@@ -20,8 +21,10 @@ std::vector<Status> statuses(bool checks_running, autosave::Status const& save, 
     if (checks_running) {
         shown.push_back({Status::Kind::InProgress, "Running checks"});
     }
-    if (std::holds_alternative<autosave::Failed>(save) || std::holds_alternative<autosave::Stopped>(save)) {
-        shown.push_back({Status::Kind::Failed, "Save failed"});
+    if (auto const* failed = std::get_if<autosave::Failed>(&save)) {
+        shown.push_back({Status::Kind::Failed, "Save failed", failed->message});
+    } else if (auto const* stopped = std::get_if<autosave::Stopped>(&save)) {
+        shown.push_back({Status::Kind::Failed, "Save failed", stopped->message});
     } else if (std::holds_alternative<autosave::Saving>(save)) {
         shown.push_back({Status::Kind::InProgress, "Saving"});
     } else if (std::holds_alternative<autosave::Saved>(save) && flashing && !checks_running) {
@@ -45,9 +48,14 @@ std::vector<vorn::AnyElement> save_status(std::vector<Status> const& statuses, v
         case Status::Kind::Done:
             drawn.push_back(vorn::into_any_element(vorn::div().id(id).text_color(palette.text_secondary).child(util::SharedString(status.text))));
             break;
-        case Status::Kind::Failed:
-            drawn.push_back(vorn::into_any_element(vorn::div().id(id).text_color(palette.danger_text).child(util::SharedString(status.text))));
+        case Status::Kind::Failed: {
+            auto failed = vorn::div().id(id).text_color(palette.danger_text).child(util::SharedString(status.text));
+            if (!status.reason.empty()) {
+                failed = std::move(failed).tooltip(ui::tooltip::tooltip(status.reason));
+            }
+            drawn.push_back(vorn::into_any_element(std::move(failed)));
             break;
+        }
         }
     }
     return drawn;
@@ -163,11 +171,20 @@ vorn::Div band(Shown shown, vorn::App& app)
                                      .child(std::move(shown.page_title)));
 
     std::string spoken;
+    std::string reasons;
     for (Status const& status : shown.statuses) {
         spoken += spoken.empty() ? "" : ", ";
         spoken += status.text.view();
+        if (!status.reason.empty()) {
+            reasons += reasons.empty() ? "" : " ";
+            reasons += status.reason.view();
+        }
     }
     auto status_row = ui::status(vorn::div().id("save-status"), util::SharedString(spoken)).flex().flex_row().flex_none().items_center().gap(vorn::rems(0.5f));
+    if (!reasons.empty()) {
+        // Read with the status, so a screen reader hears why the page is not saved.
+        status_row = std::move(status_row).aria([&](vorn::AriaProperties& aria) { aria.description = util::SharedString(reasons); });
+    }
     if (!shown.statuses.empty()) {
         status_row = std::move(status_row).mr(vorn::rems(0.75f));
     }

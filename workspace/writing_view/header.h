@@ -23,13 +23,18 @@ struct Status {
     enum class Kind { InProgress, Done, Failed };
     Kind kind;
     util::SharedString text;
+    // Why a save failed (offline, view only, too large, the service's refusal), in the words the
+    // save gave; empty for the other kinds. The band stays short, so the reason is what the
+    // pointer resting on "Save failed" shows and what assistive technology reads as its
+    // description.
+    util::SharedString reason = {};
 
     bool operator==(Status const&) const = default;
 };
 
 // The save status entries, in order: "Running checks" while checks run, then the save's own.
-// "Saved" shows only during its flash, and not over running checks; a failure's message stays out
-// of the header.
+// "Saved" shows only during its flash, and not over running checks; a failure shows "Save failed"
+// with its message as the reason.
 std::vector<Status> statuses(bool checks_running, autosave::Status const& save, bool flashing);
 
 // One element per status, in order, each with its text as its id.

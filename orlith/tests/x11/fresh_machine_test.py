@@ -230,7 +230,7 @@ class Screen:
         self.context = GLib.MainContext.default()
         # Listening is what tells the application that assistive technology is here.
         for kind in ["object:children-changed", "object:state-changed:focused", "object:text-changed:insert",
-                     "object:property-change:accessible-name"]:
+                     "object:property-change:accessible-name", "object:property-change:accessible-description"]:
             pyatspi.Registry.registerEventListener(lambda event: None, kind)
         screens_read.append(self)
 

@@ -6,9 +6,11 @@
 CASE "restart_cycle": the demo signs in by password, and Orlith is then started five times in all.
 The stand-in replaces the refresh token at every refresh and forgets the old one, and every start
 resumes by refreshing, so each start rotates the session: each one must open the workspace without
-asking for the sign-in, with the keyring holding the token the stand-in gave last. Between the third
-and the fourth start the stand-in restarts too, and still knows who is signed in. The seeded covers
-come from the stand-in itself, so no cover fails to load.
+asking for the sign-in, with the keyring holding the token the stand-in gave last. The keyring holds
+it by the time the library shows, since the library was read with the rotated session; the second
+and the fourth start are then ended at once with SIGKILL, as a crash would end them, and the next
+start still resumes. Between the third and the fourth start the stand-in restarts too, and still
+knows who is signed in. The seeded covers come from the stand-in itself, so no cover fails to load.
 
 CASE "malformed_sign_up": an address the entry screen lets through but the identity service cannot
 take ("nell..smith@example.com") reaches the account creation; Continue shows the identity service's
@@ -69,10 +71,13 @@ def restart_cycle(session):
         return
     screen, xtest = signed_in
     seen = set()
+    crashed = {2, 4}
     for start in range(1, STARTS + 1):
         if start > 1:
-            status = session.stop_app(signal.SIGTERM)
-            check(status == 0, f"orlith ends on SIGTERM with status 0 before start {start}: {status}")
+            how = signal.SIGKILL if start - 1 in crashed else signal.SIGTERM
+            status = session.stop_app(how)
+            if how == signal.SIGTERM:
+                check(status == 0, f"orlith ends on SIGTERM with status 0 before start {start}: {status}")
             if start == 4:
                 session.stop_standin()
                 session.start_standin()
@@ -81,8 +86,15 @@ def restart_cycle(session):
             if not check(screen.named("Go to library", seconds=90) is not None, f"start {start} resumes into the workspace"):
                 return
             check(screen.named("Email address", seconds=1) is None, f"start {start} does not ask for the sign-in")
+            # The library is read with the session this start rotated: by then the keyring holds it.
+            row = screen.find(lambda n: (n.name or "").startswith("Open ") and n.getRoleName() == "push button", 60)
+            check(row is not None, f"start {start} shows the library")
+            held = keyring_refresh_token(session)
+            check(held is not None and held not in seen,
+                  f"at start {start} the keyring holds the rotated session once it is used: {held!r}, kept before {seen!r}")
         # The session this start uses is the one the stand-in knows, and the keyring holds it for the
-        # next start: a token the stand-in no longer knows would end the session there.
+        # next start: a token the stand-in no longer knows would end the session there. The
+        # stand-in writes its sessions to its file twice a second, hence the wait.
         kept = screen.pump(lambda: kept_and_known(session, email), 60)
         if not check(kept is not None, f"after start {start} the keyring holds the session the stand-in knows: "
                      f"{keyring_refresh_token(session)!r} among {live_refresh_tokens(session, email)!r}"):
@@ -93,6 +105,7 @@ def restart_cycle(session):
     with open(session.app_log) as log:
         said = log.read()
     check("Your session has ended" not in said, "no start ended the session")
+    check("could not be kept in the keychain" not in said, "every rotated session was kept")
     check("a cover image could not be fetched" not in said, "the seeded covers load from the stand-in")
     status = session.stop_app(signal.SIGTERM)
     check(status == 0, f"orlith ends on SIGTERM with status 0: {status}")

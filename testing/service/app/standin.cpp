@@ -2,7 +2,7 @@
 // on this computer. It serves on a fixed loopback port (the application keeps its local store in a
 // folder named after the service's host and port, so a moving port would lose it at every start)
 // and holds one demo account whose projects and pages outlive the program, as do the sessions of
-// every writer signed in to it.
+// every writer signed in to it and the collaboration rooms of live pages.
 #include <signal.h>
 
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "testing/service/account_area.h"
+#include "testing/service/collab_room.h"
 #include "testing/service/demo.h"
 #include "testing/service/demo_covers.h"
 #include "testing/service/identity_area.h"
@@ -46,15 +47,29 @@ struct Arguments {
     std::vector<standin::ScriptedFailure> failures;
     // Every account, the demo's too, starts its set-up afresh: to try the set-up's questions.
     bool open_setup = false;
+    // The demo's pages are live: edited through their collaboration rooms, as on a service whose
+    // pages are all live.
+    bool live_pages = false;
+    // Writers may only read the live pages: grants give the viewer's role and the rooms
+    // authenticate with the read-only scope, refusing every change.
+    bool read_only = false;
 };
 
 std::optional<Arguments> read_arguments(int argc, char** argv)
 {
-    Arguments arguments{default_port, data_folder(), {}, false};
+    Arguments arguments{default_port, data_folder(), {}, false, false, false};
     for (int i = 1; i < argc; ++i) {
         std::string_view const name = argv[i];
         if (name == "--open-setup") {
             arguments.open_setup = true;
+            continue;
+        }
+        if (name == "--live-pages") {
+            arguments.live_pages = true;
+            continue;
+        }
+        if (name == "--read-only") {
+            arguments.read_only = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -106,7 +121,8 @@ int main(int argc, char** argv)
 
     auto arguments = read_arguments(argc, argv);
     if (!arguments) {
-        return fail("usage: orlith-standin [--port N] [--data-dir FOLDER] [--fail \"METHOD PATH 5xx|drop|garbage\"]... [--open-setup]");
+        return fail("usage: orlith-standin [--port N] [--data-dir FOLDER] [--fail \"METHOD PATH 5xx|drop|garbage\"]... [--open-setup] "
+                    "[--live-pages] [--read-only]");
     }
     auto file = standin::demo::DemoFile::open(arguments->data_dir / "standin" / "service.sqlite");
     if (!file) {
@@ -123,9 +139,14 @@ int main(int argc, char** argv)
         return fail(fmt::format("port {} on 127.0.0.1 could not be taken: {}", arguments->port, error.what()));
     }
     {
+        // Under the lock, which every socket's message waits for: a writer reconnecting at once
+        // must find the room it left, not an empty one.
         auto guard = service->lock();
         if (auto restored = file->restore_sessions(service->area<standin::IdentityArea>()); !restored) {
             // The writers sign in again; the file's other records are still good.
+            fmt::print(stderr, "orlith-standin: {}\n", restored.error());
+        }
+        if (auto restored = file->restore_rooms(service->area<standin::CollabRoomArea>()); !restored) {
             fmt::print(stderr, "orlith-standin: {}\n", restored.error());
         }
     }
@@ -134,6 +155,17 @@ int main(int argc, char** argv)
     {
         auto guard = service->lock();
         standin::demo::library_of(*service).real_time = true;
+    }
+    if (arguments->live_pages || arguments->read_only) {
+        auto guard = service->lock();
+        auto& rooms = service->area<standin::CollabRoomArea>();
+        if (arguments->live_pages) {
+            rooms.open_live_pages(standin::demo::library_of(*service));
+        }
+        if (arguments->read_only) {
+            rooms.set_grant_role(api::collaboration_grants::CollaborationRole::Viewer);
+            rooms.set_read_only(true);
+        }
     }
     if (arguments->open_setup) {
         auto guard = service->lock();
@@ -150,6 +182,9 @@ int main(int argc, char** argv)
             fmt::print(stderr, "orlith-standin: {}\n", kept.error());
         }
         if (auto kept = file->keep_sessions(service->area<standin::IdentityArea>()); !kept) {
+            fmt::print(stderr, "orlith-standin: {}\n", kept.error());
+        }
+        if (auto kept = file->keep_rooms(service->area<standin::CollabRoomArea>()); !kept) {
             fmt::print(stderr, "orlith-standin: {}\n", kept.error());
         }
     };
