@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "collab/tests/live_writer.h"
 #include "testing/service/demo.h"
 #include "testing/service/library.h"
+#include "util/log_capture.h"
 
 namespace collab::session::live {
 namespace {
@@ -95,9 +97,17 @@ TEST_F(LivePages, SilenceAndDropsReconnectWithBackOff)
     Writer writer(*endpoint, "p5");
     ASSERT_TRUE(until({&writer}, [&] { return writer.room.state() == room::RoomState::Open; }));
 
-    // Malformed bytes and pings change nothing; 45 s of silence loses the socket.
-    rooms().send_raw({0x01, 0x61, 0x04});
+    // Malformed bytes and pings change nothing; 45 s of silence loses the socket. The silence counts
+    // from the last thing heard, so both must have been read before the clock moves: on a loaded
+    // machine they could arrive after it, and the socket then rightly outlives the 45 s. The ping
+    // goes first, so the malformed bytes' warning says that both were read.
     rooms().ping();
+    rooms().send_raw({0x01, 0x61, 0x04});
+    ASSERT_TRUE(until({&writer}, [] {
+        return std::ranges::any_of(util::log::capture::records(), [](auto const& record) {
+            return record.message.find("message type 4") != std::string::npos;
+        });
+    }));
     rooms().set_silent(true);
     writer.dispatcher->advance_clock(44s);
     writer.pump();
