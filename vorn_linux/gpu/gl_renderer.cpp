@@ -63,6 +63,8 @@ enum Program : int {
     PathRasterization,
     PathSprites,
     Shadows,
+    // From the widest quad program to the narrowest: the one that serves a set of quads is the
+    // lowest of theirs.
     Quads,
     SolidQuads,
     FlatQuads,
