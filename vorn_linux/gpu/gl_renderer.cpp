@@ -375,17 +375,25 @@ util::Result<void> GlRenderer::render_plan(Scene const& scene, std::uint32_t fra
     if (plan.copy) {
         copy_within(*plan.copy, framebuffer);
     }
+    // One fence, and one check of the frames before, for all the rectangles: on a software
+    // renderer each of them flushes what was queued, so a fence per rectangle rasterised every
+    // rectangle's draws in a pass of their own across the driver's threads.
+    reclaim_finished_frames(false);
+    InstanceBufferWriter writer(pool_);
     Bounds<DevicePixels> const everything{{}, drawable_size_};
     for (auto const& region : plan.redraw) {
         if (region == everything) {
-            ORLITH_TRY(render_frame(scene, framebuffer, region));
+            ORLITH_TRY(encode_within(scene, writer, framebuffer, region));
             continue;
         }
         // A band across a page's panel draws its middle as the panel and what lies on it, and
         // only its ends through the window's ground, the panel's edge and its border.
         for (auto const& part : parts_by_cover(scene, region)) {
-            ORLITH_TRY(render_frame(scene, framebuffer, part));
+            ORLITH_TRY(encode_within(scene, writer, framebuffer, part));
         }
+    }
+    if (!plan.redraw.empty()) {
+        fence_frame(writer);
     }
     return {};
 }
@@ -479,17 +487,27 @@ util::Result<void> GlRenderer::render_frame(Scene const& scene, std::uint32_t fr
 {
     reclaim_finished_frames(false);
     InstanceBufferWriter writer(pool_);
+    ORLITH_TRY(encode_within(scene, writer, framebuffer, only));
+    fence_frame(writer);
+    return {};
+}
+
+util::Result<void> GlRenderer::encode_within(Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer,
+                                             std::optional<Bounds<DevicePixels>> only)
+{
     only_ = only;
     set_scissor(only_);
     auto encoded = encode(scene, writer, framebuffer);
     glDisable(GL_SCISSOR_TEST);
-    if (!encoded) {
-        // The writer's buffers go with it: none returns to the pool, as the GPU may still read them.
-        return encoded;
-    }
+    // On failure the writer's buffers go with it: none returns to the pool, as the GPU may still
+    // read them.
+    return encoded;
+}
+
+void GlRenderer::fence_frame(InstanceBufferWriter& writer)
+{
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     in_flight_.push_back({fence, writer.finish()});
-    return {};
 }
 
 void GlRenderer::draw_instances(int index, InstanceBinding const& binding, PrimitiveBatch const& batch)

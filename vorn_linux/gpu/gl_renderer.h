@@ -101,6 +101,11 @@ private:
     static CopyLayout layout_of_read_framebuffer(std::uint32_t framebuffer);
 
     util::Result<void> encode(vorn::Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer);
+    // Encodes the scene's draws within `only` (the whole frame without it) into `writer`'s buffer.
+    util::Result<void> encode_within(vorn::Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer,
+                                     std::optional<vorn::Bounds<vorn::DevicePixels>> only);
+    // Hands the writer's buffer to the frames in flight, behind a fence after everything queued.
+    void fence_frame(InstanceBufferWriter& writer);
     util::Result<void> draw_paths(vorn::Scene const& scene, vorn::PrimitiveBatch const& batch,
                                   InstanceBufferWriter& writer, std::uint32_t framebuffer);
     void draw_instances(int program, InstanceBinding const& binding, vorn::PrimitiveBatch const& batch);

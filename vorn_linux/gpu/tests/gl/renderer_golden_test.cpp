@@ -448,7 +448,12 @@ TEST_F(GlTest, AFrameRedrawnWithinItsDamageMatchesOneDrawnWhole)
     ASSERT_TRUE(plan.changed);
     EXPECT_LT(plan.changed->size.width.value * plan.changed->size.height.value, 120 * 80);
     ASSERT_EQ(plan.redraw, plan.changed_parts);
+    ASSERT_GT(plan.redraw.size(), 1u);
+    renderer_->wait_until_complete();
     ASSERT_TRUE(renderer_->render_plan(second, window.framebuffer(), plan));
+    // Its rectangles are one frame behind one fence: a fence each made a software renderer
+    // rasterise every rectangle in a pass of its own.
+    EXPECT_EQ(renderer_->frames_in_flight(), 1u);
 
     OffscreenTarget whole(size);
     ASSERT_TRUE(renderer_->render_frame(second, whole.framebuffer()));
