@@ -140,6 +140,37 @@ TEST(EditorView, ABlinkChangesOnlyTheCaretsBoxAndAnIdlePageAsksForNoFrame)
     EXPECT_EQ(f.platform->wakes(), wakes);
 }
 
+// A new size, a new scale and a new theme change the window's ground, so the frame after any of
+// them is found changed across the whole window, as a renderer then draws it.
+TEST(EditorView, ANewSizeScaleOrThemeChangesTheWholeWindow)
+{
+    struct Case {
+        char const* name;
+        void (*change)(ViewFixture&);
+    };
+    Case const cases[] = {
+        {"a new size", [](ViewFixture& f) { f.platform->simulate_resize({px(900), px(650)}, 1.0f); }},
+        {"a new scale", [](ViewFixture& f) { f.platform->simulate_resize({px(800), px(600)}, 2.0f); }},
+        {"a new theme",
+         [](ViewFixture& f) { f.cx.update([](vorn::App& app) { theme::set_preference(theme::ThemePreference::Dark, app); }); }},
+    };
+    auto window = [](ViewFixture& f) {
+        return vorn::Bounds<vorn::ScaledPixels>{
+            {}, {vorn::ScaledPixels(f.platform->size.width.value * f.platform->scale),
+                 vorn::ScaledPixels(f.platform->size.height.value * f.platform->scale)}};
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewFixture f("<h2>The Lighthouse</h2><p>She walked down to the harbour at dawn.</p>");
+        vorn::FrameDamage damage;
+        damage.record(f.scene(), window(f));
+        c.change(f);
+        f.cx.run_until_parked();
+        f.draw();
+        EXPECT_EQ(damage.record(f.scene(), window(f)), window(f));
+    }
+}
+
 // The order in which fills of a colour first reach the scene.
 std::vector<vorn::Hsla> fill_order(vorn::Scene const& scene, std::initializer_list<vorn::Hsla> colours)
 {

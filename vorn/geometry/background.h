@@ -23,6 +23,8 @@ struct Background {
 
     Tag tag = Tag::Solid;
     ColorSpace color_space = ColorSpace::Srgb;
+    // Named so that they are always zero: frames compare records by their bytes.
+    std::uint8_t color_space_pad[3] = {};
     Hsla solid{};
     // The gradient's angle in degrees (180 runs top to bottom), or the pattern's height.
     float gradient_angle_or_pattern_height = 0.0f;

@@ -12,7 +12,7 @@ void DamageRects::add(Bounds<ScaledPixels> const& r)
     }
     std::erase_if(rects_, [&](Bounds<ScaledPixels> const& held) { return covers(r, held); });
     rects_.push_back(r);
-    while (rects_.size() > most) {
+    while (rects_.size() > limit_) {
         join_closest();
     }
 }

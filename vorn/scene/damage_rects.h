@@ -25,6 +25,10 @@ class DamageRects {
 public:
     static constexpr std::size_t most = 6;
 
+    DamageRects() = default;
+    // Keeps at most `limit` rectangles rather than `most`.
+    explicit DamageRects(std::size_t limit) : limit_(limit) {}
+
     void add(Bounds<ScaledPixels> const& r);
     void add(DamageRects const& other);
     void clear() { rects_.clear(); }
@@ -38,6 +42,7 @@ public:
 private:
     void join_closest();
 
+    std::size_t limit_ = most;
     std::vector<Bounds<ScaledPixels>> rects_;
 };
 

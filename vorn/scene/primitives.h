@@ -210,6 +210,7 @@ static_assert(sizeof(Hsla) == 16 && sizeof(Bounds<ScaledPixels>) == 16 && sizeof
 static_assert(sizeof(TransformationMatrix) == 24 && sizeof(SpriteFade) == 8 && sizeof(LinearColorStop) == 20);
 static_assert(sizeof(Background) == 72);
 VORN_LAYOUT(Background, color_space, 4);
+VORN_LAYOUT(Background, color_space_pad, 5);
 VORN_LAYOUT(Background, solid, 8);
 VORN_LAYOUT(Background, gradient_angle_or_pattern_height, 24);
 VORN_LAYOUT(Background, colors, 28);

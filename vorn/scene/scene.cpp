@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <limits>
 
 namespace vorn {
@@ -179,16 +178,6 @@ std::optional<Bounds<ScaledPixels>> visible_bounds(Bounds<ScaledPixels> const& b
     return clipped;
 }
 
-// The bytes between a background's colour space and its colour are padding, holding whatever the
-// memory held where the background was built. A frame's damage and a scroll's moved records compare
-// records by their bytes, so stray padding made an unchanged quad differ in every frame of an
-// optimised build (the whole window redrawn for a caret blink, a wheel step never copied).
-void clear_padding(Background& background)
-{
-    constexpr std::size_t from = offsetof(Background, color_space) + sizeof(ColorSpace);
-    std::memset(reinterpret_cast<std::uint8_t*>(&background) + from, 0, offsetof(Background, solid) - from);
-}
-
 }  // namespace
 
 void Scene::push_primitive(Primitive primitive)
@@ -219,11 +208,8 @@ void Scene::store(P&& record, DrawOrder order)
     auto const index = static_cast<std::uint32_t>(kind.records.size());
     T& stored = kind.records.emplace_back(std::forward<P>(record));
     stored.order = order;
-    if constexpr (std::is_same_v<T, Quad>) {
-        clear_padding(stored.background);
-    } else if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+    if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
         stored.id = PathId{index};
-        clear_padding(stored.color);
     }
     kind.keys.emplace_back(sort_key(stored), index);
     paint_operations_.emplace_back(RecordedPrimitive{kind_of_record<T>, index});

@@ -79,6 +79,32 @@ float flat_corner(Quad const& q)
     return std::max({r.top_left.value, r.top_right.value, r.bottom_right.value, r.bottom_left.value});
 }
 
+// A quad with a clear solid fill paints nothing inside its border but for its rounded corners
+// (its shader leaves those pixels alone to half a pixel past the border's inner edge): the part
+// inside the border, with a pixel to spare, less squares at the corners as large as the larger of
+// the border and the rounding, as two rectangles. None for any other quad.
+void mark_clear_part(Quad const& q, PrimitiveMark& mark)
+{
+    if (q.background.tag != Background::Tag::Solid || q.background.solid.a != 0.0f) {
+        return;
+    }
+    auto const& w = q.border_widths;
+    auto const& r = q.corner_radii;
+    float const corner = std::max({r.top_left.value, r.top_right.value, r.bottom_right.value, r.bottom_left.value,
+                                   w.top.value, w.right.value, w.bottom.value, w.left.value}) +
+                         1.0f;
+    float const left = q.bounds.left().value, right = q.bounds.right().value;
+    float const top = q.bounds.top().value, bottom = q.bounds.bottom().value;
+    auto rect = [](float l, float t, float rr, float b) -> std::optional<Rect> {
+        if (!(l < rr && t < b)) {
+            return std::nullopt;
+        }
+        return Rect::from_corners({ScaledPixels(l), ScaledPixels(t)}, {ScaledPixels(rr), ScaledPixels(b)});
+    };
+    mark.clear_tall = rect(left + corner, top + w.top.value + 1.0f, right - corner, bottom - w.bottom.value - 1.0f);
+    mark.clear_wide = rect(left + w.left.value + 1.0f, top + corner, right - w.right.value - 1.0f, bottom - corner);
+}
+
 std::array<Rect, 4> corners_of(Rect const& place, float side)
 {
     Size<ScaledPixels> const square{ScaledPixels(side), ScaledPixels(side)};
@@ -142,6 +168,8 @@ Rect outer_pixels(Rect const& r)
                               {ScaledPixels(std::ceil(r.right().value)), ScaledPixels(std::ceil(r.bottom().value))});
 }
 
+constexpr std::size_t scroll_redraw_most = 12;
+
 class ScrollSearch {
 public:
     ScrollSearch(std::vector<PrimitiveMark> const& before, std::vector<bool> const& before_matched,
@@ -169,7 +197,9 @@ public:
             return drawn_instead("the move is as long as the clip");
         }
         from_ = shifted(to_, -dy_);
-        DamageRects redraw;
+        // Room for the thin parts a copy leaves (a border's edges and corners beside the band):
+        // joined early, a 1-pixel edge and its corner make a strip the height of the page.
+        DamageRects redraw(scroll_redraw_most);
         // The band the move uncovered, and whatever else of the clip lies outside the copy.
         add_outside(outer_pixels(*clip), to_, redraw);
         if (!left_to_redraw(redraw)) {
@@ -312,7 +342,13 @@ private:
                     redraw.add(r.intersect(to_));
                     redraw.add(shifted(r, dy_).intersect(to_));
                 };
-                if (!stays_unseen(m)) {
+                if (m.clear_tall || m.clear_wide) {
+                    DamageRects painted(scroll_redraw_most);
+                    painted_part(m, painted);
+                    for (Rect const& part : painted.rects()) {
+                        moved(part);
+                    }
+                } else if (!stays_unseen(m)) {
                     moved(m.reach);
                 } else if (m.flat_corner > 0.0f) {
                     for (Rect const& corner : corners_of(*m.flat, m.flat_corner)) {
@@ -331,6 +367,24 @@ private:
             redraw.add(shifted(m.reach, dy_).intersect(to_));
         }
         return !redraw.any_covers(to_);
+    }
+
+    // What of a record with a clear part it paints: its reach outside that part.
+    static void painted_part(PrimitiveMark const& m, DamageRects& into)
+    {
+        DamageRects outside_tall(scroll_redraw_most);
+        if (m.clear_tall) {
+            add_outside(m.reach, *m.clear_tall, outside_tall);
+        } else {
+            outside_tall.add(m.reach);
+        }
+        for (Rect const& r : outside_tall.rects()) {
+            if (m.clear_wide) {
+                add_outside(r, *m.clear_wide, into);
+            } else {
+                into.add(r);
+            }
+        }
     }
 
     static constexpr std::size_t npos = std::size_t(-1);
@@ -360,6 +414,7 @@ PrimitiveMark mark_of(T const& record)
     if constexpr (std::is_same_v<T, Quad>) {
         mark.flat = flat_place(record);
         mark.flat_corner = flat_corner(record);
+        mark_clear_part(record, mark);
     }
     return mark;
 }

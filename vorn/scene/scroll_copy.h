@@ -25,6 +25,11 @@ struct PrimitiveMark {
     // a copy within that place changes nothing of it but what the corners drew.
     std::optional<Bounds<ScaledPixels>> flat;
     float flat_corner = 0.0f;
+    // Where it paints nothing at all (a quad with a clear fill inside its border, clear of its
+    // corners), as a tall and a wide rectangle whose union it is: a copy under it there changes
+    // nothing of it, so only its border and corners are drawn again.
+    std::optional<Bounds<ScaledPixels>> clear_tall;
+    std::optional<Bounds<ScaledPixels>> clear_wide;
 };
 
 template <typename T>

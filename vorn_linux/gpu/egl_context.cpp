@@ -327,27 +327,6 @@ util::Result<void> EglSurface::make_current()
 
 bool EglSurface::swaps_with_damage() const { return damage_->swap_with_damage != nullptr; }
 
-void EglSurface::read_back(vorn::Bounds<vorn::DevicePixels> const& region, std::byte* into)
-{
-    int const w = region.size.width.value;
-    int const h = region.size.height.value;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(region.origin.x.value, surface_height(display_, surface_) - region.origin.y.value - h, w, h, GL_BGRA,
-                 GL_UNSIGNED_BYTE, into);
-    // GL reads the bottom row first.
-    std::size_t const row = std::size_t(w) * 4;
-    std::vector<std::byte> swap(row);
-    for (int y = 0; y < h / 2; ++y) {
-        std::byte* a = into + std::size_t(y) * row;
-        std::byte* b = into + std::size_t(h - 1 - y) * row;
-        std::memcpy(swap.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, swap.data(), row);
-    }
-}
-
 void EglSurface::swap_buffers(std::optional<vorn::Bounds<vorn::DevicePixels>> const& damage)
 {
     if (damage && damage_->swap_with_damage) {

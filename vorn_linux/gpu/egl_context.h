@@ -85,10 +85,6 @@ public:
     void swap_buffers(std::optional<vorn::Bounds<vorn::DevicePixels>> const& damage = std::nullopt);
     // Whether a swap can present part of a frame; without, it sends the whole frame.
     bool swaps_with_damage() const;
-    // Copies `region` (device pixels from the top left) of the back buffer into `into`: rows from
-    // the top, four bytes a pixel in the order B, G, R, A (an X image's on this machine), no
-    // padding. The surface must be current.
-    void read_back(vorn::Bounds<vorn::DevicePixels> const& region, std::byte* into);
 
     struct Damage;
 

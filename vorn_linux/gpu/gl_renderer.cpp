@@ -9,6 +9,7 @@
 #include "util/log.h"
 #include "util/try.h"
 #include "vorn_linux/gpu/culled_scene.h"
+#include "vorn_linux/gpu/egl_context.h"
 #include "vorn_linux/gpu/gl.h"
 #include "vorn_linux/gpu/gl_atlas.h"
 #include "vorn_linux/gpu/shaders.h"
@@ -62,7 +63,11 @@ enum Program : int {
     PathRasterization,
     PathSprites,
     Shadows,
+    // From the widest quad program to the narrowest: the one that serves a set of quads is the
+    // lowest of theirs.
     Quads,
+    SolidQuads,
+    FlatQuads,
     Underlines,
     MonochromeSprites,
     PolychromeSprites,
@@ -73,6 +78,7 @@ struct ProgramRecipe {
     char const* label;
     char const* define;
     bool premultiplied;
+    char const* variant = "";
 };
 
 constexpr std::array<ProgramRecipe, ProgramCount> program_recipes{{
@@ -80,6 +86,8 @@ constexpr std::array<ProgramRecipe, ProgramCount> program_recipes{{
     {"path_sprites", "KIND_PATH_SPRITES", true},
     {"shadows", "KIND_SHADOWS", false},
     {"quads", "KIND_QUADS", false},
+    {"solid_quads", "KIND_QUADS", false, "QUADS_SOLID"},
+    {"flat_quads", "KIND_QUADS", false, "QUADS_FLAT"},
     {"underlines", "KIND_UNDERLINES", false},
     {"monochrome_sprites", "KIND_MONOCHROME_SPRITES", false},
     {"polychrome_sprites", "KIND_POLYCHROME_SPRITES", false},
@@ -113,8 +121,8 @@ struct BuiltProgram {
 
 BuiltProgram build_program(ProgramRecipe const& recipe)
 {
-    GLuint vs = compile(GL_VERTEX_SHADER, shader_source(recipe.define, true), recipe.label);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, shader_source(recipe.define, false), recipe.label);
+    GLuint vs = compile(GL_VERTEX_SHADER, shader_source(recipe.define, true, recipe.variant), recipe.label);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, shader_source(recipe.define, false, recipe.variant), recipe.label);
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -164,7 +172,8 @@ std::shared_ptr<InstanceBufferPool> make_gl_instance_buffer_pool()
 
 GlRenderer::GlRenderer(std::shared_ptr<InstanceBufferPool> pool, bool transparent)
     : pool_(std::move(pool)), atlas_uploads_(std::make_shared<AtlasUploads>()),
-      sprite_atlas_(make_gl_atlas(atlas_uploads_)), programs_(std::make_unique<Programs>()), opaque_(!transparent)
+      sprite_atlas_(make_gl_atlas(atlas_uploads_)), programs_(std::make_unique<Programs>()), opaque_(!transparent),
+      software_(renders_in_software())
 {
     glCreateVertexArrays(1, &vertex_array_);
 }
@@ -366,10 +375,48 @@ util::Result<void> GlRenderer::render_plan(Scene const& scene, std::uint32_t fra
     if (plan.copy) {
         copy_within(*plan.copy, framebuffer);
     }
+    // One fence, and one check of the frames before, for all the rectangles: on a software
+    // renderer each of them flushes what was queued, so a fence per rectangle rasterised every
+    // rectangle's draws in a pass of their own across the driver's threads.
+    reclaim_finished_frames(false);
+    InstanceBufferWriter writer(pool_);
+    Bounds<DevicePixels> const everything{{}, drawable_size_};
     for (auto const& region : plan.redraw) {
-        ORLITH_TRY(render_frame(scene, framebuffer, region));
+        if (region == everything) {
+            ORLITH_TRY(encode_within(scene, writer, framebuffer, region));
+            continue;
+        }
+        // A band across a page's panel draws its middle as the panel and what lies on it, and
+        // only its ends through the window's ground, the panel's edge and its border.
+        for (auto const& part : parts_by_cover(scene, region)) {
+            ORLITH_TRY(encode_within(scene, writer, framebuffer, part));
+        }
+    }
+    if (!plan.redraw.empty()) {
+        fence_frame(writer);
     }
     return {};
+}
+
+// How the bound read framebuffer (`framebuffer`, 0 for the window's own) holds its pixels: the format
+// and type it reads back in without converting, as the driver reports them, and whether it keeps
+// alpha. Drivers that know no better answer RGBA bytes, which is what an unhinted texture holds.
+GlRenderer::CopyLayout GlRenderer::layout_of_read_framebuffer(std::uint32_t framebuffer)
+{
+    GLint format = GL_RGBA;
+    GLint type = GL_UNSIGNED_BYTE;
+    GLint alpha = 8;
+    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &format);
+    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &type);
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, framebuffer == 0 ? GL_BACK_LEFT : GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    bool const bytes = (format == GL_RGBA || format == GL_BGRA) &&
+                       (type == GL_UNSIGNED_BYTE || type == GL_UNSIGNED_INT_8_8_8_8_REV);
+    if (!bytes) {
+        format = GL_RGBA;
+        type = GL_UNSIGNED_BYTE;
+    }
+    return {alpha > 0 ? std::uint32_t(GL_RGBA8) : std::uint32_t(GL_RGB8), std::uint32_t(format), std::uint32_t(type)};
 }
 
 void GlRenderer::copy_within(FramePlan::Copy const& copy, std::uint32_t framebuffer)
@@ -381,19 +428,29 @@ void GlRenderer::copy_within(FramePlan::Copy const& copy, std::uint32_t framebuf
     if (w <= 0 || h <= 0) {
         return;
     }
-    if (!copy_texture_ || w > copy_size_.width.value || h > copy_size_.height.value) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    CopyLayout const layout = layout_of_read_framebuffer(framebuffer);
+    if (!copy_texture_ || w > copy_size_.width.value || h > copy_size_.height.value || !(layout == copy_layout_)) {
         release_copy_texture();
         copy_size_ = {DevicePixels(std::max(w, copy_size_.width.value)), DevicePixels(std::max(h, copy_size_.height.value))};
+        copy_layout_ = layout;
+        // Storage given with the buffer's own pixel format and type, rather than immutable storage
+        // of a bare internal format, so that the driver lays the texture out as the buffer is laid
+        // out. Then both copies are copies of bytes: a software renderer otherwise converts the
+        // channel order by running a shader over every pixel of the moved page, twice.
         glCreateTextures(GL_TEXTURE_2D, 1, &copy_texture_);
-        glTextureStorage2D(copy_texture_, 1, GL_RGBA8, copy_size_.width.value, copy_size_.height.value);
+        glBindTexture(GL_TEXTURE_2D, copy_texture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(layout.internal_format), copy_size_.width.value, copy_size_.height.value, 0,
+                     GLenum(layout.format), GLenum(layout.type), nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glCreateFramebuffers(1, &copy_framebuffer_);
         glNamedFramebufferTexture(copy_framebuffer_, GL_COLOR_ATTACHMENT0, copy_texture_, 0);
     }
     // GL counts rows from the bottom.
     int const to_row = frame_height - copy.to.origin.y.value - h;
     int const from_row = to_row + copy.dy;
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glCopyTextureSubImage2D(copy_texture_, 0, 0, 0, x, from_row, w, h);
     glBlitNamedFramebuffer(copy_framebuffer_, framebuffer, 0, 0, w, h, x, to_row, x + w, to_row + h,
                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -416,9 +473,9 @@ void GlRenderer::reclaim_finished_frames(bool wait)
     });
 }
 
-void GlRenderer::draw(Scene const& scene, FramePlan const& plan)
+void GlRenderer::draw(Scene const& scene, FramePlan const& plan, std::uint32_t framebuffer)
 {
-    if (auto result = render_plan(scene, 0, plan); !result) {
+    if (auto result = render_plan(scene, framebuffer, plan); !result) {
         // What the surface holds is no longer known: the next frame draws everything.
         damage_.forget();
         util::log::error(log_targets::gl_renderer, "failed to render: {:#}", result.error());
@@ -430,17 +487,27 @@ util::Result<void> GlRenderer::render_frame(Scene const& scene, std::uint32_t fr
 {
     reclaim_finished_frames(false);
     InstanceBufferWriter writer(pool_);
+    ORLITH_TRY(encode_within(scene, writer, framebuffer, only));
+    fence_frame(writer);
+    return {};
+}
+
+util::Result<void> GlRenderer::encode_within(Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer,
+                                             std::optional<Bounds<DevicePixels>> only)
+{
     only_ = only;
     set_scissor(only_);
     auto encoded = encode(scene, writer, framebuffer);
     glDisable(GL_SCISSOR_TEST);
-    if (!encoded) {
-        // The writer's buffers go with it: none returns to the pool, as the GPU may still read them.
-        return encoded;
-    }
+    // On failure the writer's buffers go with it: none returns to the pool, as the GPU may still
+    // read them.
+    return encoded;
+}
+
+void GlRenderer::fence_frame(InstanceBufferWriter& writer)
+{
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     in_flight_.push_back({fence, writer.finish()});
-    return {};
 }
 
 void GlRenderer::draw_instances(int index, InstanceBinding const& binding, PrimitiveBatch const& batch)
@@ -540,7 +607,7 @@ util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& 
             break;
         case PrimitiveKind::Quad:
             set_blending(false);
-            draw_instances(Quads, quads, *batch);
+            draw_quads(culled ? culled->quads() : std::span<vorn::Quad const>(scene.quads()), quads, *batch);
             break;
         case PrimitiveKind::Underline:
             set_blending(false);
@@ -580,6 +647,53 @@ util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& 
     glBindVertexArray(0);
     glUseProgram(0);
     return {};
+}
+
+namespace {
+
+// The narrowest quad program that draws the quad as the full one does (see the shader's variants).
+int quad_program(vorn::Quad const& quad)
+{
+    if (quad.background.tag != vorn::Background::Tag::Solid) {
+        return Quads;
+    }
+    auto const& w = quad.border_widths;
+    auto const& r = quad.corner_radii;
+    bool const unbordered = w.top.value == 0.0f && w.right.value == 0.0f && w.bottom.value == 0.0f && w.left.value == 0.0f;
+    bool const square = r.top_left.value == 0.0f && r.top_right.value == 0.0f && r.bottom_right.value == 0.0f &&
+                        r.bottom_left.value == 0.0f;
+    if (unbordered && square) {
+        return FlatQuads;
+    }
+    return quad.border_style == vorn::BorderStyle::Solid ? SolidQuads : Quads;
+}
+
+}  // namespace
+
+void GlRenderer::draw_quads(std::span<vorn::Quad const> records, InstanceBinding const& binding,
+                            PrimitiveBatch const& batch)
+{
+    // A software renderer draws each run of quads that a narrower program serves with that one. A
+    // GPU runs the branches a fragment does not take for free but pays for every draw, so there
+    // the batch stays one draw, with the narrowest program that serves all of it.
+    if (!software_) {
+        int program = FlatQuads;
+        for (std::size_t i = batch.start; i < batch.end; ++i) {
+            program = std::min(program, quad_program(records[i]));
+        }
+        draw_instances(program, binding, batch);
+        return;
+    }
+    std::size_t start = batch.start;
+    while (start < batch.end) {
+        int const program = quad_program(records[start]);
+        std::size_t end = start + 1;
+        while (end < batch.end && quad_program(records[end]) == program) {
+            ++end;
+        }
+        draw_instances(program, binding, PrimitiveBatch{PrimitiveKind::Quad, start, end, std::nullopt});
+        start = end;
+    }
 }
 
 util::Result<void> GlRenderer::draw_paths(Scene const& scene, PrimitiveBatch const& batch, InstanceBufferWriter& writer,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "util/error.h"
@@ -78,8 +79,8 @@ public:
     void redraw_everything() { damage_.forget(); }
     // Carries out a plan on a framebuffer (0: the window surface) holding the frame it was made for.
     util::Result<void> render_plan(vorn::Scene const& scene, std::uint32_t framebuffer, FramePlan const& plan);
-    // Carries it out on the window surface, and logs why when it cannot.
-    void draw(vorn::Scene const& scene, FramePlan const& plan);
+    // Carries it out on `framebuffer` (the window surface by default), and logs why when it cannot.
+    void draw(vorn::Scene const& scene, FramePlan const& plan, std::uint32_t framebuffer = 0);
 
     // Blocks until the GPU has finished every frame drawn so far.
     void wait_until_complete() { reclaim_finished_frames(true); }
@@ -89,10 +90,27 @@ public:
     struct Programs;
 
 private:
+    // How a buffer lays out its pixels (GL's internal format, and the format and type a read of it
+    // takes unconverted).
+    struct CopyLayout {
+        std::uint32_t internal_format = 0;
+        std::uint32_t format = 0;
+        std::uint32_t type = 0;
+        friend bool operator==(CopyLayout const&, CopyLayout const&) = default;
+    };
+    static CopyLayout layout_of_read_framebuffer(std::uint32_t framebuffer);
+
     util::Result<void> encode(vorn::Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer);
+    // Encodes the scene's draws within `only` (the whole frame without it) into `writer`'s buffer.
+    util::Result<void> encode_within(vorn::Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer,
+                                     std::optional<vorn::Bounds<vorn::DevicePixels>> only);
+    // Hands the writer's buffer to the frames in flight, behind a fence after everything queued.
+    void fence_frame(InstanceBufferWriter& writer);
     util::Result<void> draw_paths(vorn::Scene const& scene, vorn::PrimitiveBatch const& batch,
                                   InstanceBufferWriter& writer, std::uint32_t framebuffer);
     void draw_instances(int program, InstanceBinding const& binding, vorn::PrimitiveBatch const& batch);
+    void draw_quads(std::span<vorn::Quad const> records, InstanceBinding const& binding,
+                    vorn::PrimitiveBatch const& batch);
     void release_intermediate_textures();
     void copy_within(FramePlan::Copy const& copy, std::uint32_t framebuffer);
     void release_copy_texture();
@@ -106,6 +124,8 @@ private:
     std::shared_ptr<vorn::Atlas> sprite_atlas_;
     std::unique_ptr<Programs> programs_;
     bool opaque_;
+    // Whether the context draws on the CPU (see `draw_quads`).
+    bool software_;
     vorn::Size<vorn::DevicePixels> drawable_size_{};
     vorn::FrameDamage damage_;
     FramePlan last_plan_;
@@ -113,6 +133,7 @@ private:
     std::uint32_t copy_texture_ = 0;
     std::uint32_t copy_framebuffer_ = 0;
     vorn::Size<vorn::DevicePixels> copy_size_{};
+    CopyLayout copy_layout_{};
     std::uint32_t vertex_array_ = 0;
     std::uint32_t intermediate_texture_ = 0;
     std::uint32_t intermediate_framebuffer_ = 0;

@@ -57,7 +57,7 @@ constexpr bool layout_matches(Field const (&fields)[N], std::size_t record_size)
 
 inline constexpr Field background_fields[] = {
     VORN_FIELD(Background, "uint", tag),
-    Field{"uint", "color_space", offsetof(Background, color_space), 4},  // a byte in C++: the shader masks it
+    Field{"uint", "color_space", offsetof(Background, color_space), 4},  // a byte and 3 pad bytes: the shader masks it
     VORN_FIELD(Background, "Hsla", solid),
     VORN_FIELD(Background, "float", gradient_angle_or_pattern_height),
     Field{"LinearColorStop", "color0", offsetof(Background, colors), 20},

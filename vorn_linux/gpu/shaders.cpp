@@ -327,11 +327,24 @@ float dash_alpha(float t, float period, float dash_length, float velocity)
     return saturate(0.5 - distance / velocity);
 }
 
+// QUADS_FLAT and QUADS_SOLID build the same function for narrower quads, without what they never
+// reach: a software renderer runs every branch of a fragment shader for every fragment, so the
+// gradient, pattern and dash code cost each page pixel under a plain panel several times what its
+// own colour does. The arithmetic they keep is the full shader's, so they draw the same pixels.
+#if defined(QUADS_FLAT)
+// A solid fill without border or rounded corner.
+void main() { frag_color = v_solid; }
+#else
 void main()
 {
     Quad quad = quads[v_quad_id];
     vec2 p = gl_FragCoord.xy;
+#if defined(QUADS_SOLID)
+    // A solid fill, with a solid border if any.
+    vec4 background = v_solid;
+#else
     vec4 background = fill_color(quad.background, p, quad.bounds, v_solid, v_color0, v_color1);
+#endif
     Edges bw = quad.border_widths;
     Corners cr = quad.corner_radii;
     bool unbordered = bw.top == 0.0 && bw.right == 0.0 && bw.bottom == 0.0 && bw.left == 0.0;
@@ -379,6 +392,7 @@ void main()
     vec4 color = background;
     if (max(inner_sdf, outer_sdf) < antialias_threshold) {
         vec4 border_color = v_border_color;
+#if !defined(QUADS_SOLID)
         if ((quad.border_style & 0xffu) == 1u) {
             float t = 0.0;
             float total = 1.0;
@@ -472,11 +486,13 @@ void main()
             }
             border_color.a *= coverage;
         }
+#endif
         vec4 blended = over(background, border_color);
         color = mix(background, blended, saturate(antialias_threshold - inner_sdf));
     }
     frag_color = vec4(color.rgb, color.a * saturate(antialias_threshold - outer_sdf));
 }
+#endif
 #endif
 #endif
 
@@ -740,10 +756,11 @@ void main()
 
 }  // namespace
 
-std::string shader_source(std::string_view kind_define, bool vertex)
+std::string shader_source(std::string_view kind_define, bool vertex, std::string_view variant_define)
 {
-    return fmt::format("#version 450 core\n#define {}\n#define {}\n{}{}", vertex ? "VERTEX_SHADER" : "FRAGMENT_SHADER",
-                       kind_define, glsl::record_declarations(), shader_body);
+    std::string const variant = variant_define.empty() ? std::string() : fmt::format("#define {}\n", variant_define);
+    return fmt::format("#version 450 core\n#define {}\n#define {}\n{}{}{}", vertex ? "VERTEX_SHADER" : "FRAGMENT_SHADER",
+                       kind_define, variant, glsl::record_declarations(), shader_body);
 }
 
 }  // namespace vorn_linux

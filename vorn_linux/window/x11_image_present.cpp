@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include <xcb/shm.h>
 
 #include "util/log.h"
-#include "vorn_linux/gpu/egl_context.h"
+#include "vorn_linux/gpu/gl.h"
 #include "vorn_linux/log_targets.h"
 
 namespace vorn_linux {
@@ -20,9 +21,8 @@ constexpr std::size_t bytes_per_pixel = 4;
 
 }  // namespace
 
-X11ImagePresent::X11ImagePresent(xcb_connection_t* connection, xcb_window_t window, std::uint8_t depth,
-                                 EglSurface& surface)
-    : connection_(connection), window_(window), depth_(depth), surface_(surface)
+X11ImagePresent::X11ImagePresent(xcb_connection_t* connection, xcb_window_t window, std::uint8_t depth)
+    : connection_(connection), window_(window), depth_(depth)
 {
     gc_ = xcb_generate_id(connection_);
     xcb_create_gc(connection_, gc_, window_, 0, nullptr);
@@ -34,7 +34,57 @@ X11ImagePresent::~X11ImagePresent()
 {
     wait_for_server();
     release_shared();
+    release_frame();
     xcb_free_gc(connection_, gc_);
+}
+
+void X11ImagePresent::release_frame()
+{
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteTextures(1, &texture_);
+    framebuffer_ = texture_ = 0;
+    size_ = {};
+}
+
+std::uint32_t X11ImagePresent::framebuffer(vorn::Size<vorn::DevicePixels> size)
+{
+    if (framebuffer_ != 0 && size == size_) {
+        return framebuffer_;
+    }
+    release_frame();
+    size_ = size;
+    // Storage given in the window's byte order (blue, green, red, alpha), so that the driver lays
+    // the texture out that way and reading a rectangle back for the server copies its bytes.
+    glCreateTextures(GL_TEXTURE_2D, 1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width.value, size.height.value, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glCreateFramebuffers(1, &framebuffer_);
+    glNamedFramebufferTexture(framebuffer_, GL_COLOR_ATTACHMENT0, texture_, 0);
+    return framebuffer_;
+}
+
+void X11ImagePresent::read_back(vorn::Bounds<vorn::DevicePixels> const& region, std::byte* into)
+{
+    int const w = region.size.width.value;
+    int const h = region.size.height.value;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(region.origin.x.value, size_.height.value - region.origin.y.value - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
+                 into);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL reads the bottom row first.
+    std::size_t const row = std::size_t(w) * bytes_per_pixel;
+    std::vector<std::byte> swap(row);
+    for (int y = 0; y < h / 2; ++y) {
+        std::byte* a = into + std::size_t(y) * row;
+        std::byte* b = into + std::size_t(h - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
 }
 
 void X11ImagePresent::wait_for_server()
@@ -104,7 +154,7 @@ void X11ImagePresent::present(vorn::Bounds<vorn::DevicePixels> const& region)
     // The server may still be reading the last frame's pixels from the shared memory.
     wait_for_server();
     if (reserve_shared(bytes)) {
-        surface_.read_back(region, shared_);
+        read_back(region, shared_);
         xcb_shm_put_image(connection_, window_, gc_, width, height, 0, 0, width, height,
                           std::int16_t(region.origin.x.value), std::int16_t(region.origin.y.value), depth_,
                           XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
@@ -113,7 +163,7 @@ void X11ImagePresent::present(vorn::Bounds<vorn::DevicePixels> const& region)
         return;
     }
     pixels_.resize(bytes);
-    surface_.read_back(region, pixels_.data());
+    read_back(region, pixels_.data());
     put_in_requests(region, pixels_.data());
     xcb_flush(connection_);
 }

@@ -11,23 +11,27 @@
 
 namespace vorn_linux {
 
-class EglSurface;
-
 // Presents a window's frames through the X server instead of the GL driver's swap, for a software
 // renderer whose EGL cannot present part of a frame: its swap sends the whole window to the
-// server, megabytes per typed character. Nothing swaps the window surface then, so its back buffer
-// keeps every frame drawn; a present reads back only the rectangle that changed and puts it on
-// the window, through memory shared with the server where it has MIT-SHM (a local server), else
-// in the request itself.
+// server, megabytes per typed character. Frames are drawn into a texture of the window's size,
+// which keeps every frame drawn; a present reads back only the rectangle that changed and puts it
+// on the window, through memory shared with the server where it has MIT-SHM (a local server),
+// else in the request itself. A texture rather than the window surface's back buffer: the driver
+// stores a window's buffer upside down, so a scroll's copy within it turned every row over twice
+// through a shader instead of copying bytes.
 class X11ImagePresent {
 public:
-    X11ImagePresent(xcb_connection_t* connection, xcb_window_t window, std::uint8_t depth, EglSurface& surface);
+    X11ImagePresent(xcb_connection_t* connection, xcb_window_t window, std::uint8_t depth);
+    // The GL context the frames were drawn with must be current.
     ~X11ImagePresent();
     X11ImagePresent(X11ImagePresent const&) = delete;
     X11ImagePresent& operator=(X11ImagePresent const&) = delete;
 
-    // Shows `region` (device pixels from the top left) of the surface's back buffer on the window;
-    // the surface must be current.
+    // The framebuffer to draw frames of `size` into; made again, its contents unknown, when the
+    // size changes. The context must be current.
+    std::uint32_t framebuffer(vorn::Size<vorn::DevicePixels> size);
+    // Shows `region` (device pixels from the top left) of the last frame drawn on the window; the
+    // context must be current.
     void present(vorn::Bounds<vorn::DevicePixels> const& region);
     // Moves what the window shows as a frame's copy moved the back buffer (`to` takes what lay `dy`
     // pixels above it), so that a scrolled frame sends only what it drew afresh, not the whole
@@ -40,13 +44,18 @@ private:
     bool reserve_shared(std::size_t bytes);
     void release_shared();
     void put_in_requests(vorn::Bounds<vorn::DevicePixels> const& region, std::byte const* pixels);
+    // Reads `region` of the frame into `into`, top row first, in the window's byte order.
+    void read_back(vorn::Bounds<vorn::DevicePixels> const& region, std::byte* into);
+    void release_frame();
     // Waits until the server has read the shared memory of the last present.
     void wait_for_server();
 
     xcb_connection_t* connection_;
     xcb_window_t window_;
     std::uint8_t depth_;
-    EglSurface& surface_;
+    std::uint32_t texture_ = 0;
+    std::uint32_t framebuffer_ = 0;
+    vorn::Size<vorn::DevicePixels> size_{};
     std::uint32_t gc_ = 0;
     bool shm_ = false;
     std::uint32_t segment_ = 0;

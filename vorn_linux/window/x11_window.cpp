@@ -165,7 +165,7 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
     renderer_ = std::make_unique<GlRenderer>(window_gl.instance_buffers(), false);
     renderer_->update_drawable_size({vorn::DevicePixels(width), vorn::DevicePixels(height)});
     if (renders_in_software() && !surface_->swaps_with_damage()) {
-        image_present_ = std::make_unique<X11ImagePresent>(connection_, window_, window_gl.depth(), *surface_);
+        image_present_ = std::make_unique<X11ImagePresent>(connection_, window_, window_gl.depth());
     }
     a11y_ = platform_.a11y_bridge();
     a11y_->update_window_bounds({double(position_.x), double(position_.y), double(position_.x + width),
@@ -267,6 +267,7 @@ X11Window::~X11Window()
     if (renderer_ && surface_ && surface_->make_current()) {
         renderer_->wait_until_complete();
         renderer_.reset();
+        image_present_.reset();
     }
     image_present_.reset();
     surface_.reset();
@@ -318,12 +319,13 @@ void X11Window::draw(vorn::Scene const& scene)
         util::log::error(log_targets::window, "cannot draw: {}", current.error().chain_text());
         return;
     }
-    // Only what changed since the frame the back buffer holds is drawn, and presented. A surface
-    // presented by image is never swapped, so its back buffer holds the last frame.
+    // Only what changed since the frame the back buffer holds is drawn, and presented. A frame
+    // presented by image is drawn into the presenter's own buffer, which holds the last frame.
+    std::uint32_t const target = image_present_ ? image_present_->framebuffer(renderer_->drawable_size()) : 0;
     auto const plan = renderer_->plan_frame(scene, image_present_ ? 1 : surface_->buffer_age());
     if (plan.changed) {
         surface_->set_damage_region(*plan.changed);
-        renderer_->draw(scene, plan);
+        renderer_->draw(scene, plan, target);
         if (util::log::enabled(log_targets::window, util::log::Level::trace)) {
             std::int64_t drawn = 0;
             for (auto const& r : plan.redraw) {

@@ -246,6 +246,8 @@ TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
         std::function<void(Scene&)> extra;
         std::optional<float> dy;
         float ground_corner = 0;
+        // Drawn besides the band, at most, where that is not just the ground's corners.
+        std::optional<float> more_at_most;
     };
     auto nothing = [](Scene&) {};
     Case const cases[] = {
@@ -265,6 +267,17 @@ TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
              s.push_primitive(veil);
          },
          std::nullopt},
+        // A frame with a clear fill paints only its border and corners: the page moves under it.
+        {"a clear frame with a rounded border stays over the page: only its border and corners are drawn again", 16,
+         [](Scene& s) {
+             Quad frame = screen_quad(scaled_rect(20, 40, 300, 200));
+             frame.background = solid_background(rgba(0x00000000));
+             frame.border_widths = {ScaledPixels(1), ScaledPixels(1), ScaledPixels(1), ScaledPixels(1)};
+             frame.corner_radii = {ScaledPixels(8), ScaledPixels(8), ScaledPixels(8), ScaledPixels(8)};
+             frame.border_color = rgb(0x808080);
+             s.push_primitive(frame);
+         },
+         -16.0f, 0, 3000.0f},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -289,7 +302,12 @@ TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
         for (auto const& r : scroll->redraw) {
             drawn += r.size.width.value * r.size.height.value;
         }
-        EXPECT_EQ(drawn, 300.0f * std::abs(*c.dy) + 4 * c.ground_corner * c.ground_corner);
+        if (c.more_at_most) {
+            EXPECT_GE(drawn, 300.0f * std::abs(*c.dy));
+            EXPECT_LE(drawn, 300.0f * std::abs(*c.dy) + *c.more_at_most) << drawn;
+        } else {
+            EXPECT_EQ(drawn, 300.0f * std::abs(*c.dy) + 4 * c.ground_corner * c.ground_corner);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "vorn/scene/path_builder.h"
+#include "vorn_linux/gpu/culled_scene.h"
 #include "vorn_linux/gpu/tests/gl/cpu_reference.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 
@@ -447,7 +448,12 @@ TEST_F(GlTest, AFrameRedrawnWithinItsDamageMatchesOneDrawnWhole)
     ASSERT_TRUE(plan.changed);
     EXPECT_LT(plan.changed->size.width.value * plan.changed->size.height.value, 120 * 80);
     ASSERT_EQ(plan.redraw, plan.changed_parts);
+    ASSERT_GT(plan.redraw.size(), 1u);
+    renderer_->wait_until_complete();
     ASSERT_TRUE(renderer_->render_plan(second, window.framebuffer(), plan));
+    // Its rectangles are one frame behind one fence: a fence each made a software renderer
+    // rasterise every rectangle in a pass of its own.
+    EXPECT_EQ(renderer_->frames_in_flight(), 1u);
 
     OffscreenTarget whole(size);
     ASSERT_TRUE(renderer_->render_frame(second, whole.framebuffer()));
@@ -535,6 +541,109 @@ TEST_F(GlTest, AScrolledPageIsCopiedAndOnlyTheUncoveredBandIsDrawn)
     auto const older = renderer_->plan_frame(first, 2);
     EXPECT_FALSE(older.copy);
     EXPECT_EQ(older.redraw, older.changed_parts);
+}
+
+// Parts of a window redrawn alone over a stack of panels show exactly what the whole frame shows,
+// though within each part the renderer leaves out what an opaque panel hides and quads that change
+// nothing there, and draws a panel whose edge lies outside the part as a plain one: a band across
+// the panel (cut where the panel stops covering it), a strip down its rounded, bordered edge, a
+// band inside it, and one over quads of every narrower and wider kind.
+TEST_F(GlTest, PartsRedrawnOverPanelsMatchTheWholeFrame)
+{
+    vorn::Size<DevicePixels> const size{DevicePixels(160), DevicePixels(120)};
+    Corners<ScaledPixels> const round{ScaledPixels(12), ScaledPixels(12), ScaledPixels(12), ScaledPixels(12)};
+    Scene scene;
+    Shadow shadow;
+    shadow.bounds = rect(20, 10, 120, 100);
+    shadow.corner_radii = round;
+    shadow.blur_radius = ScaledPixels(4);
+    shadow.content_mask = everywhere();
+    shadow.element_bounds = shadow.bounds;
+    shadow.color = rgba(0x00000050);
+    scene.push_primitive(quad(rect(0, 0, 160, 120), rgb(0xe8e4dc)));
+    scene.push_primitive(shadow);
+    Quad panel = quad(rect(20, 10, 120, 100), rgb(0xfdfcfa));
+    panel.corner_radii = round;
+    scene.push_primitive(panel);
+    // The panel's frame: a clear fill inside a 1-pixel border, in two pieces clipped to its sides.
+    Quad frame = quad(rect(20, 10, 120, 100), rgba(0x00000000));
+    frame.corner_radii = round;
+    frame.border_widths = {ScaledPixels(1), ScaledPixels(1), ScaledPixels(1), ScaledPixels(1)};
+    frame.border_color = rgb(0x8a8070);
+    frame.content_mask = {rect(20, 10, 14, 100)};
+    scene.push_primitive(frame);
+    frame.content_mask = {rect(34, 10, 106, 100)};
+    scene.push_primitive(frame);
+    scene.push_primitive(quad(rect(30, 60, 100, 6), rgba(0x00000000)));  // clear and unbordered
+    Quad dashed = quad(rect(40, 70, 30, 20), rgb(0xd0e0f0));
+    dashed.border_widths = {ScaledPixels(2), ScaledPixels(2), ScaledPixels(2), ScaledPixels(2)};
+    dashed.border_style = BorderStyle::Dashed;
+    dashed.border_color = rgb(0x204060);
+    scene.push_primitive(dashed);
+    Quad gradient = quad(rect(80, 70, 40, 20), rgb(0));
+    gradient.background = linear_gradient(90, linear_color_stop(rgb(0xff8000), 0), linear_color_stop(rgb(0x0080ff), 1));
+    gradient.corner_radii = {ScaledPixels(3), ScaledPixels(3), ScaledPixels(3), ScaledPixels(3)};
+    scene.push_primitive(gradient);
+    for (int word = 0; word < 6; ++word) {
+        Quad w = quad(rect(36 + 16.0f * float(word), 30, 12, 8), rgb(0x303030));
+        w.corner_radii = {ScaledPixels(2), ScaledPixels(2), ScaledPixels(2), ScaledPixels(2)};
+        scene.push_primitive(w);
+    }
+    scene.finish();
+
+    renderer_->update_drawable_size(size);
+    OffscreenTarget whole(size);
+    ASSERT_TRUE(renderer_->render_frame(scene, whole.framebuffer()));
+    auto const expected = whole.read_rgba();
+    auto device = [](int x, int y, int w, int h) {
+        return Bounds<DevicePixels>{{DevicePixels(x), DevicePixels(y)}, {DevicePixels(w), DevicePixels(h)}};
+    };
+    struct Case {
+        char const* name;
+        Bounds<DevicePixels> part;
+    } const cases[] = {
+        {"a band across the panel", device(18, 26, 124, 16)},
+        {"a strip down its edge", device(18, 12, 16, 96)},
+        {"a band inside it", device(34, 26, 92, 28)},
+        {"over narrower and wider quads", device(36, 56, 90, 38)},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        OffscreenTarget stale(size);
+        Scene magenta;
+        magenta.push_primitive(quad(rect(0, 0, 160, 120), rgb(0xff00ff)));
+        magenta.finish();
+        ASSERT_TRUE(renderer_->render_frame(magenta, stale.framebuffer()));
+        FramePlan plan;
+        plan.changed = c.part;
+        plan.changed_parts = {c.part};
+        plan.redraw = {c.part};
+        ASSERT_TRUE(renderer_->render_plan(scene, stale.framebuffer(), plan));
+        auto const drawn = stale.read_rgba();
+        int outside_touched = 0, inside_wrong = 0;
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                std::size_t const i = (std::size_t(y) * 160 + std::size_t(x)) * 4;
+                std::array const got{drawn[i], drawn[i + 1], drawn[i + 2]};
+                if (c.part.contains({DevicePixels(x), DevicePixels(y)})) {
+                    inside_wrong += got != std::array{expected[i], expected[i + 1], expected[i + 2]};
+                } else {
+                    outside_touched += got != std::array<std::uint8_t, 3>{0xff, 0x00, 0xff};
+                }
+            }
+        }
+        EXPECT_EQ(outside_touched, 0);
+        EXPECT_EQ(inside_wrong, 0);
+    }
+
+    // Inside the panel only the panel, as a plain quad, and what lies on it are drawn.
+    CulledScene const inside(scene, rect(34, 26, 92, 28));
+    ASSERT_EQ(inside.quads().size(), 1u + 6u);
+    EXPECT_EQ(inside.quads()[0].bounds, panel.bounds);
+    EXPECT_EQ(inside.quads()[0].corner_radii, (Corners<ScaledPixels>{}));
+    EXPECT_TRUE(inside.shadows().empty());
+    // A band across the panel is drawn as its middle on the panel and its two ends.
+    EXPECT_EQ(parts_by_cover(scene, device(18, 26, 124, 16)).size(), 3u);
 }
 
 TEST_F(GlTest, FramesReturnTheirBufferToThePool)

@@ -2,7 +2,10 @@
 // close protocol, resizing, and its drawn frames read back from the server.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -216,197 +219,183 @@ std::vector<std::uint8_t> read_window(xcb_connection_t* c, xcb_window_t window, 
     return rgba;
 }
 
-TEST_F(WindowTest, ADrawnFrameReadsBackAsTheRendererDrewItOffscreen)
+// An opaque quad of `rgb`, clipped to `mask` (to its own bounds when none is given).
+void push_quad(vorn::Scene& scene, float x, float y, float w, float h, std::uint32_t rgb, float radius = 0,
+               std::optional<vorn::Bounds<vorn::ScaledPixels>> mask = std::nullopt)
 {
-    X11WindowParams params;
-    params.bounds = {{vorn::px(0), vorn::px(0)}, {vorn::px(96), vorn::px(64)}};
-    auto window = open(params);
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(pump_until([&] { return window->visibility() != vorn::WindowVisibility::Hidden; }));
+    vorn::Quad q;
+    q.bounds = {{vorn::ScaledPixels(x), vorn::ScaledPixels(y)}, {vorn::ScaledPixels(w), vorn::ScaledPixels(h)}};
+    q.content_mask = {mask.value_or(q.bounds)};
+    q.background = vorn::solid_background(vorn::Hsla::from(vorn::Rgba::from_hex((rgb << 8) | 0xff)));
+    q.corner_radii = {vorn::ScaledPixels(radius), vorn::ScaledPixels(radius), vorn::ScaledPixels(radius),
+                      vorn::ScaledPixels(radius)};
+    scene.push_primitive(q);
+}
 
-    vorn::Scene scene;
-    auto quad = [&](float x, float y, float w, float h, std::uint32_t rgb, float radius) {
-        vorn::Quad q;
-        q.bounds = {{vorn::ScaledPixels(x), vorn::ScaledPixels(y)}, {vorn::ScaledPixels(w), vorn::ScaledPixels(h)}};
-        q.content_mask = {q.bounds};
-        q.background = vorn::solid_background(vorn::Hsla::from(vorn::Rgba::from_hex((rgb << 8) | 0xff)));
-        q.corner_radii = {vorn::ScaledPixels(radius), vorn::ScaledPixels(radius), vorn::ScaledPixels(radius),
-                          vorn::ScaledPixels(radius)};
-        scene.push_primitive(q);
-    };
-    quad(0, 0, 96, 64, 0xf4f1ea, 0);
-    quad(8, 8, 40, 30, 0x4a7bd0, 8);
-    quad(52, 20, 36, 36, 0xc0392b, 0);
-    scene.finish();
-    window->draw(scene);
-    sync_platform();
-    auto const shown = read_window(test_connection(), window->id(), 96, 64);
-    ASSERT_EQ(shown.size(), 96u * 64 * 4);
+// A small shown window whose frames are read back from the server and held against the same scene
+// drawn whole by a renderer of its own.
+class DrawnWindowTest : public WindowTest {
+protected:
+    static constexpr int width = 96, height = 64;
 
-    // The same scene through a renderer of its own, into a framebuffer of the window's context.
-    std::vector<std::uint8_t> drawn;
+    void SetUp() override
     {
-        ASSERT_TRUE(window->make_current());
-        GlRenderer renderer(make_gl_instance_buffer_pool(), false);
-        renderer.update_drawable_size({vorn::DevicePixels(96), vorn::DevicePixels(64)});
-        OffscreenTarget target({vorn::DevicePixels(96), vorn::DevicePixels(64)});
-        ASSERT_TRUE(renderer.render_frame(scene, target.framebuffer()));
-        drawn = target.read_rgba();
-        renderer.wait_until_complete();
+        WindowTest::SetUp();
+        X11WindowParams params;
+        params.bounds = {{vorn::px(0), vorn::px(0)}, {vorn::px(width), vorn::px(height)}};
+        window_ = open(params);
+        ASSERT_TRUE(window_);
+        ASSERT_TRUE(pump_until([&] { return window_->visibility() != vorn::WindowVisibility::Hidden; }));
     }
 
-    int differing = 0;
-    for (std::size_t i = 0; i < shown.size(); i += 4) {
-        for (std::size_t channel = 0; channel < 3; ++channel) {
-            if (std::abs(int(shown[i + channel]) - int(drawn[i + channel])) > 2) {
-                ++differing;
-                break;
+    std::vector<std::uint8_t> shown() { return read_window(test_connection(), window_->id(), width, height); }
+
+    // `scene` drawn whole into a framebuffer of the window's context.
+    std::vector<std::uint8_t> drawn_whole(vorn::Scene const& scene)
+    {
+        EXPECT_TRUE(window_->make_current());
+        GlRenderer renderer(make_gl_instance_buffer_pool(), false);
+        renderer.update_drawable_size({vorn::DevicePixels(width), vorn::DevicePixels(height)});
+        OffscreenTarget target({vorn::DevicePixels(width), vorn::DevicePixels(height)});
+        EXPECT_TRUE(renderer.render_frame(scene, target.framebuffer()));
+        auto drawn = target.read_rgba();
+        renderer.wait_until_complete();
+        return drawn;
+    }
+
+    // Pixels of `shown` more than rounding away from `drawn`, but for those `skip` names.
+    static int differing(std::vector<std::uint8_t> const& shown, std::vector<std::uint8_t> const& drawn,
+                         std::function<bool(int, int)> const& skip = {})
+    {
+        EXPECT_EQ(shown.size(), std::size_t(width) * height * 4);
+        EXPECT_EQ(drawn.size(), shown.size());
+        int count = 0;
+        for (std::size_t i = 0; i + 3 < std::min(shown.size(), drawn.size()); i += 4) {
+            if (skip && skip(int(i / 4) % width, int(i / 4) / width)) {
+                continue;
+            }
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                if (std::abs(int(shown[i + channel]) - int(drawn[i + channel])) > 2) {
+                    ++count;
+                    break;
+                }
             }
         }
+        return count;
     }
-    EXPECT_EQ(differing, 0) << "pixels that differ between the window and the offscreen frame";
+
+    // Paints green on the window behind the renderer's back, and waits until the server has.
+    void paint_green(xcb_rectangle_t const& r)
+    {
+        xcb_gcontext_t const gc = xcb_generate_id(test_connection());
+        std::uint32_t const green = 0xff00ff00;
+        xcb_create_gc(test_connection(), gc, window_->id(), XCB_GC_FOREGROUND, &green);
+        xcb_poly_fill_rectangle(test_connection(), window_->id(), gc, 1, &r);
+        xcb_free_gc(test_connection(), gc);
+        std::free(xcb_get_input_focus_reply(test_connection(), xcb_get_input_focus(test_connection()), nullptr));
+    }
+
+    std::shared_ptr<X11Window> window_;
+};
+
+TEST_F(DrawnWindowTest, ADrawnFrameReadsBackAsTheRendererDrewItOffscreen)
+{
+    vorn::Scene scene;
+    push_quad(scene, 0, 0, 96, 64, 0xf4f1ea);
+    push_quad(scene, 8, 8, 40, 30, 0x4a7bd0, 8);
+    push_quad(scene, 52, 20, 36, 36, 0xc0392b);
+    scene.finish();
+    window_->draw(scene);
+    sync_platform();
+    auto const on_server = shown();
+    ASSERT_EQ(on_server.size(), std::size_t(width) * height * 4);
+    EXPECT_EQ(differing(on_server, drawn_whole(scene)), 0) << "pixels that differ between the window and the offscreen frame";
     // And the frame is what the scene holds: the red square's middle is red.
     std::size_t const middle = (std::size_t(38) * 96 + 70) * 4;
-    EXPECT_EQ(shown[middle + 0], 0xc0);
-    EXPECT_EQ(shown[middle + 1], 0x39);
-    EXPECT_EQ(shown[middle + 2], 0x2b);
+    EXPECT_EQ(on_server[middle + 0], 0xc0);
+    EXPECT_EQ(on_server[middle + 1], 0x39);
+    EXPECT_EQ(on_server[middle + 2], 0x2b);
 }
 
 // A scrolled frame: the server moves what the window shows as the renderer moved its back buffer,
 // and only the band drawn afresh is sent; the window then shows what drawing the frame whole shows
 // (but for a mark painted behind the renderer's back, which moves with the page).
-TEST_F(WindowTest, AScrolledFrameIsMovedOnTheServerAndShowsWhatAWholeFrameShows)
+TEST_F(DrawnWindowTest, AScrolledFrameIsMovedOnTheServerAndShowsWhatAWholeFrameShows)
 {
-    X11WindowParams params;
-    params.bounds = {{vorn::px(0), vorn::px(0)}, {vorn::px(96), vorn::px(64)}};
-    auto window = open(params);
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(pump_until([&] { return window->visibility() != vorn::WindowVisibility::Hidden; }));
     auto page = [](float offset) {
         vorn::Scene scene;
         vorn::Bounds<vorn::ScaledPixels> const view{{vorn::ScaledPixels(0), vorn::ScaledPixels(10)},
                                                     {vorn::ScaledPixels(96), vorn::ScaledPixels(54)}};
-        auto quad = [&](float x, float y, float w, float h, std::uint32_t rgb) {
-            vorn::Quad q;
-            q.bounds = {{vorn::ScaledPixels(x), vorn::ScaledPixels(y)}, {vorn::ScaledPixels(w), vorn::ScaledPixels(h)}};
-            q.content_mask = {view};
-            q.background = vorn::solid_background(vorn::Hsla::from(vorn::Rgba::from_hex((rgb << 8) | 0xff)));
-            scene.push_primitive(q);
-        };
-        quad(0, 0, 96, 64, 0xf4f1ea);
+        push_quad(scene, 0, 0, 96, 64, 0xf4f1ea, 0, view);
         for (int row = 0; row < 12; ++row) {
             for (int word = 0; word < 4; ++word) {
-                quad(4 + 22.0f * float(word), 12 + 7.0f * float(row) - offset, 18 - 3.0f * float((row + word) % 3), 4,
-                     0x202020 + 0x232323 * std::uint32_t((row + word) % 4));
+                push_quad(scene, 4 + 22.0f * float(word), 12 + 7.0f * float(row) - offset, 18 - 3.0f * float((row + word) % 3),
+                          4, 0x202020 + 0x232323 * std::uint32_t((row + word) % 4), 0, view);
             }
         }
         scene.finish();
         return scene;
     };
-    window->draw(page(0));
+    window_->draw(page(0));
     sync_platform();
-    // A green mark behind the renderer's back, on the page: the server moves it with the page.
-    xcb_gcontext_t const gc = xcb_generate_id(test_connection());
-    std::uint32_t const green = 0xff00ff00;
-    xcb_create_gc(test_connection(), gc, window->id(), XCB_GC_FOREGROUND, &green);
-    xcb_rectangle_t const mark{40, 40, 4, 4};
-    xcb_poly_fill_rectangle(test_connection(), window->id(), gc, 1, &mark);
-    xcb_free_gc(test_connection(), gc);
-    std::free(xcb_get_input_focus_reply(test_connection(), xcb_get_input_focus(test_connection()), nullptr));
+    // A green mark on the page: the server moves it with the page.
+    paint_green({40, 40, 4, 4});
     vorn::Scene const scrolled = page(14);
-    window->draw(scrolled);
-    auto const& plan = window->renderer().last_plan();
+    window_->draw(scrolled);
+    auto const& plan = window_->renderer().last_plan();
     ASSERT_TRUE(plan.copy);
     EXPECT_EQ(plan.copy->dy, -14);
     sync_platform();
-    auto const shown = read_window(test_connection(), window->id(), 96, 64);
-    ASSERT_EQ(shown.size(), 96u * 64 * 4);
+    auto const on_server = shown();
+    ASSERT_EQ(on_server.size(), std::size_t(width) * height * 4);
 
-    std::vector<std::uint8_t> drawn;
-    {
-        ASSERT_TRUE(window->make_current());
-        GlRenderer renderer(make_gl_instance_buffer_pool(), false);
-        renderer.update_drawable_size({vorn::DevicePixels(96), vorn::DevicePixels(64)});
-        OffscreenTarget target({vorn::DevicePixels(96), vorn::DevicePixels(64)});
-        ASSERT_TRUE(renderer.render_frame(scrolled, target.framebuffer()));
-        drawn = target.read_rgba();
-        renderer.wait_until_complete();
-    }
-    int differing = 0, marked = 0;
-    for (std::size_t i = 0; i < shown.size(); i += 4) {
-        int const x = int(i / 4) % 96, y = int(i / 4) / 96;
-        if (x >= 40 && x < 44 && y >= 26 && y < 30) {
-            marked += shown[i] == 0x00 && shown[i + 1] == 0xff && shown[i + 2] == 0x00;
-            continue;
-        }
-        for (std::size_t channel = 0; channel < 3; ++channel) {
-            if (std::abs(int(shown[i + channel]) - int(drawn[i + channel])) > 2) {
-                ++differing;
-                break;
-            }
-        }
+    auto in_mark = [](int x, int y) { return x >= 40 && x < 44 && y >= 26 && y < 30; };
+    int marked = 0;
+    for (std::size_t i = 0; i < on_server.size(); i += 4) {
+        marked += in_mark(int(i / 4) % width, int(i / 4) / width) && on_server[i] == 0x00 && on_server[i + 1] == 0xff &&
+                  on_server[i + 2] == 0x00;
     }
     EXPECT_EQ(marked, 16) << "the mark moved up with the page, not sent again";
-    EXPECT_EQ(differing, 0) << "pixels that differ between the window and the scrolled frame drawn whole";
+    EXPECT_EQ(differing(on_server, drawn_whole(scrolled), in_mark), 0)
+        << "pixels that differ between the window and the scrolled frame drawn whole";
 }
-
 // A frame presents only what changed since the last: pixels the server holds outside it stay as
 // they were (here painted over behind the renderer's back). A new theme and a new size present
 // the whole window.
-TEST_F(WindowTest, AFramePresentsOnlyWhatChangedUnlessTheThemeOrTheSizeChanged)
+TEST_F(DrawnWindowTest, AFramePresentsOnlyWhatChangedUnlessTheThemeOrTheSizeChanged)
 {
-    X11WindowParams params;
-    params.bounds = {{vorn::px(0), vorn::px(0)}, {vorn::px(96), vorn::px(64)}};
-    auto window = open(params);
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(pump_until([&] { return window->visibility() != vorn::WindowVisibility::Hidden; }));
     auto page = [](float box_x) {
         vorn::Scene scene;
-        auto quad = [&](float x, float y, float w, float h, std::uint32_t rgb) {
-            vorn::Quad q;
-            q.bounds = {{vorn::ScaledPixels(x), vorn::ScaledPixels(y)}, {vorn::ScaledPixels(w), vorn::ScaledPixels(h)}};
-            q.content_mask = {q.bounds};
-            q.background = vorn::solid_background(vorn::Hsla::from(vorn::Rgba::from_hex((rgb << 8) | 0xff)));
-            scene.push_primitive(q);
-        };
-        quad(0, 0, 200, 200, 0xf4f1ea);
-        quad(box_x, 20, 16, 16, 0xc0392b);
+        push_quad(scene, 0, 0, 200, 200, 0xf4f1ea);
+        push_quad(scene, box_x, 20, 16, 16, 0xc0392b);
         scene.finish();
         return scene;
     };
     auto whole_window = [&] {
-        auto const size = window->renderer().drawable_size();
+        auto const size = window_->renderer().drawable_size();
         return std::optional(vorn::Bounds<vorn::DevicePixels>{{}, size});
     };
-    window->draw(page(8));
-    EXPECT_EQ(window->renderer().last_plan().changed, whole_window());
+    window_->draw(page(8));
+    EXPECT_EQ(window_->renderer().last_plan().changed, whole_window());
     sync_platform();
 
-    // Green behind the renderer's back.
-    xcb_gcontext_t const gc = xcb_generate_id(test_connection());
-    std::uint32_t const green = 0xff00ff00;
-    xcb_create_gc(test_connection(), gc, window->id(), XCB_GC_FOREGROUND, &green);
-    xcb_rectangle_t const all{0, 0, 96, 64};
-    xcb_poly_fill_rectangle(test_connection(), window->id(), gc, 1, &all);
-    xcb_free_gc(test_connection(), gc);
-    std::free(xcb_get_input_focus_reply(test_connection(), xcb_get_input_focus(test_connection()), nullptr));
-
-    window->draw(page(40));
+    paint_green({0, 0, 96, 64});
+    window_->draw(page(40));
     sync_platform();
-    auto const parts = window->renderer().last_plan().changed_parts;
+    auto const parts = window_->renderer().last_plan().changed_parts;
     ASSERT_EQ(parts.size(), 2u) << "where the box was and where it is";
     for (auto const& part : parts) {
         EXPECT_LE(part.size.width.value * part.size.height.value, 18 * 18);
     }
-    auto const shown = read_window(test_connection(), window->id(), 96, 64);
-    ASSERT_EQ(shown.size(), 96u * 64 * 4);
+    auto const on_server = shown();
+    ASSERT_EQ(on_server.size(), std::size_t(width) * height * 4);
     auto at = [&](int x, int y) {
-        std::size_t const i = (std::size_t(y) * 96 + std::size_t(x)) * 4;
-        return std::array{shown[i], shown[i + 1], shown[i + 2]};
+        std::size_t const i = (std::size_t(y) * width + std::size_t(x)) * 4;
+        return std::array{on_server[i], on_server[i + 1], on_server[i + 2]};
     };
     int outside_not_green = 0;
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 96; ++x) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             if (std::ranges::none_of(parts, [&](auto const& part) {
                     return part.contains({vorn::DevicePixels(x), vorn::DevicePixels(y)});
                 })) {
@@ -418,16 +407,16 @@ TEST_F(WindowTest, AFramePresentsOnlyWhatChangedUnlessTheThemeOrTheSizeChanged)
     EXPECT_EQ(at(48, 28), (std::array<std::uint8_t, 3>{0xc0, 0x39, 0x2b})) << "the box where it moved";
     EXPECT_EQ(at(16, 28), (std::array<std::uint8_t, 3>{0xf4, 0xf1, 0xea})) << "the page where it was";
 
-    window->draw(page(40));
-    EXPECT_EQ(window->renderer().last_plan().changed, std::nullopt) << "the same frame again presents nothing";
-    window->appearance_changed();
-    window->draw(page(40));
-    EXPECT_EQ(window->renderer().last_plan().changed, whole_window()) << "a new theme";
+    window_->draw(page(40));
+    EXPECT_EQ(window_->renderer().last_plan().changed, std::nullopt) << "the same frame again presents nothing";
+    window_->appearance_changed();
+    window_->draw(page(40));
+    EXPECT_EQ(window_->renderer().last_plan().changed, whole_window()) << "a new theme";
 
-    window->resize({vorn::px(120), vorn::px(80)});
-    ASSERT_TRUE(pump_until([&] { return window->renderer().drawable_size().width.value == 120; }));
-    window->draw(page(40));
-    EXPECT_EQ(window->renderer().last_plan().changed, whole_window()) << "a new size";
+    window_->resize({vorn::px(120), vorn::px(80)});
+    ASSERT_TRUE(pump_until([&] { return window_->renderer().drawable_size().width.value == 120; }));
+    window_->draw(page(40));
+    EXPECT_EQ(window_->renderer().last_plan().changed, whole_window()) << "a new size";
 }
 
 TEST_F(WindowTest, WindowsDrawThroughOneContextAndShareTheirInstanceBuffers)
