@@ -42,13 +42,14 @@ vorn::AnyElement Editor::render(vorn::Window& window, vorn::Context<Editor>& cx)
     }
     using selection_drag::SelectionDrag;
     root = std::move(root)
-               .on_drag_move<SelectionDrag>([self = cx.weak_entity()](vorn::DragMoveEvent<SelectionDrag> const& event,
-                                                                     vorn::Window&, vorn::App& app) {
-                   (void)self.update(app, [&](Editor& e, vorn::Context<Editor>& cx) { e.drag_moved(event, cx); });
-               })
-               .on_drop<SelectionDrag>([self = cx.weak_entity()](SelectionDrag const& drag, vorn::Window& window, vorn::App& app) {
-                   (void)self.update(app, [&](Editor& e, vorn::Context<Editor>& cx) { e.drop_selection(drag, window, cx); });
-               });
+               .on_drag_move<SelectionDrag>(cx.listener<vorn::DragMoveEvent<SelectionDrag>>(
+                   [](Editor& e, vorn::DragMoveEvent<SelectionDrag> const& event, vorn::Window&, vorn::Context<Editor>& cx) {
+                       e.drag_moved(event, cx);
+                   }))
+               .on_drop<SelectionDrag>(cx.listener<SelectionDrag>(
+                   [](Editor& e, SelectionDrag const& drag, vorn::Window& window, vorn::Context<Editor>& cx) {
+                       e.drop_selection(drag, window, cx);
+                   }));
     root = std::move(root).child(element::EditorElement(cx.entity()));
     if (auto menu = shown_context_menu()) {
         root = std::move(root).child(std::move(*menu));
