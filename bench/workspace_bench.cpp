@@ -29,7 +29,11 @@
 #include "vorn/window/window.h"
 #include "vorn_linux/text/fontconfig_fonts.h"
 #include "vorn_linux/text/linux_text_system.h"
+#include "workspace/connection/connection.h"
+#include "workspace/library/library.h"
+#include "workspace/local/local_store.h"
 #include "workspace/workspace.h"
+#include "workspace/writing_view/writing_view.h"
 
 namespace {
 

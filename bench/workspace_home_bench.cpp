@@ -14,6 +14,8 @@
 #include "bench/signed_in_service.h"
 #include "editor/init.h"
 #include "workspace/home/home.h"
+#include "workspace/library/library.h"
+#include "workspace/local/local_store.h"
 #include "workspace/workspace.h"
 
 namespace {

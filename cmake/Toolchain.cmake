@@ -36,11 +36,9 @@ if(ORLITH_WERROR)
   list(APPEND ORLITH_WARNING_FLAGS -Werror)
 endif()
 
-# The dev preset builds the tests and the fuzz targets from one set of objects: every library is
-# compiled with the sanitizers and libFuzzer's coverage instrumentation, the fuzz targets link the
-# fuzzing driver, and the test binaries link the sanitizers alone (their runtime answers the
-# coverage hooks with no-ops). Undefined behaviour stops at its first report, as a crash does, so
-# that no report scrolls past a run that then counts as passed.
+# The dev preset compiles everything with the sanitizers; the fuzz preset adds libFuzzer's coverage
+# instrumentation to every library it builds for the fuzz targets. Undefined behaviour stops at its
+# first report, as a crash does, so that no report scrolls past a run that then counts as passed.
 if(ORLITH_SANITIZE OR ORLITH_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

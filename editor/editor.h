@@ -363,6 +363,8 @@ public:
     // The page as the last prepaint laid it out.
     std::shared_ptr<frame::Frame const> frame;
     frame::ScrollAnchor scroll_anchor;
+    // What the wheel asked beyond the whole device pixels it moved the page, carried to its next step.
+    float wheel_rest = 0.0f;
     std::optional<frame::ScrollAnchor> last_scroll;
     float top_inset = 0.0f;
     ElementBuilder header;

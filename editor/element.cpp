@@ -12,6 +12,7 @@
 #include "editor/scrollbar.h"
 #include "theme/easing.h"
 #include "theme/theme.h"
+#include "vorn/elements/clipped.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 
@@ -816,6 +817,11 @@ void EditorElement::place_overlays(Overlays& o, vorn::Bounds<vorn::Pixels> bound
         vorn::Size<vorn::Pixels> const size = element.layout_as_root(space, window, app);
         return std::pair{std::move(element), size};
     };
+    // What stands by a place in the text leaves the text area with it when the page scrolls, as
+    // the text does, instead of drawing over what borders the area (the page's header band): a
+    // deferred draw keeps no mask of the element that placed it. The selection's tools are only
+    // shown while the selection is in view, and may stand above it.
+    auto inside = [&](vorn::AnyElement element) { return vorn::into_any_element(vorn::Clipped(std::move(element), bounds)); };
 
     if (o.passage_card) {
         passage::ShownCard const& shown = *o.passage_card;
@@ -831,7 +837,7 @@ void EditorElement::place_overlays(Overlays& o, vorn::Bounds<vorn::Pixels> bound
         if (e < 1.0f) {
             card = vorn::into_any_element(vorn::div().opacity(e).child(std::move(card)));
         }
-        auto [element, size] = measured(std::move(card), fit);
+        auto [element, size] = measured(inside(std::move(card)), fit);
         auto const [origin, above] =
             overlays::place_passage_card(shown.anchor, shown.column_right, shown.bounds_right, size, viewport, rem);
         float const slide = (1.0f - e) * 6.0f;
@@ -853,7 +859,7 @@ void EditorElement::place_overlays(Overlays& o, vorn::Bounds<vorn::Pixels> bound
         if (e < 1.0f) {
             card = vorn::into_any_element(vorn::div().opacity(e).child(std::move(card)));
         }
-        auto [element, size] = measured(std::move(card), fit);
+        auto [element, size] = measured(inside(std::move(card)), fit);
         auto const [origin, above] = overlays::place_card(o.annotation_card->anchor, size, viewport, rem);
         if (shown.placed) {
             *shown.placed = vorn::Bounds<vorn::Pixels>{origin, size};
@@ -881,7 +887,7 @@ void EditorElement::place_overlays(Overlays& o, vorn::Bounds<vorn::Pixels> bound
 
     if (o.proposal_tools) {
         caret_tools::CaretSpot const spot = o.proposal_tools->second;
-        auto [element, size] = measured((*o.proposal_tools->first)(spot, window, app), fit);
+        auto [element, size] = measured(inside((*o.proposal_tools->first)(spot, window, app)), fit);
         window.defer_draw(std::move(element), overlays::place_at_point(spot.caret.origin, size, viewport, rem),
                           overlays::caret_tools_priority);
     }
@@ -889,7 +895,7 @@ void EditorElement::place_overlays(Overlays& o, vorn::Bounds<vorn::Pixels> bound
     if (o.caret_tools && o.caret_tools->first.render && *o.caret_tools->first.render) {
         caret_tools::CaretSpot const spot = o.caret_tools->second;
         // The trigger positions its content relative to the caret bar itself.
-        auto [element, size] = measured((*o.caret_tools->first.render)(spot, window, app), fit);
+        auto [element, size] = measured(inside((*o.caret_tools->first.render)(spot, window, app)), fit);
         window.defer_draw(std::move(element), spot.caret.origin, overlays::caret_tools_priority);
     }
 
@@ -906,8 +912,8 @@ void EditorElement::place_overlays(Overlays& o, vorn::Bounds<vorn::Pixels> bound
                 continue;
             }
             margin_markers::KeptMarker const& kept = e.margin_markers[index];
-            auto [element, size] = measured(margin_markers::render_marker(editor_.downgrade(), index, kept.label, kept.focus,
-                                                                          compact, widest, window, app),
+            auto [element, size] = measured(inside(margin_markers::render_marker(editor_.downgrade(), index, kept.label,
+                                                                                 kept.focus, compact, widest, window, app)),
                                             marker_fit);
             float const y = previous_bottom ? std::max(top, *previous_bottom) : top;
             float const x = column.x - rem - size.width.value;

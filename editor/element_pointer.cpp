@@ -1,5 +1,6 @@
 #include <cctype>
 #include <algorithm>
+#include <cmath>
 
 #include "document/text.h"
 #include "document/utf16.h"
@@ -234,7 +235,14 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
                 return;
             }
             float const line = e.frame->placed.front().style.line_height;
-            e.scroll_anchor.offset -= event.delta.to_pixels(vorn::px(line)).y.value;
+            // The page moves by whole device pixels: what the last frame drew is then still right,
+            // moved, and the window copies it and draws only the uncovered band. The fraction
+            // left over waits for the next step, so the wheel scrolls as far as it asked.
+            float const scale = window.scale_factor();
+            float const asked = e.wheel_rest - event.delta.to_pixels(vorn::px(line)).y.value;
+            float const moved = std::round(asked * scale) / scale;
+            e.wheel_rest = asked - moved;
+            e.scroll_anchor.offset += moved;
             if (e.draft) {
                 // The writer took over the scrolling: the view stops following the draft.
                 e.draft->reveal = false;

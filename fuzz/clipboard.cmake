@@ -2,7 +2,6 @@
 orlith_fuzzer(fuzz_clipboard
   SOURCES clipboard_fuzz.cpp
           ${CMAKE_SOURCE_DIR}/vorn/clipboard/clipboard_format.cpp
-          ${CMAKE_SOURCE_DIR}/util/seahash.cpp
           ${CMAKE_SOURCE_DIR}/vorn/clipboard/uri_list.cpp
           ${CMAKE_SOURCE_DIR}/vorn/clipboard/clipboard.cpp
   DEPENDS util)

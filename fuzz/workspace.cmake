@@ -13,7 +13,7 @@ orlith_fuzzer(fuzz_workspace_covers
   SOURCES workspace_covers_fuzz.cpp
           ${CMAKE_SOURCE_DIR}/workspace/covers/covers.cpp
           ${CMAKE_SOURCE_DIR}/workspace/covers/decode.cpp
-  DEPENDS fuzz_image_decoders runtime fmt::fmt)
+  DEPENDS fuzz_image_decoders api runtime fmt::fmt)
 target_include_directories(fuzz_workspace_covers PRIVATE ${CMAKE_SOURCE_DIR})
 
 # The service's replies to a pin change and to a deletion, read as the project and page commands

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "orlith/log_target.h"
 #include "orlith/system_error.h"
 #include "util/log.h"
 
@@ -15,7 +16,6 @@ namespace orlith {
 
 namespace {
 
-constexpr std::string_view target = "orlith";
 
 sigset_t stop_signals()
 {
@@ -47,9 +47,9 @@ void log_activation(instance::Activation const& activation)
 {
     // The link itself stays out of the log: its ticket signs the writer in.
     if (activation.kind == instance::Activation::Kind::activate) {
-        util::log::info(target, "the application was activated");
+        util::log::info(log_target, "the application was activated");
     } else {
-        util::log::info(target, "a callback link arrived ({} bytes)", activation.url.size());
+        util::log::info(log_target, "a callback link arrived ({} bytes)", activation.url.size());
     }
 }
 
@@ -73,7 +73,7 @@ util::Result<void> serve_activations(Started started)
         std::uint64_t const one = 1;
         [[maybe_unused]] auto const written = ::write(fd, &one, sizeof one);
     });
-    util::log::info(target, "Orlith is running");
+    util::log::info(log_target, "Orlith is running");
     auto const serve_waiting = [&] {
         while (auto activation = started.receiver.try_receive()) {
             log_activation(*activation);
@@ -92,7 +92,7 @@ util::Result<void> serve_activations(Started started)
             // A launch that was told its activation arrived sees it served, even when the stop
             // signal came at the same moment.
             serve_waiting();
-            util::log::info(target, "Orlith is quitting");
+            util::log::info(log_target, "Orlith is quitting");
             break;
         }
         std::uint64_t count = 0;

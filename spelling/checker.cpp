@@ -11,14 +11,13 @@
 #include <unicode/ubrk.h>
 #include <unicode/unistr.h>
 
+#include "spelling/log_target.h"
 #include "spelling/offsets.h"
 #include "util/log.h"
 
 namespace spelling {
 
 namespace {
-
-constexpr std::string_view log_target = "spelling";
 
 bool has_control_character(std::string_view word)
 {

@@ -12,13 +12,12 @@
 #include <fmt/format.h>
 
 #include "spelling/checker.h"
+#include "spelling/log_target.h"
 #include "util/log.h"
 
 namespace spelling {
 
 namespace {
-
-constexpr std::string_view log_target = "spelling";
 
 template <typename T>
 using Reply = std::promise<std::expected<T, SpellingError>>;

@@ -2,8 +2,9 @@
 
 // A popup is drawn by the view that opened it, its host, above everything else in the window and
 // beside the trigger that opened it. `MenuSlot` is the host's field holding the open popup and,
-// for a moment after it closes, the closing one; `MenuHost` gives the host the two operations that
-// open a popup into it; `place` puts a popup beside a trigger, deferred above other content.
+// for a moment after it closes, the closing one; `MenuHost` (menu_host.h) gives the host the two
+// operations that open a popup into it; `place` puts a popup beside a trigger, deferred above
+// other content.
 
 #include <chrono>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ui/context_menu.h"
+#include "ui/menu_host.h"
 #include "ui/motion/motion.h"
 #include "ui/pressed_outside.h"
 #include "util/log.h"
@@ -116,89 +118,83 @@ struct MenuSlot {
     }
 };
 
-// The side of a view that opens popups into its slot. `Host` derives from it and provides
-// `MenuSlot<T>& menu_slot()` and `vorn::FocusHandle menu_opener() const`, its own focus, where a
-// menu's chosen actions go; and, if it wants, `menu_closed(T const&, Context<Host>&)`, called
-// with the owner of each popup that closes.
+// The members of `MenuHost` (menu_host.h), here with what they use.
+
 template <typename Host, typename T>
-class MenuHost {
-public:
-    // Opens the popup entity `build(Window&, Context<Host>&)` makes. The popup has a
-    // `focus_handle()` and emits `PressedOutside` and `DismissEvent`.
-    template <typename Build>
-    void open_popup(T owner, Placement placement, std::optional<motion::Pose> motion, Build&& build, vorn::Window& window,
-                    vorn::Context<Host>& cx)
-    {
-        MenuSlot<T>& slot = static_cast<Host&>(*this).menu_slot();
-        vorn::Instant const now = cx->background_executor().now();
-        if (auto dismissed = std::exchange(slot.dismissed, std::nullopt);
-            dismissed && dismissed->first == owner && (now < dismissed->second || now - dismissed->second < reopen_refusal)) {
-            return;
-        }
-        auto popup = build(window, cx);
-        if (vorn::WindowInput* input = window.input()) {
-            input->focus(cx.read_entity(popup).focus_handle(), cx);
-        }
-        using V = typename detail::EntityOf<decltype(popup)>::type;
-        vorn::Subscription on_pressed_outside =
-            cx.subscribe(popup, [](Host& host, vorn::Entity<V>, PressedOutside const&, vorn::Context<Host>&) {
-                if (auto& open = host.menu_slot().open) {
-                    open->pressed_outside = true;
-                }
-            });
-        vorn::Subscription on_dismiss = cx.subscribe(popup, [](Host& host, vorn::Entity<V>, vorn::DismissEvent const&,
-                                                               vorn::Context<Host>& cx) { closed(host, cx); });
-        slot.generation += 1;
-        slot.open = OpenMenu<T>{std::move(owner),       motion,         vorn::AnyView(popup),
-                                slot.generation,        std::move(on_pressed_outside), std::move(on_dismiss),
-                                placement,              false};
-        cx.notify();
+template <typename Build>
+void MenuHost<Host, T>::open_popup(T owner, Placement placement, std::optional<motion::Pose> motion, Build&& build,
+                                   vorn::Window& window, vorn::Context<Host>& cx)
+{
+    MenuSlot<T>& slot = static_cast<Host&>(*this).menu_slot();
+    vorn::Instant const now = cx->background_executor().now();
+    if (auto dismissed = std::exchange(slot.dismissed, std::nullopt);
+        dismissed && dismissed->first == owner && (now < dismissed->second || now - dismissed->second < reopen_refusal)) {
+        return;
     }
+    auto popup = build(window, cx);
+    if (vorn::WindowInput* input = window.input()) {
+        input->focus(cx.read_entity(popup).focus_handle(), cx);
+    }
+    using V = typename detail::EntityOf<decltype(popup)>::type;
+    vorn::Subscription on_pressed_outside =
+        cx.subscribe(popup, [](Host& host, vorn::Entity<V>, PressedOutside const&, vorn::Context<Host>&) {
+            if (auto& open = host.menu_slot().open) {
+                open->pressed_outside = true;
+            }
+        });
+    vorn::Subscription on_dismiss = cx.subscribe(popup, [](Host& host, vorn::Entity<V>, vorn::DismissEvent const&,
+                                                           vorn::Context<Host>& cx) { closed(host, cx); });
+    slot.generation += 1;
+    slot.open = OpenMenu<T>{std::move(owner),       motion,         vorn::AnyView(popup),
+                            slot.generation,        std::move(on_pressed_outside), std::move(on_dismiss),
+                            placement,              false};
+    cx.notify();
+}
 
-    // A context menu acting for the host's own focus, filled by `build`, shown without motion.
-    void open_menu(T owner, Placement placement, context_menu::BuildFn build, vorn::Window& window, vorn::Context<Host>& cx)
-    {
-        vorn::FocusHandle const opener = static_cast<Host&>(*this).menu_opener();
-        open_popup(std::move(owner), placement, std::nullopt,
-                   [&](vorn::Window& window, vorn::Context<Host>& cx) {
-                       return context_menu::ContextMenu::make(opener, window, cx, build);
-                   },
-                   window, cx);
-    }
+template <typename Host, typename T>
+void MenuHost<Host, T>::open_menu(T owner, Placement placement, context_menu::BuildFn build, vorn::Window& window,
+                                  vorn::Context<Host>& cx)
+{
+    vorn::FocusHandle const opener = static_cast<Host&>(*this).menu_opener();
+    open_popup(std::move(owner), placement, std::nullopt,
+               [&](vorn::Window& window, vorn::Context<Host>& cx) {
+                   return context_menu::ContextMenu::make(opener, window, cx, build);
+               },
+               window, cx);
+}
 
-private:
-    static void closed(Host& host, vorn::Context<Host>& cx)
-    {
-        MenuSlot<T>& slot = host.menu_slot();
-        std::optional<OpenMenu<T>> open = std::exchange(slot.open, std::nullopt);
-        if (!open) {
-            cx.notify();
-            return;
-        }
-        if (open->pressed_outside) {
-            slot.dismissed = std::pair(open->owner, cx->background_executor().now());
-        }
-        slot.closing.reset();
-        if (open->motion && !cx->reduced_motion) {
-            vorn::Task<void> task = cx.spawn([](vorn::WeakEntity<Host> self, vorn::AsyncApp cx) -> vorn::Task<void> {
-                co_await cx.background_executor().timer(closing_time);
-                auto alive = self.update(cx, [](Host& host, vorn::Context<Host>& cx) {
-                    host.menu_slot().closing.reset();
-                    cx.notify();
-                });
-                if (!alive) {
-                    util::log::debug("ui::menu_slot", "a view closed while its menu closed");
-                }
-            });
-            slot.closing = ClosingMenu{std::move(open->view), *open->motion, open->generation, open->placement, std::move(task)};
-        }
-        // A host that marks something while its popup is open (a pressed button) hears of every
-        // close, whatever closed it.
-        if constexpr (requires { host.menu_closed(open->owner, cx); }) {
-            host.menu_closed(open->owner, cx);
-        }
+template <typename Host, typename T>
+void MenuHost<Host, T>::closed(Host& host, vorn::Context<Host>& cx)
+{
+    MenuSlot<T>& slot = host.menu_slot();
+    std::optional<OpenMenu<T>> open = std::exchange(slot.open, std::nullopt);
+    if (!open) {
         cx.notify();
+        return;
     }
-};
+    if (open->pressed_outside) {
+        slot.dismissed = std::pair(open->owner, cx->background_executor().now());
+    }
+    slot.closing.reset();
+    if (open->motion && !cx->reduced_motion) {
+        vorn::Task<void> task = cx.spawn([](vorn::WeakEntity<Host> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+            co_await cx.background_executor().timer(closing_time);
+            auto alive = self.update(cx, [](Host& host, vorn::Context<Host>& cx) {
+                host.menu_slot().closing.reset();
+                cx.notify();
+            });
+            if (!alive) {
+                util::log::debug("ui::menu_slot", "a view closed while its menu closed");
+            }
+        });
+        slot.closing = ClosingMenu{std::move(open->view), *open->motion, open->generation, open->placement, std::move(task)};
+    }
+    // A host that marks something while its popup is open (a pressed button) hears of every
+    // close, whatever closed it.
+    if constexpr (requires { host.menu_closed(open->owner, cx); }) {
+        host.menu_closed(open->owner, cx);
+    }
+    cx.notify();
+}
 
 }  // namespace ui::menu_slot

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,6 +11,10 @@
 #include "util/error.h"
 
 namespace vorn_linux {
+
+// How long a call on a bus may wait for its answer: a service that hangs must not hold the main
+// thread for long.
+inline constexpr std::uint64_t bus_call_timeout_us = 2'000'000;
 
 // Sleep and wake from logind's PrepareForSleep signal on the system bus. Absent when no system bus
 // answers (a container, a session without logind).

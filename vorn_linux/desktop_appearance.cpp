@@ -6,18 +6,18 @@
 #include <systemd/sd-bus.h>
 
 #include "util/log.h"
+#include "vorn_linux/dbus.h"
+#include "vorn_linux/log_targets.h"
 #include "vorn_linux/portal_settings.h"
 
 namespace vorn_linux {
 namespace {
 
-constexpr char const* log_target = "vorn_linux::appearance";
 constexpr char const* portal = "org.freedesktop.portal.Desktop";
 constexpr char const* portal_object = "/org/freedesktop/portal/desktop";
 constexpr char const* settings = "org.freedesktop.portal.Settings";
 constexpr char const* appearance_namespace = "org.freedesktop.appearance";
 constexpr char const* color_scheme_key = "color-scheme";
-constexpr std::uint64_t call_timeout_us = 2'000'000;
 
 std::optional<std::uint32_t> read_color_scheme(sd_bus_message* m)
 {
@@ -51,10 +51,10 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::connect(std::function<void
     auto bus = std::make_unique<Bus>();
     int r = sd_bus_open_user(&bus->bus);
     if (r < 0) {
-        util::log::info(log_target, "no session bus ({}): the desktop's appearance reads as light", std::strerror(-r));
+        util::log::info(log_targets::appearance, "no session bus ({}): the desktop's appearance reads as light", std::strerror(-r));
         return nullptr;
     }
-    sd_bus_set_method_call_timeout(bus->bus, call_timeout_us);
+    sd_bus_set_method_call_timeout(bus->bus, bus_call_timeout_us);
     std::unique_ptr<DesktopAppearance> appearance(new DesktopAppearance());
     appearance->changed_ = std::move(changed);
     // Watched before reading, so a switch between the two is not missed.
@@ -74,14 +74,14 @@ std::unique_ptr<DesktopAppearance> DesktopAppearance::connect(std::function<void
         },
         appearance.get());
     if (r < 0) {
-        util::log::info(log_target, "the portal's settings cannot be watched ({})", std::strerror(-r));
+        util::log::info(log_targets::appearance, "the portal's settings cannot be watched ({})", std::strerror(-r));
     }
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     r = sd_bus_call_method(bus->bus, portal, portal_object, settings, "Read", &error, &reply, "ss",
                            appearance_namespace, color_scheme_key);
     if (r < 0) {
-        util::log::info(log_target, "no desktop portal gives the colour scheme ({}): light",
+        util::log::info(log_targets::appearance, "no desktop portal gives the colour scheme ({}): light",
                         sd_bus_error_is_set(&error) ? error.message : std::strerror(-r));
     } else if (auto value = read_color_scheme(reply)) {
         appearance->appearance_ = appearance_from_color_scheme(*value);

@@ -8,25 +8,20 @@
 #include <unistd.h>
 
 #include "util/log.h"
+#include "vorn_linux/dbus.h"
+#include "vorn_linux/log_targets.h"
 
 namespace vorn_linux {
-namespace {
-
-constexpr char const* log_target = "vorn_linux::power";
-// A logind that hangs must not hold the main thread for long.
-constexpr std::uint64_t call_timeout_us = 2'000'000;
-
-}  // namespace
 
 std::unique_ptr<IdleInhibitor> IdleInhibitor::take(std::string_view who, std::string_view reason)
 {
     sd_bus* bus = nullptr;
     int r = sd_bus_open_system(&bus);
     if (r < 0) {
-        util::log::info(log_target, "no system bus ({}): idle sleep is not prevented", std::strerror(-r));
+        util::log::info(log_targets::power, "no system bus ({}): idle sleep is not prevented", std::strerror(-r));
         return nullptr;
     }
-    sd_bus_set_method_call_timeout(bus, call_timeout_us);
+    sd_bus_set_method_call_timeout(bus, bus_call_timeout_us);
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     std::string const who_text(who), why_text(reason);
@@ -34,7 +29,7 @@ std::unique_ptr<IdleInhibitor> IdleInhibitor::take(std::string_view who, std::st
                            "Inhibit", &error, &reply, "ssss", "idle", who_text.c_str(), why_text.c_str(), "block");
     int fd = -1;
     if (r < 0) {
-        util::log::info(log_target, "logind refused to inhibit idle sleep: {}",
+        util::log::info(log_targets::power, "logind refused to inhibit idle sleep: {}",
                         sd_bus_error_is_set(&error) ? error.message : std::strerror(-r));
     } else {
         int received = -1;
@@ -43,7 +38,7 @@ std::unique_ptr<IdleInhibitor> IdleInhibitor::take(std::string_view who, std::st
             fd = fcntl(received, F_DUPFD_CLOEXEC, 3);
         }
         if (fd < 0) {
-            util::log::info(log_target, "logind's answer to Inhibit carried no descriptor");
+            util::log::info(log_targets::power, "logind's answer to Inhibit carried no descriptor");
         }
     }
     sd_bus_error_free(&error);

@@ -26,6 +26,7 @@
 #include "vorn_linux/frame_timers.h"
 #include "vorn_linux/input_method/xim_input_method.h"
 #include "vorn_linux/keyboard/keyboard_state.h"
+#include "vorn_linux/log_targets.h"
 #include "vorn_linux/notifications/system_notifications.h"
 #include "vorn_linux/process.h"
 #include "vorn_linux/window/window_gl.h"
@@ -34,12 +35,6 @@
 #include "vorn_linux/x11_cursors.h"
 
 namespace vorn_linux {
-
-namespace {
-
-constexpr char const* log_target = "vorn_linux::platform";
-
-}  // namespace
 
 // Blocks SIGTERM and SIGINT in the calling thread, before any other thread starts, so every thread
 // inherits the mask and the signals are read from the signal fd by the loop alone. Platforms may
@@ -60,7 +55,7 @@ struct QuitSignals {
         }
         fd = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
         if (fd < 0) {
-            util::log::error(log_target, "no signal fd ({}): SIGTERM and SIGINT are not heard", std::strerror(errno));
+            util::log::error(log_targets::platform, "no signal fd ({}): SIGTERM and SIGINT are not heard", std::strerror(errno));
         }
     }
     ~QuitSignals()
@@ -116,7 +111,7 @@ LinuxPlatform::LinuxPlatform()
     int screen_number = 0;
     connection_ = xcb_connect(nullptr, &screen_number);
     if (xcb_connection_has_error(connection_)) {
-        util::log::error(log_target, "no X server answers on DISPLAY={}: the application has no displays",
+        util::log::error(log_targets::platform, "no X server answers on DISPLAY={}: the application has no displays",
                          std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
         xcb_disconnect(connection_);
         connection_ = nullptr;
@@ -229,7 +224,7 @@ void LinuxPlatform::handle_signal()
     signalfd_siginfo info;
     bool quit_asked = false;
     while (read(quit_signals_->fd, &info, sizeof info) == sizeof info) {
-        util::log::info(log_target, "{} received: quitting", info.ssi_signo == SIGINT ? "SIGINT" : "SIGTERM");
+        util::log::info(log_targets::platform, "{} received: quitting", info.ssi_signo == SIGINT ? "SIGINT" : "SIGTERM");
         quit_asked = true;
     }
     if (quit_asked && quit_signal_) {
@@ -260,7 +255,7 @@ void LinuxPlatform::restart(std::optional<std::filesystem::path> binary, std::ve
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     auto pid = spawn_program(argv);
     if (!pid) {
-        util::log::error(log_target, "failed to spawn restart script: {}", pid.error().chain_text());
+        util::log::error(log_targets::platform, "failed to spawn restart script: {}", pid.error().chain_text());
         return;
     }
     quit();
@@ -308,7 +303,7 @@ void LinuxPlatform::handle_x_events(bool read_socket)
         std::free(event);
     }
     if (xcb_connection_has_error(connection_)) {
-        util::log::error(log_target, "the X connection broke: quitting");
+        util::log::error(log_targets::platform, "the X connection broke: quitting");
         x_broken_ = true;
         loop_.remove(xcb_get_file_descriptor(connection_));
         quit();
@@ -390,7 +385,7 @@ std::shared_ptr<vorn::PlatformKeyboardMapper> LinuxPlatform::keyboard_mapper()
 void LinuxPlatform::set_menus(std::vector<vorn::Menu> menus)
 {
     menu_model_ = menu_bar_.build(menus);
-    util::log::info(log_target, "the desktop has no global menu bar: {} menus kept for the application's own use",
+    util::log::info(log_targets::platform, "the desktop has no global menu bar: {} menus kept for the application's own use",
                     menu_model_.size());
     std::vector<vorn::OwnedMenu> owned;
     for (auto& menu : menus) {
@@ -404,7 +399,7 @@ std::optional<std::vector<vorn::OwnedMenu>> LinuxPlatform::get_menus() { return 
 void LinuxPlatform::set_dock_menu(std::vector<vorn::MenuItem> items)
 {
     dock_menu_model_ = menu_bar_.build_items(items);
-    util::log::info(log_target, "the desktop has no dock menu: {} items kept for the application's own use",
+    util::log::info(log_targets::platform, "the desktop has no dock menu: {} items kept for the application's own use",
                     dock_menu_model_.size());
 }
 
@@ -538,15 +533,15 @@ void LinuxPlatform::open_url(std::string_view url, std::span<std::string_view co
         bool scheme_allowed = scheme && std::find(allowed_schemes.begin(), allowed_schemes.end(), *scheme) !=
                                             allowed_schemes.end();
         if (scheme_allowed) {
-            util::log::error(log_target, "refused to open a {} URL holding spaces or control characters", *scheme);
+            util::log::error(log_targets::platform, "refused to open a {} URL holding spaces or control characters", *scheme);
         } else {
-            util::log::error(log_target, "refused to open a URL of the scheme \"{}\": not allowed here",
+            util::log::error(log_targets::platform, "refused to open a URL of the scheme \"{}\": not allowed here",
                              scheme.value_or(""));
         }
         return;
     }
     if (auto opened = run_xdg_open(url); !opened) {
-        util::log::error(log_target, "invoking xdg-open: {}", opened.error().chain_text());
+        util::log::error(log_targets::platform, "invoking xdg-open: {}", opened.error().chain_text());
     }
 }
 
@@ -597,7 +592,7 @@ void LinuxPlatform::open_with_system(std::filesystem::path path)
                                   auto absolute = std::filesystem::absolute(path, error);
                                   auto pid = spawn_program({"xdg-open", (error ? path : absolute).string()});
                                   if (!pid) {
-                                      util::log::error(log_target, "invoking xdg-open: {}", pid.error().chain_text());
+                                      util::log::error(log_targets::platform, "invoking xdg-open: {}", pid.error().chain_text());
                                       return;
                                   }
                                   (void)wait_program(*pid);

@@ -14,13 +14,12 @@
 #include "vorn_linux/desktop_files/scheme_handler.h"
 #include "vorn_linux/desktop_requests.h"
 #include "vorn_linux/linux_platform.h"
+#include "vorn_linux/log_targets.h"
 #include "vorn_linux/portal_settings.h"
 #include "vorn_linux/recent/recent_files.h"
 
 namespace vorn_linux {
 namespace {
-
-constexpr char const* log_target = "vorn_linux::platform";
 
 // Coroutines take their arguments by value: they live in the task's frame until it ends.
 vorn::Task<util::Result<void>> register_scheme(std::filesystem::path program, std::string scheme)
@@ -29,7 +28,7 @@ vorn::Task<util::Result<void>> register_scheme(std::filesystem::path program, st
     if (!entry) {
         co_return std::unexpected(std::move(entry.error()).context("registering a URL scheme"));
     }
-    util::log::info(log_target, "{} opens {}: links", entry->string(), scheme);
+    util::log::info(log_targets::platform, "{} opens {}: links", entry->string(), scheme);
     co_return util::Result<void>();
 }
 
@@ -70,7 +69,7 @@ std::optional<vorn::WindowButtonLayout> LinuxPlatform::button_layout()
         if (auto const* text = value ? std::get_if<std::string>(&*value) : nullptr) {
             button_layout_ = vorn::parse_window_button_layout(*text);
             if (!button_layout_) {
-                util::log::warn(log_target, "the desktop's button layout {:?} is not understood", *text);
+                util::log::warn(log_targets::platform, "the desktop's button layout {:?} is not understood", *text);
             }
         }
         if (!button_layout_) {
@@ -109,7 +108,7 @@ void LinuxPlatform::add_recent_document(std::filesystem::path const& path)
     }
     auto program = app_path();
     if (!program) {
-        util::log::warn(log_target, "{} is not among the recent documents: {}", path.string(), program.error().chain_text());
+        util::log::warn(log_targets::platform, "{} is not among the recent documents: {}", path.string(), program.error().chain_text());
         return;
     }
     RecentApplication application{app_identity_ && !app_identity_->second.empty() ? app_identity_->second : "Orlith",
@@ -119,7 +118,7 @@ void LinuxPlatform::add_recent_document(std::filesystem::path const& path)
                               [path, application = std::move(application)] {
                                   auto added = add_to_recent_files(path, application, std::chrono::system_clock::now());
                                   if (!added) {
-                                      util::log::warn(log_target, "{} is not among the recent documents: {}",
+                                      util::log::warn(log_targets::platform, "{} is not among the recent documents: {}",
                                                       path.string(), added.error().chain_text());
                                   }
                               },

@@ -12,14 +12,10 @@
 #include "vorn_linux/desktop_requests.h"
 #include "vorn_linux/idle_inhibitor.h"
 #include "vorn_linux/linux_platform.h"
+#include "vorn_linux/log_targets.h"
 #include "vorn_linux/x11_cursors.h"
 
 namespace vorn_linux {
-namespace {
-
-constexpr char const* log_target = "vorn_linux::platform";
-
-}  // namespace
 
 // ---- own windows -----------------------------------------------------------------------------
 
@@ -110,7 +106,7 @@ void LinuxPlatform::activate(bool)
 {
     auto windows = own_windows_front_to_back();
     if (!requests_ || windows.empty()) {
-        util::log::debug(log_target, "activate: no window to raise");
+        util::log::debug(log_targets::platform, "activate: no window to raise");
         return;
     }
     requests_->activate(windows.front(), XCB_CURRENT_TIME);

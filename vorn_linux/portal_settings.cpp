@@ -6,14 +6,10 @@
 #include <systemd/sd-bus.h>
 
 #include "util/log.h"
+#include "vorn_linux/dbus.h"
+#include "vorn_linux/log_targets.h"
 
 namespace vorn_linux {
-namespace {
-
-constexpr char const* log_target = "vorn_linux::portal";
-constexpr std::uint64_t call_timeout_us = 2'000'000;
-
-}  // namespace
 
 std::optional<PortalValue> read_portal_value(sd_bus_message* m)
 {
@@ -58,10 +54,10 @@ std::optional<PortalValue> read_portal_setting(std::string_view name_space, std:
     int r = sd_bus_open_user(&raw);
     std::unique_ptr<sd_bus, decltype(&sd_bus_flush_close_unref)> bus(raw, &sd_bus_flush_close_unref);
     if (r < 0) {
-        util::log::debug(log_target, "no session bus ({}) for {} {}", std::strerror(-r), name_space, key);
+        util::log::debug(log_targets::portal, "no session bus ({}) for {} {}", std::strerror(-r), name_space, key);
         return std::nullopt;
     }
-    sd_bus_set_method_call_timeout(bus.get(), call_timeout_us);
+    sd_bus_set_method_call_timeout(bus.get(), bus_call_timeout_us);
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     r = sd_bus_call_method(bus.get(), "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
@@ -69,7 +65,7 @@ std::optional<PortalValue> read_portal_setting(std::string_view name_space, std:
                            std::string(name_space).c_str(), std::string(key).c_str());
     std::optional<PortalValue> value;
     if (r < 0) {
-        util::log::debug(log_target, "the portal does not give {} {} ({})", name_space, key,
+        util::log::debug(log_targets::portal, "the portal does not give {} {} ({})", name_space, key,
                          sd_bus_error_is_set(&error) ? error.message : std::strerror(-r));
     } else {
         value = read_portal_value(reply);

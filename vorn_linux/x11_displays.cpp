@@ -10,6 +10,7 @@
 
 #include "util/log.h"
 #include "vorn/platform/display_geometry.h"
+#include "vorn_linux/xcb_reply.h"
 
 namespace vorn_linux {
 
@@ -17,15 +18,6 @@ using vorn::Bounds;
 using vorn::Pixels;
 
 namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> reply(T* r)
-{
-    return Reply<T>(r, &std::free);
-}
 
 xcb_atom_t intern(xcb_connection_t* c, char const* name)
 {

@@ -9,11 +9,10 @@
 #include <xcb/xcb.h>
 
 #include "util/log.h"
+#include "vorn_linux/log_targets.h"
 
 namespace vorn_linux {
 namespace {
-
-constexpr char const* log_target = "vorn_linux::window::overlay";
 
 // A device-pixel edge clamped to what the X protocol carries, so a huge or negative rectangle
 // cannot wrap around into a different area.
@@ -36,7 +35,7 @@ bool set_input_shape(xcb_connection_t* connection, std::uint32_t window,
     if (!shape || !shape->present) {
         static bool logged = false;
         if (!std::exchange(logged, true)) {
-            util::log::warn(log_target, "the X server has no SHAPE extension: overlays take every click");
+            util::log::warn(log_targets::overlay, "the X server has no SHAPE extension: overlays take every click");
         }
         return false;
     }

@@ -1,5 +1,6 @@
 #include "vorn_linux/x11_simple_fullscreen.h"
 #include "vorn_linux/x11_client_message.h"
+#include "vorn_linux/xcb_reply.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,9 +9,6 @@
 
 namespace vorn_linux {
 namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 constexpr std::uint32_t state_remove = 0;
 constexpr std::uint32_t state_add = 1;

@@ -3,6 +3,7 @@
 #include "api/bridge/on_main.h"
 #include "collab/session/runtime_clock.h"
 #include "workspace/connection/session_tokens.h"
+#include "workspace/parts/parts.h"
 #include "workspace/titles.h"
 #include "workspace/workspace.h"
 
@@ -11,37 +12,37 @@ namespace workspace {
 
 void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    unopened_.reset();
-    if (open_page_ && cx.read_entity(open_page_->view).page().id == page.id) {
-        open_page_->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+    navigation_->unopened.reset();
+    if (writing_->open_page && cx.read_entity(writing_->open_page->view).page().id == page.id) {
+        writing_->open_page->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
             view.focus_editor(window, c);
         });
         return;
     }
     keep_left_page(cx);
-    auto created = std::exchange(created_page_, std::nullopt);
+    auto created = std::exchange(writing_->created_page, std::nullopt);
     util::SharedString project_title;
-    if (auto const* projects = cx.read_entity(library_).projects().known()) {
+    if (auto const* projects = cx.read_entity(views_->library).projects().known()) {
         auto const listed = std::ranges::find(*projects, page.project_id, &library::Project::id);
         if (listed != projects->end()) {
             project_title = shown_title(listed->title);
         }
     }
     // One collaboration session per project: pages of the same project share its connection.
-    if (live_session_ && live_session_->project() != page.project_id) {
-        live_session_.reset();
+    if (session_->live_session && session_->live_session->project() != page.project_id) {
+        session_->live_session.reset();
     }
-    if (!live_session_) {
-        if (auto const& endpoint = connection_.collaboration()) {
-            auto tokens = std::make_shared<connection::SessionTokens>(connection_.signed_in());
+    if (!session_->live_session) {
+        if (auto const& endpoint = session_->connection.collaboration()) {
+            auto tokens = std::make_shared<connection::SessionTokens>(session_->connection.signed_in());
             auto [session, task] = collab::session::Session::create(*endpoint, std::move(tokens), page.project_id);
             std::move(task).start(collab::session::runtime_clock(cx->global<api::GlobalRuntime>().runtime));
-            live_session_ = std::move(session);
+            session_->live_session = std::move(session);
         }
     }
-    writing_view::OpenPage open{page, std::move(project_title), connection_,
-                                local::PageBackup(local_, connection_.signed_in().user_id(), page.id, page.project_id),
-                                live_session_};
+    writing_view::OpenPage open{page, std::move(project_title), session_->connection,
+                                local::PageBackup(session_->local, session_->connection.signed_in().user_id(), page.id, page.project_id),
+                                session_->live_session};
     auto view = cx.new_entity<writing_view::WritingView>([&](vorn::Context<writing_view::WritingView>& c) {
         return writing_view::WritingView::create(std::move(open), window, c);
     });
@@ -55,20 +56,20 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
                                            writing_view::WritingEvent const& event, vorn::Window& window,
                                            vorn::Context<Workspace>& cx) { self.follow_writing(event, window, cx); });
     // A page read ahead shows at once; one being read is awaited; else the view reads it itself.
-    auto found = page_contents_.update(cx, [&](page_contents::PageContents& contents,
+    auto found = views_->page_contents.update(cx, [&](page_contents::PageContents& contents,
                                                vorn::Context<page_contents::PageContents>& c) { return contents.take(page.id, c); });
     view.update(cx, [&](writing_view::WritingView& opened, vorn::Context<writing_view::WritingView>& c) {
         opened.open_found(std::move(found), window, c);
     });
     // A view replaced without a leave (a page the library chose late) may hold unsaved edits:
     // they are kept on this computer, as closing the page keeps them.
-    if (open_page_ && page_on_screen(cx).unsaved) {
-        keep_draft_of(open_page_->view, cx);
+    if (writing_->open_page && page_on_screen(cx).unsaved) {
+        keep_draft_of(writing_->open_page->view, cx);
     }
-    open_page_.emplace(OpenPage{std::move(view), std::move(subscription)});
+    writing_->open_page.emplace(parts::Writing::OpenPage{std::move(view), std::move(subscription)});
     frame_open_page(cx);
     keep_last_page(page.project_id, page.id, cx);
-    library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+    views_->library.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
         library.page_opened(std::move(page), c);
     });
     read_around_open_page(cx);
@@ -77,11 +78,11 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
 
 void Workspace::close_page(vorn::Context<Workspace>& cx)
 {
-    if (!open_page_) {
+    if (!writing_->open_page) {
         return;
     }
-    keep_draft_of(open_page_->view, cx);
-    open_page_.reset();
+    keep_draft_of(writing_->open_page->view, cx);
+    writing_->open_page.reset();
     cx.notify();
 }
 
@@ -103,7 +104,7 @@ void Workspace::follow_writing(writing_view::WritingEvent const& event, vorn::Wi
             if constexpr (std::is_same_v<Kind, events::Saved> || std::is_same_v<Kind, events::SaveFailed>) {
                 duplicate_after_save(std::is_same_v<Kind, events::Saved>, window, cx);
                 // A leave that waited for this save goes on: to its place, or to the question.
-                if (auto waiting = leaving_.take_waiting()) {
+                if (auto waiting = navigation_->leaving.take_waiting()) {
                     if constexpr (std::is_same_v<Kind, events::Saved>) {
                         arrive_at(std::move(*waiting), window, cx);
                     } else {
@@ -116,7 +117,7 @@ void Workspace::follow_writing(writing_view::WritingEvent const& event, vorn::Wi
             } else if constexpr (std::is_same_v<Kind, events::SessionEnded>) {
                 end_session(cx);
             } else if constexpr (std::is_same_v<Kind, events::Renamed>) {
-                library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+                views_->library.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
                     library.edit_pages(
                         kind.page.project_id,
                         [&](std::vector<library::Page>& pages) {
@@ -138,12 +139,12 @@ void Workspace::follow_writing(writing_view::WritingEvent const& event, vorn::Wi
 
 void Workspace::library_changed(vorn::Context<Workspace>& cx)
 {
-    if (!open_page_) {
+    if (!writing_->open_page) {
         return;
     }
-    auto const& library = cx.read_entity(library_);
+    auto const& library = cx.read_entity(views_->library);
     auto const* projects = library.projects().known();
-    auto const& page = cx.read_entity(open_page_->view).page();
+    auto const& page = cx.read_entity(writing_->open_page->view).page();
     if (projects == nullptr) {
         return;
     }
@@ -158,29 +159,29 @@ void Workspace::library_changed(vorn::Context<Workspace>& cx)
             page_title = shown_title(listed->title);
         }
     }
-    open_page_->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+    writing_->open_page->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
         view.set_listed_titles(shown_title(project->title), std::move(page_title), c);
     });
 }
 
 void Workspace::frame_open_page(vorn::Context<Workspace>& cx)
 {
-    if (!open_page_) {
+    if (!writing_->open_page) {
         return;
     }
     using writing_view::Framing;
     Framing const framing = minimal_mode ? Framing::Framed : sidebar_open ? Framing::SidebarOpen : Framing::SidebarClosed;
-    open_page_->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+    writing_->open_page->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
         view.set_framing(framing, c);
     });
 }
 
 std::optional<vorn::Entity<writing_view::WritingView>> Workspace::open_view() const
 {
-    if (!open_page_) {
+    if (!writing_->open_page) {
         return std::nullopt;
     }
-    return open_page_->view;
+    return writing_->open_page->view;
 }
 
 }  // namespace workspace

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "workspace/page_options/page_options.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 namespace workspace {
@@ -31,10 +32,10 @@ std::uint64_t words_of(writing_view::WritingView const& view, vorn::App& app)
 
 void Workspace::open_page_options(vorn::Bounds<vorn::Pixels> button, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    if (!open_page_) {
+    if (!writing_->open_page) {
         return;
     }
-    auto const& view = cx.read_entity(open_page_->view);
+    auto const& view = cx.read_entity(writing_->open_page->view);
     api::pages::Page const& page = view.page();
     // The page's own time in the listing: the project's would date an edit of another page.
     util::DateTime edited_at{std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())};
@@ -42,18 +43,18 @@ void Workspace::open_page_options(vorn::Bounds<vorn::Pixels> button, vorn::Windo
         edited_at = listed->updated_at;
     }
     // The menu's "Share" opens on this project's link: another project's is dropped, this one's read.
-    cx.update_entity(*sharing_, [&](sharing::Sharing& sharing, vorn::Context<sharing::Sharing>& c) { sharing.follow(page.project_id, c); });
+    cx.update_entity(*panels_->sharing, [&](sharing::Sharing& sharing, vorn::Context<sharing::Sharing>& c) { sharing.follow(page.project_id, c); });
     auto const placement = ui::menu_slot::Placement::below_end(button);
     page_options::Opening opening{page.project_id,
                                   page.id,
                                   edited_at,
-                                  cx.read_entity(account_).name().value_or("Account"),
+                                  cx.read_entity(session_->account).name().value_or("Account"),
                                   words_of(view, cx),
                                   minimal_mode,
                                   focus_handle_,
-                                  anchors_,
+                                  panels_->anchors,
                                   placement};
-    std::uint64_t const before = menu_slot_.generation;
+    std::uint64_t const before = panels_->menu_slot.generation;
     open_popup(menus::MenuOwner::PageOptions{}, placement, options_entrance,
                [&](vorn::Window&, vorn::Context<Workspace>& cx) {
                    return cx.new_entity<page_options::PageOptions>(
@@ -61,7 +62,7 @@ void Workspace::open_page_options(vorn::Bounds<vorn::Pixels> button, vorn::Windo
                },
                window, cx);
     // A press on the button that just closed the menu does not open it again.
-    if (menu_slot_.generation != before) {
+    if (panels_->menu_slot.generation != before) {
         show_options_open(true, cx);
     }
 }

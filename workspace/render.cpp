@@ -2,6 +2,7 @@
 #include "ui/window_title.h"
 #include "vorn/elements/div.h"
 #include "workspace/commands/handlers.h"
+#include "workspace/parts/parts.h"
 #include "workspace/shell/account_control.h"
 #include "workspace/shell/content.h"
 #include "workspace/shell/frame.h"
@@ -83,17 +84,17 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
         [self](page_options::ShareProject const& action, vorn::Window& window, vorn::App& app) {
             (void)self.update(app, [&](Workspace& w, vorn::Context<Workspace>& cx) { w.share_project(action, window, cx); });
         });
-    Place const& place = history_.current;
+    Place const& place = navigation_->history.current;
 
     std::optional<vorn::Entity<writing_view::WritingView>> page_view;
-    if (open_page_ && place.is<Place::Page>()) {
-        page_view = open_page_->view;
+    if (writing_->open_page && place.is<Place::Page>()) {
+        page_view = writing_->open_page->view;
     }
     ui::window_title::show(window, title_of(place, page_view ? &cx.read_entity(*page_view) : nullptr));
     shell::ContentFacts facts;
     facts.recovering_page = page_view && std::holds_alternative<writing_view::Recovery>(cx.read_entity(*page_view).content());
     facts.opening = opening_of(place);
-    facts.unopened = unopened_ ? &*unopened_ : nullptr;
+    facts.unopened = navigation_->unopened ? &*navigation_->unopened : nullptr;
 
     switch (shell::choose_content(facts)) {
     case shell::Content::WritingRecord:
@@ -105,22 +106,22 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
         break;
     case shell::Content::ProjectUnopened:
     case shell::Content::PageUnopened: {
-        auto const& known = cx.read_entity(library_).known();
-        auto const reading = known.find(unopened_->project());
+        auto const& known = cx.read_entity(views_->library).known();
+        auto const reading = known.find(navigation_->unopened->project());
         bool const rereading = reading != known.end() && std::holds_alternative<library::pages::Reading>(reading->second);
         // The drafts of the unlisted pages show once read, and only when there are some (or
         // their reading failed, which the list says itself).
         std::optional<vorn::AnyElement> drafts;
-        if (unlisted_) {
-            auto const& read = cx.read_entity(unlisted_->drafts).drafts();
+        if (navigation_->unlisted) {
+            auto const& read = cx.read_entity(navigation_->unlisted->drafts).drafts();
             auto const* found = std::get_if<writing_view::unlisted_drafts::Read>(&read);
             bool const idle = std::holds_alternative<writing_view::unlisted_drafts::NotRead>(read);
             if (!idle && !(found && found->drafts.empty())) {
-                drafts = vorn::into_any_element(vorn::AnyView(unlisted_->drafts));
+                drafts = vorn::into_any_element(vorn::AnyView(navigation_->unlisted->drafts));
             }
         }
         root = std::move(root).child(shell::UnopenedScreen{
-            *unopened_, rereading,
+            *navigation_->unopened, rereading,
             command(self, [](Workspace& w, vorn::Window&, vorn::Context<Workspace>& cx) { w.list_pages_again(cx); }),
             command(self, [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) { w.go_to_library(window, cx); }),
             std::move(drafts)});
@@ -129,21 +130,21 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
     }
 
     shell::Overlays overlays;
-    overlays.menus = menu_slot_.render(ui::menu_slot::host_priority, window, cx);
-    if (feedback_) {
-        overlays.feedback = vorn::into_any_element(vorn::AnyView(feedback_->dialog));
+    overlays.menus = panels_->menu_slot.render(ui::menu_slot::host_priority, window, cx);
+    if (panels_->feedback) {
+        overlays.feedback = vorn::into_any_element(vorn::AnyView(panels_->feedback->dialog));
     }
     overlays.confirmation = render_confirmation(window, cx);
     overlays.transfer_unavailable = render_transfer_unavailable(window, cx);
-    if (search_) {
-        overlays.search = vorn::into_any_element(vorn::AnyView(search_->palette));
+    if (panels_->search) {
+        overlays.search = vorn::into_any_element(vorn::AnyView(panels_->search->palette));
     }
     return vorn::into_any_element(shell::add_overlays(std::move(root), std::move(overlays)));
 }
 
 vorn::Div Workspace::render_frame(vorn::Div root, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    Place const& place = history_.current;
+    Place const& place = navigation_->history.current;
     auto self = cx.weak_entity();
 
     shell::FrameState state;
@@ -151,9 +152,9 @@ vorn::Div Workspace::render_frame(vorn::Div root, vorn::Window& window, vorn::Co
     state.sidebar_open = sidebar_open;
     state.minimal_mode = minimal_mode;
     state.canvas_sidebar_open = canvas_sidebar_open;
-    state.writing_view = open_page_.has_value();
-    state.can_go_back = !history_.back.empty();
-    state.can_go_forward = !history_.forward.empty();
+    state.writing_view = writing_->open_page.has_value();
+    state.can_go_back = !navigation_->history.back.empty();
+    state.can_go_forward = !navigation_->history.forward.empty();
     state.search_enabled = cx->has_global<search::ShowSearch>();
 
     shell::FrameParts parts;
@@ -182,8 +183,8 @@ vorn::Div Workspace::render_frame(vorn::Div root, vorn::Window& window, vorn::Co
             if constexpr (std::is_same_v<Kind, Place::Library>) {
                 parts.content = render_library_home(window, cx);
             } else if constexpr (std::is_same_v<Kind, Place::Page>) {
-                if (open_page_) {
-                    parts.content = vorn::into_any_element(vorn::AnyView(open_page_->view));
+                if (writing_->open_page) {
+                    parts.content = vorn::into_any_element(vorn::AnyView(writing_->open_page->view));
                 }
             }
             // The project, canvas, settings and record places draw an empty column until their
@@ -205,14 +206,14 @@ vorn::Div Workspace::render_frame(vorn::Div root, vorn::Window& window, vorn::Co
 
 vorn::AnyElement Workspace::render_account_control(vorn::Context<Workspace>& cx)
 {
-    auto const& account = cx.read_entity(account_);
-    bool const menu_open = menu_slot_.open && menu_slot_.open->owner.is<menus::MenuOwner::Account>();
+    auto const& account = cx.read_entity(session_->account);
+    bool const menu_open = panels_->menu_slot.open && panels_->menu_slot.open->owner.is<menus::MenuOwner::Account>();
     auto self = cx.weak_entity();
     return shell::account_control::as_target(shell::account_control::AccountControl{
-        account.avatar(), shell::account_control::shown_name(account.name()), menu_open, anchors_,
+        account.avatar(), shell::account_control::shown_name(account.name()), menu_open, panels_->anchors,
         command(self, [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) {
-            shell::account_control::open_account_menu(w, menus::MenuOwner{menus::MenuOwner::Account{}}, w.anchors_,
-                                                      cx.read_entity(w.account_).email(), window, cx);
+            shell::account_control::open_account_menu(w, menus::MenuOwner{menus::MenuOwner::Account{}}, w.panels_->anchors,
+                                                      cx.read_entity(w.session_->account).email(), window, cx);
         })});
 }
 

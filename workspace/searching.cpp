@@ -1,5 +1,7 @@
 #include "workspace/workspace.h"
 
+#include "workspace/parts/parts.h"
+
 #include <array>
 
 // The workspace's side of search: opening and closing the palette over the window, and going to
@@ -17,12 +19,12 @@ void Workspace::search_writing(vorn::Window& window, vorn::Context<Workspace>& c
                             util::SharedString(search::search_off_detail), buttons, cx);
         return;
     }
-    if (search_) {
+    if (panels_->search) {
         close_search(window, cx);
         return;
     }
     // Never over a dialog: the palette would take the focus from it.
-    if (feedback_) {
+    if (panels_->feedback) {
         return;
     }
     std::optional<vorn::FocusHandle> restore;
@@ -30,31 +32,31 @@ void Workspace::search_writing(vorn::Window& window, vorn::Context<Workspace>& c
         restore = input->focused(cx);
     }
     std::optional<std::string> project;
-    if (!history_.current.is<Place::Library>() && !history_.current.is<Place::Settings>()) {
-        if (auto const* id = history_.current.project()) {
+    if (!navigation_->history.current.is<Place::Library>() && !navigation_->history.current.is<Place::Settings>()) {
+        if (auto const* id = navigation_->history.current.project()) {
             project = *id;
         }
     }
     auto palette = cx.new_entity<SearchPalette>([&](vorn::Context<SearchPalette>& c) {
-        return SearchPalette::create(connection_, std::move(project), window, c);
+        return SearchPalette::create(session_->connection, std::move(project), window, c);
     });
     auto subscription = cx.subscribe_in(palette, window,
                                         [](Workspace& self, vorn::Entity<SearchPalette> const&, PaletteEvent const& event,
                                            vorn::Window& window, vorn::Context<Workspace>& cx) {
                                             self.follow_palette(event, window, cx);
                                         });
-    search_.reset();
-    search_.emplace(OpenSearch{std::move(palette), std::move(subscription), std::move(restore)});
+    panels_->search.reset();
+    panels_->search.emplace(parts::Panels::OpenSearch{std::move(palette), std::move(subscription), std::move(restore)});
     cx.notify();
 }
 
 void Workspace::close_search(vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    if (!search_) {
+    if (!panels_->search) {
         return;
     }
-    auto restore = std::move(search_->restore_focus);
-    search_.reset();
+    auto restore = std::move(panels_->search->restore_focus);
+    panels_->search.reset();
     if (auto* input = window.input()) {
         input->focus(restore.value_or(focus_handle_), cx);
     }
@@ -74,23 +76,23 @@ void Workspace::follow_palette(PaletteEvent const& event, vorn::Window& window, 
     }
     // Copied: the palette that carries it goes now, without giving the old focus back.
     api::search::SearchHit const hit = std::get<search::palette::Open>(event).hit;
-    search_.reset();
+    panels_->search.reset();
     focus_self(window, cx);
     std::visit(
         [&]<typename Kind>(Kind const& found) {
             if constexpr (std::is_same_v<Kind, api::search::Found::Project>) {
-                reveal_.reset();
+                navigation_->reveal.reset();
                 navigate(Place::Project{hit.project_id}, window, cx);
             } else if constexpr (std::is_same_v<Kind, api::search::Found::Chat>) {
-                reveal_ = search::Reveal{search::Reveal::OfProject{hit.project_id, found.id, found.message_id}};
-                if (!history_.current.is<Place::Page>() || !history_.current.belongs_to(hit.project_id)) {
+                navigation_->reveal = search::Reveal{search::Reveal::OfProject{hit.project_id, found.id, found.message_id}};
+                if (!navigation_->history.current.is<Place::Page>() || !navigation_->history.current.belongs_to(hit.project_id)) {
                     navigate(Place::Project{hit.project_id}, window, cx);
                 }
             } else {
                 if (found.anchor) {
-                    reveal_ = search::Reveal{search::Reveal::InPage{found.id, *found.anchor}};
+                    navigation_->reveal = search::Reveal{search::Reveal::InPage{found.id, *found.anchor}};
                 } else {
-                    reveal_.reset();
+                    navigation_->reveal.reset();
                 }
                 navigate(Place::Page{hit.project_id, found.id}, window, cx);
             }
@@ -102,22 +104,22 @@ void Workspace::follow_palette(PaletteEvent const& event, vorn::Window& window, 
 
 void Workspace::reveal_found(vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    if (!open_page_ || !reveal_) {
+    if (!writing_->open_page || !navigation_->reveal) {
         return;
     }
-    auto const& view = cx.read_entity(open_page_->view);
+    auto const& view = cx.read_entity(writing_->open_page->view);
     if (view.draft() == nullptr) {
         return;
     }
-    auto const* in_page = std::get_if<search::Reveal::InPage>(&reveal_->value);
+    auto const* in_page = std::get_if<search::Reveal::InPage>(&navigation_->reveal->value);
     if (in_page == nullptr || in_page->page != view.page().id) {
         // A chat hit waits for the chat beside the page, which has no view yet.
         return;
     }
     auto const& anchor = in_page->anchor;
     auto const found = cx.read_entity(view.draft()->editor).document.find_search_passage(anchor.quote, anchor.before, anchor.after);
-    reveal_.reset();
-    open_page_->view.update(cx, [&](writing_view::WritingView& opened, vorn::Context<writing_view::WritingView>& c) {
+    navigation_->reveal.reset();
+    writing_->open_page->view.update(cx, [&](writing_view::WritingView& opened, vorn::Context<writing_view::WritingView>& c) {
         // Edited since the search read it, the passage may be gone: the view says so.
         opened.set_passage_moved(!found.has_value(), c);
         if (found) {

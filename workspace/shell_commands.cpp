@@ -1,5 +1,7 @@
 #include "workspace/workspace.h"
 
+#include "workspace/parts/parts.h"
+
 // The workspace's answers to its shell's commands: the sidebar, minimal mode, the library, the
 // writing record, signing out and the feedback dialog.
 namespace workspace {
@@ -7,7 +9,7 @@ namespace workspace {
 void Workspace::toggle_sidebar(vorn::Window&, vorn::Context<Workspace>& cx)
 {
     // The canvas keeps a sidebar flag of its own; the canvas's view reads it once it is drawn.
-    if (history_.current.is<Place::Canvas>()) {
+    if (navigation_->history.current.is<Place::Canvas>()) {
         canvas_sidebar_open = !canvas_sidebar_open;
     } else {
         set_sidebar_open(!sidebar_open, cx);
@@ -19,7 +21,7 @@ void Workspace::toggle_sidebar(vorn::Window&, vorn::Context<Workspace>& cx)
 void Workspace::set_sidebar_open(bool open, vorn::Context<Workspace>& cx)
 {
     sidebar_open = open;
-    cx->update_entity(*beside_, [&](side_panel::beside::Beside& beside, vorn::Context<side_panel::beside::Beside>& c) {
+    cx->update_entity(*panels_->beside, [&](side_panel::beside::Beside& beside, vorn::Context<side_panel::beside::Beside>& c) {
         beside.set_sidebar_open(open, c);
     });
     frame_open_page(cx);
@@ -48,18 +50,18 @@ void Workspace::open_feedback(vorn::Window& window, vorn::Context<Workspace>& cx
     using shell::feedback::FeedbackDialog;
     using shell::feedback::FeedbackEvent;
     // A fresh dialog each time: what an earlier one held is gone with it.
-    auto dialog = FeedbackDialog::open(connection_, window, cx);
+    auto dialog = FeedbackDialog::open(session_->connection, window, cx);
     auto subscription = cx.subscribe_in(dialog, window,
                                         [](Workspace& self, vorn::Entity<FeedbackDialog> const&, FeedbackEvent const& event,
                                            vorn::Window& window, vorn::Context<Workspace>& cx) {
-                                            self.feedback_.reset();
+                                            self.panels_->feedback.reset();
                                             self.focus_self(window, cx);
                                             if (event == FeedbackEvent::SessionEnded) {
                                                 self.end_session(cx);
                                             }
                                             cx.notify();
                                         });
-    feedback_.emplace(OpenFeedback{std::move(dialog), std::move(subscription)});
+    panels_->feedback.emplace(parts::Panels::OpenFeedback{std::move(dialog), std::move(subscription)});
     cx.notify();
 }
 

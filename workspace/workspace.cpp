@@ -11,6 +11,7 @@
 #include "workspace/connection/on_main.h"
 #include "workspace/connection/session_tokens.h"
 #include "workspace/newsletter_signup/newsletter_signup.h"
+#include "workspace/parts/parts.h"
 #include "workspace/read_ahead.h"
 #include "workspace/writing_view/draft.h"
 
@@ -65,63 +66,80 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
         auto tokens = std::make_shared<connection::SessionTokens>(connection.signed_in());
         auto clock = collab::session::runtime_clock(cx->global<api::GlobalRuntime>().runtime);
         auto started = realtime::Realtime::create(*endpoint, std::move(tokens), std::move(clock));
-        workspace.realtime_ = std::move(started.realtime);
-        workspace.realtime_task_ = cx.background_executor().spawn(std::move(started.task));
+        workspace.session_->realtime = std::move(started.realtime);
+        workspace.session_->realtime_task = cx.background_executor().spawn(std::move(started.task));
     }
     if (auto pending = newsletter_signup::Pending::of(connection)) {
         // Only a choice an earlier start could not send is kept; it is sent again now.
-        workspace.newsletter_task_ = newsletter_signup::subscribe(connection, local, std::move(*pending), true, cx);
+        workspace.session_->newsletter_task = newsletter_signup::subscribe(connection, local, std::move(*pending), true, cx);
     }
-    workspace.transfers_ = std::move(transfers);
-    workspace.sharing_ = sharing::Sharing::create(connection, sharing::web_origin(cx), cx);
-    workspace.beside_ = cx.new_entity<side_panel::beside::Beside>(
+    workspace.panels_->transfers = std::move(transfers);
+    workspace.panels_->sharing = sharing::Sharing::create(connection, sharing::web_origin(cx), cx);
+    workspace.panels_->beside = cx.new_entity<side_panel::beside::Beside>(
         [](vorn::Context<side_panel::beside::Beside>& c) { return side_panel::beside::Beside(c.focus_handle()); });
     workspace.subscriptions_ = std::move(subscriptions);
     return workspace;
 }
 
+Workspace::Workspace(vorn::FocusHandle focus_handle, connection::Connection connection, local::LocalStore local,
+                     vorn::Entity<library::Library> library, vorn::Entity<account::Account> account,
+                     vorn::Entity<page_contents::PageContents> page_contents)
+    : focus_handle_(std::move(focus_handle)),
+      session_(std::make_unique<parts::Session>(std::move(connection), std::move(local), std::move(account))),
+      views_(std::make_unique<parts::LibraryViews>(std::move(library), std::move(page_contents))),
+      navigation_(std::make_unique<parts::Navigation>()),
+      panels_(std::make_unique<parts::Panels>()),
+      writing_(std::make_unique<parts::Writing>()),
+      commands_(std::make_unique<parts::ProjectCommands>())
+{
+}
+
+Workspace::Workspace(Workspace&&) noexcept = default;
+Workspace& Workspace::operator=(Workspace&&) noexcept = default;
+Workspace::~Workspace() = default;
+
 // ---- navigation ------------------------------------------------------------------------------
 
 void Workspace::navigate(Place place, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    if (auto const* page = place.as<Place::Page>(); page != nullptr && open_page_ && place == history_.current &&
-                                                     cx.read_entity(open_page_->view).page().id == page->page) {
-        open_page_->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+    if (auto const* page = place.as<Place::Page>(); page != nullptr && writing_->open_page && place == navigation_->history.current &&
+                                                     cx.read_entity(writing_->open_page->view).page().id == page->page) {
+        writing_->open_page->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
             view.focus_editor(window, c);
         });
         return;
     }
-    if (auto next = workspace::navigate(history_, leaving_, std::move(place))) {
+    if (auto next = workspace::navigate(navigation_->history, navigation_->leaving, std::move(place))) {
         leave(std::move(*next), window, cx);
     }
 }
 
 void Workspace::go_back(vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    if (auto next = workspace::go_back(history_, leaving_)) {
+    if (auto next = workspace::go_back(navigation_->history, navigation_->leaving)) {
         leave(std::move(*next), window, cx);
     }
 }
 
 void Workspace::go_forward(vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    if (auto next = workspace::go_forward(history_, leaving_)) {
+    if (auto next = workspace::go_forward(navigation_->history, navigation_->leaving)) {
         leave(std::move(*next), window, cx);
     }
 }
 
 void Workspace::leave(Leaving next, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    switch (leave_step(leaving_, next, page_on_screen(cx))) {
+    switch (leave_step(navigation_->leaving, next, page_on_screen(cx))) {
     case LeaveStep::Dropped:
         return;
     case LeaveStep::Arrive:
         arrive_at(std::move(next), window, cx);
         return;
     case LeaveStep::WaitForSave:
-        leaving_ = std::move(next);
+        navigation_->leaving = std::move(next);
         // The history already names the target; the old view stays until the save settles it.
-        open_page_->view.update(cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+        writing_->open_page->view.update(cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
             view.save_now(c);
         });
         cx.notify();
@@ -131,7 +149,7 @@ void Workspace::leave(Leaving next, vorn::Window& window, vorn::Context<Workspac
 
 void Workspace::arrive_at(Leaving leave, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    leaving_ = {};
+    navigation_->leaving = {};
     if (auto const* move = leave.navigate()) {
         arrive(move->target, window, cx);
     } else if (leave.departing()) {
@@ -141,13 +159,13 @@ void Workspace::arrive_at(Leaving leave, vorn::Window& window, vorn::Context<Wor
 
 void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    if (reveal_ && !reveal_->survives(place)) {
-        reveal_.reset();
+    if (navigation_->reveal && !navigation_->reveal->survives(place)) {
+        navigation_->reveal.reset();
     }
-    unopened_.reset();
-    unlisted_.reset();
+    navigation_->unopened.reset();
+    navigation_->unlisted.reset();
     if (!place.is<Place::Library>()) {
-        prewarming_.reset();
+        views_->prewarming.reset();
     }
 
     std::visit(
@@ -158,12 +176,12 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
                 // goes to the cache for its reopening; the other places keep the page open behind
                 // them, so it is not left yet.
                 keep_left_page(cx);
-                open_page_.reset();
+                writing_->open_page.reset();
                 load_previews(cx);
                 prewarm_projects(cx);
                 focus_self(window, cx);
             } else if constexpr (std::is_same_v<Kind, Place::Project>) {
-                library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+                views_->library.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
                     library.open_project(kind.project, std::nullopt, c);
                 });
             } else if constexpr (std::is_same_v<Kind, Place::Page>) {
@@ -171,7 +189,7 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
                     open_page(std::move(*listed), window, cx);
                     return;
                 }
-                library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+                views_->library.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
                     library.open_project(kind.project, kind.page, c);
                 });
             } else if constexpr (std::is_same_v<Kind, Place::Settings>) {
@@ -198,20 +216,20 @@ void Workspace::ask_to_discard(Leaving leave, vorn::Window& window, vorn::Contex
             return self
                 .update(app,
                         [&](Workspace& workspace, vorn::Context<Workspace>& cx) {
-                            workspace.leaving_ = {};
+                            workspace.navigation_->leaving = {};
                             if (discard) {
                                 // The page's view goes too: kept open behind a canvas, settings or
                                 // record place, it would save the discarded edits on return.
-                                if (workspace.open_page_) {
-                                    workspace.open_page_->view.update(
+                                if (workspace.writing_->open_page) {
+                                    workspace.writing_->open_page->view.update(
                                         cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
                                             view.discard_kept_draft(c);
                                         });
                                 }
-                                workspace.open_page_.reset();
+                                workspace.writing_->open_page.reset();
                                 workspace.arrive_at(std::move(leave), window, cx);
                             } else {
-                                keep_editing(std::move(leave), workspace.history_);
+                                keep_editing(std::move(leave), workspace.navigation_->history);
                                 cx.notify();
                             }
                         })
@@ -221,22 +239,22 @@ void Workspace::ask_to_discard(Leaving leave, vorn::Window& window, vorn::Contex
             util::log::debug(target, "the window closed while the writer was asked");
         }
     });
-    leaving_ = Leaving::Asking{std::move(task)};
+    navigation_->leaving = Leaving::Asking{std::move(task)};
 }
 
 // ---- session end -----------------------------------------------------------------------------
 
 void Workspace::end_session(vorn::Context<Workspace>& cx)
 {
-    if (session_ending_) {
+    if (session_->ending) {
         return;
     }
     std::optional<vorn::Task<void>> keeping;
-    if (open_page_) {
-        keeping = open_page_->view.update(
+    if (writing_->open_page) {
+        keeping = writing_->open_page->view.update(
             cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) { return view.keep_draft(c); });
     }
-    session_ending_ = cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<Workspace> self,
+    session_->ending = cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<Workspace> self,
                                                              vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         // The writer's text is on this computer before the window goes back to sign-in.
         if (keeping) {
@@ -259,16 +277,16 @@ void Workspace::follow_library(LibraryEvent const& event, vorn::Window& window, 
     std::visit(
         [&]<typename Kind>(Kind const& kind) {
             if constexpr (std::is_same_v<Kind, library::PageChosen>) {
-                if (!history_.current.belongs_to(kind.page.project_id)) {
+                if (!navigation_->history.current.belongs_to(kind.page.project_id)) {
                     return;
                 }
-                history_.current = Place::Page{kind.page.project_id, kind.page.id};
+                navigation_->history.current = Place::Page{kind.page.project_id, kind.page.id};
                 open_page(kind.page, window, cx);
             } else if constexpr (std::is_same_v<Kind, library::ListingFailed>) {
-                if (history_.current.belongs_to(kind.project)) {
+                if (navigation_->history.current.belongs_to(kind.project)) {
                     close_page(cx);
-                    unlisted_.reset();
-                    unopened_ = unopened::Unopened{unopened::Unopened::Project{kind.project}};
+                    navigation_->unlisted.reset();
+                    navigation_->unopened = unopened::Unopened{unopened::Unopened::Project{kind.project}};
                     cx.notify();
                 }
                 focus_self(window, cx);
@@ -284,25 +302,25 @@ void Workspace::follow_library(LibraryEvent const& event, vorn::Window& window, 
 void Workspace::page_not_listed(library::ProjectId const& project, library::PageId const& page, vorn::Window& window,
                                 vorn::Context<Workspace>& cx)
 {
-    if (history_.current == Place(Place::Page{project, page})) {
+    if (navigation_->history.current == Place(Place::Page{project, page})) {
         close_page(cx);
-        auto listed = read_ahead::listed_page_ids(cx.read_entity(library_), project);
-        bool const same_project = unopened_ && std::holds_alternative<unopened::Unopened::Page>(unopened_->value) &&
-                                  unopened_->project() == project && unlisted_;
+        auto listed = read_ahead::listed_page_ids(cx.read_entity(views_->library), project);
+        bool const same_project = navigation_->unopened && std::holds_alternative<unopened::Unopened::Page>(navigation_->unopened->value) &&
+                                  navigation_->unopened->project() == project && navigation_->unlisted;
         if (same_project) {
-            unlisted_->drafts.update(cx, [&](UnlistedDrafts& drafts, vorn::Context<UnlistedDrafts>& c) {
+            navigation_->unlisted->drafts.update(cx, [&](UnlistedDrafts& drafts, vorn::Context<UnlistedDrafts>& c) {
                 drafts.list(std::move(listed), c);
             });
         } else {
-            local::ProjectDrafts source{local_, project, util::SharedString(connection_.signed_in().user_id())};
+            local::ProjectDrafts source{session_->local, project, util::SharedString(session_->connection.signed_in().user_id())};
             auto drafts = cx.new_entity<UnlistedDrafts>([&](vorn::Context<UnlistedDrafts>& c) {
                 return UnlistedDrafts::create(std::move(source), std::move(listed), c);
             });
             auto observer = cx.observe(drafts, [](Workspace&, vorn::Entity<UnlistedDrafts> const&,
                                                   vorn::Context<Workspace>& cx) { cx.notify(); });
-            unlisted_.emplace(Unlisted{std::move(drafts), std::move(observer)});
+            navigation_->unlisted.emplace(parts::Navigation::Unlisted{std::move(drafts), std::move(observer)});
         }
-        unopened_ = unopened::Unopened{unopened::Unopened::Page{project, page}};
+        navigation_->unopened = unopened::Unopened{unopened::Unopened::Page{project, page}};
         cx.notify();
     }
     focus_self(window, cx);
@@ -311,17 +329,17 @@ void Workspace::page_not_listed(library::ProjectId const& project, library::Page
 void Workspace::library_observed(vorn::Window&, vorn::Context<Workspace>& cx)
 {
     load_covers(cx);
-    if (history_.current.is<Place::Library>()) {
+    if (navigation_->history.current.is<Place::Library>()) {
         load_previews(cx);
         prewarm_projects(cx);
     }
     library_changed(cx);
     // The drafts shown for a page no longer listed follow the project's list as it is read again.
-    if (unopened_ && std::holds_alternative<unopened::Unopened::Page>(unopened_->value) && unlisted_) {
-        auto const& library = cx.read_entity(library_);
-        if (library.open() && library.open()->project == unopened_->project()) {
-            auto listed = read_ahead::listed_page_ids(library, unopened_->project());
-            unlisted_->drafts.update(cx, [&](UnlistedDrafts& drafts, vorn::Context<UnlistedDrafts>& c) {
+    if (navigation_->unopened && std::holds_alternative<unopened::Unopened::Page>(navigation_->unopened->value) && navigation_->unlisted) {
+        auto const& library = cx.read_entity(views_->library);
+        if (library.open() && library.open()->project == navigation_->unopened->project()) {
+            auto listed = read_ahead::listed_page_ids(library, navigation_->unopened->project());
+            navigation_->unlisted->drafts.update(cx, [&](UnlistedDrafts& drafts, vorn::Context<UnlistedDrafts>& c) {
                 drafts.list(std::move(listed), c);
             });
         }
@@ -332,13 +350,13 @@ void Workspace::library_observed(vorn::Window&, vorn::Context<Workspace>& cx)
 void Workspace::list_pages_again(vorn::Context<Workspace>& cx)
 {
     std::optional<library::PageId> wanted;
-    if (auto const* page = history_.current.as<Place::Page>()) {
+    if (auto const* page = navigation_->history.current.as<Place::Page>()) {
         wanted = page->page;
-    } else if (!history_.current.is<Place::Project>()) {
+    } else if (!navigation_->history.current.is<Place::Project>()) {
         return;
     }
-    library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
-        library.reopen_project(*history_.current.project(), std::move(wanted), c);
+    views_->library.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+        library.reopen_project(*navigation_->history.current.project(), std::move(wanted), c);
     });
 }
 
@@ -347,31 +365,31 @@ void Workspace::list_pages_again(vorn::Context<Workspace>& cx)
 void Workspace::read_project_ahead(library::ProjectId const& project, vorn::Context<Workspace>& cx)
 {
     // The page the project reopens at is the one the writer most likely opens next.
-    if (auto const* projects = cx.read_entity(library_).projects().known()) {
+    if (auto const* projects = cx.read_entity(views_->library).projects().known()) {
         auto const listed = std::ranges::find(*projects, project, &library::Project::id);
         if (listed != projects->end() && listed->last_opened_page_id) {
             read_page_ahead(project, *listed->last_opened_page_id, cx);
         }
     }
-    library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+    views_->library.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
         library.read_pages_ahead(project, c);
     });
 }
 
 void Workspace::read_page_ahead(library::ProjectId project, library::PageId page, vorn::Context<Workspace>& cx)
 {
-    page_contents_.update(cx, [&](page_contents::PageContents& contents, vorn::Context<page_contents::PageContents>& c) {
+    views_->page_contents.update(cx, [&](page_contents::PageContents& contents, vorn::Context<page_contents::PageContents>& c) {
         contents.read_ahead(std::move(project), std::move(page), c);
     });
 }
 
 void Workspace::read_around_open_page(vorn::Context<Workspace>& cx)
 {
-    read_around_task_.reset();
-    if (!open_page_) {
+    writing_->read_around_task.reset();
+    if (!writing_->open_page) {
         return;
     }
-    auto around = read_ahead::pages_around_open_page(cx.read_entity(library_), cx.read_entity(open_page_->view).page().id);
+    auto around = read_ahead::pages_around_open_page(cx.read_entity(views_->library), cx.read_entity(writing_->open_page->view).page().id);
     if (!around || around->pages.empty()) {
         return;
     }
@@ -385,7 +403,7 @@ void Workspace::read_around_open_page(vorn::Context<Workspace>& cx)
     if (at_once == around->pages.size()) {
         return;
     }
-    read_around_task_ = cx.spawn([around = std::move(*around), at_once](vorn::WeakEntity<Workspace> self,
+    writing_->read_around_task = cx.spawn([around = std::move(*around), at_once](vorn::WeakEntity<Workspace> self,
                                                                        vorn::AsyncApp cx) -> vorn::Task<void> {
         for (std::size_t next = at_once; next < around.pages.size(); ++next) {
             co_await cx.background_executor().timer(read_ahead::read_around_step);
@@ -401,10 +419,10 @@ void Workspace::read_around_open_page(vorn::Context<Workspace>& cx)
 
 void Workspace::keep_left_page(vorn::Context<Workspace>& cx)
 {
-    if (!open_page_) {
+    if (!writing_->open_page) {
         return;
     }
-    auto const& view = cx.read_entity(open_page_->view);
+    auto const& view = cx.read_entity(writing_->open_page->view);
     auto const* draft = view.draft();
     // Only what the service holds goes into the cache: unsaved edits live in the kept draft.
     if (draft == nullptr || !std::holds_alternative<autosave::Saved>(draft->autosave.status)) {
@@ -412,7 +430,7 @@ void Workspace::keep_left_page(vorn::Context<Workspace>& cx)
     }
     auto const revision = draft->autosave.base_revision;
     auto const& page = view.page();
-    page_contents_.update(cx, [&](page_contents::PageContents& contents, vorn::Context<page_contents::PageContents>& c) {
+    views_->page_contents.update(cx, [&](page_contents::PageContents& contents, vorn::Context<page_contents::PageContents>& c) {
         // A copy read since the page was opened may hold a newer revision than the one left here.
         if (auto stored = contents.stored_revision(page.id); stored && *stored > revision) {
             return;
@@ -425,8 +443,8 @@ void Workspace::keep_left_page(vorn::Context<Workspace>& cx)
 
 void Workspace::prewarm_projects(vorn::Context<Workspace>& cx)
 {
-    auto ids = read_ahead::projects_to_prewarm(cx.read_entity(library_));
-    if (prewarming_ && prewarming_->first == ids) {
+    auto ids = read_ahead::projects_to_prewarm(cx.read_entity(views_->library));
+    if (views_->prewarming && views_->prewarming->first == ids) {
         return;
     }
     auto task = cx.spawn([ids](vorn::WeakEntity<Workspace> self, vorn::AsyncApp cx) -> vorn::Task<void> {
@@ -440,25 +458,25 @@ void Workspace::prewarm_projects(vorn::Context<Workspace>& cx)
             co_await cx.background_executor().timer(read_ahead::prewarm_step);
         }
     });
-    prewarming_.emplace(std::move(ids), std::move(task));
+    views_->prewarming.emplace(std::move(ids), std::move(task));
 }
 
 std::optional<std::vector<library::ProjectId>> Workspace::prewarming_ids() const
 {
-    if (!prewarming_) {
+    if (!views_->prewarming) {
         return std::nullopt;
     }
-    return prewarming_->first;
+    return views_->prewarming->first;
 }
 
 void Workspace::keep_last_page(library::ProjectId project, library::PageId page, vorn::Context<Workspace>& cx)
 {
-    auto request = connection::run(cx, connection_,
+    auto request = connection::run(cx, session_->connection,
                                    [project = std::move(project), page = std::move(page)](
                                        api::Client const& client, std::string const& token) {
                                        return client.keep_last_page(token, project, page);
                                    });
-    open_task_ = cx.spawn([request = std::move(request)](vorn::WeakEntity<Workspace> self,
+    writing_->open_task = cx.spawn([request = std::move(request)](vorn::WeakEntity<Workspace> self,
                                                          vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto kept = co_await std::move(request);
         if (kept) {
@@ -478,17 +496,17 @@ void Workspace::keep_last_page(library::ProjectId project, library::PageId page,
 
 void Workspace::sign_up_for_newsletter(vorn::Context<Workspace>& cx)
 {
-    auto pending = newsletter_signup::Pending::of(connection_);
+    auto pending = newsletter_signup::Pending::of(session_->connection);
     if (!pending) {
         util::log::warn("workspace::newsletter_signup", "a newsletter choice was made for an account without an address");
         return;
     }
-    newsletter_task_ = newsletter_signup::subscribe(connection_, local_, std::move(*pending), false, cx);
+    session_->newsletter_task = newsletter_signup::subscribe(session_->connection, session_->local, std::move(*pending), false, cx);
 }
 
 void Workspace::set_library_notice(util::SharedString notice, vorn::Context<Workspace>& cx)
 {
-    library_notice_ = std::move(notice);
+    views_->library_notice = std::move(notice);
     cx.notify();
 }
 
@@ -503,10 +521,10 @@ void Workspace::focus_self(vorn::Window& window, vorn::Context<Workspace>& cx)
 
 PageOnScreen Workspace::page_on_screen(vorn::App& app) const
 {
-    if (!open_page_) {
+    if (!writing_->open_page) {
         return {};
     }
-    auto const& view = app.read_entity(open_page_->view);
+    auto const& view = app.read_entity(writing_->open_page->view);
     // A page still loading, recovering or failed to load has nothing of the writer's to save.
     auto const* draft = view.draft();
     return {view.page().id, draft != nullptr && !std::holds_alternative<autosave::Saved>(draft->autosave.status)};
@@ -514,7 +532,7 @@ PageOnScreen Workspace::page_on_screen(vorn::App& app) const
 
 std::optional<library::Page> Workspace::listed_page(Place::Page const& place, vorn::App& app) const
 {
-    auto const& open = app.read_entity(library_).open();
+    auto const& open = app.read_entity(views_->library).open();
     auto const* list = open ? open->pages.known() : nullptr;
     if (list == nullptr) {
         return std::nullopt;

@@ -2,49 +2,130 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <unordered_map>
-#include <utility>
+#include <string_view>
 #include <vector>
 
-#include "collab/session/session.h"
-#include "realtime/realtime.h"
-#include "ui/anchors.h"
-#include "ui/menu_slot.h"
+#include "api/ids.h"
+#include "ui/menu_host.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
-#include "vorn/window/window.h"
-#include "workspace/account/account.h"
-#include "workspace/commands/projects.h"
-#include "workspace/commands/transfer_guard.h"
-#include "workspace/confirmation/confirmation.h"
-#include "workspace/connection/connection.h"
-#include "workspace/covers/covers.h"
-#include "workspace/leaving.h"
-#include "workspace/library/library.h"
-#include "workspace/local/local_store.h"
+#include "workspace/library/event.h"
 #include "workspace/menus/owner.h"
-#include "workspace/menus/transfers_lock.h"
-#include "workspace/transfers/transfers.h"
-#include "workspace/navigation/history.h"
-#include "workspace/previews/previews.h"
-#include "workspace/page_contents/page_contents.h"
-#include "workspace/search/palette.h"
-#include "workspace/search/reveal.h"
-#include "workspace/shell/feedback/feedback_dialog.h"
+#include "workspace/navigation/place.h"
+#include "workspace/search/palette_event.h"
 #include "workspace/shell/modes.h"
-#include "workspace/sharing/sharing.h"
-#include "workspace/side_panel/beside.h"
-#include "workspace/page_options/actions.h"
-#include "workspace/unopened/unopened.h"
-#include "workspace/writing_view/unlisted_drafts.h"
-#include "workspace/writing_view/writing_view.h"
-#include "vorn/elements/scroll_handle.h"
+#include "workspace/writing_view/event.h"
+
+// Named here, defined in their own headers: a file that includes this one pays only for what it
+// uses of the workspace.
+namespace api::pages {
+struct CreatedPage;
+}  // namespace api::pages
+namespace api::projects {
+struct CreatedProject;
+}  // namespace api::projects
+namespace collab::session {
+class Session;
+}  // namespace collab::session
+namespace realtime {
+class Realtime;
+}  // namespace realtime
+namespace ui::anchors {
+class Anchors;
+}  // namespace ui::anchors
+namespace vorn {
+class AnyElement;
+class Div;
+class ScrollHandle;
+}  // namespace vorn
+namespace vorn::platform {
+class Image;
+}  // namespace vorn::platform
+namespace workspace {
+class Leaving;
+struct PageOnScreen;
+}  // namespace workspace
+namespace workspace::account {
+class Account;
+}  // namespace workspace::account
+namespace workspace::commands::projects {
+struct Duplicating;
+}  // namespace workspace::commands::projects
+namespace workspace::commands::transfers {
+struct TransferRequest;
+}  // namespace workspace::commands::transfers
+namespace workspace::confirmation {
+struct Confirmation;
+struct Question;
+}  // namespace workspace::confirmation
+namespace workspace::connection {
+class Connection;
+class RequestError;
+}  // namespace workspace::connection
+namespace workspace::covers {
+class Covers;
+}  // namespace workspace::covers
+namespace workspace::library {
+class Library;
+}  // namespace workspace::library
+namespace workspace::local {
+class LocalStore;
+}  // namespace workspace::local
+namespace workspace::navigation {
+struct History;
+}  // namespace workspace::navigation
+namespace workspace::page_contents {
+class PageContents;
+}  // namespace workspace::page_contents
+namespace workspace::page_options {
+struct ShareProject;
+}  // namespace workspace::page_options
+namespace workspace::previews {
+class Previews;
+}  // namespace workspace::previews
+namespace workspace::search {
+struct Reveal;
+}  // namespace workspace::search
+namespace workspace::search::palette {
+class SearchPalette;
+}  // namespace workspace::search::palette
+namespace workspace::sharing {
+class Sharing;
+}  // namespace workspace::sharing
+namespace workspace::shell::feedback {
+class FeedbackDialog;
+}  // namespace workspace::shell::feedback
+namespace workspace::side_panel::beside {
+class Beside;
+}  // namespace workspace::side_panel::beside
+namespace workspace::transfers {
+class Transfers;
+}  // namespace workspace::transfers
+namespace workspace::unopened {
+struct Unopened;
+}  // namespace workspace::unopened
+namespace workspace::writing_view {
+class WritingView;
+}  // namespace workspace::writing_view
+namespace workspace::writing_view::unlisted_drafts {
+class UnlistedDrafts;
+}  // namespace workspace::writing_view::unlisted_drafts
 
 // The entity behind a signed-in main window: it owns the connection to the service, the local
 // store handle, the library and the account, moves between places, lets the open page save before
 // leaving it, and ends the session without losing text.
 namespace workspace {
+
+namespace parts {
+struct ProjectCommands;
+struct Panels;
+struct Writing;
+struct LibraryViews;
+struct Navigation;
+struct Session;
+}  // namespace parts
 
 using writing_view::unlisted_drafts::UnlistedDrafts;
 
@@ -62,6 +143,9 @@ public:
     // Builds and wires the workspace's parts in their order and starts their first reads.
     static Workspace create(connection::Connection connection, local::LocalStore local, vorn::Window& window,
                             vorn::Context<Workspace>& cx);
+    Workspace(Workspace&&) noexcept;
+    Workspace& operator=(Workspace&&) noexcept;
+    ~Workspace();
 
     // ---- navigation: the history moves at once, the view on arrival ----
     void navigate(Place place, vorn::Window& window, vorn::Context<Workspace>& cx);
@@ -127,11 +211,11 @@ public:
     void reveal_found(vorn::Window& window, vorn::Context<Workspace>& cx);
 
     // ---- the one popup at a time, and the workspace's menus ----
-    ui::menu_slot::MenuSlot<menus::MenuOwner>& menu_slot() { return menu_slot_; }
-    ui::menu_slot::MenuSlot<menus::MenuOwner> const& menu_slot() const { return menu_slot_; }
+    ui::menu_slot::MenuSlot<menus::MenuOwner>& menu_slot();
+    ui::menu_slot::MenuSlot<menus::MenuOwner> const& menu_slot() const;
     vorn::FocusHandle menu_opener() const { return focus_handle_; }
     // The owner of the open popup; null when none is open.
-    menus::MenuOwner const* menu_owner() const { return menu_slot_.open ? &menu_slot_.open->owner : nullptr; }
+    menus::MenuOwner const* menu_owner() const;
     void menu_closed(menus::MenuOwner const& owner, vorn::Context<Workspace>& cx);
     void open_project_menu(library::ProjectId project, ui::menu_slot::Placement anchor, vorn::Window& window,
                            vorn::Context<Workspace>& cx);
@@ -146,7 +230,7 @@ public:
     // Why imports and exports cannot start now, if they cannot; asks the service again when its
     // last answer is a minute old.
     std::optional<std::string_view> transfers_lock(vorn::Context<Workspace>& cx);
-    vorn::Entity<transfers::Transfers> const& transfers() const { return *transfers_; }
+    vorn::Entity<transfers::Transfers> const& transfers() const;
     // Asks the service again whether imports and exports can start.
     void read_transfer_availability(vorn::Context<Workspace>& cx);
     // ---- the transfer guard (commands/transfers.cpp) ----
@@ -161,8 +245,8 @@ public:
     void show_options_open(bool open, vorn::Context<Workspace>& cx);
     // Points `Sharing` at the action's project and opens the share popup where the page options were.
     void share_project(page_options::ShareProject const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
-    vorn::Entity<sharing::Sharing> const& sharing() const { return *sharing_; }
-    vorn::Entity<side_panel::beside::Beside> const& beside() const { return *beside_; }
+    vorn::Entity<sharing::Sharing> const& sharing() const;
+    vorn::Entity<side_panel::beside::Beside> const& beside() const;
     // The page options below the open page's options button (page_options_open.cpp).
     void open_page_options(vorn::Bounds<vorn::Pixels> button, vorn::Window& window, vorn::Context<Workspace>& cx);
 
@@ -191,7 +275,7 @@ public:
     // Starts the cover fetches the listed projects need; each address is fetched once.
     void load_covers(vorn::Context<Workspace>& cx);
     // The project's cover image once fetched and decoded; never starts a fetch.
-    covers::SharedImage cover_image(api::projects::Project const& project) const { return covers_.image_for(project); }
+    std::shared_ptr<vorn::platform::Image const> cover_image(api::projects::Project const& project) const;
     // Starts the reads of the pinned projects' card previews that are missing or out of date.
     void load_previews(vorn::Context<Workspace>& cx);
 
@@ -224,83 +308,42 @@ public:
     vorn::Task<bool> confirm(confirmation::Question question, vorn::Window& window, vorn::Context<Workspace>& cx);
     void answer_confirmation(bool answer, vorn::Window& window, vorn::Context<Workspace>& cx);
     std::optional<vorn::AnyElement> render_confirmation(vorn::Window& window, vorn::Context<Workspace>& cx);
-    std::optional<confirmation::Confirmation> const& confirmation() const { return confirmation_; }
-    bool creating() const { return creation_task_.has_value(); }
-    bool deleting() const { return deletion_task_.has_value(); }
-    bool pinning() const { return pin_task_.has_value(); }
-    commands::projects::Duplicating const& duplicating() const { return duplicating_; }
+    std::optional<confirmation::Confirmation> const& confirmation() const;
+    bool creating() const;
+    bool deleting() const;
+    bool pinning() const;
+    commands::projects::Duplicating const& duplicating() const;
 
-    navigation::History const& history() const { return history_; }
-    Leaving const& leaving() const { return leaving_; }
-    vorn::Entity<library::Library> const& library() const { return library_; }
-    vorn::Entity<account::Account> const& account() const { return account_; }
-    connection::Connection const& connection() const { return connection_; }
-    local::LocalStore const& local() const { return local_; }
+    navigation::History const& history() const;
+    Leaving const& leaving() const;
+    vorn::Entity<library::Library> const& library() const;
+    vorn::Entity<account::Account> const& account() const;
+    connection::Connection const& connection() const;
+    local::LocalStore const& local() const;
     vorn::FocusHandle const& focus_handle() const { return focus_handle_; }
-    vorn::ScrollHandle const& pages_scroll() const { return pages_scroll_; }
-    std::optional<search::Reveal> const& reveal() const { return reveal_; }
-    std::optional<unopened::Unopened> const& unopened() const { return unopened_; }
+    vorn::ScrollHandle const& pages_scroll() const;
+    std::optional<search::Reveal> const& reveal() const;
+    std::optional<unopened::Unopened> const& unopened() const;
     // The drafts of the unlisted pages shown with a page's notice.
-    std::optional<vorn::Entity<UnlistedDrafts>> unlisted_drafts() const
-    {
-        return unlisted_ ? std::optional(unlisted_->drafts) : std::nullopt;
-    }
-    void set_reveal(std::optional<search::Reveal> reveal) { reveal_ = std::move(reveal); }
-    std::optional<util::SharedString> const& library_notice() const { return library_notice_; }
-    bool session_ending() const { return session_ending_.has_value(); }
+    std::optional<vorn::Entity<UnlistedDrafts>> unlisted_drafts() const;
+    void set_reveal(std::optional<search::Reveal> reveal);
+    std::optional<util::SharedString> const& library_notice() const;
+    bool session_ending() const;
     std::optional<std::vector<library::ProjectId>> prewarming_ids() const;
-    std::optional<realtime::Realtime> const& realtime() const { return realtime_; }
+    std::optional<realtime::Realtime> const& realtime() const;
     std::optional<vorn::Entity<writing_view::WritingView>> open_view() const;
-    std::optional<collab::session::Session> const& live_session() const { return live_session_; }
-    covers::Covers const& covers() const { return covers_; }
-    previews::Previews const& previews() const { return previews_; }
-    ui::anchors::Anchors const& anchors() const { return anchors_; }
-    vorn::Entity<page_contents::PageContents> const& page_contents() const { return page_contents_; }
-    std::optional<vorn::Entity<shell::feedback::FeedbackDialog>> feedback() const
-    {
-        return feedback_ ? std::optional(feedback_->dialog) : std::nullopt;
-    }
-    std::optional<vorn::Entity<search::palette::SearchPalette>> search_palette() const
-    {
-        return search_ ? std::optional(search_->palette) : std::nullopt;
-    }
+    std::optional<collab::session::Session> const& live_session() const;
+    covers::Covers const& covers() const;
+    previews::Previews const& previews() const;
+    ui::anchors::Anchors const& anchors() const;
+    vorn::Entity<page_contents::PageContents> const& page_contents() const;
+    std::optional<vorn::Entity<shell::feedback::FeedbackDialog>> feedback() const;
+    std::optional<vorn::Entity<search::palette::SearchPalette>> search_palette() const;
 
 private:
     Workspace(vorn::FocusHandle focus_handle, connection::Connection connection, local::LocalStore local,
               vorn::Entity<library::Library> library, vorn::Entity<account::Account> account,
-              vorn::Entity<page_contents::PageContents> page_contents)
-        : focus_handle_(std::move(focus_handle)),
-          connection_(std::move(connection)),
-          local_(std::move(local)),
-          library_(std::move(library)),
-          account_(std::move(account)),
-          page_contents_(std::move(page_contents))
-    {
-    }
-
-    // The open page's view with the workspace's subscription to its events.
-    struct OpenPage {
-        vorn::Entity<writing_view::WritingView> view;
-        vorn::Subscription subscription;
-    };
-
-    // The drafts shown with the notice of a page no longer listed; they go with the notice.
-    struct Unlisted {
-        vorn::Entity<UnlistedDrafts> drafts;
-        vorn::Subscription observer;
-    };
-
-    struct OpenFeedback {
-        vorn::Entity<shell::feedback::FeedbackDialog> dialog;
-        vorn::Subscription subscription;
-    };
-
-    // The open palette, with what had the focus when it opened.
-    struct OpenSearch {
-        vorn::Entity<search::palette::SearchPalette> palette;
-        vorn::Subscription subscription;
-        std::optional<vorn::FocusHandle> restore_focus;
-    };
+              vorn::Entity<page_contents::PageContents> page_contents);
 
     void follow_palette(search::palette::PaletteEvent const& event, vorn::Window& window, vorn::Context<Workspace>& cx);
     // The frame with the place's sidebar and content.
@@ -312,7 +355,7 @@ private:
     // The open page as a leave sees it.
     PageOnScreen page_on_screen(vorn::App& app) const;
     // The body of the one deletion task (commands/deletion.h): asks, and on yes sends the request
-    // that `start` makes and hands its outcome to `apply`, emptying `deletion_task_` first.
+    // that `start` makes and hands its outcome to `apply`, ending the deletion under way first.
     template <typename Start, typename Apply>
     static auto delete_after_confirming(vorn::Task<bool> answer, Start start, Apply apply);
     // A duplication waiting for the open page's save goes on, or stops when the save failed.
@@ -321,55 +364,16 @@ private:
     // The library's record of the place's page in its current listing.
     std::optional<library::Page> listed_page(Place::Page const& place, vorn::App& app) const;
 
-    // Declaration order is release order: the focus first, the connection and the realtime
-    // channel before the entities and tasks that use them, the subscriptions last.
+    // Declaration order is release order: the focus first, the session (the connection and the
+    // realtime channel) before the entities and tasks that use it, the subscriptions last.
     vorn::FocusHandle focus_handle_;
-    connection::Connection connection_;
-    std::optional<realtime::Realtime> realtime_;
-    std::optional<vorn::Task<void>> realtime_task_;
-    // The open project's collaboration session; another project's replaces it.
-    std::optional<collab::session::Session> live_session_;
-    local::LocalStore local_;
-    vorn::Entity<library::Library> library_;
-    vorn::Entity<account::Account> account_;
-    navigation::History history_;
-    ui::anchors::Anchors anchors_;
-    vorn::Entity<page_contents::PageContents> page_contents_;
-    ui::menu_slot::MenuSlot<menus::MenuOwner> menu_slot_;
-    std::optional<OpenFeedback> feedback_;
-    std::optional<OpenSearch> search_;
-    // Made with the workspace, in `create`.
-    std::optional<vorn::Entity<transfers::Transfers>> transfers_;
-    std::optional<vorn::Entity<sharing::Sharing>> sharing_;
-    std::optional<vorn::Entity<side_panel::beside::Beside>> beside_;
-    // The sidebars' lists keep their scroll between frames.
-    vorn::ScrollHandle pages_scroll_;
-    vorn::ScrollHandle recent_scroll_;
-    std::optional<OpenPage> open_page_;
-    std::optional<unopened::Unopened> unopened_;
-    std::optional<Unlisted> unlisted_;
-    std::optional<std::pair<std::vector<library::ProjectId>, vorn::Task<void>>> prewarming_;
-    std::optional<vorn::Task<void>> read_around_task_;
-    std::optional<search::Reveal> reveal_;
-    Leaving leaving_;
-    std::optional<vorn::Task<void>> session_ending_;
-    std::optional<vorn::Task<void>> creation_task_;
-    // A page this window just created, with the service's warnings about it, for its opening.
-    std::optional<std::pair<library::PageId, std::vector<util::SharedString>>> created_page_;
-    std::optional<vorn::Task<void>> deletion_task_;
-    std::optional<util::SharedString> library_notice_;
-    std::optional<vorn::Task<void>> newsletter_task_;
-    std::optional<vorn::Task<void>> pin_task_;
-    std::optional<vorn::Task<void>> open_task_;
-    covers::Covers covers_;
-    previews::Previews previews_;
-    // The library's generation whose pinned projects' previews were last asked for.
-    std::optional<std::uint64_t> previews_checked_;
-    // The library home's scrolling, kept across frames so that the home builds only what is seen.
-    vorn::ScrollHandle home_scroll_;
+    std::unique_ptr<parts::Session> session_;
+    std::unique_ptr<parts::LibraryViews> views_;
+    std::unique_ptr<parts::Navigation> navigation_;
+    std::unique_ptr<parts::Panels> panels_;
+    std::unique_ptr<parts::Writing> writing_;
+    std::unique_ptr<parts::ProjectCommands> commands_;
 
-    commands::projects::Duplicating duplicating_;
-    std::optional<confirmation::Confirmation> confirmation_;
     // Kept for the workspace's life: library events, library observer, account observer.
     std::vector<vorn::Subscription> subscriptions_;
 

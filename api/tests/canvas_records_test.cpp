@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "api/client.h"
+#include "api/tests/support.h"
 
 // The canvas records: cards and their kinds, relations, the camera, and the bodies that create,
 // change, move and relate cards.
@@ -12,7 +13,7 @@ using api::canvas::Card;
 using api::canvas::CardKind;
 using api::canvas::NewCard;
 
-std::string decode_error(auto read) { return read ? std::string() : read.error().decode_error()->message; }
+using api::testing_support::decode_error;
 
 // A card with every key, `change` put in place of the key it names (or added).
 std::string card_json(std::string_view key = {}, std::string_view value = {})

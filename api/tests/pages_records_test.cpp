@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "api/client.h"
+#include "api/tests/support.h"
 #include "document/document.h"
 
 // The page records, a page's content with its revision, and the bodies of the page requests.
@@ -15,7 +16,7 @@ std::string page_json(std::string_view sort_order, std::string_view word_count)
                        sort_order, word_count);
 }
 
-std::string decode_error(auto read) { return read ? std::string() : read.error().decode_error()->message; }
+using api::testing_support::decode_error;
 
 TEST(PageRecords, ReadPagesAndTheirLists)
 {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "api/client.h"
+#include "api/tests/support.h"
 
 // The scenes of the page outline and the bodies that create and change them.
 namespace {
 
-std::string decode_error(auto read) { return read ? std::string() : read.error().decode_error()->message; }
+using api::testing_support::decode_error;
 
 TEST(SceneRecords, ReadScenesWithTheirOptionalFields)
 {

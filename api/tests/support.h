@@ -17,4 +17,7 @@ inline Client offline_client(std::string_view base)
     return Client::create(http, *Url::parse(base)).value();
 }
 
+// What a record reader refused a body with, or nothing when it read the record.
+std::string decode_error(auto const& read) { return read ? std::string() : read.error().decode_error()->message; }
+
 }  // namespace api::testing_support

@@ -5,8 +5,6 @@
 namespace auth {
 namespace {
 
-using Kind = PasswordRequirement::Kind;
-
 std::vector<std::string> debug(std::vector<PasswordRequirement> const& missed)
 {
     std::vector<std::string> out;

@@ -8,7 +8,7 @@ namespace collab::yjs {
 namespace {
 
 using util::json::Value;
-using Type = Value::Type;
+using JsonType = Value::Type;
 
 // JSON.parse's numbers: an integer that a double holds exactly stays an integer, -0 stays a double.
 Any number(Value const& value)
@@ -28,11 +28,11 @@ Any number(Value const& value)
 Any any(Value const& value)
 {
     switch (value.type) {
-    case Type::Null: return Any::null();
-    case Type::Bool: return Any(value.boolean);
-    case Type::Number: return number(value);
-    case Type::String: return Any(std::string(value.text));
-    case Type::Array: {
+    case JsonType::Null: return Any::null();
+    case JsonType::Bool: return Any(value.boolean);
+    case JsonType::Number: return number(value);
+    case JsonType::String: return Any(std::string(value.text));
+    case JsonType::Array: {
         AnyArray array;
         array.reserve(value.items.size());
         for (auto const& item : value.items) {
@@ -40,7 +40,7 @@ Any any(Value const& value)
         }
         return Any(std::move(array));
     }
-    case Type::Object: {
+    case JsonType::Object: {
         AnyMap map;
         map.reserve(value.members.size());
         for (auto const& member : value.members) {

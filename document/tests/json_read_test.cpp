@@ -3,7 +3,7 @@
 #include "document/json_read.h"
 #include "document/tests/builders.h"
 
-namespace document {
+namespace document::json_read_test {
 namespace {
 
 using namespace testing;
@@ -345,4 +345,4 @@ TEST(SliceRead, ReadsAndChecksOpenDepths)
 }
 
 }  // namespace
-}  // namespace document
+}  // namespace document::json_read_test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/tests/agent_outcome.h"
 #include "editor/tests/editing_fixture.h"
 
 namespace {
@@ -9,21 +10,11 @@ using editor::agent::AgentError;
 using editor::agent::passages::OccurrenceChoice;
 using editor::notation::print;
 using editor::testing::EditingFixture;
+using editor::testing::error;
+using editor::testing::outcome;
 using Kind = AgentError::Kind;
 using Ctx = vorn::Context<Editor>;
 using document::Position;
-
-// The outcome of a companion edit as one comparable text: the page, or the refusal's kind.
-template <typename T>
-std::string outcome(EditingFixture& f, std::expected<T, AgentError> const& result)
-{
-    if (!result) {
-        return "error " + std::to_string(static_cast<int>(result.error().kind));
-    }
-    return print(f.read().document);
-}
-
-std::string error(Kind kind) { return "error " + std::to_string(static_cast<int>(kind)); }
 
 TEST(ReplacePassages, KeepsTheFormattingThePassageCarries)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/tests/agent_outcome.h"
 #include "editor/tests/editing_fixture.h"
 
 namespace {
@@ -12,19 +13,10 @@ using editor::agent::format::Passage;
 using editor::agent::format::PassageFormat;
 using editor::notation::print;
 using editor::testing::EditingFixture;
+using editor::testing::error;
+using editor::testing::outcome;
 using Kind = AgentError::Kind;
 using Ctx = vorn::Context<Editor>;
-
-template <typename T>
-std::string outcome(EditingFixture& f, std::expected<T, AgentError> const& result)
-{
-    if (!result) {
-        return "error " + std::to_string(static_cast<int>(result.error().kind));
-    }
-    return print(f.read().document);
-}
-
-std::string error(Kind kind) { return "error " + std::to_string(static_cast<int>(kind)); }
 
 PassageFormat block(BlockFormat::Kind kind, std::uint8_t level = 1) { return {.block = BlockFormat{kind, level}}; }
 

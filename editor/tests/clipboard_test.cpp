@@ -5,6 +5,7 @@
 #include "document/step.h"
 #include "editor/tests/outcome.h"
 
+namespace clipboard_test {
 namespace {
 
 using namespace editor::commands;
@@ -114,3 +115,4 @@ TEST(SliceText, JoinsTextWithoutSeparators)
 }
 
 }  // namespace
+}  // namespace clipboard_test

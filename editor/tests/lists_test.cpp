@@ -4,6 +4,7 @@
 
 #include "editor/tests/outcome.h"
 
+namespace lists_test {
 namespace {
 
 using namespace editor::commands;
@@ -53,3 +54,4 @@ TEST(LiftListItems, OutdentsOrLeaves)
 }
 
 }  // namespace
+}  // namespace lists_test

@@ -1,7 +1,8 @@
 // Where the floating overlays go: the selection tools flip below near the window's top and rise
 // into place, the cards keep inside the window, a held passage's card stands beside the column or
 // under the passage, and markers on one row stack; markers are kept as a caller sets them and
-// their labels keep to the margin.
+// their labels keep to the margin; what stands by the text scrolls out of the text area with it,
+// never over the band above the page.
 
 #include "editor/overlays.h"
 
@@ -10,6 +11,7 @@
 #include "editor/element.h"
 #include "editor/tests/view_fixture.h"
 #include "theme/easing.h"
+#include "vorn/scene/frame_damage.h"
 
 namespace editor::overlays {
 namespace {
@@ -329,6 +331,62 @@ TEST(MarginMarkers, LabelsKeepToTheMarginOnOneLineAndNarrowMarginsShowOnlyAMark)
             }
         }
     }
+}
+
+// Whether anything the scene shows reaches into `band`, other than the window's ground (the only
+// quad as large as the window).
+bool drawn_into(vorn::Scene const& scene, vorn::Bounds<vorn::ScaledPixels> band, vorn::Size<vorn::ScaledPixels> window)
+{
+    auto reaches = [&](auto const& records) {
+        return std::ranges::any_of(records, [&](auto const& p) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(p)>, vorn::Quad>) {
+                if (p.bounds.size == window) {
+                    return false;
+                }
+            }
+            return vorn::reach_of(p).intersects(band);
+        });
+    };
+    return reaches(scene.quads()) || reaches(scene.shadows()) || reaches(scene.underlines()) ||
+           reaches(scene.monochrome_sprites()) || reaches(scene.subpixel_sprites()) || reaches(scene.polychrome_sprites());
+}
+
+TEST(MarginMarkers, ScrollOutOfTheTextAreaWithTheirPassageAndSoDoMisspellings)
+{
+    std::string page;
+    for (int i = 0; i < 40; ++i) {
+        page += "<p>The quiet harbour kept its boats through the wintr.</p>";
+    }
+    testing::ViewFixture f(page);
+    float const band = 48.0f;
+    f.band_above(band);
+    blocks::Block const& marked = f.read().blocks[3];
+    f.update([&](Editor& e, vorn::Context<Editor>& cx) {
+        e.set_margin_markers({margin_markers::MarginMarker{util::SharedString("calm"), marked.start + 4, marked.start + 9}}, cx);
+        for (std::size_t i = 0; i < e.blocks.size(); ++i) {
+            std::size_t const typo = e.blocks[i].text.view().find("wintr");
+            e.blocks.blocks[i].spelling.ranges = {{TextIndex(typo), TextIndex(typo + 5)}};
+        }
+    });
+    f.draw();
+    float const scale = f.with_window([](vorn::Window& window, vorn::App&) { return window.scale_factor(); });
+    vorn::Size<vorn::ScaledPixels> const window{vorn::ScaledPixels(800 * scale), vorn::ScaledPixels(600 * scale)};
+    vorn::Bounds<vorn::ScaledPixels> const over{{vorn::ScaledPixels(0), vorn::ScaledPixels(0)},
+                                                {vorn::ScaledPixels(800 * scale), vorn::ScaledPixels(band * scale)}};
+    ASSERT_FALSE(drawn_into(f.scene(), over, window)) << "the band is empty before the page scrolls";
+    std::size_t const before = f.scene().quads().size();
+
+    // The marked paragraph's first line scrolls a few pixels in under the band; the paragraph is
+    // still placed, so its marker and its misspelling are still drawn.
+    frame::PlacedBlock const* placed = f.frame().placed_block(3);
+    ASSERT_NE(placed, nullptr);
+    float const by = placed->bounds.top().value - band + 6.0f;
+    f.input(vorn::ScrollWheelEvent{{px(400), px(300)}, vorn::ScrollDelta::in_pixels({px(0), px(-by)}), {}});
+    placed = f.frame().placed_block(3);
+    ASSERT_NE(placed, nullptr) << "the marked paragraph is partly in view";
+    ASSERT_LT(placed->bounds.top().value, band);
+    EXPECT_GT(f.scene().quads().size(), before / 2) << "the page is drawn";
+    EXPECT_FALSE(drawn_into(f.scene(), over, window)) << "nothing of the page is drawn over the band";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "editor/editor.h"
 #include "editor/init.h"
@@ -21,13 +22,20 @@
 
 namespace editor::testing {
 
-// The window's root: the editor on the page's ground, as the writing view shows it.
+// The window's root: the editor on the page's ground, as the writing view shows it, under an
+// empty band of `band` pixels where the writing view has its header.
 struct Host {
     vorn::Entity<Editor> editor;
+    float band = 0.0f;
     vorn::AnyElement render(vorn::Window&, vorn::Context<Host>& cx)
     {
-        return vorn::into_any_element(
-            vorn::div().size_full().bg(theme::ActiveTheme::theme(cx).palette().surface).child(vorn::AnyView(editor)));
+        vorn::Div root = vorn::div().size_full().bg(theme::ActiveTheme::theme(cx).palette().surface);
+        if (band > 0.0f) {
+            root = std::move(root).flex().flex_col().child(vorn::div().h(vorn::px(band)).flex_none()).child(
+                vorn::div().flex_1().min_h(vorn::px(0)).child(vorn::AnyView(editor)));
+            return vorn::into_any_element(std::move(root));
+        }
+        return vorn::into_any_element(std::move(root).child(vorn::AnyView(editor)));
     }
 };
 
@@ -35,6 +43,8 @@ struct ViewFixture {
     vorn::TestAppContext cx{vorn_linux::testing::make_test_platform(fonts_conf)};
     std::shared_ptr<vorn::TestPlatformWindow> platform;
     vorn::AnyWindowHandle handle;
+    // Set while the editor is made, so declared before it.
+    std::optional<vorn::Entity<Host>> host;
     vorn::Entity<Editor> editor;
 
     // `atlas` is the renderer's, when the frames are to be rendered to pixels.
@@ -85,8 +95,8 @@ struct ViewFixture {
                                                     if (atlas) {
                                                         window.set_sprite_atlas(atlas);
                                                     }
-                                                    window.set_root(vorn::AnyView(
-                                                        app.new_entity<Host>([&](vorn::Context<Host>&) { return Host{made}; })));
+                                                    host = app.new_entity<Host>([&](vorn::Context<Host>&) { return Host{made}; });
+                                                    window.set_root(vorn::AnyView(*host));
                                                     return made;
                                                 })
                 .value();
@@ -115,6 +125,15 @@ struct ViewFixture {
             window.draw_and_present(app);
         });
         cx.run_until_parked();
+    }
+    // The editor moves down under an empty band `height` pixels high.
+    void band_above(float height)
+    {
+        cx.update_entity(*host, [&](Host& h, vorn::Context<Host>& c) {
+            h.band = height;
+            c.notify();
+        });
+        draw();
     }
     void focus()
     {

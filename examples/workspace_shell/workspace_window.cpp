@@ -3,6 +3,7 @@
 #include "examples/ui_gallery/gallery.h"
 #include "examples/writing_page/host.h"
 #include "vorn/window/window.h"
+#include "workspace/leaving.h"
 #include "workspace/writing_view/draft.h"
 
 namespace workspace_window {

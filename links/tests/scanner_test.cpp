@@ -14,6 +14,7 @@ namespace links::scanner {
 void PrintTo(Token token, std::ostream* os) { *os << name(token); }
 }  // namespace links::scanner
 
+namespace scanner_test {
 namespace {
 
 using links::scanner::Token;
@@ -172,3 +173,4 @@ TEST(Tlds, StoredListsAreSortedRootZoneNames)
 }
 
 }  // namespace
+}  // namespace scanner_test

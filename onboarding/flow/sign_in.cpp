@@ -1,5 +1,6 @@
 #include "onboarding/flow/sign_in.h"
 
+#include "onboarding/flow/log_target.h"
 #include "onboarding/flow/newsletter.h"
 #include "onboarding/flow/ticket_admission.h"
 #include "onboarding/screens/code_rules.h"
@@ -7,10 +8,6 @@
 #include "vorn/window_input/window_input.h"
 
 namespace onboarding {
-
-namespace {
-constexpr std::string_view target = "onboarding::flow";
-}
 
 SignIn::SignIn(auth::Firebase firebase, api::Client client, util::url::Url sign_in_page, vorn::Window& window,
                vorn::Context<SignIn>& cx, std::uint32_t texture_seed)
@@ -177,7 +174,7 @@ void SignIn::show_refusal(refusal::Refusal refusal)
 
 void SignIn::show_interrupted(api::JoinError const& error)
 {
-    util::log::error(target, "sign-in stopped: {}", error);
+    util::log::error(flow::log_target, "sign-in stopped: {}", error);
     refusal_ = refusal::Refusal::interrupted();
 }
 

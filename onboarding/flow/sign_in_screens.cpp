@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "onboarding/flow/sign_in.h"
+#include "onboarding/flow/log_target.h"
 #include "onboarding/screens/address.h"
 #include "onboarding/screens/code_rules.h"
 #include "onboarding/screens/controls.h"
@@ -14,8 +15,6 @@
 namespace onboarding {
 
 namespace {
-
-constexpr std::string_view target = "onboarding::flow";
 
 using screens::Field;
 using ui::text_field::TextField;
@@ -241,11 +240,11 @@ void SignIn::resend_code(vorn::Window& window, vorn::Context<SignIn>& cx)
                     std::move(sending->task).detach();
                 }
                 if (!outcome) {
-                    util::log::error(target, "sending the code again stopped: {}", outcome.error());
+                    util::log::error(flow::log_target, "sending the code again stopped: {}", outcome.error());
                     shown->resend = screens::email_code::Ready{};
                     view.refusal_ = refusal::Refusal::interrupted();
                 } else if (!*outcome) {
-                    util::log::warn(target, "sending the code again failed: {}", refusal::Refusal::service(outcome->error()).debug());
+                    util::log::warn(flow::log_target, "sending the code again failed: {}", refusal::Refusal::service(outcome->error()).debug());
                     shown->resend = screens::email_code::Ready{};
                     view.refusal_ = refusal::Refusal::service(std::move(outcome->error()));
                 } else if ((*outcome)->sent) {
@@ -259,7 +258,7 @@ void SignIn::resend_code(vorn::Window& window, vorn::Context<SignIn>& cx)
             });
         });
         if (!applied || !*applied) {
-            util::log::debug(target, "the sign-in screen closed while a code was sent");
+            util::log::debug(flow::log_target, "the sign-in screen closed while a code was sent");
         }
     });
     screen->resend = screens::email_code::Sending{std::move(task)};

@@ -1,12 +1,9 @@
 #include "onboarding/flow/ticket_admission.h"
 
+#include "onboarding/flow/log_target.h"
 #include "util/log.h"
 
 namespace onboarding::flow {
-
-namespace {
-constexpr std::string_view target = "onboarding::flow";
-}
 
 std::optional<refusal::Refusal> admit_ticket(TicketGuard& guard, std::optional<std::string_view> state,
                                              runtime::Instant now)
@@ -14,10 +11,10 @@ std::optional<refusal::Refusal> admit_ticket(TicketGuard& guard, std::optional<s
     switch (guard.admit(state, now)) {
     case TicketGuard::Verdict::Admitted: return std::nullopt;
     case TicketGuard::Verdict::NothingPending:
-        util::log::warn(target, "a sign-in link was refused: no browser sign-in of this window is waiting for one");
+        util::log::warn(log_target, "a sign-in link was refused: no browser sign-in of this window is waiting for one");
         break;
     case TicketGuard::Verdict::WrongState:
-        util::log::warn(target, "a sign-in link was refused: it answers another browser sign-in");
+        util::log::warn(log_target, "a sign-in link was refused: it answers another browser sign-in");
         break;
     }
     return refusal::Refusal::ticket();
@@ -25,7 +22,7 @@ std::optional<refusal::Refusal> admit_ticket(TicketGuard& guard, std::optional<s
 
 void log_refused(refusal::Refusal const& refusal)
 {
-    util::log::warn(target, "sign-in refused: {}", refusal.debug());
+    util::log::warn(log_target, "sign-in refused: {}", refusal.debug());
 }
 
 }  // namespace onboarding::flow

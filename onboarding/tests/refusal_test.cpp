@@ -2,6 +2,7 @@
 
 #include "onboarding/refusal.h"
 
+namespace refusal_test {
 namespace {
 
 using onboarding::refusal::Refusal;
@@ -139,3 +140,4 @@ TEST(RefusalDebug, NamesKindStatusAndReasonButNoSecretOrAddress)
 }
 
 }  // namespace
+}  // namespace refusal_test

@@ -20,6 +20,7 @@
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 
+namespace setup_view_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -281,3 +282,4 @@ TEST_F(SetupView, AFailedSaveKeepsTheQuestionAndAnotherContinueSendsTheSameBody)
 }
 
 }  // namespace
+}  // namespace setup_view_test

@@ -17,6 +17,7 @@
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 
+namespace sign_in_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -699,3 +700,4 @@ TEST_F(SignInScreens, TheToggleShowsAndHidesOnlyASecretField)
 }
 
 }  // namespace
+}  // namespace sign_in_test

@@ -3,7 +3,9 @@
 #include "orlith/main_window/main_window.h"
 #include "util/log.h"
 #include "vorn/window/prompt_buttons.h"
+#include "workspace/leaving.h"
 #include "workspace/writing_view/draft.h"
+#include "workspace/writing_view/writing_view.h"
 
 // Closing the window or quitting: the open page saves first. While the service cannot be reached
 // a save never ends, so the wait is bounded: after `departure_limit` the window goes when the

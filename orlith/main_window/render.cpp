@@ -47,8 +47,8 @@ vorn::AnyElement MainWindow::controls(vorn::Window& window, vorn::Context<MainWi
 {
     WindowControls controls;
     controls.layout = cx->platform().button_layout().value_or(vorn::default_window_button_layout());
-    // The screens' top bands keep their right ends clear of the buttons drawn over them.
-    workspace::writing_view::header::WindowButtonsReach const reach{end_reach(controls.layout)};
+    // The screens' top bands keep clear of the buttons drawn over them.
+    workspace::writing_view::header::WindowButtonsReach const reach{end_reach(controls.layout), start_reach(controls.layout)};
     if (auto const* kept = cx->try_global<workspace::writing_view::header::WindowButtonsReach>(); kept == nullptr || !(*kept == reach)) {
         cx->set_global(reach);
     }

@@ -78,6 +78,13 @@ float end_reach(vorn::WindowButtonLayout const& layout)
     return end_inset + float(shown) * button_side + float(shown - 1) * gap;
 }
 
+float start_reach(vorn::WindowButtonLayout const& layout)
+{
+    // The menu button always leads the row.
+    auto const shown = 1 + std::ranges::count_if(layout.left, [](vorn::WindowButton b) { return b != vorn::WindowButton::Menu; });
+    return start_inset + float(shown) * button_side + float(shown - 1) * gap;
+}
+
 vorn::AnyElement WindowControls::render(vorn::Window& window, vorn::App& app) &&
 {
     float const top = controls_top(window.rem_size().value);

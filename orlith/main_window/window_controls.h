@@ -25,15 +25,18 @@ struct WindowControls {
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;
 };
 
-// The menu button's left edge, in rems: clear of the sidebar's search button at the window's
-// corner and of the workspace's navigation after it.
-inline constexpr float start_inset = 2.25f;
 // The right end's buttons stop this far from the window's edge, in rems.
 inline constexpr float end_inset = 0.75f;
+// The menu button's left edge, in rems: as far in as the right end's buttons, with the sidebar's
+// search after the left end's row.
+inline constexpr float start_inset = end_inset;
 // The top of both rows in pixels, in line with the workspace's title bar controls.
 float controls_top(float rem);
 // How far in from the window's right edge the right end's buttons reach, in rems; 0 when the
 // layout puts none there.
 float end_reach(vorn::WindowButtonLayout const& layout);
+// How far in from the window's left edge the left end's row reaches, in rems: the menu button and
+// the buttons the layout puts there.
+float start_reach(vorn::WindowButtonLayout const& layout);
 
 }  // namespace orlith::main_window

@@ -7,6 +7,7 @@
 #include "orlith/appliers/appliers.h"
 #include "orlith/commands/commands.h"
 #include "orlith/computer/open_apps.h"
+#include "orlith/log_target.h"
 #include "orlith/menus/menus.h"
 #include "orlith/deep_link.h"
 #include "orlith/main_window/services.h"
@@ -28,7 +29,6 @@ namespace orlith {
 
 namespace {
 
-constexpr char const* target = "orlith";
 
 // One activation, handled whole in one update of the application.
 void serve(instance::Activation const& activation, deep_link::Protocol protocol, TicketRing& ring, vorn::App& app)
@@ -37,7 +37,7 @@ void serve(instance::Activation const& activation, deep_link::Protocol protocol,
     if (activation.kind == instance::Activation::Kind::open_url) {
         link = deep_link::parse_callback(activation.url, protocol);
         if (!link) {
-            util::log::info(target, "Orlith was opened with a link it does not know");
+            util::log::info(log_target, "Orlith was opened with a link it does not know");
             return;
         }
         if (!ring.first_time(link->ticket)) {
@@ -46,7 +46,7 @@ void serve(instance::Activation const& activation, deep_link::Protocol protocol,
     }
     app.platform().activate(true);
     if (!bring_main_window_forward(app, std::move(link))) {
-        util::log::debug(target, "the main window closed as it was activated");
+        util::log::debug(log_target, "the main window closed as it was activated");
     }
 }
 
@@ -65,7 +65,7 @@ vorn::Task<void> start_in_foreground(vorn::Task<main_window::Started> background
         if (started.spell_checker) {
             app.set_global(editor::spellcheck::SpellChecker{std::move(*started.spell_checker)});
         } else {
-            util::log::warn(target, "spelling is not checked: {}", started.spell_checker.error().message());
+            util::log::warn(log_target, "spelling is not checked: {}", started.spell_checker.error().message());
         }
         app.on_app_quit([wake](vorn::App&) {
                wake.send(false);

@@ -760,27 +760,32 @@ TEST_F(MainWindowChromeTest, ADesktopThatPutsCloseAtTheLeftGetsItThere)
     EXPECT_EQ(cx->update([](vorn::App& app) { return app.windows().size(); }), 0u);
 }
 
-TEST_F(MainWindowChromeTest, TheScreensLearnHowFarTheRightEndsButtonsReach)
+TEST_F(MainWindowChromeTest, TheScreensLearnHowFarTheWindowsButtonsReach)
 {
-    auto reach = [&](char const* layout) {
+    auto both = [&](char const* layout) {
         cx->platform().set_button_layout(vorn::parse_window_button_layout(layout));
         draw();
-        return cx->update([](vorn::App& app) { return app.global<workspace::writing_view::header::WindowButtonsReach>().rems; });
+        return cx->update([](vorn::App& app) { return app.global<workspace::writing_view::header::WindowButtonsReach>(); });
     };
-    // The buttons at the right end, the gaps between them and the end's inset, in rems.
+    auto reach = [&](char const* layout) { return both(layout).rems; };
+    // The buttons at each end, the gaps between them and the end's inset, in rems; the menu button
+    // leads the left end.
     struct Case {
         char const* layout;
         float rems;
+        float start_rems;
     };
     Case const cases[] = {
-        {"appmenu:minimize,maximize,close", 0.75f + 3 * 1.75f + 2 * 0.375f},
-        {":close", 0.75f + 1.75f},
-        {"close,maximize:", 0.0f},
-        {"close:appmenu", 0.0f},
+        {"appmenu:minimize,maximize,close", 0.75f + 3 * 1.75f + 2 * 0.375f, 0.75f + 1.75f},
+        {":close", 0.75f + 1.75f, 0.75f + 1.75f},
+        {"close,maximize:", 0.0f, 0.75f + 3 * 1.75f + 2 * 0.375f},
+        {"close:appmenu", 0.0f, 0.75f + 2 * 1.75f + 0.375f},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.layout);
-        EXPECT_FLOAT_EQ(reach(c.layout), c.rems);
+        auto const found = both(c.layout);
+        EXPECT_FLOAT_EQ(found.rems, c.rems);
+        EXPECT_FLOAT_EQ(found.start_rems, c.start_rems);
     }
 
     // The reach is where the buttons are drawn: the leftmost right-end button starts there.

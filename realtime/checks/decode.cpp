@@ -20,40 +20,40 @@ struct Fixed {
 
 namespace api::json {
 
-namespace rc = realtime::checks;
+namespace checks = realtime::checks;
 
 template <>
-struct Names<rc::OutcomeStatus> {
+struct Names<checks::OutcomeStatus> {
     static constexpr std::array<std::string_view, 4> list{"completed", "partial", "failed", "skipped"};
 };
 template <>
-struct Schema<rc::CheckOutcome> {
+struct Schema<checks::CheckOutcome> {
     static constexpr std::string_view name = "CheckOutcome";
     static constexpr auto fields = std::tuple{
-        required("check_type", &rc::CheckOutcome::check_type),
-        required<Word<rc::OutcomeStatus>>("status", &rc::CheckOutcome::status),
-        required("completed_steps", &rc::CheckOutcome::completed_steps),
-        required("failed_steps", &rc::CheckOutcome::failed_steps),
-        required("skipped_steps", &rc::CheckOutcome::skipped_steps)};
+        required("check_type", &checks::CheckOutcome::check_type),
+        required<Word<checks::OutcomeStatus>>("status", &checks::CheckOutcome::status),
+        required("completed_steps", &checks::CheckOutcome::completed_steps),
+        required("failed_steps", &checks::CheckOutcome::failed_steps),
+        required("skipped_steps", &checks::CheckOutcome::skipped_steps)};
 };
 // "checks_run" absent is an empty list, null is refused; "issues" and "check_outcomes" take null as
 // none.
 template <>
-struct Schema<rc::ChecksComplete> {
+struct Schema<checks::ChecksComplete> {
     static constexpr std::string_view name = "ChecksComplete";
-    static constexpr auto fields = std::tuple{defaulted("checks_run", &rc::ChecksComplete::checks_run),
-                                              optional("issues", &rc::ChecksComplete::issues),
-                                              optional("check_outcomes", &rc::ChecksComplete::check_outcomes)};
+    static constexpr auto fields = std::tuple{defaulted("checks_run", &checks::ChecksComplete::checks_run),
+                                              optional("issues", &checks::ChecksComplete::issues),
+                                              optional("check_outcomes", &checks::ChecksComplete::check_outcomes)};
 };
 template <>
-struct Schema<rc::IssueFrame> {
+struct Schema<checks::IssueFrame> {
     static constexpr std::string_view name = "IssueFrame";
-    static constexpr auto fields = std::tuple{required("issue", &rc::IssueFrame::issue)};
+    static constexpr auto fields = std::tuple{required("issue", &checks::IssueFrame::issue)};
 };
 template <>
-struct Schema<rc::Fixed> {
+struct Schema<checks::Fixed> {
     static constexpr std::string_view name = "Fixed";
-    static constexpr auto fields = std::tuple{required("suggested_fix", &rc::Fixed::suggested_fix)};
+    static constexpr auto fields = std::tuple{required("suggested_fix", &checks::Fixed::suggested_fix)};
 };
 
 }  // namespace api::json

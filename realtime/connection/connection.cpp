@@ -3,14 +3,13 @@
 #include <vector>
 
 #include "api/json/reader.h"
+#include "realtime/connection/log_target.h"
 #include "realtime/link/envelope.h"
 #include "util/log.h"
 
 namespace realtime::connection {
 
 namespace {
-
-constexpr std::string_view target = "realtime::connection";
 
 runtime::Duration give_up_for(Family family) { return family == Family::Generation ? generation_give_up : give_up; }
 
@@ -271,7 +270,7 @@ void Connection::deadline_passed()
         if (!open->ping_sent && now - open->last_received >= ping_after) {
             ping();
         } else if (open->ping_sent && now - *open->ping_sent >= pong_within) {
-            util::log::info(target, "the realtime socket stopped answering");
+            util::log::info(log_target, "the realtime socket stopped answering");
             lose_link();
         }
     } else if (auto const* waiting = std::get_if<state::Waiting>(&link_); waiting && now >= waiting->until) {
@@ -287,7 +286,7 @@ void Connection::recover()
         auto const* recovering = std::get_if<state::Recovering>(&it->second.state);
         if (recovering && (now >= recovering->give_up_at || (recovering->answer_due && now >= *recovering->answer_due))) {
             if (!deliver(it->second.deliveries, RealtimeError(RealtimeError::Kind::Interrupted))) {
-                util::log::debug(target, "an operation ended as its connection did");
+                util::log::debug(log_target, "an operation ended as its connection did");
             }
             it = routes_.erase(it);
         } else {
@@ -351,7 +350,7 @@ void Connection::opened(std::unique_ptr<api::SocketLink> socket)
 
 void Connection::failed_to_open(link::OpenError const& error)
 {
-    util::log::warn(target, "the realtime connection did not open: {}", error.to_error().chain_text());
+    util::log::warn(log_target, "the realtime connection did not open: {}", error.to_error().chain_text());
     auto const failure = failure_for(error);
     auto const now = dependencies_.clock->now();
     if (failure.kind() == RealtimeError::Kind::Busy) {
@@ -372,7 +371,7 @@ void Connection::fail_unsent(RealtimeError const& error)
     for (auto it = routes_.begin(); it != routes_.end();) {
         if (std::holds_alternative<state::Unsent>(it->second.state)) {
             if (!deliver(it->second.deliveries, error)) {
-                util::log::debug(target, "an operation ended as its connection did");
+                util::log::debug(log_target, "an operation ended as its connection did");
             }
             it = routes_.erase(it);
         } else {
@@ -392,7 +391,7 @@ void Connection::lose_link()
         if (std::holds_alternative<state::Sent>(route.state)) {
             if (!route.recovery) {
                 if (!deliver(route.deliveries, RealtimeError(RealtimeError::Kind::Interrupted))) {
-                    util::log::debug(target, "an operation ended as its connection did");
+                    util::log::debug(log_target, "an operation ended as its connection did");
                 }
                 it = routes_.erase(it);
                 continue;
@@ -441,15 +440,15 @@ void Connection::received(api::SocketEvent event)
     using Kind = api::SocketEvent::Kind;
     switch (event.kind) {
     case Kind::Ended:
-        util::log::info(target, "the realtime socket closed");
+        util::log::info(log_target, "the realtime socket closed");
         lose_link();
         return;
     case Kind::ReadFailed:
-        util::log::info(target, "the realtime socket failed: {}", event.data);
+        util::log::info(log_target, "the realtime socket failed: {}", event.data);
         lose_link();
         return;
     case Kind::SendFailed:
-        util::log::info(target, "the realtime socket failed to send: {}", event.data);
+        util::log::info(log_target, "the realtime socket failed to send: {}", event.data);
         lose_link();
         return;
     default: break;
@@ -459,7 +458,7 @@ void Connection::received(api::SocketEvent event)
     bool const answered = open->ping_sent.has_value();
     open->ping_sent.reset();
     if (event.kind == Kind::Close) {
-        util::log::info(target, "the service closed the realtime socket");
+        util::log::info(log_target, "the service closed the realtime socket");
         lose_link();
         return;
     }
@@ -477,7 +476,7 @@ std::optional<std::string> Connection::route(std::string const& text)
 {
     auto envelope = link::read_envelope(text);
     if (!envelope) {
-        util::log::warn(target, "the service sent a frame that is not an event: {}", envelope.error().message);
+        util::log::warn(log_target, "the service sent a frame that is not an event: {}", envelope.error().message);
         return std::nullopt;
     }
     if (is_vael_frame(envelope->type)) {
@@ -487,12 +486,12 @@ std::optional<std::string> Connection::route(std::string const& text)
         if (envelope->type == "error") {
             auto error = link::read_service_error(text);
             if (!error) {
-                util::log::warn(target, "the service sent an unreadable error: {}", error.error().message);
+                util::log::warn(log_target, "the service sent an unreadable error: {}", error.error().message);
             } else {
-                util::log::warn(target, "the service refused a frame: {}", error->code);
+                util::log::warn(log_target, "the service refused a frame: {}", error->code);
             }
         } else if (envelope->type != "pong") {
-            util::log::debug(target, "the service sent a {} event", envelope->type);
+            util::log::debug(log_target, "the service sent a {} event", envelope->type);
         }
         return std::nullopt;
     }
@@ -502,7 +501,7 @@ std::optional<std::string> Connection::route(std::string const& text)
             route_vael_error(*envelope->operation_id, text);
             return std::nullopt;
         }
-        util::log::debug(target, "a {} event arrived for an operation that ended", envelope->type);
+        util::log::debug(log_target, "a {} event arrived for an operation that ended", envelope->type);
         return std::nullopt;
     }
     auto& route = found->second;
@@ -530,7 +529,7 @@ void Connection::close()
         // The close runs to its end on its own after the socket is dropped here.
         open->socket->close([](std::optional<std::string> error) {
             if (error) {
-                util::log::debug(target, "the realtime socket did not close cleanly: {}", *error);
+                util::log::debug(log_target, "the realtime socket did not close cleanly: {}", *error);
             }
         });
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "realtime/connection/connection.h"
+#include "realtime/connection/log_target.h"
 #include "realtime/link/envelope.h"
 #include "realtime/vael/outgoing.h"
 #include "util/log.h"
@@ -11,7 +12,6 @@ namespace realtime::connection {
 
 namespace {
 
-constexpr std::string_view target = "realtime::connection";
 constexpr std::string_view vael_target = "realtime::vael";
 
 // A finished run whose last frame brought fewer events than this has nothing more to send.
@@ -96,7 +96,7 @@ std::optional<std::string> Connection::route_vael(std::optional<std::string> con
 {
     auto found = run_id ? vael_routes_.find(*run_id) : vael_routes_.end();
     if (found == vael_routes_.end()) {
-        util::log::debug(target, "a Vael frame arrived for a run no longer followed");
+        util::log::debug(log_target, "a Vael frame arrived for a run no longer followed");
         return std::nullopt;
     }
     auto& route = found->second;
@@ -166,7 +166,7 @@ void Connection::route_vael_error(std::string const& run_id, std::string const& 
     auto found = vael_routes_.find(run_id);
     auto error = link::read_service_error(text);
     if (!error) {
-        util::log::warn(target, "the service sent an unreadable error: {}", error.error().message);
+        util::log::warn(log_target, "the service sent an unreadable error: {}", error.error().message);
         found->second.deliveries.send(RealtimeError(RealtimeError::Kind::Unreadable));
     } else {
         found->second.deliveries.send(RealtimeError::service(std::move(*error)));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "realtime/tests/channel_fixture.h"
+#include "realtime/tests/frames.h"
 
 namespace realtime {
 namespace {
@@ -14,11 +15,7 @@ using testing_support::ChannelTest;
 using testing_support::failed;
 using testing_support::none;
 using testing_support::still_waiting;
-
-std::string frame(std::string_view type, std::string_view id)
-{
-    return fmt::format(R"({{"type":"{}","operation_id":"{}"}})", type, id);
-}
+using testing_support::frame;
 
 std::string error_frame(std::string_view id, std::string_view code)
 {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "realtime/link/open.h"
+#include "realtime/tests/frames.h"
 #include "realtime/tests/standin_fixture.h"
 #include "testing/service/account_area.h"
 #include "util/log.h"
@@ -16,20 +17,11 @@ using operation::Next;
 using standin::RealtimeEndpoint;
 using testing_support::FixedToken;
 using testing_support::StandInTest;
+using testing_support::frame;
+using testing_support::type_of;
 
 using OperationReader = testing_support::Reader<operation::Operation, Next>;
 using RunReader = testing_support::Reader<vael::VaelRun, vael::VaelDelivery>;
-
-std::string frame(std::string_view type, std::string_view id, std::string_view extra = "")
-{
-    return fmt::format(R"({{"type":"{}","operation_id":"{}"{}}})", type, id, extra);
-}
-
-std::string type_of(std::string const& text)
-{
-    auto value = nlohmann::json::parse(text, nullptr, false);
-    return value.is_object() ? value.value("type", "") : "";
-}
 
 std::string id_of(std::string const& text)
 {

@@ -11,7 +11,7 @@
 #include "realtime/vael/reading/answers.h"
 #include "util/log_capture.h"
 
-namespace realtime {
+namespace realtime::feature_readers_test {
 namespace {
 
 using Kind = RealtimeError::Kind;
@@ -393,4 +393,4 @@ TEST(ReadingAnswers, AreReadAsTheAskedRecordAndChecked)
 }
 
 }  // namespace
-}  // namespace realtime
+}  // namespace realtime::feature_readers_test

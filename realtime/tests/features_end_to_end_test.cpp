@@ -4,6 +4,7 @@
 
 #include "realtime/checks/decode.h"
 #include "realtime/prompt_suggestions/decode.h"
+#include "realtime/tests/frames.h"
 #include "realtime/tests/standin_fixture.h"
 #include "realtime/vael/outgoing.h"
 #include "testing/service/realtime_features.h"
@@ -14,12 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::Reader;
 using testing_support::StandInTest;
-
-std::string type_of(std::string const& text)
-{
-    auto value = nlohmann::json::parse(text, nullptr, false);
-    return value.is_object() ? value.value("type", "") : "";
-}
+using testing_support::type_of;
 
 class FeaturesEndToEnd : public StandInTest {
 protected:

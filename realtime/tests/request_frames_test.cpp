@@ -10,7 +10,7 @@
 #include "realtime/vael/outgoing.h"
 #include "realtime/vael/reading/requests.h"
 
-namespace realtime {
+namespace realtime::request_frames_test {
 namespace {
 
 using operation::Kind;
@@ -234,4 +234,4 @@ TEST(RequestFrames, ReadingRequestsAreVersionedWithOnlyTheKeysTheyHave)
 }
 
 }  // namespace
-}  // namespace realtime
+}  // namespace realtime::request_frames_test

@@ -18,7 +18,7 @@ Json head(std::string_view type, std::string const& id)
     return frame;
 }
 
-std::string text(Json const& frame) { return frame.dump(); }
+std::string frame_text(Json const& frame) { return frame.dump(); }
 
 Json scene(int number, std::string title, std::string summary)
 {
@@ -35,16 +35,16 @@ std::vector<std::string> chat(Json const& request, std::string const& id)
     started["stream_message_id"] = "stream-1";
     started["metadata"] = Json{{"ai_operation_id", "ai-op-1"}};
     started["state"] = "thinking";
-    frames.push_back(text(started));
-    frames.push_back(text(head("provider_started", id)));
+    frames.push_back(frame_text(started));
+    frames.push_back(frame_text(head("provider_started", id)));
     auto reasoning = head("reasoning_summary_delta", id);
     reasoning["text"] = "Looking at the scene's pacing.";
-    frames.push_back(text(reasoning));
-    frames.push_back(text(head("tool_call_started", id)));
+    frames.push_back(frame_text(reasoning));
+    frames.push_back(frame_text(head("tool_call_started", id)));
     auto tool = head("tool_call_completed", id);
     tool["tool_name"] = "read_page";
     tool["status"] = "succeeded";
-    frames.push_back(text(tool));
+    frames.push_back(frame_text(tool));
     auto agent = head("agent_activity", id);
     agent["session_id"] = request.value("chat_session_id", "session-1");
     agent["agent_id"] = "agent-1";
@@ -52,26 +52,26 @@ std::vector<std::string> chat(Json const& request, std::string const& id)
     agent["status"] = "working";
     agent["step"] = "Reading sources";
     agent["findings"] = 2;
-    frames.push_back(text(agent));
+    frames.push_back(frame_text(agent));
     for (std::string piece : {"The harbour scene ", "moves quickly."}) {
         auto delta = head("assistant_delta", id);
         delta["content"] = piece;
         delta["stream_message_id"] = "stream-1";
         delta["provider_round"] = 1;
-        frames.push_back(text(delta));
+        frames.push_back(frame_text(delta));
     }
     auto proposal = head("proposal_available", id);
     proposal["proposal"] = Json{{"id", "proposal-1"}, {"find", "quickly"}, {"replace", "briskly"}};
-    frames.push_back(text(proposal));
+    frames.push_back(frame_text(proposal));
     auto completed = head("assistant_message_completed", id);
     completed["stream_message_id"] = "stream-1";
     completed["message_id"] = "message-1";
     completed["text"] = "The harbour scene moves quickly.";
     completed["metadata"] = Json{{"ai_operation_id", "ai-op-1"}};
-    frames.push_back(text(completed));
+    frames.push_back(frame_text(completed));
     auto done = head("run_completed", id);
     done["success"] = !message.empty();
-    frames.push_back(text(done));
+    frames.push_back(frame_text(done));
     return frames;
 }
 
@@ -83,31 +83,31 @@ std::vector<std::string> text_stream(Json const& request, std::string const& id)
     auto start = head("stream_start", id);
     start["versions"] = versions;
     start["start_version"] = first;
-    frames.push_back(text(start));
+    frames.push_back(frame_text(start));
     for (std::uint32_t version = first; version < first + versions; ++version) {
         auto begin = head("version_start", id);
         begin["version"] = version;
-        frames.push_back(text(begin));
+        frames.push_back(frame_text(begin));
         std::string const whole = "The tide came in, version " + std::to_string(version) + ".";
         for (std::string piece : {whole.substr(0, 12), whole.substr(12)}) {
             auto content = head("content", id);
             content["version"] = version;
             content["content"] = piece;
-            frames.push_back(text(content));
+            frames.push_back(frame_text(content));
         }
         auto final_text = head("version_final", id);
         final_text["version"] = version;
         final_text["final_text"] = whole;
         final_text["warnings"] = Json::array();
-        frames.push_back(text(final_text));
+        frames.push_back(frame_text(final_text));
         auto end = head("version_end", id);
         end["version"] = version;
-        frames.push_back(text(end));
+        frames.push_back(frame_text(end));
     }
     auto end = head("stream_end", id);
     end["successful_versions"] = versions;
     end["requested_versions"] = versions;
-    frames.push_back(text(end));
+    frames.push_back(frame_text(end));
     return frames;
 }
 
@@ -128,20 +128,20 @@ Json issue(std::string id, std::string check, std::uint64_t start, std::string o
 
 std::vector<std::string> checks(Json const& request, std::string const& id)
 {
-    std::vector<std::string> frames{text(head("checks_start", id))};
+    std::vector<std::string> frames{frame_text(head("checks_start", id))};
     auto first = head("checks_issue", id);
     first["issue"] = issue("issue-1", "word_choice", 4, "quickly");
-    frames.push_back(text(first));
+    frames.push_back(frame_text(first));
     auto second = head("checks_issue", id);
     second["issue"] = issue("issue-2", "critical_mistakes", 20, "teh");
     second["issue"]["severity"] = "error";
-    frames.push_back(text(second));
+    frames.push_back(frame_text(second));
     auto complete = head("checks_complete", id);
     complete["checks_run"] = request.value("checks", Json::array());
     complete["check_outcomes"] = Json::array(
         {Json{{"check_type", "word_choice"}, {"status", "completed"}, {"completed_steps", Json::array({"scan"})},
               {"failed_steps", Json::array()}, {"skipped_steps", Json::array()}}});
-    frames.push_back(text(complete));
+    frames.push_back(frame_text(complete));
     return frames;
 }
 
@@ -153,18 +153,18 @@ std::vector<std::string> scenes(std::string const& id)
     progress["message"] = "Planning the page's scenes";
     progress["progress"] = 0.25;
     progress["workflow_stage"] = "outline";
-    frames.push_back(text(progress));
+    frames.push_back(frame_text(progress));
     auto review = head("progress", id);
     review["step"] = "scene_editing_required";
     review["message"] = "Review the planned scenes";
     review["scenes"] = Json::array({scene(1, "Arrival", "Mara lands at the harbour."), scene(2, "The offer", "Oskar makes his offer.")});
-    frames.push_back(text(review));
+    frames.push_back(frame_text(review));
     auto result = head("final_result", id);
     result["success"] = true;
     result["awaiting_user_input"] = true;
     result["pause"] = Json{{"message", "Edit the scenes, then continue"},
                            {"editable", Json{{"scenes", Json::array({scene(1, "Arrival", "Mara lands at the harbour.")})}}}};
-    frames.push_back(text(result));
+    frames.push_back(frame_text(result));
     return frames;
 }
 
@@ -176,13 +176,13 @@ std::vector<std::string> drafting(Json const& request, std::string const& id)
         progress["step"] = "drafting";
         progress["message"] = "Writing the pages";
         progress["progress"] = done;
-        frames.push_back(text(progress));
+        frames.push_back(frame_text(progress));
     }
     auto result = head("final_result", id);
     result["success"] = true;
     result["message"] = "Your pages are drafted.";
     result["summary"] = Json{{"successful_pages", request.value("page_count", 1u)}, {"total_word_count", 2400}};
-    frames.push_back(text(result));
+    frames.push_back(frame_text(result));
     return frames;
 }
 
@@ -204,7 +204,7 @@ std::vector<std::string> reading(std::string const& type, Json const& request, s
                                                   {"content", "Mara fears the sea."}, {"page_number", 3},
                                                   {"updated_at", "2026-12-01T10:00:00Z"}}});
     }
-    return {text(answer)};
+    return {frame_text(answer)};
 }
 
 // The family's error frame for a request type.
@@ -220,35 +220,35 @@ std::string error_frame(std::string const& type, std::string const& id, std::str
     frame["code"] = code;
     frame["message"] = message;
     frame["request_id"] = "request-1";
-    return text(frame);
+    return frame_text(frame);
 }
 
 // A frame of the family that its reader cannot read: a required field is missing.
 std::string unreadable_frame(std::string const& type, std::string const& id)
 {
     if (type == "chat_request") {
-        return text(head("assistant_delta", id));
+        return frame_text(head("assistant_delta", id));
     }
     if (type == "checks_analyze") {
-        return text(head("checks_issue", id));
+        return frame_text(head("checks_issue", id));
     }
     if (type == "checks_fix") {
-        return text(head("checks_fix_complete", id));
+        return frame_text(head("checks_fix_complete", id));
     }
     if (type == "prompt_suggestions_request") {
-        return text(head("prompt_suggestions", id));
+        return frame_text(head("prompt_suggestions", id));
     }
     if (type == "intelligent_scene_generation" || type == "tessaline_generate") {
         auto frame = head("progress", id);
         frame["progress"] = "half";
-        return text(frame);
+        return frame_text(frame);
     }
     if (type.starts_with("vael2_")) {
-        return text(head(type + "_result", id)) + " trailing";
+        return frame_text(head(type + "_result", id)) + " trailing";
     }
     auto frame = head("content", id);
     frame["version"] = 1;
-    return text(frame);
+    return frame_text(frame);
 }
 
 struct StreamScript {
@@ -347,7 +347,7 @@ std::vector<std::string> RealtimeFeatures::stream(std::string const& received)
         auto answer = head("prompt_suggestions", id);
         answer["ask"] = Json::array({"What does Mara want here?", "Is the pacing right?"});
         answer["instruct"] = Json::array({"Tighten this passage."});
-        return {text(answer)};
+        return {frame_text(answer)};
     }
     if (type == "checks_analyze") {
         return checks(request, id);
@@ -355,7 +355,7 @@ std::vector<std::string> RealtimeFeatures::stream(std::string const& received)
     if (type == "checks_fix") {
         auto fixed = head("checks_fix_complete", id);
         fixed["suggested_fix"] = "The tide came in swiftly.";
-        return {text(fixed)};
+        return {frame_text(fixed)};
     }
     if (type == "intelligent_scene_generation") {
         return scenes(id);

@@ -4,17 +4,15 @@
 #include <array>
 #include <vector>
 
+#include "util/sanitizers.h"
+
 namespace vorn::element_blocks {
 
 namespace {
 
 // Under AddressSanitizer every block goes back to the allocator, so that a use after release is
 // still reported.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool pooled = false;
-#else
-constexpr bool pooled = true;
-#endif
+constexpr bool pooled = !util::address_sanitizer;
 
 // Enough for the elements of a busy frame; blocks beyond it go back to the allocator.
 constexpr std::size_t kept_per_size = 4096;

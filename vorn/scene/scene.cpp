@@ -1,10 +1,13 @@
 #include "vorn/scene/scene.h"
 
 #include "util/fatal.h"
+#include "vorn/scene/damage_rects.h"
 #include "vorn/scene/key_sort.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 
 namespace vorn {
@@ -100,17 +103,6 @@ DrawOrder order_of(Primitive const& p)
     return std::visit([](auto const& v) { return v.order; }, p);
 }
 
-namespace {
-
-// Whether `inner` lies within `outer`, edges included.
-bool covers(Bounds<ScaledPixels> const& outer, Bounds<ScaledPixels> const& inner)
-{
-    return outer.origin.x <= inner.origin.x && outer.origin.y <= inner.origin.y &&
-           inner.lower_right().x <= outer.lower_right().x && inner.lower_right().y <= outer.lower_right().y;
-}
-
-}  // namespace
-
 void SceneScale::apply(Primitive& primitive) const
 {
     auto length = [this](ScaledPixels l) { return l * factor; };
@@ -187,6 +179,16 @@ std::optional<Bounds<ScaledPixels>> visible_bounds(Bounds<ScaledPixels> const& b
     return clipped;
 }
 
+// The bytes between a background's colour space and its colour are padding, holding whatever the
+// memory held where the background was built. A frame's damage and a scroll's moved records compare
+// records by their bytes, so stray padding made an unchanged quad differ in every frame of an
+// optimised build (the whole window redrawn for a caret blink, a wheel step never copied).
+void clear_padding(Background& background)
+{
+    constexpr std::size_t from = offsetof(Background, color_space) + sizeof(ColorSpace);
+    std::memset(reinterpret_cast<std::uint8_t*>(&background) + from, 0, offsetof(Background, solid) - from);
+}
+
 }  // namespace
 
 void Scene::push_primitive(Primitive primitive)
@@ -217,8 +219,11 @@ void Scene::store(P&& record, DrawOrder order)
     auto const index = static_cast<std::uint32_t>(kind.records.size());
     T& stored = kind.records.emplace_back(std::forward<P>(record));
     stored.order = order;
-    if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+    if constexpr (std::is_same_v<T, Quad>) {
+        clear_padding(stored.background);
+    } else if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
         stored.id = PathId{index};
+        clear_padding(stored.color);
     }
     kind.keys.emplace_back(sort_key(stored), index);
     paint_operations_.emplace_back(RecordedPrimitive{kind_of_record<T>, index});

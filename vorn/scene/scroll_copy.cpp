@@ -1,6 +1,7 @@
 #include "vorn/scene/scroll_copy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -66,13 +67,42 @@ std::optional<Rect> flat_place(Quad const& q)
         (w.top.value > 0 || w.right.value > 0 || w.bottom.value > 0 || w.left.value > 0)) {
         return std::nullopt;
     }
-    auto const& r = q.corner_radii;
-    float const corner = std::max({r.top_left.value, r.top_right.value, r.bottom_right.value, r.bottom_left.value});
-    Rect const inner = q.bounds.dilate(ScaledPixels(-corner)).intersect(q.content_mask.bounds);
-    return inner.is_empty() ? std::nullopt : std::optional(inner);
+    Rect const drawn = q.bounds.intersect(q.content_mask.bounds);
+    return drawn.is_empty() ? std::nullopt : std::optional(drawn);
 }
 
-bool same_place(Rect const& a, Rect const& b) { return (a.is_empty() && b.is_empty()) || a == b; }
+// The side of the squares at a quad's corners that its rounding leaves not flat. Where the mask
+// cuts the quad, squares at the clipped place's corners hold more than the rounding: safe.
+float flat_corner(Quad const& q)
+{
+    auto const& r = q.corner_radii;
+    return std::max({r.top_left.value, r.top_right.value, r.bottom_right.value, r.bottom_left.value});
+}
+
+std::array<Rect, 4> corners_of(Rect const& place, float side)
+{
+    Size<ScaledPixels> const square{ScaledPixels(side), ScaledPixels(side)};
+    ScaledPixels const right = place.right() - ScaledPixels(side);
+    ScaledPixels const bottom = place.bottom() - ScaledPixels(side);
+    return {Rect{place.origin, square}, Rect{{right, place.top()}, square}, Rect{{place.left(), bottom}, square},
+            Rect{{right, bottom}, square}};
+}
+
+// How far apart two tops of the same move may be. A page places a row at the sum of the heights
+// above it, summed from wherever its scroll anchor is: after a scroll the same row can land a
+// rounding error off the whole pixels it moved, which no pixel shows.
+constexpr float rounding = 1.0f / 256.0f;
+
+bool near(float a, float b) { return std::abs(a - b) < rounding; }
+
+bool same_place(Rect const& a, Rect const& b)
+{
+    if (a.is_empty() || b.is_empty()) {
+        return a.is_empty() && b.is_empty();
+    }
+    return near(a.left().value, b.left().value) && near(a.top().value, b.top().value) &&
+           near(a.right().value, b.right().value) && near(a.bottom().value, b.bottom().value);
+}
 
 Rect shifted(Rect const& r, float dy) { return r.offset({ScaledPixels(0.0f), ScaledPixels(dy)}); }
 
@@ -181,8 +211,9 @@ private:
             auto [first, last] = by_key_.equal_range(now_[j].moved_key);
             for (int looked = 0; first != last && looked < 8; ++first, ++looked) {
                 float const dy = now_[j].top - before_[first->second].top;
-                if (dy != 0.0f && std::floor(dy) == dy) {
-                    ++votes[dy];
+                float const whole = std::round(dy);
+                if (whole != 0.0f && near(dy, whole)) {
+                    ++votes[whole];
                 }
             }
         }
@@ -206,7 +237,7 @@ private:
             auto [first, last] = by_key_.equal_range(now_[j].moved_key);
             for (; first != last; ++first) {
                 std::size_t const i = first->second;
-                if (paired_before_[i] == npos && now_[j].top - before_[i].top == dy_) {
+                if (paired_before_[i] == npos && near(now_[j].top - before_[i].top, dy_)) {
                     paired_now_[j] = i;
                     paired_before_[i] = j;
                     break;
@@ -221,10 +252,11 @@ private:
         std::vector<std::pair<Rect, std::size_t>> clips;
         for (std::size_t j = 0; j < now_.size(); ++j) {
             std::size_t const i = paired_now_[j];
-            if (i == npos || !(now_[j].mask == before_[i].mask)) {
+            if (i == npos || !same_place(now_[j].mask, before_[i].mask)) {
                 continue;
             }
-            auto at = std::find_if(clips.begin(), clips.end(), [&](auto const& c) { return c.first == now_[j].mask; });
+            auto at = std::find_if(clips.begin(), clips.end(),
+                                   [&](auto const& c) { return same_place(c.first, now_[j].mask); });
             if (at == clips.end()) {
                 clips.emplace_back(now_[j].mask, 1);
             } else {
@@ -273,10 +305,20 @@ private:
             }
             if (!now_matched_[j]) {
                 redraw.add(m.reach);
-            } else if ((m.reach.intersects(to_) || m.reach.intersects(from_)) && !stays_unseen(m)) {
-                // Unchanged but in place: the copy moves its pixels away and others over it.
-                redraw.add(m.reach.intersect(to_));
-                redraw.add(shifted(m.reach, dy_).intersect(to_));
+            } else if (m.reach.intersects(to_) || m.reach.intersects(from_)) {
+                // Unchanged but in place: the copy moves its pixels away and others over it. Of a
+                // flat ground under it all only what its rounded corners drew is moved.
+                auto moved = [&](Rect const& r) {
+                    redraw.add(r.intersect(to_));
+                    redraw.add(shifted(r, dy_).intersect(to_));
+                };
+                if (!stays_unseen(m)) {
+                    moved(m.reach);
+                } else if (m.flat_corner > 0.0f) {
+                    for (Rect const& corner : corners_of(*m.flat, m.flat_corner)) {
+                        moved(corner);
+                    }
+                }
             }
         }
         for (std::size_t i = 0; i < before_.size(); ++i) {
@@ -317,6 +359,7 @@ PrimitiveMark mark_of(T const& record)
     mark.moved_key = moved_key(record);
     if constexpr (std::is_same_v<T, Quad>) {
         mark.flat = flat_place(record);
+        mark.flat_corner = flat_corner(record);
     }
     return mark;
 }

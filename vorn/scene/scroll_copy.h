@@ -20,9 +20,11 @@ struct PrimitiveMark {
     // for a record a copy cannot move (a path, a transformed sprite, a patterned quad).
     float top = 0.0f;
     std::uint64_t moved_key = 0;
-    // Where it paints one flat colour (a solid quad without border, inside its corners): the same
-    // wherever it is sampled, so a copy within that place changes nothing of it.
+    // Where it paints one flat colour (a solid quad without border) but for the squares of side
+    // `flat_corner` at the place's corners (rounded ones): the same wherever it is sampled there, so
+    // a copy within that place changes nothing of it but what the corners drew.
     std::optional<Bounds<ScaledPixels>> flat;
+    float flat_corner = 0.0f;
 };
 
 template <typename T>

@@ -13,14 +13,12 @@
 #include "util/log.h"
 #include "vorn_linux/a11y/atspi_bridge.h"
 #include "vorn_linux/a11y/atspi_objects.h"
+#include "vorn_linux/log_targets.h"
 
 namespace vorn_linux {
 
-using atspi::Event;
-
 namespace {
 
-constexpr std::string_view target = "vorn_linux::a11y";
 constexpr char const* registry_name = "org.a11y.atspi.Registry";
 constexpr std::uint64_t bus_lookup_timeout_us = 3'000'000;
 
@@ -77,7 +75,7 @@ std::shared_ptr<AtspiConnection> AtspiConnection::connect()
     static std::atomic<bool> logged = false;
     auto say_why = [](std::string const& why) {
         if (!logged.exchange(true)) {
-            util::log::info(target, "no accessibility bus ({}): assistive technology does not see the windows", why);
+            util::log::info(log_targets::a11y, "no accessibility bus ({}): assistive technology does not see the windows", why);
         }
     };
     std::string why_not;
@@ -143,7 +141,7 @@ void AtspiConnection::serve()
             auto* self = static_cast<AtspiConnection*>(self_pointer);
             char const *name = nullptr, *path = nullptr;
             if (sd_bus_message_is_method_error(reply, nullptr)) {
-                util::log::info(target, "the accessibility registry did not take the application: {}",
+                util::log::info(log_targets::a11y, "the accessibility registry did not take the application: {}",
                                 sd_bus_message_get_error(reply)->message);
             } else if (sd_bus_message_read(reply, "(so)", &name, &path) >= 0) {
                 self->desktop_name_ = name;
@@ -155,7 +153,7 @@ void AtspiConnection::serve()
     if (r >= 0) {
         slots_.push_back(slot);
     } else {
-        util::log::info(target, "the application cannot be embedded on the desktop: {}", std::strerror(-r));
+        util::log::info(log_targets::a11y, "the application cannot be embedded on the desktop: {}", std::strerror(-r));
     }
 }
 
@@ -207,7 +205,7 @@ std::uint32_t AtspiConnection::add_window(AtspiBridge& window)
     std::uint32_t const number = next_window_++;
     windows_.emplace(number, &window);
     if (present_) {
-        Event added{0, Event::Kind::ChildrenChanged, "add", static_cast<std::int32_t>(windows_.size() - 1), 0,
+        atspi::Event added{0, atspi::Event::Kind::ChildrenChanged, "add", static_cast<std::int32_t>(windows_.size() - 1), 0,
                     std::uint64_t(0)};
         atspi::emit_from_root(bus_, *this, added, number);
     }
@@ -223,7 +221,7 @@ void AtspiConnection::remove_window(std::uint32_t number)
     auto const index = static_cast<std::int32_t>(std::distance(windows_.begin(), found));
     windows_.erase(found);
     if (present_) {
-        Event removed{0, Event::Kind::ChildrenChanged, "remove", index, 0, std::uint64_t(0)};
+        atspi::Event removed{0, atspi::Event::Kind::ChildrenChanged, "remove", index, 0, std::uint64_t(0)};
         atspi::emit_from_root(bus_, *this, removed, number);
     }
 }

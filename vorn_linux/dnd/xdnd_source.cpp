@@ -11,26 +11,18 @@
 #include "util/log.h"
 #include "vorn/base/runtime.h"
 #include "vorn_linux/dnd/xdnd_atoms.h"
+#include "vorn_linux/log_targets.h"
 #include "vorn_linux/x11_client_message.h"
+#include "vorn_linux/xcb_reply.h"
 
 namespace vorn_linux {
 namespace {
 
-constexpr char const* log_target = "vorn_linux::window";
 // How long a target may take to answer the release or to finish with the drop before the drag
 // ends without it; a hung program must not keep the writer's drag for ever.
 constexpr auto answer_wait = std::chrono::seconds(5);
 // Windows nest a few levels under a window manager's frames; the search stops far beyond that.
 constexpr int deepest_window = 32;
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> reply(T* value)
-{
-    return Reply<T>(value, &std::free);
-}
 
 std::int16_t from_fp1616(std::int32_t value) { return std::int16_t(std::clamp(value >> 16, -32768, 32767)); }
 
@@ -83,16 +75,16 @@ XdndSource::~XdndSource()
 bool XdndSource::start(vorn::ExternalDragPayload const& payload, bool left_button_held)
 {
     if (payload.entries.empty()) {
-        util::log::warn(log_target, "start_external_drag declined: no paths");
+        util::log::warn(log_targets::window, "start_external_drag declined: no paths");
         return false;
     }
     if (!left_button_held || last_time_ == 0) {
-        util::log::warn(log_target, "start_external_drag declined: no retained left mouse down event");
+        util::log::warn(log_targets::window, "start_external_drag declined: no retained left mouse down event");
         return false;
     }
     auto paths = dragged_paths(payload);
     if (paths.empty()) {
-        util::log::warn(log_target, "start_external_drag declined: no dragging items");
+        util::log::warn(log_targets::window, "start_external_drag declined: no dragging items");
         return false;
     }
     if (session_) {
@@ -111,7 +103,7 @@ bool XdndSource::start(vorn::ExternalDragPayload const& payload, bool left_butto
         ++drag_number_;
         escape_keys_ = escape_keycodes();
     }
-    util::log::debug(log_target, "start_external_drag completed: started={}, item_count={}", started, paths_.size());
+    util::log::debug(log_targets::window, "start_external_drag completed: started={}, item_count={}", started, paths_.size());
     return started;
 }
 
@@ -172,7 +164,7 @@ bool XdndSource::handle_event(xcb_generic_event_t const* event)
         auto owner = reply(xcb_get_selection_owner_reply(
             connection_, xcb_get_selection_owner(connection_, a[Atoms::XdndSelection]), nullptr));
         if (session_ && !session_->awaiting_finish() && owner && owner->owner != window_) {
-            util::log::info(log_target, "another program took the drag's selection: the drag ends");
+            util::log::info(log_targets::window, "another program took the drag's selection: the drag ends");
             send(session_->abandon());
             end_if_over();
         }
@@ -361,7 +353,7 @@ void XdndSource::wait_for_finish()
             return;
         }
         XdndSource& source = **self;
-        util::log::info(log_target, "the drop target did not answer: the drag ends");
+        util::log::info(log_targets::window, "the drop target did not answer: the drag ends");
         source.send(source.session_->abandon());
         source.end_if_over();
     };

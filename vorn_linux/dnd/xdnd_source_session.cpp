@@ -6,11 +6,11 @@
 
 #include "util/log.h"
 #include "vorn/clipboard/uri_list.h"
+#include "vorn_linux/log_targets.h"
 
 namespace vorn_linux {
 namespace {
 
-constexpr char const* log_target = "vorn_linux::window";
 constexpr std::string_view uri_list_type = "text/uri-list";
 constexpr std::array<std::string_view, 4> offered_types = {uri_list_type, "text/plain;charset=utf-8", "UTF8_STRING",
                                                            "text/plain"};
@@ -22,7 +22,7 @@ std::vector<std::filesystem::path> dragged_paths(vorn::ExternalDragPayload const
     std::vector<std::filesystem::path> paths;
     for (auto const& entry : payload.entries) {
         if (entry.path.native().find('\0') != std::string::npos) {
-            util::log::warn(log_target, "start_external_drag skipped path containing an interior nul byte");
+            util::log::warn(log_targets::window, "start_external_drag skipped path containing an interior nul byte");
             continue;
         }
         if (entry.path.empty()) {

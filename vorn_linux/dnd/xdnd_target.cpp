@@ -11,24 +11,16 @@
 #include "util/log.h"
 #include "vorn/clipboard/uri_list.h"
 #include "vorn_linux/dnd/xdnd_atoms.h"
+#include "vorn_linux/log_targets.h"
+#include "vorn_linux/xcb_reply.h"
 
 namespace vorn_linux {
 namespace {
 
-constexpr char const* log_target = "vorn_linux::window::dnd";
 constexpr std::uint32_t our_version = 5;
 constexpr std::uint32_t oldest_version = 3;
 // A list of files is a few kilobytes; a megabyte bounds what a source can make us hold.
 constexpr std::uint32_t largest_list_words = 1u << 18;
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> reply(T* value)
-{
-    return Reply<T>(value, &std::free);
-}
 
 }  // namespace
 
@@ -91,7 +83,7 @@ void XdndTarget::enter(xcb_client_message_event_t const& m)
 {
     std::uint32_t const version = m.data.data32[1] >> 24;
     if (version < oldest_version || version > our_version) {
-        util::log::debug(log_target, "a drag of XDND version {} is ignored", version);
+        util::log::debug(log_targets::dnd, "a drag of XDND version {} is ignored", version);
         return;
     }
     if (source_ != XCB_NONE) {
@@ -101,7 +93,7 @@ void XdndTarget::enter(xcb_client_message_event_t const& m)
     xcb_window_t const source = m.data.data32[0];
     source_ = source;
     if (!source_owns_selection()) {
-        util::log::warn(log_target, "a drag entry from window {:#x}, which does not own the drag, is ignored", source);
+        util::log::warn(log_targets::dnd, "a drag entry from window {:#x}, which does not own the drag, is ignored", source);
         source_ = XCB_NONE;
         return;
     }
@@ -166,7 +158,7 @@ void XdndTarget::files_arrived(xcb_selection_notify_event_t const& n)
                 {static_cast<char const*>(xcb_get_property_value(data.get())),
                  std::size_t(xcb_get_property_value_length(data.get()))});
         } else if (data) {
-            util::log::warn(log_target, "a dragged list of files too large or of another form is refused");
+            util::log::warn(log_targets::dnd, "a dragged list of files too large or of another form is refused");
         }
     }
     // Links to the web or to other hosts are no files here: such a drag is refused.

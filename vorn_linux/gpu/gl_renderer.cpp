@@ -12,6 +12,7 @@
 #include "vorn_linux/gpu/gl.h"
 #include "vorn_linux/gpu/gl_atlas.h"
 #include "vorn_linux/gpu/shaders.h"
+#include "vorn_linux/log_targets.h"
 
 namespace vorn_linux {
 
@@ -29,8 +30,6 @@ using vorn::Size;
 using vorn::SurfaceBounds;
 
 namespace {
-
-constexpr char const* log_target = "vorn_linux::gl_renderer";
 
 class GlInstanceBuffer final : public InstanceBuffer {
 public:
@@ -422,7 +421,7 @@ void GlRenderer::draw(Scene const& scene, FramePlan const& plan)
     if (auto result = render_plan(scene, 0, plan); !result) {
         // What the surface holds is no longer known: the next frame draws everything.
         damage_.forget();
-        util::log::error(log_target, "failed to render: {:#}", result.error());
+        util::log::error(log_targets::gl_renderer, "failed to render: {:#}", result.error());
     }
 }
 
@@ -572,7 +571,7 @@ util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& 
         }
         case PrimitiveKind::Surface:
             if (!warned_surfaces_) {
-                util::log::warn(log_target, "video surfaces are not drawn on this platform");
+                util::log::warn(log_targets::gl_renderer, "video surfaces are not drawn on this platform");
                 warned_surfaces_ = true;
             }
             break;

@@ -14,12 +14,11 @@
 #include "util/log.h"
 #include "vorn/input/platform_window_input.h"
 #include "vorn/window_input/text_input_client.h"
+#include "vorn_linux/log_targets.h"
 
 namespace vorn_linux {
 
 namespace {
-
-constexpr char const* log_target = "vorn_linux::input_method";
 
 // Text from the server in the encoding the connection agreed on.
 std::string server_text(xcb_xim_t* im, char const* bytes, std::size_t length)
@@ -121,7 +120,7 @@ struct XimConnection::Callbacks {
     static void disconnected(xcb_xim_t*, void* user_data)
     {
         XimConnection& xim = connection(user_data);
-        util::log::info(log_target, "the input method server went away: keys are typed through the keyboard layout");
+        util::log::info(log_targets::input_method, "the input method server went away: keys are typed through the keyboard layout");
         xim.open_ = false;
         xim.creating_.clear();
         for (auto& [window, context] : xim.contexts_) {
@@ -144,7 +143,7 @@ std::unique_ptr<XimConnection> XimConnection::open(xcb_connection_t* connection,
     std::unique_ptr<XimConnection> xim(new XimConnection());
     xim->im_ = xcb_xim_create(connection, screen, name->c_str());
     if (!xim->im_) {
-        util::log::warn(log_target, "the input method {} could not be set up: keys are typed through the keyboard layout",
+        util::log::warn(log_targets::input_method, "the input method {} could not be set up: keys are typed through the keyboard layout",
                         *name);
         return nullptr;
     }
@@ -192,7 +191,7 @@ bool XimConnection::filter_event(xcb_generic_event_t* event)
 
 void XimConnection::opened()
 {
-    util::log::info(log_target, "connected to the input method server");
+    util::log::info(log_targets::input_method, "connected to the input method server");
     open_ = true;
     for (auto& [window, context] : contexts_) {
         context->create();

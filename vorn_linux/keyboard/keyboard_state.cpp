@@ -17,12 +17,11 @@
 #include "vorn_linux/keyboard/x11_modifiers.h"
 #include "vorn_linux/keyboard/xkb_keyboard_layout.h"
 #include "vorn_linux/keyboard_layout_watch.h"
+#include "vorn_linux/log_targets.h"
 
 namespace vorn_linux {
 
 namespace {
-
-constexpr char const* log_target = "vorn_linux::keyboard";
 
 // The locale whose compose table applies, as the C library would choose it.
 char const* compose_locale()
@@ -58,7 +57,7 @@ std::unique_ptr<KeyboardState> KeyboardState::create(xcb_connection_t* connectio
     }
     std::unique_ptr<KeyboardState> keyboard(new KeyboardState(connection, std::move(watch)));
     if (!keyboard->context_ || !keyboard->load_keymap()) {
-        util::log::error(log_target, "the X server gave no keyboard map: key presses are not read");
+        util::log::error(log_targets::keyboard, "the X server gave no keyboard map: key presses are not read");
         return nullptr;
     }
     // A held key repeats as presses without releases between them, so repeats can be told apart.
@@ -70,7 +69,7 @@ std::unique_ptr<KeyboardState> KeyboardState::create(xcb_connection_t* connectio
     keyboard->compose_table_.reset(
         xkb_compose_table_new_from_locale(keyboard->context_.get(), locale, XKB_COMPOSE_COMPILE_NO_FLAGS));
     if (!keyboard->compose_table_) {
-        util::log::info(log_target, "no compose table for the locale {}: compose sequences type nothing", locale);
+        util::log::info(log_targets::keyboard, "no compose table for the locale {}: compose sequences type nothing", locale);
     }
     return keyboard;
 }
@@ -170,7 +169,7 @@ bool KeyboardState::handle_xkb_event(void const* event)
     case XCB_XKB_NEW_KEYBOARD_NOTIFY:
     case XCB_XKB_MAP_NOTIFY:
         if (!load_keymap()) {
-            util::log::error(log_target, "the X server's new keyboard map could not be read: the old one stays");
+            util::log::error(log_targets::keyboard, "the X server's new keyboard map could not be read: the old one stays");
         }
         break;
     case XCB_XKB_STATE_NOTIFY: {
@@ -232,7 +231,7 @@ KeyboardState::ShortcutGroup KeyboardState::shortcut_group(xkb_layout_index_t gr
         xkb_rule_names const us{"evdev", "pc105", "us", "", ""};
         latin_keymap_.reset(xkb_keymap_new_from_names(context_.get(), &us, XKB_KEYMAP_COMPILE_NO_FLAGS));
         if (!latin_keymap_) {
-            util::log::warn(log_target, "no US keymap to name shortcuts by: shortcuts take the layout's own letters");
+            util::log::warn(log_targets::keyboard, "no US keymap to name shortcuts by: shortcuts take the layout's own letters");
             return {keymap_.get(), group};
         }
     }

@@ -5,18 +5,17 @@
 #include <systemd/sd-bus.h>
 
 #include "util/log.h"
+#include "vorn_linux/dbus.h"
+#include "vorn_linux/log_targets.h"
 
 namespace vorn_linux {
 namespace {
 
-constexpr char const* log_target = "vorn_linux::system_notifications";
 constexpr char const* service = "org.freedesktop.Notifications";
 constexpr char const* object = "/org/freedesktop/Notifications";
 constexpr char const* interface = "org.freedesktop.Notifications";
 // The action key the service reports for a click on the notification itself.
 constexpr char const* default_action = "default";
-// How long a call may wait for the service; a service that hangs must not hold the main thread.
-constexpr std::uint64_t call_timeout_us = 2'000'000;
 
 struct MessageDeleter {
     void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
@@ -60,10 +59,10 @@ void SystemNotifications::initialize()
     auto bus = std::make_unique<Bus>();
     int r = sd_bus_open_user(&bus->bus);
     if (r < 0) {
-        util::log::info(log_target, "system notifications disabled: no session bus ({})", strerror(-r));
+        util::log::info(log_targets::notifications, "system notifications disabled: no session bus ({})", strerror(-r));
         return;
     }
-    sd_bus_set_method_call_timeout(bus->bus, call_timeout_us);
+    sd_bus_set_method_call_timeout(bus->bus, bus_call_timeout_us);
     // Asking for the capabilities starts a service that is activated on demand, and tells whether
     // anyone answers at all.
     ErrorText error;
@@ -71,7 +70,7 @@ void SystemNotifications::initialize()
     r = sd_bus_call_method(bus->bus, service, object, interface, "GetCapabilities", &error.error, &reply, "");
     Message owned_reply(reply);
     if (r < 0) {
-        util::log::info(log_target, "system notifications disabled: no notification service answers ({})",
+        util::log::info(log_targets::notifications, "system notifications disabled: no notification service answers ({})",
                         error.describe(r));
         return;
     }
@@ -127,7 +126,7 @@ void SystemNotifications::show(vorn::SystemNotification notification)
     r = r < 0 ? r : sd_bus_message_close_container(call.get());
     r = r < 0 ? r : sd_bus_message_append(call.get(), "i", -1);
     if (r < 0) {
-        util::log::warn(log_target, "failed to deliver system notification: {}", strerror(-r));
+        util::log::warn(log_targets::notifications, "failed to deliver system notification: {}", strerror(-r));
         return;
     }
     ErrorText error;
@@ -136,7 +135,7 @@ void SystemNotifications::show(vorn::SystemNotification notification)
     Message owned_reply(reply);
     std::uint32_t server_id = 0;
     if (r < 0 || sd_bus_message_read(reply, "u", &server_id) < 0) {
-        util::log::warn(log_target, "failed to deliver system notification: {}", error.describe(r));
+        util::log::warn(log_targets::notifications, "failed to deliver system notification: {}", error.describe(r));
         return;
     }
     if (replaces != 0 && replaces != server_id) {
@@ -160,7 +159,7 @@ void SystemNotifications::dismiss(std::string const& id)
     int const r = sd_bus_call_method(bus_->bus, service, object, interface, "CloseNotification", &error.error,
                                      nullptr, "u", shown->second);
     if (r < 0) {
-        util::log::debug(log_target, "closing a notification failed: {}", error.describe(r));
+        util::log::debug(log_targets::notifications, "closing a notification failed: {}", error.describe(r));
     }
     ids_.erase(shown->second);
     server_ids_.erase(shown);

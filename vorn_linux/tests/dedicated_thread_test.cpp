@@ -21,7 +21,7 @@ namespace {
 using vorn::LocalExecutor;
 using vorn::Task;
 
-struct DedicatedThreadTest : testing::Test {
+struct DedicatedThreadTest : ::testing::Test {
     std::shared_ptr<LinuxDispatcher> dispatcher = std::make_shared<LinuxDispatcher>();
     vorn::ForegroundExecutor foreground{dispatcher};
     vorn::PlatformScheduler& scheduler = *foreground.scheduler();

@@ -22,8 +22,6 @@
 
 namespace vorn_linux {
 
-inline constexpr std::string_view log_target = "vorn_linux::text_system";
-
 // The families of the faces the application carries, and the names the application knows them by.
 inline constexpr std::string_view carried_sans_family = "Inter";
 inline constexpr std::string_view carried_mono_family = "JetBrains Mono";

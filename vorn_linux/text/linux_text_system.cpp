@@ -14,6 +14,7 @@
 #include "util/fatal.h"
 #include "util/log.h"
 #include "util/try.h"
+#include "vorn_linux/log_targets.h"
 #include "vorn_linux/text/font_face.h"
 #include "vorn_linux/text/linux_text_state.h"
 
@@ -163,11 +164,11 @@ util::Result<std::vector<FontId>> LinuxTextSystem::load_family(FontKey const& ke
     std::vector<std::string> postscript_names;
     for (auto& face : loaded) {
         if (!face->glyph_for_char(U'm')) {
-            util::log::warn(log_target, "font '{}' has no 'm' character and was not loaded", face->full_name());
+            util::log::warn(log_targets::text_system, "font '{}' has no 'm' character and was not loaded", face->full_name());
             continue;
         }
         if (std::find(postscript_names.begin(), postscript_names.end(), face->postscript_name()) != postscript_names.end()) {
-            util::log::warn(log_target, "skipping duplicate font \"{}\" with PostScript name \"{}\" in family \"{}\"",
+            util::log::warn(log_targets::text_system, "skipping duplicate font \"{}\" with PostScript name \"{}\" in family \"{}\"",
                             face->full_name(), face->postscript_name(), face->family());
             continue;
         }

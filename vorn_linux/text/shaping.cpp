@@ -9,6 +9,7 @@
 #include "util/fatal.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "vorn_linux/log_targets.h"
 #include "vorn_linux/text/linux_text_state.h"
 
 namespace vorn_linux {
@@ -111,7 +112,7 @@ std::optional<FontId> LinuxTextSystem::fallback_face(FontId primary_id, char32_t
                     found = state_->register_face(std::move(*face));
                     state_->fallback_faces.emplace(std::pair{file->path, file->index}, *found);
                 } else {
-                    util::log::warn(log_target, "{}", face.error().chain_text());
+                    util::log::warn(log_targets::text_system, "{}", face.error().chain_text());
                 }
             }
         }

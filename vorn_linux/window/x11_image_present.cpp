@@ -10,12 +10,12 @@
 
 #include "util/log.h"
 #include "vorn_linux/gpu/egl_context.h"
+#include "vorn_linux/log_targets.h"
 
 namespace vorn_linux {
 
 namespace {
 
-constexpr char const* log_target = "vorn_linux::window";
 constexpr std::size_t bytes_per_pixel = 4;
 
 }  // namespace
@@ -83,7 +83,7 @@ bool X11ImagePresent::reserve_shared(std::size_t bytes)
         if (memory != reinterpret_cast<void*>(-1)) {
             shmdt(memory);
         }
-        util::log::info(log_target, "the X server shares no memory with this process: frames go in its requests");
+        util::log::info(log_targets::window, "the X server shares no memory with this process: frames go in its requests");
         shm_ = false;
         return false;
     }
@@ -116,6 +116,14 @@ void X11ImagePresent::present(vorn::Bounds<vorn::DevicePixels> const& region)
     surface_.read_back(region, pixels_.data());
     put_in_requests(region, pixels_.data());
     xcb_flush(connection_);
+}
+
+void X11ImagePresent::move(vorn::Bounds<vorn::DevicePixels> const& to, int dy)
+{
+    // The gc reports graphics exposures (the protocol's default).
+    xcb_copy_area(connection_, window_, window_, gc_, std::int16_t(to.origin.x.value),
+                  std::int16_t(to.origin.y.value - dy), std::int16_t(to.origin.x.value), std::int16_t(to.origin.y.value),
+                  std::uint16_t(to.size.width.value), std::uint16_t(to.size.height.value));
 }
 
 void X11ImagePresent::put_in_requests(vorn::Bounds<vorn::DevicePixels> const& region, std::byte const* pixels)

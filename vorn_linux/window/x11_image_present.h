@@ -29,6 +29,11 @@ public:
     // Shows `region` (device pixels from the top left) of the surface's back buffer on the window;
     // the surface must be current.
     void present(vorn::Bounds<vorn::DevicePixels> const& region);
+    // Moves what the window shows as a frame's copy moved the back buffer (`to` takes what lay `dy`
+    // pixels above it), so that a scrolled frame sends only what it drew afresh, not the whole
+    // page. What the server cannot copy (a part another window covers) comes back as a graphics
+    // exposure.
+    void move(vorn::Bounds<vorn::DevicePixels> const& to, int dy);
     bool shares_memory() const { return segment_ != 0; }
 
 private:

@@ -22,6 +22,7 @@
 #include "vorn_linux/keyboard/keyboard_state.h"
 #include "vorn_linux/keyboard/x11_modifiers.h"
 #include "vorn_linux/linux_platform.h"
+#include "vorn_linux/log_targets.h"
 #include "vorn_linux/window/window_gl.h"
 #include "vorn_linux/window/x11_image_present.h"
 #include "vorn_linux/window/x11_resources.h"
@@ -32,8 +33,6 @@
 namespace vorn_linux {
 
 namespace {
-
-constexpr char const* log_target = "vorn_linux::window";
 
 // ICCCM WM_SIZE_HINTS flags.
 constexpr std::uint32_t us_position = 1, p_position = 4, p_min_size = 16, p_max_size = 32;
@@ -316,7 +315,7 @@ void X11Window::draw(vorn::Scene const& scene)
         return;
     }
     if (auto current = surface_->make_current(); !current) {
-        util::log::error(log_target, "cannot draw: {}", current.error().chain_text());
+        util::log::error(log_targets::window, "cannot draw: {}", current.error().chain_text());
         return;
     }
     // Only what changed since the frame the back buffer holds is drawn, and presented. A surface
@@ -325,13 +324,13 @@ void X11Window::draw(vorn::Scene const& scene)
     if (plan.changed) {
         surface_->set_damage_region(*plan.changed);
         renderer_->draw(scene, plan);
-        if (util::log::enabled(log_target, util::log::Level::trace)) {
+        if (util::log::enabled(log_targets::window, util::log::Level::trace)) {
             std::int64_t drawn = 0;
             for (auto const& r : plan.redraw) {
                 drawn += std::int64_t(r.size.width.value) * r.size.height.value;
             }
             auto const& changed = *plan.changed;
-            util::log::trace(log_target, "frame: {} pixels drawn in {} rectangles{}, {}x{} at {},{} presented", drawn,
+            util::log::trace(log_targets::window, "frame: {} pixels drawn in {} rectangles{}, {}x{} at {},{} presented", drawn,
                              plan.redraw.size(), plan.copy ? fmt::format(" after a copy of {}", plan.copy->dy) : "",
                              changed.size.width.value, changed.size.height.value, changed.origin.x.value,
                              changed.origin.y.value);
@@ -342,6 +341,13 @@ void X11Window::draw(vorn::Scene const& scene)
     if (image_present_) {
         if (whole) {
             image_present_->present({{}, renderer_->drawable_size()});
+        } else if (plan.copy) {
+            // The window shows the frame the back buffer held before the copy: the server moves
+            // it the same way, and only what was drawn afresh is read back and sent.
+            image_present_->move(plan.copy->to, plan.copy->dy);
+            for (auto const& part : plan.redraw) {
+                image_present_->present(part);
+            }
         } else {
             for (auto const& part : plan.changed_parts) {
                 image_present_->present(part);
@@ -418,10 +424,10 @@ void X11Window::set_background_appearance(vorn::WindowBackgroundAppearance appea
     renderer_->set_opaque(opaque);
     if (appearance == vorn::WindowBackgroundAppearance::Blurred ||
         appearance == vorn::WindowBackgroundAppearance::Sidebar) {
-        util::log::info(log_target, "the desktop blurs nothing behind windows: the background is transparent");
+        util::log::info(log_targets::window, "the desktop blurs nothing behind windows: the background is transparent");
     }
     if (!opaque && !argb_) {
-        util::log::info(log_target, "the X server has no 32-bit visual: the background stays opaque");
+        util::log::info(log_targets::window, "the X server has no 32-bit visual: the background stays opaque");
     }
     request_frame();
 }

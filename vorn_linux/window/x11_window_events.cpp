@@ -13,14 +13,13 @@
 #include "vorn_linux/input_method/window_input_method.h"
 #include "vorn_linux/keyboard/x11_modifiers.h"
 #include "vorn_linux/linux_platform.h"
+#include "vorn_linux/log_targets.h"
 #include "vorn_linux/window/x11_window.h"
 #include "vorn_linux/x11_displays.h"
 
 namespace vorn_linux {
 
 namespace {
-
-constexpr char const* log_target = "vorn_linux::window";
 
 double from_fp1616(std::int32_t value) { return value / 65536.0; }
 double from_fp3232(xcb_input_fp3232_t value) { return value.integral + value.frac / 4294967296.0; }
@@ -36,8 +35,11 @@ void X11Window::handle_event(std::uint8_t type, void const* event)
     }
     switch (type) {
     case XCB_EXPOSE:
-        // The server lost what was shown: the next frame presents again even when nothing changed.
-        if (static_cast<xcb_expose_event_t const*>(event)->count == 0) {
+    case XCB_GRAPHICS_EXPOSURE:
+        // The server lost what was shown, or could not move part of it for a scrolled frame: the
+        // next frame presents again even when nothing changed.
+        if ((type == XCB_EXPOSE ? static_cast<xcb_expose_event_t const*>(event)->count
+                                : static_cast<xcb_graphics_exposure_event_t const*>(event)->count) == 0) {
             present_again_ = true;
             contents_lost_ = true;
             request_frame();
@@ -204,7 +206,7 @@ void X11Window::route_key(xcb_key_press_event_t const& event)
 {
     auto const keep = shared_from_this();
     if (!key_converter_) {
-        util::log::debug(log_target, "a key event without a keyboard converter is dropped");
+        util::log::debug(log_targets::window, "a key event without a keyboard converter is dropped");
         return;
     }
     std::optional<vorn::PlatformInput> input = key_converter_(event);

@@ -11,15 +11,14 @@
 #include "util/log.h"
 #include "vorn_linux/desktop_requests.h"
 #include "vorn_linux/linux_platform.h"
+#include "vorn_linux/log_targets.h"
 #include "vorn_linux/window/x11_window.h"
-#include "vorn_linux/x11_displays.h"
 #include "vorn_linux/x11_client_message.h"
+#include "vorn_linux/x11_displays.h"
 
 namespace vorn_linux {
 
 namespace {
-
-constexpr char const* log_target = "vorn_linux::window";
 
 // _NET_WM_STATE actions and the _NET_WM_MOVERESIZE direction of a move.
 constexpr std::uint32_t state_add = 1, state_toggle = 2;
@@ -170,7 +169,7 @@ void X11Window::play_system_bell()
 void X11Window::start_window_move()
 {
     if (!window_manager_running()) {
-        util::log::debug(log_target, "no window manager moves windows here");
+        util::log::debug(log_targets::window, "no window manager moves windows here");
         return;
     }
     auto* pointer = xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
@@ -237,34 +236,34 @@ void X11Window::set_opacity(float opacity)
 
 void X11Window::set_edited(bool)
 {
-    util::log::debug(log_target, "the desktop shows no edited mark on a window");
+    util::log::debug(log_targets::window, "the desktop shows no edited mark on a window");
 }
 
 void X11Window::set_document_path(std::optional<std::string> const&)
 {
-    util::log::debug(log_target, "the desktop shows no represented file on a window");
+    util::log::debug(log_targets::window, "the desktop shows no represented file on a window");
 }
 
 void X11Window::set_traffic_light_position(vorn::Point<vorn::Pixels>)
 {
-    util::log::debug(log_target, "windows here have no traffic-light buttons to place");
+    util::log::debug(log_targets::window, "windows here have no traffic-light buttons to place");
 }
 
 void X11Window::set_tabbing_identifier(std::optional<std::string> const&)
 {
-    util::log::debug(log_target, "the desktop has no window tabs");
+    util::log::debug(log_targets::window, "the desktop has no window tabs");
 }
 
 std::optional<std::vector<std::uint8_t>> X11Window::native_window_state()
 {
-    util::log::debug(log_target, "the desktop keeps no native window state to save");
+    util::log::debug(log_targets::window, "the desktop keeps no native window state to save");
     return std::nullopt;
 }
 
 void X11Window::restore_native_window_state(std::vector<std::uint8_t> const& state)
 {
     if (!state.empty()) {
-        util::log::debug(log_target, "the desktop restores no native window state ({} bytes left alone)", state.size());
+        util::log::debug(log_targets::window, "the desktop restores no native window state ({} bytes left alone)", state.size());
     }
 }
 

@@ -12,13 +12,11 @@
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/window/x11_window.h"
 #include "vorn_linux/window/x11_window_router.h"
+#include "vorn_linux/xcb_reply.h"
 
 namespace vorn_linux {
 
 namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 Reply<xcb_query_pointer_reply_t> query_pointer(xcb_connection_t* connection, xcb_window_t window)
 {

@@ -14,6 +14,9 @@ xcb_window_t window_of(std::uint8_t type, void const* event)
 {
     switch (type) {
     case XCB_EXPOSE: return static_cast<xcb_expose_event_t const*>(event)->window;
+    // What a scrolled frame's move on the server could not copy; its "nothing lost" answer is
+    // not taken.
+    case XCB_GRAPHICS_EXPOSURE: return static_cast<xcb_graphics_exposure_event_t const*>(event)->drawable;
     case XCB_CONFIGURE_NOTIFY: return static_cast<xcb_configure_notify_event_t const*>(event)->window;
     case XCB_MAP_NOTIFY: return static_cast<xcb_map_notify_event_t const*>(event)->window;
     case XCB_UNMAP_NOTIFY: return static_cast<xcb_unmap_notify_event_t const*>(event)->window;

@@ -11,7 +11,7 @@ namespace workspace::account {
 
 namespace {
 
-constexpr std::string_view target = "workspace::account";
+constexpr std::string_view account_log = "workspace::account";
 
 }  // namespace
 
@@ -29,13 +29,13 @@ Account Account::create(connection::Connection const& connection, vorn::Context<
             if (result) {
                 account.apply_profile(std::move(*result), stamp);
             } else {
-                util::log::warn(target, "the profile could not be read: {}", result.error());
+                util::log::warn(account_log, "the profile could not be read: {}", result.error());
             }
             account.loaded_ = true;
             cx.notify();
         });
         if (!alive) {
-            util::log::debug(target, "the account closed while it loaded");
+            util::log::debug(account_log, "the account closed while it loaded");
         }
     });
     account.read_provider(cx);
@@ -66,7 +66,7 @@ void Account::reload_profile(vorn::Context<Account>& cx)
         auto alive = self.update(cx, [&](Account& account, vorn::Context<Account>& cx) {
             account.profile_reload_.reset();
             if (!result) {
-                util::log::warn(target, "the profile could not be read again: {}", result.error());
+                util::log::warn(account_log, "the profile could not be read again: {}", result.error());
                 return;
             }
             std::uint64_t const before = account.profile_stamp_;
@@ -76,7 +76,7 @@ void Account::reload_profile(vorn::Context<Account>& cx)
             }
         });
         if (!alive) {
-            util::log::debug(target, "the account closed while its profile was read");
+            util::log::debug(account_log, "the account closed while its profile was read");
         }
     });
 }
@@ -87,7 +87,7 @@ void Account::read_provider(vorn::Context<Account>& cx)
                                                                                     vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto provider = co_await std::move(read);
         if (!provider) {
-            util::log::warn(target, "what the sign-in provider says of the writer could not be read: {}", provider.error());
+            util::log::warn(account_log, "what the sign-in provider says of the writer could not be read: {}", provider.error());
             co_return;
         }
         std::optional<util::Result<api::Url>> address;
@@ -108,7 +108,7 @@ void Account::read_provider(vorn::Context<Account>& cx)
             co_return;
         }
         if (!*address) {
-            util::log::warn(target, "the account's photo has no address Orlith can fetch: {}", address->error().message());
+            util::log::warn(account_log, "the account's photo has no address Orlith can fetch: {}", address->error().message());
             co_return;
         }
         auto bytes = co_await std::move(*fetch);
@@ -116,14 +116,14 @@ void Account::read_provider(vorn::Context<Account>& cx)
         if (bytes) {
             photo = covers::decode(std::move(*bytes));
         } else {
-            util::log::warn(target, "the account's photo could not be fetched: {}", bytes.error());
+            util::log::warn(account_log, "the account's photo could not be fetched: {}", bytes.error());
         }
         alive = self.update(cx, [&](Account& account, vorn::Context<Account>& cx) {
             account.photo_ = std::move(photo);
             cx.notify();
         });
         if (!alive) {
-            util::log::debug(target, "the account closed while its photo was fetched");
+            util::log::debug(account_log, "the account closed while its photo was fetched");
         }
     });
 }

@@ -3,6 +3,7 @@
 #include "util/log.h"
 #include "workspace/commands/in_window.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 namespace workspace {
@@ -18,7 +19,7 @@ auto Workspace::delete_after_confirming(vorn::Task<bool> answer, Start start, Ap
         std::optional<vorn::Task<connection::RequestResult<void>>> request;
         bool const alive = commands::update_in_window(self, cx, [&](Workspace& workspace, vorn::Window&, vorn::Context<Workspace>& cx) {
             if (!yes) {
-                workspace.deletion_task_.reset();
+                workspace.commands_->deletion_task.reset();
                 return;
             }
             request.emplace(start(workspace, cx));
@@ -29,7 +30,7 @@ auto Workspace::delete_after_confirming(vorn::Task<bool> answer, Start start, Ap
         auto outcome = co_await std::move(*request);
         bool const applied = commands::update_in_window(self, cx, [&](Workspace& workspace, vorn::Window& window,
                                                                        vorn::Context<Workspace>& cx) {
-            workspace.deletion_task_.reset();
+            workspace.commands_->deletion_task.reset();
             apply(workspace, std::move(outcome), window, cx);
         });
         if (!applied) {

@@ -9,6 +9,7 @@
 #include "workspace/commands/deletion.h"
 #include "workspace/commands/in_window.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 // The project commands: each sends one request through the workspace's connection from a task
@@ -17,7 +18,7 @@ namespace workspace {
 
 namespace {
 
-constexpr std::string_view target = "workspace::commands::projects";
+constexpr std::string_view projects_log = "workspace::commands::projects";
 
 using commands::projects::Duplicating;
 using navigation::Place;
@@ -49,30 +50,30 @@ void Workspace::project_refused(util::SharedString sentence, connection::Request
 
 void Workspace::new_project(vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    if (creation_task_) {
+    if (commands_->creation_task) {
         return;
     }
-    library_notice_.reset();
+    views_->library_notice.reset();
     auto slug = api::projects::new_project_slug(std::chrono::system_clock::now());
-    auto request = connection::run(cx, connection_, [slug = std::move(slug)](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, session_->connection, [slug = std::move(slug)](api::Client const& client, std::string const& token) {
         return client.create_project(token, api::projects::new_project_title, api::projects::new_project_description, slug);
     });
     auto apply = [](Workspace& workspace, auto created, vorn::Window& window, vorn::Context<Workspace>& cx) {
-        workspace.creation_task_.reset();
+        workspace.commands_->creation_task.reset();
         if (created) {
             workspace.created_project(std::move(*created), window, cx);
         } else {
             workspace.project_refused(util::SharedString(commands::projects::creation_refused), created.error(), cx);
         }
     };
-    creation_task_ = cx.spawn_in(
-        window, commands::when_answered(std::move(request), target, "the workspace closed while a project was created", std::move(apply)));
+    commands_->creation_task = cx.spawn_in(
+        window, commands::when_answered(std::move(request), projects_log, "the workspace closed while a project was created", std::move(apply)));
 }
 
 void Workspace::created_project(api::projects::CreatedProject created, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
     Place::Page const place{created.project.id, created.page.id};
-    library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+    views_->library.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
         library.add_project(std::move(created.project), std::move(created.page), c);
     });
     navigate(place, window, cx);
@@ -82,28 +83,28 @@ void Workspace::created_project(api::projects::CreatedProject created, vorn::Win
 
 void Workspace::toggle_pin(library::ProjectId project, vorn::Context<Workspace>& cx)
 {
-    library_notice_.reset();
-    auto request = connection::run(cx, connection_, [project](api::Client const& client, std::string const& token) {
+    views_->library_notice.reset();
+    auto request = connection::run(cx, session_->connection, [project](api::Client const& client, std::string const& token) {
         return client.toggle_pin(token, project);
     });
     // Replacing the handle cancels an earlier pin change: only the latest reply is applied.
-    pin_task_ = cx.spawn([request = std::move(request), project = std::move(project)](
+    commands_->pin_task = cx.spawn([request = std::move(request), project = std::move(project)](
                              vorn::WeakEntity<Workspace> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto pinned = co_await std::move(request);
         auto applied = self.update(cx, [&](Workspace& workspace, vorn::Context<Workspace>& cx) {
-            workspace.pin_task_.reset();
+            workspace.commands_->pin_task.reset();
             if (!pinned) {
                 workspace.project_refused(util::SharedString(commands::projects::pin_refused), pinned.error(), cx);
                 return;
             }
             // The time the reply arrived here, not the service's.
             auto const now = std::chrono::system_clock::now();
-            workspace.library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+            workspace.views_->library.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
                 library.set_pinned(project, *pinned, now, c);
             });
         });
         if (!applied) {
-            util::log::debug(target, "the workspace closed while a project was pinned");
+            util::log::debug(projects_log, "the workspace closed while a project was pinned");
         }
     });
 }
@@ -112,7 +113,7 @@ void Workspace::toggle_pin(library::ProjectId project, vorn::Context<Workspace>&
 
 void Workspace::trash_project(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    auto const* listed = listed_project(cx.read_entity(library_), project);
+    auto const* listed = listed_project(cx.read_entity(views_->library), project);
     if (listed == nullptr) {
         commands::play_system_bell(window);
         return;
@@ -122,7 +123,7 @@ void Workspace::trash_project(library::ProjectId const& project, vorn::Window& w
 
 void Workspace::delete_project(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    auto const* listed = listed_project(cx.read_entity(library_), project);
+    auto const* listed = listed_project(cx.read_entity(views_->library), project);
     if (listed == nullptr) {
         commands::play_system_bell(window);
         return;
@@ -133,14 +134,14 @@ void Workspace::delete_project(library::ProjectId const& project, vorn::Window& 
 void Workspace::delete_project_after(confirmation::Question question, library::ProjectId project, bool to_library,
                                      vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    library_notice_.reset();
+    views_->library_notice.reset();
     cx.notify();
-    if (deletion_task_) {
+    if (commands_->deletion_task) {
         return;
     }
     auto answer = confirm(std::move(question), window, cx);
     auto start = [project](Workspace& workspace, vorn::Context<Workspace>& cx) {
-        return connection::run(cx, workspace.connection_, [project](api::Client const& client, std::string const& token) {
+        return connection::run(cx, workspace.session_->connection, [project](api::Client const& client, std::string const& token) {
             return client.delete_project(token, project);
         });
     };
@@ -152,28 +153,28 @@ void Workspace::delete_project_after(confirmation::Question question, library::P
             workspace.project_refused(util::SharedString(commands::projects::deletion_refused), outcome.error(), cx);
         }
     };
-    deletion_task_ = cx.spawn_in(window, delete_after_confirming(std::move(answer), std::move(start), std::move(apply)));
+    commands_->deletion_task = cx.spawn_in(window, delete_after_confirming(std::move(answer), std::move(start), std::move(apply)));
 }
 
 void Workspace::deleted_project(library::ProjectId const& project, bool to_library, vorn::Window& window,
                                 vorn::Context<Workspace>& cx)
 {
-    if (open_page_ && cx.read_entity(open_page_->view).page().project_id == project) {
+    if (writing_->open_page && cx.read_entity(writing_->open_page->view).page().project_id == project) {
         if (to_library) {
             // A trashed project can come back from the service's trash: its open page's text is
             // kept on this computer for then, as closing any page keeps it.
             close_page(cx);
         } else {
-            open_page_.reset();
+            writing_->open_page.reset();
         }
     }
-    library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+    views_->library.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
         library.remove_project(project, to_library ? library::Removal::Trashed : library::Removal::Deleted, c);
     });
-    bool const was_here = history_.current.belongs_to(project);
-    history_.forget(project);
+    bool const was_here = navigation_->history.current.belongs_to(project);
+    navigation_->history.forget(project);
     if (was_here) {
-        arrive(history_.current, window, cx);
+        arrive(navigation_->history.current, window, cx);
     }
     cx.notify();
     if (to_library) {
@@ -185,15 +186,15 @@ void Workspace::deleted_project(library::ProjectId const& project, bool to_libra
 
 void Workspace::duplicate_project(library::ProjectId project, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    if (!duplicating_.idle()) {
+    if (!commands_->duplicating.idle()) {
         return;
     }
-    library_notice_.reset();
+    views_->library_notice.reset();
     cx.notify();
     // The copy must hold the open page's latest edits, so they are saved first.
-    if (open_page_ && cx.read_entity(open_page_->view).page().project_id == project && page_on_screen(cx).unsaved) {
-        duplicating_.state = Duplicating::AfterSave{std::move(project)};
-        open_page_->view.update(cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+    if (writing_->open_page && cx.read_entity(writing_->open_page->view).page().project_id == project && page_on_screen(cx).unsaved) {
+        commands_->duplicating.state = Duplicating::AfterSave{std::move(project)};
+        writing_->open_page->view.update(cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
             view.save_now(c);
         });
         return;
@@ -203,12 +204,12 @@ void Workspace::duplicate_project(library::ProjectId project, vorn::Window& wind
 
 void Workspace::duplicate_after_save(bool saved, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    auto* waiting = std::get_if<Duplicating::AfterSave>(&duplicating_.state);
+    auto* waiting = std::get_if<Duplicating::AfterSave>(&commands_->duplicating.state);
     if (waiting == nullptr) {
         return;
     }
     auto project = std::move(waiting->project);
-    duplicating_.state = Duplicating::Idle{};
+    commands_->duplicating.state = Duplicating::Idle{};
     if (saved) {
         send_duplicate(std::move(project), window, cx);
         return;
@@ -221,17 +222,17 @@ void Workspace::duplicate_after_save(bool saved, vorn::Window& window, vorn::Con
 
 void Workspace::send_duplicate(library::ProjectId project, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    auto request = connection::run(cx, connection_, [project = std::move(project)](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, session_->connection, [project = std::move(project)](api::Client const& client, std::string const& token) {
         return client.duplicate_project(token, project);
     });
     auto apply = [](Workspace& workspace, auto copy, vorn::Window& window, vorn::Context<Workspace>& cx) {
-        workspace.duplicating_.state = Duplicating::Idle{};
+        workspace.commands_->duplicating.state = Duplicating::Idle{};
         if (!copy) {
             workspace.project_refused(util::SharedString(commands::projects::duplication_refused), copy.error(), cx);
             return;
         }
         util::SharedString const detail = commands::projects::duplicated_detail(copy->title);
-        workspace.library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+        workspace.views_->library.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
             library.insert_project(std::move(*copy), c);
         });
         // The copy goes into the library without leaving the place, which may show no list of
@@ -240,8 +241,8 @@ void Workspace::send_duplicate(library::ProjectId project, vorn::Window& window,
         (void)window.prompt(vorn::PromptLevel::Info, util::SharedString(commands::projects::duplicated), detail, buttons, cx);
     };
     auto task = cx.spawn_in(
-        window, commands::when_answered(std::move(request), target, "the workspace closed while a project was duplicated", std::move(apply)));
-    duplicating_.state = Duplicating::Sending{std::move(task)};
+        window, commands::when_answered(std::move(request), projects_log, "the workspace closed while a project was duplicated", std::move(apply)));
+    commands_->duplicating.state = Duplicating::Sending{std::move(task)};
 }
 
 // ---- renaming --------------------------------------------------------------------------------
@@ -249,7 +250,7 @@ void Workspace::send_duplicate(library::ProjectId project, vorn::Window& window,
 void Workspace::rename_project(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
     set_sidebar_open(true, cx);
-    bool const listed = library_.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
+    bool const listed = views_->library.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
         return library.start_rename_project(project, window, c);
     });
     if (!listed) {

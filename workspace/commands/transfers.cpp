@@ -1,6 +1,7 @@
 #include "util/log.h"
 #include "workspace/commands/transfer_guard.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/parts/parts.h"
 #include "workspace/transfers/transfers.h"
 #include "workspace/workspace.h"
 
@@ -10,20 +11,20 @@ namespace workspace {
 
 namespace {
 
-constexpr std::string_view target = "workspace::transfers";
+constexpr std::string_view transfers_log = "workspace::transfers";
 
 }  // namespace
 
 void Workspace::guard_transfer(commands::transfers::TransferRequest request, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
     using namespace commands::transfers;
-    auto const guarded = commands::transfers::guard_transfer(std::move(request), cx.read_entity(*transfers_).capabilities());
+    auto const guarded = commands::transfers::guard_transfer(std::move(request), cx.read_entity(*panels_->transfers).capabilities());
     if (!std::holds_alternative<ShowUnavailable>(guarded)) {
         // The import and export dialogs themselves are not part of this build: the writer is told
         // that no transfer can start here rather than shown nothing.
-        util::log::info(target, "document transfers are available, but this build has no transfer dialog to open");
+        util::log::info(transfers_log, "document transfers are available, but this build has no transfer dialog to open");
     }
-    auto focus = transfers_->update(cx, [](transfers::Transfers& transfers, vorn::Context<transfers::Transfers>& cx) {
+    auto focus = panels_->transfers->update(cx, [](transfers::Transfers& transfers, vorn::Context<transfers::Transfers>& cx) {
         transfers.notice = true;
         cx.notify();
         return transfers.notice_focus;
@@ -36,7 +37,7 @@ void Workspace::guard_transfer(commands::transfers::TransferRequest request, vor
 
 void Workspace::close_transfer_notice(bool read_again, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    transfers_->update(cx, [](transfers::Transfers& transfers, vorn::Context<transfers::Transfers>& cx) {
+    panels_->transfers->update(cx, [](transfers::Transfers& transfers, vorn::Context<transfers::Transfers>& cx) {
         transfers.notice = false;
         cx.notify();
     });
@@ -49,17 +50,17 @@ void Workspace::close_transfer_notice(bool read_again, vorn::Window& window, vor
 
 void Workspace::read_transfer_availability(vorn::Context<Workspace>& cx)
 {
-    transfers_->update(cx, [](transfers::Transfers& transfers, vorn::Context<transfers::Transfers>& cx) { transfers.read(cx); });
+    panels_->transfers->update(cx, [](transfers::Transfers& transfers, vorn::Context<transfers::Transfers>& cx) { transfers.read(cx); });
 }
 
 bool Workspace::transfer_notice_shown(vorn::App& app) const
 {
-    return app.read_entity(*transfers_).notice;
+    return app.read_entity(*panels_->transfers).notice;
 }
 
 std::optional<vorn::AnyElement> Workspace::render_transfer_unavailable(vorn::Window&, vorn::Context<Workspace>& cx)
 {
-    auto const& transfers = cx.read_entity(*transfers_);
+    auto const& transfers = cx.read_entity(*panels_->transfers);
     if (!transfers.notice) {
         return std::nullopt;
     }
@@ -69,7 +70,7 @@ std::optional<vorn::AnyElement> Workspace::render_transfer_unavailable(vorn::Win
             workspace.close_transfer_notice(read_again, window, cx);
         });
         if (!alive) {
-            util::log::debug(target, "the workspace closed with its transfer notice");
+            util::log::debug(transfers_log, "the workspace closed with its transfer notice");
         }
     };
     return commands::transfers::transfer_unavailable(

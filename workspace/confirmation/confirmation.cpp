@@ -2,13 +2,14 @@
 
 #include "workspace/confirmation/dialog.h"
 #include "util/log.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 namespace workspace {
 
 namespace {
 
-constexpr std::string_view target = "workspace::confirmation";
+constexpr std::string_view confirmation_log = "workspace::confirmation";
 
 }  // namespace
 
@@ -32,7 +33,7 @@ vorn::Task<bool> Workspace::confirm(confirmation::Question question, vorn::Windo
         input->focus(focus, cx);
     }
     auto waiting = std::make_shared<bool const>(true);
-    confirmation_.emplace(
+    panels_->confirmation.emplace(
         confirmation::Confirmation{std::move(restore), std::move(sender), waiting, std::move(question), std::move(focus)});
     cx.notify();
     return confirmation::answer_of(std::move(receiver), std::move(waiting));
@@ -40,12 +41,12 @@ vorn::Task<bool> Workspace::confirm(confirmation::Question question, vorn::Windo
 
 void Workspace::answer_confirmation(bool answer, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    auto open = std::exchange(confirmation_, std::nullopt);
+    auto open = std::exchange(panels_->confirmation, std::nullopt);
     if (!open) {
         return;
     }
     if (open->asker.expired()) {
-        util::log::debug(target, "a question was answered after its asker had gone");
+        util::log::debug(confirmation_log, "a question was answered after its asker had gone");
     }
     open->answer.send(answer);
     if (open->restore) {
@@ -60,7 +61,7 @@ void Workspace::answer_confirmation(bool answer, vorn::Window& window, vorn::Con
 
 std::optional<vorn::AnyElement> Workspace::render_confirmation(vorn::Window&, vorn::Context<Workspace>& cx)
 {
-    if (!confirmation_) {
+    if (!panels_->confirmation) {
         return std::nullopt;
     }
     auto answering = [&cx](bool answer) {
@@ -72,10 +73,10 @@ std::optional<vorn::AnyElement> Workspace::render_confirmation(vorn::Window&, vo
             workspace.answer_confirmation(false, window, cx);
         });
         if (!alive) {
-            util::log::debug(target, "the workspace closed with a question open");
+            util::log::debug(confirmation_log, "the workspace closed with a question open");
         }
     };
-    return confirmation::dialog(confirmation_->question, confirmation_->focus, answering(false), answering(true),
+    return confirmation::dialog(panels_->confirmation->question, panels_->confirmation->focus, answering(false), answering(true),
                                 std::move(dismissed));
 }
 

@@ -1,13 +1,14 @@
 #include "api/bridge/on_main.h"
 #include "util/log.h"
 #include "workspace/covers/decode.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 namespace workspace {
 
 namespace {
 
-constexpr std::string_view target = "workspace::covers";
+constexpr std::string_view load_covers_log = "workspace::covers";
 
 }  // namespace
 
@@ -15,37 +16,37 @@ constexpr std::string_view target = "workspace::covers";
 // so it needs no identity token, and a sign-in hiccup must not fail it for the workspace's life.
 void Workspace::load_covers(vorn::Context<Workspace>& cx)
 {
-    auto const* projects = cx.read_entity(library_).projects().known();
+    auto const* projects = cx.read_entity(views_->library).projects().known();
     if (!projects) {
         return;
     }
-    for (auto& address : covers_.missing(*projects)) {
+    for (auto& address : views_->covers.missing(*projects)) {
         auto url = covers::fetch_address(address);
         if (!url) {
-            covers_.set(std::move(address), covers::CoverImage{covers::CoverImage::Failed{}});
+            views_->covers.set(std::move(address), covers::CoverImage{covers::CoverImage::Failed{}});
             continue;
         }
-        auto fetch = api::spawn(cx.app(), [client = connection_.client(), url = *url] { return client.image(url); });
+        auto fetch = api::spawn(cx.app(), [client = session_->connection.client(), url = *url] { return client.image(url); });
         auto task = cx.spawn([address, url = std::move(*url), fetch = std::move(fetch)](vorn::WeakEntity<Workspace> self,
                                                                                    vorn::AsyncApp cx) mutable -> vorn::Task<void> {
             auto reply = co_await std::move(fetch);
             covers::CoverImage cover{covers::CoverImage::Failed{}};
             if (!reply) {
-                util::log::warn(target, "a cover image could not be fetched: {}", reply.error());
+                util::log::warn(load_covers_log, "a cover image could not be fetched: {}", reply.error());
             } else if (!*reply) {
-                util::log::warn(target, "a cover image could not be fetched: {}", covers::fetch_failure(url, reply->error()));
+                util::log::warn(load_covers_log, "a cover image could not be fetched: {}", covers::fetch_failure(url, reply->error()));
             } else if (auto image = covers::decode(std::move(**reply))) {
                 cover.value = covers::CoverImage::Ready{std::move(image)};
             }
             auto const stored = self.update(cx, [&](Workspace& workspace, vorn::Context<Workspace>& cx) {
-                workspace.covers_.set(address, std::move(cover));
+                workspace.views_->covers.set(address, std::move(cover));
                 cx.notify();
             });
             if (!stored) {
-                util::log::debug(target, "the workspace closed while a cover loaded");
+                util::log::debug(load_covers_log, "the workspace closed while a cover loaded");
             }
         });
-        covers_.set(std::move(address), covers::CoverImage{covers::CoverImage::Loading{std::move(task)}});
+        views_->covers.set(std::move(address), covers::CoverImage{covers::CoverImage::Loading{std::move(task)}});
     }
 }
 

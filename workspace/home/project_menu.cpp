@@ -1,6 +1,7 @@
 #include "workspace/home/project_menu.h"
 
 #include "workspace/menus/menus.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 namespace workspace::home {

@@ -6,6 +6,7 @@
 #include "workspace/home/layout.h"
 #include "workspace/home/local_offset.h"
 #include "workspace/home/project_menu.h"
+#include "workspace/parts/parts.h"
 #include "workspace/transfers/actions.h"
 #include "workspace/workspace.h"
 
@@ -44,40 +45,40 @@ util::SharedString preview_text(api::projects::Project const& project, previews:
 vorn::AnyElement Workspace::render_library_home(vorn::Window& window, vorn::Context<Workspace>& cx)
 {
     using home::HomeFacts;
-    auto const& library = cx.read_entity(library_);
+    auto const& library = cx.read_entity(views_->library);
     auto const now = std::chrono::system_clock::now();
 
     HomeFacts facts;
-    facts.notice = library_notice_;
-    facts.greeting = home::greeting_text(home::local_hour(now, cx.app()), cx.read_entity(account_).name());
+    facts.notice = views_->library_notice;
+    facts.greeting = home::greeting_text(home::local_hour(now, cx.app()), cx.read_entity(session_->account).name());
     if (auto const* failure = library.projects().asking.failure()) {
         facts.problem = *failure;
     }
     facts.projects_known = library.projects().known() != nullptr;
     for (auto const* project : library.pinned_projects()) {
-        facts.pinned.push_back({project, covers_.image_for(*project), preview_text(*project, previews_)});
+        facts.pinned.push_back({project, views_->covers.image_for(*project), preview_text(*project, views_->previews)});
     }
     facts.recent = library.recent_projects();
     facts.menu_project = home::open_project_menu_of(*this);
     // The start cards say whether an import can start now; they ask the service again as the
     // menus that offer transfers do, once the last answer is a minute old.
     bool const start_cards = facts.projects_known && facts.recent.empty();
-    facts.transfers_available = start_cards ? !transfers_lock(cx).has_value() : cx.read_entity(*transfers_).available();
+    facts.transfers_available = start_cards ? !transfers_lock(cx).has_value() : cx.read_entity(*panels_->transfers).available();
     facts.now = now;
-    facts.anchors = anchors_;
-    facts.scroll = home_scroll_;
-    facts.cover_image = [this](api::projects::Project const& project) { return covers_.image_for(project); };
+    facts.anchors = panels_->anchors;
+    facts.scroll = views_->home_scroll;
+    facts.cover_image = [this](api::projects::Project const& project) { return views_->covers.image_for(project); };
 
     using api::projects::ProjectId;
     using vorn::App;
     using vorn::Window;
     home::HomeHandlers handlers;
     handlers.dismiss_notice = in_workspace(cx, [](Workspace& w, Window&, App&, vorn::Context<Workspace>& cx) {
-        w.library_notice_.reset();
+        w.views_->library_notice.reset();
         cx.notify();
     });
     handlers.retry_projects = in_workspace(cx, [](Workspace& w, Window&, App&, vorn::Context<Workspace>& cx) {
-        w.library_.update(cx, [](library::Library& library, vorn::Context<library::Library>& c) { library.retry_projects(c); });
+        w.views_->library.update(cx, [](library::Library& library, vorn::Context<library::Library>& c) { library.retry_projects(c); });
     });
     handlers.new_project = [](Window& window, App& app) { window.dispatch_action(std::make_unique<commands::NewProject>(), app); };
     handlers.import_manuscript = [](Window& window, App& app) {

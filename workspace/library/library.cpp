@@ -10,7 +10,7 @@ namespace workspace::library {
 
 namespace {
 
-constexpr std::string_view target = "workspace::library";
+constexpr std::string_view library_log = "workspace::library";
 constexpr std::string_view pages_target = "workspace::library::pages";
 
 WantedPage wanted_from(std::optional<PageId> page)
@@ -182,7 +182,7 @@ void Library::add_project(Project project, Page first_page, vorn::Context<Librar
     std::vector<Page> pages{std::move(first_page)};
     writes_.push([cache = cache_, id, pages] {
         if (auto kept = cache.keep_pages(id, pages); !kept) {
-            util::log::warn(target, "the library could not be kept on this computer: {}", kept.error());
+            util::log::warn(library_log, "the library could not be kept on this computer: {}", kept.error());
         }
     });
     set_aside_open_project();
@@ -210,7 +210,7 @@ void Library::remove_project(ProjectId const& project, Removal removal, vorn::Co
     writes_.push([cache = cache_, project, removal] {
         auto forgotten = removal == Removal::Deleted ? cache.forget_project(project) : cache.forget_pages(project);
         if (!forgotten) {
-            util::log::warn(target, "a deleted project could not be forgotten on this computer: {}", forgotten.error());
+            util::log::warn(library_log, "a deleted project could not be forgotten on this computer: {}", forgotten.error());
         }
     });
     cx.notify();
@@ -242,7 +242,7 @@ void Library::write_kept_projects()
     }
     writes_.push([cache = cache_, list = *list] {
         if (auto kept = cache.keep_projects(list); !kept) {
-            util::log::warn(target, "the library could not be kept on this computer: {}", kept.error());
+            util::log::warn(library_log, "the library could not be kept on this computer: {}", kept.error());
         }
     });
 }

@@ -16,6 +16,7 @@
 #include "api/projects.h"
 #include "vorn/app/app.h"
 #include "workspace/connection/connection.h"
+#include "workspace/library/event.h"
 #include "workspace/library/pages.h"
 #include "workspace/library/remote.h"
 #include "workspace/library/rename.h"
@@ -25,11 +26,6 @@
 // The signed-in writer's projects and the pages of the project being worked on: shown at once from
 // what this computer kept, then from the service, and kept again for the next start.
 namespace workspace::library {
-
-using api::pages::Page;
-using api::pages::PageId;
-using api::projects::Project;
-using api::projects::ProjectId;
 
 // The page to open once the listing allows it.
 struct NothingWanted {
@@ -74,7 +70,6 @@ struct ListingFailed {
     ProjectId project;
 };
 struct SessionEnded {};
-using LibraryEvent = std::variant<PageChosen, PageMissing, ListingFailed, SessionEnded>;
 
 // How `remove_project` forgets a project on this computer: a deleted project loses its drafts with
 // its kept pages; a trashed one can come back, so its drafts stay and only its kept page list goes.

@@ -9,7 +9,7 @@ namespace workspace::library {
 
 namespace {
 
-constexpr std::string_view target = "workspace::library::remote";
+constexpr std::string_view remote_log = "workspace::library::remote";
 
 // Spawns the write of a fresh list on the library's write queue; a failure is only logged.
 template <typename Write>
@@ -17,7 +17,7 @@ void keep(Writes const& writes, Write write)
 {
     writes.push([write = std::move(write)]() mutable {
         if (auto kept = write(); !kept) {
-            util::log::warn(target, "the library could not be kept on this computer: {}", kept.error());
+            util::log::warn(remote_log, "the library could not be kept on this computer: {}", kept.error());
         }
     });
 }
@@ -28,7 +28,7 @@ void report(connection::RequestResult<T> const& result, vorn::Context<Library>& 
     if (result) {
         return;
     }
-    util::log::warn(target, "the library could not be loaded: {}", result.error());
+    util::log::warn(remote_log, "the library could not be loaded: {}", result.error());
     if (result.error().session_ended()) {
         cx.emit(LibraryEvent{SessionEnded{}});
     }
@@ -48,7 +48,7 @@ vorn::Task<void> Requests::request_projects(Library& library, vorn::Context<Libr
         auto stored = co_await std::move(kept);
         auto alive = self.update(cx, [&](Library& library, vorn::Context<Library>& cx) {
             if (!stored) {
-                util::log::warn(target, "the kept library could not be read: {}", stored.error());
+                util::log::warn(remote_log, "the kept library could not be read: {}", stored.error());
             } else if (*stored && library.projects_.state == remote::State::Unknown) {
                 library.set_projects(remote::State::Cached, std::move(**stored));
             }
@@ -68,7 +68,7 @@ vorn::Task<void> Requests::request_projects(Library& library, vorn::Context<Libr
                 // The list changed here while the service answered: its answer may lack a project
                 // just made or bring back one just removed, so it is neither shown nor kept, and
                 // the service is asked again.
-                util::log::debug(target, "the projects changed while they loaded; asking again");
+                util::log::debug(remote_log, "the projects changed while they loaded; asking again");
                 cx.defer([](Library& library, vorn::Context<Library>& cx) { library.retry_projects(cx); });
                 return;
             }
@@ -87,7 +87,7 @@ vorn::Task<void> Requests::request_projects(Library& library, vorn::Context<Libr
             if (result) {
                 keep(writes, [cache, list = std::move(*result)] { return cache.keep_projects(list); });
             }
-            util::log::debug(target, "the library closed while its projects loaded");
+            util::log::debug(remote_log, "the library closed while its projects loaded");
         }
     });
 }
@@ -107,7 +107,7 @@ vorn::Task<void> Requests::request_pages(Library& library, ProjectId project, vo
             auto& open = library.open_;
             if (open && open->project == project) {
                 if (!stored) {
-                    util::log::warn(target, "the kept library could not be read: {}", stored.error());
+                    util::log::warn(remote_log, "the kept library could not be read: {}", stored.error());
                 } else if (*stored && open->pages.state == remote::State::Unknown) {
                     open->pages.set(remote::State::Cached, std::move(**stored));
                 }
@@ -128,7 +128,7 @@ vorn::Task<void> Requests::request_pages(Library& library, ProjectId project, vo
             bool const listing = open && open->project == project;
             if (result && listing && open->changes != asked_at) {
                 // A page was made, changed or removed here while the service answered.
-                util::log::debug(target, "the pages changed while they loaded; asking again");
+                util::log::debug(remote_log, "the pages changed while they loaded; asking again");
                 cx.defer([project](Library& library, vorn::Context<Library>& cx) {
                     if (library.open_ && library.open_->project == project) {
                         library.open_->pages.asking = remote::Asking::running(request_pages(library, project, cx));
@@ -159,7 +159,7 @@ vorn::Task<void> Requests::request_pages(Library& library, ProjectId project, vo
             if (result) {
                 keep(writes, [cache, project, list = std::move(*result)] { return cache.keep_pages(project, list); });
             }
-            util::log::debug(target, "the library closed while pages loaded");
+            util::log::debug(remote_log, "the library closed while pages loaded");
         }
     });
 }

@@ -16,7 +16,7 @@ using ui::text_field::TextFieldEvent;
 
 namespace {
 
-constexpr std::string_view target = "workspace::library::rename";
+constexpr std::string_view rename_log = "workspace::library::rename";
 
 void give_focus_back(std::optional<vorn::FocusHandle> const& restore_focus, vorn::Window& window, vorn::App& app)
 {
@@ -94,7 +94,7 @@ void Library::finish_rename_project(vorn::Window& window, vorn::Context<Library>
                     *listed_project = std::move(*result);
                 }
             } else {
-                util::log::warn(target, "renaming the project failed: {}", result.error());
+                util::log::warn(rename_log, "renaming the project failed: {}", result.error());
                 if (result.error().session_ended()) {
                     cx.emit(LibraryEvent{SessionEnded{}});
                 }
@@ -110,7 +110,7 @@ void Library::finish_rename_project(vorn::Window& window, vorn::Context<Library>
             cx.notify();
         });
         if (!alive) {
-            util::log::debug(target, "the library closed while a project was renamed");
+            util::log::debug(rename_log, "the library closed while a project was renamed");
         }
     });
     // Replacing the editing state drops the field and both subscriptions, so the blur that moving

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "workspace/menus/menus.h"
+#include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
 // The workspace's side of its one popup: what it opens, and what it does when one closes.
@@ -21,8 +22,8 @@ void Workspace::menu_closed(menus::MenuOwner const& owner, vorn::Context<Workspa
 
 void Workspace::show_options_open(bool open, vorn::Context<Workspace>& cx)
 {
-    if (open_page_) {
-        open_page_->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
+    if (writing_->open_page) {
+        writing_->open_page->view.update(cx, [&](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
             view.set_options_open(open, c);
         });
     }
@@ -32,7 +33,7 @@ void Workspace::open_project_menu(library::ProjectId project, Placement anchor, 
                                   vorn::Context<Workspace>& cx)
 {
     bool pinned = false;
-    if (auto const* list = cx.read_entity(library_).projects().known()) {
+    if (auto const* list = cx.read_entity(views_->library).projects().known()) {
         auto const found = std::ranges::find(*list, project, &library::Project::id);
         pinned = found != list->end() && found->is_pinned;
     }
@@ -43,33 +44,33 @@ void Workspace::open_project_menu(library::ProjectId project, Placement anchor, 
 
 void Workspace::open_page_menu(library::PageId page, Placement anchor, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    bool const open_page = open_page_ && cx.read_entity(open_page_->view).page().id == page;
+    bool const open_page = writing_->open_page && cx.read_entity(writing_->open_page->view).page().id == page;
     auto rows = menus::page_menu(page, open_page);
     open_menu(menus::MenuOwner::Page{std::move(page)}, anchor, std::move(rows), window, cx);
 }
 
 void Workspace::project_menu_button(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    auto const bounds = anchors_.get("project-menu-" + project);
+    auto const bounds = panels_->anchors.get("project-menu-" + project);
     if (!bounds) {
         return;
     }
     open_project_menu(project, Placement::below_end(*bounds), window, cx);
-    if (auto& open = menu_slot_.open; open && open->owner == menus::MenuOwner{menus::MenuOwner::Project{project}}) {
+    if (auto& open = panels_->menu_slot.open; open && open->owner == menus::MenuOwner{menus::MenuOwner::Project{project}}) {
         open->motion = menus::project_menu_entrance;
     }
 }
 
 void Workspace::open_project_actions(library::ProjectId const& project, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    if (auto const bounds = anchors_.get("project-actions")) {
+    if (auto const bounds = panels_->anchors.get("project-actions")) {
         open_menu(menus::MenuOwner::ProjectActions{}, Placement::beside(*bounds), menus::project_actions_menu(project), window, cx);
     }
 }
 
 void Workspace::open_new_project_menu(vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    auto const bounds = anchors_.get("new-project");
+    auto const bounds = panels_->anchors.get("new-project");
     if (!bounds) {
         return;
     }
@@ -79,7 +80,7 @@ void Workspace::open_new_project_menu(vorn::Window& window, vorn::Context<Worksp
 
 std::optional<std::string_view> Workspace::transfers_lock(vorn::Context<Workspace>& cx)
 {
-    auto const lock = menus::transfers_lock(cx.read_entity(*transfers_).availability(), cx->background_executor().now());
+    auto const lock = menus::transfers_lock(cx.read_entity(*panels_->transfers).availability(), cx->background_executor().now());
     if (lock.read) {
         read_transfer_availability(cx);
     }

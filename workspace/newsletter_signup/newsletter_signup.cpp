@@ -10,7 +10,7 @@ namespace workspace::newsletter_signup {
 
 namespace {
 
-constexpr std::string_view target = "workspace::newsletter_signup";
+constexpr std::string_view newsletter_signup_log = "workspace::newsletter_signup";
 
 }  // namespace
 
@@ -35,7 +35,7 @@ vorn::Task<void> subscribe(connection::Connection connection, local::LocalStore 
             auto read = local::in_background(cx.background_executor(), [store, key = pending.key] { return store.setting(key); });
             auto kept = co_await std::move(read);
             if (!kept) {
-                util::log::warn(target, "a kept newsletter choice could not be read: {}", kept.error());
+                util::log::warn(newsletter_signup_log, "a kept newsletter choice could not be read: {}", kept.error());
                 co_return;
             }
             // Nothing kept, or kept for another address: leave it as it is.
@@ -61,14 +61,14 @@ vorn::Task<void> subscribe(connection::Connection connection, local::LocalStore 
         });
         auto const kept = co_await std::move(keep);
         if (!kept) {
-            util::log::warn(target, "the newsletter choice could not be kept on this computer: {}", kept.error());
+            util::log::warn(newsletter_signup_log, "the newsletter choice could not be kept on this computer: {}", kept.error());
         }
         if (sent) {
             co_return;
         }
-        util::log::warn(target, "the newsletter choice could not be saved: {}", sent.error());
+        util::log::warn(newsletter_signup_log, "the newsletter choice could not be saved: {}", sent.error());
         if (!show_notice(cx, util::SharedString(failed_notice))) {
-            util::log::debug(target, "the workspace closed while the newsletter choice was saved");
+            util::log::debug(newsletter_signup_log, "the workspace closed while the newsletter choice was saved");
         }
     });
 }

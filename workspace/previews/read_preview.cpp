@@ -15,7 +15,7 @@ namespace workspace::previews {
 
 namespace {
 
-constexpr std::string_view target = "workspace::previews";
+constexpr std::string_view read_preview_log = "workspace::previews";
 
 }  // namespace
 
@@ -67,7 +67,7 @@ vorn::Task<void> keep(vorn::AsyncApp& cx, local::LocalStore const& store, std::s
     auto keep_job = local::in_background(cx.background_executor(), [store, key, json = write_kept(kept)] { return store.keep_setting(key, json); });
     auto stored = co_await std::move(keep_job);
     if (!stored) {
-        util::log::warn(target, "a project preview could not be kept on this computer: {}", stored.error());
+        util::log::warn(read_preview_log, "a project preview could not be kept on this computer: {}", stored.error());
     }
 }
 
@@ -94,11 +94,11 @@ vorn::Task<void> read_preview(vorn::AsyncApp cx, api::projects::ProjectId projec
     auto read_kept_job = local::in_background(cx.background_executor(), [store, key] { return store.setting(key); });
     auto kept = co_await std::move(read_kept_job);
     if (!kept) {
-        util::log::warn(target, "the kept project previews could not be read: {}", kept.error());
+        util::log::warn(read_preview_log, "the kept project previews could not be read: {}", kept.error());
     } else if (*kept) {
         auto copy = read_kept(**kept);
         if (!copy) {
-            util::log::warn(target, "a kept project preview could not be read: {}", copy.error().message);
+            util::log::warn(read_preview_log, "a kept project preview could not be read: {}", copy.error().message);
         } else {
             // A copy kept whole by an earlier version is shown cut and, when still fresh, kept cut.
             bool const whole = copy->text.size() > card_preview_bytes;
@@ -126,7 +126,7 @@ vorn::Task<void> read_preview(vorn::AsyncApp cx, api::projects::ProjectId projec
     }
     auto content = co_await std::move(*request);
     if (!content) {
-        util::log::warn(target, "a pinned project's page could not be read for its card: {}", content.error());
+        util::log::warn(read_preview_log, "a pinned project's page could not be read for its card: {}", content.error());
         co_return;
     }
     if (!sink.keep_read(cx, project, page, *content)) {
@@ -141,7 +141,7 @@ vorn::Task<void> read_preview(vorn::AsyncApp cx, api::projects::ProjectId projec
     });
     auto text = co_await std::move(preview_job);
     if (!text) {
-        util::log::warn(target, "a pinned project's page cannot be read here for its card: {}", text.error());
+        util::log::warn(read_preview_log, "a pinned project's page cannot be read here for its card: {}", text.error());
         co_return;
     }
     if (!sink.show(cx, project, util::SharedString(*text))) {

@@ -12,6 +12,7 @@
 #include "vorn/elements/text.h"
 #include "vorn/elements/uniform_list.h"
 #include "workspace/commands/actions.h"
+#include "workspace/parts/parts.h"
 #include "workspace/shell/nav_row.h"
 #include "workspace/sidebars/rows.h"
 #include "workspace/titles.h"
@@ -67,7 +68,7 @@ vorn::Div row_actions(std::string_view group, bool shown)
 vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project, vorn::Window& window,
                                                vorn::Context<Workspace>& cx)
 {
-    library::Library const& library = cx.read_entity(library_);
+    library::Library const& library = cx.read_entity(views_->library);
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     menus::MenuOwner const* owner = menu_owner();
     SharedString const title = shown_title(project_title(library, project));
@@ -80,7 +81,7 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
         });
     shell::NavRow canvas("canvas", SharedString::from_static("Canvas"), ui::icon::IconName::Flow);
     canvas.target = std::pair{"app.canvas", "Open the project canvas"};
-    canvas.selected = history_.current == Place{Place::Canvas{project}};
+    canvas.selected = navigation_->history.current == Place{Place::Canvas{project}};
     canvas.on_click = cx.listener<vorn::ClickEvent>([project](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
             w.navigate(Place::Canvas{project}, window, cx);
         });
@@ -149,7 +150,7 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
         vorn::Div actions = row_actions("project-header", actions_open || focused("project-actions") || focused("project-new-page"))
                                 .gap(vorn::rems(0.125f))
                                 .pr(vorn::rems(0.125f))
-                                .child(vorn::div().relative().child(anchors_.probe(SharedString::from_static("project-actions"))).child(std::move(more).render(window, cx)))
+                                .child(vorn::div().relative().child(panels_->anchors.probe(SharedString::from_static("project-actions"))).child(std::move(more).render(window, cx)))
                                 .child(std::move(add).render(window, cx));
         block = std::move(block).child(
             vorn::div()
@@ -193,7 +194,7 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
         more.selected = menu_open;
         more.expanded = menu_open;
         more.on_click = cx.listener<vorn::ClickEvent>([id, menu_id](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
-                if (auto const bounds = w.anchors_.get(menu_id.view())) {
+                if (auto const bounds = w.panels_->anchors.get(menu_id.view())) {
                     w.open_page_menu(id, ui::menu_slot::Placement::beside(*bounds), window, cx);
                 }
             });
@@ -203,7 +204,7 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
                                                 .label(SharedString::from_static("Open the page's actions")));
         }
         bool const menu_focused = window.focused() == ui::tab_stop(vorn::ElementId(menu_id), window, cx).id();
-        vorn::Div actions = row_actions("page-row", menu_open || menu_focused).relative().child(anchors_.probe(menu_id)).child(std::move(button));
+        vorn::Div actions = row_actions("page-row", menu_open || menu_focused).relative().child(panels_->anchors.probe(menu_id)).child(std::move(button));
 
         vorn::ElementId const row_id(SharedString(fmt::format("page-{}", id)));
         vorn::Div row = ui::reachable(shell::row_frame(row_id, is_current || menu_open, cx), row_id,
@@ -236,7 +237,7 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
                        : vorn::into_any_element(ui::vael_target::VaelTarget("project.page", std::move(row)).of(SharedString(id)));
         return sidebars::list_row(row_height, std::move(target));
     };
-    block = std::move(block).child(vorn::uniform_list("pages", count, row_height, pages_scroll_, window, render_row)
+    block = std::move(block).child(vorn::uniform_list("pages", count, row_height, views_->pages_scroll, window, render_row)
                                        .role(vorn::A11yRole::List)
                                        .aria_label(SharedString::from_static("Pages"))
                                        .flex_1()

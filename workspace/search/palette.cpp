@@ -32,7 +32,7 @@ using vorn::rems;
 
 namespace {
 
-constexpr std::string_view target = "workspace::search::palette";
+constexpr std::string_view palette_log = "workspace::search::palette";
 
 constexpr theme::TypeStyle row_style{0.875f, 400.0f, 1.4286f};
 constexpr theme::TypeStyle heading_style{0.75f, 500.0f, 1.3334f};
@@ -236,7 +236,7 @@ void SearchPalette::search(std::string query, std::chrono::milliseconds delay, v
             palette.answered(query, std::move(result), cx);
         });
         if (!applied) {
-            util::log::debug(target, "the search palette closed while it searched");
+            util::log::debug(palette_log, "the search palette closed while it searched");
         }
     });
     cx.notify();
@@ -250,7 +250,7 @@ void SearchPalette::answered(std::string const& query, connection::RequestResult
             cx.emit(PaletteEvent{SessionEnded{}});
             return;
         }
-        util::log::warn(target, "the search failed: {}", result.error());
+        util::log::warn(palette_log, "the search failed: {}", result.error());
         results_ = Failed{refused_as_invalid(result.error())};
         cx.notify();
         return;
@@ -493,7 +493,7 @@ vorn::AnyElement SearchPalette::render(vorn::Window& window, vorn::Context<Searc
         .on_dismiss([self = cx.weak_entity()](vorn::Window&, vorn::App& app) {
             auto const alive = self.update(app, [](SearchPalette&, vorn::Context<SearchPalette>& cx) { cx.emit(PaletteEvent{Close{}}); });
             if (!alive) {
-                util::log::debug(target, "the search palette closed before it was dismissed");
+                util::log::debug(palette_log, "the search palette closed before it was dismissed");
             }
         })
         .child(std::move(root))

@@ -17,6 +17,7 @@
 #include "workspace/connection/connection.h"
 #include "workspace/search/actions.h"
 #include "workspace/search/hit_row.h"
+#include "workspace/search/palette_event.h"
 
 namespace workspace::search {
 
@@ -69,7 +70,6 @@ struct Open {
     api::search::SearchHit hit;
 };
 struct SessionEnded {};
-using PaletteEvent = std::variant<Close, Open, SessionEnded>;
 
 // The status line under the list: shown as text, or only as the accessible label while the list
 // speaks for itself; a failure that may pass offers a retry.

@@ -9,6 +9,7 @@
 #include "workspace/search/actions.h"
 #include "workspace/shell/minimal_exit.h"
 #include "workspace/shell/title_bar.h"
+#include "workspace/writing_view/header.h"
 
 namespace workspace::shell {
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr float inset = 3.0f;
 
-vorn::AnyElement search_entry(bool enabled, vorn::Window& window, vorn::App& app)
+vorn::AnyElement search_button(bool enabled, vorn::Window& window, vorn::App& app)
 {
     ui::chrome_button::ChromeButton search("search", util::SharedString::from_static("Search"), ui::icon::IconName::Search);
     search.disabled = !enabled;
@@ -32,6 +33,19 @@ vorn::AnyElement search_entry(bool enabled, vorn::Window& window, vorn::App& app
     }
     return vorn::into_any_element(ui::vael_target::VaelTarget("app.search", std::move(button))
                                       .label(util::SharedString::from_static("Search projects, pages, and chats")));
+}
+
+// In the title-bar band the sidebar keeps free at its top, in line with the window's navigation
+// and clear of the window's own controls at the top left. Those are placed from the window's
+// corner; the sidebar starts the frame's inset below it.
+vorn::AnyElement search_entry(bool enabled, vorn::Window& window, vorn::App& app)
+{
+    float const rem = window.rem_size().value;
+    return vorn::into_any_element(vorn::div()
+                                      .absolute()
+                                      .left(vorn::px(search_left(rem, app.try_global<writing_view::header::WindowButtonsReach>())))
+                                      .top(vorn::px(title_bar::geometry(true, 1.0f, rem).top - inset))
+                                      .child(search_button(enabled, window, app)));
 }
 
 vorn::AnyElement logo_button(ui::press::ClickHandler on_click, vorn::App& app)
@@ -52,6 +66,14 @@ vorn::AnyElement logo_button(ui::press::ClickHandler on_click, vorn::App& app)
 }
 
 }  // namespace
+
+float search_left(float rem, writing_view::header::WindowButtonsReach const* reach)
+{
+    // Without controls of the window's own there, the band's inset at the right end too.
+    constexpr float own = 0.75f;
+    constexpr float gap = 0.375f;
+    return (reach != nullptr && reach->start_rems > 0 ? reach->start_rems + gap : own) * rem;
+}
 
 bool minimal(FrameState const& state) { return state.where == Where::Page && state.minimal_mode && state.writing_view; }
 

@@ -14,6 +14,10 @@
 #include "ui/press.h"
 #include "vorn/elements/div.h"
 
+namespace workspace::writing_view::header {
+struct WindowButtonsReach;
+}  // namespace workspace::writing_view::header
+
 namespace workspace::shell {
 
 // The kind of the current place, as the frame draws it.
@@ -35,6 +39,10 @@ struct FrameState {
     // The search feature is on for this run.
     bool search_enabled = false;
 };
+
+// The left edge of the sidebar's search button in the title-bar band, in pixels: after the
+// window's own controls at the top left, as far as `reach` says they go.
+float search_left(float rem, writing_view::header::WindowButtonsReach const* reach);
 
 // In minimal mode the page is alone: the place is a page, the flag is set and the view exists.
 bool minimal(FrameState const& state);

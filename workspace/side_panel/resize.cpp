@@ -19,7 +19,7 @@ namespace {
 
 using beside::Beside;
 
-constexpr std::string_view target = "workspace::side_panel::resize";
+constexpr std::string_view resize_log = "workspace::side_panel::resize";
 constexpr float widest_panel = 618.0f;
 
 struct Band {
@@ -130,7 +130,7 @@ void follow_drag(vorn::WeakEntity<Beside> const& beside, vorn::Window& window)
             }
         });
         if (!alive) {
-            util::log::debug(target, "the window closed while the panel was resized");
+            util::log::debug(resize_log, "the window closed while the panel was resized");
         }
     });
     input->on_mouse_event<vorn::MouseUpEvent>([beside](vorn::MouseUpEvent const&, vorn::DispatchPhase phase, vorn::Window&,
@@ -144,7 +144,7 @@ void follow_drag(vorn::WeakEntity<Beside> const& beside, vorn::Window& window)
             cx.notify();
         });
         if (!alive) {
-            util::log::debug(target, "the window closed while the panel was resized");
+            util::log::debug(resize_log, "the window closed while the panel was resized");
         }
     });
 }

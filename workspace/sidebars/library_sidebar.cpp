@@ -7,6 +7,7 @@
 #include "ui/vael_target.h"
 #include "vorn/elements/text.h"
 #include "vorn/elements/uniform_list.h"
+#include "workspace/parts/parts.h"
 #include "workspace/shell/nav_row.h"
 #include "workspace/sidebars/rows.h"
 #include "workspace/titles.h"
@@ -25,7 +26,7 @@ using util::SharedString;
 
 vorn::AnyElement Workspace::render_library_sidebar(vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    library::Library const& library = cx.read_entity(library_);
+    library::Library const& library = cx.read_entity(views_->library);
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     menus::MenuOwner const* owner = menu_owner();
 
@@ -39,7 +40,7 @@ vorn::AnyElement Workspace::render_library_sidebar(vorn::Window& window, vorn::C
     shell::NavRow create("new-project", SharedString::from_static("New project"), ui::icon::IconName::ProjectNew);
     create.selected = owner && owner->is<menus::MenuOwner::NewProject>();
     create.target = std::pair{"library.create_project", "Open the New project menu"};
-    create.trailing = anchors_.probe(SharedString::from_static("new-project"));
+    create.trailing = panels_->anchors.probe(SharedString::from_static("new-project"));
     create.on_click = cx.listener<vorn::ClickEvent>(
         [](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
             w.open_new_project_menu(window, cx);
@@ -107,7 +108,7 @@ vorn::AnyElement Workspace::render_library_sidebar(vorn::Window& window, vorn::C
                                            .text_color(theme.palette().text_muted),
                                        theme::type_scale::small_medium, theme)
                             .child(vorn::div().overflow_hidden().whitespace_nowrap().text_ellipsis().child(SharedString::from_static("Recent")));
-    vorn::Div list = vorn::uniform_list("recent-list", recent.size(), row_height, recent_scroll_, window, render_row)
+    vorn::Div list = vorn::uniform_list("recent-list", recent.size(), row_height, views_->recent_scroll, window, render_row)
                          .role(vorn::A11yRole::List)
                          .aria_label(SharedString::from_static("Recent projects"))
                          .flex_1()

@@ -1,6 +1,7 @@
 #include "workspace/sidebars/preview.h"
 
 #include "theme/theme.h"
+#include "workspace/parts/parts.h"
 #include "workspace/shell/frame.h"
 #include "workspace/workspace.h"
 

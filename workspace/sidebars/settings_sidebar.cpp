@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "workspace/parts/parts.h"
 #include "workspace/shell/nav_row.h"
 #include "workspace/workspace.h"
 
@@ -45,7 +46,7 @@ vorn::AnyElement Workspace::render_settings_sidebar(vorn::Window& window, vorn::
     back.on_click = cx.listener<vorn::ClickEvent>(
         [](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) { w.back_to_app(window, cx); });
 
-    auto const* place = history_.current.as<Place::Settings>();
+    auto const* place = navigation_->history.current.as<Place::Settings>();
     vorn::Div sections = vorn::div()
                              .id("settings-sections")
                              .aria_label(SharedString::from_static("Settings sections"))
@@ -81,10 +82,10 @@ vorn::AnyElement Workspace::render_settings_sidebar(vorn::Window& window, vorn::
 
 void Workspace::show_settings_section(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    if (history_.current.is<Place::Settings>()) {
+    if (navigation_->history.current.is<Place::Settings>()) {
         // Switching sections is not a move: no history entry, and the settings view, which
         // shows the section the place names, only redraws.
-        history_.current = Place::Settings{section};
+        navigation_->history.current = Place::Settings{section};
         cx.notify();
         return;
     }
@@ -93,7 +94,7 @@ void Workspace::show_settings_section(std::uint8_t section, vorn::Window& window
 
 void Workspace::back_to_app(vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    if (auto next = sidebars::settings::back_to_app(history_, leaving_)) {
+    if (auto next = sidebars::settings::back_to_app(navigation_->history, navigation_->leaving)) {
         leave(std::move(*next), window, cx);
     }
 }

@@ -8,7 +8,7 @@ namespace workspace::transfers {
 
 namespace {
 
-constexpr std::string_view target = "workspace::transfers";
+constexpr std::string_view transfers_log = "workspace::transfers";
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void Transfers::read(vorn::Context<Transfers>& cx)
     read_ = cx.spawn([answer = std::move(answer)](vorn::WeakEntity<Transfers> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto read = co_await std::move(answer);
         if (!read) {
-            util::log::warn(target, "document transfers could not be checked: {}", read.error().display());
+            util::log::warn(transfers_log, "document transfers could not be checked: {}", read.error().display());
         }
         auto alive = self.update(cx, [&](Transfers& transfers, vorn::Context<Transfers>& cx) {
             transfers.capabilities_ = capabilities_of(read);
@@ -47,7 +47,7 @@ void Transfers::read(vorn::Context<Transfers>& cx)
             cx.notify();
         });
         if (!alive) {
-            util::log::debug(target, "the workspace closed while document transfers were checked");
+            util::log::debug(transfers_log, "the workspace closed while document transfers were checked");
         }
     });
 }

@@ -76,6 +76,9 @@ vorn::Div band(Shown shown, vorn::App& app);
 // desktop draws the window's frame. The band's end keeps clear of them.
 struct WindowButtonsReach {
     float rems = 0;
+    // Likewise from the left edge: the window's menu button and the buttons the desktop puts at
+    // the left; the sidebar's search keeps clear of them.
+    float start_rems = 0;
 
     bool operator==(WindowButtonsReach const&) const = default;
 };

@@ -6,7 +6,7 @@
 #include "editor/tests/view_fixture.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 
-namespace editor {
+namespace editor::menu_drag_golden {
 namespace {
 
 using testing::ViewFixture;
@@ -87,4 +87,4 @@ TEST_F(MenuDragGolden, ADraggedSelectionShowsItsPreviewAndTheDropCaret)
 }
 
 }  // namespace
-}  // namespace editor
+}  // namespace editor::menu_drag_golden

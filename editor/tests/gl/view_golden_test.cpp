@@ -9,7 +9,7 @@
 #include "editor/tests/view_fixture.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 
-namespace editor {
+namespace editor::view_golden {
 namespace {
 
 using testing::ViewFixture;
@@ -139,4 +139,4 @@ TEST_F(ViewGolden, TheSkeletonStandsInTheColumn)
 }
 
 }  // namespace
-}  // namespace editor
+}  // namespace editor::view_golden

@@ -10,6 +10,7 @@
 
 #include "orlith/commands/commands.h"
 #include "orlith/main_window/main_window.h"
+#include "orlith/main_window/window_controls.h"
 #include "orlith/tests/temporary_folder.h"
 #include "orlith/zoom/zoom.h"
 #include "testing/service/identity_area.h"
@@ -165,8 +166,10 @@ TEST_F(MainWindowGolden, TheOpenApplicationMenu)
 {
     auto const failed = [](MainWindow const& m) { return std::holds_alternative<screen::Failed>(m.screen()); };
     expect_both("application_menu", [&] { return failing(); }, failed, [](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) {
-        float const side = 1.75f * 16.0f;
-        m.open_application_menu({{px(36), px(10)}, {px(side), px(side)}}, w, c);
+        // Under the menu button, as pressing it opens them.
+        float const rem = 16.0f;
+        float const side = 1.75f * rem;
+        m.open_application_menu({{px(start_inset * rem), px(controls_top(rem))}, {px(side), px(side)}}, w, c);
         auto menu = vorn::Entity<ui::context_menu::ContextMenu>(m.menu_slot().open->view.entity());
         c.update_entity(menu, [&](ui::context_menu::ContextMenu& shown, vorn::Context<ui::context_menu::ContextMenu>& mc) {
             shown.open_submenu(2, true, w, mc);

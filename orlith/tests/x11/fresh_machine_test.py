@@ -27,6 +27,7 @@ CASE "scripted_failures": sending the e-mail's code fails with a 503, a dropped 
 not JSON, and with no service at all; each time the sign-in screen says so and stays.
 """
 
+import contextlib
 import ctypes
 import glob
 import os
@@ -278,15 +279,20 @@ class Screen:
         return x + width // 2, y + height // 2
 
 
-def kept_in_service(session, *sentences):
-    """Whether one page's text in the stand-in's kept file holds `sentences`, in this order."""
+def kept_texts(session):
+    """The pages' texts in the stand-in's kept file, each {"content": <document>}; none before the
+    file is there."""
     path = os.path.join(session.service_data, "standin", "service.sqlite")
     try:
         with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
-            texts = [row[0] for row in kept.execute("SELECT text FROM contents")]
+            return [row[0] for row in kept.execute("SELECT text FROM contents")]
     except sqlite3.Error:
-        return False
-    return any(re.search(".*".join(map(re.escape, sentences)), text, re.S) for text in texts)
+        return None
+
+
+def kept_in_service(session, *sentences):
+    """Whether one page's text in the stand-in's kept file holds `sentences`, in this order."""
+    return any(re.search(".*".join(map(re.escape, sentences)), text, re.S) for text in kept_texts(session) or [])
 
 
 def kept_setting(session, key):
@@ -354,18 +360,58 @@ def sign_in(screen, xtest, email, password):
     return True
 
 
+def start_window(session):
+    """Starts orlith; the screen and the input once its window shows."""
+    xtest = Xtest(session.display)
+    session.start_app()
+    # Assistive technology arrives once the window shows: a registry that asks a program still
+    # starting (seconds under the sanitizers) can stall past its clients' call timeout.
+    check(shown(xtest), "the window shows")
+    return Screen(), xtest
+
+
 def into_workspace(session, email, password):
     """Starts orlith and signs in by password; the screen and the input once the workspace shows,
     else None."""
-    xtest = Xtest(session.display)
-    session.start_app()
-    check(shown(xtest), "the window shows")
-    screen = Screen()
+    screen, xtest = start_window(session)
     if not sign_in(screen, xtest, email, password):
         return None
     if not check(screen.named("Go to library", seconds=90) is not None, "the sign-in opens the workspace"):
         return None
     return screen, xtest
+
+
+@contextlib.contextmanager
+def desktop_portal(session, theme):
+    """The desktop's portal on the test's bus while the block runs: its colour scheme, light or
+    dark, and no window buttons at the top right, where the window's own buttons would lie over
+    the page header's. No portal at all without a theme: the window's buttons then sit at the
+    default place."""
+    if theme is None:
+        yield None
+        return
+    settings = ["org.gnome.desktop.wm.preferences", "button-layout", "s", ":",
+                "org.freedesktop.appearance", "color-scheme", "u", "1" if theme == "dark" else "2"]
+    portal = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "desktop_portal.py"),
+                               *settings], env=session.env, stdout=subprocess.PIPE, text=True, preexec_fn=ends_with_test)
+    check(portal.stdout.readline().strip() == "ready", "the desktop portal is on the session bus")
+    try:
+        yield portal
+    finally:
+        portal.terminate()
+        portal.wait(timeout=20)
+
+
+def signed_in(case, standin_args=(), portal_theme=None):
+    """A case that runs `case(session, screen, xtest)` once the demo has signed in by password to
+    the stand-in (started with `standin_args`), under the desktop portal of `portal_theme`."""
+    def run(session):
+        email, password = session.start_standin(*standin_args)
+        with desktop_portal(session, portal_theme):
+            opened = into_workspace(session, email, password)
+            if opened is not None:
+                case(session, *opened)
+    return run
 
 
 def run_case(case, session):
@@ -384,12 +430,7 @@ def run_case(case, session):
 def fresh_machine(session):
     email, password = session.start_standin()
     check(email == "demo@example.com" and len(password) >= 12, f"the stand-in prints the demo's sign-in: {email}")
-    xtest = Xtest(session.display)
-    session.start_app()
-    # Assistive technology arrives once the window shows: a registry that asks a program still
-    # starting (seconds under the sanitizers) can stall past its clients' call timeout.
-    check(shown(xtest), "the window shows")
-    screen = Screen()
+    screen, xtest = start_window(session)
 
     if not sign_in(screen, xtest, email, password):
         return
@@ -428,12 +469,7 @@ def fresh_machine(session):
 
 def offline_quit(session):
     email, password = session.start_standin()
-    xtest = Xtest(session.display)
-    session.start_app()
-    # Assistive technology arrives once the window shows: a registry that asks a program still
-    # starting (seconds under the sanitizers) can stall past its clients' call timeout.
-    check(shown(xtest), "the window shows")
-    screen = Screen()
+    screen, xtest = start_window(session)
     if not sign_in(screen, xtest, email, password):
         return
     manuscript = open_page(screen, xtest, "The Salt Road")
@@ -456,10 +492,7 @@ def offline_quit(session):
 
 def sign_up(session):
     session.start_standin("--open-setup")
-    xtest = Xtest(session.display)
-    session.start_app()
-    check(shown(xtest), "the window shows")
-    screen = Screen()
+    screen, xtest = start_window(session)
     if not type_email(screen, xtest, "nell@example.com"):
         return
     xtest.key("Return")
@@ -472,7 +505,8 @@ def sign_up(session):
     xtest.key("Return")
     answered = []
     for name, text in [("What’s your name?", "Nell"), ("When is your birthday?", "04171990")]:
-        field = screen.named(name, seconds=60)
+        # The field, not the step's heading of the same name: a click there takes the focus from it.
+        field = screen.named(name, screen.pyatspi.ROLE_ENTRY, seconds=60)
         if not check(field is not None, f"the set-up asks {name!r}"):
             return
         xtest.click_at(*screen.middle(field))
@@ -495,13 +529,16 @@ def sign_up(session):
 
 
 def main_window_id(session):
-    """The X window whose name is Orlith's, as xwininfo lists the root's children. The name ends with
-    the application's after where the writer is ("Library — Orlith"): xwininfo shows it in a UTF-8
-    locale only."""
+    """Orlith's X window, as xwininfo lists the root's children, found by its class: its name
+    leads with the place shown ("Library — Orlith"), which xwininfo may not write out."""
     listed = subprocess.run(["xwininfo", "-root", "-children", "-display", session.display], capture_output=True,
-                            text=True, env=dict(os.environ, LC_ALL="C.UTF-8")).stdout
-    found = re.search(r'(0x[0-9a-f]+) "(?:[^"\n]* )?Orlith"', listed)
-    return int(found.group(1), 16) if found else None
+                            text=True, errors="replace").stdout
+    for line in listed.splitlines():
+        found = re.match(r'\s*(0x[0-9a-f]+) .*: \("app\.orlith\.desktop"', line)
+        if found:
+            return int(found.group(1), 16)
+    print(f"xwininfo listed:\n{listed}", flush=True)
+    return None
 
 
 def window_origin(session, window):
@@ -579,10 +616,7 @@ def scripted_failures(session):
     # be delivered, and its own failures are passed over by design.
     send = "POST /api/v1/auth/email-code/send"
     email, _ = session.start_standin("--fail", f"{send} 503", "--fail", f"{send} drop", "--fail", f"{send} garbage")
-    xtest = Xtest(session.display)
-    session.start_app()
-    check(shown(xtest), "the window shows")
-    screen = Screen()
+    screen, xtest = start_window(session)
     if not type_email(screen, xtest, email):
         return
 

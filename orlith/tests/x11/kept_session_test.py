@@ -24,10 +24,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fresh_machine_test import Screen, Session, check, run_case, shown, sign_in, type_email  # noqa: E402
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "vorn_linux", "tests", "x11"))
-from desktop import Xtest  # noqa: E402
+from fresh_machine_test import Session, check, into_workspace, run_case, shown, start_window, type_email  # noqa: E402
 
 STARTS = 5
 
@@ -67,14 +64,10 @@ def kept_and_known(session, email):
 
 def restart_cycle(session):
     email, password = session.start_standin()
-    xtest = Xtest(session.display)
-    session.start_app()
-    check(shown(xtest), "the window shows")
-    screen = Screen()
-    if not sign_in(screen, xtest, email, password):
+    signed_in = into_workspace(session, email, password)
+    if signed_in is None:
         return
-    if not check(screen.named("Go to library", seconds=90) is not None, "the sign-in opens the workspace"):
-        return
+    screen, xtest = signed_in
     seen = set()
     for start in range(1, STARTS + 1):
         if start > 1:
@@ -107,10 +100,7 @@ def restart_cycle(session):
 
 def malformed_sign_up(session):
     session.start_standin()
-    xtest = Xtest(session.display)
-    session.start_app()
-    check(shown(xtest), "the window shows")
-    screen = Screen()
+    screen, xtest = start_window(session)
     address = "nell..smith@example.com"
     if not type_email(screen, xtest, address):
         return

@@ -24,7 +24,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fresh_machine_test as journey  # noqa: E402
 from fresh_machine_test import Session, check, kept_in_service, open_page, type_at_end  # noqa: E402
-from page_appearance_test import click, named, start_portal  # noqa: E402
+from page_appearance_test import click, named  # noqa: E402
 from share_project_test import service  # noqa: E402
 import shots  # noqa: E402
 
@@ -97,12 +97,10 @@ def choose_page_option(screen, xtest, row):
 def search(session):
     # As scripts/run starts Orlith against the stand-in.
     session.env["ORLITH_WORKSPACE_SEARCH_ENABLED"] = "true"
-    email, password = session.start_standin()
-    signed_in = journey.into_workspace(session, email, password)
-    if signed_in is None:
-        return
-    screen, xtest = signed_in
+    journey.signed_in(search_on)(session)
 
+
+def search_on(session, screen, xtest):
     search_button = button(screen, "Search")
     if not check(search_button is not None, "the sidebar shows the Search button"):
         return
@@ -136,23 +134,7 @@ def search(session):
     check(session.stop_app(signal.SIGTERM) == 0, "orlith ends on SIGTERM")
 
 
-def commands(session):
-    email, password = session.start_standin("--fail", "POST /api/v1/feedback 503")
-    # The desktop's portal keeps the window's own buttons off the page header's options button.
-    portal = start_portal(session, "light")
-    try:
-        commands_on(session, email, password)
-    finally:
-        portal.terminate()
-        portal.wait(timeout=20)
-
-
-def commands_on(session, email, password):
-    signed_in = journey.into_workspace(session, email, password)
-    if signed_in is None:
-        return
-    screen, xtest = signed_in
-
+def commands(session, screen, xtest):
     search_button = button(screen, "Search")
     if check(search_button is not None, "the sidebar shows the Search button while search is off"):
         check(search_button.description == "Search is turned off for this deployment",
@@ -265,7 +247,9 @@ def feedback(screen, xtest):
 
 def main():
     case, orlith, standin = sys.argv[1], sys.argv[2], sys.argv[3]
-    cases = {"search": search, "commands": commands}
+    # The desktop's portal keeps the window's own buttons off the page header's options button.
+    cases = {"search": search,
+             "commands": journey.signed_in(commands, ("--fail", "POST /api/v1/feedback 503"), "light")}
     return journey.run_case(cases[case], Session(orlith, standin))
 
 

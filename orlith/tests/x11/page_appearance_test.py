@@ -13,26 +13,13 @@ colour scheme, light or dark, which Orlith follows.
 
 import os
 import signal
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fresh_machine_test as journey  # noqa: E402
 from fresh_machine_test import Session, check, kept_setting, open_page, shown  # noqa: E402
-from desktop import ends_with_test  # noqa: E402
 import shots  # noqa: E402
-
-
-def start_portal(session, theme):
-    """The desktop's portal: its colour scheme, and no window buttons at the top right, where the
-    window's own buttons would lie over the page header's."""
-    settings = ["org.gnome.desktop.wm.preferences", "button-layout", "s", ":",
-                "org.freedesktop.appearance", "color-scheme", "u", "1" if theme == "dark" else "2"]
-    portal = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "desktop_portal.py"),
-                               *settings], env=session.env, stdout=subprocess.PIPE, text=True, preexec_fn=ends_with_test)
-    check(portal.stdout.readline().strip() == "ready", "the desktop portal is on the session bus")
-    return portal
 
 
 def page_shot(screen, xtest, manuscript):
@@ -93,22 +80,7 @@ def change_look(screen, xtest):
                  "Escape closes the panel, then the menu")
 
 
-def page_appearance(session, theme):
-    email, password = session.start_standin()
-    portal = start_portal(session, theme)
-    try:
-        journey_on(session, email, password, theme)
-    finally:
-        portal.terminate()
-        portal.wait(timeout=20)
-
-
-def journey_on(session, email, password, theme):
-    signed_in = journey.into_workspace(session, email, password)
-    if signed_in is None:
-        return
-    screen, xtest = signed_in
-
+def page_appearance(session, screen, xtest, theme):
     project = "The Salt Road"
     manuscript = open_page(screen, xtest, project)
     if manuscript is None:
@@ -144,7 +116,8 @@ def journey_on(session, email, password, theme):
 
 def main():
     theme, orlith, standin = sys.argv[1], sys.argv[2], sys.argv[3]
-    return journey.run_case(lambda session: page_appearance(session, theme), Session(orlith, standin))
+    case = journey.signed_in(lambda session, screen, xtest: page_appearance(session, screen, xtest, theme), portal_theme=theme)
+    return journey.run_case(case, Session(orlith, standin))
 
 
 if __name__ == "__main__":

@@ -22,14 +22,14 @@ with the window still open.
 
 import json
 import os
-import sqlite3
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fresh_machine_test as journey  # noqa: E402
-from fresh_machine_test import Session, check, open_page  # noqa: E402
-from page_appearance_test import click, named, page_shot, start_portal  # noqa: E402
+from fresh_machine_test import Session, check, open_page, type_at_end  # noqa: E402
+from library_commands_test import blank_of_sidebar, brightness, prompt_dims  # noqa: E402
+from page_appearance_test import click, named, page_shot  # noqa: E402
 import shots  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -49,32 +49,14 @@ def alive(session):
     return session.app_process is not None and session.app_process.poll() is None
 
 
-def signed_in_page(session, portal_theme):
-    """Signs in and opens the project's page; (screen, xtest, manuscript) or None, and the desktop
-    portal (none without a theme: the window's buttons then sit at the default place)."""
-    email, password = session.start_standin()
-    portal = start_portal(session, portal_theme) if portal_theme else None
-    signed_in = journey.into_workspace(session, email, password)
-    if signed_in is None:
-        return None, portal
-    screen, xtest = signed_in
-    manuscript = open_page(screen, xtest, PROJECT)
-    if manuscript is None:
-        return None, portal
-    return (screen, xtest, manuscript), portal
-
-
 def with_page(case, portal_theme=None):
-    def run(session):
-        opened, portal = signed_in_page(session, portal_theme)
-        try:
-            if opened is not None:
-                case(session, *opened)
-        finally:
-            if portal is not None:
-                portal.terminate()
-                portal.wait(timeout=20)
-    return run
+    """`case(session, screen, xtest, manuscript)` once the demo has signed in and opened the
+    project's page."""
+    def on_page(session, screen, xtest):
+        manuscript = open_page(screen, xtest, PROJECT)
+        if manuscript is not None:
+            case(session, screen, xtest, manuscript)
+    return journey.signed_in(on_page, portal_theme=portal_theme)
 
 
 def exit_control(screen, seconds):
@@ -166,15 +148,13 @@ def before_region(screen, manuscript):
 def kept_paragraphs(session):
     """The paragraphs' texts of the stand-in's kept page that holds the typed run; none before it
     is kept."""
-    path = os.path.join(session.service_data, "standin", "service.sqlite")
-    try:
-        with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
-            texts = [row[0] for row in kept.execute("SELECT text FROM contents")]
-    except sqlite3.Error:
-        return None
-    for text in texts:
+    for text in journey.kept_texts(session) or []:
         if "Rain kept" in text:
-            return [block_text(block) for block in json.loads(text).get("content", [])]
+            # The document itself may be kept as text.
+            document = json.loads(text)["content"]
+            if isinstance(document, str):
+                document = json.loads(document)
+            return [block_text(block) for block in document.get("content", [])]
     return None
 
 
@@ -183,19 +163,19 @@ def block_text(block):
 
 
 def undo_steps(session, screen, xtest, manuscript):
-    xtest.click_at(*screen.middle(manuscript))
-    xtest.key("End", (xtest.control,))
-    xtest.key("Return")
-    xtest.type("Rain kept the lamps")
-    # A pause ends a step of typing.
-    time.sleep(1.0)
-    xtest.type(" lit")
-    xtest.key("Return")
-    xtest.type("By morning")
-
     def ends_with(*paragraphs):
         return lambda: (kept_paragraphs(session) or [])[-len(paragraphs):] == list(paragraphs)
 
+    type_at_end(screen, xtest, manuscript, "Rain kept the lamps")
+    # A pause ends a step of typing. It is timed from when the window has taken the run (the page
+    # has saved it), not from when the keys were sent, which a busy window may take later.
+    if not check(screen.pump(ends_with("Rain kept the lamps"), 60),
+                 f"the stand-in keeps the run before the pause: {(kept_paragraphs(session) or [])[-3:]}"):
+        return
+    time.sleep(1.5)
+    xtest.type(" lit")
+    xtest.key("Return")
+    xtest.type("By morning")
     if not check(screen.pump(ends_with("Rain kept the lamps lit", "By morning"), 60), "the stand-in keeps what was typed"):
         return
     steps = [
@@ -208,25 +188,25 @@ def undo_steps(session, screen, xtest, manuscript):
     ]
     for key, held, paragraphs, what in steps:
         xtest.key(key, held)
-        check(screen.pump(ends_with(*paragraphs), 60), f"{what}: {kept_paragraphs(session)[-3:]}")
+        if not check(screen.pump(ends_with(*paragraphs), 60), f"{what}: {(kept_paragraphs(session) or [])[-3:]}"):
+            return
 
 
 def about(session, screen, xtest, manuscript):
-    # The window's lower right, where neither the caret nor the menus are drawn, darkens under the box.
-    region = (1250, 820, 300, 140)
-    before = shots.grab(xtest, *region)
-    for step, found in [(named("Menu", "push button"), "the title bar has the menu button"),
-                        (named("Orlith"), "the menu button opens the application menus"),
-                        (lambda n: (n.name or "").startswith("About Orlith"), "the Orlith menu lists About Orlith")]:
+    region = blank_of_sidebar(screen)
+    ground = brightness(xtest, region)
+    # The application menu's first row, not the window, which bears the same name.
+    steps = [(named("Menu", "push button"), "the title bar has the menu button"),
+             (lambda n: n.name == "Orlith" and n.getRoleName() != "frame", "the menu button opens the application menus"),
+             (lambda n: (n.name or "").startswith("About Orlith"), "the Orlith menu lists About Orlith")]
+    for step, found in steps:
         if not click(screen, xtest, step, found):
             return
         time.sleep(0.3)
-    shown = screen.pump(lambda: shots.differing(before, shots.grab(xtest, *region), 8) != 0, 20)
-    check(shown, "About Orlith shows its box over the window")
-    time.sleep(0.5)
+    if not prompt_dims(screen, xtest, region, ground, "About Orlith"):
+        return
     xtest.key("Escape")
-    check(screen.pump(lambda: shots.differing(before, shots.grab(xtest, *region), 8) == 0, 20),
-          "Escape closes the About box")
+    check(screen.pump(lambda: brightness(xtest, region) > ground - 5, 20), "Escape closes the About box")
     check(alive(session), "the window is still open after Escape")
 
 

@@ -55,6 +55,11 @@ class Reader:
             return None
         return last()
 
+    def focus_heard_since(self, count):
+        """Whether a node was announced focused after the first `count` events heard."""
+        return any(kind.startswith("object:state-changed:focused") and detail1 == 1
+                   for kind, _, _, detail1, _ in self.heard[count:])
+
     def has(self, node, state):
         return node is not None and node.getState().contains(state)
 
@@ -71,7 +76,10 @@ def tab_to(reader, xtest, test, what, presses=40, backwards=False):
     for _ in range(presses):
         count = len(reader.heard)
         xtest.key("Tab", (xtest.shift,) if backwards else ())
-        reader.screen.pump(lambda: len(reader.heard) > count, 3)
+        # The focus this press moved, not just any event after it: on a loaded machine the caret's
+        # or a name's event comes first, and a focus heard a press late is no longer focused when
+        # it is read, so the node looked for would be passed over.
+        reader.screen.pump(lambda: reader.focus_heard_since(count), 10)
         node = reader.focused()
         if node is not None and test(node):
             return node
@@ -172,13 +180,20 @@ def read_and_write(screen, reader, xtest):
           f"the sentence reads back before the caret: {text.getText(max(0, text.caretOffset - 40), text.caretOffset)!r}")
     check(text.caretOffset == text.characterCount == count + 1 + len(SENTENCE),
           f"the caret is at the new end: {text.caretOffset} of {text.characterCount}")
-    # The manuscript's own events: the word count's label changes as the words are typed, too.
-    inserted = "".join(d for k, name, _, _, d in reader.heard
+    # The manuscript's own events: the word count's label changes as the words are typed, too. The
+    # text reads back at once, while its events are heard as the reader's loop gets to them.
+    def inserted():
+        return "".join(d for k, name, _, _, d in reader.heard
                        if k.startswith("object:text-changed:insert") and name == "Manuscript" and isinstance(d, str))
-    check(inserted.endswith(SENTENCE) and len(inserted) < 200,
-          f"text-changed events carry the typed characters, not the page: {inserted[:80]!r}")
-    carets = [d for k, name, _, d, _ in reader.heard if k == "object:text-caret-moved" and name == "Manuscript"]
-    check(carets and carets[-1] == text.caretOffset, f"caret-moved events follow the caret: {carets[-3:]}")
+
+    def carets():
+        return [d for k, name, _, d, _ in reader.heard if k == "object:text-caret-moved" and name == "Manuscript"]
+
+    end = text.caretOffset
+    screen.pump(lambda: inserted().endswith(SENTENCE) and carets() and carets()[-1] == end, 20)
+    check(inserted().endswith(SENTENCE) and len(inserted()) < 200,
+          f"text-changed events carry the typed characters, not the page: {inserted()[:80]!r}")
+    check(carets() and carets()[-1] == end, f"caret-moved events follow the caret: {carets()[-3:]}")
     return manuscript
 
 

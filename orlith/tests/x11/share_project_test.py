@@ -23,7 +23,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fresh_machine_test as journey  # noqa: E402
 from fresh_machine_test import Session, check, open_page  # noqa: E402
 import shots  # noqa: E402
-from page_appearance_test import start_portal  # noqa: E402
 
 PROJECT = "The Salt Road"
 PROJECT_ID = "project-salt-road"
@@ -78,22 +77,7 @@ def wait_for(screen, test, seconds=20):
     return screen.pump(test, seconds)
 
 
-def share(session):
-    email, password = session.start_standin()
-    # The portal keeps the window's own buttons off the page header, where the options button is.
-    portal = start_portal(session, "light")
-    try:
-        share_on(session, email, password)
-    finally:
-        portal.terminate()
-        portal.wait(timeout=20)
-
-
-def share_on(session, email, password):
-    signed_in = journey.into_workspace(session, email, password)
-    if signed_in is None:
-        return
-    screen, xtest = signed_in
+def share(session, screen, xtest):
     if open_page(screen, xtest, PROJECT) is None:
         return
     check(kept_link(session) is None, "the project has no link before")
@@ -152,7 +136,8 @@ def share_on(session, email, password):
 
 def main():
     orlith, standin = sys.argv[1], sys.argv[2]
-    return journey.run_case(share, Session(orlith, standin))
+    # The portal keeps the window's own buttons off the page header, where the options button is.
+    return journey.run_case(journey.signed_in(share, portal_theme="light"), Session(orlith, standin))
 
 
 if __name__ == "__main__":

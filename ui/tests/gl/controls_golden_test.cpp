@@ -41,7 +41,7 @@
 #include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
-namespace ui {
+namespace ui::controls_golden {
 namespace {
 
 using vorn::px;
@@ -377,4 +377,4 @@ TEST_F(ControlsGolden, EveryIconAt14PixelsInLightAndDark)
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::controls_golden

@@ -22,7 +22,7 @@
 #include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
-namespace ui {
+namespace ui::menus_golden {
 namespace {
 
 using context_menu::ContextMenu;
@@ -208,4 +208,4 @@ TEST_F(MenusGolden, EachDialogKindOverItsScrim)
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::menus_golden

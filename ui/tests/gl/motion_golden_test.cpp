@@ -27,7 +27,7 @@
 #include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
-namespace ui {
+namespace ui::motion_golden {
 namespace {
 
 using std::chrono::milliseconds;
@@ -225,4 +225,4 @@ TEST_F(MotionGolden, TheMotionSheetInLightAndDark)
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::motion_golden

@@ -19,7 +19,7 @@
 #include "vorn/elements/div.h"
 #include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
 
-namespace ui {
+namespace ui::selectable_golden {
 namespace {
 
 using vorn::px;
@@ -113,4 +113,4 @@ TEST_F(SelectableGolden, ASelectionAcrossParagraphsWithAHoveredLink)
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::selectable_golden

@@ -26,7 +26,7 @@
 #include "vorn/window_input/window_input.h"
 #include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
 
-namespace ui {
+namespace ui::text_inputs_golden {
 namespace {
 
 using text_area::TextArea;
@@ -223,4 +223,4 @@ TEST_F(TextInputsGolden, AFocusedFieldShowsItsCaret)
 }
 
 }  // namespace
-}  // namespace ui
+}  // namespace ui::text_inputs_golden

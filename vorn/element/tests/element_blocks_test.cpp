@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "util/sanitizers.h"
 #include "vorn/element/element_blocks.h"
 
 namespace vorn {
@@ -14,11 +15,7 @@ namespace {
 
 // Whether given-back blocks are kept for reuse: not under AddressSanitizer, which element_blocks.cpp
 // keeps out of the way so that a use after release is still reported.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool blocks_kept = false;
-#else
-constexpr bool blocks_kept = true;
-#endif
+constexpr bool blocks_kept = !util::address_sanitizer;
 
 // Counts the values alive, so that a box that forgets to destroy (or destroys twice) shows.
 struct Counted {

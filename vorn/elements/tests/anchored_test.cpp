@@ -3,11 +3,11 @@
 #include "vorn/application/test_app_context.h"
 #include "vorn/element/tests/test_elements.h"
 #include "vorn/elements/anchored.h"
+#include "vorn/geometry/tests/test_geometry.h"
 
 namespace vorn::testing {
 namespace {
 
-Point<Pixels> at(float x, float y) { return {px(x), px(y)}; }
 Size<Pixels> sized(float w, float h) { return {px(w), px(h)}; }
 Edges<Pixels> all(float v) { return {px(v), px(v), px(v), px(v)}; }
 

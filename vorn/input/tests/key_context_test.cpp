@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vorn/input/key_context.h"
+#include "vorn/input/tests/context_stack.h"
 
 namespace vorn {
 namespace {
@@ -12,14 +13,7 @@ KeyContext context(std::string_view text)
     return parsed.value_or(KeyContext());
 }
 
-std::vector<KeyContext> stack(std::initializer_list<std::string_view> texts)
-{
-    std::vector<KeyContext> contexts;
-    for (auto text : texts) {
-        contexts.push_back(context(text));
-    }
-    return contexts;
-}
+using testing::stack;
 
 TEST(KeyContextTest, ParsesIdentifiersAndPairsKeepingTheFirstEntryOfAKey)
 {

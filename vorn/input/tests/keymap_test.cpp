@@ -2,6 +2,7 @@
 
 #include "vorn/input/keymap.h"
 #include "vorn/input/no_action.h"
+#include "vorn/input/tests/context_stack.h"
 #include "vorn/input/tests/test_actions.h"
 
 namespace vorn {
@@ -9,14 +10,7 @@ namespace {
 
 using namespace test_actions;
 
-std::vector<KeyContext> stack(std::initializer_list<std::string_view> texts)
-{
-    std::vector<KeyContext> contexts;
-    for (auto text : texts) {
-        contexts.push_back(*KeyContext::parse(text));
-    }
-    return contexts;
-}
+using testing::stack;
 
 TypedKeystrokes typed(std::string_view text)
 {

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "vorn/geometry/tests/test_geometry.h"
 #include "vorn/platform/drop_session.h"
 
 namespace vorn {
 namespace {
 
 using Kind = FileDropEvent::Kind;
-Point<Pixels> at(float x, float y) { return {px(x), px(y)}; }
+using testing::at;
 
 TEST(DropSession, FilesEnterOnceMoveDropAndExit)
 {

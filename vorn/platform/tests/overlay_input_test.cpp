@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "vorn/geometry/tests/test_geometry.h"
 #include "vorn/platform/overlay_input.h"
 
 namespace vorn {
 namespace {
 
-Bounds<Pixels> rect(float x, float y, float w, float h) { return {{px(x), px(y)}, {px(w), px(h)}}; }
-Point<Pixels> at(float x, float y) { return {px(x), px(y)}; }
+using testing::at;
+using testing::rect;
 
 TEST(OverlayInput, TheRegionsEdgesAndItsAbsentAndEmptyForms)
 {

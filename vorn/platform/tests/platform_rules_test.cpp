@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "vorn/geometry/tests/test_geometry.h"
 #include "vorn/input/action.h"
 #include "vorn/input/keymap.h"
 #include "vorn/platform/activation.h"
@@ -141,7 +142,7 @@ TEST(MenuModel, ItemsKeepTagsAcrossRebuildsAndTheWindowMenuIsNamedExactly)
     EXPECT_EQ(bar.action_for_tag(-1), nullptr);
 }
 
-Bounds<Pixels> rect(float x, float y, float w, float h) { return {{Pixels(x), Pixels(y)}, {Pixels(w), Pixels(h)}}; }
+using testing::rect;
 
 TEST(DisplayGeometry, DefaultBoundsWorkAreaRefreshAndIds)
 {

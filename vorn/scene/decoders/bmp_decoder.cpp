@@ -32,8 +32,6 @@ struct Layout {
     std::size_t palette_size = 0;
 };
 
-util::Error header_error(std::string message) { return decoder_error(std::move(message), creating_decoder); }
-
 util::Result<Layout> read_layout(std::span<std::uint8_t const> info)
 {
     using samples::le16;

@@ -49,8 +49,6 @@ struct Surface {
     std::size_t data_offset = header_end;
 };
 
-util::Error header_error(std::string message) { return decoder_error(std::move(message), creating_decoder); }
-
 // The formats of the extended header this decoder reads, by their DXGI numbers.
 std::optional<SurfaceFormat> extended_format(std::uint32_t dxgi)
 {

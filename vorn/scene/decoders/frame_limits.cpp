@@ -13,6 +13,8 @@ util::Error decoder_error(std::string message, char const* context)
     return util::Error(std::move(message)).context(context);
 }
 
+util::Error header_error(std::string message) { return decoder_error(std::move(message), creating_decoder); }
+
 util::Result<std::size_t> checked_rgba_size(std::uint64_t width, std::uint64_t height, char const* context,
                                             std::uint64_t sample_bytes)
 {

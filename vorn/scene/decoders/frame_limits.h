@@ -16,6 +16,7 @@ inline constexpr char const* creating_decoder = "creating image decoder";
 inline constexpr char const* decoding_image = "decoding image";
 
 util::Error decoder_error(std::string message, char const* context);
+util::Error header_error(std::string message);
 
 // Width × height × 4 bytes (times the bytes of a sample while decoding) with an overflow check,
 // against the decoders' memory limit and largest side.

@@ -21,7 +21,7 @@ namespace vorn {
 namespace {
 
 // A 12-bit LZW code stands for at most 4,096 pixels, and smaller tables for fewer a bit.
-constexpr std::uint64_t pixels_per_byte = 4096 * 8 / 12 + 1;
+constexpr std::uint64_t lzw_pixels_per_byte = 4096 * 8 / 12 + 1;
 // Beside the frames handed over, composing keeps the canvas, the area a frame restores and the
 // frame's colour indices: no more than three canvases.
 constexpr std::uint64_t working_canvases = 3;
@@ -143,7 +143,7 @@ util::Result<void> Canvas::draw(GifFileType* gif, GraphicsControlBlock const& co
     }
     Rect rect{std::uint32_t(desc.Left), std::uint32_t(desc.Top), std::uint32_t(desc.Width), std::uint32_t(desc.Height)};
     std::uint64_t area = std::uint64_t(rect.width) * rect.height;
-    if (!data_can_fill(area, data_bytes, pixels_per_byte)) {
+    if (!data_can_fill(area, data_bytes, lzw_pixels_per_byte)) {
         return util::fail("the frame's data is too short for its size");
     }
     std::vector<GifPixelType> indices(area);
@@ -228,7 +228,7 @@ util::Result<std::vector<ImageFrame>> decode_gif_frames(std::span<std::uint8_t c
     std::uint64_t height = std::uint64_t(std::max(gif->SHeight, 0));
     auto working = checked_rgba_size(width, height, creating_decoder, working_canvases);
     ORLITH_TRY(working);
-    if (!data_can_fill(width * height, bytes.size(), pixels_per_byte)) {
+    if (!data_can_fill(width * height, bytes.size(), lzw_pixels_per_byte)) {
         return std::unexpected(decoder_error("the GIF data is too short for its canvas", creating_decoder));
     }
 

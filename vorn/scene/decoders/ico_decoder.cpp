@@ -15,8 +15,6 @@ namespace {
 constexpr std::size_t directory_header = 6;
 constexpr std::size_t entry_size = 16;
 
-util::Error header_error(char const* message) { return decoder_error(message, creating_decoder); }
-
 }  // namespace
 
 util::Result<ImageFrame> decode_ico(std::span<std::uint8_t const> bytes)

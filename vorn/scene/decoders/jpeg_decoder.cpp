@@ -17,7 +17,7 @@ namespace {
 // Every block of every component takes at least one bit of Huffman code, and a block of the
 // least sampled component covers at most 32 × 32 pixels: one stored byte cannot show more than
 // 8 × 1,024 pixels.
-constexpr std::uint64_t pixels_per_byte = 8 * 1024;
+constexpr std::uint64_t huffman_pixels_per_byte = 8 * 1024;
 // Each scan of a progressive picture walks all its coefficients again; writers use about ten.
 constexpr int most_scans = 100;
 
@@ -153,7 +153,7 @@ util::Result<ImageFrame> decode_jpeg(std::span<std::uint8_t const> bytes)
     if (info.output_components != 4) {
         return std::unexpected(decoder_error("the JPEG's colours cannot be shown", creating_decoder));
     }
-    if (!data_can_fill(std::uint64_t(info.output_width) * info.output_height, bytes.size(), pixels_per_byte)) {
+    if (!data_can_fill(std::uint64_t(info.output_width) * info.output_height, bytes.size(), huffman_pixels_per_byte)) {
         return std::unexpected(decoder_error("the JPEG data is too short for its size", creating_decoder));
     }
     auto frame = new_frame(info.output_width, info.output_height);

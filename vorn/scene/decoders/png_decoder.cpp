@@ -19,7 +19,7 @@ constexpr std::size_t chunk_overhead = 12;  // length, type and checksum
 // than about 1,032.
 constexpr std::uint64_t inflated_per_byte = 1032;
 
-using Context = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
+using SpngContext = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
 
 util::Error spng_failure(int code, char const* context) { return decoder_error(spng_strerror(code), context); }
 
@@ -62,7 +62,7 @@ util::Result<ImageFrame> decode_png(std::span<std::uint8_t const> bytes)
 {
     // Checksums are not checked: pictures with a wrong one have always shown, and the pixels are
     // all that is read.
-    Context context(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32), spng_ctx_free);
+    SpngContext context(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32), spng_ctx_free);
     if (!context) {
         return std::unexpected(decoder_error("out of memory", creating_decoder));
     }

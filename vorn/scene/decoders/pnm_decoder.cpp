@@ -108,8 +108,6 @@ private:
     std::size_t at_;
 };
 
-util::Error header_error(char const* message) { return decoder_error(message, creating_decoder); }
-
 std::optional<std::uint32_t> depth_of_tuple_type(std::string_view type)
 {
     if (type == "BLACKANDWHITE" || type == "GRAYSCALE") return 1;

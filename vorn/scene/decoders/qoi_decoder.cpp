@@ -18,7 +18,7 @@ constexpr std::uint64_t longest_run = 62;
 constexpr std::uint8_t op_rgb = 0xfe;
 constexpr std::uint8_t op_rgba = 0xff;
 
-struct Rgba {
+struct QoiPixel {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
     std::size_t slot() const { return (r * 3u + g * 5u + b * 7u + a * 11u) % 64; }
 };
@@ -48,9 +48,9 @@ util::Result<ImageFrame> decode_qoi(std::span<std::uint8_t const> bytes)
     auto frame = new_frame(width, height);
     ORLITH_TRY(frame);
 
-    std::array<Rgba, 64> seen{};
-    seen.fill(Rgba{0, 0, 0, 0});
-    Rgba px;
+    std::array<QoiPixel, 64> seen{};
+    seen.fill(QoiPixel{0, 0, 0, 0});
+    QoiPixel px;
     std::size_t run = 0;
     std::size_t at = 0;
     auto need = [&](std::size_t n) { return at + n <= data.size(); };

@@ -20,7 +20,6 @@ using Rgbe = std::array<std::uint8_t, 4>;
 constexpr std::size_t shortest_encoded_line = 8;
 constexpr std::size_t longest_encoded_line = 0x7fff;
 
-util::Error header_error(char const* message) { return decoder_error(message, creating_decoder); }
 util::Error data_error(char const* message) { return decoder_error(message, decoding_image); }
 
 struct Layout {

@@ -1,4 +1,5 @@
 #include "vorn/scene/bounds_tree.h"
+#include "vorn/geometry/tests/test_geometry.h"
 
 #include <array>
 #include <cmath>
@@ -10,10 +11,7 @@
 namespace vorn {
 namespace {
 
-Bounds<ScaledPixels> rect(float x, float y, float w, float h)
-{
-    return {{ScaledPixels(x), ScaledPixels(y)}, {ScaledPixels(w), ScaledPixels(h)}};
-}
+using testing::scaled_rect;
 
 // The tree the orders were first given by, written plainly: leaves and inner nodes in one list,
 // rectangles as floats compared by their total order, every child looked at one by one, and a full
@@ -163,17 +161,17 @@ void expect_same_orders(std::vector<Bounds<ScaledPixels>> const& rects)
 // each card a column of rows of leaves. Many rectangles lie inside one another and side by side.
 std::vector<Bounds<ScaledPixels>> nested_cards(int cards)
 {
-    std::vector<Bounds<ScaledPixels>> rects{rect(0, 0, 1200, 1000)};
+    std::vector<Bounds<ScaledPixels>> rects{scaled_rect(0, 0, 1200, 1000)};
     for (int c = 0; c < cards; ++c) {
         float const x = static_cast<float>(c % 14) * 84.0f;
         float const y = static_cast<float>(c / 14) * 44.0f;
-        rects.push_back(rect(x, y, 80, 40));
-        rects.push_back(rect(x + 1, y + 1, 78, 38));
+        rects.push_back(scaled_rect(x, y, 80, 40));
+        rects.push_back(scaled_rect(x + 1, y + 1, 78, 38));
         for (int row = 0; row < 3; ++row) {
             float const ry = y + 3 + static_cast<float>(row) * 10.0f;
-            rects.push_back(rect(x + 3, ry, 74, 8));
+            rects.push_back(scaled_rect(x + 3, ry, 74, 8));
             for (int leaf = 0; leaf < 5; ++leaf) {
-                rects.push_back(rect(x + 3 + static_cast<float>(leaf) * 13.0f, ry, 12, 8));
+                rects.push_back(scaled_rect(x + 3 + static_cast<float>(leaf) * 13.0f, ry, 12, 8));
             }
         }
     }
@@ -191,7 +189,7 @@ TEST(BoundsTree, AnswersTheOrdersOfTheDeepeningTree)
     for (int i = 0; i < 3000; ++i) {
         // Some rectangles repeat earlier ones exactly, so equal costs and equal orders occur.
         scattered.push_back(i > 10 && i % 7 == 0 ? scattered[rng() % scattered.size()]
-                                                 : rect(pos(rng), pos(rng), len(rng), len(rng)));
+                                                 : scaled_rect(pos(rng), pos(rng), len(rng), len(rng)));
     }
     expect_same_orders(scattered);
 }
@@ -202,9 +200,9 @@ TEST(BoundsTree, UnusualRectanglesKeepTheirOrdersToo)
 {
     float const inf = std::numeric_limits<float>::infinity();
     float const nan = std::numeric_limits<float>::quiet_NaN();
-    std::vector<Bounds<ScaledPixels>> unusual{rect(-0.0f, 0, 0, 10), rect(0, 0, 0, 0),     rect(5, 5, -3, 4),
-                                              rect(-inf, 0, inf, 1), rect(nan, 2, 3, 4),   rect(1, 1, nan, 1),
-                                              rect(-3e38f, -3e38f, inf, inf), rect(0, -0.0f, 1, 0)};
+    std::vector<Bounds<ScaledPixels>> unusual{scaled_rect(-0.0f, 0, 0, 10), scaled_rect(0, 0, 0, 0),     scaled_rect(5, 5, -3, 4),
+                                              scaled_rect(-inf, 0, inf, 1), scaled_rect(nan, 2, 3, 4),   scaled_rect(1, 1, nan, 1),
+                                              scaled_rect(-3e38f, -3e38f, inf, inf), scaled_rect(0, -0.0f, 1, 0)};
     std::mt19937 rng(9);
     std::vector<Bounds<ScaledPixels>> rects = nested_cards(20);
     for (int i = 0; i < 400; ++i) {
@@ -215,12 +213,12 @@ TEST(BoundsTree, UnusualRectanglesKeepTheirOrdersToo)
     // is inserted first or queries second.
     for (bool inverted_first : {true, false}) {
         BoundsTree<ScaledPixels> tree;
-        Bounds<ScaledPixels> const inverted = rect(100, 110, -60, -70);
-        Bounds<ScaledPixels> const spanning = rect(20, 20, 100, 100);
+        Bounds<ScaledPixels> const inverted = scaled_rect(100, 110, -60, -70);
+        Bounds<ScaledPixels> const spanning = scaled_rect(20, 20, 100, 100);
         EXPECT_EQ(tree.insert(inverted_first ? inverted : spanning), 1u);
         // The highest so far lies elsewhere, so the query cannot stop at it.
-        EXPECT_EQ(tree.insert(rect(500, 500, 10, 10)), 1u);
-        EXPECT_EQ(tree.insert(rect(500, 500, 10, 10)), 2u);
+        EXPECT_EQ(tree.insert(scaled_rect(500, 500, 10, 10)), 1u);
+        EXPECT_EQ(tree.insert(scaled_rect(500, 500, 10, 10)), 2u);
         EXPECT_EQ(tree.insert(inverted_first ? spanning : inverted), 2u) << inverted_first;
     }
     // Each unusual rectangle alone among ordinary ones.
@@ -234,23 +232,23 @@ TEST(BoundsTree, UnusualRectanglesKeepTheirOrdersToo)
 TEST(BoundsTree, OrdersByOverlap)
 {
     BoundsTree<ScaledPixels> tree;
-    EXPECT_EQ(tree.insert(rect(0, 0, 10, 10)), 1u);   // empty tree
-    EXPECT_EQ(tree.insert(rect(10, 0, 10, 10)), 1u);  // shares only an edge
-    EXPECT_EQ(tree.insert(rect(5, 0, 10, 10)), 2u);   // overlaps both
-    EXPECT_EQ(tree.insert(rect(100, 100, 5, 5)), 1u);
-    EXPECT_EQ(tree.insert(rect(12, 2, 2, 2)), 3u);
-    EXPECT_EQ(tree.insert(rect(0, 0, 1, 1)), 2u);  // overlaps only the first (1)
+    EXPECT_EQ(tree.insert(scaled_rect(0, 0, 10, 10)), 1u);   // empty tree
+    EXPECT_EQ(tree.insert(scaled_rect(10, 0, 10, 10)), 1u);  // shares only an edge
+    EXPECT_EQ(tree.insert(scaled_rect(5, 0, 10, 10)), 2u);   // overlaps both
+    EXPECT_EQ(tree.insert(scaled_rect(100, 100, 5, 5)), 1u);
+    EXPECT_EQ(tree.insert(scaled_rect(12, 2, 2, 2)), 3u);
+    EXPECT_EQ(tree.insert(scaled_rect(0, 0, 1, 1)), 2u);  // overlaps only the first (1)
 }
 
 TEST(BoundsTree, OverlapWithOrdersOneAndThree)
 {
     BoundsTree<ScaledPixels> tree;
-    EXPECT_EQ(tree.insert(rect(0, 0, 10, 10)), 1u);
-    EXPECT_EQ(tree.insert(rect(20, 0, 10, 10)), 1u);
-    EXPECT_EQ(tree.insert(rect(22, 0, 2, 2)), 2u);
-    EXPECT_EQ(tree.insert(rect(22, 0, 2, 2)), 3u);
-    EXPECT_EQ(tree.insert(rect(5, 0, 20, 1)), 4u);  // overlaps orders 1 and 3
-    EXPECT_EQ(tree.insert(rect(0, 5, 2, 2)), 2u);   // only the first
+    EXPECT_EQ(tree.insert(scaled_rect(0, 0, 10, 10)), 1u);
+    EXPECT_EQ(tree.insert(scaled_rect(20, 0, 10, 10)), 1u);
+    EXPECT_EQ(tree.insert(scaled_rect(22, 0, 2, 2)), 2u);
+    EXPECT_EQ(tree.insert(scaled_rect(22, 0, 2, 2)), 3u);
+    EXPECT_EQ(tree.insert(scaled_rect(5, 0, 20, 1)), 4u);  // overlaps orders 1 and 3
+    EXPECT_EQ(tree.insert(scaled_rect(0, 5, 2, 2)), 2u);   // only the first
 }
 
 // A page of glyph runs: thousands of touching rectangles in lines, over the boxes they sit in,
@@ -258,21 +256,21 @@ TEST(BoundsTree, OverlapWithOrdersOneAndThree)
 // and a scroll of content reaching far above, left of and beyond the window (the edge tiles).
 TEST(BoundsTree, CrowdedWideAndFarRectanglesOrderAsTheReference)
 {
-    std::vector<Bounds<ScaledPixels>> page{rect(0, 0, 1600, 1200), rect(0, 0, 300, 1200), rect(300, 0, 1300, 60)};
+    std::vector<Bounds<ScaledPixels>> page{scaled_rect(0, 0, 1600, 1200), scaled_rect(0, 0, 300, 1200), scaled_rect(300, 0, 1300, 60)};
     for (int line = 0; line < 100; ++line) {
-        page.push_back(rect(300, 60 + line * 12.0f, 1300, 12));
+        page.push_back(scaled_rect(300, 60 + line * 12.0f, 1300, 12));
         for (int glyph = 0; glyph < 150; ++glyph) {
-            page.push_back(rect(310 + glyph * 8.0f, 60 + line * 12.0f + 1, 8, 10));
+            page.push_back(scaled_rect(310 + glyph * 8.0f, 60 + line * 12.0f + 1, 8, 10));
         }
         if (line % 10 == 0) {
-            page.push_back(rect(300, 0, 1300, 1200));  // a selection wash over everything so far
+            page.push_back(scaled_rect(300, 0, 1300, 1200));  // a selection wash over everything so far
         }
     }
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> far(-20000.0f, 20000.0f);
     std::uniform_real_distribution<float> len(1.0f, 9000.0f);
     for (int i = 0; i < 1500; ++i) {
-        page.push_back(rect(far(rng), far(rng), len(rng), i % 3 == 0 ? 10.0f : len(rng)));
+        page.push_back(scaled_rect(far(rng), far(rng), len(rng), i % 3 == 0 ? 10.0f : len(rng)));
     }
     expect_same_orders(page);
 }
@@ -280,9 +278,9 @@ TEST(BoundsTree, CrowdedWideAndFarRectanglesOrderAsTheReference)
 TEST(BoundsTree, NegativeZeroSortsBelowPositiveZero)
 {
     BoundsTree<ScaledPixels> tree;
-    EXPECT_EQ(tree.insert(rect(-0.0f, 0, 0.0f, 10)), 1u);
+    EXPECT_EQ(tree.insert(scaled_rect(-0.0f, 0, 0.0f, 10)), 1u);
     // A zero-width rectangle at -0 does not reach into one starting at +0.
-    EXPECT_EQ(tree.insert(rect(0.0f, 0, 10, 10)), 1u);
+    EXPECT_EQ(tree.insert(scaled_rect(0.0f, 0, 10, 10)), 1u);
 }
 
 TEST(BoundsTree, MatchesBruteForceAndClearStartsOver)
@@ -294,7 +292,7 @@ TEST(BoundsTree, MatchesBruteForceAndClearStartsOver)
     for (int round = 0; round < 2; ++round) {
         std::vector<std::pair<Bounds<ScaledPixels>, std::uint32_t>> inserted;
         for (int i = 0; i < 2000; ++i) {
-            auto b = rect(pos(rng), pos(rng), len(rng), len(rng));
+            auto b = scaled_rect(pos(rng), pos(rng), len(rng), len(rng));
             std::uint32_t expected = 1;
             for (auto const& [other, order] : inserted) {
                 if (BoundsTree<ScaledPixels>::overlaps(b, other)) {
@@ -333,14 +331,14 @@ TEST(BoundsTree, BlocksAnswerLikeTheirRectanglesOneByOne)
         };
         for (int step = 0; step < 150; ++step) {
             if (step == 0 || count(0, 2) == 0) {
-                Bounds<ScaledPixels> const outer = rect(uniform(0, 700), uniform(0, 700), uniform(20, 120), uniform(20, 120));
+                Bounds<ScaledPixels> const outer = scaled_rect(uniform(0, 700), uniform(0, 700), uniform(20, 120), uniform(20, 120));
                 std::vector<Bounds<ScaledPixels>> block{outer};
                 std::vector<std::uint32_t> rises{0};
                 int const size = std::array{1, 2, 12, 13, 30, 150}[static_cast<std::size_t>(count(0, 5))];
                 for (int i = 1; i < size; ++i) {
                     float const w = uniform(0, outer.size.width.value);
                     float const h = uniform(0, outer.size.height.value);
-                    block.push_back(rect(outer.origin.x.value + uniform(0, outer.size.width.value - w),
+                    block.push_back(scaled_rect(outer.origin.x.value + uniform(0, outer.size.width.value - w),
                                          outer.origin.y.value + uniform(0, outer.size.height.value - h), w, h));
                     rises.push_back(static_cast<std::uint32_t>(count(1, 5)));
                 }
@@ -350,7 +348,7 @@ TEST(BoundsTree, BlocksAnswerLikeTheirRectanglesOneByOne)
                     inserted.emplace_back(block[i], first + rises[i]);
                 }
             } else {
-                Bounds<ScaledPixels> const b = rect(uniform(0, 800), uniform(0, 800), uniform(1, 80), uniform(1, 80));
+                Bounds<ScaledPixels> const b = scaled_rect(uniform(0, 800), uniform(0, 800), uniform(1, 80), uniform(1, 80));
                 std::uint32_t const expected = expected_order(b);
                 ASSERT_EQ(tree.insert(b), expected) << "round " << round << " step " << step;
                 inserted.emplace_back(b, expected);

@@ -19,10 +19,6 @@ Pixel pixel_at(Bytes const& rgba, int width, int x, int y)
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-void put_be32(Bytes& out, std::uint32_t v)
-{
-    for (int s = 24; s >= 0; s -= 8) out.push_back(std::uint8_t(v >> s));
-}
 void put_be16(Bytes& out, std::uint16_t v)
 {
     out.push_back(std::uint8_t(v >> 8));

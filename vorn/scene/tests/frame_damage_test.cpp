@@ -1,22 +1,23 @@
 #include "vorn/scene/frame_damage.h"
+#include "vorn/geometry/tests/test_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <new>
 
 #include <gtest/gtest.h>
 
 namespace vorn {
 namespace {
 
-Bounds<ScaledPixels> rect(float x, float y, float w, float h)
-{
-    return {{ScaledPixels(x), ScaledPixels(y)}, {ScaledPixels(w), ScaledPixels(h)}};
-}
+using testing::scaled_rect;
 
-Bounds<ScaledPixels> const screen = rect(0, 0, 400, 300);
+Bounds<ScaledPixels> const screen = scaled_rect(0, 0, 400, 300);
 
-Quad quad(Bounds<ScaledPixels> b, std::uint32_t colour = 0xffffff)
+Quad screen_quad(Bounds<ScaledPixels> b, std::uint32_t colour = 0xffffff)
 {
     Quad q;
     q.bounds = b;
@@ -30,20 +31,20 @@ Quad quad(Bounds<ScaledPixels> b, std::uint32_t colour = 0xffffff)
 void window(Scene& scene, std::function<void(Scene&)> const& change, bool under = false)
 {
     scene.clear();
-    scene.push_primitive(quad(screen, 0xf4f1ea));
+    scene.push_primitive(screen_quad(screen, 0xf4f1ea));
     if (under) {
         change(scene);
     }
     Shadow shadow;
-    shadow.bounds = rect(100, 100, 80, 40);
+    shadow.bounds = scaled_rect(100, 100, 80, 40);
     shadow.blur_radius = ScaledPixels(4);
     shadow.content_mask = {screen};
     shadow.element_bounds = shadow.bounds;
     scene.push_primitive(shadow);
-    scene.push_primitive(quad(rect(100, 100, 80, 40)));
+    scene.push_primitive(screen_quad(scaled_rect(100, 100, 80, 40)));
     for (int i = 0; i < 3; ++i) {
         MonochromeSprite glyph;
-        glyph.bounds = rect(110 + 8.0f * float(i), 110, 8, 12);
+        glyph.bounds = scaled_rect(110 + 8.0f * float(i), 110, 8, 12);
         glyph.content_mask = {screen};
         glyph.tile.tile_id = TileId{std::uint32_t(i)};
         scene.push_primitive(glyph);
@@ -65,17 +66,17 @@ TEST(FrameDamage, WhatDiffersBetweenTwoFramesIsRedrawn)
     };
     Case const cases[] = {
         {"the same frame again", nothing, nothing, std::nullopt},
-        {"a caret appears", nothing, [](Scene& s) { s.push_primitive(quad(rect(134, 110, 2, 12), 0x000000)); },
-         rect(134, 110, 2, 12)},
-        {"a box changes colour", [](Scene& s) { s.push_primitive(quad(rect(10, 10, 20, 20), 0xff0000)); },
-         [](Scene& s) { s.push_primitive(quad(rect(10, 10, 20, 20), 0x00ff00)); }, rect(10, 10, 20, 20)},
+        {"a caret appears", nothing, [](Scene& s) { s.push_primitive(screen_quad(scaled_rect(134, 110, 2, 12), 0x000000)); },
+         scaled_rect(134, 110, 2, 12)},
+        {"a box changes colour", [](Scene& s) { s.push_primitive(screen_quad(scaled_rect(10, 10, 20, 20), 0xff0000)); },
+         [](Scene& s) { s.push_primitive(screen_quad(scaled_rect(10, 10, 20, 20), 0x00ff00)); }, scaled_rect(10, 10, 20, 20)},
         {"a box moves: where it was and where it is",
-         [](Scene& s) { s.push_primitive(quad(rect(10, 10, 20, 20))); },
-         [](Scene& s) { s.push_primitive(quad(rect(50, 20, 20, 20))); }, rect(10, 10, 60, 30)},
+         [](Scene& s) { s.push_primitive(screen_quad(scaled_rect(10, 10, 20, 20))); },
+         [](Scene& s) { s.push_primitive(screen_quad(scaled_rect(50, 20, 20, 20))); }, scaled_rect(10, 10, 60, 30)},
         {"a box outside the window draws nothing", nothing,
-         [](Scene& s) { s.push_primitive(quad(rect(500, 10, 20, 20))); }, std::nullopt},
+         [](Scene& s) { s.push_primitive(screen_quad(scaled_rect(500, 10, 20, 20))); }, std::nullopt},
         {"a box put under the card lifts the card, its shadow and its glyphs: their draw orders change", nothing,
-         [](Scene& s) { s.push_primitive(quad(rect(108, 108, 4, 4))); }, rect(88, 88, 104, 64), true},
+         [](Scene& s) { s.push_primitive(screen_quad(scaled_rect(108, 108, 4, 4))); }, scaled_rect(88, 88, 104, 64), true},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,6 +90,50 @@ TEST(FrameDamage, WhatDiffersBetweenTwoFramesIsRedrawn)
     }
 }
 
+// A record built in place over memory that held `fill` everywhere, as a record built on a stack
+// or in a reused buffer starts: its fields are set, any byte between them keeps what was there.
+template <typename T>
+T* built_over(std::array<std::uint8_t, 512>& storage, std::uint8_t fill)
+{
+    static_assert(sizeof(T) <= 512);
+    // Volatile, so that the stores are not dropped as dead before the record's construction.
+    volatile std::uint8_t* bytes = storage.data();
+    for (std::size_t i = 0; i < storage.size(); ++i) {
+        bytes[i] = fill;
+    }
+    return new (storage.data()) T;
+}
+
+// Damage is found by comparing records byte by byte, so a padding byte carried in from where a
+// background was built would make an unchanged record look changed from frame to frame (the
+// whole-window quad did in an optimised build: every idle caret blink redrew the window).
+TEST(FrameDamage, AFrameBuiltAgainOverOtherMemoryChangesNothing)
+{
+    alignas(Background) std::array<std::uint8_t, 512> storage;
+    auto fill = [&](std::uint8_t byte) {
+        Background* background = built_over<Background>(storage, byte);
+        background->solid = rgb(0x336699);
+        return [background](Scene& s) {
+            Quad box = screen_quad(scaled_rect(10, 10, 20, 20));
+            box.background = *background;
+            s.push_primitive(box);
+            Path<ScaledPixels> triangle;
+            triangle.content_mask = {screen};
+            triangle.push_triangle({{ScaledPixels(40), ScaledPixels(40)}, {ScaledPixels(60), ScaledPixels(40)},
+                                    {ScaledPixels(50), ScaledPixels(60)}},
+                                   {{0, 1}, {0, 1}, {0, 1}});
+            triangle.color = *background;
+            s.push_primitive(std::move(triangle));
+        };
+    };
+    FrameDamage damage;
+    Scene first, second;
+    window(first, fill(0x00));
+    window(second, fill(0xff));
+    EXPECT_EQ(damage.record(first, screen), screen);
+    EXPECT_EQ(damage.record(second, screen), std::nullopt);
+}
+
 TEST(FrameDamage, AShadowReachesPastItsBoundsByItsBlur)
 {
     FrameDamage damage;
@@ -96,14 +141,14 @@ TEST(FrameDamage, AShadowReachesPastItsBoundsByItsBlur)
     window(first, [](Scene&) {});
     window(second, [](Scene& s) {
         Shadow shadow;
-        shadow.bounds = rect(20, 20, 10, 10);
+        shadow.bounds = scaled_rect(20, 20, 10, 10);
         shadow.blur_radius = ScaledPixels(2);
         shadow.content_mask = {screen};
         shadow.element_bounds = shadow.bounds;
         s.push_primitive(shadow);
     });
     damage.record(first, screen);
-    EXPECT_EQ(damage.record(second, screen), rect(14, 14, 22, 22));
+    EXPECT_EQ(damage.record(second, screen), scaled_rect(14, 14, 22, 22));
 }
 
 // A back buffer holding an older frame misses every change since: the damage of the frames in
@@ -113,7 +158,7 @@ TEST(FrameDamage, AnOlderBufferMissesEveryChangeSince)
 {
     FrameDamage damage;
     Scene scene;
-    auto caret_at = [](float x) { return [x](Scene& s) { s.push_primitive(quad(rect(x, 110, 2, 12), 0)); }; };
+    auto caret_at = [](float x) { return [x](Scene& s) { s.push_primitive(screen_quad(scaled_rect(x, 110, 2, 12), 0)); }; };
     window(scene, caret_at(10));
     damage.record(scene, screen);
     window(scene, caret_at(20));
@@ -121,14 +166,14 @@ TEST(FrameDamage, AnOlderBufferMissesEveryChangeSince)
     window(scene, caret_at(30));
     damage.record(scene, screen);
 
-    EXPECT_EQ(damage.since(1, screen), rect(20, 110, 12, 12));
-    EXPECT_EQ(damage.since(2, screen), rect(10, 110, 22, 12));
+    EXPECT_EQ(damage.since(1, screen), scaled_rect(20, 110, 12, 12));
+    EXPECT_EQ(damage.since(2, screen), scaled_rect(10, 110, 22, 12));
     EXPECT_EQ(damage.since(3, screen), screen);  // the first frame changed everything
     EXPECT_EQ(damage.since(0, screen), screen);
     EXPECT_EQ(damage.since(FrameDamage::kept_frames + 1, screen), screen);
 
-    damage.widen(rect(300, 200, 5, 5));
-    EXPECT_EQ(damage.since(1, screen), rect(20, 110, 285, 95));
+    damage.widen(scaled_rect(300, 200, 5, 5));
+    EXPECT_EQ(damage.since(1, screen), scaled_rect(20, 110, 285, 95));
 
     damage.forget();
     EXPECT_EQ(damage.record(scene, screen), screen);
@@ -146,43 +191,44 @@ TEST(FrameDamage, ChangesFarApartAreKeptApart)
     window(scene, [](Scene&) {});
     damage.record(scene, screen);
     window(scene, [](Scene& s) {
-        s.push_primitive(quad(rect(134, 110, 2, 12), 0));
-        s.push_primitive(quad(rect(360, 280, 30, 10), 0));
+        s.push_primitive(screen_quad(scaled_rect(134, 110, 2, 12), 0));
+        s.push_primitive(screen_quad(scaled_rect(360, 280, 30, 10), 0));
     });
     damage.record(scene, screen);
     auto const apart = damage.stale(1, screen).rects();
     ASSERT_EQ(apart.size(), 2u);
-    EXPECT_TRUE(std::ranges::count(apart, rect(134, 110, 2, 12)) == 1 && std::ranges::count(apart, rect(360, 280, 30, 10)) == 1);
-    EXPECT_EQ(damage.since(1, screen), rect(134, 110, 256, 180));
+    EXPECT_TRUE(std::ranges::count(apart, scaled_rect(134, 110, 2, 12)) == 1 && std::ranges::count(apart, scaled_rect(360, 280, 30, 10)) == 1);
+    EXPECT_EQ(damage.since(1, screen), scaled_rect(134, 110, 256, 180));
 
     window(scene, [](Scene& s) {
         for (int i = 0; i < 20; ++i) {
-            s.push_primitive(quad(rect(10 + 19.0f * float(i), 10 + 13.0f * float(i), 4, 4), 0));
+            s.push_primitive(screen_quad(scaled_rect(10 + 19.0f * float(i), 10 + 13.0f * float(i), 4, 4), 0));
         }
     });
     damage.record(scene, screen);
     auto const rects = damage.stale(1, screen).rects();
     EXPECT_LE(rects.size(), DamageRects::most);
     for (int i = 0; i < 20; ++i) {
-        auto const box = rect(10 + 19.0f * float(i), 10 + 13.0f * float(i), 4, 4);
+        auto const box = scaled_rect(10 + 19.0f * float(i), 10 + 13.0f * float(i), 4, 4);
         EXPECT_TRUE(std::ranges::any_of(rects, [&](auto const& r) { return covers(r, box); })) << i;
     }
 }
 
 // A page of words in a clip, scrolled up by `offset`, under a title bar; `extra` paints on top.
-void page(Scene& scene, float offset, std::function<void(Scene&)> const& extra = [](Scene&) {})
+void page(Scene& scene, float offset, std::function<void(Scene&)> const& extra = [](Scene&) {}, float corner = 0)
 {
-    Bounds<ScaledPixels> const view = rect(20, 40, 300, 200);
+    Bounds<ScaledPixels> const view = scaled_rect(20, 40, 300, 200);
     scene.clear();
-    scene.push_primitive(quad(screen, 0xf4f1ea));
-    scene.push_primitive(quad(rect(0, 0, 400, 30), 0x303030));
-    Quad ground = quad(view);
+    scene.push_primitive(screen_quad(screen, 0xf4f1ea));
+    scene.push_primitive(screen_quad(scaled_rect(0, 0, 400, 30), 0x303030));
+    Quad ground = screen_quad(view);
     ground.content_mask = {view};
+    ground.corner_radii = {ScaledPixels(corner), ScaledPixels(corner), ScaledPixels(corner), ScaledPixels(corner)};
     scene.push_primitive(ground);
     for (int line = 0; line < 20; ++line) {
         for (int word = 0; word < 6; ++word) {
             MonochromeSprite glyph;
-            glyph.bounds = rect(30 + 40.0f * float(word), 44 + 16.0f * float(line) - offset, 30, 12);
+            glyph.bounds = scaled_rect(30 + 40.0f * float(word), 44 + 16.0f * float(line) - offset, 30, 12);
             glyph.content_mask = {view};
             glyph.tile.tile_id = TileId{std::uint32_t(line * 6 + word)};
             scene.push_primitive(glyph);
@@ -199,15 +245,21 @@ TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
         float offset;
         std::function<void(Scene&)> extra;
         std::optional<float> dy;
+        float ground_corner = 0;
     };
     auto nothing = [](Scene&) {};
     Case const cases[] = {
         {"a wheel step down", 16, nothing, -16.0f},
         {"a wheel step up", -24, nothing, 24.0f},
         {"a move of part of a pixel cannot be copied", 7.5f, nothing, std::nullopt},
+        // Rows placed by summing heights from another anchor land a rounding error off.
+        {"a step of whole pixels a rounding error off", 16.001f, nothing, -16.0f},
+        // The two top corners stay where the copy lands, the two bottom ones are copied up.
+        {"the page's ground has rounded corners: they are drawn again where they were and where they are copied to",
+         16, nothing, -16.0f, 12},
         {"a veil over the whole page stays while the page moves under it", 16,
          [](Scene& s) {
-             Quad veil = quad(rect(20, 40, 300, 200));
+             Quad veil = screen_quad(scaled_rect(20, 40, 300, 200));
              veil.background = solid_background(rgba(0x00000040));
              veil.border_widths = {ScaledPixels(1), ScaledPixels(1), ScaledPixels(1), ScaledPixels(1)};
              s.push_primitive(veil);
@@ -218,8 +270,8 @@ TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
         SCOPED_TRACE(c.what);
         FrameDamage damage;
         Scene first, second;
-        page(first, 0, c.extra);
-        page(second, c.offset, c.extra);
+        page(first, 0, c.extra, c.ground_corner);
+        page(second, c.offset, c.extra, c.ground_corner);
         damage.record(first, screen);
         auto const changed = damage.record(second, screen);
         ASSERT_TRUE(changed);
@@ -231,13 +283,13 @@ TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
         EXPECT_EQ(scroll->dy, *c.dy);
         // The copy lands on the part of the page the page still covers; the band it uncovered is
         // drawn, and nothing much else.
-        Bounds<ScaledPixels> const view = rect(20, 40, 300, 200);
+        Bounds<ScaledPixels> const view = scaled_rect(20, 40, 300, 200);
         EXPECT_EQ(scroll->to, view.intersect(view.offset({ScaledPixels(0), ScaledPixels(*c.dy)})));
         float drawn = 0;
         for (auto const& r : scroll->redraw) {
             drawn += r.size.width.value * r.size.height.value;
         }
-        EXPECT_EQ(drawn, 300.0f * std::abs(*c.dy));
+        EXPECT_EQ(drawn, 300.0f * std::abs(*c.dy) + 4 * c.ground_corner * c.ground_corner);
     }
 }
 
@@ -245,8 +297,8 @@ TEST(FrameDamage, AFewThingsMovingIsNoScroll)
 {
     FrameDamage damage;
     Scene first, second;
-    window(first, [](Scene& s) { s.push_primitive(quad(rect(10, 10, 20, 20))); });
-    window(second, [](Scene& s) { s.push_primitive(quad(rect(10, 30, 20, 20))); });
+    window(first, [](Scene& s) { s.push_primitive(screen_quad(scaled_rect(10, 10, 20, 20))); });
+    window(second, [](Scene& s) { s.push_primitive(screen_quad(scaled_rect(10, 30, 20, 20))); });
     damage.record(first, screen);
     damage.record(second, screen);
     EXPECT_FALSE(damage.scroll());

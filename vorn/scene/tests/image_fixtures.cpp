@@ -15,6 +15,11 @@
 
 namespace vorn::fixtures {
 
+void put_be32(Bytes& out, std::uint32_t v)
+{
+    for (int s = 24; s >= 0; s -= 8) out.push_back(std::uint8_t(v >> s));
+}
+
 namespace {
 
 void to_vector(void* context, void* data, int size)
@@ -22,11 +27,6 @@ void to_vector(void* context, void* data, int size)
     auto* out = static_cast<Bytes*>(context);
     auto* p = static_cast<std::uint8_t*>(data);
     out->insert(out->end(), p, p + size);
-}
-
-void put_be32(Bytes& out, std::uint32_t v)
-{
-    for (int s = 24; s >= 0; s -= 8) out.push_back(std::uint8_t(v >> s));
 }
 
 std::uint32_t crc32(std::uint8_t const* data, std::size_t n, std::uint32_t crc = 0xffffffffu)

@@ -10,6 +10,9 @@ namespace vorn::fixtures {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Appends `v` most significant byte first, as PNG, QOI and Farbfeld store their numbers.
+void put_be32(Bytes& out, std::uint32_t v);
+
 // RGBA8 pixels, rows top first.
 Bytes png(int width, int height, Bytes const& rgba);
 // A 16-bit RGBA PNG of one colour (each channel given as 16 bits).

@@ -1,4 +1,5 @@
 #include "vorn/scene/scene.h"
+#include "vorn/geometry/tests/test_geometry.h"
 
 #include <random>
 
@@ -7,12 +8,9 @@
 namespace vorn {
 namespace {
 
-Bounds<ScaledPixels> rect(float x, float y, float w, float h)
-{
-    return {{ScaledPixels(x), ScaledPixels(y)}, {ScaledPixels(w), ScaledPixels(h)}};
-}
+using testing::scaled_rect;
 
-ContentMask<ScaledPixels> everywhere() { return {rect(0, 0, 10000, 10000)}; }
+ContentMask<ScaledPixels> everywhere() { return {scaled_rect(0, 0, 10000, 10000)}; }
 
 Quad quad(Bounds<ScaledPixels> b)
 {
@@ -61,11 +59,11 @@ std::vector<PrimitiveBatch> all_batches(Scene const& scene)
 TEST(Scene, OrdersByOverlapAndDropsClippedAway)
 {
     Scene scene;
-    scene.push_primitive(quad(rect(0, 0, 10, 10)));
-    scene.push_primitive(quad(rect(5, 5, 10, 10)));
-    scene.push_primitive(quad(rect(50, 50, 10, 10)));
-    Quad touching = quad(rect(100, 0, 10, 10));
-    touching.content_mask = {rect(110, 0, 10, 10)};  // zero-width intersection
+    scene.push_primitive(quad(scaled_rect(0, 0, 10, 10)));
+    scene.push_primitive(quad(scaled_rect(5, 5, 10, 10)));
+    scene.push_primitive(quad(scaled_rect(50, 50, 10, 10)));
+    Quad touching = quad(scaled_rect(100, 0, 10, 10));
+    touching.content_mask = {scaled_rect(110, 0, 10, 10)};  // zero-width intersection
     scene.push_primitive(touching);
 
     ASSERT_EQ(scene.quads().size(), 3u);
@@ -78,21 +76,21 @@ TEST(Scene, OrdersByOverlapAndDropsClippedAway)
 TEST(Scene, ClipsOnlyForOrderingAndKeepsOwnBounds)
 {
     Scene scene;
-    Quad big = quad(rect(0, 0, 100, 100));
-    big.content_mask = {rect(0, 0, 10, 10)};
+    Quad big = quad(scaled_rect(0, 0, 100, 100));
+    big.content_mask = {scaled_rect(0, 0, 10, 10)};
     scene.push_primitive(big);
-    scene.push_primitive(quad(rect(20, 20, 5, 5)));  // overlaps the quad, not its clipped part
-    EXPECT_EQ(scene.quads()[0].bounds, rect(0, 0, 100, 100));
+    scene.push_primitive(quad(scaled_rect(20, 20, 5, 5)));  // overlaps the quad, not its clipped part
+    EXPECT_EQ(scene.quads()[0].bounds, scaled_rect(0, 0, 100, 100));
     EXPECT_EQ(scene.quads()[1].order, 1u);
 }
 
 TEST(Scene, LayersShareOneOrderAndBatchTogether)
 {
     Scene scene;
-    scene.push_primitive(quad(rect(0, 0, 100, 100)));
-    scene.push_layer(rect(0, 0, 50, 50));
-    scene.push_primitive(quad(rect(40, 0, 10, 10)));
-    scene.push_primitive(quad(rect(0, 0, 10, 10)));
+    scene.push_primitive(quad(scaled_rect(0, 0, 100, 100)));
+    scene.push_layer(scaled_rect(0, 0, 50, 50));
+    scene.push_primitive(quad(scaled_rect(40, 0, 10, 10)));
+    scene.push_primitive(quad(scaled_rect(0, 0, 10, 10)));
     scene.pop_layer();
     scene.pop_layer();  // surplus: still recorded
     scene.finish();
@@ -100,7 +98,7 @@ TEST(Scene, LayersShareOneOrderAndBatchTogether)
     ASSERT_EQ(scene.quads().size(), 3u);
     EXPECT_EQ(scene.quads()[1].order, 2u);
     EXPECT_EQ(scene.quads()[2].order, 2u);
-    EXPECT_EQ(scene.quads()[1].bounds, rect(40, 0, 10, 10));  // push order kept
+    EXPECT_EQ(scene.quads()[1].bounds, scaled_rect(40, 0, 10, 10));  // push order kept
     EXPECT_EQ(scene.paint_operations().size(), 6u);
     auto batches = all_batches(scene);
     ASSERT_EQ(batches.size(), 1u);
@@ -110,10 +108,10 @@ TEST(Scene, LayersShareOneOrderAndBatchTogether)
 TEST(Scene, BatchesFollowKindOrderWithinOneDrawOrder)
 {
     Scene scene;
-    scene.push_primitive(quad(rect(0, 0, 10, 10)));
-    scene.push_primitive(shadow(rect(20, 0, 10, 10)));
-    scene.push_primitive(sprite(rect(40, 0, 10, 10), 0, 1));
-    scene.push_primitive(path(rect(60, 0, 10, 10)));
+    scene.push_primitive(quad(scaled_rect(0, 0, 10, 10)));
+    scene.push_primitive(shadow(scaled_rect(20, 0, 10, 10)));
+    scene.push_primitive(sprite(scaled_rect(40, 0, 10, 10), 0, 1));
+    scene.push_primitive(path(scaled_rect(60, 0, 10, 10)));
     scene.finish();
     auto batches = all_batches(scene);
     ASSERT_EQ(batches.size(), 4u);
@@ -126,13 +124,13 @@ TEST(Scene, BatchesFollowKindOrderWithinOneDrawOrder)
 TEST(Scene, DrawOrderAcrossLayersInterleavesKinds)
 {
     Scene scene;
-    scene.push_primitive(quad(rect(0, 0, 100, 20)));                 // 1
-    scene.push_primitive(sprite(rect(0, 0, 10, 10), 0, 1));          // 2
-    scene.push_primitive(sprite(rect(10, 0, 10, 10), 0, 2));         // 2
-    scene.push_primitive(quad(rect(5, 0, 10, 10)));                  // 3
-    scene.push_layer(rect(0, 0, 100, 20));                            // 4
-    scene.push_primitive(sprite(rect(50, 0, 10, 10), 0, 3));         // 4
-    scene.push_primitive(quad(rect(80, 0, 10, 10)));                 // 4
+    scene.push_primitive(quad(scaled_rect(0, 0, 100, 20)));                 // 1
+    scene.push_primitive(sprite(scaled_rect(0, 0, 10, 10), 0, 1));          // 2
+    scene.push_primitive(sprite(scaled_rect(10, 0, 10, 10), 0, 2));         // 2
+    scene.push_primitive(quad(scaled_rect(5, 0, 10, 10)));                  // 3
+    scene.push_layer(scaled_rect(0, 0, 100, 20));                            // 4
+    scene.push_primitive(sprite(scaled_rect(50, 0, 10, 10), 0, 3));         // 4
+    scene.push_primitive(quad(scaled_rect(80, 0, 10, 10)));                 // 4
     scene.pop_layer();
     scene.finish();
     auto batches = all_batches(scene);
@@ -151,9 +149,9 @@ TEST(Scene, SpriteBatchesBreakAtTextureChanges)
 {
     Scene scene;
     // Equal orders; sorted by tile id they lie on textures A, A, B.
-    scene.push_primitive(sprite(rect(40, 0, 10, 10), 1, 9));
-    scene.push_primitive(sprite(rect(0, 0, 10, 10), 0, 2));
-    scene.push_primitive(sprite(rect(20, 0, 10, 10), 0, 5));
+    scene.push_primitive(sprite(scaled_rect(40, 0, 10, 10), 1, 9));
+    scene.push_primitive(sprite(scaled_rect(0, 0, 10, 10), 0, 2));
+    scene.push_primitive(sprite(scaled_rect(20, 0, 10, 10), 0, 5));
     scene.finish();
     auto batches = all_batches(scene);
     ASSERT_EQ(batches.size(), 2u);
@@ -162,9 +160,9 @@ TEST(Scene, SpriteBatchesBreakAtTextureChanges)
 
     // Two textures interleaved by tile id split into more batches.
     Scene mixed;
-    mixed.push_primitive(sprite(rect(0, 0, 10, 10), 0, 1));
-    mixed.push_primitive(sprite(rect(20, 0, 10, 10), 1, 2));
-    mixed.push_primitive(sprite(rect(40, 0, 10, 10), 0, 3));
+    mixed.push_primitive(sprite(scaled_rect(0, 0, 10, 10), 0, 1));
+    mixed.push_primitive(sprite(scaled_rect(20, 0, 10, 10), 1, 2));
+    mixed.push_primitive(sprite(scaled_rect(40, 0, 10, 10), 0, 3));
     mixed.finish();
     EXPECT_EQ(all_batches(mixed).size(), 3u);
 }
@@ -174,13 +172,13 @@ TEST(Scene, SpriteBatchesBreakAtTextureChanges)
 TEST(Scene, PaintOperationsNameThePushedPrimitivesAfterSorting)
 {
     Scene scene;
-    scene.push_primitive(quad(rect(0, 0, 10, 10)));
-    scene.push_primitive(quad(rect(5, 5, 10, 10)));
-    scene.push_primitive(quad(rect(50, 50, 10, 10)));
-    Path<ScaledPixels> drawn = path(rect(0, 0, 20, 20));
+    scene.push_primitive(quad(scaled_rect(0, 0, 10, 10)));
+    scene.push_primitive(quad(scaled_rect(5, 5, 10, 10)));
+    scene.push_primitive(quad(scaled_rect(50, 50, 10, 10)));
+    Path<ScaledPixels> drawn = path(scaled_rect(0, 0, 20, 20));
     drawn.vertices.resize(3);
     scene.push_primitive(drawn);
-    scene.push_primitive(path(rect(100, 100, 5, 5)));
+    scene.push_primitive(path(scaled_rect(100, 100, 5, 5)));
     scene.finish();
 
     auto bounds_in_draw_order = [&] {
@@ -190,11 +188,11 @@ TEST(Scene, PaintOperationsNameThePushedPrimitivesAfterSorting)
         }
         return out;
     };
-    EXPECT_EQ(bounds_in_draw_order(), (std::vector{rect(0, 0, 10, 10), rect(50, 50, 10, 10), rect(5, 5, 10, 10)}));
+    EXPECT_EQ(bounds_in_draw_order(), (std::vector{scaled_rect(0, 0, 10, 10), scaled_rect(50, 50, 10, 10), scaled_rect(5, 5, 10, 10)}));
     auto recorded = [&](std::size_t i) { return scene.recorded(std::get<RecordedPrimitive>(scene.paint_operations()[i])); };
-    EXPECT_EQ(bounds_of(recorded(1)), rect(5, 5, 10, 10));
+    EXPECT_EQ(bounds_of(recorded(1)), scaled_rect(5, 5, 10, 10));
     EXPECT_EQ(order_of(recorded(1)), 2u);
-    EXPECT_EQ(bounds_of(recorded(2)), rect(50, 50, 10, 10));
+    EXPECT_EQ(bounds_of(recorded(2)), scaled_rect(50, 50, 10, 10));
     Primitive const third = recorded(3);
     auto const& recorded_path = std::get<Path<ScaledPixels>>(third);
     EXPECT_EQ(recorded_path.vertices.size(), 3u);
@@ -202,22 +200,22 @@ TEST(Scene, PaintOperationsNameThePushedPrimitivesAfterSorting)
     ASSERT_EQ(scene.paths().size(), 2u);
     EXPECT_EQ(scene.paths()[1].vertices.size(), 3u);  // order 3, above the second quad
 
-    scene.push_primitive(quad(rect(200, 200, 10, 10)));
+    scene.push_primitive(quad(scaled_rect(200, 200, 10, 10)));
     scene.finish();
     scene.finish();
-    EXPECT_EQ(bounds_in_draw_order(), (std::vector{rect(0, 0, 10, 10), rect(50, 50, 10, 10), rect(200, 200, 10, 10),
-                                                   rect(5, 5, 10, 10)}));
-    EXPECT_EQ(bounds_of(recorded(2)), rect(50, 50, 10, 10));
-    EXPECT_EQ(bounds_of(recorded(5)), rect(200, 200, 10, 10));
+    EXPECT_EQ(bounds_in_draw_order(), (std::vector{scaled_rect(0, 0, 10, 10), scaled_rect(50, 50, 10, 10), scaled_rect(200, 200, 10, 10),
+                                                   scaled_rect(5, 5, 10, 10)}));
+    EXPECT_EQ(bounds_of(recorded(2)), scaled_rect(50, 50, 10, 10));
+    EXPECT_EQ(bounds_of(recorded(5)), scaled_rect(200, 200, 10, 10));
     EXPECT_EQ(std::get<Path<ScaledPixels>>(recorded(3)).vertices.size(), 3u);
 }
 
 TEST(Scene, PathIdsCountPathsAndReplayGivesFreshOrders)
 {
     Scene previous;
-    previous.push_primitive(quad(rect(0, 0, 10, 10)));
+    previous.push_primitive(quad(scaled_rect(0, 0, 10, 10)));
     for (int i = 0; i < 5; ++i) {
-        previous.push_primitive(path(rect(0, 0, 10, 10)));
+        previous.push_primitive(path(scaled_rect(0, 0, 10, 10)));
     }
     EXPECT_EQ(previous.paths()[4].id.value, 4u);
     EXPECT_EQ(previous.paths()[4].order, 6u);
@@ -233,7 +231,7 @@ TEST(Scene, PathIdsCountPathsAndReplayGivesFreshOrders)
     EXPECT_EQ(next.paint_operations().size(), 2u);
 
     next.clear();
-    next.push_primitive(quad(rect(0, 0, 10, 10)));
+    next.push_primitive(quad(scaled_rect(0, 0, 10, 10)));
     EXPECT_EQ(next.quads()[0].order, 1u);
 }
 
@@ -278,7 +276,7 @@ TEST(Scene, ReplayedRangesOrderAsPushingThemOneByOne)
         Scene previous;
         auto other_content = [&](Scene& scene, int count) {
             for (int i = 0; i < count; ++i) {
-                scene.push_primitive(quad(rect(uniform(0, 900), uniform(0, 900), uniform(1, 200), uniform(1, 200))));
+                scene.push_primitive(quad(scaled_rect(uniform(0, 900), uniform(0, 900), uniform(1, 200), uniform(1, 200))));
             }
         };
         other_content(previous, 30);
@@ -288,15 +286,15 @@ TEST(Scene, ReplayedRangesOrderAsPushingThemOneByOne)
             float const y = uniform(0, 800);
             bool const in_outer_layer = chance(0.15f);
             if (in_outer_layer) {
-                previous.push_layer(rect(x, y, 100, 100));
+                previous.push_layer(scaled_rect(x, y, 100, 100));
             }
             std::size_t const start = previous.paint_position();
             bool const covered = chance(0.7f);
             if (covered) {
-                previous.push_primitive(quad(rect(x, y, 100, 100)));
+                previous.push_primitive(quad(scaled_rect(x, y, 100, 100)));
             }
             for (int i = 0; i < 8; ++i) {
-                Bounds<ScaledPixels> b = rect(x + uniform(0, 90), y + uniform(0, 90), uniform(1, 10), uniform(1, 10));
+                Bounds<ScaledPixels> b = scaled_rect(x + uniform(0, 90), y + uniform(0, 90), uniform(1, 10), uniform(1, 10));
                 if (!covered) {
                     b.origin.x += ScaledPixels(uniform(-40, 40));
                 }
@@ -308,7 +306,7 @@ TEST(Scene, ReplayedRangesOrderAsPushingThemOneByOne)
                     previous.push_primitive(sprite(b, 0, static_cast<std::uint32_t>(i % 3)));
                 } else {
                     Quad q = quad(b);
-                    q.content_mask = {rect(x, y, chance(0.2f) ? 50.0f : 100.0f, 100)};
+                    q.content_mask = {scaled_rect(x, y, chance(0.2f) ? 50.0f : 100.0f, 100)};
                     previous.push_primitive(q);
                 }
             }
@@ -328,7 +326,7 @@ TEST(Scene, ReplayedRangesOrderAsPushingThemOneByOne)
                 std::mt19937 local(seed);
                 for (int i = 0; i < 3; ++i) {
                     std::uniform_real_distribution<float> at(0, 900);
-                    scene->push_primitive(quad(rect(at(local), at(local), 150, 150)));
+                    scene->push_primitive(quad(scaled_rect(at(local), at(local), 150, 150)));
                 }
             }
             replayed.replay(start, end, previous);
@@ -356,7 +354,7 @@ TEST(Scene, ReplayedRangesOrderAsPushingThemOneByOne)
 TEST(Scene, ReplayOutsideTheRangeStops)
 {
     Scene previous;
-    previous.push_primitive(quad(rect(0, 0, 10, 10)));
+    previous.push_primitive(quad(scaled_rect(0, 0, 10, 10)));
     Scene next;
     EXPECT_DEATH(next.replay(0, 2, previous), "out of range");
 }
@@ -365,10 +363,10 @@ TEST(Scene, ScalesComposeAboutAPivot)
 {
     Scene scene;
     scene.push_scale({ScaledPixels(10), ScaledPixels(10)}, 2.0f);
-    Primitive q = quad(rect(10, 10, 5, 5));
+    Primitive q = quad(scaled_rect(10, 10, 5, 5));
     std::get<Quad>(q).border_widths = Edges<ScaledPixels>::all(ScaledPixels(1));
     scene.current_scale()->apply(q);
-    EXPECT_EQ(std::get<Quad>(q).bounds, rect(10, 10, 10, 10));
+    EXPECT_EQ(std::get<Quad>(q).bounds, scaled_rect(10, 10, 10, 10));
     EXPECT_EQ(std::get<Quad>(q).border_widths.left, ScaledPixels(2));
 
     scene.push_scale({ScaledPixels(10), ScaledPixels(10)}, 0.5f);
@@ -386,7 +384,7 @@ TEST(Scene, ScalesComposeAboutAPivot)
 TEST(Scene, ScaleMovesFadesAndPathVerticesButNotCurveCoordinates)
 {
     SceneScale s{{ScaledPixels(5), ScaledPixels(0)}, 2.0f};
-    Primitive m = sprite(rect(0, 0, 10, 10), 0, 0);
+    Primitive m = sprite(scaled_rect(0, 0, 10, 10), 0, 0);
     std::get<MonochromeSprite>(m).fade = {ScaledPixels(100), ScaledPixels(20)};
     s.apply(m);
     EXPECT_EQ(std::get<MonochromeSprite>(m).fade.end, ScaledPixels(205));

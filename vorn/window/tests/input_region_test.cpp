@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "vorn/geometry/tests/test_geometry.h"
 #include "vorn/window/tests/window_fixture.h"
 
 namespace vorn {
@@ -10,7 +11,7 @@ using testing::test_box;
 using testing::TestBox;
 using testing::WindowFixture;
 
-Bounds<Pixels> rect(float x, float y, float w, float h) { return {{px(x), px(y)}, {px(w), px(h)}}; }
+using testing::rect;
 
 // An overlay's content: a panel that takes the pointer, placed at `left`, beside a box that
 // lets it through.

@@ -2,6 +2,7 @@
 
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
+#include "vorn/geometry/tests/test_geometry.h"
 #include "vorn/text/tests/fake_text_platform.h"
 #include "vorn/window/window.h"
 
@@ -35,7 +36,7 @@ struct OpenFixture {
     }
 };
 
-Bounds<Pixels> rect(float x, float y, float w, float h) { return {{px(x), px(y)}, {px(w), px(h)}}; }
+using testing::rect;
 
 TEST(WindowOpen, OpensShowsAndSetsUpTheNativeWindowAsTheOptionsSay)
 {

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "vorn/application/test_platform.h"
+#include "vorn/geometry/tests/test_geometry.h"
 #include "vorn/platform/window_options.h"
 
 namespace vorn {
 namespace {
 
-Bounds<Pixels> rect(float x, float y, float w, float h)
-{
-    return {{px(x), px(y)}, {px(w), px(h)}};
-}
+using testing::rect;
 
 TEST(WindowOptions, NewWindowsCascadeFromTheActiveWindowWithinTheVisibleArea)
 {

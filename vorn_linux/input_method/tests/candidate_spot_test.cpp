@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "vorn/geometry/tests/test_geometry.h"
 #include "vorn/window_input/tests/scripted_input.h"
 #include "vorn_linux/input_method/candidate_spot.h"
 
 namespace vorn_linux {
 namespace {
 
-vorn::Bounds<vorn::Pixels> rect(float x, float y, float width, float height)
-{
-    return {{vorn::px(x), vorn::px(y)}, {vorn::px(width), vorn::px(height)}};
-}
+using vorn::testing::rect;
 
 TEST(CandidateSpotTest, TheSpotIsTheCaretsFootInDevicePixelsHeldToXCoordinates)
 {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vorn/geometry/tests/test_geometry.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 #include "vorn_linux/x11_shape.h"
 
@@ -60,10 +61,7 @@ struct Screen {
     xcb_screen_t* screen;
 };
 
-vorn::Bounds<vorn::Pixels> rect(float x, float y, float w, float h)
-{
-    return {{vorn::px(x), vorn::px(y)}, {vorn::px(w), vorn::px(h)}};
-}
+using vorn::testing::rect;
 
 TEST(OverlayShape, ClicksOutsideTheInputRegionReachTheWindowBelow)
 {

@@ -17,6 +17,7 @@
 #include "vorn/base/runtime.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
+#include "vorn_linux/tests/x11/x_queries.h"
 
 namespace vorn_linux {
 namespace {
@@ -24,13 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::PrivateXServer;
 
-xcb_atom_t intern(xcb_connection_t* c, char const* name)
-{
-    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    xcb_atom_t atom = r->atom;
-    std::free(r);
-    return atom;
-}
+using testing::intern;
 
 vorn::AnyWindowHandle handle(std::uint32_t index) { return {vorn::WindowId{index, 0}, vorn::TypeId::of<int>()}; }
 

@@ -15,10 +15,12 @@
 
 #include "vorn/application/application.h"
 #include "vorn/base/runtime.h"
+#include "vorn/geometry/tests/test_geometry.h"
 #include "vorn/text/platform_text_system.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/process.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
+#include "vorn_linux/tests/x11/x_queries.h"
 
 namespace vorn_linux {
 namespace {
@@ -108,13 +110,7 @@ TEST(LinuxPlatform, LoopWakesForMainQueueWorkTimersAndXEvents)
     EXPECT_TRUE(from_x);
 }
 
-xcb_atom_t intern(xcb_connection_t* c, char const* name)
-{
-    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    xcb_atom_t atom = r->atom;
-    std::free(r);
-    return atom;
-}
+using testing::intern;
 
 // xcb's own SetMonitor request is built with a wrong length, so the monitors are set up with the
 // xrandr tool, as a user would.
@@ -125,10 +121,7 @@ void set_monitor(PrivateXServer const& server, char const* name, char const* geo
     EXPECT_EQ(run->status, 0) << "xrandr refused the monitor " << name;
 }
 
-vorn::Bounds<vorn::Pixels> rect(float x, float y, float w, float h)
-{
-    return {{vorn::Pixels(x), vorn::Pixels(y)}, {vorn::Pixels(w), vorn::Pixels(h)}};
-}
+using vorn::testing::rect;
 
 TEST(LinuxPlatform, ARequestWrittenInATurnReachesTheServerBeforeTheLoopSleeps)
 {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "vorn_linux/tests/x11/private_x_server.h"
+#include "vorn_linux/tests/x11/x_queries.h"
 #include "vorn_linux/x11_simple_fullscreen.h"
 
 namespace vorn_linux {
@@ -19,13 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-xcb_atom_t intern(xcb_connection_t* c, char const* name)
-{
-    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    xcb_atom_t atom = r->atom;
-    std::free(r);
-    return atom;
-}
+using testing::intern;
 
 std::vector<std::uint32_t> property32(xcb_connection_t* c, xcb_window_t window, char const* name)
 {

@@ -11,7 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 using util::log::Level;
 
-constexpr std::string_view target = "workspace::account";
+constexpr std::string_view account_log = "workspace::account";
 std::string const png_signature = "\x89PNG\r\n\x1a\n";
 
 class AccountTest : public testing::SignedInTest {
@@ -93,7 +93,7 @@ TEST_F(AccountTest, AFailedFirstLoadStillMarksTheAccountLoaded)
     ASSERT_TRUE(run_until([&] { return loaded(account); }));
     EXPECT_EQ(profile_of(account), std::nullopt);
     EXPECT_GE(notified, 1);
-    EXPECT_TRUE(logged(target, Level::warn, "the profile could not be read: Orlith refused the request (HTTP 503, unavailable, request req_standin)"));
+    EXPECT_TRUE(logged(account_log, Level::warn, "the profile could not be read: Orlith refused the request (HTTP 503, unavailable, request req_standin)"));
     // Without a profile the name comes from the provider's display name.
     ASSERT_TRUE(run_until([&] { return read(account, [](Account const& a) { return a.provider().has_value(); }); }));
     EXPECT_EQ(read(account, [](Account const& a) { return a.name(); }), "Ada");
@@ -161,7 +161,7 @@ TEST_F(AccountTest, AReloadThatFailsKeepsTheProfileAndOneWithoutAProfileClearsIt
     EXPECT_EQ(notified, before) << "a failed reload does not notify";
     bool warned = false;
     for (auto const& record : util::log::capture::records()) {
-        warned |= record.target == target && record.message.starts_with("the profile could not be read again: ");
+        warned |= record.target == account_log && record.message.starts_with("the profile could not be read again: ");
     }
     EXPECT_TRUE(warned);
 
@@ -183,7 +183,7 @@ TEST_F(AccountTest, APhotoAddressThatIsNotAbsoluteIsNeverFetched)
     EXPECT_EQ(read(account, [](Account const& a) { return a.provider()->photo_url; }), "avatars/1.png");
     bool warned = false;
     for (auto const& record : util::log::capture::records()) {
-        warned |= record.target == target && record.level == Level::warn &&
+        warned |= record.target == account_log && record.level == Level::warn &&
                   record.message.starts_with("the account's photo has no address Orlith can fetch: ");
     }
     EXPECT_TRUE(warned);
@@ -243,7 +243,7 @@ TEST_F(AccountTest, AnAccountClosedWhileItLoadsIsLeftAlone)
     run_for(400ms);
     // Dropping the account dropped its tasks, and with them the reads under way: nothing logs that
     // it came back to a closed account, and nothing was touched.
-    EXPECT_FALSE(logged(target, Level::warn, "the profile could not be read: the request stopped before it finished"));
+    EXPECT_FALSE(logged(account_log, Level::warn, "the profile could not be read: the request stopped before it finished"));
 }
 
 // The photo's address comes from outside. In a guarded deployment the HTTP client lends the access

@@ -10,7 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 using util::log::Level;
 
-constexpr std::string_view target = "workspace::newsletter_signup";
+constexpr std::string_view newsletter_signup_log = "workspace::newsletter_signup";
 
 TEST(NewsletterPending, KeysTheChoiceByUserAndTheAddressTrimmedAndLowerCased)
 {
@@ -123,7 +123,7 @@ TEST_F(NewsletterSignup, AFailedSendIsKeptAndSentAgainAtTheNextStart)
         EXPECT_FALSE(subscribed());
         bool warned = false;
         for (auto const& record : util::log::capture::records()) {
-            warned |= record.target == target && record.level == Level::warn &&
+            warned |= record.target == newsletter_signup_log && record.level == Level::warn &&
                       record.message.starts_with("the newsletter choice could not be saved: ");
         }
         EXPECT_TRUE(warned);
@@ -173,7 +173,7 @@ TEST_F(NewsletterSignup, WithoutAStoreTheSendStillHappensWithTheWarnings)
     start(shell, false, connect());
     ASSERT_TRUE(run_until([&] { return done(shell); }));
     EXPECT_EQ(posts(), 1u);
-    EXPECT_TRUE(logged(target, Level::warn,
+    EXPECT_TRUE(logged(newsletter_signup_log, Level::warn,
                        "the newsletter choice could not be kept on this computer: the folder for the local store could not be created"));
     EXPECT_EQ(notice(shell), std::nullopt);
 
@@ -181,7 +181,7 @@ TEST_F(NewsletterSignup, WithoutAStoreTheSendStillHappensWithTheWarnings)
     start(shell, true, connect());
     ASSERT_TRUE(run_until([&] { return done(shell); }));
     EXPECT_EQ(posts(), 1u);
-    EXPECT_TRUE(logged(target, Level::warn, "a kept newsletter choice could not be read: the folder for the local store could not be created"));
+    EXPECT_TRUE(logged(newsletter_signup_log, Level::warn, "a kept newsletter choice could not be read: the folder for the local store could not be created"));
 
     // A failed send still tells the writer.
     service->script("POST", "/api/v1/me/newsletter", standin::Script::respond(standin::Reply::refusal(500, "internal", "Oops.")));
@@ -224,7 +224,7 @@ TEST_F(NewsletterSignup, AWorkspaceClosedBeforeTheNoticeIsLeftAlone)
     cx->update([](vorn::App&) {});
     ASSERT_TRUE(run_until([&] { return task->is_ready(); }));
     EXPECT_EQ(kept(), "1:writer@example.com") << "the choice is kept even so";
-    EXPECT_TRUE(logged(target, Level::debug, "the workspace closed while the newsletter choice was saved"));
+    EXPECT_TRUE(logged(newsletter_signup_log, Level::debug, "the workspace closed while the newsletter choice was saved"));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace workspace::shell::feedback {
 
 namespace {
 
-constexpr std::string_view target = "workspace::shell::feedback";
+constexpr std::string_view feedback_dialog_log = "workspace::shell::feedback";
 
 }  // namespace
 
@@ -95,7 +95,7 @@ void FeedbackDialog::send(vorn::Window&, vorn::Context<FeedbackDialog>& cx)
         auto result = co_await std::move(call);
         auto alive = self.update(cx, [&](FeedbackDialog& dialog, vorn::Context<FeedbackDialog>& cx) { dialog.sent(std::move(result), cx); });
         if (!alive) {
-            util::log::debug(target, "the workspace closed while the feedback was sent");
+            util::log::debug(feedback_dialog_log, "the workspace closed while the feedback was sent");
         }
     });
     cx.notify();
@@ -109,7 +109,7 @@ void FeedbackDialog::sent(connection::RequestResult<void> result, vorn::Context<
         cx.notify();
         return;
     }
-    util::log::warn(target, "the feedback could not be sent: {}", result.error());
+    util::log::warn(feedback_dialog_log, "the feedback could not be sent: {}", result.error());
     if (result.error().session_ended()) {
         cx.emit(FeedbackEvent::SessionEnded);
     }
@@ -129,7 +129,7 @@ vorn::AnyElement FeedbackDialog::render(vorn::Window&, vorn::Context<FeedbackDia
     auto closed = [self](vorn::Window&, vorn::App& app) {
         auto alive = self.update(app, [](FeedbackDialog&, vorn::Context<FeedbackDialog>& cx) { cx.emit(FeedbackEvent::Closed); });
         if (!alive) {
-            util::log::debug(target, "the feedback dialog closed before it was dismissed");
+            util::log::debug(feedback_dialog_log, "the feedback dialog closed before it was dismissed");
         }
     };
 

@@ -23,6 +23,7 @@
 #include "workspace/shell/nav_row.h"
 #include "workspace/shell/root.h"
 #include "workspace/shell/title_bar.h"
+#include "workspace/writing_view/header.h"
 
 namespace workspace::shell {
 namespace {
@@ -53,6 +54,29 @@ TEST(TitleBar, GeometryFollowsTheButtonsAndTheSidebar)
         EXPECT_FLOAT_EQ(g.left, c.left) << c.toggle << " " << c.progress << " " << c.rem;
         EXPECT_FLOAT_EQ(g.width, c.width);
         EXPECT_FLOAT_EQ(g.top, (2.5f - 1.75f) / 2 * c.rem + 4.0f);
+    }
+}
+
+TEST(Frame, TheSearchStandsInTheBandBetweenTheWindowsControlsAndItsNavigation)
+{
+    using writing_view::header::WindowButtonsReach;
+    float const rem = 16.0f;
+    struct Case {
+        char const* what;
+        std::optional<WindowButtonsReach> reach;
+        float left;
+    };
+    Case const cases[] = {
+        {"no controls of the window's own", std::nullopt, 0.75f * rem},
+        {"the menu button alone at the left", WindowButtonsReach{5.5f, 2.5f}, (2.5f + 0.375f) * rem},
+        {"the menu and three buttons at the left", WindowButtonsReach{0.0f, 0.75f + 4 * 1.75f + 3 * 0.375f},
+         (0.75f + 4 * 1.75f + 4 * 0.375f) * rem},
+    };
+    float const navigation = title_bar::geometry(true, 1.0f, rem).left;
+    for (auto const& c : cases) {
+        float const left = search_left(rem, c.reach ? &*c.reach : nullptr);
+        EXPECT_FLOAT_EQ(left, c.left) << c.what;
+        EXPECT_LE(left + 1.75f * rem, navigation) << c.what << ": clear of the open sidebar's navigation";
     }
 }
 

@@ -20,7 +20,7 @@
 #include "workspace/page_options/page_options.h"
 #include "workspace/tests/workspace_fixture.h"
 
-namespace workspace {
+namespace workspace::workspace_golden {
 namespace {
 
 using navigation::Place;
@@ -244,4 +244,4 @@ TEST_F(WorkspaceGolden, TheSharePopup)
 }
 
 }  // namespace
-}  // namespace workspace
+}  // namespace workspace::workspace_golden

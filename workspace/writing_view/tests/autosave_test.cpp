@@ -30,7 +30,7 @@ TEST(Autosave, AnEditMovesTheStatusByTheTable)
         {stopped, true, Edited{}, false, {true, true}},
     };
     for (auto const& c : cases) {
-        SCOPED_TRACE(testing::Message() << "status " << c.before.index() << (c.live ? " live" : ""));
+        SCOPED_TRACE(::testing::Message() << "status " << c.before.index() << (c.live ? " live" : ""));
         Autosave autosave{c.before, false, 4, c.live};
         auto const effect = autosave.edit();
         EXPECT_EQ(autosave.status, c.after);

@@ -17,7 +17,7 @@
 #include "vorn/window/window.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 
-namespace editor_page {
+namespace editor_page::companion_journey {
 namespace {
 
 using namespace std::chrono_literals;
@@ -166,4 +166,4 @@ TEST(EditorPageCompanion, KeysAndClicksReachTheCompanionsMarks)
 }
 
 }  // namespace
-}  // namespace editor_page
+}  // namespace editor_page::companion_journey

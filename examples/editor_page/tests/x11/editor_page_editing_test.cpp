@@ -22,7 +22,7 @@
 #include "vorn_linux/tests/x11/private_x_server.h"
 #include "vorn_linux/tests/x11/xim_server.h"
 
-namespace editor_page {
+namespace editor_page::editing_journey {
 namespace {
 
 using namespace std::chrono_literals;
@@ -333,4 +333,4 @@ TEST(EditorPage, AReadingAndItsReturnTypedInOneBurstAreCommittedOnce)
 }
 
 }  // namespace
-}  // namespace editor_page
+}  // namespace editor_page::editing_journey

@@ -16,7 +16,7 @@
 #include "vorn/window/window.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 
-namespace editor_page {
+namespace editor_page::pointer_journey {
 namespace {
 
 using namespace std::chrono_literals;
@@ -152,4 +152,4 @@ TEST(EditorPage, ClicksSelectAndTheWheelAndTheThumbScroll)
 }
 
 }  // namespace
-}  // namespace editor_page
+}  // namespace editor_page::pointer_journey

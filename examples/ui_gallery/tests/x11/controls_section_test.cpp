@@ -25,7 +25,7 @@
 #include "vorn/window_input/window_input.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 
-namespace gallery {
+namespace gallery::controls_journey {
 namespace {
 
 using namespace std::chrono_literals;
@@ -292,4 +292,4 @@ TEST(GalleryControls, TabWalksTheControlsKeysPressThemAndTheTitleStripAsksTheWin
 }
 
 }  // namespace
-}  // namespace gallery
+}  // namespace gallery::controls_journey

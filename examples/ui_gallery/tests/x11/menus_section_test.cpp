@@ -17,7 +17,7 @@
 #include "vorn/window/window.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 
-namespace gallery {
+namespace gallery::menus_journey {
 namespace {
 
 using namespace std::chrono_literals;
@@ -179,4 +179,4 @@ TEST(GalleryMenus, TheKeyboardChoosesInASubmenuAndTriggersEscapeAndTheScrimClose
 }
 
 }  // namespace
-}  // namespace gallery
+}  // namespace gallery::menus_journey

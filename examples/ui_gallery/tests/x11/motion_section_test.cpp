@@ -14,7 +14,7 @@
 #include "vorn/window/window.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 
-namespace gallery {
+namespace gallery::motion_journey {
 namespace {
 
 using namespace std::chrono_literals;
@@ -153,4 +153,4 @@ TEST(GalleryMotion, TheWheelFadesTheListsTopBandInAndReducedMotionStopsTheFrames
 }
 
 }  // namespace
-}  // namespace gallery
+}  // namespace gallery::motion_journey

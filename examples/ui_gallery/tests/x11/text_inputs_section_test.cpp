@@ -28,7 +28,7 @@
 #include "vorn_linux/tests/x11/private_x_server.h"
 #include "vorn_linux/tests/x11/xim_server.h"
 
-namespace gallery {
+namespace gallery::text_inputs_journey {
 namespace {
 
 using namespace std::chrono_literals;
@@ -359,4 +359,4 @@ TEST(GalleryTextInputs, AHangulSyllableComposedThroughTheInputMethodIsUnderlined
 }
 
 }  // namespace
-}  // namespace gallery
+}  // namespace gallery::text_inputs_journey

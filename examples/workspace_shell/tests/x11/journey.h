@@ -23,8 +23,12 @@
 #include "vorn/window/window.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 #include "workspace/account/tests/signed_in_fixture.h"
+#include "workspace/leaving.h"
+#include "workspace/library/library.h"
+#include "workspace/navigation/history.h"
 #include "workspace/shell/title_bar.h"
 #include "workspace/writing_view/draft.h"
+#include "workspace/writing_view/writing_view.h"
 
 namespace workspace_window::testing {
 

@@ -4,20 +4,13 @@
 #include <thread>
 
 #include "vorn/platform/window_options.h"
+#include "vorn_linux/tests/x11/x_queries.h"
 #include "vorn_linux/window/tests/x11/window_fixture.h"
 
 namespace vorn_linux::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool mapped(xcb_connection_t* c, xcb_window_t window)
-{
-    auto* reply = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    bool const viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(reply);
-    return viewable;
-}
 
 class PlatformWindowTest : public WindowTest {
 protected:

@@ -10,8 +10,9 @@
 #include "vorn/scene/scene.h"
 #include "vorn_linux/gpu/gl_renderer.h"
 #include "vorn_linux/gpu/offscreen_target.h"
-#include "vorn_linux/window/window_gl.h"
+#include "vorn_linux/tests/x11/x_queries.h"
 #include "vorn_linux/window/tests/x11/window_fixture.h"
+#include "vorn_linux/window/window_gl.h"
 
 namespace vorn_linux::testing {
 namespace {
@@ -31,14 +32,6 @@ Geometry geometry(xcb_connection_t* c, xcb_window_t window)
     Geometry g{reply->x, reply->y, reply->width, reply->height};
     std::free(reply);
     return g;
-}
-
-bool mapped(xcb_connection_t* c, xcb_window_t window)
-{
-    auto* reply = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    bool const viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(reply);
-    return viewable;
 }
 
 TEST_F(WindowTest, OpensWithItsSizeTitleAndHintsAndClosesThroughTheCloseProtocol)
@@ -277,6 +270,84 @@ TEST_F(WindowTest, ADrawnFrameReadsBackAsTheRendererDrewItOffscreen)
     EXPECT_EQ(shown[middle + 0], 0xc0);
     EXPECT_EQ(shown[middle + 1], 0x39);
     EXPECT_EQ(shown[middle + 2], 0x2b);
+}
+
+// A scrolled frame: the server moves what the window shows as the renderer moved its back buffer,
+// and only the band drawn afresh is sent; the window then shows what drawing the frame whole shows
+// (but for a mark painted behind the renderer's back, which moves with the page).
+TEST_F(WindowTest, AScrolledFrameIsMovedOnTheServerAndShowsWhatAWholeFrameShows)
+{
+    X11WindowParams params;
+    params.bounds = {{vorn::px(0), vorn::px(0)}, {vorn::px(96), vorn::px(64)}};
+    auto window = open(params);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(pump_until([&] { return window->visibility() != vorn::WindowVisibility::Hidden; }));
+    auto page = [](float offset) {
+        vorn::Scene scene;
+        vorn::Bounds<vorn::ScaledPixels> const view{{vorn::ScaledPixels(0), vorn::ScaledPixels(10)},
+                                                    {vorn::ScaledPixels(96), vorn::ScaledPixels(54)}};
+        auto quad = [&](float x, float y, float w, float h, std::uint32_t rgb) {
+            vorn::Quad q;
+            q.bounds = {{vorn::ScaledPixels(x), vorn::ScaledPixels(y)}, {vorn::ScaledPixels(w), vorn::ScaledPixels(h)}};
+            q.content_mask = {view};
+            q.background = vorn::solid_background(vorn::Hsla::from(vorn::Rgba::from_hex((rgb << 8) | 0xff)));
+            scene.push_primitive(q);
+        };
+        quad(0, 0, 96, 64, 0xf4f1ea);
+        for (int row = 0; row < 12; ++row) {
+            for (int word = 0; word < 4; ++word) {
+                quad(4 + 22.0f * float(word), 12 + 7.0f * float(row) - offset, 18 - 3.0f * float((row + word) % 3), 4,
+                     0x202020 + 0x232323 * std::uint32_t((row + word) % 4));
+            }
+        }
+        scene.finish();
+        return scene;
+    };
+    window->draw(page(0));
+    sync_platform();
+    // A green mark behind the renderer's back, on the page: the server moves it with the page.
+    xcb_gcontext_t const gc = xcb_generate_id(test_connection());
+    std::uint32_t const green = 0xff00ff00;
+    xcb_create_gc(test_connection(), gc, window->id(), XCB_GC_FOREGROUND, &green);
+    xcb_rectangle_t const mark{40, 40, 4, 4};
+    xcb_poly_fill_rectangle(test_connection(), window->id(), gc, 1, &mark);
+    xcb_free_gc(test_connection(), gc);
+    std::free(xcb_get_input_focus_reply(test_connection(), xcb_get_input_focus(test_connection()), nullptr));
+    vorn::Scene const scrolled = page(14);
+    window->draw(scrolled);
+    auto const& plan = window->renderer().last_plan();
+    ASSERT_TRUE(plan.copy);
+    EXPECT_EQ(plan.copy->dy, -14);
+    sync_platform();
+    auto const shown = read_window(test_connection(), window->id(), 96, 64);
+    ASSERT_EQ(shown.size(), 96u * 64 * 4);
+
+    std::vector<std::uint8_t> drawn;
+    {
+        ASSERT_TRUE(window->make_current());
+        GlRenderer renderer(make_gl_instance_buffer_pool(), false);
+        renderer.update_drawable_size({vorn::DevicePixels(96), vorn::DevicePixels(64)});
+        OffscreenTarget target({vorn::DevicePixels(96), vorn::DevicePixels(64)});
+        ASSERT_TRUE(renderer.render_frame(scrolled, target.framebuffer()));
+        drawn = target.read_rgba();
+        renderer.wait_until_complete();
+    }
+    int differing = 0, marked = 0;
+    for (std::size_t i = 0; i < shown.size(); i += 4) {
+        int const x = int(i / 4) % 96, y = int(i / 4) / 96;
+        if (x >= 40 && x < 44 && y >= 26 && y < 30) {
+            marked += shown[i] == 0x00 && shown[i + 1] == 0xff && shown[i + 2] == 0x00;
+            continue;
+        }
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            if (std::abs(int(shown[i + channel]) - int(drawn[i + channel])) > 2) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(marked, 16) << "the mark moved up with the page, not sent again";
+    EXPECT_EQ(differing, 0) << "pixels that differ between the window and the scrolled frame drawn whole";
 }
 
 // A frame presents only what changed since the last: pixels the server holds outside it stay as

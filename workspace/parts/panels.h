@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+
+#include "ui/anchors.h"
+#include "ui/menu_slot.h"
+#include "vorn/app/app.h"
+#include "workspace/confirmation/confirmation.h"
+#include "workspace/menus/owner.h"
+#include "workspace/search/palette.h"
+#include "workspace/sharing/sharing.h"
+#include "workspace/shell/feedback/feedback_dialog.h"
+#include "workspace/side_panel/beside.h"
+#include "workspace/transfers/transfers.h"
+
+namespace workspace::parts {
+
+// What opens over and beside the places: the one popup at a time and the triggers it is placed
+// by, the feedback dialog, the search palette, the question being asked, and the entities of
+// transfers, sharing and the side panel.
+struct Panels {
+    struct OpenFeedback {
+        vorn::Entity<shell::feedback::FeedbackDialog> dialog;
+        vorn::Subscription subscription;
+    };
+
+    // The open palette, with what had the focus when it opened.
+    struct OpenSearch {
+        vorn::Entity<search::palette::SearchPalette> palette;
+        vorn::Subscription subscription;
+        std::optional<vorn::FocusHandle> restore_focus;
+    };
+
+    ui::anchors::Anchors anchors;
+    ui::menu_slot::MenuSlot<menus::MenuOwner> menu_slot;
+    std::optional<OpenFeedback> feedback;
+    std::optional<OpenSearch> search;
+    // Made with the workspace, in `create`.
+    std::optional<vorn::Entity<transfers::Transfers>> transfers;
+    std::optional<vorn::Entity<sharing::Sharing>> sharing;
+    std::optional<vorn::Entity<side_panel::beside::Beside>> beside;
+    std::optional<confirmation::Confirmation> confirmation;
+};
+
+}  // namespace workspace::parts

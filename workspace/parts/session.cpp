@@ -1,0 +1,19 @@
+#include "workspace/parts/session.h"
+
+#include "workspace/workspace.h"
+
+namespace workspace {
+
+vorn::Entity<account::Account> const& Workspace::account() const { return session_->account; }
+
+connection::Connection const& Workspace::connection() const { return session_->connection; }
+
+local::LocalStore const& Workspace::local() const { return session_->local; }
+
+bool Workspace::session_ending() const { return session_->ending.has_value(); }
+
+std::optional<realtime::Realtime> const& Workspace::realtime() const { return session_->realtime; }
+
+std::optional<collab::session::Session> const& Workspace::live_session() const { return session_->live_session; }
+
+}  // namespace workspace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+
+#include "collab/session/session.h"
+#include "realtime/realtime.h"
+#include "vorn/app/app.h"
+#include "workspace/account/account.h"
+#include "workspace/connection/connection.h"
+#include "workspace/local/local_store.h"
+
+namespace workspace::parts {
+
+// The signed-in writer's session: the service and the realtime channel, the live pages' session
+// over them, this computer's store and the account, and the one end of it all.
+struct Session {
+    Session(connection::Connection connection, local::LocalStore local, vorn::Entity<account::Account> account)
+        : connection(std::move(connection)), local(std::move(local)), account(std::move(account))
+    {
+    }
+
+    // Declaration order is release order: the connection and the realtime channel outlive what
+    // runs over them.
+    connection::Connection connection;
+    std::optional<realtime::Realtime> realtime;
+    std::optional<vorn::Task<void>> realtime_task;
+    // The open project's collaboration session; another project's replaces it.
+    std::optional<collab::session::Session> live_session;
+    local::LocalStore local;
+    vorn::Entity<account::Account> account;
+    // Keeps the open page's text, then tells the main window; set once.
+    std::optional<vorn::Task<void>> ending;
+    std::optional<vorn::Task<void>> newsletter_task;
+};
+
+}  // namespace workspace::parts
