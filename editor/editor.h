@@ -118,6 +118,10 @@ inline constexpr std::chrono::milliseconds scrollbar_fade{260};
 // A shared builder of an element drawn with the page (the writing view's header and corner).
 using ElementBuilder = std::shared_ptr<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>;
 
+namespace testing {
+struct PaintedOverlays;
+}
+
 class Editor {
 public:
     // Builds the editor over `document` inside the creation of its entity: the blocks, the caret at
@@ -329,8 +333,14 @@ public:
     void drop_selection(selection_drag::SelectionDrag const& drag, vorn::Window& window, vorn::Context<Editor>& cx);
 
     // ---- find in page ----
+    // The query, its matches and the current one, while a find is active. The editor keeps them
+    // through its edits; the find bar reads them and moves through them with `step_find`.
+    std::optional<find::Matches> const& find() const { return find_; }
     // Searches the page for the query; the current match is the first at or after the selection.
     void find_text(std::string_view query, vorn::Context<Editor>& cx);
+    // The next match (or the previous one) becomes current, wrapping at both ends, and is
+    // revealed; with no find active or no match nothing moves.
+    void step_find(bool forward, vorn::Context<Editor>& cx);
     // Ends the find; with `select`, the current match becomes the selection.
     void end_find(bool select, vorn::Context<Editor>& cx);
 
@@ -412,7 +422,6 @@ public:
     history::History history;
 
     // ---- overlays and companion state ----
-    std::optional<find::Matches> find;
     std::vector<annotation::Annotation> annotations;
     bool annotations_shown = false;
     std::optional<std::uint64_t> open_annotation;
@@ -452,6 +461,10 @@ private:
 
     SelectionState selection_;
     placement::LayoutCache layouts_;
+    std::optional<find::Matches> find_;
+
+    // The painting tests lay find matches of their choosing over a page, as they do spelling ranges.
+    friend struct testing::PaintedOverlays;
 };
 
 }  // namespace editor

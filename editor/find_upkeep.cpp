@@ -11,13 +11,22 @@ void Editor::find_text(std::string_view query, vorn::Context<Editor>& cx)
     if (next.current < next.matches.size()) {
         reveal_request = next.matches[next.current].from;
     }
-    find = std::move(next);
+    find_ = std::move(next);
+    cx.notify();
+}
+
+void Editor::step_find(bool forward, vorn::Context<Editor>& cx)
+{
+    if (!find_ || !find_->step(forward)) {
+        return;
+    }
+    reveal_request = find_->matches[find_->current].from;
     cx.notify();
 }
 
 void Editor::end_find(bool select_match, vorn::Context<Editor>& cx)
 {
-    std::optional<find::Matches> ended = std::exchange(find, std::nullopt);
+    std::optional<find::Matches> ended = std::exchange(find_, std::nullopt);
     if (!ended) {
         return;
     }
@@ -31,11 +40,9 @@ void Editor::end_find(bool select_match, vorn::Context<Editor>& cx)
 
 void Editor::find_again()
 {
-    if (!find) {
-        return;
+    if (find_) {
+        find_->refind(blocks);
     }
-    find->matches = find::find_in(blocks, find->query);
-    find->current = find->matches.empty() ? 0 : std::min(find->current, find->matches.size() - 1);
 }
 
 }  // namespace editor

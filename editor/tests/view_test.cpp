@@ -165,7 +165,7 @@ TEST(EditorView, LayersStackWashesUnderTheSelectionUnderTheProposal)
     ViewFixture f(text);
     document::Position const s = f.read().blocks[0].start;
     f.update([&](Editor& e, vorn::Context<Editor>& cx) {
-        e.find = find::Matches{"word", {{s + 9, s + 13}, {s + 29, s + 33}}, 1};
+        testing::PaintedOverlays::show_find(e, find::Matches{"word", {{s + 9, s + 13}, {s + 29, s + 33}}, 1});
         e.annotations = {annotation::Annotation{7, s + 0, s + 4, "Find", std::nullopt, 0}};
         e.annotations_shown = true;
         e.open_annotation = 7;
