@@ -335,9 +335,9 @@ public:
     // ---- find in page ----
     // The query, its matches and the current one, while a find is active. The editor keeps them
     // through its edits; the find bar reads them and moves through them with `step_find`.
-    std::optional<find::Matches> const& find() const { return find_; }
+    std::optional<find::Matches> const& find_matches() const { return find_; }
     // Searches the page for the query; the current match is the first at or after the selection.
-    void find_text(std::string_view query, vorn::Context<Editor>& cx);
+    void find(std::string_view query, vorn::Context<Editor>& cx);
     // The next match (or the previous one) becomes current, wrapping at both ends, and is
     // revealed; with no find active or no match nothing moves.
     void step_find(bool forward, vorn::Context<Editor>& cx);

@@ -482,15 +482,15 @@ private:
     void draw_matches(Editor const& e)
     {
         frame::Frame const& f = *frame_;
-        if (!e.find() || f.placed.empty()) {
+        if (!e.find_matches() || f.placed.empty()) {
             return;
         }
         document::Position const from = e.blocks[f.placed.front().index].start;
         document::Position const to = e.blocks[f.placed.back().index].text_end();
-        auto const& matches = e.find()->matches;
+        auto const& matches = e.find_matches()->matches;
         auto it = std::ranges::lower_bound(matches, from, {}, [](document::Range const& r) { return r.to; });
         for (; it != matches.end() && it->from <= to; ++it) {
-            bool const current = static_cast<std::size_t>(it - matches.begin()) == e.find()->current;
+            bool const current = static_cast<std::size_t>(it - matches.begin()) == e.find_matches()->current;
             range_bounds(f.placed, e.blocks, it->from, it->to, current ? out_.current_match : out_.matches);
         }
     }

@@ -2,7 +2,7 @@
 
 namespace editor {
 
-void Editor::find_text(std::string_view query, vorn::Context<Editor>& cx)
+void Editor::find(std::string_view query, vorn::Context<Editor>& cx)
 {
     find::Matches next{std::string(query), find::find_in(blocks, query), 0};
     document::Position const from = std::min(selection().anchor, selection().head);

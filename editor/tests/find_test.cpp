@@ -55,21 +55,21 @@ TEST(Find, FoldedOffsetsPointAtTheCharacterEachByteCameFrom)
 TEST(Find, TheCurrentMatchFollowsTheCaretAndEdits)
 {
     editor::testing::EditingFixture f("<p>ab ab ab|</p>");
-    f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.find_text("ab", cx); });
-    EXPECT_EQ(f.read().find()->current, 0u);  // every match starts before the caret
+    f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.find("ab", cx); });
+    EXPECT_EQ(f.read().find_matches()->current, 0u);  // every match starts before the caret
     f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
         e.select(4, 4, cx);
-        e.find_text("ab", cx);
+        e.find("ab", cx);
     });
-    EXPECT_EQ(f.read().find()->current, 1u);
+    EXPECT_EQ(f.read().find_matches()->current, 1u);
     f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.step_find(true, cx); });
     f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.select(7, 9, cx); });
     f.act(editor::actions::DeleteBackward());
-    EXPECT_EQ(f.read().find()->matches.size(), 2u);
-    EXPECT_EQ(f.read().find()->current, 1u);
+    EXPECT_EQ(f.read().find_matches()->matches.size(), 2u);
+    EXPECT_EQ(f.read().find_matches()->current, 1u);
     f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.end_find(true, cx); });
     EXPECT_EQ(f.page(), "<p>ab [ab] </p>");
-    EXPECT_FALSE(f.read().find());
+    EXPECT_FALSE(f.read().find_matches());
 }
 
 // Stepping wraps at both ends and reveals the match it lands on, keeps up with the matches as
@@ -87,12 +87,12 @@ TEST(Find, StepsWrapAtBothEndsAndKeepUpWithTheTyping)
         });
         return revealed;
     };
-    auto current = [&] { return f.read().find()->current; };
+    auto current = [&] { return f.read().find_matches()->current; };
 
     EXPECT_EQ(step(true), std::nullopt);
-    EXPECT_FALSE(f.read().find()) << "stepping starts no find";
+    EXPECT_FALSE(f.read().find_matches()) << "stepping starts no find";
 
-    f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.find_text("ab", cx); });
+    f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.find("ab", cx); });
     ASSERT_EQ(current(), 0u);
     struct Case {
         bool forward;
@@ -107,7 +107,7 @@ TEST(Find, StepsWrapAtBothEndsAndKeepUpWithTheTyping)
     // A match typed after the current one is reached by the next steps, case and all.
     f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.select(9, 9, cx); });
     f.type(" AB");
-    ASSERT_EQ(f.read().find()->matches.size(), 4u);
+    ASSERT_EQ(f.read().find_matches()->matches.size(), 4u);
     EXPECT_EQ(current(), 1u);
     EXPECT_EQ(step(true), 7u);
     EXPECT_EQ(step(true), 10u);
@@ -118,7 +118,7 @@ TEST(Find, StepsWrapAtBothEndsAndKeepUpWithTheTyping)
     f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.select(9, 12, cx); });
     f.act(editor::actions::DeleteBackward());
     ASSERT_EQ(f.page(), "<p>ab ab ab|</p>");
-    EXPECT_EQ(f.read().find()->matches.size(), 3u);
+    EXPECT_EQ(f.read().find_matches()->matches.size(), 3u);
     EXPECT_EQ(current(), 2u);
 
     // Typed over, the page has no match: the find stays with its query and steps move nothing,
@@ -126,12 +126,12 @@ TEST(Find, StepsWrapAtBothEndsAndKeepUpWithTheTyping)
     f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.select(1, 9, cx); });
     f.type("x");
     ASSERT_EQ(f.page(), "<p>x|</p>");
-    EXPECT_TRUE(f.read().find()->matches.empty());
+    EXPECT_TRUE(f.read().find_matches()->matches.empty());
     EXPECT_EQ(step(true), std::nullopt);
     EXPECT_EQ(step(false), std::nullopt);
     EXPECT_EQ(current(), 0u);
     f.type("ab");
-    EXPECT_EQ(f.read().find()->query, "ab");
+    EXPECT_EQ(f.read().find_matches()->query, "ab");
     EXPECT_EQ(step(true), 2u) << "a single match wraps onto itself";
     EXPECT_EQ(current(), 0u);
 }

@@ -113,7 +113,7 @@ void WritingView::step_find(bool forward, vorn::Context<WritingView>& cx)
 void WritingView::find_in_editor(std::string_view text, vorn::Context<WritingView>& cx)
 {
     if (auto const* open = draft()) {
-        cx.update_entity(open->editor, [text](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) { editor.find_text(text, ecx); });
+        cx.update_entity(open->editor, [text](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) { editor.find(text, ecx); });
     }
 }
 

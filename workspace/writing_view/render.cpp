@@ -96,7 +96,7 @@ vorn::AnyElement WritingView::render_find_bar(find_bar::FindBar const& bar, vorn
     std::size_t current = 0;
     bool searched = false;
     if (auto const* open = draft()) {
-        if (auto const& find = cx.read_entity(open->editor).find()) {
+        if (auto const& find = cx.read_entity(open->editor).find_matches()) {
             searched = true;
             matches = find->matches.size();
             current = find->current;
