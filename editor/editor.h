@@ -227,7 +227,13 @@ public:
     bool copy(vorn::Context<Editor>& cx);
     // Pastes the clipboard as one edit; `with_slice` false pastes a copied slice's plain text.
     void paste_clipboard(bool with_slice, vorn::Window& window, vorn::Context<Editor>& cx);
+    // The blocks the spell checker has not checked in their present text, nearest the top of the
+    // view first.
     std::vector<spellcheck::Work> unchecked_blocks() const;
+    // Takes the spell checker's answer for block `block` as it read when it was sent: the ranges
+    // become its misspellings, checked. An answer for a text the block no longer holds (an edit came
+    // between) is dropped, so an underline never lands on other words; false then.
+    bool take_misspellings(std::size_t block, std::string_view text, std::vector<TextRange> ranges);
     // The misspelled word the selection covers exactly.
     std::optional<std::string> selected_misspelling() const;
     void correct_spelling(std::string_view replacement, vorn::Window& window, vorn::Context<Editor>& cx);
@@ -418,7 +424,6 @@ public:
     std::optional<selection_tools::SelectionTools> selection_tools;
     std::optional<caret_tools::CaretTools> caret_tools;
     bool framing = false;
-    std::optional<vorn::Task<void>> spell_task;
     history::History history;
 
     // ---- overlays and companion state ----
@@ -457,6 +462,10 @@ private:
     // a proposal shows over the page, and the draft ends.
     [[nodiscard]] std::expected<void, agent::AgentError> ready_for_agent_change(vorn::Context<Editor>& cx);
     void check_spelling_soon(vorn::Context<Editor>& cx);
+
+    // The spell checker's pending pass over the unchecked blocks; each new ask replaces it, which
+    // cancels the one before.
+    std::optional<vorn::Task<void>> spell_task_;
     void find_again();
 
     SelectionState selection_;

@@ -67,7 +67,7 @@ TEST_F(ViewGolden, APageWithEverythingOverItsText)
         f.update([&](Editor& e, vorn::Context<Editor>& cx) {
             // "leter" misspelled, "the" found three times with the second current.
             std::size_t const typo = leter.from - b[1].start;
-            e.blocks.blocks[1].spelling.ranges = {{TextIndex(typo), TextIndex(typo + 5)}};
+            e.take_misspellings(1, e.blocks[1].text.view(), {{TextIndex(typo), TextIndex(typo + 5)}});
             testing::PaintedOverlays::show_find(e, find::Matches{"the", {find(b[1], "the"), find(b[1], "the", 1), find(b[2], "the", 1)}, 1});
             auto annotated = [&](std::uint64_t id, std::string_view word, std::uint8_t kind) {
                 document::Range const r = find(b[2], word);
