@@ -370,6 +370,37 @@ public:
     ScrollRequests take_scroll_requests();
     void take_drawn(Drawn drawn, vorn::Context<Editor>& cx);
 
+    // ---- the view: where the page is scrolled, what the next frame is asked, what the last drew ----
+    // The block at the top of the view and how far into it; the next frame settles it on the page.
+    frame::ScrollAnchor const& scroll_anchor() const { return scroll_anchor_; }
+    // The scroll position the last frame showed; the next one compares with it to notice that the
+    // view moved.
+    std::optional<frame::ScrollAnchor> const& last_scroll() const { return last_scroll_; }
+    // The room the last frame left above block 0 for the header.
+    float top_inset() const { return top_inset_; }
+    // The selection's rectangles and the selection toolbar's zone, as the last frame drew them.
+    boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> const& selection_rects() const { return selection_rects_; }
+    std::optional<vorn::Bounds<vorn::Pixels>> const& toolbar_zone() const { return toolbar_zone_; }
+    // What the next frame is asked to scroll to, until it takes the requests.
+    std::optional<document::Position> reveal_request() const { return scroll_requests_.reveal; }
+    KeepInView const& keep_in_view_request() const { return scroll_requests_.keep_in_view; }
+    std::optional<float> scroll_to_fraction() const { return scroll_requests_.to_fraction; }
+    // Asks the next frame to scroll the position into view. Asked twice before a frame, the later
+    // position is revealed: it is where the writer's caret or the current match now is, and
+    // revealing the earlier one too would scroll to a place already left.
+    void reveal(document::Position position) { scroll_requests_.reveal = position; }
+    // Asks the next frame to put this fraction of the page's blocks at the top (the scrollbar's
+    // drag, the page's start).
+    void scroll_to(float fraction) { scroll_requests_.to_fraction = fraction; }
+    // Puts the view at the anchor; the next frame settles it on the page as laid out.
+    void scroll_to_anchor(frame::ScrollAnchor anchor) { scroll_anchor_ = anchor; }
+    // Moves the view down by `pixels` (up when negative).
+    void scroll_by(float pixels) { scroll_anchor_.offset += pixels; }
+    // Moves the view as the wheel asks, by whole device pixels, so that what the last frame drew
+    // is still right once moved and only the uncovered band is drawn again. The fraction left over
+    // is carried to the next step, so that the wheel scrolls as far as it asked.
+    void scroll_by_wheel(float pixels, float scale_factor);
+
     // ---- document and layout ----
     document::Document document;
     std::uint64_t revision = 0;
@@ -378,11 +409,6 @@ public:
     std::shared_ptr<vorn::A11yText const> accessible_text;
     // The page as the last prepaint laid it out.
     std::shared_ptr<frame::Frame const> frame;
-    frame::ScrollAnchor scroll_anchor;
-    // What the wheel asked beyond the whole device pixels it moved the page, carried to its next step.
-    float wheel_rest = 0.0f;
-    std::optional<frame::ScrollAnchor> last_scroll;
-    float top_inset = 0.0f;
     ElementBuilder header;
     ElementBuilder corner;
     std::uint8_t applied_alignment = 0;
@@ -403,17 +429,12 @@ public:
     // The edit just applied was a Markdown shortcut, which the next backward delete undoes.
     void note_input_rule() { selection_.note_input_rule(); }
 
-    std::optional<document::Position> reveal_request;
-    KeepInView keep_in_view_request;
-    std::optional<float> scroll_to_fraction;
     Caret caret;
     bool touched = false;
     std::optional<DragSelect> drag_select;
     std::optional<vorn::Point<vorn::Pixels>> pending_press;
     std::optional<document::Position> drop_position;
     std::optional<std::uint32_t> quoting;
-    boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> selection_rects;
-    std::optional<vorn::Bounds<vorn::Pixels>> toolbar_zone;
 
     // ---- scrollbar, focus, menus and tools ----
     std::optional<std::pair<vorn::Instant, vorn::Task<void>>> scrollbar_reveal;
@@ -469,6 +490,15 @@ private:
     void find_again();
 
     SelectionState selection_;
+    // The view, moved by the operations above and by what each frame hands back (`take_drawn`).
+    ScrollRequests scroll_requests_;
+    frame::ScrollAnchor scroll_anchor_;
+    // What the wheel asked beyond the whole device pixels it moved the page.
+    float wheel_rest_ = 0.0f;
+    std::optional<frame::ScrollAnchor> last_scroll_;
+    float top_inset_ = 0.0f;
+    boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> selection_rects_;
+    std::optional<vorn::Bounds<vorn::Pixels>> toolbar_zone_;
     placement::LayoutCache layouts_;
     std::optional<find::Matches> find_;
 

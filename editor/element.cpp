@@ -225,7 +225,7 @@ public:
         measure_header();
         editor_.update(app_, [&](Editor& e, vorn::Context<Editor>& cx) {
             ScrollRequests requests = e.take_scroll_requests();
-            anchor_ = e.scroll_anchor;
+            anchor_ = e.scroll_anchor();
             scroll_to_fraction(e, requests.to_fraction);
             settle_and_place(e);
             reveal(e, requests.reveal);

@@ -9,7 +9,7 @@ void Editor::find(std::string_view query, vorn::Context<Editor>& cx)
     auto const at = std::ranges::find_if(next.matches, [from](document::Range r) { return r.from >= from; });
     next.current = at == next.matches.end() ? 0 : static_cast<std::size_t>(at - next.matches.begin());
     if (next.current < next.matches.size()) {
-        reveal_request = next.matches[next.current].from;
+        reveal(next.matches[next.current].from);
     }
     find_ = std::move(next);
     cx.notify();
@@ -20,7 +20,7 @@ void Editor::step_find(bool forward, vorn::Context<Editor>& cx)
     if (!find_ || !find_->step(forward)) {
         return;
     }
-    reveal_request = find_->matches[find_->current].from;
+    reveal(find_->matches[find_->current].from);
     cx.notify();
 }
 
@@ -33,7 +33,7 @@ void Editor::end_find(bool select_match, vorn::Context<Editor>& cx)
     if (select_match && ended->current < ended->matches.size()) {
         document::Range const match = ended->matches[ended->current];
         select(match.from, match.to, cx);
-        reveal_request = match.from;
+        reveal(match.from);
     }
     cx.notify();
 }

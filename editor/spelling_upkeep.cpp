@@ -30,7 +30,7 @@ std::vector<spellcheck::Work> Editor::unchecked_blocks() const
             work.push_back({i, block.text});
         }
     }
-    std::size_t const top = scroll_anchor.block;
+    std::size_t const top = scroll_anchor_.block;
     auto distance = [top](spellcheck::Work const& w) { return w.block > top ? w.block - top : top - w.block; };
     std::ranges::stable_sort(work, {}, distance);
     return work;

@@ -81,9 +81,9 @@ TEST(Find, StepsWrapAtBothEndsAndKeepUpWithTheTyping)
     auto step = [&](bool forward) {
         std::optional<document::Position> revealed;
         f.update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-            e.reveal_request.reset();
+            e.take_scroll_requests();  // as a frame would, so that only this step's ask is left
             e.step_find(forward, cx);
-            revealed = e.reveal_request;
+            revealed = e.reveal_request();
         });
         return revealed;
     };

@@ -36,7 +36,7 @@ TEST(Spelling, WorkGoesOutNearestTheTopOfTheViewFirst)
     }
     SpellingFixture f(page, false);
     f.update([](editor::Editor& e, vorn::Context<editor::Editor>&) {
-        e.scroll_anchor.block = 10;
+        e.scroll_to_anchor({10, 0.0f});
         e.take_misspellings(12, e.blocks[12].text.view(), {});
     });
     std::vector<std::size_t> order;
