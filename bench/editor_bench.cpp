@@ -256,7 +256,7 @@ void changed_paragraph_to_frame(benchmark::State& state)
     Window window;
     window.open(page());
     std::size_t const middle = page().root()->child_count() / 2;
-    window.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) { e.scroll_anchor = {middle, 0.0f}; });
+    window.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) { e.scroll_to_anchor({middle, 0.0f}); });
     window.draw();
     window.draw();
     bool typed = false;
@@ -276,7 +276,7 @@ void scrolled_frame(benchmark::State& state)
 {
     Window window;
     window.open(page());
-    window.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) { e.scroll_anchor = {1000, 0.0f}; });
+    window.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) { e.scroll_to_anchor({1000, 0.0f}); });
     window.draw();
     float step = 40.0f;
     int frames = 0;
@@ -286,7 +286,7 @@ void scrolled_frame(benchmark::State& state)
             step = -step;
         }
         window.update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-            e.scroll_anchor.offset += step;
+            e.scroll_by(step);
             cx.notify();
         });
         window.draw();
@@ -311,7 +311,7 @@ void trace_typed_to_frame(benchmark::State& state)
     window.open(doc);
     document::Position start = 0;
     window.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) {
-        e.scroll_anchor = {middle, 0.0f};
+        e.scroll_to_anchor({middle, 0.0f});
         for (std::size_t i = 0; i < e.blocks.size(); ++i) {
             if (e.blocks[i].text.view() == seed) {
                 start = e.blocks[i].start;
@@ -425,7 +425,7 @@ void draft_typing_beside_scan(benchmark::State& state)
     window.open(page());
     std::size_t const middle = page().root()->child_count() / 2;
     window.update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-        e.scroll_anchor = {middle, 0.0f};
+        e.scroll_to_anchor({middle, 0.0f});
         std::vector<document::Range> ranges;
         for (std::size_t i = middle; i < middle + 6 && i < e.blocks.size(); ++i) {
             ranges.push_back({e.blocks[i].start, e.blocks[i].start + 20});

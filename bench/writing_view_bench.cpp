@@ -179,7 +179,7 @@ void typed_to_frame(benchmark::State& state)
     auto const editor = window.editor();
     document::Position start = 0;
     window.cx.update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>&) {
-        e.scroll_anchor = {middle, 0.0f};
+        e.scroll_to_anchor({middle, 0.0f});
         for (std::size_t i = 0; i < e.blocks.size(); ++i) {
             if (e.blocks[i].text.view() == seed) {
                 start = e.blocks[i].start;
@@ -230,7 +230,7 @@ void scrolled_frame(benchmark::State& state)
     Window window;
     window.open(page_content());
     auto const editor = window.editor();
-    window.cx.update_entity(editor, [](editor::Editor& e, vorn::Context<editor::Editor>&) { e.scroll_anchor = {1000, 0.0f}; });
+    window.cx.update_entity(editor, [](editor::Editor& e, vorn::Context<editor::Editor>&) { e.scroll_to_anchor({1000, 0.0f}); });
     window.draw();
     float step = 40.0f;
     int frames = 0;
@@ -239,7 +239,7 @@ void scrolled_frame(benchmark::State& state)
             step = -step;
         }
         window.cx.update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-            e.scroll_anchor.offset += step;
+            e.scroll_by(step);
             cx.notify();
         });
         window.draw();

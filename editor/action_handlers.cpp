@@ -86,7 +86,7 @@ vorn::Div handle_navigation(vorn::Div el, Ctx& cx)
     // revealing the caret alone would leave it cut at the view's edge.
     el = on<MoveToDocumentStart>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
         e.select(e.first_text_position(), e.first_text_position(), cx);
-        e.scroll_to_fraction = 0.0f;
+        e.scroll_to(0.0f);
     });
     el = on<MoveToDocumentEnd>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
         e.select(e.last_text_position(), e.last_text_position(), cx);
@@ -105,7 +105,7 @@ vorn::Div handle_navigation(vorn::Div el, Ctx& cx)
     el = head_to<SelectToLineEnd>(std::move(el), cx, Motion::LineEnd);
     el = on<SelectToDocumentStart>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
         e.select(e.selection().anchor, e.first_text_position(), cx);
-        e.scroll_to_fraction = 0.0f;
+        e.scroll_to(0.0f);
     });
     el = on<SelectToDocumentEnd>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
         e.select(e.selection().anchor, e.last_text_position(), cx);

@@ -41,10 +41,10 @@ void Editor::set_document(document::Document next, vorn::Context<Editor>& cx)
     blocks::Change const change = blocks.update(next.root());
     // The view stays on the same text: a block before the change keeps its index, one the change
     // swallowed gives way to the first new block, and one after it moves with the blocks' count.
-    if (scroll_anchor.block >= change.old_end) {
-        scroll_anchor.block = scroll_anchor.block + change.new_count - (change.old_end - change.first);
-    } else if (scroll_anchor.block >= change.first) {
-        scroll_anchor = {change.first, 0.0f};
+    if (scroll_anchor_.block >= change.old_end) {
+        scroll_anchor_.block = scroll_anchor_.block + change.new_count - (change.old_end - change.first);
+    } else if (scroll_anchor_.block >= change.first) {
+        scroll_anchor_ = {change.first, 0.0f};
     }
     document = std::move(next);
     ++revision;
@@ -63,7 +63,7 @@ void Editor::place_caret(document::Position position, vorn::Context<Editor>& cx)
 void Editor::select(document::Position anchor, document::Position head, vorn::Context<Editor>& cx)
 {
     selection_.move(anchor, head);
-    reveal_request = head;
+    reveal(head);
     if (caret.active) {
         show_caret(cx);
     }

@@ -118,6 +118,10 @@ inline constexpr std::chrono::milliseconds scrollbar_fade{260};
 // A shared builder of an element drawn with the page (the writing view's header and corner).
 using ElementBuilder = std::shared_ptr<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>;
 
+namespace testing {
+struct PaintedOverlays;
+}
+
 class Editor {
 public:
     // Builds the editor over `document` inside the creation of its entity: the blocks, the caret at
@@ -223,7 +227,13 @@ public:
     bool copy(vorn::Context<Editor>& cx);
     // Pastes the clipboard as one edit; `with_slice` false pastes a copied slice's plain text.
     void paste_clipboard(bool with_slice, vorn::Window& window, vorn::Context<Editor>& cx);
+    // The blocks the spell checker has not checked in their present text, nearest the top of the
+    // view first.
     std::vector<spellcheck::Work> unchecked_blocks() const;
+    // Takes the spell checker's answer for block `block` as it read when it was sent: the ranges
+    // become its misspellings, checked. An answer for a text the block no longer holds (an edit came
+    // between) is dropped, so an underline never lands on other words; false then.
+    bool take_misspellings(std::size_t block, std::string_view text, std::vector<TextRange> ranges);
     // The misspelled word the selection covers exactly.
     std::optional<std::string> selected_misspelling() const;
     void correct_spelling(std::string_view replacement, vorn::Window& window, vorn::Context<Editor>& cx);
@@ -329,8 +339,14 @@ public:
     void drop_selection(selection_drag::SelectionDrag const& drag, vorn::Window& window, vorn::Context<Editor>& cx);
 
     // ---- find in page ----
+    // The query, its matches and the current one, while a find is active. The editor keeps them
+    // through its edits; the find bar reads them and moves through them with `step_find`.
+    std::optional<find::Matches> const& find_matches() const { return find_; }
     // Searches the page for the query; the current match is the first at or after the selection.
-    void find_text(std::string_view query, vorn::Context<Editor>& cx);
+    void find(std::string_view query, vorn::Context<Editor>& cx);
+    // The next match (or the previous one) becomes current, wrapping at both ends, and is
+    // revealed; with no find active or no match nothing moves.
+    void step_find(bool forward, vorn::Context<Editor>& cx);
     // Ends the find; with `select`, the current match becomes the selection.
     void end_find(bool select, vorn::Context<Editor>& cx);
 
@@ -354,6 +370,37 @@ public:
     ScrollRequests take_scroll_requests();
     void take_drawn(Drawn drawn, vorn::Context<Editor>& cx);
 
+    // ---- the view: where the page is scrolled, what the next frame is asked, what the last drew ----
+    // The block at the top of the view and how far into it; the next frame settles it on the page.
+    frame::ScrollAnchor const& scroll_anchor() const { return scroll_anchor_; }
+    // The scroll position the last frame showed; the next one compares with it to notice that the
+    // view moved.
+    std::optional<frame::ScrollAnchor> const& last_scroll() const { return last_scroll_; }
+    // The room the last frame left above block 0 for the header.
+    float top_inset() const { return top_inset_; }
+    // The selection's rectangles and the selection toolbar's zone, as the last frame drew them.
+    boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> const& selection_rects() const { return selection_rects_; }
+    std::optional<vorn::Bounds<vorn::Pixels>> const& toolbar_zone() const { return toolbar_zone_; }
+    // What the next frame is asked to scroll to, until it takes the requests.
+    std::optional<document::Position> reveal_request() const { return scroll_requests_.reveal; }
+    KeepInView const& keep_in_view_request() const { return scroll_requests_.keep_in_view; }
+    std::optional<float> scroll_to_fraction() const { return scroll_requests_.to_fraction; }
+    // Asks the next frame to scroll the position into view. Asked twice before a frame, the later
+    // position is revealed: it is where the writer's caret or the current match now is, and
+    // revealing the earlier one too would scroll to a place already left.
+    void reveal(document::Position position) { scroll_requests_.reveal = position; }
+    // Asks the next frame to put this fraction of the page's blocks at the top (the scrollbar's
+    // drag, the page's start).
+    void scroll_to(float fraction) { scroll_requests_.to_fraction = fraction; }
+    // Puts the view at the anchor; the next frame settles it on the page as laid out.
+    void scroll_to_anchor(frame::ScrollAnchor anchor) { scroll_anchor_ = anchor; }
+    // Moves the view down by `pixels` (up when negative).
+    void scroll_by(float pixels) { scroll_anchor_.offset += pixels; }
+    // Moves the view as the wheel asks, by whole device pixels, so that what the last frame drew
+    // is still right once moved and only the uncovered band is drawn again. The fraction left over
+    // is carried to the next step, so that the wheel scrolls as far as it asked.
+    void scroll_by_wheel(float pixels, float scale_factor);
+
     // ---- document and layout ----
     document::Document document;
     std::uint64_t revision = 0;
@@ -362,11 +409,6 @@ public:
     std::shared_ptr<vorn::A11yText const> accessible_text;
     // The page as the last prepaint laid it out.
     std::shared_ptr<frame::Frame const> frame;
-    frame::ScrollAnchor scroll_anchor;
-    // What the wheel asked beyond the whole device pixels it moved the page, carried to its next step.
-    float wheel_rest = 0.0f;
-    std::optional<frame::ScrollAnchor> last_scroll;
-    float top_inset = 0.0f;
     ElementBuilder header;
     ElementBuilder corner;
     std::uint8_t applied_alignment = 0;
@@ -387,17 +429,12 @@ public:
     // The edit just applied was a Markdown shortcut, which the next backward delete undoes.
     void note_input_rule() { selection_.note_input_rule(); }
 
-    std::optional<document::Position> reveal_request;
-    KeepInView keep_in_view_request;
-    std::optional<float> scroll_to_fraction;
     Caret caret;
     bool touched = false;
     std::optional<DragSelect> drag_select;
     std::optional<vorn::Point<vorn::Pixels>> pending_press;
     std::optional<document::Position> drop_position;
     std::optional<std::uint32_t> quoting;
-    boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> selection_rects;
-    std::optional<vorn::Bounds<vorn::Pixels>> toolbar_zone;
 
     // ---- scrollbar, focus, menus and tools ----
     std::optional<std::pair<vorn::Instant, vorn::Task<void>>> scrollbar_reveal;
@@ -408,11 +445,9 @@ public:
     std::optional<selection_tools::SelectionTools> selection_tools;
     std::optional<caret_tools::CaretTools> caret_tools;
     bool framing = false;
-    std::optional<vorn::Task<void>> spell_task;
     history::History history;
 
     // ---- overlays and companion state ----
-    std::optional<find::Matches> find;
     std::vector<annotation::Annotation> annotations;
     bool annotations_shown = false;
     std::optional<std::uint64_t> open_annotation;
@@ -448,10 +483,27 @@ private:
     // a proposal shows over the page, and the draft ends.
     [[nodiscard]] std::expected<void, agent::AgentError> ready_for_agent_change(vorn::Context<Editor>& cx);
     void check_spelling_soon(vorn::Context<Editor>& cx);
+
+    // The spell checker's pending pass over the unchecked blocks; each new ask replaces it, which
+    // cancels the one before.
+    std::optional<vorn::Task<void>> spell_task_;
     void find_again();
 
     SelectionState selection_;
+    // The view, moved by the operations above and by what each frame hands back (`take_drawn`).
+    ScrollRequests scroll_requests_;
+    frame::ScrollAnchor scroll_anchor_;
+    // What the wheel asked beyond the whole device pixels it moved the page.
+    float wheel_rest_ = 0.0f;
+    std::optional<frame::ScrollAnchor> last_scroll_;
+    float top_inset_ = 0.0f;
+    boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> selection_rects_;
+    std::optional<vorn::Bounds<vorn::Pixels>> toolbar_zone_;
     placement::LayoutCache layouts_;
+    std::optional<find::Matches> find_;
+
+    // The painting tests lay find matches of their choosing over a page, as they do spelling ranges.
+    friend struct testing::PaintedOverlays;
 };
 
 }  // namespace editor

@@ -1,3 +1,4 @@
+#include <cmath>
 #include "editor/editor.h"
 
 #include <utility>
@@ -66,20 +67,27 @@ std::optional<placement::RowAt> Editor::row_at(document::Position position, std:
 
 ScrollRequests Editor::take_scroll_requests()
 {
-    return {std::exchange(scroll_to_fraction, std::nullopt), std::exchange(reveal_request, std::nullopt),
-            std::exchange(keep_in_view_request, KeepInView{})};
+    return std::exchange(scroll_requests_, ScrollRequests{});
+}
+
+void Editor::scroll_by_wheel(float pixels, float scale_factor)
+{
+    float const asked = wheel_rest_ + pixels;
+    float const moved = std::round(asked * scale_factor) / scale_factor;
+    wheel_rest_ = asked - moved;
+    scroll_anchor_.offset += moved;
 }
 
 void Editor::take_drawn(Drawn drawn, vorn::Context<Editor>& cx)
 {
-    top_inset = drawn.top_inset;
-    scroll_anchor = drawn.scroll_anchor;
-    keep_in_view_request = drawn.keep_in_view;
+    top_inset_ = drawn.top_inset;
+    scroll_anchor_ = drawn.scroll_anchor;
+    scroll_requests_.keep_in_view = drawn.keep_in_view;
     frame = std::move(drawn.frame);
-    selection_rects = std::move(drawn.selection_rects);
-    toolbar_zone = drawn.toolbar_zone;
-    auto const previous = std::exchange(last_scroll, scroll_anchor);
-    if (previous && *previous != scroll_anchor) {
+    selection_rects_ = std::move(drawn.selection_rects);
+    toolbar_zone_ = drawn.toolbar_zone;
+    auto const previous = std::exchange(last_scroll_, scroll_anchor_);
+    if (previous && *previous != scroll_anchor_) {
         keep_scrollbar(cx);
     }
 }

@@ -43,13 +43,14 @@ vorn::AnyElement Editor::render(vorn::Window& window, vorn::Context<Editor>& cx)
     }
     using selection_drag::SelectionDrag;
     root = std::move(root)
-               .on_drag_move<SelectionDrag>([self = cx.weak_entity()](vorn::DragMoveEvent<SelectionDrag> const& event,
-                                                                     vorn::Window&, vorn::App& app) {
-                   (void)self.update(app, [&](Editor& e, vorn::Context<Editor>& cx) { e.drag_moved(event, cx); });
-               })
-               .on_drop<SelectionDrag>([self = cx.weak_entity()](SelectionDrag const& drag, vorn::Window& window, vorn::App& app) {
-                   (void)self.update(app, [&](Editor& e, vorn::Context<Editor>& cx) { e.drop_selection(drag, window, cx); });
-               });
+               .on_drag_move<SelectionDrag>(cx.listener<vorn::DragMoveEvent<SelectionDrag>>(
+                   [](Editor& e, vorn::DragMoveEvent<SelectionDrag> const& event, vorn::Window&, vorn::Context<Editor>& cx) {
+                       e.drag_moved(event, cx);
+                   }))
+               .on_drop<SelectionDrag>(cx.listener<SelectionDrag>(
+                   [](Editor& e, SelectionDrag const& drag, vorn::Window& window, vorn::Context<Editor>& cx) {
+                       e.drop_selection(drag, window, cx);
+                   }));
     root = std::move(root).child(element::EditorElement(cx.entity()));
     if (auto menu = shown_context_menu()) {
         root = std::move(root).child(std::move(*menu));
@@ -224,7 +225,7 @@ public:
         measure_header();
         editor_.update(app_, [&](Editor& e, vorn::Context<Editor>& cx) {
             ScrollRequests requests = e.take_scroll_requests();
-            anchor_ = e.scroll_anchor;
+            anchor_ = e.scroll_anchor();
             scroll_to_fraction(e, requests.to_fraction);
             settle_and_place(e);
             reveal(e, requests.reveal);
@@ -481,15 +482,15 @@ private:
     void draw_matches(Editor const& e)
     {
         frame::Frame const& f = *frame_;
-        if (!e.find || f.placed.empty()) {
+        if (!e.find_matches() || f.placed.empty()) {
             return;
         }
         document::Position const from = e.blocks[f.placed.front().index].start;
         document::Position const to = e.blocks[f.placed.back().index].text_end();
-        auto const& matches = e.find->matches;
+        auto const& matches = e.find_matches()->matches;
         auto it = std::ranges::lower_bound(matches, from, {}, [](document::Range const& r) { return r.to; });
         for (; it != matches.end() && it->from <= to; ++it) {
-            bool const current = static_cast<std::size_t>(it - matches.begin()) == e.find->current;
+            bool const current = static_cast<std::size_t>(it - matches.begin()) == e.find_matches()->current;
             range_bounds(f.placed, e.blocks, it->from, it->to, current ? out_.current_match : out_.matches);
         }
     }

@@ -69,12 +69,12 @@ bool left_press(Editor& e, vorn::MouseDownEvent const& event, vorn::Window& wind
     e.touched = true;
     e.pending_press.reset();
     if (event.click_count == 1 && !event.modifiers.shift && !e.selection().empty()) {
-        bool const in_rects = std::ranges::any_of(e.selection_rects, [&](auto const& r) { return inside(r, event.position); });
+        bool const in_rects = std::ranges::any_of(e.selection_rects(), [&](auto const& r) { return inside(r, event.position); });
         if (in_rects && !e.quoting) {
             e.pending_press = event.position;
             return false;
         }
-        if (e.quoting && (in_rects || (e.toolbar_zone && inside(*e.toolbar_zone, event.position)))) {
+        if (e.quoting && (in_rects || (e.toolbar_zone() && inside(*e.toolbar_zone(), event.position)))) {
             auto const text = document::text::text_between(e.document, std::min(e.selection().anchor, e.selection().head),
                                                            std::max(e.selection().anchor, e.selection().head), "\n\n", "\n");
             if (!text) {
@@ -125,7 +125,7 @@ void scrollbar_press(Editor& e, vorn::Point<vorn::Pixels> at, vorn::Context<Edit
     frame::ScrollbarGeometry const& g = e.frame->scrollbar;
     float const grab = inside(g.thumb, at) ? at.y.value - g.thumb.top().value : g.thumb.size.height.value / 2.0f;
     e.scrollbar_grab = grab;
-    e.scroll_to_fraction = scrollbar::fraction_at(g, at.y.value, grab);
+    e.scroll_to(scrollbar::fraction_at(g, at.y.value, grab));
     cx.notify();
 }
 
@@ -182,7 +182,7 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
                 return;
             }
             if (e.scrollbar_grab && shown) {
-                e.scroll_to_fraction = scrollbar::fraction_at(e.frame->scrollbar, event.position.y.value, *e.scrollbar_grab);
+                e.scroll_to(scrollbar::fraction_at(e.frame->scrollbar, event.position.y.value, *e.scrollbar_grab));
                 cx.notify();
                 return;
             }
@@ -235,14 +235,7 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
                 return;
             }
             float const line = e.frame->placed.front().style.line_height;
-            // The page moves by whole device pixels: what the last frame drew is then still right,
-            // moved, and the window copies it and draws only the uncovered band. The fraction
-            // left over waits for the next step, so the wheel scrolls as far as it asked.
-            float const scale = window.scale_factor();
-            float const asked = e.wheel_rest - event.delta.to_pixels(vorn::px(line)).y.value;
-            float const moved = std::round(asked * scale) / scale;
-            e.wheel_rest = asked - moved;
-            e.scroll_anchor.offset += moved;
+            e.scroll_by_wheel(-event.delta.to_pixels(vorn::px(line)).y.value, window.scale_factor());
             if (e.draft) {
                 // The writer took over the scrolling: the view stops following the draft.
                 e.draft->reveal = false;

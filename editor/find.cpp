@@ -71,6 +71,22 @@ bool on_boundary(std::string_view text, std::size_t at)
 
 }  // namespace
 
+bool Matches::step(bool forward)
+{
+    if (matches.empty()) {
+        return false;
+    }
+    std::size_t const n = matches.size();
+    current = forward ? (current + 1) % n : (current + n - 1) % n;
+    return true;
+}
+
+void Matches::refind(blocks::Blocks const& blocks)
+{
+    matches = find_in(blocks, query);
+    current = matches.empty() ? 0 : std::min(current, matches.size() - 1);
+}
+
 Folded Folded::of(std::string_view text)
 {
     Folded out;

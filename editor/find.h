@@ -15,6 +15,13 @@ struct Matches {
     std::string query;
     std::vector<document::Range> matches;
     std::size_t current = 0;
+
+    // The current match moves one on, or one back, wrapping at both ends; false when there is
+    // no match to move to.
+    bool step(bool forward);
+    // The query's matches in changed blocks; the current one stays where it was, or on the last
+    // match when fewer are left.
+    void refind(blocks::Blocks const& blocks);
 };
 
 // A text with its letter case folded for comparison: ASCII capitals lowered, every other

@@ -2,40 +2,47 @@
 
 namespace editor {
 
-void Editor::find_text(std::string_view query, vorn::Context<Editor>& cx)
+void Editor::find(std::string_view query, vorn::Context<Editor>& cx)
 {
     find::Matches next{std::string(query), find::find_in(blocks, query), 0};
     document::Position const from = std::min(selection().anchor, selection().head);
     auto const at = std::ranges::find_if(next.matches, [from](document::Range r) { return r.from >= from; });
     next.current = at == next.matches.end() ? 0 : static_cast<std::size_t>(at - next.matches.begin());
     if (next.current < next.matches.size()) {
-        reveal_request = next.matches[next.current].from;
+        reveal(next.matches[next.current].from);
     }
-    find = std::move(next);
+    find_ = std::move(next);
+    cx.notify();
+}
+
+void Editor::step_find(bool forward, vorn::Context<Editor>& cx)
+{
+    if (!find_ || !find_->step(forward)) {
+        return;
+    }
+    reveal(find_->matches[find_->current].from);
     cx.notify();
 }
 
 void Editor::end_find(bool select_match, vorn::Context<Editor>& cx)
 {
-    std::optional<find::Matches> ended = std::exchange(find, std::nullopt);
+    std::optional<find::Matches> ended = std::exchange(find_, std::nullopt);
     if (!ended) {
         return;
     }
     if (select_match && ended->current < ended->matches.size()) {
         document::Range const match = ended->matches[ended->current];
         select(match.from, match.to, cx);
-        reveal_request = match.from;
+        reveal(match.from);
     }
     cx.notify();
 }
 
 void Editor::find_again()
 {
-    if (!find) {
-        return;
+    if (find_) {
+        find_->refind(blocks);
     }
-    find->matches = find::find_in(blocks, find->query);
-    find->current = find->matches.empty() ? 0 : std::min(find->current, find->matches.size() - 1);
 }
 
 }  // namespace editor

@@ -224,7 +224,7 @@ void Editor::page_scroll(float direction, vorn::Context<Editor>& cx)
     if (!frame) {
         return;
     }
-    scroll_anchor.offset += direction * frame->bounds.size.height.value;
+    scroll_by(direction * frame->bounds.size.height.value);
     cx.notify();
 }
 

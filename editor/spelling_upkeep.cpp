@@ -30,7 +30,7 @@ std::vector<spellcheck::Work> Editor::unchecked_blocks() const
             work.push_back({i, block.text});
         }
     }
-    std::size_t const top = scroll_anchor.block;
+    std::size_t const top = scroll_anchor_.block;
     auto distance = [top](spellcheck::Work const& w) { return w.block > top ? w.block - top : top - w.block; };
     std::ranges::stable_sort(work, {}, distance);
     return work;
@@ -77,9 +77,6 @@ vorn::Task<void> check_task(spelling::Spelling spelling, vorn::WeakEntity<Editor
                     stopped = true;
                     return;
                 }
-                if (answer.block >= editor.blocks.size() || editor.blocks[answer.block].text.view() != answer.text) {
-                    continue;
-                }
                 // A check that failed leaves the block as it was, so a later check sends it
                 // again rather than showing it as free of mistakes.
                 if (!answer.ranges) {
@@ -87,12 +84,12 @@ vorn::Task<void> check_task(spelling::Spelling spelling, vorn::WeakEntity<Editor
                                     spelling::message(answer.ranges.error()));
                     continue;
                 }
-                spellcheck::Misspellings checked;
-                checked.state = spellcheck::Misspellings::State::Checked;
+                std::vector<TextRange> ranges;
+                ranges.reserve(answer.ranges->size());
                 for (spelling::Range const& r : *answer.ranges) {
-                    checked.ranges.push_back({TextIndex{r.start}, TextIndex{r.end}});
+                    ranges.push_back({TextIndex{r.start}, TextIndex{r.end}});
                 }
-                editor.blocks.blocks[answer.block].spelling = std::move(checked);
+                editor.take_misspellings(answer.block, answer.text, std::move(ranges));
             }
             cx.notify();
         });
@@ -112,9 +109,18 @@ void Editor::check_spelling_soon(vorn::Context<Editor>& cx)
     }
     // The coroutine takes its handle as a parameter: a lambda's captures would go with the
     // closure once `spawn` returns.
-    spell_task = cx.spawn([spelling = checker->spelling](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) {
+    spell_task_ = cx.spawn([spelling = checker->spelling](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) {
         return check_task(spelling, std::move(self), std::move(cx));
     });
+}
+
+bool Editor::take_misspellings(std::size_t block, std::string_view text, std::vector<TextRange> ranges)
+{
+    if (block >= blocks.size() || blocks[block].text.view() != text) {
+        return false;
+    }
+    blocks.blocks[block].spelling = {spellcheck::Misspellings::State::Checked, std::move(ranges)};
+    return true;
 }
 
 std::optional<std::string> Editor::selected_misspelling() const

@@ -32,15 +32,6 @@ util::SharedString submenu_anchor(std::size_t index) { return util::SharedString
 
 vorn::ElementId row_id(std::size_t index) { return vorn::ElementId(static_cast<std::uint64_t>(index)); }
 
-// An element listener that updates the menu: element listeners are called as constant callables.
-template <typename Event, typename F>
-auto on_menu(vorn::Context<ContextMenu>& cx, F f)
-{
-    return [self = cx.weak_entity(), f = std::move(f)](Event const& event, vorn::Window& window, vorn::App& app) {
-        (void)self.update(app, [&](ContextMenu& menu, vorn::Context<ContextMenu>& cx) { f(menu, event, window, cx); });
-    };
-}
-
 }  // namespace
 
 vorn::Div menu_surface(vorn::App& app)
@@ -92,7 +83,7 @@ vorn::AnyElement ContextMenu::render_item(std::size_t index, Item const& item, b
                                 .tone(tone)
                                 .leading_slot(leading)
                                 .trailing_slot(item.trailing_icon)
-                                .on_click(on_menu<vorn::ClickEvent>(cx, 
+                                .on_click(cx.listener<vorn::ClickEvent>(
                                     [index](ContextMenu& menu, vorn::ClickEvent const&, vorn::Window& window,
                                             vorn::Context<ContextMenu>& cx) { menu.choose(index, window, cx); }));
     if (item.radio) {
@@ -126,7 +117,7 @@ vorn::AnyElement ContextMenu::render_disclosure(std::size_t index, Disclosure co
             .expanded(disclosure.expanded)
             .selected(selected_ == index)
             .tone(dim_unchecked_ ? menu_row::Tone::Secondary : menu_row::Tone::Primary)
-            .on_click(on_menu<vorn::ClickEvent>(cx, [index](ContextMenu& menu, vorn::ClickEvent const&, vorn::Window& window,
+            .on_click(cx.listener<vorn::ClickEvent>([index](ContextMenu& menu, vorn::ClickEvent const&, vorn::Window& window,
                                                             vorn::Context<ContextMenu>& cx) { menu.choose(index, window, cx); })));
 }
 
@@ -140,7 +131,7 @@ vorn::AnyElement ContextMenu::render_submenu_item(std::size_t index, Submenu con
                                 .expanded(open)
                                 .selected(open || selected_ == index)
                                 .tone(dim_unchecked_ ? menu_row::Tone::Secondary : menu_row::Tone::Primary)
-                                .on_click(on_menu<vorn::ClickEvent>(cx, 
+                                .on_click(cx.listener<vorn::ClickEvent>(
                                     [index](ContextMenu& menu, vorn::ClickEvent const&, vorn::Window& window,
                                             vorn::Context<ContextMenu>& cx) { menu.choose(index, window, cx); }));
     if (submenu.value) {
@@ -265,13 +256,13 @@ vorn::AnyElement ContextMenu::render(vorn::Window& window, vorn::Context<Context
     }
     menu = std::move(menu)
                .children(render_open_submenu())
-               .on_action<SelectNextItem>(on_menu<SelectNextItem>(cx, 
+               .on_action<SelectNextItem>(cx.listener<SelectNextItem>(
                    [](ContextMenu& m, SelectNextItem const&, vorn::Window&, vorn::Context<ContextMenu>& cx) { m.select_from(true, cx); }))
-               .on_action<SelectPreviousItem>(on_menu<SelectPreviousItem>(cx, 
+               .on_action<SelectPreviousItem>(cx.listener<SelectPreviousItem>(
                    [](ContextMenu& m, SelectPreviousItem const&, vorn::Window&, vorn::Context<ContextMenu>& cx) {
                        m.select_from(false, cx);
                    }))
-               .on_action<ChooseItem>(on_menu<ChooseItem>(cx, 
+               .on_action<ChooseItem>(cx.listener<ChooseItem>(
                    [](ContextMenu& m, ChooseItem const&, vorn::Window& window, vorn::Context<ContextMenu>& cx) {
                        if (!m.selected_ || *m.selected_ >= m.entries_.size()) {
                            return;
@@ -282,26 +273,26 @@ vorn::AnyElement ContextMenu::render(vorn::Window& window, vorn::Context<Context
                            m.choose(*m.selected_, window, cx);
                        }
                    }))
-               .on_action<OpenSubmenu>(on_menu<OpenSubmenu>(cx, 
+               .on_action<OpenSubmenu>(cx.listener<OpenSubmenu>(
                    [](ContextMenu& m, OpenSubmenu const&, vorn::Window& window, vorn::Context<ContextMenu>& cx) {
                        if (m.selected_ && *m.selected_ < m.entries_.size() && std::holds_alternative<Submenu>(m.entries_[*m.selected_])) {
                            m.open_submenu(*m.selected_, true, window, cx);
                        }
                    }))
-               .on_action<CloseSubmenu>(on_menu<CloseSubmenu>(cx, 
+               .on_action<CloseSubmenu>(cx.listener<CloseSubmenu>(
                    [](ContextMenu& m, CloseSubmenu const&, vorn::Window&, vorn::Context<ContextMenu>& cx) {
                        if (m.parent_) {
                            cx.emit(SubmenuEvent{});
                        }
                    }))
-               .on_action<DismissMenu>(on_menu<DismissMenu>(cx, 
+               .on_action<DismissMenu>(cx.listener<DismissMenu>(
                    [](ContextMenu& m, DismissMenu const&, vorn::Window& window, vorn::Context<ContextMenu>& cx) { m.dismiss(window, cx); }))
                // Presses on the menu stay with it: nothing below reacts to them.
                .on_mouse_down(vorn::MouseButton::left(), [](vorn::MouseDownEvent const&, vorn::Window&, vorn::App& app) { app.stop_propagation(); })
                .on_mouse_down(vorn::MouseButton::right(), [](vorn::MouseDownEvent const&, vorn::Window&, vorn::App& app) { app.stop_propagation(); });
     // A submenu's presses outside are its top-level menu's business.
     if (!parent_) {
-        menu = std::move(menu).on_mouse_down_out(on_menu<vorn::MouseDownEvent>(cx, 
+        menu = std::move(menu).on_mouse_down_out(cx.listener<vorn::MouseDownEvent>(
             [](ContextMenu& m, vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<ContextMenu>& cx) {
                 m.on_pressed_outside(event, window, cx);
             }));

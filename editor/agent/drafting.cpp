@@ -184,7 +184,7 @@ void Editor::show_draft(std::string_view id, std::uint32_t paragraph, std::strin
             return;
         }
         if (live.reveal) {
-            reveal_request = blocks.nearest_text_position(at->from);
+            reveal(blocks.nearest_text_position(at->from));
         }
         agent::draft::DraftPart fresh;
         fresh.arrivals.text = at->prefix;

@@ -115,7 +115,7 @@ TEST(LiveDraft, FollowsUntilTheWriterScrolls)
     f.draw();
     f.update([](Editor& e, Ctx&) { e.draft->reveal = false; });
     f.update([](Editor& e, Ctx& cx) { e.show_draft("d", 1, "b", PlaceRequest::at(Placement::End), cx); });
-    EXPECT_FALSE(f.read().reveal_request);
+    EXPECT_FALSE(f.read().reveal_request());
 }
 
 }  // namespace

@@ -267,10 +267,10 @@ TEST(EditorActions, GoingToThePageStartScrollsToTheTopOfTheColumn)
         });
         f.draw();
         f.act(MoveToDocumentEnd());
-        ASSERT_GT(f.read().scroll_anchor.block, 0u);
+        ASSERT_GT(f.read().scroll_anchor().block, 0u);
         go(f);
-        EXPECT_EQ(f.read().scroll_anchor.block, 0u);
-        EXPECT_FLOAT_EQ(f.read().scroll_anchor.offset, 0.0f);
+        EXPECT_EQ(f.read().scroll_anchor().block, 0u);
+        EXPECT_FLOAT_EQ(f.read().scroll_anchor().offset, 0.0f);
     }
 }
 
@@ -371,7 +371,7 @@ TEST(EditorInput, CompositionIsMarkedTextReplacedByTheCommit)
     EXPECT_EQ(f.page(), "<p>an|ǐ</p>");
     EXPECT_EQ(f.read().marked_range(), (document::Range{2, 4}));
     // The caret placed inside the composition is the one the next frame brings into view.
-    EXPECT_EQ(f.read().reveal_request, 3u);
+    EXPECT_EQ(f.read().reveal_request(), 3u);
     f.type("你");
     EXPECT_EQ(f.page(), "<p>a你|</p>");
     EXPECT_FALSE(f.read().marked_range());
@@ -421,7 +421,7 @@ TEST(EditorRemote, TakingInACollaboratorsChangeKeepsTheCaretAndTheUndo)
     });
     EXPECT_EQ(h.page(), "<p>Zab|</p>");
     EXPECT_TRUE(h.read().stored_marks());
-    EXPECT_FALSE(h.read().reveal_request);
+    EXPECT_FALSE(h.read().reveal_request());
 }
 
 }  // namespace

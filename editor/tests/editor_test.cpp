@@ -1,5 +1,7 @@
 #include "editor/editor.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -182,16 +184,44 @@ TEST(Editor, ReplacingTheDocumentKeepsTheViewOnTheSameText)
         f.update(editor, [](Editor& e, Context<Editor>& cx) { e.select(5, 5, cx); });
         int* notified = f.count_notifies(editor);
         f.update(editor, [&](Editor& e, Context<Editor>& cx) {
-            e.scroll_anchor = {c.anchor, 7.0f};
+            e.scroll_to_anchor({c.anchor, 7.0f});
             e.set_document(document::Document(document::Node::element_node(document::NodeKind::doc(), children)), cx);
         });
         Editor const& e = f.read(editor);
-        EXPECT_EQ(e.scroll_anchor, c.expected) << c.anchor;
+        EXPECT_EQ(e.scroll_anchor(), c.expected) << c.anchor;
         EXPECT_EQ(e.revision, 1u);
         EXPECT_EQ(e.blocks.size(), 11u);
         EXPECT_EQ(e.selection(), (editor::Selection{5, 5}));  // callers map the selection themselves
         EXPECT_EQ(*notified, 0);                              // and notify
     }
+}
+
+// What the view is asked between two frames: a later reveal replaces an earlier one, and a frame
+// takes every request once. The wheel moves by whole device pixels and carries the rest, so that
+// many small steps add up to what they asked.
+TEST(Editor, TheViewKeepsTheLatestRevealAndTheWheelLosesNothing)
+{
+    EditorFixture f;
+    auto const editor = f.make(doc("<p>abc</p><p>def</p>"));
+    f.update(editor, [](Editor& e, Context<Editor>&) {
+        e.reveal(3);
+        e.scroll_to(0.5f);
+        e.reveal(6);
+        editor::ScrollRequests const taken = e.take_scroll_requests();
+        EXPECT_EQ(taken.reveal, 6u);
+        EXPECT_EQ(taken.to_fraction, 0.5f);
+        EXPECT_FALSE(e.reveal_request()) << "taken once";
+        EXPECT_FALSE(e.scroll_to_fraction());
+
+        e.scroll_to_anchor({1, 0.0f});
+        for (int step = 1; step <= 10; ++step) {
+            e.scroll_by_wheel(0.3f, 2.0f);
+            float const device = e.scroll_anchor().offset * 2.0f;
+            EXPECT_FLOAT_EQ(device, std::round(device)) << "step " << step;
+        }
+        EXPECT_NEAR(e.scroll_anchor().offset, 3.0f, 1e-4f);
+        EXPECT_EQ(e.scroll_anchor().block, 1u);
+    });
 }
 
 TEST(Editor, PlacingTheCaretRunsTheSelectionSequence)
@@ -212,7 +242,7 @@ TEST(Editor, PlacingTheCaretRunsTheSelectionSequence)
     EXPECT_FALSE(placed.marked_range());
     EXPECT_FALSE(placed.goal_x());
     EXPECT_FALSE(placed.input_rule_applied());
-    EXPECT_EQ(placed.reveal_request, 7u);
+    EXPECT_EQ(placed.reveal_request(), 7u);
     EXPECT_FALSE(placed.caret.visible);  // the caret is not active: no blink restarts
     EXPECT_EQ(*notified, 1);
 

@@ -36,14 +36,39 @@ TEST(Spelling, WorkGoesOutNearestTheTopOfTheViewFirst)
     }
     SpellingFixture f(page, false);
     f.update([](editor::Editor& e, vorn::Context<editor::Editor>&) {
-        e.scroll_anchor.block = 10;
-        e.blocks.blocks[12].spelling.state = Misspellings::State::Checked;
+        e.scroll_to_anchor({10, 0.0f});
+        e.take_misspellings(12, e.blocks[12].text.view(), {});
     });
     std::vector<std::size_t> order;
     for (auto const& w : f.read().unchecked_blocks()) {
         order.push_back(w.block);
     }
     EXPECT_EQ(order, (std::vector<std::size_t>{10, 11, 8, 7, 13, 6, 5, 4, 3, 2, 1, 0}));
+}
+
+TEST(Spelling, AnAnswerCountsOnlyForTheTextItWasAskedAbout)
+{
+    // The checker answers after the writer typed on: an answer for "teh cat" must not underline
+    // bytes 0..3 of "the cat" once the block reads otherwise, nor reach a block that is gone.
+    std::vector<editor::TextRange> const teh{{editor::TextIndex{0}, editor::TextIndex{3}}};
+    struct Case {
+        char const* name;
+        std::size_t block;
+        std::string_view text;
+        bool taken;
+    } const cases[] = {
+        {"the block as asked", 0, "teh cat", true},
+        {"the block edited since", 0, "teh ca", false},
+        {"a block no longer there", 1, "teh cat", false},
+    };
+    for (Case const& c : cases) {
+        SpellingFixture g("<p>teh cat</p>", false);
+        bool taken = false;
+        g.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) { taken = e.take_misspellings(c.block, c.text, teh); });
+        EXPECT_EQ(taken, c.taken) << c.name;
+        EXPECT_EQ(g.read().blocks[0].spelling.state, c.taken ? Misspellings::State::Checked : Misspellings::State::Unchecked) << c.name;
+        EXPECT_EQ(g.ranges(0), c.taken ? teh : std::vector<editor::TextRange>{}) << c.name;
+    }
 }
 
 TEST(Spelling, RealHunspellMarksMisspelledWordsBatchByBatch)

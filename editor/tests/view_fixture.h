@@ -166,4 +166,10 @@ struct ViewFixture {
     }
 };
 
+// Find matches of a test's choosing over the page, for the tests of how they paint: the page's
+// own search would find every occurrence.
+struct PaintedOverlays {
+    static void show_find(Editor& editor, std::optional<find::Matches> matches) { editor.find_ = std::move(matches); }
+};
+
 }  // namespace editor::testing

@@ -196,7 +196,7 @@ TEST(EditorView, LayersStackWashesUnderTheSelectionUnderTheProposal)
     ViewFixture f(text);
     document::Position const s = f.read().blocks[0].start;
     f.update([&](Editor& e, vorn::Context<Editor>& cx) {
-        e.find = find::Matches{"word", {{s + 9, s + 13}, {s + 29, s + 33}}, 1};
+        testing::PaintedOverlays::show_find(e, find::Matches{"word", {{s + 9, s + 13}, {s + 29, s + 33}}, 1});
         e.annotations = {annotation::Annotation{7, s + 0, s + 4, "Find", std::nullopt, 0}};
         e.annotations_shown = true;
         e.open_annotation = 7;
@@ -231,7 +231,7 @@ TEST(EditorView, TheWheelScrollsAndTheScrollbarFadesASecondLater)
     EXPECT_TRUE(f.frame().scrollbar.shown);
     EXPECT_FALSE(f.read().scrollbar_reveal) << "nothing scrolled yet";
     f.input(vorn::ScrollWheelEvent{{px(400), px(300)}, vorn::ScrollDelta::in_pixels({px(0), px(-300)}), {}});
-    frame::ScrollAnchor const scrolled = f.read().scroll_anchor;
+    frame::ScrollAnchor const scrolled = f.read().scroll_anchor();
     EXPECT_GT(scrolled.block, 0u);
     EXPECT_TRUE(f.read().scrollbar_reveal);
     EXPECT_GT(f.frame().scrollbar.first_fraction, 0.0f);
@@ -246,7 +246,7 @@ TEST(EditorView, TheWheelScrollsAndTheScrollbarFadesASecondLater)
     vorn::Point<vorn::Pixels> const low{track.origin.x + px(2), track.bottom() - px(2)};
     f.input(vorn::MouseDownEvent{vorn::MouseButton::left(), low, {}, 1});
     EXPECT_TRUE(f.read().scrollbar_grab);
-    EXPECT_GT(f.read().scroll_anchor.block, scrolled.block);
+    EXPECT_GT(f.read().scroll_anchor().block, scrolled.block);
     f.input(vorn::MouseUpEvent{vorn::MouseButton::left(), low, {}, 1});
     EXPECT_FALSE(f.read().scrollbar_grab);
     EXPECT_EQ(f.read().selection(), (Selection{1, 1})) << "the press on the scrollbar left the text alone";

@@ -62,9 +62,8 @@ vorn::AnyElement Host::render(vorn::Window&, vorn::Context<Host>& cx)
                     .bg(colours.surface)
                     .text_color(colours.text)
                     .p(vorn::px(16))
-                    .on_action<SearchWriting>([self = cx.weak_entity()](SearchWriting const&, vorn::Window& window, vorn::App& app) {
-                        (void)self.update(app, [&](Host& host, vorn::Context<Host>& cx) { host.toggle(window, cx); });
-                    })
+                    .on_action<SearchWriting>(cx.listener<SearchWriting>(
+                        [](Host& host, SearchWriting const&, vorn::Window& window, vorn::Context<Host>& cx) { host.toggle(window, cx); }))
                     .child(util::SharedString(opened.empty() ? std::string("Press Control and K to search.")
                                                              : "Opened " + opened.back().title));
     if (palette) {

@@ -89,12 +89,10 @@ vorn::AnyElement MainWindow::render(vorn::Window& window, vorn::Context<MainWind
         vorn::div().id("main-window").track_focus(focus_handle_).relative().size_full().text_color(theme.palette().text);
     // The window commands act on the window in focus, which dispatches them to this root.
     root = std::move(root)
-               .on_action<CloseWindow>([self = cx.weak_entity()](CloseWindow const&, vorn::Window& window, vorn::App& app) {
-                   (void)self.update(app, [&](MainWindow& main, vorn::Context<MainWindow>& cx) { main.close(window, cx); });
-               })
-               .on_action<About>([self = cx.weak_entity()](About const&, vorn::Window& window, vorn::App& app) {
-                   (void)self.update(app, [&](MainWindow& main, vorn::Context<MainWindow>& cx) { main.about(window, cx); });
-               })
+               .on_action<CloseWindow>(cx.listener<CloseWindow>(
+                   [](MainWindow& main, CloseWindow const&, vorn::Window& window, vorn::Context<MainWindow>& cx) { main.close(window, cx); }))
+               .on_action<About>(cx.listener<About>(
+                   [](MainWindow& main, About const&, vorn::Window& window, vorn::Context<MainWindow>& cx) { main.about(window, cx); }))
                .on_action<Minimize>(on_platform_window<Minimize>([](vorn::PlatformWindow& w) { w.minimize(); }))
                .on_action<Zoom>(on_platform_window<Zoom>([](vorn::PlatformWindow& w) { w.zoom(); }))
                .on_action<ToggleFullScreen>(on_platform_window<ToggleFullScreen>([](vorn::PlatformWindow& w) { w.toggle_fullscreen(); }));

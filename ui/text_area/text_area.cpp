@@ -300,7 +300,6 @@ std::optional<vorn::Pixels> TextArea::start_height(vorn::Pixels rem) const
 
 vorn::AnyElement TextArea::render(vorn::Window& window, vorn::Context<TextArea>& cx)
 {
-    using text_editing::detail::listener;
     theme::Theme const& theme = theme::ActiveTheme::theme(cx.app());
     theme::Palette const& palette = !appearance ? theme.palette() : *appearance ? theme.dark : theme.light;
     vorn::Pixels const rem = window.rem_size();
@@ -365,23 +364,23 @@ vorn::AnyElement TextArea::render(vorn::Window& window, vorn::Context<TextArea>&
     root = ui::type_style(std::move(root), type_style, theme);
     root = std::move(root)
                .on_mouse_down(vorn::MouseButton::left(),
-                              listener<vorn::MouseDownEvent>(cx, [](TextArea& a, vorn::MouseDownEvent const& e,
+                              cx.listener<vorn::MouseDownEvent>([](TextArea& a, vorn::MouseDownEvent const& e,
                                                                     vorn::Window& w, vorn::Context<TextArea>& cx) {
                                   a.mouse_down(e, w, cx);
                               }))
                .on_mouse_up(vorn::MouseButton::left(),
-                            listener<vorn::MouseUpEvent>(cx, [](TextArea& a, vorn::MouseUpEvent const&, vorn::Window&,
+                            cx.listener<vorn::MouseUpEvent>([](TextArea& a, vorn::MouseUpEvent const&, vorn::Window&,
                                                                 vorn::Context<TextArea>&) { a.selecting = false; }))
-               .on_mouse_move(listener<vorn::MouseMoveEvent>(cx, [](TextArea& a, vorn::MouseMoveEvent const& e,
+               .on_mouse_move(cx.listener<vorn::MouseMoveEvent>([](TextArea& a, vorn::MouseMoveEvent const& e,
                                                                     vorn::Window& w, vorn::Context<TextArea>& cx) {
                    a.mouse_drag(e, w, cx);
                }))
                .on_mouse_down(vorn::MouseButton::right(),
-                              listener<vorn::MouseDownEvent>(cx, [](TextArea& a, vorn::MouseDownEvent const& e,
+                              cx.listener<vorn::MouseDownEvent>([](TextArea& a, vorn::MouseDownEvent const& e,
                                                                     vorn::Window& w, vorn::Context<TextArea>& cx) {
                                   text_editing::menu::open_text_menu(a, e, w, cx);
                               }))
-               .on_scroll_wheel(listener<vorn::ScrollWheelEvent>(cx, [](TextArea& a, vorn::ScrollWheelEvent const& e,
+               .on_scroll_wheel(cx.listener<vorn::ScrollWheelEvent>([](TextArea& a, vorn::ScrollWheelEvent const& e,
                                                                         vorn::Window& w, vorn::Context<TextArea>& cx) {
                    a.scroll_wheel(e, w, cx);
                }));

@@ -104,16 +104,6 @@ void extend(T& input, std::size_t to, vorn::Context<T>& cx)
     input.after_move(cx);
 }
 
-// An element listener that runs `f(T&, Ev const&, Window&, Context<T>&)` inside an update of
-// the input, holding it weakly: nothing happens once it is gone.
-template <typename Ev, typename T, typename F>
-auto listener(vorn::Context<T>& cx, F f)
-{
-    return [self = cx.entity().downgrade(), f = std::move(f)](Ev const& event, vorn::Window& window, vorn::App& app) {
-        (void)self.update(app, [&](T& input, vorn::Context<T>& cx) { f(input, event, window, cx); });
-    };
-}
-
 // The listener of action `A` running `f(T&, Context<T>&)` inside an update of the input.
 template <typename A, Editable T, typename E, typename F>
 E on(E element, vorn::Context<T>& cx, F f)

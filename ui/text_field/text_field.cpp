@@ -259,21 +259,21 @@ vorn::AnyElement TextField::render(vorn::Window& window, vorn::Context<TextField
                          .cursor(disabled_ ? vorn::CursorStyle::OperationNotAllowed : vorn::CursorStyle::IBeam);
     root = ui::type_style(std::move(root), type_style, theme);
     root = std::move(root)
-               .on_mouse_down(vorn::MouseButton::left(), text_editing::detail::listener<vorn::MouseDownEvent>(cx, 
+               .on_mouse_down(vorn::MouseButton::left(), cx.listener<vorn::MouseDownEvent>(
                                                               [](TextField& f, vorn::MouseDownEvent const& e,
                                                                  vorn::Window& w, vorn::Context<TextField>& cx) {
                                                                   f.mouse_down(e, w, cx);
                                                               }))
-               .on_mouse_move(text_editing::detail::listener<vorn::MouseMoveEvent>(cx, [](TextField& f, vorn::MouseMoveEvent const& e,
+               .on_mouse_move(cx.listener<vorn::MouseMoveEvent>([](TextField& f, vorn::MouseMoveEvent const& e,
                                                                    vorn::Window& w, vorn::Context<TextField>& cx) {
                    f.mouse_drag(e, w, cx);
                }))
                .on_mouse_up(vorn::MouseButton::left(),
-                            text_editing::detail::listener<vorn::MouseUpEvent>(cx, [](TextField& f, vorn::MouseUpEvent const&, vorn::Window&,
+                            cx.listener<vorn::MouseUpEvent>([](TextField& f, vorn::MouseUpEvent const&, vorn::Window&,
                                                                vorn::Context<TextField>&) { f.selecting = false; }))
                .on_mouse_down(vorn::MouseButton::right(),
-                              text_editing::detail::listener<vorn::MouseDownEvent>(
-                                  cx, [](TextField& f, vorn::MouseDownEvent const& e, vorn::Window& w,
+                              cx.listener<vorn::MouseDownEvent>(
+                                  [](TextField& f, vorn::MouseDownEvent const& e, vorn::Window& w,
                                          vorn::Context<TextField>& cx) { text_editing::menu::open_text_menu(f, e, w, cx); }))
                .child(vorn::AnyElement::make(element::FieldElement{cx.entity()}))
                .children(text_menu_.render_above_dialogs(window, cx.app()));

@@ -134,11 +134,12 @@ public:
 
     // An element listener that updates the entity when invoked: the returned callable takes
     // (Event const&, Window&, App&) and calls f(T&, Event const&, Window&, Context<T>&); nothing
-    // happens once the entity is released.
+    // happens once the entity is released. Elements call their listeners as constant callables,
+    // so `f` is one too: what it changes lives in the entity, not in the listener.
     template <typename Event, typename F>
-    auto listener(F f)
+    auto listener(F f) const
     {
-        return [self = entity_, f = std::move(f)](Event const& event, Window& window, App& app) mutable {
+        return [self = entity_, f = std::move(f)](Event const& event, Window& window, App& app) {
             (void)self.update(app, [&](T& state, Context<T>& cx) { f(state, event, window, cx); });
         };
     }

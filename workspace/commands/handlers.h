@@ -12,35 +12,34 @@ namespace workspace::commands {
 template <typename W>
 vorn::Div install_command_handlers(vorn::Div root, vorn::Context<W>& cx)
 {
-    using shell::detail::handler;
     using vorn::Window;
     return std::move(root)
         .template on_action<NewProject>(
-            handler<NewProject>(cx, [](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.new_project(window, cx); }))
+            cx.template listener<NewProject>([](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.new_project(window, cx); }))
         .template on_action<NewPage>(
-            handler<NewPage>(cx, [](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.new_page(window, cx); }))
-        .template on_action<RenameProject>(handler<RenameProject>(
-            cx, [](W& w, RenameProject const& a, Window& window, vorn::Context<W>& cx) { w.rename_project(a.id, window, cx); }))
-        .template on_action<RenamePage>(handler<RenamePage>(
-            cx, [](W& w, RenamePage const& a, Window& window, vorn::Context<W>& cx) { w.rename_page(a.id, window, cx); }))
-        .template on_action<DeleteProject>(handler<DeleteProject>(
-            cx, [](W& w, DeleteProject const& a, Window& window, vorn::Context<W>& cx) { w.delete_project(a.id, window, cx); }))
-        .template on_action<DeletePage>(handler<DeletePage>(
-            cx, [](W& w, DeletePage const& a, Window& window, vorn::Context<W>& cx) { w.delete_page(a.id, window, cx); }))
-        .template on_action<TrashProject>(handler<TrashProject>(
-            cx, [](W& w, TrashProject const& a, Window& window, vorn::Context<W>& cx) { w.trash_project(a.id, window, cx); }))
-        .template on_action<DuplicateProject>(handler<DuplicateProject>(
-            cx, [](W& w, DuplicateProject const& a, Window& window, vorn::Context<W>& cx) { w.duplicate_project(a.id, window, cx); }))
-        .template on_action<workspace::transfers::ImportManuscript>(handler<workspace::transfers::ImportManuscript>(
-            cx, [](W& w, workspace::transfers::ImportManuscript const& a, Window& window, vorn::Context<W>& cx) {
+            cx.template listener<NewPage>([](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.new_page(window, cx); }))
+        .template on_action<RenameProject>(cx.template listener<RenameProject>(
+            [](W& w, RenameProject const& a, Window& window, vorn::Context<W>& cx) { w.rename_project(a.id, window, cx); }))
+        .template on_action<RenamePage>(cx.template listener<RenamePage>(
+            [](W& w, RenamePage const& a, Window& window, vorn::Context<W>& cx) { w.rename_page(a.id, window, cx); }))
+        .template on_action<DeleteProject>(cx.template listener<DeleteProject>(
+            [](W& w, DeleteProject const& a, Window& window, vorn::Context<W>& cx) { w.delete_project(a.id, window, cx); }))
+        .template on_action<DeletePage>(cx.template listener<DeletePage>(
+            [](W& w, DeletePage const& a, Window& window, vorn::Context<W>& cx) { w.delete_page(a.id, window, cx); }))
+        .template on_action<TrashProject>(cx.template listener<TrashProject>(
+            [](W& w, TrashProject const& a, Window& window, vorn::Context<W>& cx) { w.trash_project(a.id, window, cx); }))
+        .template on_action<DuplicateProject>(cx.template listener<DuplicateProject>(
+            [](W& w, DuplicateProject const& a, Window& window, vorn::Context<W>& cx) { w.duplicate_project(a.id, window, cx); }))
+        .template on_action<workspace::transfers::ImportManuscript>(cx.template listener<workspace::transfers::ImportManuscript>(
+            [](W& w, workspace::transfers::ImportManuscript const& a, Window& window, vorn::Context<W>& cx) {
                 w.guard_transfer({transfers::TransferRequest::Import{a.project}}, window, cx);
             }))
-        .template on_action<workspace::transfers::ExportProject>(handler<workspace::transfers::ExportProject>(
-            cx, [](W& w, workspace::transfers::ExportProject const& a, Window& window, vorn::Context<W>& cx) {
+        .template on_action<workspace::transfers::ExportProject>(cx.template listener<workspace::transfers::ExportProject>(
+            [](W& w, workspace::transfers::ExportProject const& a, Window& window, vorn::Context<W>& cx) {
                 w.guard_transfer({transfers::TransferRequest::Export{a.project}}, window, cx);
             }))
         .template on_action<TogglePin>(
-            handler<TogglePin>(cx, [](W& w, TogglePin const& a, Window&, vorn::Context<W>& cx) { w.toggle_pin(a.id, cx); }));
+            cx.template listener<TogglePin>([](W& w, TogglePin const& a, Window&, vorn::Context<W>& cx) { w.toggle_pin(a.id, cx); }));
 }
 
 }  // namespace workspace::commands

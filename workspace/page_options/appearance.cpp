@@ -17,7 +17,6 @@
 #include "ui/vael_target.h"
 #include "vorn/elements/deferred.h"
 #include "vorn/elements/text.h"
-#include "workspace/page_options/listen.h"
 
 namespace workspace::page_options::appearance {
 
@@ -102,7 +101,7 @@ vorn::AnyElement render_choices(Select const& select, std::uint8_t index, bool i
         ui::menu_row::MenuRow(vorn::ElementId(util::SharedString(id)), util::SharedString::from_static(label))
             .selected(is_current)
             .checked(is_current)
-            .on_click(listen<vorn::ClickEvent>(cx,
+            .on_click(cx.listener<vorn::ClickEvent>(
                 [which, index](PageOptions& options, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<PageOptions>& cx) {
                     options.choose_value(which, index, window, cx);
                 }));
@@ -124,7 +123,7 @@ vorn::AnyElement render_select(Select const& select, std::uint8_t value, std::op
                                util::SharedString::from_static(select.choices[shown]));
     trigger.open = open;
     SelectIndex const which = select.index;
-    trigger.on_click = listen<vorn::ClickEvent>(cx,
+    trigger.on_click = cx.listener<vorn::ClickEvent>(
         [which](PageOptions& options, vorn::ClickEvent const&, vorn::Window&, vorn::Context<PageOptions>& cx) {
             options.toggle_select(which, cx);
         });
@@ -223,7 +222,7 @@ vorn::AnyElement render(PageOptions const& options, vorn::Window& window, vorn::
                           .w(rems(16.0f))
                           .p(rems(0.5f))
                           .gap(rems(0.0f))
-                          .on_mouse_down(vorn::MouseButton::left(), listen<vorn::MouseDownEvent>(cx,
+                          .on_mouse_down(vorn::MouseButton::left(), cx.listener<vorn::MouseDownEvent>(
                                                                         [](PageOptions& o, vorn::MouseDownEvent const&, vorn::Window&,
                                                                            vorn::Context<PageOptions>& cx) { o.close_choices(cx); }))
                           .child(std::move(controls))

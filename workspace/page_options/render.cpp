@@ -12,7 +12,6 @@
 #include "vorn/elements/text.h"
 #include "workspace/page_options/appearance.h"
 #include "workspace/page_options/facts.h"
-#include "workspace/page_options/listen.h"
 #include "workspace/page_options/page_options.h"
 
 namespace workspace::page_options {
@@ -37,7 +36,7 @@ vorn::AnyElement PageOptions::render_row(std::size_t row, vorn::Context<PageOpti
         ui::menu_row::MenuRow(vorn::ElementId(util::SharedString("menu-item: " + std::string(shown.label))), label)
             .icon(shown.icon)
             .selected(selected == row || (row == appearance_row && appearance_open))
-            .on_click(listen<vorn::ClickEvent>(cx,
+            .on_click(cx.listener<vorn::ClickEvent>(
                 [row](PageOptions& options, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<PageOptions>& cx) {
                     options.choose(row, window, cx);
                 }));
@@ -117,17 +116,17 @@ vorn::AnyElement PageOptions::render(vorn::Window& window, vorn::Context<PageOpt
     }
     return vorn::into_any_element(
         std::move(root)
-            .on_action<SelectNextItem>(listen<SelectNextItem>(cx,
+            .on_action<SelectNextItem>(cx.listener<SelectNextItem>(
                 [](PageOptions& o, SelectNextItem const&, vorn::Window&, vorn::Context<PageOptions>& cx) { o.select_next(cx); }))
-            .on_action<SelectPreviousItem>(listen<SelectPreviousItem>(cx,
+            .on_action<SelectPreviousItem>(cx.listener<SelectPreviousItem>(
                 [](PageOptions& o, SelectPreviousItem const&, vorn::Window&, vorn::Context<PageOptions>& cx) { o.select_previous(cx); }))
-            .on_action<ChooseItem>(listen<ChooseItem>(cx,
+            .on_action<ChooseItem>(cx.listener<ChooseItem>(
                 [](PageOptions& o, ChooseItem const&, vorn::Window& window, vorn::Context<PageOptions>& cx) {
                     o.choose_selected(window, cx);
                 }))
-            .on_action<DismissMenu>(listen<DismissMenu>(cx,
+            .on_action<DismissMenu>(cx.listener<DismissMenu>(
                 [](PageOptions& o, DismissMenu const&, vorn::Window& window, vorn::Context<PageOptions>& cx) { o.dismiss(window, cx); }))
-            .on_mouse_down_out(listen<vorn::MouseDownEvent>(cx,
+            .on_mouse_down_out(cx.listener<vorn::MouseDownEvent>(
                 [](PageOptions& o, vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<PageOptions>& cx) {
                     o.pressed_outside(event, window, cx);
                 }))

@@ -72,15 +72,6 @@ Band band_of(vorn::ScrollHandle const& scroll, float content_height, vorn::Windo
     return {top, top + std::max(shown, reach)};
 }
 
-// An element listener that reaches the palette while it lives.
-template <typename Event, typename F>
-auto on_palette(vorn::Context<SearchPalette>& cx, F f)
-{
-    return [self = cx.weak_entity(), f = std::move(f)](Event const& event, vorn::Window& window, vorn::App& app) {
-        (void)self.update(app, [&](SearchPalette& palette, vorn::Context<SearchPalette>& cx) { f(palette, event, window, cx); });
-    };
-}
-
 }  // namespace
 
 void register_actions()
@@ -416,11 +407,11 @@ vorn::AnyElement SearchPalette::render_hits(vorn::Window& window, vorn::Context<
                            s.background = vorn::solid_background(bg);
                            return s;
                        })
-                       .on_click(on_palette<vorn::ClickEvent>(cx, [hit = hit.hit](SearchPalette&, vorn::ClickEvent const&, vorn::Window&,
+                       .on_click(cx.listener<vorn::ClickEvent>([hit = hit.hit](SearchPalette&, vorn::ClickEvent const&, vorn::Window&,
                                                                                vorn::Context<SearchPalette>& cx) {
                            cx.emit(PaletteEvent{Open{hit}});
                        }))
-                       .on_hover(on_palette<bool>(cx, [row](SearchPalette& palette, bool const& hovered, vorn::Window&, vorn::Context<SearchPalette>& cx) {
+                       .on_hover(cx.listener<bool>([row](SearchPalette& palette, bool const& hovered, vorn::Window&, vorn::Context<SearchPalette>& cx) {
                            if (hovered && palette.selected_ != row && std::holds_alternative<Shown>(palette.results_)) {
                                palette.selected_ = row;
                                cx.notify();
@@ -453,11 +444,10 @@ vorn::AnyElement SearchPalette::render_status(vorn::Context<SearchPalette>& cx)
     vorn::Div column = vorn::div().flex().flex_col().child(std::move(status));
     if (retry) {
         column = std::move(column).child(ui::menu_row::MenuRow(vorn::ElementId("search-retry"), "Retry search")
-                                             .on_click([self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
-                                                 (void)self.update(app, [](SearchPalette& palette, vorn::Context<SearchPalette>& cx) {
-                                                     palette.search(palette.query_, {}, cx);
-                                                 });
-                                             }));
+                                             .on_click(cx.listener<vorn::ClickEvent>([](SearchPalette& palette, vorn::ClickEvent const&,
+                                                                                        vorn::Window&, vorn::Context<SearchPalette>& cx) {
+                                                 palette.search(palette.query_, {}, cx);
+                                             })));
     }
     return vorn::into_any_element(std::move(column));
 }
@@ -469,18 +459,18 @@ vorn::AnyElement SearchPalette::render(vorn::Window& window, vorn::Context<Searc
                     .flex()
                     .flex_col()
                     .min_h(px(0))
-                    .on_action<SelectNextHit>(on_palette<SelectNextHit>(cx, [](SearchPalette& p, SelectNextHit const&, vorn::Window&,
+                    .on_action<SelectNextHit>(cx.listener<SelectNextHit>([](SearchPalette& p, SelectNextHit const&, vorn::Window&,
                                                                             vorn::Context<SearchPalette>& cx) { p.select_next(cx); }))
-                    .on_action<SelectPreviousHit>(on_palette<SelectPreviousHit>(cx, [](SearchPalette& p, SelectPreviousHit const&, vorn::Window&,
+                    .on_action<SelectPreviousHit>(cx.listener<SelectPreviousHit>([](SearchPalette& p, SelectPreviousHit const&, vorn::Window&,
                                                                                     vorn::Context<SearchPalette>& cx) { p.select_previous(cx); }))
-                    .on_action<OpenNumberedHit>(on_palette<OpenNumberedHit>(cx, [](SearchPalette& p, OpenNumberedHit const& action, vorn::Window&,
+                    .on_action<OpenNumberedHit>(cx.listener<OpenNumberedHit>([](SearchPalette& p, OpenNumberedHit const& action, vorn::Window&,
                                                                                 vorn::Context<SearchPalette>& cx) { p.open_numbered(action.number, cx); }))
                     // The focus stays in the query field while the palette is open.
-                    .on_action<ui::FocusNext>(on_palette<ui::FocusNext>(cx, [](SearchPalette& p, ui::FocusNext const&, vorn::Window& window,
+                    .on_action<ui::FocusNext>(cx.listener<ui::FocusNext>([](SearchPalette& p, ui::FocusNext const&, vorn::Window& window,
                                                                             vorn::Context<SearchPalette>& cx) {
                         window.input()->focus(cx.read_entity(p.field_).focus_handle, cx);
                     }))
-                    .on_action<ui::FocusPrevious>(on_palette<ui::FocusPrevious>(cx, [](SearchPalette& p, ui::FocusPrevious const&, vorn::Window& window,
+                    .on_action<ui::FocusPrevious>(cx.listener<ui::FocusPrevious>([](SearchPalette& p, ui::FocusPrevious const&, vorn::Window& window,
                                                                                     vorn::Context<SearchPalette>& cx) {
                         window.input()->focus(cx.read_entity(p.field_).focus_handle, cx);
                     }))

@@ -23,54 +23,39 @@ namespace workspace::shell {
 // The root container, after the companion's registry has started this frame.
 vorn::Div root_element(vorn::FocusHandle const& focus, vorn::Window& window, vorn::App& app);
 
-namespace detail {
-
-// An action handler that runs `f(W&, A const&, Window&, Context<W>&)` in the entity's update;
-// nothing once the entity is gone.
-template <typename A, typename W, typename F>
-auto handler(vorn::Context<W>& cx, F f)
-{
-    return [self = cx.weak_entity(), f](A const& action, vorn::Window& window, vorn::App& app) {
-        (void)self.update(app, [&](W& state, vorn::Context<W>& cx) { f(state, action, window, cx); });
-    };
-}
-
-}  // namespace detail
-
 // The shell's commands on the root, in the order the workspace's handlers are listed; the
 // project and page commands join them where those commands live. `W` is the workspace.
 template <typename W>
 vorn::Div install_shell_handlers(vorn::Div root, vorn::Context<W>& cx)
 {
-    using detail::handler;
     using vorn::Window;
     return std::move(root)
         .template on_action<commands::GoBack>(
-            handler<commands::GoBack>(cx, [](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.go_back(window, cx); }))
+            cx.template listener<commands::GoBack>([](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.go_back(window, cx); }))
         .template on_action<commands::GoForward>(
-            handler<commands::GoForward>(cx, [](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.go_forward(window, cx); }))
-        .template on_action<commands::GoToLibrary>(handler<commands::GoToLibrary>(
-            cx, [](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.go_to_library(window, cx); }))
-        .template on_action<commands::ToggleSidebar>(handler<commands::ToggleSidebar>(
-            cx, [](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.toggle_sidebar(window, cx); }))
-        .template on_action<commands::OpenSettings>(handler<commands::OpenSettings>(
-            cx, [](W& w, auto const&, Window& window, vorn::Context<W>& cx) {
+            cx.template listener<commands::GoForward>([](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.go_forward(window, cx); }))
+        .template on_action<commands::GoToLibrary>(cx.template listener<commands::GoToLibrary>(
+            [](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.go_to_library(window, cx); }))
+        .template on_action<commands::ToggleSidebar>(cx.template listener<commands::ToggleSidebar>(
+            [](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.toggle_sidebar(window, cx); }))
+        .template on_action<commands::OpenSettings>(cx.template listener<commands::OpenSettings>(
+            [](W& w, auto const&, Window& window, vorn::Context<W>& cx) {
                 w.show_settings_section(settings::nav::preferences_section, window, cx);
             }))
-        .template on_action<settings::nav::ShowSettings>(handler<settings::nav::ShowSettings>(
-            cx, [](W& w, settings::nav::ShowSettings const& a, Window& window, vorn::Context<W>& cx) {
+        .template on_action<settings::nav::ShowSettings>(cx.template listener<settings::nav::ShowSettings>(
+            [](W& w, settings::nav::ShowSettings const& a, Window& window, vorn::Context<W>& cx) {
                 w.show_settings_section(a.section, window, cx);
             }))
         .template on_action<menus::RequestSignOut>(
-            handler<menus::RequestSignOut>(cx, [](W& w, auto const&, Window&, vorn::Context<W>& cx) { w.request_sign_out(cx); }))
-        .template on_action<menus::OpenFeedback>(handler<menus::OpenFeedback>(
-            cx, [](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.open_feedback(window, cx); }))
-        .template on_action<search::SearchWriting>(handler<search::SearchWriting>(
-            cx, [](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.search_writing(window, cx); }))
-        .template on_action<page_options::ToggleMinimalMode>(handler<page_options::ToggleMinimalMode>(
-            cx, [](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.toggle_minimal_mode(window, cx); }))
-        .template on_action<writing_record::OpenWritingRecord>(handler<writing_record::OpenWritingRecord>(
-            cx, [](W& w, writing_record::OpenWritingRecord const& a, Window& window, vorn::Context<W>& cx) {
+            cx.template listener<menus::RequestSignOut>([](W& w, auto const&, Window&, vorn::Context<W>& cx) { w.request_sign_out(cx); }))
+        .template on_action<menus::OpenFeedback>(cx.template listener<menus::OpenFeedback>(
+            [](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.open_feedback(window, cx); }))
+        .template on_action<search::SearchWriting>(cx.template listener<search::SearchWriting>(
+            [](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.search_writing(window, cx); }))
+        .template on_action<page_options::ToggleMinimalMode>(cx.template listener<page_options::ToggleMinimalMode>(
+            [](W& w, auto const&, Window& window, vorn::Context<W>& cx) { w.toggle_minimal_mode(window, cx); }))
+        .template on_action<writing_record::OpenWritingRecord>(cx.template listener<writing_record::OpenWritingRecord>(
+            [](W& w, writing_record::OpenWritingRecord const& a, Window& window, vorn::Context<W>& cx) {
                 w.open_writing_record(a.project, a.page, window, cx);
             }));
 }

@@ -106,22 +106,14 @@ void WritingView::step_find(bool forward, vorn::Context<WritingView>& cx)
     if (open == nullptr) {
         return;
     }
-    cx.update_entity(open->editor, [forward](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) {
-        if (!editor.find || editor.find->matches.empty()) {
-            return;
-        }
-        auto& find = *editor.find;
-        auto const n = find.matches.size();
-        find.current = forward ? (find.current + 1) % n : (find.current + n - 1) % n;
-        editor.reveal_request = find.matches[find.current].from;
-        ecx.notify();
-    });
+    cx.update_entity(open->editor,
+                     [forward](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) { editor.step_find(forward, ecx); });
 }
 
 void WritingView::find_in_editor(std::string_view text, vorn::Context<WritingView>& cx)
 {
     if (auto const* open = draft()) {
-        cx.update_entity(open->editor, [text](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) { editor.find_text(text, ecx); });
+        cx.update_entity(open->editor, [text](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) { editor.find(text, ecx); });
     }
 }
 

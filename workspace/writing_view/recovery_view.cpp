@@ -22,9 +22,10 @@ using ui::button::ButtonVariant;
 template <typename F>
 ui::press::ClickHandler on_view(vorn::Context<WritingView>& cx, F f)
 {
-    return [self = cx.weak_entity(), f = std::move(f)](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
-        (void)self.update(app, [&](WritingView& view, vorn::Context<WritingView>& cx) { f(view, window, cx); });
-    };
+    return cx.listener<vorn::ClickEvent>(
+        [f = std::move(f)](WritingView& view, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<WritingView>& cx) {
+            f(view, window, cx);
+        });
 }
 
 Button button(vorn::ElementId id, util::SharedString label, ButtonVariant variant, bool disabled, ui::press::ClickHandler click)

@@ -24,14 +24,6 @@ namespace {
 // The header's inset follows the sidebar on the UI's one curve for panels.
 constexpr ui::motion::Timing header_inset{{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(260)};
 
-template <typename Event, typename F>
-auto on_view(vorn::Context<WritingView>& cx, F f)
-{
-    return [self = cx.weak_entity(), f = std::move(f)](Event const& event, vorn::Window& window, vorn::App& app) {
-        (void)self.update(app, [&](WritingView& view, vorn::Context<WritingView>& cx) { f(view, event, window, cx); });
-    };
-}
-
 }  // namespace
 
 // Shared by the view's banners: the page's warnings and the moved search passage.
@@ -75,13 +67,13 @@ vorn::Div WritingView::header(vorn::Window& window, vorn::Context<WritingView>& 
         side_panel_ == SidePanel::Chat,
         options_open_,
         anchors_,
-        on_view<vorn::ClickEvent>(cx, [](WritingView&, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingView>& cx) {
+        cx.listener<vorn::ClickEvent>([](WritingView&, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingView>& cx) {
             cx.emit(WritingEvent{events::ToggleOutline{}});
         }),
-        on_view<vorn::ClickEvent>(cx, [](WritingView&, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingView>& cx) {
+        cx.listener<vorn::ClickEvent>([](WritingView&, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingView>& cx) {
             cx.emit(WritingEvent{events::ToggleChat{}});
         }),
-        on_view<vorn::ClickEvent>(cx, [](WritingView& view, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingView>& cx) {
+        cx.listener<vorn::ClickEvent>([](WritingView& view, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingView>& cx) {
             // Before the button was ever laid out there is nowhere to anchor the menu.
             if (auto bounds = view.anchors_.get(header::options_anchor)) {
                 cx.emit(WritingEvent{events::OpenOptions{*bounds}});
@@ -104,14 +96,14 @@ vorn::AnyElement WritingView::render_find_bar(find_bar::FindBar const& bar, vorn
     std::size_t current = 0;
     bool searched = false;
     if (auto const* open = draft()) {
-        if (auto const& find = cx.read_entity(open->editor).find) {
+        if (auto const& find = cx.read_entity(open->editor).find_matches()) {
             searched = true;
             matches = find->matches.size();
             current = find->current;
         }
     }
     auto step = [&](bool forward) {
-        return on_view<vorn::ClickEvent>(cx, [forward](WritingView& view, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingView>& cx) {
+        return cx.listener<vorn::ClickEvent>([forward](WritingView& view, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingView>& cx) {
             if (view.draft() != nullptr) {
                 view.step_find(forward, cx);
                 cx.notify();
@@ -149,7 +141,7 @@ vorn::AnyElement WritingView::render_find_bar(find_bar::FindBar const& bar, vorn
             .child(button("find-previous", "Previous", matches == 0, step(false)))
             .child(button("find-next", "Next", matches == 0, step(true)))
             .child(button("find-done", "Done", false,
-                          on_view<vorn::ClickEvent>(cx, [](WritingView& view, vorn::ClickEvent const&, vorn::Window& window,
+                          cx.listener<vorn::ClickEvent>([](WritingView& view, vorn::ClickEvent const&, vorn::Window& window,
                                                            vorn::Context<WritingView>& cx) { view.close_find(window, cx); }))));
 }
 
@@ -210,14 +202,14 @@ vorn::AnyElement WritingView::render(vorn::Window& window, vorn::Context<Writing
                     .min_w(vorn::px(0))
                     .bg(palette.surface)
                     .rounded(vorn::rems(0.75f))
-                    .on_action<find_bar::Find>(on_view<find_bar::Find>(cx, [](WritingView& view, find_bar::Find const&, vorn::Window& window,
+                    .on_action<find_bar::Find>(cx.listener<find_bar::Find>([](WritingView& view, find_bar::Find const&, vorn::Window& window,
                                                                                vorn::Context<WritingView>& cx) { view.find(window, cx); }))
-                    .on_action<find_bar::FindNext>(on_view<find_bar::FindNext>(cx, [](WritingView& view, find_bar::FindNext const&,
+                    .on_action<find_bar::FindNext>(cx.listener<find_bar::FindNext>([](WritingView& view, find_bar::FindNext const&,
                                                                                        vorn::Window& window, vorn::Context<WritingView>& cx) {
                         view.find_next(window, cx);
                     }))
-                    .on_action<find_bar::FindPrevious>(on_view<find_bar::FindPrevious>(
-                        cx, [](WritingView& view, find_bar::FindPrevious const&, vorn::Window& window, vorn::Context<WritingView>& cx) {
+                    .on_action<find_bar::FindPrevious>(cx.listener<find_bar::FindPrevious>(
+                        [](WritingView& view, find_bar::FindPrevious const&, vorn::Window& window, vorn::Context<WritingView>& cx) {
                             view.find_previous(window, cx);
                         }));
     if (framing_ != Framing::Framed) {

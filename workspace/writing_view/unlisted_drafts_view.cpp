@@ -18,9 +18,10 @@ namespace {
 template <typename F>
 ui::press::ClickHandler on_drafts(vorn::Context<UnlistedDrafts>& cx, F f)
 {
-    return [self = cx.weak_entity(), f = std::move(f)](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
-        (void)self.update(app, [&](UnlistedDrafts& drafts, vorn::Context<UnlistedDrafts>& cx) { f(drafts, cx); });
-    };
+    return cx.listener<vorn::ClickEvent>(
+        [f = std::move(f)](UnlistedDrafts& drafts, vorn::ClickEvent const&, vorn::Window&, vorn::Context<UnlistedDrafts>& cx) {
+            f(drafts, cx);
+        });
 }
 
 vorn::Div centred_column(vorn::ElementId id)

@@ -57,8 +57,7 @@ TEST_F(MenuDragGolden, TheContextMenuWithGuessesAndWithNone)
             document::Position const word = f.read().blocks[1].start + text.find("leter");
             vorn::Point<vorn::Pixels> const at = point_of(f, word + 2);
             f.update([&](Editor& e, vorn::Context<Editor>& cx) {
-                e.blocks.blocks[1].spelling.state = spellcheck::Misspellings::State::Checked;
-                e.blocks.blocks[1].spelling.ranges = {{TextIndex(word - e.blocks[1].start), TextIndex(word - e.blocks[1].start + 5)}};
+                e.take_misspellings(1, text, {{TextIndex(word - e.blocks[1].start), TextIndex(word - e.blocks[1].start + 5)}});
                 e.select(word, word + 5, cx);
             });
             f.with_window([&](vorn::Window& window, vorn::App& app) {

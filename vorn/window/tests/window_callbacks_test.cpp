@@ -169,6 +169,40 @@ TEST(FrameRequests, ARequestDuringADrawIsDeferredAndItsForceKept)
     EXPECT_EQ(other_renders, 2);
 }
 
+// Elements keep their listeners as constant callables and may outlive the entity that made one:
+// the listener reaches the entity with the window while it lives, and does nothing once it is gone.
+TEST(ElementListeners, ReachTheirEntityWhileItLivesAndNothingOnceItIsReleased)
+{
+    PlatformWindowFixture f;
+    struct Tally {
+        std::vector<int> heard;
+        Window const* window = nullptr;
+    };
+    std::optional<Entity<Tally>> tally = f.cx.new_entity<Tally>([](Context<Tally>&) { return Tally{}; });
+    WeakEntity<Tally> const weak = tally->downgrade();
+    std::function<void(int const&, Window&, App&)> const listener = f.cx.update_entity(*tally, [](Tally&, Context<Tally>& cx) {
+        return std::function<void(int const&, Window&, App&)>(
+            cx.listener<int>([](Tally& t, int const& event, Window& window, Context<Tally>&) {
+                t.heard.push_back(event);
+                t.window = &window;
+            }));
+    });
+    Window const* shown = nullptr;
+    f.window([&](Window& w, App& app) {
+        shown = &w;
+        listener(1, w, app);
+        listener(2, w, app);
+    });
+    f.cx.read_entity(*tally, [&](Tally const& t, App&) {
+        EXPECT_EQ(t.heard, (std::vector<int>{1, 2}));
+        EXPECT_EQ(t.window, shown);
+    });
+
+    tally.reset();
+    f.cx.update([&](App&) { EXPECT_FALSE(weak.upgrade()); });
+    f.window([&](Window& w, App& app) { listener(3, w, app); });  // no entity to reach, and no fault
+}
+
 TEST(WindowCallbacks, BoundsChangesReachTheWindowAndItsObservers)
 {
     PlatformWindowFixture f;

@@ -103,12 +103,12 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput pointer, See
                                                             [&](vorn::Quad const& q) { return q.background.solid == colour; });
                              }).value_or(false);
 
-    seen.before_wheel = editor([](editor::Editor const& e) { return e.scroll_anchor; }).value();
+    seen.before_wheel = editor([](editor::Editor const& e) { return e.scroll_anchor(); }).value();
     for (int i = 0; i < 3; ++i) {
         pointer.click(5);
     }
     co_await settle();
-    seen.after_wheel = editor([](editor::Editor const& e) { return e.scroll_anchor; }).value();
+    seen.after_wheel = editor([](editor::Editor const& e) { return e.scroll_anchor(); }).value();
 
     auto const thumb = editor([](editor::Editor const& e) { return e.frame->scrollbar.thumb; }).value();
     pointer.move_to(middle(thumb));
@@ -120,7 +120,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput pointer, See
     seen.grabbed_during_drag = editor([](editor::Editor const& e) { return e.scrollbar_grab.has_value(); }).value();
     pointer.release(1);
     co_await settle();
-    seen.after_drag = editor([](editor::Editor const& e) { return e.scroll_anchor; }).value();
+    seen.after_drag = editor([](editor::Editor const& e) { return e.scroll_anchor(); }).value();
     seen.grab_released = !editor([](editor::Editor const& e) { return e.scrollbar_grab.has_value(); }).value();
 }
 

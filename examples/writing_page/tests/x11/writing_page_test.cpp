@@ -181,7 +181,7 @@ TEST_F(WritingPageX11, TypingSavesRenamingByClickAndFindingWithTheKeys)
             type(input, "t");
             auto matches = [&] {
                 return view([](WritingView const& v, vorn::App& app) -> std::optional<editor::find::Matches> {
-                           return v.draft() ? app.read_entity(v.draft()->editor).find : std::nullopt;
+                           return v.draft() ? app.read_entity(v.draft()->editor).find_matches() : std::nullopt;
                        })
                     .value_or(std::nullopt);
             };
