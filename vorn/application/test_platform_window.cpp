@@ -102,4 +102,33 @@ AnyWindowHandle add_test_window(App& app, std::shared_ptr<TestPlatformWindow> pl
     });
 }
 
+std::optional<A11yTree> TestPlatformWindow::a11y_tree() const
+{
+    if (a11y_updates.empty()) {
+        return std::nullopt;
+    }
+    auto tree = A11yTree::from(a11y_updates.front());
+    for (std::size_t i = 1; tree && i < a11y_updates.size(); ++i) {
+        (void)tree->apply(a11y_updates[i]);
+    }
+    return tree;
+}
+
+std::optional<A11yNode> TestPlatformWindow::a11y_node_with_role(A11yRole role) const
+{
+    auto const tree = a11y_tree();
+    std::vector<std::uint64_t> todo{tree ? tree->root() : 0};
+    while (tree && !todo.empty()) {
+        auto const* node = tree->node(todo.back());
+        todo.pop_back();
+        if (node && node->role == role) {
+            return *node;
+        }
+        if (node) {
+            todo.insert(todo.end(), node->children.begin(), node->children.end());
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "vorn/a11y/a11y_tree.h"
 #include "vorn/base/window_handle.h"
 #include "vorn/platform/platform_window.h"
 #include "vorn/scene/atlas.h"
@@ -92,6 +93,11 @@ public:
     void a11y_init(A11yAdapter::Activation activation, A11yAdapter::ActionHandler action,
                    std::move_only_function<void()> deactivation) override;
     void a11y_tree_update(A11yTreeUpdate update) override { a11y_updates.push_back(std::move(update)); }
+    // The tree assistive technology holds after every update so far, built as a screen reader
+    // builds it; none before the first update.
+    std::optional<A11yTree> a11y_tree() const;
+    // The first node of `role` in that tree, depth first.
+    std::optional<A11yNode> a11y_node_with_role(A11yRole role) const;
 
     // Where the window is on its display: the bounds it was opened with, else the origin.
     Bounds<Pixels> bounds() override { return frame.value_or(Bounds<Pixels>{{}, content_size()}); }

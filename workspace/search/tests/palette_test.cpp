@@ -235,11 +235,8 @@ TEST_F(PaletteTest, ALongAnswerBuildsTheRowsInViewAndBringsTheSelectedOneIn)
     ASSERT_EQ(hits.size(), 300u);
     // The rows the window's accessible tree holds now: its updates carry only what changed.
     auto const rows_built = [&] {
-        auto tree = vorn::A11yTree::from(platform->a11y_updates.front());
+        auto const tree = platform->a11y_tree();
         EXPECT_TRUE(tree);
-        for (std::size_t i = 1; tree && i < platform->a11y_updates.size(); ++i) {
-            (void)tree->apply(platform->a11y_updates[i]);
-        }
         std::vector<std::string> labels;
         std::vector<std::uint64_t> todo{tree ? tree->root() : 0};
         while (tree && !todo.empty()) {

@@ -63,22 +63,7 @@ struct BandFixture : ui::testing::KitFixture {
     std::optional<vorn::A11yNode> save_status()
     {
         draw();
-        auto tree = vorn::A11yTree::from(platform->a11y_updates.front());
-        for (std::size_t i = 1; tree && i < platform->a11y_updates.size(); ++i) {
-            (void)tree->apply(platform->a11y_updates[i]);
-        }
-        std::vector<std::uint64_t> todo{tree ? tree->root() : 0};
-        while (tree && !todo.empty()) {
-            auto const* node = tree->node(todo.back());
-            todo.pop_back();
-            if (node && node->role == vorn::A11yRole::Status) {
-                return *node;
-            }
-            if (node) {
-                todo.insert(todo.end(), node->children.begin(), node->children.end());
-            }
-        }
-        return std::nullopt;
+        return platform->a11y_node_with_role(vorn::A11yRole::Status);
     }
 
     // Whether a tooltip shows once the pointer has rested on the status's text.
