@@ -831,16 +831,8 @@ TEST_F(MainWindowChromeTest, TabGoesRoundTheScreenAndTheWindowsOwnControls)
     platform->simulate_a11y_activation();
     draw();
     // The focused node's label after each Tab, read from the tree the window's updates build.
-    std::optional<vorn::A11yTree> tree;
-    std::size_t applied = 0;
     auto const focused_label = [&] {
-        for (; applied < platform->a11y_updates.size(); ++applied) {
-            if (!tree) {
-                tree = vorn::A11yTree::from(platform->a11y_updates[applied]);
-            } else {
-                (void)tree->apply(platform->a11y_updates[applied]);
-            }
-        }
+        auto const tree = platform->a11y_tree();
         vorn::A11yNode const* node = tree ? tree->node(tree->focus()) : nullptr;
         return node ? node->label.str() : std::string();
     };
