@@ -80,6 +80,12 @@ protected:
         });
         w.update([&](Workspace& ws, vorn::Window& window, vorn::Context<Workspace>& c) { ws.navigate(place, window, c); });
         bool const ready = w.run_until([&] {
+            // What the frame names the writer by (the account control, the page's last editor)
+            // comes from the profile read, which may end after the page's.
+            bool const named = w.read([](Workspace const& ws, vorn::App& app) { return app.read_entity(ws.account()).name().has_value(); });
+            if (!named) {
+                return false;
+            }
             if (!place.is<Place::Page>()) {
                 return w.read([](Workspace const& ws, vorn::App& app) { return app.read_entity(ws.library()).projects().known() != nullptr; });
             }
