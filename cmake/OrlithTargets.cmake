@@ -101,13 +101,24 @@ function(orlith_tests area)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${property_file})
 endfunction()
 
-# orlith_path_definitions(FILES f.cpp ... DEFINITIONS NAME="path" ...): definitions that name a path
-# of this checkout or its build, given only to the files that read them. A clone elsewhere has other
-# paths, so a definition on the whole target would make every one of its objects miss the compiler
-# cache that clones share; this way only these files are compiled again.
+# orlith_path_definitions(FILES f.cpp ... PATHS NAME path [NAME path ...] [ABSOLUTE]): definitions
+# that name a path of this checkout or its build (a generator expression may give it), given only to
+# the files that read them, as string literals. A test's path is relative to the folder its tests
+# run in, their source folder (orlith_tests), so that a clone elsewhere compiles the same text and
+# shares the compiler cache; the test makes it absolute with test_paths::checkout_path before use.
+# ABSOLUTE is for programs started from any folder (the fuzz targets): only their files are
+# compiled again in another clone.
 function(orlith_path_definitions)
-  cmake_parse_arguments(arg "" "" "FILES;DEFINITIONS" ${ARGN})
-  set_property(SOURCE ${arg_FILES} APPEND PROPERTY COMPILE_DEFINITIONS ${arg_DEFINITIONS})
+  cmake_parse_arguments(arg "ABSOLUTE" "" "FILES;PATHS" ${ARGN})
+  set(definitions "")
+  while(arg_PATHS)
+    list(POP_FRONT arg_PATHS name path)
+    if(NOT arg_ABSOLUTE)
+      set(path "$<PATH:RELATIVE_PATH,${path},${CMAKE_CURRENT_SOURCE_DIR}>")
+    endif()
+    list(APPEND definitions "${name}=\"${path}\"")
+  endwhile()
+  set_property(SOURCE ${arg_FILES} APPEND PROPERTY COMPILE_DEFINITIONS ${definitions})
 endfunction()
 
 # orlith_benchmark(name SOURCES ... DEPENDS ...): a Google Benchmark program in bench/.
@@ -144,6 +155,13 @@ function(orlith_incbin prefix declarations_var rows_var)
     # The contents' hash goes into the assembly beside the .incbin, so that a changed file never
     # reuses a cached object (the compiler cache sees this source, not the file it includes).
     file(SHA256 ${file} digest)
+    # A file of the checkout is named from the build folder, where the compiler runs, so that a
+    # clone elsewhere generates the same source and shares the cached object; the installed font
+    # packages' files have the same path on every clone.
+    cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${file} NORMALIZE in_checkout)
+    if(in_checkout)
+      file(RELATIVE_PATH file ${CMAKE_BINARY_DIR} ${file})
+    endif()
     set(name ${prefix}_${i})
     string(APPEND declarations "asm(\"# ${digest}\");\n")
     string(APPEND declarations "asm(\".section .rodata\\n.balign 16\\n.globl ${name}\\n.hidden ${name}\\n${name}:\\n"

@@ -10,4 +10,4 @@ orlith_fuzzer(fuzz_editor_view
           ${CMAKE_SOURCE_DIR}/editor/tests/random_page.cpp ${CMAKE_SOURCE_DIR}/editor/tests/notation.cpp
   DEPENDS editor PkgConfig::FUZZ_EDITOR_VIEW_DEPS)
 orlith_path_definitions(FILES editor_view_fuzz.cpp
-  DEFINITIONS ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")
+  PATHS ORLITH_TEST_FONTS_CONF ${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf ABSOLUTE)

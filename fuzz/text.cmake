@@ -14,4 +14,4 @@ orlith_fuzzer(fuzz_vorn_text
   DEPENDS util fmt::fmt PkgConfig::FUZZ_VORN_TEXT_DEPS)
 target_include_directories(fuzz_vorn_text PRIVATE ${CMAKE_SOURCE_DIR})
 orlith_path_definitions(FILES vorn_text_fuzz.cpp
-  DEFINITIONS ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")
+  PATHS ORLITH_TEST_FONTS_CONF ${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf ABSOLUTE)

@@ -6,13 +6,15 @@
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
+#include "testing/paths/checkout_path.h"
+
 // The final text of the real editing trace in testing/data: 57 KB of prose with Markdown links,
 // written by a person (CC BY 4.0, see the trace's README).
 namespace links::testing {
 
 inline std::string trace_text()
 {
-    std::string const path = std::string(ORLITH_TEST_DATA) + "/editing-traces/seph-blog1.json.gz";
+    std::string const path = (test_paths::checkout_path(ORLITH_TEST_DATA) / "editing-traces/seph-blog1.json.gz").string();
     gzFile file = gzopen(path.c_str(), "rb");
     if (file == nullptr) {
         throw std::runtime_error("the editing trace could not be opened: " + path);

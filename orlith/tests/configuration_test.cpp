@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "temporary_folder.h"
+#include "testing/paths/checkout_path.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ TEST_F(Deployment, TheSettingsFileFixesTheIdentity)
 TEST(DeploymentSettings, ThePackagedFileCarriesTheIdentityServiceKey)
 {
     // The file the build places beside the executable, as it is in the source tree.
-    auto const executable = std::filesystem::path(ORLITH_SOURCE_DIR) / "orlith";
+    auto const executable = test_paths::checkout_path(ORLITH_SOURCE_DIR) / "orlith";
     auto const configuration = Configuration::load_at(executable, [](std::string_view name) -> util::Result<std::optional<std::string>> {
         return name == "HOME" ? std::optional<std::string>("/home/writer") : std::nullopt;
     });

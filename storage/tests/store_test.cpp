@@ -4,6 +4,7 @@
 
 #include "storage/store.h"
 #include "storage/tests/temp_folder.h"
+#include "testing/paths/checkout_path.h"
 
 namespace storage {
 namespace {
@@ -41,7 +42,7 @@ TEST(StoreOpen, EveryEarlierVersionIsMigratedToTheCurrentOneKeepingItsRows)
         SCOPED_TRACE(version);
         TempFolder temp;
         auto const file = temp / "orlith.sqlite";
-        std::filesystem::copy_file(std::filesystem::path(STORAGE_FIXTURES) / fmt::format("v{}.sqlite", version), file);
+        std::filesystem::copy_file(test_paths::checkout_path(STORAGE_FIXTURES) / fmt::format("v{}.sqlite", version), file);
         ASSERT_EQ(user_version(file), std::to_string(version));
 
         auto store = Store::open(file);
@@ -123,7 +124,7 @@ TEST(StoreOpen, AMigrationThatFailsPartWayRollsBackTheWholeOpening)
 {
     TempFolder temp;
     auto const file = temp / "orlith.sqlite";
-    std::filesystem::copy_file(std::filesystem::path(STORAGE_FIXTURES) / "v2.sqlite", file);
+    std::filesystem::copy_file(test_paths::checkout_path(STORAGE_FIXTURES) / "v2.sqlite", file);
     // Migration 3 would succeed; migration 4 meets a table that is already there.
     execute(file, "CREATE TABLE window_placement (id INTEGER)");
 

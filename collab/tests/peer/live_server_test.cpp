@@ -6,6 +6,7 @@
 #include "collab/session/upgrade.h"
 #include "collab/tests/live_writer.h"
 #include "collab/yjs/tests/peer/node_peer.h"
+#include "testing/paths/checkout_path.h"
 
 // Live pages against a second, independent server of the collaboration protocol
 // (testing/collab/live-server.mjs, @hocuspocus/server with @hocuspocus/provider as a second writer),
@@ -49,7 +50,7 @@ protected:
     void SetUp() override
     {
         // Node 20 offers the WebSocket that the provider needs only behind this flag.
-        server.emplace(COLLAB_LIVE_SERVER, std::vector<std::string>{"--experimental-websocket"});
+        server.emplace(test_paths::checkout_path(COLLAB_LIVE_SERVER).string(), std::vector<std::string>{"--experimental-websocket"});
         port = server->answer()["port"].get<int>();
         runtime = api::IoRuntime::start();
         upgrades = websocket_upgrades(api::websocket_client_builder().value().build(*runtime).value());

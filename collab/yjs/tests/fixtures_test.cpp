@@ -4,6 +4,7 @@
 
 #include "collab/yjs/tests/edit_script.h"
 #include "collab/yjs/update.h"
+#include "testing/paths/checkout_path.h"
 
 // The same edits as yjs 13.6 made them (fixtures written by testing/collab/make-fixtures.mjs).
 namespace collab::yjs::testing {
@@ -12,7 +13,7 @@ namespace {
 nlohmann::ordered_json const& fixtures()
 {
     static nlohmann::ordered_json const json = [] {
-        std::ifstream file(COLLAB_FIXTURES "/yjs-13.6.json");
+        std::ifstream file(test_paths::checkout_path(COLLAB_FIXTURES) / "yjs-13.6.json");
         return nlohmann::ordered_json::parse(file);
     }();
     return json;

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "testing/paths/checkout_path.h"
+
 // The `orlith` executable run as a real process, with an environment of the test's making and its
 // standard error kept in a file.
 class Process {
@@ -22,7 +24,7 @@ public:
             std::filesystem::path log)
         : log_(std::move(log))
     {
-        std::vector<std::string> argv_text{ORLITH_EXECUTABLE};
+        std::vector<std::string> argv_text{test_paths::checkout_path(ORLITH_EXECUTABLE).string()};
         argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
         std::vector<std::string> env_text;
         for (auto const& [name, value] : environment) {

@@ -9,6 +9,7 @@
 #include "vorn_linux/desktop_files/tests/temporary_desktop.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/process.h"
+#include "testing/paths/checkout_path.h"
 
 namespace vorn_linux {
 namespace {
@@ -158,8 +159,8 @@ TEST(InstallDesktopEntry, TheScriptWritesTheSameEntryAndRemovesIt)
 {
     TemporaryDesktop desktop;
     auto writer = desktop.add_recorder("writer");
-    desktop.set("ORLITH_DESKTOP_ENTRY_TOOL", ORLITH_DESKTOP_ENTRY_TOOL);
-    auto const script = std::string(ORLITH_SOURCE_DIR) + "/scripts/install-desktop-entry";
+    desktop.set("ORLITH_DESKTOP_ENTRY_TOOL", test_paths::checkout_path(ORLITH_DESKTOP_ENTRY_TOOL).string());
+    auto const script = (test_paths::checkout_path(ORLITH_SOURCE_DIR) / "scripts/install-desktop-entry").string();
 
     auto installed = run_program({script, writer.string()});
     ASSERT_TRUE(installed);

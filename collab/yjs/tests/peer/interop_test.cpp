@@ -6,6 +6,7 @@
 #include "collab/yjs/tests/edit_script.h"
 #include "collab/yjs/tests/peer/node_peer.h"
 #include "collab/yjs/update.h"
+#include "testing/paths/checkout_path.h"
 
 namespace collab::yjs::testing {
 namespace {
@@ -168,8 +169,8 @@ TEST_F(Interop, ConcurrentEditsConverge)
 // sides ends in byte-identical documents.
 TEST_F(Interop, RealTraceGivesTheSameDocument)
 {
-    auto answer = peer.call({{"cmd", "trace"}, {"doc", "trace"}, {"client", 1}, {"path", COLLAB_TRACE}});
-    gzFile file = gzopen(COLLAB_TRACE, "rb");
+    auto answer = peer.call({{"cmd", "trace"}, {"doc", "trace"}, {"client", 1}, {"path", test_paths::checkout_path(COLLAB_TRACE).string()}});
+    gzFile file = gzopen(test_paths::checkout_path(COLLAB_TRACE).c_str(), "rb");
     ASSERT_TRUE(file);
     std::string json;
     char buffer[1 << 16];

@@ -29,6 +29,7 @@
 #include "collab/yjs/doc.h"
 #include "collab/yjs/json.h"
 #include "testing/service/collab_room.h"
+#include "testing/paths/checkout_path.h"
 #include "testing/service/pages_area.h"
 #include "ui/vael_target.h"
 #include "vorn/window/window.h"
@@ -214,8 +215,9 @@ public:
             return;
         }
         // Made before the fork: the child only calls what is safe between fork and exec.
+        std::string program = test_paths::checkout_path(WRITING_PAGE_PROGRAM).string();
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(WRITING_PAGE_PROGRAM));
+        argv.push_back(program.data());
         for (auto& arg : args) {
             argv.push_back(arg.data());
         }
@@ -235,7 +237,7 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
-            execve(WRITING_PAGE_PROGRAM, argv.data(), env.data());
+            execve(program.c_str(), argv.data(), env.data());
             _exit(127);
         }
         close(out[1]);
