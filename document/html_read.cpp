@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "document/html.h"
 #include "document/nesting.h"
 #include "document/utf16.h"
 #include "util/utf8.h"
+#include "util/whole_number.h"
 
 namespace document::html {
 
@@ -92,12 +92,7 @@ std::int64_t list_start(Element const& element)
             return 1;
         }
     }
-    std::int64_t value = 0;
-    auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-        return 1;
-    }
-    return value;
+    return util::whole_number<std::int64_t>(digits).value_or(1);
 }
 
 // The block the schema accepts, or an empty paragraph in its place.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "document/utf16.h"
 #include "util/utf8.h"
+#include "util/whole_number.h"
 
 namespace document::html::tree {
 
@@ -51,14 +51,11 @@ std::optional<char32_t> numeric(std::string_view digits, int base)
     if (digits.starts_with('+')) {
         digits.remove_prefix(1);
     }
-    if (digits.empty()) {
+    auto const read = util::whole_number<std::uint32_t>(digits, base);
+    if (!read) {
         return std::nullopt;
     }
-    std::uint32_t value = 0;
-    auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
+    std::uint32_t const value = *read;
     if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
         return std::nullopt;
     }

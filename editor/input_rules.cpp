@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <variant>
 
 #include <unicode/uchar.h>
@@ -10,6 +9,7 @@
 #include "document/utf16.h"
 #include "editor/commands/structure.h"
 #include "util/utf8.h"
+#include "util/whole_number.h"
 
 namespace editor::input_rules {
 
@@ -121,12 +121,11 @@ std::optional<BlockRule> block_rule(std::string_view text)
     if (prefix.size() > 1 && prefix.back() == '.') {
         std::string_view const digits = prefix.substr(0, prefix.size() - 1);
         if (std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) {
-            std::int64_t start = 0;
-            auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), start);
-            if (ec != std::errc() || end != digits.data() + digits.size()) {
+            auto const start = util::whole_number<std::int64_t>(digits);
+            if (!start) {
                 return std::nullopt;
             }
-            return Wrap{NodeKind::ordered_list(start)};
+            return Wrap{NodeKind::ordered_list(*start)};
         }
     } else if (prefix == ".") {
         return std::nullopt;

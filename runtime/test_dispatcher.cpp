@@ -1,12 +1,12 @@
 #include "runtime/test_dispatcher.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
 #include "runtime/profiler.h"
 #include "util/fatal.h"
+#include "util/whole_number.h"
 
 namespace runtime {
 
@@ -16,13 +16,11 @@ std::uint64_t TestDispatcher::seed_from_environment()
     if (text == nullptr) {
         return 0;
     }
-    std::string_view view(text);
-    std::uint64_t seed = 0;
-    auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), seed);
-    if (error != std::errc() || end != view.data() + view.size()) {
+    auto const seed = util::whole_number<std::uint64_t>(text);
+    if (!seed) {
         util::fatal("ORLITH_TEST_SEED must be a whole number");
     }
-    return seed;
+    return *seed;
 }
 
 TestDispatcher::TestDispatcher(std::uint64_t seed)

@@ -1,7 +1,6 @@
 #include "editor/markdown/reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include <md4c.h>
@@ -11,6 +10,7 @@
 #include "editor/markdown/autolinks.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "util/whole_number.h"
 
 namespace editor::markdown {
 
@@ -374,9 +374,8 @@ std::string entity(std::string_view text)
             digits.remove_prefix(1);
             base = 16;
         }
-        std::uint32_t value = 0;
-        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-        if (ec == std::errc() && end == digits.data() + digits.size()) {
+        if (auto const read = util::whole_number<std::uint32_t>(digits, base)) {
+            std::uint32_t const value = *read;
             bool const valid = value != 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
             util::utf8::append(out, valid ? static_cast<char32_t>(value) : U'\uFFFD');
             return out;

@@ -1,7 +1,7 @@
 #include "testing/service/projects_area.h"
+#include "util/whole_number.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace standin {
 
@@ -9,11 +9,7 @@ namespace {
 
 std::optional<std::size_t> count_in(std::optional<std::string> const& text)
 {
-    std::size_t value = 0;
-    if (!text || std::from_chars(text->data(), text->data() + text->size(), value).ec != std::errc()) {
-        return std::nullopt;
-    }
-    return value;
+    return text ? util::whole_number<std::size_t>(*text) : std::nullopt;
 }
 
 Reply no_project() { return not_found("There is no such project."); }

@@ -1,6 +1,6 @@
 #include "testing/service/scripted_failure.h"
+#include "util/whole_number.h"
 
-#include <charconv>
 
 namespace standin {
 
@@ -23,13 +23,12 @@ std::optional<ScriptedFailure> parse_scripted_failure(std::string_view text)
     } else if (kind == "garbage") {
         failure.script = Script::respond(Reply::json(200, "{\"data\": <not json"));
     } else {
-        unsigned status = 0;
-        auto const [end, error] = std::from_chars(kind.data(), kind.data() + kind.size(), status);
-        if (error != std::errc() || end != kind.data() + kind.size() || status < 500 || status > 599) {
+        auto const status = util::whole_number<unsigned>(kind);
+        if (!status || *status < 500 || *status > 599) {
             return std::nullopt;
         }
         failure.script = Script::respond(
-            Reply::refusal(std::uint16_t(status), "unavailable", "The service is unavailable right now."));
+            Reply::refusal(std::uint16_t(*status), "unavailable", "The service is unavailable right now."));
     }
     return failure;
 }
