@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace assist::host {
+
+enum class AppliedKind : std::uint8_t {
+    // A continuation accepted at the caret.
+    Continuation = 0,
+    // A Rewrite card's version applied over the selection.
+    Rewrite = 1,
+    // An editorial check's fix applied to its passage.
+    CheckFix = 2,
+};
+
+// One AI edit the writer applied to the page, for the writing record.
+struct Applied {
+    std::string project_id;
+    std::string page_id;
+    // What the edit put into the page; never empty.
+    std::string text;
+    // What it replaced; empty when the edit only inserted.
+    std::string replaced;
+    std::optional<std::string> model;
+    AppliedKind kind = AppliedKind::Continuation;
+
+    bool operator==(Applied const&) const = default;
+};
+
+// What the assist features ask of the workspace through the host, in this order. Fire and forget:
+// the outcome shows in the host's fields (or, for a hand-off, on its card).
+namespace requests {
+
+// Reads the writing settings and the catalog again when they are stale.
+struct RefreshSettings {
+    bool operator==(RefreshSettings const&) const = default;
+};
+// Reads the settings again at once, and the catalog when its last read failed.
+struct RetrySettings {
+    bool operator==(RetrySettings const&) const = default;
+};
+struct Record {
+    Applied applied;
+    bool operator==(Record const&) const = default;
+};
+// Shows the settings on their "Voice & Style" section.
+struct OpenVoiceSettings {
+    bool operator==(OpenVoiceSettings const&) const = default;
+};
+
+}  // namespace requests
+
+using HostRequest = std::variant<requests::RefreshSettings, requests::RetrySettings, requests::Record, requests::OpenVoiceSettings>;
+
+}  // namespace assist::host
