@@ -9,6 +9,7 @@
 #include "api/client.h"
 #include "api/rejection.h"
 #include "api/sharing.h"
+#include "api/writing_record.h"
 
 // Replies come from the network. Whatever the bytes, every record's reader (the account's and those
 // of the writer's material) answers the record or an error, and a refused reply's envelope is read
@@ -101,6 +102,16 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     read_as<api::document_transfers::TransferCapabilities>(body);
     read_as<api::document_transfers::operations::TransferOperation>(body);
     read_as<api::document_transfers::operations::Listed>(body);
+
+    // A writing record that reads keeps its invariants: its days lie in its window.
+    if (auto record = api::writing_record::read_writing_record(body)) {
+        for (auto const& day : record->daily) {
+            if (day.day < record->measurement.from || !(day.day < record->measurement.to)) {
+                std::abort();
+            }
+        }
+    }
+    (void)api::writing_record::parse_day(body);
 
     if (auto cards = api::decode<api::canvas::CardList>(200, body)) {
         for (auto const& card : cards->cards) {
