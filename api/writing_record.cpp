@@ -11,17 +11,22 @@ namespace api::writing_record {
 
 namespace {
 
-bool names_something(std::string_view text) { return !util::utf8::trim_white_space(text).empty(); }
-
 bool all_digits(std::string_view text)
 {
     return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The last day that days cover: a snapshot past it in UTC could not be placed on any day.
-constexpr Day last_day{std::chrono::year(9999), std::chrono::December, std::chrono::day(31)};
-
 }  // namespace
+
+bool names_something(std::string_view text) { return !util::utf8::trim_white_space(text).empty(); }
+
+bool past_last_day(std::chrono::sys_seconds instant)
+{
+    constexpr Day last_day{std::chrono::year(9999), std::chrono::December, std::chrono::day(31)};
+    return std::chrono::floor<std::chrono::days>(instant) > std::chrono::sys_days(last_day);
+}
+
+DecodeError broken(Invalid rule) { return DecodeError{fmt::format("the writing record breaks its rules: {}", rule.text)}; }
 
 std::optional<Day> parse_day(std::string_view text)
 {
@@ -59,9 +64,8 @@ std::expected<Measurement, Invalid> measurement_from(wire::Measurement const& wi
         return std::unexpected(rules::empty_window);
     }
     auto snapshot = util::parse_rfc3339(wire.snapshot_at);
-    // Only a time in the last hours of 9999 with an offset behind UTC gets here: in UTC it falls on
-    // no day, and it is refused as no instant rather than placed on one.
-    if (!snapshot || std::chrono::floor<std::chrono::days>(snapshot->seconds) > std::chrono::sys_days(last_day)) {
+    // A time that in UTC falls on no day is refused as no instant rather than placed on one.
+    if (!snapshot || past_last_day(snapshot->seconds)) {
         return std::unexpected(rules::not_an_instant);
     }
     snapshot->offset = std::chrono::seconds(0);
@@ -119,7 +123,7 @@ std::expected<WritingRecord, DecodeError> read_writing_record(std::string_view b
     }
     auto record = record_from(*wire);
     if (!record) {
-        return std::unexpected(DecodeError{fmt::format("the writing record breaks its rules: {}", record.error().text)});
+        return std::unexpected(broken(record.error()));
     }
     return std::move(*record);
 }

@@ -201,6 +201,14 @@ inline constexpr Invalid scope_mismatch{"the scope does not match its page"};
 inline constexpr Invalid empty_name{"a name is empty"};
 }  // namespace rules
 
+// Shared by the record's rules and the receipts' rules: whether a name holds a character that is
+// not Unicode white space; whether an instant falls, in UTC, after the last day a `Day` holds
+// (only a time late on 31 December 9999 with an offset behind UTC does); and a broken rule as the
+// reader's error, "the writing record breaks its rules: " and the rule's text.
+bool names_something(std::string_view text);
+bool past_last_day(std::chrono::sys_seconds instant);
+DecodeError broken(Invalid rule);
+
 [[nodiscard]] std::expected<Measurement, Invalid> measurement_from(wire::Measurement const& wire);
 [[nodiscard]] std::expected<WritingRecord, Invalid> record_from(wire::Record const& wire);
 
