@@ -257,6 +257,31 @@ struct Word {
     static void write(Writer& writer, E value) { writer.string(name_of(value)); }
 };
 
+// A value-list name by the rule of the chat's records: a JSON string that names a value exactly,
+// or an object of exactly one member whose key names a value and whose value is null. Nothing
+// else, an empty object or one holding an empty object included, which `Codec<E>` takes in
+// buffered mode.
+template <Named E>
+struct StrictName {
+    [[nodiscard]] static Got<E> read(Node const& node, Source const& source)
+    {
+        if (node.type == Node::Type::Object) {
+            if (node.members.size() != 1) {
+                return std::unexpected(Fault{"invalid value: map, expected map with a single key", node.begin});
+            }
+            auto const& member = node.members.front();
+            auto read = Word<E>::read(Node{.type = Node::Type::String, .text = member.key, .begin = member.value.begin},
+                                      source);
+            if (read && member.value.type != Node::Type::Null) {
+                return std::unexpected(wrong_type(member.value, "unit"));
+            }
+            return read;
+        }
+        return Word<E>::read(node, source);
+    }
+    static void write(Writer& writer, E value) { writer.string(name_of(value)); }
+};
+
 // The field table.
 
 enum class Presence : std::uint8_t { required, optional, defaulted };
