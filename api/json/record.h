@@ -265,19 +265,23 @@ template <Named E>
 struct StrictName {
     [[nodiscard]] static Got<E> read(Node const& node, Source const& source)
     {
-        if (node.type == Node::Type::Object) {
-            if (node.members.size() != 1) {
-                return std::unexpected(Fault{"invalid value: map, expected map with a single key", node.begin});
-            }
-            auto const& member = node.members.front();
-            auto read = Word<E>::read(Node{.type = Node::Type::String, .text = member.key, .begin = member.value.begin},
-                                      source);
-            if (read && member.value.type != Node::Type::Null) {
-                return std::unexpected(wrong_type(member.value, "unit"));
-            }
-            return read;
+        if (node.type != Node::Type::Object) {
+            return Word<E>::read(node, source);
         }
-        return Word<E>::read(node, source);
+        if (node.members.size() != 1) {
+            return std::unexpected(Fault{"invalid value: map, expected map with a single key", node.begin});
+        }
+        auto const& member = node.members.front();
+        auto const& names = Names<E>::list;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == member.key) {
+                if (member.value.type != Node::Type::Null) {
+                    return std::unexpected(wrong_type(member.value, "unit"));
+                }
+                return static_cast<E>(i);
+            }
+        }
+        return std::unexpected(unknown_variant(member.key, names, member.value.begin));
     }
     static void write(Writer& writer, E value) { writer.string(name_of(value)); }
 };
