@@ -140,7 +140,7 @@ std::string full_metadata(int proposals)
         edits);
 }
 
-// An opened session of 200 messages, every answer with full metadata.
+// An opened session of 200 messages, every answer with full metadata: within 20 ms of CPU.
 void read_session_of_200_messages(benchmark::State& state)
 {
     std::string messages;
@@ -166,7 +166,7 @@ void read_session_of_200_messages(benchmark::State& state)
 }
 BENCHMARK(read_session_of_200_messages)->Unit(benchmark::kMillisecond);
 
-// One answer's metadata with 50 edit proposals, from the value its carrier parsed.
+// One answer's metadata with 50 edit proposals, from the value its carrier parsed: within 1 ms.
 void read_metadata_with_50_proposals(benchmark::State& state)
 {
     std::string const text = full_metadata(50);

@@ -129,12 +129,19 @@ TEST_F(ChatRequests, DecisionsCarryTheirKeyAndRepeatIdentically)
     EXPECT_TRUE(wait(client->dismiss_proposal(token, "q-9", "p-1")));
     expect_sent(only("POST", "proposals/dismiss"), R"({"project_id":"q-9","proposal_id":"p-1","idempotency_key":"proposal:p-1:dismiss"})");
 
+    // A failed acceptance may be sent again: the second attempt is the same request.
+    script("POST", "proposals/canvas-card/accept", standin::Script::drop());
+    EXPECT_FALSE(wait(client->accept_card_proposal(token, "q-9", "a:b")));
     script("POST", "proposals/canvas-card/accept", standin::Reply::json(200, std::string(card_reply)));
     auto card = wait(client->accept_card_proposal(token, "q-9", "a:b"));
     ASSERT_TRUE(card) << card.error().debug();
     EXPECT_EQ(card->id, "k9");
     EXPECT_EQ(card->title, "Mara");
-    expect_sent(only("POST", "proposals/canvas-card/accept"), R"({"project_id":"q-9","proposal_id":"a:b","idempotency_key":"proposal:a:b:accept"})");
+    auto const cards = service->requests_to("POST", "/api/v1/proposals/canvas-card/accept");
+    ASSERT_EQ(cards.size(), 2u);
+    for (auto const& attempt : cards) {
+        expect_sent(attempt, R"({"project_id":"q-9","proposal_id":"a:b","idempotency_key":"proposal:a:b:accept"})");
+    }
 }
 
 TEST_F(ChatRequests, RefusalsDropsAndRepliesThatDoNotRead)
