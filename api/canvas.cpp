@@ -9,12 +9,12 @@ namespace api::canvas {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, CardKind>, 6> card_kinds{{
-    {"character", CardKind::Character},
-    {"location", CardKind::Location},
-    {"lore", CardKind::Lore},
-    {"plot", CardKind::Plot},
-    {"item", CardKind::Item},
-    {"faction", CardKind::Faction},
+    {card_kind_names[0], CardKind::Character},
+    {card_kind_names[1], CardKind::Location},
+    {card_kind_names[2], CardKind::Lore},
+    {card_kind_names[3], CardKind::Plot},
+    {card_kind_names[4], CardKind::Item},
+    {card_kind_names[5], CardKind::Faction},
 }};
 
 constexpr std::array<std::pair<std::string_view, RelationKind>, 9> relation_kinds{{

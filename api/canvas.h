@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,6 +18,8 @@
 namespace api::canvas {
 
 enum class CardKind { Character, Location, Lore, Plot, Item, Faction };
+// The kinds' wire names, in the enumeration's order.
+inline constexpr std::array<std::string_view, 6> card_kind_names{"character", "location", "lore", "plot", "item", "faction"};
 enum class RelationKind { RelatedTo, AppearsIn, LocatedIn, Owns, BelongsTo, Opposes, Follows, Requires, Involves };
 
 // The names the kinds are written and read by ("character", "related_to").

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "api/json/record.h"
 
@@ -24,6 +25,11 @@ struct ChatAgent {
     bool operator==(ChatAgent const&) const = default;
 };
 
+// The agents of an answer's "agents" value (already parsed, a repeated key counting once): the
+// elements of an array that read and have a non-empty id and label, in order. Anything else gives
+// nothing, without a word: a bad agents value never costs the answer its other metadata.
+[[nodiscard]] std::vector<ChatAgent> kept_agents(json::Node const& value);
+
 }  // namespace api::chat_agents
 
 namespace api::json {
@@ -39,8 +45,8 @@ struct Schema<chat_agents::ChatAgent> {
     static constexpr std::string_view name = "ChatAgent";
     static constexpr auto fields = std::tuple{
         required("agent_id", &A::agent_id), required("label", &A::label),
-        required<Word<chat_agents::AgentStatus>>("status", &A::status), defaulted("step", &A::step),
-        required("findings", &A::findings), optional("report_file_id", &A::report_file_id)};
+        required<StrictName<chat_agents::AgentStatus>>("status", &A::status), defaulted("step", &A::step),
+        required("findings", &A::findings), defaulted("report_file_id", &A::report_file_id)};
 };
 
 }  // namespace api::json

@@ -56,6 +56,20 @@ struct Memory;
 }
 }  // namespace api::vael
 
+// The chat's records (api/chat_sessions.h, api/chat_files.h, api/proposals.h).
+namespace api::chat_sessions {
+struct ChatSession;
+struct ChatSessionWithMessages;
+struct SeedMessage;
+}  // namespace api::chat_sessions
+namespace api::chat_files {
+struct ChatFileEntry;
+struct ChatFile;
+}  // namespace api::chat_files
+namespace api::proposals {
+struct ReplaceAccepted;
+}  // namespace api::proposals
+
 namespace api {
 
 template <typename T>
@@ -72,6 +86,8 @@ template <typename T>
 // The empty acknowledgement is read where the project requests are; the page and scene deletions
 // read it too.
 extern template ApiResult<projects::Done> decode<projects::Done>(std::uint16_t, std::string_view);
+// The card reply is read where the canvas records are; accepting a card proposal reads it too.
+extern template ApiResult<canvas::CardReply> decode<canvas::CardReply>(std::uint16_t, std::string_view);
 
 // The largest image `Client::image` hands on: 8 MiB.
 inline constexpr std::size_t image_limit = 8 * 1024 * 1024;
@@ -315,6 +331,38 @@ public:
                                                       std::string_view content, std::uint64_t revision,
                                                       std::string_view project_id) const;
     ApiCall<void> forget_vael_memory(std::string_view token, std::string_view memory, std::uint64_t revision) const;
+
+    // The project chat. Replies are read from their text by the chat records' strict reader. A
+    // session or file id that cannot stand as a path segment ("", "." or "..") fails the call
+    // unsent, as a request that could not be built.
+    // At most 50 sessions of the project.
+    ApiCall<std::vector<chat_sessions::ChatSession>> chat_sessions(std::string_view token,
+                                                                   api::projects::ProjectId const& project) const;
+    // At most 200 messages; with `message`, those around that message.
+    ApiCall<chat_sessions::ChatSessionWithMessages> chat_session(std::string_view token, std::string_view session,
+                                                                 std::optional<std::string_view> message) const;
+    // `id` names the session when the caller chose it (a companion command's chat).
+    ApiCall<chat_sessions::ChatSession> create_chat_session(std::string_view token, api::projects::ProjectId const& project,
+                                                            std::span<chat_sessions::SeedMessage const> seeds,
+                                                            std::optional<std::string_view> title,
+                                                            std::optional<std::string_view> id = std::nullopt) const;
+    ApiCall<chat_sessions::ChatSession> rename_chat_session(std::string_view token, std::string_view session,
+                                                            std::optional<std::string_view> title,
+                                                            std::optional<bool> archived) const;
+    ApiCall<std::vector<chat_files::ChatFileEntry>> chat_files(std::string_view token, std::string_view session) const;
+    ApiCall<chat_files::ChatFile> chat_file(std::string_view token, std::string_view session, std::string_view file) const;
+
+    // Decisions on a chat answer's proposals, each with the idempotency key of its proposal and
+    // action, so that a repeated attempt is safe. Nothing is retried here.
+    ApiCall<proposals::ReplaceAccepted> accept_replace_proposal(std::string_view token,
+                                                                api::projects::ProjectId const& project,
+                                                                std::string_view proposal, std::uint32_t active_page) const;
+    // Any kind of proposal. A 2xx without a body is done; a body must be one well-formed value.
+    ApiCall<void> dismiss_proposal(std::string_view token, api::projects::ProjectId const& project,
+                                   std::string_view proposal) const;
+    // The card as the service now stores it.
+    ApiCall<api::canvas::Card> accept_card_proposal(std::string_view token, api::projects::ProjectId const& project,
+                                                    std::string_view proposal) const;
 
 private:
     Client(HttpClient http, Url base) : http_(std::move(http)), base_(std::move(base)) {}

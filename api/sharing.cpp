@@ -43,7 +43,7 @@ struct Read<share_links::ShareLink> {
         // The token becomes a path segment of the link's own requests and of its public URL; the
         // endpoint builder drops an empty, "." or ".." segment, so such a token would send the
         // password change or the turn-off to "share-links" itself and publish the site's root.
-        if (read && !share_links::usable_token(read->share_token)) {
+        if (read && !usable_segment(read->share_token)) {
             return std::unexpected(DecodeError{"share_token: a token that cannot stand as a path segment"});
         }
         return read;

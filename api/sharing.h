@@ -33,8 +33,6 @@ struct ShareLink {
     friend bool operator==(ShareLink const&, ShareLink const&) = default;
 };
 
-// Whether a token can stand as one path segment: not empty, "." or "..".
-inline bool usable_token(std::string_view token) { return !token.empty() && token != "." && token != ".."; }
 
 // The reply of a deletion: a JSON object whose members are ignored, or an empty array.
 struct Done {};

@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "api/chat_meta.h"
+#include "api/chat_sessions.h"
 #include "api/client.h"
 #include "testing/service/library.h"
+#include "util/json.h"
 
 // What the writer waits on when the service answers: the content of a long page, the library's
-// project list, a full canvas; and what a save of that long page writes.
+// project list, a full canvas, an opened chat session; and what a save of that long page writes.
 namespace {
 
 using standin::Json;
@@ -102,3 +105,82 @@ void read_1000_cards(benchmark::State& state)
 BENCHMARK(read_1000_cards)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace chat_figures {
+
+std::string editor_proposal(int n)
+{
+    return fmt::format(R"({{"proposal_id":"p-{0}","payload_hash":"sha256:{0:08x}","base_revision":{1},"change_kind":"rewrite",)"
+                       R"("page_id":"page-harbour","page_number":3,"target":{{"kind":"range","from_position":{2},"to_position":{3},)"
+                       R"("quote_hint":"She walked quickly"}},"placement":null,"original_text":"She walked quickly, quickly to the harbour.",)"
+                       R"("proposed_text":"She hurried to the harbour.","requires_confirmation":true}})",
+                       n, 40 + n, 100 * n, 100 * n + 43);
+}
+
+// An answer's metadata with every member the service sends, `proposals` edit proposals among them.
+std::string full_metadata(int proposals)
+{
+    std::string edits;
+    for (int i = 0; i < proposals; ++i) {
+        edits += (i ? "," : "") + editor_proposal(i);
+    }
+    return fmt::format(
+        R"({{"ai_operation_id":"ai-op-7","lens":null,"cannot_apply":null,"refusal":false,)"
+        R"("reasoning":"The scene rushes; the doubled adverb and the long sentence both speed it up.",)"
+        R"("agents":[{{"agent_id":"a1","label":"Harbour research","status":"completed","step":"Reading the tide tables","findings":3,"report_file_id":"f-1"}},)"
+        R"({{"agent_id":"a2","label":"Style","status":"working","step":"","findings":0}}],"web_research":null,)"
+        R"("feedback":{{"issues":[{{"type":"repetition","quote":"quickly, quickly","why":"The doubled word slows the reader."}},)"
+        R"({{"type":"long_sentence","quote":"She walked quickly, quickly to the harbour.","why":"It runs on."}}]}},)"
+        R"("proposals":[{}],)"
+        R"("replace_proposals":[{{"proposal_id":"r-1","find":"Vell","replace":"Vel","total_occurrences":12,"pages_affected":4,)"
+        R"("occurrences":[{{"page_number":1,"excerpt":"the road to Vell"}},{{"page_number":3,"excerpt":"Vell at dusk"}}],"requires_confirmation":true}}],)"
+        R"("card_proposals":[{{"proposal_id":"k-1","action":"create","card_kind":"character","title":"Mara","facts":[{{"fact":"She pilots the ferry.",)"
+        R"("evidence_quote":"Mara took the ferry out.","page_number":2}}],"requires_confirmation":true}}],)"
+        R"("client_event":null}})",
+        edits);
+}
+
+// An opened session of 200 messages, every answer with full metadata: within 20 ms of CPU.
+void read_session_of_200_messages(benchmark::State& state)
+{
+    std::string messages;
+    for (int i = 0; i < 200; ++i) {
+        bool const answer = i % 2 == 1;
+        messages += fmt::format(R"({}{{"id":"m-{}","role":"{}","content":"{}","meta_json":{},"created_at":"2025-03-04T05:06:{:02}.125+01:00"}})",
+                                i ? "," : "", i, answer ? "assistant" : "user",
+                                answer ? "The harbour scene moves quickly; here is a tighter version." : "Is the harbour scene too fast?",
+                                answer ? full_metadata(2) : "null", i % 60);
+    }
+    std::string const body =
+        R"({"session":{"id":"c1","project_id":"project-salt-road","title":"Harbour","archived":false,)"
+        R"("created_at":"2025-03-04T05:06:07Z","updated_at":"2025-03-04T05:06:07Z"},"messages":[)" + messages + "]}";
+    for (auto _ : state) {
+        auto session = api::json::read_text<api::chat_sessions::ChatSessionWithMessages>(body);
+        if (!session || !session->messages.back().meta_json) {
+            state.SkipWithError("the session did not read with its metadata");
+            break;
+        }
+        benchmark::DoNotOptimize(session);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
+}
+BENCHMARK(read_session_of_200_messages)->Unit(benchmark::kMillisecond);
+
+// One answer's metadata with 50 edit proposals, from the value its carrier parsed: within 1 ms.
+void read_metadata_with_50_proposals(benchmark::State& state)
+{
+    std::string const text = full_metadata(50);
+    auto const document = util::json::parse(text).value();
+    for (auto _ : state) {
+        auto meta = api::chat_meta::MessageMeta::read(document.root());
+        if (!meta || meta->proposals.size() != 50) {
+            state.SkipWithError("the metadata did not keep its 50 proposals");
+            break;
+        }
+        benchmark::DoNotOptimize(meta);
+    }
+}
+BENCHMARK(read_metadata_with_50_proposals)->Unit(benchmark::kMicrosecond);
+
+}  // namespace chat_figures
+

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     read_as<api::result_ratings::ResultRating>(body);
     read_as<api::newsletter::PreferencesReply>(body);
     // A link that reads can address its own requests: its token stands as one path segment.
-    if (auto link = api::decode<api::share_links::ShareLink>(200, body); link && !api::share_links::usable_token(link->share_token)) {
+    if (auto link = api::decode<api::share_links::ShareLink>(200, body); link && !api::usable_segment(link->share_token)) {
         std::abort();
     }
     read_as<api::share_links::Done>(body);

@@ -257,6 +257,35 @@ struct Word {
     static void write(Writer& writer, E value) { writer.string(name_of(value)); }
 };
 
+// A value-list name by the rule of the chat's records: a JSON string that names a value exactly,
+// or an object of exactly one member whose key names a value and whose value is null. Nothing
+// else, an empty object or one holding an empty object included, which `Codec<E>` takes in
+// buffered mode.
+template <Named E>
+struct StrictName {
+    [[nodiscard]] static Got<E> read(Node const& node, Source const& source)
+    {
+        if (node.type != Node::Type::Object) {
+            return Word<E>::read(node, source);
+        }
+        if (node.members.size() != 1) {
+            return std::unexpected(Fault{"invalid value: map, expected map with a single key", node.begin});
+        }
+        auto const& member = node.members.front();
+        auto const& names = Names<E>::list;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == member.key) {
+                if (member.value.type != Node::Type::Null) {
+                    return std::unexpected(wrong_type(member.value, "unit"));
+                }
+                return static_cast<E>(i);
+            }
+        }
+        return std::unexpected(unknown_variant(member.key, names, member.value.begin));
+    }
+    static void write(Writer& writer, E value) { writer.string(name_of(value)); }
+};
+
 // The field table.
 
 enum class Presence : std::uint8_t { required, optional, defaulted };

@@ -1,6 +1,6 @@
 #include "api/decode_impl.h"
 #include "api/vael/memory.h"
-#include "api/vael/send.h"
+#include "api/record_send.h"
 
 namespace api {
 
@@ -8,12 +8,12 @@ namespace api {
 template <>
 ApiResult<vael::memory::Removed> decode<vael::memory::Removed>(std::uint16_t status, std::string_view body)
 {
-    return vael::decode_reply<vael::memory::Removed>(status, body);
+    return decode_record<vael::memory::Removed>(status, body);
 }
 
 ApiCall<std::vector<vael::memory::Memory>> Client::vael_memories(std::string_view token) const
 {
-    return vael::send<vael::memory::Memories>(*this, Request(Method::Get, endpoint({"vael", "memories"})), token)
+    return send_record<vael::memory::Memories>(*this, Request(Method::Get, endpoint({"vael", "memories"})), token)
         .map([](ApiResult<vael::memory::Memories> listed) -> ApiResult<std::vector<vael::memory::Memory>> {
             ORLITH_TRY(listed);
             return std::move(listed->memories);
@@ -29,7 +29,7 @@ ApiCall<vael::memory::Memory> Client::correct_vael_memory(std::string_view token
     writer.begin_object().key("content").string(content).key("revision").number(revision);
     writer.key("project_id").string(project_id).end_object();
     with_body(request, std::move(writer).finish());
-    return vael::send<vael::memory::Memory>(*this, std::move(request), token)
+    return send_record<vael::memory::Memory>(*this, std::move(request), token)
         .map([asked = std::string(memory)](ApiResult<vael::memory::Memory> saved) -> ApiResult<vael::memory::Memory> {
             ORLITH_TRY(saved);
             // A reply about another note would have the settings show that note's text as this one's.

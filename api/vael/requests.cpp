@@ -1,6 +1,6 @@
 #include "api/client.h"
 #include "api/vael/replies.h"
-#include "api/vael/send.h"
+#include "api/record_send.h"
 
 namespace api {
 
@@ -20,7 +20,7 @@ Request& with_record(Request& request, T const& record)
 
 ApiCall<vael::History> Client::vael_history(std::string_view token, vael::ConversationId const& conversation) const
 {
-    return vael::send<vael::History>(*this, Request(Method::Get, endpoint({"vael", "conversations", conversation.text})),
+    return send_record<vael::History>(*this, Request(Method::Get, endpoint({"vael", "conversations", conversation.text})),
                                     token);
 }
 
@@ -29,7 +29,7 @@ ApiCall<vael::run::Conversation> Client::create_vael_conversation(std::string_vi
 {
     Request request(Method::Post, endpoint({"vael", "conversations"}));
     with_record(request, conversation);
-    return vael::send<vael::run::Conversation>(*this, std::move(request), token);
+    return send_record<vael::run::Conversation>(*this, std::move(request), token);
 }
 
 ApiCall<vael::RunChat> Client::continue_vael_in_chat(std::string_view token, vael::RunId const& run,
@@ -44,7 +44,7 @@ ApiCall<vael::RunChat> Client::continue_vael_in_chat(std::string_view token, vae
     } else {
         request.json_body(std::move(*body));
     }
-    return vael::send<vael::RunChat>(*this, std::move(request), token);
+    return send_record<vael::RunChat>(*this, std::move(request), token);
 }
 
 ApiCall<vael::Dismissed> Client::dismiss_vael_utterance(std::string_view token, std::string_view utterance) const
@@ -55,7 +55,7 @@ ApiCall<vael::Dismissed> Client::dismiss_vael_utterance(std::string_view token, 
         if (reply->status == 204) {
             return vael::Dismissed{};
         }
-        return vael::decode_reply<vael::Dismissed>(reply->status, reply->body);
+        return decode_record<vael::Dismissed>(reply->status, reply->body);
     });
 }
 
@@ -63,19 +63,19 @@ ApiCall<vael::Claim> Client::claim_vael_action(std::string_view token, vael::Act
 {
     Request request(Method::Post, endpoint({"vael", "actions", action.text, "execute"}));
     request.json_body(std::string(vael::empty_body));
-    return vael::send<vael::Claim>(*this, std::move(request), token);
+    return send_record<vael::Claim>(*this, std::move(request), token);
 }
 
 ApiCall<vael::SavedReceipt> Client::execute_vael_action(std::string_view token, vael::ActionId const& action) const
 {
     Request request(Method::Post, endpoint({"vael", "actions", action.text, "execute"}));
     request.json_body(std::string(vael::empty_body));
-    return vael::send<vael::SavedReceipt>(*this, std::move(request), token);
+    return send_record<vael::SavedReceipt>(*this, std::move(request), token);
 }
 
 ApiCall<vael::ActionRecord> Client::vael_action_record(std::string_view token, vael::ActionId const& action) const
 {
-    return vael::send<vael::ActionRecord>(*this, Request(Method::Get, endpoint({"vael", "actions", action.text})),
+    return send_record<vael::ActionRecord>(*this, Request(Method::Get, endpoint({"vael", "actions", action.text})),
                                          token);
 }
 
@@ -84,7 +84,7 @@ ApiCall<vael::SavedReceipt> Client::post_vael_receipt(std::string_view token, va
 {
     Request request(Method::Post, endpoint({"vael", "actions", action.text, "receipt"}));
     with_record(request, body);
-    return vael::send<vael::SavedReceipt>(*this, std::move(request), token);
+    return send_record<vael::SavedReceipt>(*this, std::move(request), token);
 }
 
 }  // namespace api

@@ -5,20 +5,6 @@
 namespace realtime::chat {
 namespace {
 
-// Message metadata is read leniently: a value that is not an object (null included) is no
-// metadata, and never makes its frame unreadable.
-struct LenientMeta {
-    [[nodiscard]] static api::json::Got<std::optional<JsonText>> read(api::json::Node const& node, api::json::Source const& source)
-    {
-        if (node.type != api::json::Node::Type::Object) {
-            return std::optional<JsonText>();
-        }
-        auto text = api::json::Codec<JsonText>::read(node, source);
-        return std::optional<JsonText>(std::move(*text));
-    }
-    static void write(api::json::Writer& writer, std::optional<JsonText> const& value) { writer.raw(value->text); }
-};
-
 struct SessionOf {
     std::string session_id;
 };
@@ -29,15 +15,14 @@ struct SessionOf {
 namespace api::json {
 
 namespace rc = realtime::chat;
-using Lenient = rc::LenientMeta;
-using Proposal = realtime::frame_reading::Object;
+using Meta = api::chat_meta::CarriedMeta;
 
 template <>
 struct Schema<rc::AssistantMessageStarted> {
     using R = rc::AssistantMessageStarted;
     static constexpr std::string_view name = "AssistantMessageStarted";
     static constexpr auto fields = std::tuple{optional("stream_message_id", &R::stream_message_id),
-                                              defaulted<Lenient>("metadata", &R::metadata),
+                                              defaulted<Meta>("metadata", &R::metadata),
                                               optional("state", &R::state)};
 };
 template <>
@@ -82,22 +67,22 @@ struct Schema<rc::AssistantMessageCompleted> {
     static constexpr std::string_view name = "AssistantMessageCompleted";
     static constexpr auto fields = std::tuple{
         optional("stream_message_id", &R::stream_message_id), optional("message_id", &R::message_id),
-        required("text", &R::text), defaulted("refusal", &R::refusal), defaulted<Lenient>("metadata", &R::metadata)};
+        required("text", &R::text), defaulted("refusal", &R::refusal), defaulted<Meta>("metadata", &R::metadata)};
 };
 template <>
 struct Schema<rc::ProposalAvailable> {
     static constexpr std::string_view name = "ProposalAvailable";
-    static constexpr auto fields = std::tuple{required<Proposal>("proposal", &rc::ProposalAvailable::proposal)};
+    static constexpr auto fields = std::tuple{required("proposal", &rc::ProposalAvailable::proposal)};
 };
 template <>
 struct Schema<rc::ReplaceProposalAvailable> {
     static constexpr std::string_view name = "ReplaceProposalAvailable";
-    static constexpr auto fields = std::tuple{required<Proposal>("proposal", &rc::ReplaceProposalAvailable::proposal)};
+    static constexpr auto fields = std::tuple{required("proposal", &rc::ReplaceProposalAvailable::proposal)};
 };
 template <>
 struct Schema<rc::CardProposalAvailable> {
     static constexpr std::string_view name = "CardProposalAvailable";
-    static constexpr auto fields = std::tuple{required<Proposal>("proposal", &rc::CardProposalAvailable::proposal)};
+    static constexpr auto fields = std::tuple{required("proposal", &rc::CardProposalAvailable::proposal)};
 };
 template <>
 struct Schema<rc::MessageFailure> {
@@ -111,7 +96,7 @@ struct Schema<rc::MessageError> {
     using R = rc::MessageError;
     static constexpr std::string_view name = "MessageError";
     static constexpr auto fields = std::tuple{required("stream_message_id", &R::stream_message_id),
-                                              required("error", &R::error), defaulted<Lenient>("metadata", &R::metadata)};
+                                              required("error", &R::error), defaulted<Meta>("metadata", &R::metadata)};
 };
 template <>
 struct Schema<rc::RunCompleted> {

@@ -8,18 +8,21 @@
 #include <variant>
 
 #include "api/chat_agents.h"
+#include "api/chat_meta.h"
 #include "api/json/record.h"
+#include "api/proposals.h"
 #include "realtime/error.h"
 
-// The events of a chat turn's stream. Message metadata and the proposals are kept as the JSON
-// objects the service sent, for the readers of the chat's own records.
+// The events of a chat turn's stream, with an answer's metadata and proposals read by the chat's
+// own records: metadata that does not read is none and leaves its event; a proposal that does not
+// read makes its event unreadable.
 namespace realtime::chat {
 
-using api::json::JsonText;
+using api::chat_meta::MessageMeta;
 
 struct AssistantMessageStarted {
     std::optional<std::string> stream_message_id;
-    std::optional<JsonText> metadata;  // none when absent, null or not an object
+    std::optional<MessageMeta> metadata;  // none when absent, null or unreadable
     std::optional<std::string> state;
     bool operator==(AssistantMessageStarted const&) const = default;
 };
@@ -75,20 +78,21 @@ struct AssistantMessageCompleted {
     std::optional<std::string> message_id;
     std::string text;
     bool refusal = false;
-    std::optional<JsonText> metadata;
+    std::optional<MessageMeta> metadata;
     bool operator==(AssistantMessageCompleted const&) const = default;
 };
-// An edit of the open page, a replacement across the project, a canvas card: each proposal object.
+// An edit of the open page, a replacement across the project, a canvas card: each read strictly
+// (a key given twice fails it). Whether it is usable is the chat's to test.
 struct ProposalAvailable {
-    JsonText proposal;
+    api::proposals::EditorProposal proposal;
     bool operator==(ProposalAvailable const&) const = default;
 };
 struct ReplaceProposalAvailable {
-    JsonText proposal;
+    api::proposals::ReplaceProposal proposal;
     bool operator==(ReplaceProposalAvailable const&) const = default;
 };
 struct CardProposalAvailable {
-    JsonText proposal;
+    api::proposals::CardProposal proposal;
     bool operator==(CardProposalAvailable const&) const = default;
 };
 struct MessageFailure {
@@ -101,7 +105,7 @@ struct MessageFailure {
 struct MessageError {
     std::string stream_message_id;
     MessageFailure error;
-    std::optional<JsonText> metadata;
+    std::optional<MessageMeta> metadata;
     bool operator==(MessageError const&) const = default;
 };
 struct RunCompleted {

@@ -61,8 +61,8 @@ TEST(ChatEvents, ReadEachTypeIntoItsEvent)
     api::chat_agents::ChatAgent agent{"a1", "Harbours", api::chat_agents::AgentStatus::working, "", 2, std::nullopt};
     Case const cases[] = {
         {R"({"type":"assistant_message_started","operation_id":"chat_1"})", AssistantMessageStarted{}},
-        {R"({"type":"assistant_message_started","stream_message_id":"s1","metadata":{"b":1,"a":2},"state":"thinking"})",
-         AssistantMessageStarted{"s1", JsonText{R"({"b":1,"a":2})"}, "thinking"}},
+        {R"({"type":"assistant_message_started","stream_message_id":"s1","metadata":{"b":1,"ai_operation_id":"op-1"},"state":"thinking"})",
+         AssistantMessageStarted{"s1", MessageMeta{.ai_operation_id = "op-1"}, "thinking"}},
         {R"({"type":"provider_started","anything":[1,2]})", ProviderStarted{}},
         {R"({"type":"tool_call_failed","tool_name":"search","status":"failed"})", ToolCallFinished{{"search", "failed", std::nullopt, false}}},
         {R"({"type":"tool_call_completed","tool_name":"search","status":"failed"})", ToolCallFinished{{"search", "failed", std::nullopt, false}}},
@@ -74,8 +74,13 @@ TEST(ChatEvents, ReadEachTypeIntoItsEvent)
         {R"({"type":"file_changed","session_id":"cs","file_id":"f1"})", FileChanged{{"cs", "f1"}}},
         {R"({"type":"assistant_message_completed","text":"Done.","metadata":"not an object"})", AssistantMessageCompleted{std::nullopt, std::nullopt, "Done.", false, std::nullopt}},
         {R"({"type":"assistant_message_completed","text":"No.","refusal":true,"message_id":"m1","metadata":null})", AssistantMessageCompleted{std::nullopt, "m1", "No.", true, std::nullopt}},
-        {R"({"type":"proposal_available","proposal":{"id":"x"}})", ProposalAvailable{JsonText{R"({"id":"x"})"}}},
-        {R"({"type":"card_proposal_available","proposal":{}})", CardProposalAvailable{JsonText{"{}"}}},
+        {R"({"type":"proposal_available","proposal":{"proposal_id":"p1","change_kind":"insert","page_id":"pg1","page_number":0,"target":["paragraph"],"proposed_text":"x"}})",
+         ProposalAvailable{{.proposal_id = "p1", .change_kind = api::proposals::ChangeKind::insert, .page_id = "pg1",
+                            .target = {api::proposals::TargetKind::paragraph}, .proposed_text = "x"}}},
+        {R"({"type":"replace_proposal_available","proposal":["r1","Vell","Vel",3,2]})",
+         ReplaceProposalAvailable{{"r1", "Vell", "Vel", 3, 2, {}, false}}},
+        {R"({"type":"card_proposal_available","proposal":{"proposal_id":"k1","action":"update","card_kind":"lore","title":"T"}})",
+         CardProposalAvailable{{.proposal_id = "k1", .action = api::proposals::CardAction::update, .card_kind = api::canvas::CardKind::Lore, .title = "T"}}},
         {R"({"type":"message_error","stream_message_id":"s1","error":{"code":"c","message":"m"}})", MessageError{"s1", {"c", "m", false}, std::nullopt}},
         {"{\"type\":\"run_completed\",\"success\":true}  \n", RunCompleted{true}},
         {R"({"type":"run_failed","code":"c","message":"m","user_facing":true})", RunFailed{"c", "m", true}},
@@ -103,6 +108,9 @@ TEST(ChatEvents, RefuseBadFramesWithOneWarningEach)
         R"({"type":"assistant_round_discarded","provider_round":1e0})",
         R"({"type":"reasoning_summary_delta","text":"a","text":"a"})",
         R"({"type":"proposal_available","proposal":"edit"})",
+        R"({"type":"proposal_available","proposal":{"id":"x"}})",
+        R"({"type":"card_proposal_available","proposal":{}})",
+        R"({"type":"replace_proposal_available","proposal":{"proposal_id":"r1","find":"a","find":"b","total_occurrences":1,"pages_affected":1}})",
         R"({"type":"message_error","stream_message_id":"s1","error":{"code":"c"}})",
         R"(["assistant_delta"])",
         "",
@@ -114,6 +122,36 @@ TEST(ChatEvents, RefuseBadFramesWithOneWarningEach)
                          "You have used today's answers.");
     expect_unreadable(chat::decode(R"({"type":"error","code":"quota"})"), "error without message", "realtime::chat",
                       "a chat event could not be read: ");
+}
+
+TEST(ChatEvents, MetadataIsReadAsTheAnswersRecordAndNeverCostsItsEvent)
+{
+    using namespace chat;
+    struct Case {
+        std::string metadata;
+        std::optional<MessageMeta> expected;
+    };
+    Case const cases[] = {
+        {"{}", MessageMeta{}},
+        {R"(["op-1"])", MessageMeta{.ai_operation_id = "op-1"}},
+        {R"({"refusal":null})", std::nullopt},
+        {R"({"refusal":false,"refusal":true})", MessageMeta{.refusal = true}},
+        {R"("{\"refusal\":true}")", std::nullopt},
+        {R"({"proposals":[{"proposal_id":"p1"}],"reasoning":"Because."})", MessageMeta{.reasoning = "Because."}},
+    };
+    for (auto const& c : cases) {
+        auto const started = decode(R"({"type":"assistant_message_started","metadata":)" + c.metadata + "}");
+        ASSERT_TRUE(started) << c.metadata;
+        EXPECT_EQ(std::get<AssistantMessageStarted>(*started).metadata, c.expected) << c.metadata;
+        auto const completed = decode(R"({"type":"assistant_message_completed","text":"T","metadata":)" + c.metadata + "}");
+        ASSERT_TRUE(completed) << c.metadata;
+        EXPECT_EQ(std::get<AssistantMessageCompleted>(*completed).metadata, c.expected) << c.metadata;
+        auto const failed = decode(R"({"type":"message_error","stream_message_id":"s","error":{"code":"c","message":"m"},"metadata":)" +
+                                   c.metadata + "}");
+        ASSERT_TRUE(failed) << c.metadata;
+        EXPECT_EQ(std::get<MessageError>(*failed).metadata, c.expected) << c.metadata;
+    }
+    EXPECT_TRUE(take_warnings().empty());
 }
 
 TEST(TextGenerationEvents, ReadVersionsAndCountsAndRefuseBadNumbers)

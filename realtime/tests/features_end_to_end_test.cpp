@@ -99,6 +99,9 @@ TEST_F(FeaturesEndToEnd, AChatTurnSendsItsFrameAndReadsEveryEventInOrder)
     EXPECT_EQ(indices(events.items()), (std::vector<std::size_t>{0, 1, 6, 2, 3, 7, 4, 4, 10, 9, 14}));
     auto const& agent = std::get<chat::AgentActivity>(*events.items()[5]);
     EXPECT_EQ(agent.agent.status, api::chat_agents::AgentStatus::working);
+    auto const& proposal = std::get<chat::ProposalAvailable>(*events.items()[8]).proposal;
+    EXPECT_EQ(proposal.proposed_text, "briskly");
+    EXPECT_TRUE(api::proposals::is_usable(proposal));
     EXPECT_EQ(std::get<chat::AssistantMessageCompleted>(*events.items()[9]).text, "The harbour scene moves quickly.");
 }
 

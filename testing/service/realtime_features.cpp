@@ -61,7 +61,10 @@ std::vector<std::string> chat(Json const& request, std::string const& id)
         frames.push_back(frame_text(delta));
     }
     auto proposal = head("proposal_available", id);
-    proposal["proposal"] = Json{{"id", "proposal-1"}, {"find", "quickly"}, {"replace", "briskly"}};
+    proposal["proposal"] = Json{{"proposal_id", "proposal-1"}, {"change_kind", "rewrite"}, {"page_id", "page-1"},
+                                {"page_number", 2},           {"target", Json{{"kind", "selection"}, {"quote_hint", "quickly"}}},
+                                {"original_text", "quickly"}, {"proposed_text", "briskly"},
+                                {"requires_confirmation", true}};
     frames.push_back(frame_text(proposal));
     auto completed = head("assistant_message_completed", id);
     completed["stream_message_id"] = "stream-1";

@@ -1,6 +1,7 @@
 #include "workspace/sharing/public_url.h"
 
 #include "api/sharing.h"
+#include "api/url.h"
 
 namespace workspace::sharing {
 
@@ -19,7 +20,7 @@ util::url::Url origin_of(util::url::Url const& url)
 
 std::optional<std::string> public_url(util::url::Url const& origin, std::string_view token)
 {
-    if (!api::share_links::usable_token(token)) {
+    if (!api::usable_segment(token)) {
         return std::nullopt;
     }
     std::string path = "/shared/";

@@ -1,0 +1,141 @@
+#include "api/chat_files.h"
+#include "api/chat_sessions.h"
+#include "api/client.h"
+#include "api/decode_impl.h"
+#include "api/proposals.h"
+#include "api/record_send.h"
+
+// The project chat's calls: its sessions, their files, and the decisions on an answer's
+// proposals.
+namespace api {
+
+namespace chat_requests {
+
+// Any one well-formed JSON value, discarded: the reply of a dismissal.
+struct AnyValue {};
+
+// Ids become path segments; one that `endpoint` would skip or leave empty sends the request to
+// the path above it (renaming ".." would change the session list), so the call fails unsent.
+Request& with_ids(Request& request, std::initializer_list<std::string_view> ids)
+{
+    for (std::string_view id : ids) {
+        if (!usable_segment(id)) {
+            return request.fail(fmt::format("the id \"{}\" cannot stand as a path segment", id));
+        }
+    }
+    return request;
+}
+
+// The decision's body: one writer for the acceptance and the dismissal, which differ only in the
+// action word and the open page.
+json::Body decision(projects::ProjectId const& project, std::string_view proposal, std::string_view action,
+                    std::optional<std::uint32_t> active_page)
+{
+    return json::write_json(proposals::ResolveRequest{project, std::string(proposal),
+                                                      proposals::idempotency_key(proposal, action), active_page});
+}
+
+}  // namespace chat_requests
+
+namespace json {
+
+template <>
+struct Read<chat_requests::AnyValue> {
+    [[nodiscard]] static std::expected<chat_requests::AnyValue, DecodeError> read(Node const&) { return chat_requests::AnyValue{}; }
+};
+
+}  // namespace json
+
+using chat_files::ChatFile;
+using chat_files::ChatFileEntry;
+using chat_sessions::ChatSession;
+using chat_sessions::ChatSessionWithMessages;
+
+ApiCall<std::vector<ChatSession>> Client::chat_sessions(std::string_view token, projects::ProjectId const& project) const
+{
+    Request request(Method::Get, endpoint({"chat", "sessions"}));
+    request.query("project_id", project).query("limit", "50");
+    return send_record<std::vector<ChatSession>>(*this, std::move(request), token);
+}
+
+ApiCall<ChatSessionWithMessages> Client::chat_session(std::string_view token, std::string_view session,
+                                                      std::optional<std::string_view> message) const
+{
+    Request request(Method::Get, endpoint({"chat", "sessions", session}));
+    chat_requests::with_ids(request, {session});
+    request.query("limit", "200");
+    if (message) {
+        request.query("message_id", *message);
+    }
+    return send_record<ChatSessionWithMessages>(*this, std::move(request), token);
+}
+
+ApiCall<ChatSession> Client::create_chat_session(std::string_view token, projects::ProjectId const& project,
+                                                 std::span<chat_sessions::SeedMessage const> seeds,
+                                                 std::optional<std::string_view> title,
+                                                 std::optional<std::string_view> id) const
+{
+    chat_sessions::CreateRequest body{.id = id ? std::optional<std::string>(*id) : std::nullopt,
+                                      .project_id = project,
+                                      .title = title ? std::optional<std::string>(*title) : std::nullopt,
+                                      .messages = {seeds.begin(), seeds.end()}};
+    Request request(Method::Post, endpoint({"chat", "sessions"}));
+    with_body(request, json::write_json(body));
+    return send_record<ChatSession>(*this, std::move(request), token);
+}
+
+ApiCall<ChatSession> Client::rename_chat_session(std::string_view token, std::string_view session,
+                                                 std::optional<std::string_view> title, std::optional<bool> archived) const
+{
+    chat_sessions::RenameRequest body{title ? std::optional<std::string>(*title) : std::nullopt, archived};
+    Request request(Method::Patch, endpoint({"chat", "sessions", session}));
+    with_body(request, json::write_json(body));
+    chat_requests::with_ids(request, {session});
+    return send_record<ChatSession>(*this, std::move(request), token);
+}
+
+ApiCall<std::vector<ChatFileEntry>> Client::chat_files(std::string_view token, std::string_view session) const
+{
+    Request request(Method::Get, endpoint({"chat", "sessions", session, "files"}));
+    chat_requests::with_ids(request, {session});
+    return send_record<std::vector<ChatFileEntry>>(*this, std::move(request), token);
+}
+
+ApiCall<ChatFile> Client::chat_file(std::string_view token, std::string_view session, std::string_view file) const
+{
+    Request request(Method::Get, endpoint({"chat", "sessions", session, "files", file}));
+    chat_requests::with_ids(request, {session, file});
+    return send_record<ChatFile>(*this, std::move(request), token);
+}
+
+ApiCall<proposals::ReplaceAccepted> Client::accept_replace_proposal(std::string_view token,
+                                                                    projects::ProjectId const& project,
+                                                                    std::string_view proposal,
+                                                                    std::uint32_t active_page) const
+{
+    Request request(Method::Post, endpoint({"proposals", "project-replace", "accept"}));
+    with_body(request, chat_requests::decision(project, proposal, "accept", active_page));
+    return send_record<proposals::ReplaceAccepted>(*this, std::move(request), token);
+}
+
+ApiCall<void> Client::dismiss_proposal(std::string_view token, projects::ProjectId const& project,
+                                       std::string_view proposal) const
+{
+    Request request(Method::Post, endpoint({"proposals", "dismiss"}));
+    with_body(request, chat_requests::decision(project, proposal, "dismiss", std::nullopt));
+    return send_expecting_nothing<chat_requests::AnyValue>(std::move(request.bearer(token)));
+}
+
+ApiCall<canvas::Card> Client::accept_card_proposal(std::string_view token, projects::ProjectId const& project,
+                                                   std::string_view proposal) const
+{
+    Request request(Method::Post, endpoint({"proposals", "canvas-card", "accept"}));
+    with_body(request, chat_requests::decision(project, proposal, "accept", std::nullopt));
+    return send<canvas::CardReply>(std::move(request), token)
+        .map([](ApiResult<canvas::CardReply> reply) -> ApiResult<canvas::Card> {
+            ORLITH_TRY(reply);
+            return std::move(reply->card);
+        });
+}
+
+}  // namespace api
