@@ -9,7 +9,7 @@ namespace api::writing_record {
 
 namespace {
 
-std::expected<ReceiptPage, Invalid> page_of(wire::PageReference const& page)
+[[nodiscard]] std::expected<ReceiptPage, Invalid> page_of(wire::PageReference const& page)
 {
     if (page.exists) {
         if (!page.id || !page.page_number || *page.page_number == 0) {

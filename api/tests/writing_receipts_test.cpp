@@ -29,7 +29,7 @@ Json receipt()
             {"page", {{"id", "page-2"}, {"page_number", 3}, {"title", nullptr}, {"exists", true}}}};
 }
 
-std::expected<Receipts, DecodeError> read_page(Json const& event, Json cursor = "cursor-2")
+[[nodiscard]] std::expected<Receipts, DecodeError> read_page(Json const& event, Json cursor = "cursor-2")
 {
     return read_receipts(Json{{"events", Json::array({event})}, {"next_cursor", cursor}}.dump());
 }

@@ -46,7 +46,7 @@ Json page_record()
     };
 }
 
-std::expected<WritingRecord, DecodeError> read(Json const& json) { return read_writing_record(json.dump()); }
+[[nodiscard]] std::expected<WritingRecord, DecodeError> read(Json const& json) { return read_writing_record(json.dump()); }
 
 TEST(WritingRecord, AValidPageRecordKeepsWhatTheServiceSent)
 {
