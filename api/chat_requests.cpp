@@ -14,18 +14,6 @@ namespace chat_requests {
 // Any one well-formed JSON value, discarded: the reply of a dismissal.
 struct AnyValue {};
 
-// Ids become path segments; one that `endpoint` would skip or leave empty sends the request to
-// the path above it (renaming ".." would change the session list), so the call fails unsent.
-Request& with_ids(Request& request, std::initializer_list<std::string_view> ids)
-{
-    for (std::string_view id : ids) {
-        if (!usable_segment(id)) {
-            return request.fail(fmt::format("the id \"{}\" cannot stand as a path segment", id));
-        }
-    }
-    return request;
-}
-
 // The decision's body: one writer for the acceptance and the dismissal, which differ only in the
 // action word and the open page.
 json::Body decision(projects::ProjectId const& project, std::string_view proposal, std::string_view action,
@@ -62,7 +50,7 @@ ApiCall<ChatSessionWithMessages> Client::chat_session(std::string_view token, st
                                                       std::optional<std::string_view> message) const
 {
     Request request(Method::Get, endpoint({"chat", "sessions", session}));
-    chat_requests::with_ids(request, {session});
+    with_ids(request, {session});
     request.query("limit", "200");
     if (message) {
         request.query("message_id", *message);
@@ -90,21 +78,21 @@ ApiCall<ChatSession> Client::rename_chat_session(std::string_view token, std::st
     chat_sessions::RenameRequest body{title ? std::optional<std::string>(*title) : std::nullopt, archived};
     Request request(Method::Patch, endpoint({"chat", "sessions", session}));
     with_body(request, json::write_json(body));
-    chat_requests::with_ids(request, {session});
+    with_ids(request, {session});
     return send_record<ChatSession>(*this, std::move(request), token);
 }
 
 ApiCall<std::vector<ChatFileEntry>> Client::chat_files(std::string_view token, std::string_view session) const
 {
     Request request(Method::Get, endpoint({"chat", "sessions", session, "files"}));
-    chat_requests::with_ids(request, {session});
+    with_ids(request, {session});
     return send_record<std::vector<ChatFileEntry>>(*this, std::move(request), token);
 }
 
 ApiCall<ChatFile> Client::chat_file(std::string_view token, std::string_view session, std::string_view file) const
 {
     Request request(Method::Get, endpoint({"chat", "sessions", session, "files", file}));
-    chat_requests::with_ids(request, {session, file});
+    with_ids(request, {session, file});
     return send_record<ChatFile>(*this, std::move(request), token);
 }
 

@@ -28,6 +28,7 @@
 #include "api/small_replies.h"
 #include "api/url.h"
 #include "api/voice.h"
+#include "api/writing_receipts.h"
 #include "util/try.h"
 
 // The typed REST client of the service: its base URL and the shared HTTP client. Every operation is
@@ -363,6 +364,19 @@ public:
     // The card as the service now stores it.
     ApiCall<api::canvas::Card> accept_card_proposal(std::string_view token, api::projects::ProjectId const& project,
                                                     std::string_view proposal) const;
+
+    // The writing record of a project, or of one of its pages (the service may answer a page's
+    // request with the project's record). A project id that cannot stand as a path segment fails
+    // the call unsent.
+    ApiCall<writing_record::WritingRecord> writing_record(std::string_view token, api::projects::ProjectId const& project,
+                                                          std::optional<std::string_view> page) const;
+    // One page of 50 receipts for the window and snapshot of a record already read; the next page
+    // with the previous reply's cursor, passed unchanged.
+    ApiCall<writing_record::Receipts> writing_receipts(std::string_view token, api::projects::ProjectId const& project,
+                                                       writing_record::Measurement const& measurement,
+                                                       std::optional<std::string_view> cursor,
+                                                       std::optional<std::string_view> page,
+                                                       std::optional<writing_record::ModelFilter> const& model) const;
 
 private:
     Client(HttpClient http, Url base) : http_(std::move(http)), base_(std::move(base)) {}

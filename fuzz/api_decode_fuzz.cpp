@@ -9,6 +9,7 @@
 #include "api/client.h"
 #include "api/rejection.h"
 #include "api/sharing.h"
+#include "api/writing_receipts.h"
 #include "api/writing_record.h"
 
 // Replies come from the network. Whatever the bytes, every record's reader (the account's and those
@@ -112,6 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         }
     }
     (void)api::writing_record::parse_day(body);
+    if (auto receipts = api::writing_record::read_receipts(body)) {
+        for (auto const& receipt : receipts->events) {
+            if (receipt.id.empty() || receipt.resolved_at.offset.count() != 0) {
+                std::abort();
+            }
+        }
+    }
 
     if (auto cards = api::decode<api::canvas::CardList>(200, body)) {
         for (auto const& card : cards->cards) {
