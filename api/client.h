@@ -20,6 +20,7 @@
 #include "api/http_client.h"
 #include "api/pages.h"
 #include "api/preferences.h"
+#include "api/provenance.h"
 #include "api/projects.h"
 #include "api/scenes.h"
 #include "api/search.h"
@@ -377,6 +378,9 @@ public:
                                                        std::optional<std::string_view> cursor,
                                                        std::optional<std::string_view> page,
                                                        std::optional<writing_record::ModelFilter> const& model) const;
+
+    // One report of AI text taken into a page; made once, never repeated here.
+    ApiCall<provenance::Recorded> record_provenance(std::string_view token, provenance::ProvenanceEvent const& event) const;
 
 private:
     Client(HttpClient http, Url base) : http_(std::move(http)), base_(std::move(base)) {}

@@ -1,7 +1,9 @@
 #include "api/client.h"
+#include "api/decode_impl.h"
 #include "api/record_send.h"
 
-// The writing record's calls: the record of a project or page, and the pages of its receipts.
+// The writing record's calls: the record of a project or page, the pages of its receipts, and the
+// reports of AI text taken into a page that come back as receipts.
 namespace api {
 
 ApiCall<writing_record::WritingRecord> Client::writing_record(std::string_view token, projects::ProjectId const& project,
@@ -38,6 +40,13 @@ ApiCall<writing_record::Receipts> Client::writing_receipts(std::string_view toke
         request.query("model_key", chosen ? std::string_view(chosen->key) : std::string_view());
     }
     return send_read_by<writing_record::Receipts>(*this, std::move(request), token, &writing_record::read_receipts);
+}
+
+ApiCall<provenance::Recorded> Client::record_provenance(std::string_view token, provenance::ProvenanceEvent const& event) const
+{
+    Request request(Method::Post, endpoint({"provenance", "events"}));
+    with_body(request, json::write_json(event));
+    return send_record<provenance::Recorded>(*this, std::move(request), token);
 }
 
 }  // namespace api

@@ -218,4 +218,18 @@ std::string_view trim_white_space(std::string_view text)
     return text;
 }
 
+std::size_t count_words(std::string_view text)
+{
+    std::size_t words = 0;
+    bool in_word = false;
+    for (std::size_t i = 0; i < text.size();) {
+        auto const decoded = decode_lossy(text, i);
+        bool const space = is_white_space(decoded.c);
+        words += !space && !in_word ? 1 : 0;
+        in_word = !space;
+        i += decoded.len;
+    }
+    return words;
+}
+
 }  // namespace util::utf8

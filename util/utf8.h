@@ -96,4 +96,8 @@ bool is_white_space(char32_t c);
 // `text` (valid UTF-8) without White_Space characters at either end.
 std::string_view trim_white_space(std::string_view text);
 
+// The maximal runs of characters that are not Unicode white space (a malformed byte counts as a
+// character of a word): 0 for an empty or blank text.
+std::size_t count_words(std::string_view text);
+
 }  // namespace util::utf8

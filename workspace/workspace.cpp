@@ -73,6 +73,8 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
         // Only a choice an earlier start could not send is kept; it is sent again now.
         workspace.session_->newsletter_task = newsletter_signup::subscribe(connection, local, std::move(*pending), true, cx);
     }
+    workspace.session_->provenance =
+        cx.new_entity<provenance::Provenance>([&](vorn::Context<provenance::Provenance>&) { return provenance::Provenance(connection); });
     workspace.panels_->transfers = std::move(transfers);
     workspace.panels_->sharing = sharing::Sharing::create(connection, sharing::web_origin(cx), cx);
     workspace.panels_->beside = cx.new_entity<side_panel::beside::Beside>(

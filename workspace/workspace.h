@@ -91,6 +91,9 @@ struct Reveal;
 namespace workspace::search::palette {
 class SearchPalette;
 }  // namespace workspace::search::palette
+namespace workspace::provenance {
+class Provenance;
+}  // namespace workspace::provenance
 namespace workspace::sharing {
 class Sharing;
 }  // namespace workspace::sharing
@@ -331,6 +334,8 @@ public:
     bool session_ending() const;
     std::optional<std::vector<library::ProjectId>> prewarming_ids() const;
     std::optional<realtime::Realtime> const& realtime() const;
+    // The queue of the reports of AI text the writer took into a page.
+    vorn::Entity<provenance::Provenance> const& provenance() const;
     std::optional<vorn::Entity<writing_view::WritingView>> open_view() const;
     std::optional<collab::session::Session> const& live_session() const;
     covers::Covers const& covers() const;

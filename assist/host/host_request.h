@@ -14,6 +14,8 @@ enum class AppliedKind : std::uint8_t {
     Rewrite = 1,
     // An editorial check's fix applied to its passage.
     CheckFix = 2,
+    // A passage of a chat answer inserted into the page.
+    ChatSuggestion = 3,
 };
 
 // One AI edit the writer applied to the page, for the writing record.

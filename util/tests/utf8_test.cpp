@@ -151,4 +151,13 @@ TEST(Utf8, TrimmingTakesUnicodeWhiteSpaceFromBothEndsOnly)
     }
 }
 
+TEST(Utf8, WordsAreRunsOfCharactersThatAreNotWhiteSpace)
+{
+    EXPECT_EQ(util::utf8::count_words(""), 0u);
+    EXPECT_EQ(util::utf8::count_words(" \t\n"), 0u);
+    EXPECT_EQ(util::utf8::count_words("three  words\there"), 3u);
+    EXPECT_EQ(util::utf8::count_words("\u00a0no\u2003break\u3000"), 2u);
+    EXPECT_EQ(util::utf8::count_words("caf\u00e9 \xff"), 2u);
+}
+
 }  // namespace

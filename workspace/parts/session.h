@@ -8,6 +8,7 @@
 #include "workspace/account/account.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
+#include "workspace/provenance/provenance.h"
 
 namespace workspace::parts {
 
@@ -31,6 +32,8 @@ struct Session {
     // Keeps the open page's text, then tells the main window; set once.
     std::optional<vorn::Task<void>> ending;
     std::optional<vorn::Task<void>> newsletter_task;
+    // Made with the workspace; what it still holds when the workspace goes is lost.
+    std::optional<vorn::Entity<provenance::Provenance>> provenance;
 };
 
 }  // namespace workspace::parts
