@@ -1,14 +1,20 @@
 #include "testing/service/realtime_features.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <deque>
+#include <functional>
+#include <thread>
 
 #include <nlohmann/json.hpp>
+
+#include "testing/service/assistant/chat_turn.h"
+#include "testing/service/demo.h"
+#include "testing/service/library.h"
 
 namespace standin {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 Json head(std::string_view type, std::string const& id)
 {
@@ -25,54 +31,6 @@ Json scene(int number, std::string title, std::string summary)
     return Json{{"id", "scene-" + std::to_string(number)}, {"scene_number", std::to_string(number)},
                 {"sort_order", number}, {"title", std::move(title)}, {"summary", std::move(summary)},
                 {"characters", Json::array({"Mara", "Oskar"})}};
-}
-
-std::vector<std::string> chat(Json const& request, std::string const& id)
-{
-    std::string const message = request.value("message", "");
-    std::vector<std::string> frames;
-    auto started = head("assistant_message_started", id);
-    started["stream_message_id"] = "stream-1";
-    started["metadata"] = Json{{"ai_operation_id", "ai-op-1"}};
-    started["state"] = "thinking";
-    frames.push_back(frame_text(started));
-    frames.push_back(frame_text(head("provider_started", id)));
-    auto reasoning = head("reasoning_summary_delta", id);
-    reasoning["text"] = "Looking at the scene's pacing.";
-    frames.push_back(frame_text(reasoning));
-    frames.push_back(frame_text(head("tool_call_started", id)));
-    auto tool = head("tool_call_completed", id);
-    tool["tool_name"] = "read_page";
-    tool["status"] = "succeeded";
-    frames.push_back(frame_text(tool));
-    auto agent = head("agent_activity", id);
-    agent["session_id"] = request.value("chat_session_id", "session-1");
-    agent["agent_id"] = "agent-1";
-    agent["label"] = "Researching harbours";
-    agent["status"] = "working";
-    agent["step"] = "Reading sources";
-    agent["findings"] = 2;
-    frames.push_back(frame_text(agent));
-    for (std::string piece : {"The harbour scene ", "moves quickly."}) {
-        auto delta = head("assistant_delta", id);
-        delta["content"] = piece;
-        delta["stream_message_id"] = "stream-1";
-        delta["provider_round"] = 1;
-        frames.push_back(frame_text(delta));
-    }
-    auto proposal = head("proposal_available", id);
-    proposal["proposal"] = Json{{"id", "proposal-1"}, {"find", "quickly"}, {"replace", "briskly"}};
-    frames.push_back(frame_text(proposal));
-    auto completed = head("assistant_message_completed", id);
-    completed["stream_message_id"] = "stream-1";
-    completed["message_id"] = "message-1";
-    completed["text"] = "The harbour scene moves quickly.";
-    completed["metadata"] = Json{{"ai_operation_id", "ai-op-1"}};
-    frames.push_back(frame_text(completed));
-    auto done = head("run_completed", id);
-    done["success"] = !message.empty();
-    frames.push_back(frame_text(done));
-    return frames;
 }
 
 std::vector<std::string> text_stream(Json const& request, std::string const& id)
@@ -251,95 +209,9 @@ std::string unreadable_frame(std::string const& type, std::string const& id)
     return frame_text(frame);
 }
 
-struct StreamScript {
-    enum class Kind { Error, Unreadable, Hold } kind;
-    std::size_t count = 0;
-    std::size_t pending = 0;
-};
-
-// What a held stream still owes: its first frame (the one a recovery is taken up by) and the rest.
-struct HeldStream {
-    std::string first;
-    std::vector<std::string> rest;
-    std::size_t pending = 0;
-    std::string type;
-};
-
-}  // namespace
-
-struct RealtimeFeatures::State {
-    std::vector<std::string> answer(std::string const& received);
-
-    std::mutex mutex;
-    std::map<std::string, std::deque<StreamScript>> scripts;
-    std::map<std::string, HeldStream> held;
-};
-
-std::vector<std::string> RealtimeFeatures::State::answer(std::string const& received)
+// The stream of every family but chat.
+std::vector<std::string> other_stream(Json const& request, std::string const& type, std::string const& id)
 {
-    auto request = Json::parse(received, nullptr, false);
-    if (!request.is_object() || !request.contains("type") || !request["type"].is_string() ||
-        !request.contains("operation_id") || !request["operation_id"].is_string()) {
-        return {};
-    }
-    std::string const type = request["type"];
-    std::string const id = request["operation_id"];
-    std::lock_guard lock(mutex);
-    if (request.value("recovery_only", false)) {
-        auto found = held.find(id);
-        if (found == held.end()) {
-            // A run this stand-in never held back (followed again after a restart): all of it.
-            return stream(received);
-        }
-        if (found->second.pending > 0) {
-            --found->second.pending;
-            return {error_frame(type, id, "result_pending", "The result is not ready yet.")};
-        }
-        std::vector<std::string> frames{found->second.first};
-        frames.insert(frames.end(), found->second.rest.begin(), found->second.rest.end());
-        held.erase(found);
-        return frames;
-    }
-    auto frames = stream(received);
-    auto& queued = scripts[type];
-    if (frames.empty() || queued.empty()) {
-        return frames;
-    }
-    StreamScript script = queued.front();
-    queued.pop_front();
-    switch (script.kind) {
-    case StreamScript::Kind::Error: return {error_frame(type, id, "generation_failed", "The writing could not be generated.")};
-    case StreamScript::Kind::Unreadable: frames.insert(frames.begin() + 1, unreadable_frame(type, id)); return frames;
-    case StreamScript::Kind::Hold: {
-        std::size_t const count = std::min(script.count, frames.size());
-        held[id] = HeldStream{frames.front(), std::vector<std::string>(frames.begin() + static_cast<std::ptrdiff_t>(count), frames.end()),
-                        script.pending, type};
-        frames.resize(count);
-        return frames;
-    }
-    }
-    return frames;
-}
-
-RealtimeFeatures::RealtimeFeatures() : state_(std::make_shared<State>()) {}
-
-void RealtimeFeatures::install(RealtimeEndpoint& endpoint)
-{
-    endpoint_ = &endpoint;
-    endpoint.respond([state = state_](std::string const& received) { return state->answer(received); });
-}
-
-std::vector<std::string> RealtimeFeatures::stream(std::string const& received)
-{
-    auto request = Json::parse(received, nullptr, false);
-    if (!request.is_object() || !request.contains("operation_id") || !request["operation_id"].is_string()) {
-        return {};
-    }
-    std::string const type = request.value("type", "");
-    std::string const id = request["operation_id"];
-    if (type == "chat_request") {
-        return chat(request, id);
-    }
     if (type == "rewrite_request" || type == "caret_assist_request") {
         return text_stream(request, id);
     }
@@ -370,16 +242,287 @@ std::vector<std::string> RealtimeFeatures::stream(std::string const& received)
     return {};
 }
 
-void RealtimeFeatures::script_error(std::string type)
+struct StreamScript {
+    enum class Kind { Error, Unreadable, MessageError, RunFailed, Drop, Hold } kind;
+    std::size_t count = 0;
+    std::size_t pending = 0;
+};
+
+// What a held stream still owes: its first frame (the one a recovery is taken up by) and the rest.
+struct HeldStream {
+    std::string first;
+    std::vector<std::string> rest;
+    std::size_t pending = 0;
+    std::string type;
+};
+
+// The chat stream cut after its first delta by the failure: the message's error (the run then ends
+// unsuccessful) or the run's.
+std::vector<std::string> failed_chat(std::vector<std::string> frames, std::string const& id, bool message_only)
 {
-    std::lock_guard lock(state_->mutex);
-    state_->scripts[std::move(type)].push_back({StreamScript::Kind::Error});
+    std::vector<std::string> kept;
+    std::string stream_message_id;
+    for (auto& frame : frames) {
+        auto const read = Json::parse(frame);
+        bool const delta = read["type"] == "assistant_delta";
+        if (read["type"] == "assistant_message_started") {
+            stream_message_id = read.value("stream_message_id", "");
+        }
+        kept.push_back(std::move(frame));
+        if (delta) {
+            break;
+        }
+    }
+    if (message_only) {
+        auto error = head("message_error", id);
+        error["stream_message_id"] = stream_message_id;
+        error["error"] = Json{{"code", "provider_error"}, {"message", "The answer could not be finished."}, {"user_facing", true}};
+        kept.push_back(frame_text(error));
+        auto done = head("run_completed", id);
+        done["success"] = false;
+        kept.push_back(frame_text(done));
+        return kept;
+    }
+    auto failed = head("run_failed", id);
+    failed["code"] = "run_failed";
+    failed["message"] = "The assistant stopped before it could answer.";
+    failed["user_facing"] = true;
+    kept.push_back(frame_text(failed));
+    return kept;
 }
 
-void RealtimeFeatures::script_unreadable(std::string type)
+// Sends frames (and cuts sockets) at their times, on a thread of its own, so that a paced stream
+// reaches the client the way a slow service's does.
+class Pacer {
+public:
+    explicit Pacer(RealtimeEndpoint*& endpoint) : endpoint_(endpoint), worker_([this](std::stop_token stop) { run(stop); }) {}
+    ~Pacer()
+    {
+        worker_.request_stop();
+        woken_.notify_all();
+    }
+
+    // `frames` one after another, `delay` apart from now; then a cut when `drop` says so.
+    void send(std::vector<std::string> frames, std::chrono::milliseconds delay, bool drop)
+    {
+        std::lock_guard lock(mutex_);
+        auto at = std::max(std::chrono::steady_clock::now(), last_);
+        for (auto& frame : frames) {
+            at += delay;
+            due_.push_back({at, std::move(frame), false});
+        }
+        if (drop) {
+            // Long enough for the frames before it to be written.
+            due_.push_back({at + std::chrono::milliseconds(100), {}, true});
+        }
+        last_ = at;
+        woken_.notify_all();
+    }
+
+private:
+    struct Due {
+        std::chrono::steady_clock::time_point at;
+        std::string frame;
+        bool drop = false;
+    };
+
+    void run(std::stop_token const& stop)
+    {
+        std::unique_lock lock(mutex_);
+        while (!stop.stop_requested()) {
+            if (due_.empty()) {
+                woken_.wait(lock, [&] { return stop.stop_requested() || !due_.empty(); });
+                continue;
+            }
+            if (woken_.wait_until(lock, due_.front().at, [&] { return stop.stop_requested(); })) {
+                break;
+            }
+            if (due_.front().at > std::chrono::steady_clock::now()) {
+                continue;
+            }
+            Due next = std::move(due_.front());
+            due_.pop_front();
+            RealtimeEndpoint* endpoint = endpoint_;
+            lock.unlock();
+            if (endpoint) {
+                if (next.drop) {
+                    endpoint->drop();
+                } else {
+                    endpoint->send(std::move(next.frame));
+                }
+            }
+            lock.lock();
+        }
+    }
+
+    RealtimeEndpoint*& endpoint_;
+    std::mutex mutex_;
+    std::condition_variable_any woken_;
+    std::deque<Due> due_;
+    std::chrono::steady_clock::time_point last_{};
+    std::jthread worker_;
+};
+
+}  // namespace
+
+struct RealtimeFeatures::State {
+    State(std::shared_ptr<Library> library, std::function<std::unique_lock<std::recursive_mutex>()> lock_library)
+        : library(std::move(library)), lock_library(std::move(lock_library))
+    {
+    }
+
+    std::vector<std::string> answer(std::string const& received);
+    std::vector<std::string> stream(std::string const& received);
+
+    std::shared_ptr<Library> library;
+    std::function<std::unique_lock<std::recursive_mutex>()> lock_library;
+    RealtimeEndpoint* endpoint = nullptr;
+    std::size_t words_per_frame = 0;
+    std::chrono::milliseconds delay{0};
+
+    std::mutex mutex;
+    std::map<std::string, std::deque<StreamScript>> scripts;
+    std::map<std::string, HeldStream> held;
+    // The chat turns answered, by operation: a turn is stored once, and a recovery of it gets the
+    // same frames again.
+    std::map<std::string, std::vector<std::string>> chats;
+    // Last, so that its thread stops before what it reads goes.
+    Pacer pacer{endpoint};
+};
+
+std::vector<std::string> RealtimeFeatures::State::stream(std::string const& received)
+{
+    auto request = Json::parse(received, nullptr, false);
+    if (!request.is_object() || !request.contains("operation_id") || !request["operation_id"].is_string()) {
+        return {};
+    }
+    std::string const type = request.value("type", "");
+    std::string const id = request["operation_id"];
+    if (type == "chat_request") {
+        {
+            std::lock_guard lock(mutex);
+            if (auto found = chats.find(id); found != chats.end()) {
+                return found->second;
+            }
+        }
+        auto guard = lock_library();
+        auto frames = assistant::chat_turn(request, id, *library, words_per_frame);
+        std::lock_guard lock(mutex);
+        chats[id] = frames;
+        return frames;
+    }
+    return other_stream(request, type, id);
+}
+
+std::vector<std::string> RealtimeFeatures::State::answer(std::string const& received)
+{
+    auto request = Json::parse(received, nullptr, false);
+    if (!request.is_object() || !request.contains("type") || !request["type"].is_string() ||
+        !request.contains("operation_id") || !request["operation_id"].is_string()) {
+        return {};
+    }
+    std::string const type = request["type"];
+    std::string const id = request["operation_id"];
+    if (request.value("recovery_only", false)) {
+        std::lock_guard lock(mutex);
+        auto found = held.find(id);
+        if (found != held.end()) {
+            if (found->second.pending > 0) {
+                --found->second.pending;
+                return {error_frame(type, id, "result_pending", "The result is not ready yet.")};
+            }
+            std::vector<std::string> frames{found->second.first};
+            frames.insert(frames.end(), found->second.rest.begin(), found->second.rest.end());
+            held.erase(found);
+            return frames;
+        }
+    }
+    // A run this stand-in never held back (followed again after a restart) gets all of it.
+    auto frames = stream(received);
+    if (request.value("recovery_only", false) || frames.empty()) {
+        return frames;
+    }
+    std::optional<StreamScript> script;
+    {
+        std::lock_guard lock(mutex);
+        if (auto& queued = scripts[type]; !queued.empty()) {
+            script = queued.front();
+            queued.pop_front();
+        }
+    }
+    bool drop = false;
+    if (script) {
+        switch (script->kind) {
+        case StreamScript::Kind::Error: return {error_frame(type, id, "generation_failed", "The writing could not be generated.")};
+        case StreamScript::Kind::Unreadable: frames.insert(frames.begin() + 1, unreadable_frame(type, id)); break;
+        case StreamScript::Kind::MessageError: frames = failed_chat(std::move(frames), id, true); break;
+        case StreamScript::Kind::RunFailed: frames = failed_chat(std::move(frames), id, false); break;
+        case StreamScript::Kind::Drop:
+        case StreamScript::Kind::Hold: {
+            drop = script->kind == StreamScript::Kind::Drop;
+            std::size_t const count = drop ? std::max<std::size_t>(1, frames.size() / 2) : std::min(script->count, frames.size());
+            std::lock_guard lock(mutex);
+            held[id] = HeldStream{frames.front(), std::vector<std::string>(frames.begin() + static_cast<std::ptrdiff_t>(count), frames.end()),
+                                  script->pending, type};
+            frames.resize(count);
+            break;
+        }
+        }
+    }
+    if (delay.count() == 0 && !drop) {
+        return frames;
+    }
+    // Paced: the first frame at once, the others from the pacer.
+    std::vector<std::string> rest(std::make_move_iterator(frames.begin() + 1), std::make_move_iterator(frames.end()));
+    frames.resize(1);
+    pacer.send(std::move(rest), delay, drop);
+    return frames;
+}
+
+RealtimeFeatures::RealtimeFeatures()
+{
+    auto library = std::make_shared<Library>(seeded_library());
+    auto mutex = std::make_shared<std::recursive_mutex>();
+    state_ = std::make_shared<State>(std::move(library), [mutex] { return std::unique_lock(*mutex); });
+}
+
+RealtimeFeatures::RealtimeFeatures(Service& service)
+    : state_(std::make_shared<State>(std::shared_ptr<Library>(&demo::library_of(service), [](Library*) {}),
+                                     [&service] { return service.lock(); }))
+{
+}
+
+RealtimeFeatures::~RealtimeFeatures()
+{
+    if (state_->endpoint) {
+        state_->endpoint->respond(nullptr);
+    }
+}
+
+void RealtimeFeatures::install(RealtimeEndpoint& endpoint)
+{
+    state_->endpoint = &endpoint;
+    endpoint.respond([state = state_](std::string const& received) { return state->answer(received); });
+}
+
+void RealtimeFeatures::pace(std::size_t words, std::chrono::milliseconds delay)
 {
     std::lock_guard lock(state_->mutex);
-    state_->scripts[std::move(type)].push_back({StreamScript::Kind::Unreadable});
+    state_->words_per_frame = words;
+    state_->delay = delay;
+}
+
+std::vector<std::string> RealtimeFeatures::stream(std::string const& request) { return state_->stream(request); }
+
+void RealtimeFeatures::script(std::string type, Failure failure)
+{
+    StreamScript::Kind const kind = failure == Failure::Error          ? StreamScript::Kind::Error
+                                    : failure == Failure::Unreadable   ? StreamScript::Kind::Unreadable
+                                    : failure == Failure::MessageError ? StreamScript::Kind::MessageError
+                                    : failure == Failure::RunFailed    ? StreamScript::Kind::RunFailed
+                                                                       : StreamScript::Kind::Drop;
+    std::lock_guard lock(state_->mutex);
+    state_->scripts[std::move(type)].push_back({kind});
 }
 
 void RealtimeFeatures::script_hold(std::string type, std::size_t count, std::size_t pending)
@@ -399,8 +542,26 @@ void RealtimeFeatures::release()
         state_->held.clear();
     }
     for (auto& frame : owed) {
-        endpoint_->send(std::move(frame));
+        state_->endpoint->send(std::move(frame));
     }
+}
+
+std::optional<std::pair<std::string, RealtimeFeatures::Failure>> parse_stream_failure(std::string_view text)
+{
+    std::size_t const space = text.find(' ');
+    if (space == std::string_view::npos || space == 0) {
+        return std::nullopt;
+    }
+    std::string_view const kind = text.substr(space + 1);
+    using F = RealtimeFeatures::Failure;
+    std::pair<std::string_view, F> const kinds[] = {{"error", F::Error}, {"unreadable", F::Unreadable}, {"message_error", F::MessageError},
+                                                    {"run_failed", F::RunFailed}, {"drop", F::Drop}};
+    for (auto const& [word, failure] : kinds) {
+        if (kind == word) {
+            return std::pair{std::string(text.substr(0, space)), failure};
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace standin
