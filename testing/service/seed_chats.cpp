@@ -28,9 +28,13 @@ void issue(Library& library, IssuedProposal::Kind kind, std::string_view session
 
 ChatSession lantern_magic(Library& library)
 {
-    auto const page = assistant::read_page(library, "project-salt-road", 2);
-    Json const card = assistant::card_proposal("proposal-seed-card", library, "project-salt-road", *page, "Master Oren");
-    issue(library, IssuedProposal::Kind::CanvasCard, "chat-salt-road-1", card);
+    // The writer may have changed the seeded pages (the demo keeps them): the proposals are made
+    // over the pages as they stand, and left out where the page no longer gives one.
+    Json cards = Json::array();
+    if (auto const page = assistant::read_page(library, "project-salt-road", 2)) {
+        cards.push_back(assistant::card_proposal("proposal-seed-card", library, "project-salt-road", *page, "Master Oren"));
+        issue(library, IssuedProposal::Kind::CanvasCard, "chat-salt-road-1", cards.back());
+    }
     Json const agents = Json::array(
         {Json{{"agent_id", "agent-seed-1"}, {"label", "Salt and fire"}, {"status", "completed"}, {"step", "Read the notes page"},
               {"findings", 3}, {"report_file_id", "file-seed-report"}},
@@ -44,7 +48,7 @@ ChatSession lantern_magic(Library& library)
                 Json{{"ai_operation_id", "ai-op-seed-1"},
                      {"reasoning", "Page 2 has Oren buy one more than he needs; the notes page names the salt routes."},
                      {"agents", agents},
-                     {"card_proposals", Json::array({card})}},
+                     {"card_proposals", std::move(cards)}},
                 "2025-03-12T19:00:04Z"),
     };
     chat.files = {Json{{"id", "file-seed-report"}, {"path", "research/salt-and-fire.md"},
@@ -56,12 +60,20 @@ ChatSession lantern_magic(Library& library)
 
 ChatSession tightening(Library& library)
 {
+    Json edits = Json::array();
+    std::string answer = "Page 1 has no sentence left to tighten.";
     auto const page = assistant::read_page(library, "project-salt-road", 1);
-    assistant::Sentence const& longest = *page->longest_sentence();
-    Json const edit = assistant::edit_proposal("proposal-seed-edit", *page, longest, *assistant::without_last_clause(longest.text));
-    Json const replace = *assistant::replace_proposal("proposal-seed-replace", library, "project-salt-road", "herring", "mackerel");
-    issue(library, IssuedProposal::Kind::EditorChange, "chat-salt-road-2", edit);
-    issue(library, IssuedProposal::Kind::ProjectReplace, "chat-salt-road-2", replace);
+    assistant::Sentence const* longest = page ? page->longest_sentence() : nullptr;
+    if (auto const tighter = longest ? assistant::without_last_clause(longest->text) : std::nullopt) {
+        edits.push_back(assistant::edit_proposal("proposal-seed-edit", *page, *longest, *tighter));
+        issue(library, IssuedProposal::Kind::EditorChange, "chat-salt-road-2", edits.back());
+        answer = fmt::format("A tighter version of the longest sentence on page 1:\n\n> {}", *tighter);
+    }
+    Json replaces = Json::array();
+    if (auto replace = assistant::replace_proposal("proposal-seed-replace", library, "project-salt-road", "herring", "mackerel")) {
+        replaces.push_back(std::move(*replace));
+        issue(library, IssuedProposal::Kind::ProjectReplace, "chat-salt-road-2", replaces.back());
+    }
     library.proposals["proposal-seed-old"] = IssuedProposal{IssuedProposal::Kind::EditorChange, "chat-salt-road-2", "project-salt-road",
                                                             Json::object(), IssuedProposal::Status::Dismissed};
     ChatSession chat{session("chat-salt-road-2", "project-salt-road", "Tightening the harbour", "2025-03-13T08:00:00Z"), {}, {}};
@@ -69,12 +81,12 @@ ChatSession tightening(Library& library)
         message("message-4", "system", "This chat continues a conversation from the Ask card.", nullptr, "2025-03-13T08:00:00Z"),
         message("message-5", "user", "Tighten the longest sentence on page 1.", Json{{"ai_operation_id", "ai-op-seed-2"}},
                 "2025-03-13T08:00:01Z"),
-        message("message-6", "assistant", fmt::format("A tighter version of the longest sentence on page 1:\n\n> {}", edit["proposed_text"].get<std::string>()),
+        message("message-6", "assistant", answer,
                 Json{{"ai_operation_id", "ai-op-seed-2"},
                      {"reasoning", "The longest sentence of page 1 ends on a clause the paragraph repeats."},
                      {"feedback", Json{{"issues", nullptr}, {"text", "The harbour's smell carries the page; keep it."}}},
-                     {"proposals", Json::array({edit})},
-                     {"replace_proposals", Json::array({replace})}},
+                     {"proposals", std::move(edits)},
+                     {"replace_proposals", std::move(replaces)}},
                 "2025-03-13T08:00:05Z"),
         message("message-7", "user", "Dismissed the proposal.",
                 Json{{"client_event", Json{{"type", "proposal_resolution"}, {"proposal_id", "proposal-seed-old"},
@@ -96,6 +108,8 @@ ChatSession tightening(Library& library)
 
 void seed_chats(Library& library)
 {
+    library.proposals.clear();
+    library.decisions.clear();
     ChatSession thaw{seeded_chats::session("chat-long-winter-1", "project-long-winter", "Pacing the thaw", "2025-01-08T10:00:00Z"), {}, {}};
     thaw.messages = {seeded_chats::message("message-3", "user", "The false thaw should come after the church bell cracks, not before.",
                                            nullptr, "2025-01-08T10:00:00Z")};
