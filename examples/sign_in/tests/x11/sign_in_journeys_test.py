@@ -28,7 +28,7 @@ root = os.path.join(here, "..", "..", "..", "..")
 sys.path.insert(0, os.path.join(root, "vorn_linux", "tests", "x11"))
 sys.path.insert(0, os.path.join(root, "orlith", "tests", "x11"))
 from desktop import Xtest, ends_with_test, start_x_server  # noqa: E402
-from fresh_machine_test import Screen, start_accessibility, start_session_bus  # noqa: E402
+from journey import Screen, start_accessibility, start_session_bus  # noqa: E402
 
 failures = []
 
