@@ -167,20 +167,28 @@ void Library::keep_decision(IssuedProposal const& proposal, std::string_view pro
     bool const accepted = proposal.status == IssuedProposal::Status::Accepted;
     Json event{{"type", "proposal_resolution"},
                {"proposal_id", proposal_id},
-               {"proposal_kind", resolved_kind(proposal.kind)},
+               {"proposal_kind", words_of(proposal.kind).resolved_kind},
                {"status", accepted ? "accepted" : "dismissed"}};
     add_chat_message(*session, "user", accepted ? "Accepted the proposal." : "Dismissed the proposal.",
                      Json{{"client_event", std::move(event)}});
 }
 
-std::string_view resolved_kind(IssuedProposal::Kind kind)
+ProposalWords words_of(IssuedProposal::Kind kind)
 {
     switch (kind) {
-    case IssuedProposal::Kind::EditorChange: return "editor_change";
-    case IssuedProposal::Kind::ProjectReplace: return "project_replace";
-    case IssuedProposal::Kind::CanvasCard: return "canvas_card";
+    case IssuedProposal::Kind::EditorChange: return {"editor_change", "proposals", "proposal_available"};
+    case IssuedProposal::Kind::ProjectReplace: return {"project_replace", "replace_proposals", "replace_proposal_available"};
+    case IssuedProposal::Kind::CanvasCard: return {"canvas_card", "card_proposals", "card_proposal_available"};
     }
-    return "editor_change";
+    return {"editor_change", "proposals", "proposal_available"};
+}
+
+Json stream_frame(std::string_view type, std::string const& operation_id)
+{
+    Json frame = Json::object();
+    frame["type"] = type;
+    frame["operation_id"] = operation_id;
+    return frame;
 }
 
 std::string page_content(Json blocks)

@@ -58,8 +58,16 @@ struct IssuedProposal {
     Status status = Status::Open;
 };
 
-// The wire word of a proposal's kind in a resolution record: "editor_change", ...
-std::string_view resolved_kind(IssuedProposal::Kind kind);
+// The names a kind of proposal goes by on the wire.
+struct ProposalWords {
+    std::string_view resolved_kind;  // in a resolution record: "editor_change", ...
+    std::string_view metadata_list;  // the answer metadata's list: "proposals", ...
+    std::string_view event;          // the realtime chat event: "proposal_available", ...
+};
+ProposalWords words_of(IssuedProposal::Kind kind);
+
+// The start of every frame of a realtime stream: its "type" and the "operation_id" it answers.
+Json stream_frame(std::string_view type, std::string const& operation_id);
 
 // One import or export and what the stand-in needs to move it on.
 struct Transfer {

@@ -16,14 +16,6 @@ namespace standin {
 
 namespace {
 
-Json head(std::string_view type, std::string const& id)
-{
-    Json frame = Json::object();
-    frame["type"] = type;
-    frame["operation_id"] = id;
-    return frame;
-}
-
 std::string frame_text(Json const& frame) { return frame.dump(); }
 
 Json scene(int number, std::string title, std::string summary)
@@ -38,31 +30,31 @@ std::vector<std::string> text_stream(Json const& request, std::string const& id)
     std::uint32_t const versions = request.value("num_versions", 1u);
     std::uint32_t const first = request.value("start_version", 1u);
     std::vector<std::string> frames;
-    auto start = head("stream_start", id);
+    auto start = stream_frame("stream_start", id);
     start["versions"] = versions;
     start["start_version"] = first;
     frames.push_back(frame_text(start));
     for (std::uint32_t version = first; version < first + versions; ++version) {
-        auto begin = head("version_start", id);
+        auto begin = stream_frame("version_start", id);
         begin["version"] = version;
         frames.push_back(frame_text(begin));
         std::string const whole = "The tide came in, version " + std::to_string(version) + ".";
         for (std::string piece : {whole.substr(0, 12), whole.substr(12)}) {
-            auto content = head("content", id);
+            auto content = stream_frame("content", id);
             content["version"] = version;
             content["content"] = piece;
             frames.push_back(frame_text(content));
         }
-        auto final_text = head("version_final", id);
+        auto final_text = stream_frame("version_final", id);
         final_text["version"] = version;
         final_text["final_text"] = whole;
         final_text["warnings"] = Json::array();
         frames.push_back(frame_text(final_text));
-        auto end = head("version_end", id);
+        auto end = stream_frame("version_end", id);
         end["version"] = version;
         frames.push_back(frame_text(end));
     }
-    auto end = head("stream_end", id);
+    auto end = stream_frame("stream_end", id);
     end["successful_versions"] = versions;
     end["requested_versions"] = versions;
     frames.push_back(frame_text(end));
@@ -86,15 +78,15 @@ Json issue(std::string id, std::string check, std::uint64_t start, std::string o
 
 std::vector<std::string> checks(Json const& request, std::string const& id)
 {
-    std::vector<std::string> frames{frame_text(head("checks_start", id))};
-    auto first = head("checks_issue", id);
+    std::vector<std::string> frames{frame_text(stream_frame("checks_start", id))};
+    auto first = stream_frame("checks_issue", id);
     first["issue"] = issue("issue-1", "word_choice", 4, "quickly");
     frames.push_back(frame_text(first));
-    auto second = head("checks_issue", id);
+    auto second = stream_frame("checks_issue", id);
     second["issue"] = issue("issue-2", "critical_mistakes", 20, "teh");
     second["issue"]["severity"] = "error";
     frames.push_back(frame_text(second));
-    auto complete = head("checks_complete", id);
+    auto complete = stream_frame("checks_complete", id);
     complete["checks_run"] = request.value("checks", Json::array());
     complete["check_outcomes"] = Json::array(
         {Json{{"check_type", "word_choice"}, {"status", "completed"}, {"completed_steps", Json::array({"scan"})},
@@ -106,18 +98,18 @@ std::vector<std::string> checks(Json const& request, std::string const& id)
 std::vector<std::string> scenes(std::string const& id)
 {
     std::vector<std::string> frames;
-    auto progress = head("progress", id);
+    auto progress = stream_frame("progress", id);
     progress["step"] = "planning";
     progress["message"] = "Planning the page's scenes";
     progress["progress"] = 0.25;
     progress["workflow_stage"] = "outline";
     frames.push_back(frame_text(progress));
-    auto review = head("progress", id);
+    auto review = stream_frame("progress", id);
     review["step"] = "scene_editing_required";
     review["message"] = "Review the planned scenes";
     review["scenes"] = Json::array({scene(1, "Arrival", "Mara lands at the harbour."), scene(2, "The offer", "Oskar makes his offer.")});
     frames.push_back(frame_text(review));
-    auto result = head("final_result", id);
+    auto result = stream_frame("final_result", id);
     result["success"] = true;
     result["awaiting_user_input"] = true;
     result["pause"] = Json{{"message", "Edit the scenes, then continue"},
@@ -130,13 +122,13 @@ std::vector<std::string> drafting(Json const& request, std::string const& id)
 {
     std::vector<std::string> frames;
     for (double done : {0.3, 0.8}) {
-        auto progress = head("progress", id);
+        auto progress = stream_frame("progress", id);
         progress["step"] = "drafting";
         progress["message"] = "Writing the pages";
         progress["progress"] = done;
         frames.push_back(frame_text(progress));
     }
-    auto result = head("final_result", id);
+    auto result = stream_frame("final_result", id);
     result["success"] = true;
     result["message"] = "Your pages are drafted.";
     result["summary"] = Json{{"successful_pages", request.value("page_count", 1u)}, {"total_word_count", 2400}};
@@ -146,7 +138,7 @@ std::vector<std::string> drafting(Json const& request, std::string const& id)
 
 std::vector<std::string> reading(std::string const& type, Json const& request, std::string const& id)
 {
-    auto answer = head(type + "_result", id);
+    auto answer = stream_frame(type + "_result", id);
     Json const& inner = request.contains("request") ? request["request"] : Json::object();
     std::string const action = inner.value("action", "");
     if (type == "vael2_notice") {
@@ -174,7 +166,7 @@ std::string error_frame(std::string const& type, std::string const& id, std::str
     } else if (type.starts_with("vael2_")) {
         error_type = type + "_error";
     }
-    auto frame = head(error_type, id);
+    auto frame = stream_frame(error_type, id);
     frame["code"] = code;
     frame["message"] = message;
     frame["request_id"] = "request-1";
@@ -185,26 +177,26 @@ std::string error_frame(std::string const& type, std::string const& id, std::str
 std::string unreadable_frame(std::string const& type, std::string const& id)
 {
     if (type == "chat_request") {
-        return frame_text(head("assistant_delta", id));
+        return frame_text(stream_frame("assistant_delta", id));
     }
     if (type == "checks_analyze") {
-        return frame_text(head("checks_issue", id));
+        return frame_text(stream_frame("checks_issue", id));
     }
     if (type == "checks_fix") {
-        return frame_text(head("checks_fix_complete", id));
+        return frame_text(stream_frame("checks_fix_complete", id));
     }
     if (type == "prompt_suggestions_request") {
-        return frame_text(head("prompt_suggestions", id));
+        return frame_text(stream_frame("prompt_suggestions", id));
     }
     if (type == "intelligent_scene_generation" || type == "tessaline_generate") {
-        auto frame = head("progress", id);
+        auto frame = stream_frame("progress", id);
         frame["progress"] = "half";
         return frame_text(frame);
     }
     if (type.starts_with("vael2_")) {
-        return frame_text(head(type + "_result", id)) + " trailing";
+        return frame_text(stream_frame(type + "_result", id)) + " trailing";
     }
-    auto frame = head("content", id);
+    auto frame = stream_frame("content", id);
     frame["version"] = 1;
     return frame_text(frame);
 }
@@ -216,7 +208,7 @@ std::vector<std::string> other_stream(Json const& request, std::string const& ty
         return text_stream(request, id);
     }
     if (type == "prompt_suggestions_request") {
-        auto answer = head("prompt_suggestions", id);
+        auto answer = stream_frame("prompt_suggestions", id);
         answer["ask"] = Json::array({"What does Mara want here?", "Is the pacing right?"});
         answer["instruct"] = Json::array({"Tighten this passage."});
         return {frame_text(answer)};
@@ -225,7 +217,7 @@ std::vector<std::string> other_stream(Json const& request, std::string const& ty
         return checks(request, id);
     }
     if (type == "checks_fix") {
-        auto fixed = head("checks_fix_complete", id);
+        auto fixed = stream_frame("checks_fix_complete", id);
         fixed["suggested_fix"] = "The tide came in swiftly.";
         return {frame_text(fixed)};
     }
@@ -274,16 +266,16 @@ std::vector<std::string> failed_chat(std::vector<std::string> frames, std::strin
         }
     }
     if (message_only) {
-        auto error = head("message_error", id);
+        auto error = stream_frame("message_error", id);
         error["stream_message_id"] = stream_message_id;
         error["error"] = Json{{"code", "provider_error"}, {"message", "The answer could not be finished."}, {"user_facing", true}};
         kept.push_back(frame_text(error));
-        auto done = head("run_completed", id);
+        auto done = stream_frame("run_completed", id);
         done["success"] = false;
         kept.push_back(frame_text(done));
         return kept;
     }
-    auto failed = head("run_failed", id);
+    auto failed = stream_frame("run_failed", id);
     failed["code"] = "run_failed";
     failed["message"] = "The assistant stopped before it could answer.";
     failed["user_facing"] = true;
@@ -299,6 +291,8 @@ public:
     ~Pacer()
     {
         worker_.request_stop();
+        // Under the lock, so that the worker is either past its check of the stop or waiting.
+        { std::lock_guard lock(mutex_); }
         woken_.notify_all();
     }
 
@@ -373,6 +367,7 @@ struct RealtimeFeatures::State {
 
     std::vector<std::string> answer(std::string const& received);
     std::vector<std::string> stream(std::string const& received);
+    std::vector<std::string> family_stream(std::string const& received);
 
     std::shared_ptr<Library> library;
     std::function<std::unique_lock<std::recursive_mutex>()> lock_library;
@@ -391,6 +386,21 @@ struct RealtimeFeatures::State {
 };
 
 std::vector<std::string> RealtimeFeatures::State::stream(std::string const& received)
+{
+    try {
+        return family_stream(received);
+    } catch (Json::exception const&) {
+        // A member of the wrong type: the service refuses the request, and goes on serving.
+        auto const request = Json::parse(received, nullptr, false);
+        auto text = [&request](char const* key) {
+            auto found = request.find(key);
+            return found != request.end() && found->is_string() ? found->get<std::string>() : std::string();
+        };
+        return {error_frame(text("type"), text("operation_id"), "invalid_request", "The request could not be read.")};
+    }
+}
+
+std::vector<std::string> RealtimeFeatures::State::family_stream(std::string const& received)
 {
     auto request = Json::parse(received, nullptr, false);
     if (!request.is_object() || !request.contains("operation_id") || !request["operation_id"].is_string()) {

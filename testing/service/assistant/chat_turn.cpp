@@ -7,34 +7,6 @@ namespace standin::assistant {
 
 namespace {
 
-Json head(std::string_view type, std::string const& id)
-{
-    Json frame = Json::object();
-    frame["type"] = type;
-    frame["operation_id"] = id;
-    return frame;
-}
-
-std::string_view list_of(IssuedProposal::Kind kind)
-{
-    switch (kind) {
-    case IssuedProposal::Kind::EditorChange: return "proposals";
-    case IssuedProposal::Kind::ProjectReplace: return "replace_proposals";
-    case IssuedProposal::Kind::CanvasCard: return "card_proposals";
-    }
-    return "proposals";
-}
-
-std::string_view event_of(IssuedProposal::Kind kind)
-{
-    switch (kind) {
-    case IssuedProposal::Kind::EditorChange: return "proposal_available";
-    case IssuedProposal::Kind::ProjectReplace: return "replace_proposal_available";
-    case IssuedProposal::Kind::CanvasCard: return "card_proposal_available";
-    }
-    return "proposal_available";
-}
-
 struct Streamer {
     std::string const& id;
     std::string session_id;
@@ -46,27 +18,27 @@ struct Streamer {
     // One answer as one message of the stream; `message_id` is its stored id, when it was stored.
     void message(Answer const& answer, Json const& meta, std::string const& stream_id, std::optional<std::string> const& message_id)
     {
-        auto started = head("assistant_message_started", id);
+        auto started = stream_frame("assistant_message_started", id);
         started["stream_message_id"] = stream_id;
         started["metadata"] = Json{{"ai_operation_id", meta["ai_operation_id"]}};
         started["state"] = "thinking";
         push(started);
-        push(head("provider_started", id));
+        push(stream_frame("provider_started", id));
         if (!answer.reasoning.empty()) {
-            auto reasoning = head("reasoning_summary_delta", id);
+            auto reasoning = stream_frame("reasoning_summary_delta", id);
             reasoning["text"] = answer.reasoning;
             push(reasoning);
         }
         for (auto const& tool : answer.tools) {
-            push(head("tool_call_started", id));
-            auto done = head("tool_call_completed", id);
+            push(stream_frame("tool_call_started", id));
+            auto done = stream_frame("tool_call_completed", id);
             done["tool_name"] = tool.tool_name;
             done["status"] = tool.status;
             push(done);
         }
         for (auto const& agent : answer.agents) {
             for (bool const working : {true, false}) {
-                auto activity = head("agent_activity", id);
+                auto activity = stream_frame("agent_activity", id);
                 activity["session_id"] = session_id;
                 for (auto const& [key, value] : agent.items()) {
                     activity[key] = value;
@@ -82,24 +54,24 @@ struct Streamer {
             if (session_id.empty()) {
                 break;  // kept nowhere
             }
-            auto changed = head("file_changed", id);
+            auto changed = stream_frame("file_changed", id);
             changed["session_id"] = session_id;
             changed["file_id"] = file["id"];
             push(changed);
         }
         for (auto const& piece : deltas_of(answer.text, words_per_frame)) {
-            auto delta = head("assistant_delta", id);
+            auto delta = stream_frame("assistant_delta", id);
             delta["content"] = piece;
             delta["stream_message_id"] = stream_id;
             delta["provider_round"] = 1;
             push(delta);
         }
         for (auto const& [kind, proposal] : answer.proposals) {
-            auto available = head(event_of(kind), id);
+            auto available = stream_frame(words_of(kind).event, id);
             available["proposal"] = proposal;
             push(available);
         }
-        auto completed = head("assistant_message_completed", id);
+        auto completed = stream_frame("assistant_message_completed", id);
         completed["stream_message_id"] = stream_id;
         if (message_id) {
             completed["message_id"] = *message_id;
@@ -159,7 +131,7 @@ std::vector<std::string> chat_turn(Json const& request, std::string const& opera
             meta[key] = value;
         }
         for (auto const& [kind, proposal] : answer.proposals) {
-            meta[std::string(list_of(kind))].push_back(proposal);
+            meta[std::string(words_of(kind).metadata_list)].push_back(proposal);
         }
         std::optional<std::string> stored;
         if (chat) {
@@ -176,7 +148,7 @@ std::vector<std::string> chat_turn(Json const& request, std::string const& opera
         }
         streamer.message(answer, meta, operation_id + "-message-" + std::to_string(i + 1), stored);
     }
-    auto done = head("run_completed", operation_id);
+    auto done = stream_frame("run_completed", operation_id);
     done["success"] = true;
     streamer.push(done);
     return std::move(streamer.frames);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/service/demo.h"
+#include "testing/service/realtime_features.h"
 #include "testing/service/service.h"
 #include "testing/service/tests/plain_http.h"
 
@@ -190,6 +191,43 @@ TEST_F(ChatAreaTest, AcceptingACardPutsItOnTheCanvas)
     auto guard = service->lock();
     EXPECT_EQ(library().canvases["project-salt-road"].cards.back(), card);
     EXPECT_EQ(library().proposals.at("proposal-seed-card").status, standin::IssuedProposal::Status::Accepted);
+}
+
+TEST_F(ChatAreaTest, AnEditTheAssistantProposedIsRecordedOnceWithTheSaveThatAppliesIt)
+{
+    standin::RealtimeFeatures features(*service);
+    Json const request{{"type", "chat_request"}, {"operation_id", "chat_op-9"}, {"message", "Tighten page two"},
+                       {"project_id", "project-salt-road"}, {"page_number", 2}, {"chat_session_id", "chat-salt-road-1"}};
+    auto const frames = features.stream(request.dump());
+    ASSERT_GE(frames.size(), 2u);
+    ASSERT_TRUE(Json::parse(frames[frames.size() - 2])["metadata"].contains("proposals")) << frames[frames.size() - 2];
+    Json const proposal = Json::parse(frames[frames.size() - 2])["metadata"]["proposals"][0];
+    ASSERT_EQ(proposal["page_id"], "page-salt-road-2");
+    Json const proof{{"proposal_id", proposal["proposal_id"]}, {"payload_hash", proposal["payload_hash"]},
+                     {"base_revision", proposal["base_revision"]},
+                     {"idempotency_key", "proposal:" + proposal["proposal_id"].get<std::string>() + ":accept"}};
+    auto save = [&](std::uint64_t revision, Json const& carried) {
+        Json body{{"project_id", "project-salt-road"}, {"content", page_text("page-salt-road-2")}, {"expected_revision", revision}};
+        if (!carried.is_null()) {
+            body["proposal"] = carried;
+        }
+        return call("PUT", "pages/page-salt-road-2/content", body);
+    };
+    Json forged = proof;
+    forged["payload_hash"] = "sha256:other";
+    struct Case {
+        Json proof;
+        bool recorded;
+    };
+    Case const cases[] = {{forged, false}, {proof, true}, {proof, false}, {nullptr, false}};
+    std::uint64_t revision = 1;
+    for (auto const& each : cases) {
+        auto saved = save(revision++, each.proof);
+        ASSERT_EQ(saved.status, 200) << saved.body;
+        EXPECT_EQ(saved.json()["proposal_recorded"], each.recorded) << each.proof;
+    }
+    EXPECT_EQ(last_message("chat-salt-road-1")["meta_json"]["client_event"]["proposal_id"], proposal["proposal_id"]);
+    EXPECT_EQ(call("POST", "proposals/dismiss", decision(proposal["proposal_id"].get<std::string>(), "dismiss")).json()["error"]["code"], "proposal_conflict");
 }
 
 }  // namespace

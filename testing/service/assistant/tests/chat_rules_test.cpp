@@ -6,6 +6,7 @@
 #include "document/text.h"
 #include "testing/service/assistant/chat_turn.h"
 #include "testing/service/assistant/page_reading.h"
+#include "testing/service/realtime_features.h"
 
 // The assistant's chat turns over the seeded pages, read back from the frames it streams.
 namespace {
@@ -242,6 +243,20 @@ TEST_F(ChatRules, LensTurnsAnswerEachPersonaFromTheSnapshot)
     auto const& remembered = report["reader_reactions"]["remembered"][0];
     EXPECT_EQ(remembered["text"], "Mara waited on the quay for a long while.");
     EXPECT_EQ(remembered["source_spans"][0], (Json{{"start_offset", 17}, {"end_offset", 58}}));
+}
+
+TEST_F(ChatRules, ARequestOfTheWrongShapeIsRefusedAndTheNextIsAnswered)
+{
+    standin::RealtimeFeatures features;
+    for (std::string const bad : {R"({"type":"chat_request","operation_id":"chat_a","message":"count","project_id":"project-salt-road","page_number":"two"})",
+                                  R"({"type":"chat_request","operation_id":"chat_b","message":7})",
+                                  R"({"type":"chat_request","operation_id":"chat_c","turn_mode":{"kind":"lens","personas":"critic","editor_snapshot":[]}})"}) {
+        auto const frames = features.stream(bad);
+        ASSERT_EQ(frames.size(), 1u) << bad;
+        EXPECT_EQ(Json::parse(frames[0])["code"], "invalid_request") << bad;
+    }
+    auto const frames = features.stream(R"({"type":"chat_request","operation_id":"chat_d","message":"count","project_id":"project-salt-road","page_number":1})");
+    EXPECT_EQ(Json::parse(frames.back())["type"], "run_completed");
 }
 
 }  // namespace
