@@ -1,16 +1,15 @@
 #include "testing/service/realtime_features.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
 #include <functional>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "testing/service/assistant/chat_turn.h"
 #include "testing/service/demo.h"
 #include "testing/service/library.h"
+#include "testing/service/stream_pacer.h"
 
 namespace standin {
 
@@ -283,80 +282,6 @@ std::vector<std::string> failed_chat(std::vector<std::string> frames, std::strin
     return kept;
 }
 
-// Sends frames (and cuts sockets) at their times, on a thread of its own, so that a paced stream
-// reaches the client the way a slow service's does.
-class Pacer {
-public:
-    explicit Pacer(RealtimeEndpoint*& endpoint) : endpoint_(endpoint), worker_([this](std::stop_token stop) { run(stop); }) {}
-    ~Pacer()
-    {
-        worker_.request_stop();
-        // Under the lock, so that the worker is either past its check of the stop or waiting.
-        { std::lock_guard lock(mutex_); }
-        woken_.notify_all();
-    }
-
-    // `frames` one after another, `delay` apart from now; then a cut when `drop` says so.
-    void send(std::vector<std::string> frames, std::chrono::milliseconds delay, bool drop)
-    {
-        std::lock_guard lock(mutex_);
-        auto at = std::max(std::chrono::steady_clock::now(), last_);
-        for (auto& frame : frames) {
-            at += delay;
-            due_.push_back({at, std::move(frame), false});
-        }
-        if (drop) {
-            // Long enough for the frames before it to be written.
-            due_.push_back({at + std::chrono::milliseconds(100), {}, true});
-        }
-        last_ = at;
-        woken_.notify_all();
-    }
-
-private:
-    struct Due {
-        std::chrono::steady_clock::time_point at;
-        std::string frame;
-        bool drop = false;
-    };
-
-    void run(std::stop_token const& stop)
-    {
-        std::unique_lock lock(mutex_);
-        while (!stop.stop_requested()) {
-            if (due_.empty()) {
-                woken_.wait(lock, [&] { return stop.stop_requested() || !due_.empty(); });
-                continue;
-            }
-            if (woken_.wait_until(lock, due_.front().at, [&] { return stop.stop_requested(); })) {
-                break;
-            }
-            if (due_.front().at > std::chrono::steady_clock::now()) {
-                continue;
-            }
-            Due next = std::move(due_.front());
-            due_.pop_front();
-            RealtimeEndpoint* endpoint = endpoint_;
-            lock.unlock();
-            if (endpoint) {
-                if (next.drop) {
-                    endpoint->drop();
-                } else {
-                    endpoint->send(std::move(next.frame));
-                }
-            }
-            lock.lock();
-        }
-    }
-
-    RealtimeEndpoint*& endpoint_;
-    std::mutex mutex_;
-    std::condition_variable_any woken_;
-    std::deque<Due> due_;
-    std::chrono::steady_clock::time_point last_{};
-    std::jthread worker_;
-};
-
 }  // namespace
 
 struct RealtimeFeatures::State {
@@ -382,7 +307,7 @@ struct RealtimeFeatures::State {
     // same frames again.
     std::map<std::string, std::vector<std::string>> chats;
     // Last, so that its thread stops before what it reads goes.
-    Pacer pacer{endpoint};
+    StreamPacer pacer{endpoint};
 };
 
 std::vector<std::string> RealtimeFeatures::State::stream(std::string const& received)

@@ -32,7 +32,7 @@ class RealtimeFeatures {
 public:
     // Answers from a seeded library of its own.
     RealtimeFeatures();
-    // Answers from the service's library, under the service's lock.
+    // Answers from the service's library, under the service's lock; the service outlives it.
     explicit RealtimeFeatures(Service& service);
     ~RealtimeFeatures();
     RealtimeFeatures(RealtimeFeatures const&) = delete;
