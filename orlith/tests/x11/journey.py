@@ -205,9 +205,10 @@ class Session:
 
 
 class Screen:
-    """The window as a screen reader reads it."""
+    """The window of `application` (orlith's, unless named) as a screen reader reads it."""
 
-    def __init__(self):
+    def __init__(self, application="orlith"):
+        self.application = application
         import gi
         gi.require_version("Atspi", "2.0")
         from gi.repository import GLib
@@ -238,7 +239,7 @@ class Screen:
         desktop = self.pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == "orlith" and app.childCount > 0:
+            if app is not None and app.name == self.application and app.childCount > 0:
                 return app.getChildAtIndex(0)
         return None
 

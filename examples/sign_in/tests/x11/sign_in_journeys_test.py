@@ -170,13 +170,8 @@ class Probe:
 class Window(Screen):
     """The probe's window as a screen reader reads it."""
 
-    def frame(self):
-        desktop = self.pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == "sign_in_probe" and app.childCount > 0:
-                return app.getChildAtIndex(0)
-        return None
+    def __init__(self):
+        super().__init__("sign_in_probe")
 
     def role(self, name):
         return getattr(self.pyatspi, name)

@@ -259,4 +259,26 @@ TEST_F(ChatRules, ARequestOfTheWrongShapeIsRefusedAndTheNextIsAnswered)
     EXPECT_EQ(Json::parse(frames.back())["type"], "run_completed");
 }
 
+TEST(StreamFailures, AreReadAsTheProgramTakesThem)
+{
+    using Failure = standin::RealtimeFeatures::Failure;
+    struct Case {
+        std::string text;
+        std::optional<std::pair<std::string, Failure>> read;
+    };
+    Case const cases[] = {
+        {"chat_request drop", std::pair{std::string("chat_request"), Failure::Drop}},
+        {"chat_request message_error", std::pair{std::string("chat_request"), Failure::MessageError}},
+        {"rewrite_request error", std::pair{std::string("rewrite_request"), Failure::Error}},
+        {"chat_request run_failed", std::pair{std::string("chat_request"), Failure::RunFailed}},
+        {"chat_request", std::nullopt},
+        {" drop", std::nullopt},
+        {"chat_request Drop", std::nullopt},
+        {"chat_request drop later", std::nullopt},
+    };
+    for (auto const& each : cases) {
+        EXPECT_EQ(standin::parse_stream_failure(each.text), each.read) << each.text;
+    }
+}
+
 }  // namespace
