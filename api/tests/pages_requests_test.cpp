@@ -78,14 +78,33 @@ TEST_F(PageRequests, SavesNameTheirRevisionAndConflictsStayRefusals)
                 R"({"project_id":"project-salt-road","content":)" + standin::Json(text).dump() + R"(,"expected_revision":1})");
     EXPECT_EQ(wait(client->page_content(token, "page-salt-road-1"))->content, text);
 
-    api::pages::ProposalProof const proof{"proposal-7", "sha256:9f", 2, "idem-7"};
-    auto with_proof = wait(client->save_page_content(token, "page-salt-road-1", "project-salt-road", text, 2, proof));
-    ASSERT_TRUE(with_proof) << with_proof.error().debug();
-    EXPECT_TRUE(with_proof->proposal_recorded);
+    // A proof is recorded when it names an edit the assistant proposed, and only once.
+    std::string hash;
     {
         auto guard = service->lock();
+        hash = library().proposals.at("proposal-seed-edit").proposal["payload_hash"];
+    }
+    api::pages::ProposalProof const unknown{"proposal-7", "sha256:9f", 1, "proposal:proposal-7:accept"};
+    auto without = wait(client->save_page_content(token, "page-salt-road-1", "project-salt-road", text, 2, unknown));
+    ASSERT_TRUE(without) << without.error().debug();
+    EXPECT_FALSE(without->proposal_recorded);
+    api::pages::ProposalProof const proof{"proposal-seed-edit", hash, 1, "proposal:proposal-seed-edit:accept"};
+    auto with_proof = wait(client->save_page_content(token, "page-salt-road-1", "project-salt-road", text, 3, proof));
+    ASSERT_TRUE(with_proof) << with_proof.error().debug();
+    EXPECT_TRUE(with_proof->proposal_recorded);
+    auto again = wait(client->save_page_content(token, "page-salt-road-1", "project-salt-road", text, 4, proof));
+    ASSERT_TRUE(again) << again.error().debug();
+    EXPECT_FALSE(again->proposal_recorded);
+    {
+        auto guard = service->lock();
+        EXPECT_EQ(service->area<standin::PagesArea>().proposals.size(), 1u);
         EXPECT_EQ(service->area<standin::PagesArea>().proposals.back().dump(),
-                  R"({"proposal_id":"proposal-7","payload_hash":"sha256:9f","base_revision":2,"idempotency_key":"idem-7"})");
+                  R"({"proposal_id":"proposal-seed-edit","payload_hash":")" + hash +
+                      R"(","base_revision":1,"idempotency_key":"proposal:proposal-seed-edit:accept"})");
+        auto const& kept = library().chat("chat-salt-road-2")->messages.back();
+        EXPECT_EQ(kept["meta_json"]["client_event"],
+                  (standin::Json{{"type", "proposal_resolution"}, {"proposal_id", "proposal-seed-edit"},
+                                 {"proposal_kind", "editor_change"}, {"status", "accepted"}}));
         library().contents["page-salt-road-2"].live = true;
         EXPECT_EQ((*library().page("page-salt-road-1"))["word_count"], 4);
     }
@@ -100,8 +119,8 @@ TEST_F(PageRequests, SavesNameTheirRevisionAndConflictsStayRefusals)
     Case const cases[] = {
         {"page-salt-road-1", text, 1, 409, Reason::PageChanged},
         {"page-salt-road-2", text, 1, 409, Reason::PageLive},
-        {"page-salt-road-1", R"({"content":"not a document"})", 3, 422, Reason::InvalidPageContent},
-        {"page-salt-road-1", "plain words", 3, 422, Reason::InvalidPageContent},
+        {"page-salt-road-1", R"({"content":"not a document"})", 5, 422, Reason::InvalidPageContent},
+        {"page-salt-road-1", "plain words", 5, 422, Reason::InvalidPageContent},
         {"no-such-page", text, 1, 404, Reason::NotFound},
     };
     for (auto const& c : cases) {
@@ -111,7 +130,7 @@ TEST_F(PageRequests, SavesNameTheirRevisionAndConflictsStayRefusals)
         EXPECT_EQ(refused.error().rejection()->status, c.status);
         EXPECT_EQ(refused.error().rejection()->reason(), c.reason);
     }
-    EXPECT_EQ(wait(client->page_content(token, "page-salt-road-1"))->revision, 3u);
+    EXPECT_EQ(wait(client->page_content(token, "page-salt-road-1"))->revision, 5u);
 
     // A body that cannot be written is never sent.
     service->clear_records();

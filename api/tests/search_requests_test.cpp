@@ -84,7 +84,12 @@ TEST_F(SearchRequests, RangesCountUtf16UnitsPastEmoji)
 
     {
         auto guard = service->lock();
-        library().chats.push_back({"chat-x", "message-x", "project-letters", "Odd", "\U0001F600\U0001F600 jetty \u00e9 jetty"});
+        library().chats.push_back(standin::ChatSession{
+            standin::Json{{"id", "chat-x"}, {"project_id", "project-letters"}, {"title", "Odd"}, {"archived", false},
+                          {"created_at", "2025-01-01T00:00:00Z"}, {"updated_at", "2025-01-01T00:00:00Z"}},
+            {standin::Json{{"id", "message-x"}, {"role", "user"}, {"content", "\U0001F600\U0001F600 jetty \u00e9 jetty"},
+                           {"meta_json", nullptr}, {"created_at", "2025-01-01T00:00:00Z"}}},
+            {}});
     }
     // Each emoji takes two units, the accented letter one.
     auto chats = wait(client->search(token, "jetty", std::nullopt));

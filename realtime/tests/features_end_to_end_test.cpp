@@ -82,7 +82,7 @@ using SceneItem = std::expected<tessaline::SceneEvent, RealtimeError>;
 
 chat::ChatRequest chat_request()
 {
-    return {.message = "Is the harbour scene too fast?", .project_id = "p1", .page_number = 2,
+    return {.message = "Tighten the harbour scene", .project_id = "project-salt-road", .page_number = 1,
             .history = {{chat::Role::User, "Hello"}, {chat::Role::Assistant, "Hi."}}};
 }
 
@@ -95,14 +95,13 @@ TEST_F(FeaturesEndToEnd, AChatTurnSendsItsFrameAndReadsEveryEventInOrder)
     Reader<chat::ChatRun, ChatItem> events(background, run);
     read_to_end(events);
     EXPECT_EQ(received("chat_request"), std::vector<std::string>{operation::frame(operation::Kind::Chat, run.operation().id(), false, request)});
-    // started, provider, reasoning, tool started, tool finished, agent, two deltas, proposal, completed, run completed.
-    EXPECT_EQ(indices(events.items()), (std::vector<std::size_t>{0, 1, 6, 2, 3, 7, 4, 4, 10, 9, 14}));
-    auto const& agent = std::get<chat::AgentActivity>(*events.items()[5]);
-    EXPECT_EQ(agent.agent.status, api::chat_agents::AgentStatus::working);
+    // started, provider, reasoning, two tools started and finished, delta, proposal, completed, run completed.
+    EXPECT_EQ(indices(events.items()), (std::vector<std::size_t>{0, 1, 6, 2, 3, 2, 3, 4, 10, 9, 14}));
+    EXPECT_EQ(std::get<chat::ToolCallFinished>(*events.items()[6]).activity.tool_name, "propose_edit");
+    EXPECT_EQ(std::get<chat::AssistantMessageCompleted>(*events.items()[9]).text,
+              "A tighter version of the longest sentence on page 1:\n\n> The harbour of Vell smelled of tar and herring and something older.");
     auto const& proposal = std::get<chat::ProposalAvailable>(*events.items()[8]).proposal;
-    EXPECT_EQ(proposal.proposed_text, "briskly");
     EXPECT_TRUE(api::proposals::is_usable(proposal));
-    EXPECT_EQ(std::get<chat::AssistantMessageCompleted>(*events.items()[9]).text, "The harbour scene moves quickly.");
 }
 
 TEST_F(FeaturesEndToEnd, AChatTurnReadsOnAfterAnUnreadableFrameAndEndsOnTheServicesError)
@@ -134,6 +133,33 @@ TEST_F(FeaturesEndToEnd, AChatTurnCutOffMidStreamIsInterrupted)
     socket().drop();
     read_to_end(events);
     EXPECT_EQ(indices(events.items()), (std::vector<std::size_t>{0, 1, 6, interrupted}));
+}
+
+TEST_F(FeaturesEndToEnd, AChatTurnsFailedMessageFailedRunAndDroppedSocketReachTheRun)
+{
+    using Failure = standin::RealtimeFeatures::Failure;
+    features.script("chat_request", Failure::MessageError);
+    auto first = realtime->chat(chat_request());
+    Reader<chat::ChatRun, ChatItem> failed_message(background, first);
+    read_to_end(failed_message);
+    // started, provider, reasoning, tools, the first delta, then the message's error and an unsuccessful end.
+    EXPECT_EQ(indices(failed_message.items()), (std::vector<std::size_t>{0, 1, 6, 2, 3, 2, 3, 4, 13, 14}));
+    EXPECT_FALSE(std::get<chat::RunCompleted>(*failed_message.items().back()).success);
+
+    features.script("chat_request", Failure::RunFailed);
+    auto second = realtime->chat(chat_request());
+    Reader<chat::ChatRun, ChatItem> failed_run(background, second);
+    read_to_end(failed_run);
+    EXPECT_EQ(indices(failed_run.items()).back(), 15u);
+    EXPECT_EQ(std::get<chat::RunFailed>(*failed_run.items().back()).message, "The assistant stopped before it could answer.");
+
+    features.script("chat_request", Failure::Drop);
+    auto third = realtime->chat(chat_request());
+    Reader<chat::ChatRun, ChatItem> dropped(background, third);
+    read_to_end(dropped);
+    // The socket is cut after half the stream: the run ends interrupted.
+    EXPECT_EQ(indices(dropped.items()).front(), 0u);
+    EXPECT_EQ(indices(dropped.items()).back(), interrupted);
 }
 
 TEST_F(FeaturesEndToEnd, ARewriteIsRecoveredAfterADropMidStream)

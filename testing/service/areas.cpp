@@ -3,6 +3,7 @@
 #include "testing/service/access_area.h"
 #include "testing/service/account_area.h"
 #include "testing/service/canvas_area.h"
+#include "testing/service/chat_area.h"
 #include "testing/service/collab_room.h"
 #include "testing/service/companion_area.h"
 #include "testing/service/document_transfers_area.h"
@@ -34,6 +35,7 @@ std::vector<std::unique_ptr<Area>> make_areas()
     areas.push_back(std::make_unique<PagesArea>(library));
     areas.push_back(std::make_unique<ScenesArea>(library));
     areas.push_back(std::make_unique<CanvasArea>(library));
+    areas.push_back(std::make_unique<ChatArea>(library));
     areas.push_back(std::make_unique<SearchArea>(library));
     areas.push_back(std::make_unique<DocumentTransfersArea>(library));
     return areas;

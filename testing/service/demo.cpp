@@ -271,6 +271,8 @@ std::expected<std::optional<Library>, std::string> DemoFile::kept_library()
     library.projects = std::move(*projects);
     library.pages = std::move(*pages);
     library.contents = std::move(*contents);
+    // The seeded chats' proposals name places in the pages, which the writer may have changed.
+    seed_chats(library);
     try {
         library.next_id = std::stoi(**kept);
         library.clock = std::stoll(**clock);

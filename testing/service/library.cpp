@@ -137,6 +137,60 @@ void Library::recount(std::string_view project_id)
     (*record)["updated_at"] = now();
 }
 
+Json* Library::numbered_page(std::string_view project_id, std::uint32_t number)
+{
+    auto const found = project_pages(project_id);
+    return number >= 1 && number <= found.size() ? found[number - 1] : nullptr;
+}
+
+ChatSession* Library::chat(std::string_view session_id)
+{
+    auto found = std::ranges::find_if(chats, [&](ChatSession const& chat) { return chat.id() == session_id; });
+    return found == chats.end() ? nullptr : &*found;
+}
+
+Json const& Library::add_chat_message(ChatSession& chat, std::string_view role, std::string content, Json meta)
+{
+    std::string const at = now();
+    chat.messages.push_back(
+        Json{{"id", new_id("message")}, {"role", role}, {"content", std::move(content)}, {"meta_json", std::move(meta)}, {"created_at", at}});
+    chat.session["updated_at"] = at;
+    return chat.messages.back();
+}
+
+void Library::keep_decision(IssuedProposal const& proposal, std::string_view proposal_id)
+{
+    ChatSession* session = chat(proposal.session_id);
+    if (!session) {
+        return;
+    }
+    bool const accepted = proposal.status == IssuedProposal::Status::Accepted;
+    Json event{{"type", "proposal_resolution"},
+               {"proposal_id", proposal_id},
+               {"proposal_kind", words_of(proposal.kind).resolved_kind},
+               {"status", accepted ? "accepted" : "dismissed"}};
+    add_chat_message(*session, "user", accepted ? "Accepted the proposal." : "Dismissed the proposal.",
+                     Json{{"client_event", std::move(event)}});
+}
+
+ProposalWords words_of(IssuedProposal::Kind kind)
+{
+    switch (kind) {
+    case IssuedProposal::Kind::EditorChange: return {"editor_change", "proposals", "proposal_available"};
+    case IssuedProposal::Kind::ProjectReplace: return {"project_replace", "replace_proposals", "replace_proposal_available"};
+    case IssuedProposal::Kind::CanvasCard: return {"canvas_card", "card_proposals", "card_proposal_available"};
+    }
+    return {"editor_change", "proposals", "proposal_available"};
+}
+
+Json stream_frame(std::string_view type, std::string const& operation_id)
+{
+    Json frame = Json::object();
+    frame["type"] = type;
+    frame["operation_id"] = operation_id;
+    return frame;
+}
+
 std::string page_content(Json blocks)
 {
     return Json{{"content", Json{{"type", "doc"}, {"content", std::move(blocks)}}}}.dump();

@@ -34,13 +34,40 @@ struct ProjectCanvas {
     Json viewport;                 // {"x", "y", "zoom"}
 };
 
-struct ChatMessage {
-    std::string chat_id;
-    std::string message_id;
-    std::string project_id;
-    std::string title;  // the chat's title
-    std::string text;
+// A chat session with its stored messages and the files its answers made, in the service's JSON
+// form: the session {"id", "project_id", "title", "archived", "created_at", "updated_at"}, each
+// message {"id", "role", "content", "meta_json", "created_at"}, each file {"id", "path", "content"}.
+struct ChatSession {
+    Json session;
+    std::vector<Json> messages;
+    std::vector<Json> files;
+
+    std::string const& id() const { return session["id"].get_ref<std::string const&>(); }
+    std::string const& project_id() const { return session["project_id"].get_ref<std::string const&>(); }
 };
+
+// A proposal an answer made, as the service keeps it until the writer decides.
+struct IssuedProposal {
+    enum class Kind { EditorChange, ProjectReplace, CanvasCard };
+    enum class Status { Open, Accepted, Dismissed };
+
+    Kind kind = Kind::EditorChange;
+    std::string session_id;
+    std::string project_id;
+    Json proposal;  // as the answer carried it
+    Status status = Status::Open;
+};
+
+// The names a kind of proposal goes by on the wire.
+struct ProposalWords {
+    std::string_view resolved_kind;  // in a resolution record: "editor_change", ...
+    std::string_view metadata_list;  // the answer metadata's list: "proposals", ...
+    std::string_view event;          // the realtime chat event: "proposal_available", ...
+};
+ProposalWords words_of(IssuedProposal::Kind kind);
+
+// The start of every frame of a realtime stream: its "type" and the "operation_id" it answers.
+Json stream_frame(std::string_view type, std::string const& operation_id);
 
 // One import or export and what the stand-in needs to move it on.
 struct Transfer {
@@ -66,7 +93,10 @@ struct Library {
     std::map<std::string, StoredContent> contents;  // by page id
     std::vector<Json> scenes;
     std::map<std::string, ProjectCanvas> canvases;  // by project id
-    std::vector<ChatMessage> chats;
+    std::vector<ChatSession> chats;
+    std::map<std::string, IssuedProposal> proposals;  // by proposal id
+    // What a decision answered, by its idempotency key, so that a repeated decision answers alike.
+    std::map<std::string, Reply> decisions;
     std::vector<Transfer> imports;
     std::vector<Transfer> exports;
     // Deleted projects, newest last; the writer restores them on the service, outside the client.
@@ -96,6 +126,14 @@ struct Library {
     bool restore(std::string_view project_id);
     // The project's word count again, after one of its pages changed.
     void recount(std::string_view project_id);
+    // The page with that number (1 for the first) in its project, or none.
+    Json* numbered_page(std::string_view project_id, std::uint32_t number);
+    ChatSession* chat(std::string_view session_id);
+    // Adds a message to the session and dates the session's change; gives the stored message.
+    Json const& add_chat_message(ChatSession& chat, std::string_view role, std::string content, Json meta);
+    // Keeps the writer's decision on a proposal as a message of the session that carries it: a
+    // message whose metadata holds only the resolution record.
+    void keep_decision(IssuedProposal const& proposal, std::string_view proposal_id);
 
     int next_id = 1;
     std::int64_t clock = 0;
@@ -108,6 +146,10 @@ private:
 // pages with real documents (one of 100,000 words), scenes, a canvas of every kind of card, chats.
 // Tests and the stand-in executable start from it.
 Library seeded_library();
+
+// The seed's chat sessions, over the seeded pages: answers with proposals, agents, feedback, a
+// refusal, a cannot-apply, a recorded decision and a system message.
+void seed_chats(Library& library);
 
 // The page-content text of a document given as its block nodes.
 std::string page_content(Json blocks);

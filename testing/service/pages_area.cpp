@@ -30,6 +30,27 @@ Json& append_page(Library& library, std::string const& project_id, std::string t
 
 bool is_revision(Json const& value) { return value.is_number_unsigned() || (value.is_number_integer() && value >= 0); }
 
+// The open edit proposal of this page that the proof names, hash, revision and key as the
+// assistant issued them; none for any other proof, which the save carries without recording.
+IssuedProposal* proposal_proven(Library& library, std::string const& page_id, Json const& proof)
+{
+    if (!proof.is_object() || !proof.contains("proposal_id") || !proof["proposal_id"].is_string()) {
+        return nullptr;
+    }
+    std::string const id = proof["proposal_id"];
+    auto found = library.proposals.find(id);
+    if (found == library.proposals.end()) {
+        return nullptr;
+    }
+    IssuedProposal& proposal = found->second;
+    Json const& issued = proposal.proposal;
+    bool const named = proposal.kind == IssuedProposal::Kind::EditorChange && proposal.status == IssuedProposal::Status::Open &&
+                       issued.value("page_id", "") == page_id && proof.value("payload_hash", Json()) == issued["payload_hash"] &&
+                       proof.value("base_revision", Json()) == issued["base_revision"] &&
+                       proof.value("idempotency_key", Json()) == "proposal:" + id + ":accept";
+    return named ? &proposal : nullptr;
+}
+
 }  // namespace
 
 void PagesArea::install(Service& service)
@@ -151,9 +172,12 @@ void PagesArea::install(Service& service)
         if (!document_lines(*content)) {
             return Reply::refusal(422, "invalid_page_content", "The content is not a document.");
         }
-        bool const proposal = body->contains("proposal") && (*body)["proposal"].is_object();
-        if (proposal) {
+        IssuedProposal* accepted = body->contains("proposal") ? proposal_proven(library, exchange.params[0], (*body)["proposal"]) : nullptr;
+        bool const proposal = accepted != nullptr;
+        if (accepted) {
             proposals.push_back((*body)["proposal"]);
+            accepted->status = IssuedProposal::Status::Accepted;
+            library.keep_decision(*accepted, (*body)["proposal"]["proposal_id"].get<std::string>());
         }
         stored->text = std::move(*content);
         stored->revision += 1;

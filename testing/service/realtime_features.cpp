@@ -1,22 +1,19 @@
 #include "testing/service/realtime_features.h"
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 
 #include <nlohmann/json.hpp>
+
+#include "testing/service/assistant/chat_turn.h"
+#include "testing/service/demo.h"
+#include "testing/service/library.h"
+#include "testing/service/stream_pacer.h"
 
 namespace standin {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-Json head(std::string_view type, std::string const& id)
-{
-    Json frame = Json::object();
-    frame["type"] = type;
-    frame["operation_id"] = id;
-    return frame;
-}
 
 std::string frame_text(Json const& frame) { return frame.dump(); }
 
@@ -27,87 +24,36 @@ Json scene(int number, std::string title, std::string summary)
                 {"characters", Json::array({"Mara", "Oskar"})}};
 }
 
-std::vector<std::string> chat(Json const& request, std::string const& id)
-{
-    std::string const message = request.value("message", "");
-    std::vector<std::string> frames;
-    auto started = head("assistant_message_started", id);
-    started["stream_message_id"] = "stream-1";
-    started["metadata"] = Json{{"ai_operation_id", "ai-op-1"}};
-    started["state"] = "thinking";
-    frames.push_back(frame_text(started));
-    frames.push_back(frame_text(head("provider_started", id)));
-    auto reasoning = head("reasoning_summary_delta", id);
-    reasoning["text"] = "Looking at the scene's pacing.";
-    frames.push_back(frame_text(reasoning));
-    frames.push_back(frame_text(head("tool_call_started", id)));
-    auto tool = head("tool_call_completed", id);
-    tool["tool_name"] = "read_page";
-    tool["status"] = "succeeded";
-    frames.push_back(frame_text(tool));
-    auto agent = head("agent_activity", id);
-    agent["session_id"] = request.value("chat_session_id", "session-1");
-    agent["agent_id"] = "agent-1";
-    agent["label"] = "Researching harbours";
-    agent["status"] = "working";
-    agent["step"] = "Reading sources";
-    agent["findings"] = 2;
-    frames.push_back(frame_text(agent));
-    for (std::string piece : {"The harbour scene ", "moves quickly."}) {
-        auto delta = head("assistant_delta", id);
-        delta["content"] = piece;
-        delta["stream_message_id"] = "stream-1";
-        delta["provider_round"] = 1;
-        frames.push_back(frame_text(delta));
-    }
-    auto proposal = head("proposal_available", id);
-    proposal["proposal"] = Json{{"proposal_id", "proposal-1"}, {"change_kind", "rewrite"}, {"page_id", "page-1"},
-                                {"page_number", 2},           {"target", Json{{"kind", "selection"}, {"quote_hint", "quickly"}}},
-                                {"original_text", "quickly"}, {"proposed_text", "briskly"},
-                                {"requires_confirmation", true}};
-    frames.push_back(frame_text(proposal));
-    auto completed = head("assistant_message_completed", id);
-    completed["stream_message_id"] = "stream-1";
-    completed["message_id"] = "message-1";
-    completed["text"] = "The harbour scene moves quickly.";
-    completed["metadata"] = Json{{"ai_operation_id", "ai-op-1"}};
-    frames.push_back(frame_text(completed));
-    auto done = head("run_completed", id);
-    done["success"] = !message.empty();
-    frames.push_back(frame_text(done));
-    return frames;
-}
-
 std::vector<std::string> text_stream(Json const& request, std::string const& id)
 {
     std::uint32_t const versions = request.value("num_versions", 1u);
     std::uint32_t const first = request.value("start_version", 1u);
     std::vector<std::string> frames;
-    auto start = head("stream_start", id);
+    auto start = stream_frame("stream_start", id);
     start["versions"] = versions;
     start["start_version"] = first;
     frames.push_back(frame_text(start));
     for (std::uint32_t version = first; version < first + versions; ++version) {
-        auto begin = head("version_start", id);
+        auto begin = stream_frame("version_start", id);
         begin["version"] = version;
         frames.push_back(frame_text(begin));
         std::string const whole = "The tide came in, version " + std::to_string(version) + ".";
         for (std::string piece : {whole.substr(0, 12), whole.substr(12)}) {
-            auto content = head("content", id);
+            auto content = stream_frame("content", id);
             content["version"] = version;
             content["content"] = piece;
             frames.push_back(frame_text(content));
         }
-        auto final_text = head("version_final", id);
+        auto final_text = stream_frame("version_final", id);
         final_text["version"] = version;
         final_text["final_text"] = whole;
         final_text["warnings"] = Json::array();
         frames.push_back(frame_text(final_text));
-        auto end = head("version_end", id);
+        auto end = stream_frame("version_end", id);
         end["version"] = version;
         frames.push_back(frame_text(end));
     }
-    auto end = head("stream_end", id);
+    auto end = stream_frame("stream_end", id);
     end["successful_versions"] = versions;
     end["requested_versions"] = versions;
     frames.push_back(frame_text(end));
@@ -131,15 +77,15 @@ Json issue(std::string id, std::string check, std::uint64_t start, std::string o
 
 std::vector<std::string> checks(Json const& request, std::string const& id)
 {
-    std::vector<std::string> frames{frame_text(head("checks_start", id))};
-    auto first = head("checks_issue", id);
+    std::vector<std::string> frames{frame_text(stream_frame("checks_start", id))};
+    auto first = stream_frame("checks_issue", id);
     first["issue"] = issue("issue-1", "word_choice", 4, "quickly");
     frames.push_back(frame_text(first));
-    auto second = head("checks_issue", id);
+    auto second = stream_frame("checks_issue", id);
     second["issue"] = issue("issue-2", "critical_mistakes", 20, "teh");
     second["issue"]["severity"] = "error";
     frames.push_back(frame_text(second));
-    auto complete = head("checks_complete", id);
+    auto complete = stream_frame("checks_complete", id);
     complete["checks_run"] = request.value("checks", Json::array());
     complete["check_outcomes"] = Json::array(
         {Json{{"check_type", "word_choice"}, {"status", "completed"}, {"completed_steps", Json::array({"scan"})},
@@ -151,18 +97,18 @@ std::vector<std::string> checks(Json const& request, std::string const& id)
 std::vector<std::string> scenes(std::string const& id)
 {
     std::vector<std::string> frames;
-    auto progress = head("progress", id);
+    auto progress = stream_frame("progress", id);
     progress["step"] = "planning";
     progress["message"] = "Planning the page's scenes";
     progress["progress"] = 0.25;
     progress["workflow_stage"] = "outline";
     frames.push_back(frame_text(progress));
-    auto review = head("progress", id);
+    auto review = stream_frame("progress", id);
     review["step"] = "scene_editing_required";
     review["message"] = "Review the planned scenes";
     review["scenes"] = Json::array({scene(1, "Arrival", "Mara lands at the harbour."), scene(2, "The offer", "Oskar makes his offer.")});
     frames.push_back(frame_text(review));
-    auto result = head("final_result", id);
+    auto result = stream_frame("final_result", id);
     result["success"] = true;
     result["awaiting_user_input"] = true;
     result["pause"] = Json{{"message", "Edit the scenes, then continue"},
@@ -175,13 +121,13 @@ std::vector<std::string> drafting(Json const& request, std::string const& id)
 {
     std::vector<std::string> frames;
     for (double done : {0.3, 0.8}) {
-        auto progress = head("progress", id);
+        auto progress = stream_frame("progress", id);
         progress["step"] = "drafting";
         progress["message"] = "Writing the pages";
         progress["progress"] = done;
         frames.push_back(frame_text(progress));
     }
-    auto result = head("final_result", id);
+    auto result = stream_frame("final_result", id);
     result["success"] = true;
     result["message"] = "Your pages are drafted.";
     result["summary"] = Json{{"successful_pages", request.value("page_count", 1u)}, {"total_word_count", 2400}};
@@ -191,7 +137,7 @@ std::vector<std::string> drafting(Json const& request, std::string const& id)
 
 std::vector<std::string> reading(std::string const& type, Json const& request, std::string const& id)
 {
-    auto answer = head(type + "_result", id);
+    auto answer = stream_frame(type + "_result", id);
     Json const& inner = request.contains("request") ? request["request"] : Json::object();
     std::string const action = inner.value("action", "");
     if (type == "vael2_notice") {
@@ -219,7 +165,7 @@ std::string error_frame(std::string const& type, std::string const& id, std::str
     } else if (type.starts_with("vael2_")) {
         error_type = type + "_error";
     }
-    auto frame = head(error_type, id);
+    auto frame = stream_frame(error_type, id);
     frame["code"] = code;
     frame["message"] = message;
     frame["request_id"] = "request-1";
@@ -230,124 +176,38 @@ std::string error_frame(std::string const& type, std::string const& id, std::str
 std::string unreadable_frame(std::string const& type, std::string const& id)
 {
     if (type == "chat_request") {
-        return frame_text(head("assistant_delta", id));
+        return frame_text(stream_frame("assistant_delta", id));
     }
     if (type == "checks_analyze") {
-        return frame_text(head("checks_issue", id));
+        return frame_text(stream_frame("checks_issue", id));
     }
     if (type == "checks_fix") {
-        return frame_text(head("checks_fix_complete", id));
+        return frame_text(stream_frame("checks_fix_complete", id));
     }
     if (type == "prompt_suggestions_request") {
-        return frame_text(head("prompt_suggestions", id));
+        return frame_text(stream_frame("prompt_suggestions", id));
     }
     if (type == "intelligent_scene_generation" || type == "tessaline_generate") {
-        auto frame = head("progress", id);
+        auto frame = stream_frame("progress", id);
         frame["progress"] = "half";
         return frame_text(frame);
     }
     if (type.starts_with("vael2_")) {
-        return frame_text(head(type + "_result", id)) + " trailing";
+        return frame_text(stream_frame(type + "_result", id)) + " trailing";
     }
-    auto frame = head("content", id);
+    auto frame = stream_frame("content", id);
     frame["version"] = 1;
     return frame_text(frame);
 }
 
-struct StreamScript {
-    enum class Kind { Error, Unreadable, Hold } kind;
-    std::size_t count = 0;
-    std::size_t pending = 0;
-};
-
-// What a held stream still owes: its first frame (the one a recovery is taken up by) and the rest.
-struct HeldStream {
-    std::string first;
-    std::vector<std::string> rest;
-    std::size_t pending = 0;
-    std::string type;
-};
-
-}  // namespace
-
-struct RealtimeFeatures::State {
-    std::vector<std::string> answer(std::string const& received);
-
-    std::mutex mutex;
-    std::map<std::string, std::deque<StreamScript>> scripts;
-    std::map<std::string, HeldStream> held;
-};
-
-std::vector<std::string> RealtimeFeatures::State::answer(std::string const& received)
+// The stream of every family but chat.
+std::vector<std::string> other_stream(Json const& request, std::string const& type, std::string const& id)
 {
-    auto request = Json::parse(received, nullptr, false);
-    if (!request.is_object() || !request.contains("type") || !request["type"].is_string() ||
-        !request.contains("operation_id") || !request["operation_id"].is_string()) {
-        return {};
-    }
-    std::string const type = request["type"];
-    std::string const id = request["operation_id"];
-    std::lock_guard lock(mutex);
-    if (request.value("recovery_only", false)) {
-        auto found = held.find(id);
-        if (found == held.end()) {
-            // A run this stand-in never held back (followed again after a restart): all of it.
-            return stream(received);
-        }
-        if (found->second.pending > 0) {
-            --found->second.pending;
-            return {error_frame(type, id, "result_pending", "The result is not ready yet.")};
-        }
-        std::vector<std::string> frames{found->second.first};
-        frames.insert(frames.end(), found->second.rest.begin(), found->second.rest.end());
-        held.erase(found);
-        return frames;
-    }
-    auto frames = stream(received);
-    auto& queued = scripts[type];
-    if (frames.empty() || queued.empty()) {
-        return frames;
-    }
-    StreamScript script = queued.front();
-    queued.pop_front();
-    switch (script.kind) {
-    case StreamScript::Kind::Error: return {error_frame(type, id, "generation_failed", "The writing could not be generated.")};
-    case StreamScript::Kind::Unreadable: frames.insert(frames.begin() + 1, unreadable_frame(type, id)); return frames;
-    case StreamScript::Kind::Hold: {
-        std::size_t const count = std::min(script.count, frames.size());
-        held[id] = HeldStream{frames.front(), std::vector<std::string>(frames.begin() + static_cast<std::ptrdiff_t>(count), frames.end()),
-                        script.pending, type};
-        frames.resize(count);
-        return frames;
-    }
-    }
-    return frames;
-}
-
-RealtimeFeatures::RealtimeFeatures() : state_(std::make_shared<State>()) {}
-
-void RealtimeFeatures::install(RealtimeEndpoint& endpoint)
-{
-    endpoint_ = &endpoint;
-    endpoint.respond([state = state_](std::string const& received) { return state->answer(received); });
-}
-
-std::vector<std::string> RealtimeFeatures::stream(std::string const& received)
-{
-    auto request = Json::parse(received, nullptr, false);
-    if (!request.is_object() || !request.contains("operation_id") || !request["operation_id"].is_string()) {
-        return {};
-    }
-    std::string const type = request.value("type", "");
-    std::string const id = request["operation_id"];
-    if (type == "chat_request") {
-        return chat(request, id);
-    }
     if (type == "rewrite_request" || type == "caret_assist_request") {
         return text_stream(request, id);
     }
     if (type == "prompt_suggestions_request") {
-        auto answer = head("prompt_suggestions", id);
+        auto answer = stream_frame("prompt_suggestions", id);
         answer["ask"] = Json::array({"What does Mara want here?", "Is the pacing right?"});
         answer["instruct"] = Json::array({"Tighten this passage."});
         return {frame_text(answer)};
@@ -356,7 +216,7 @@ std::vector<std::string> RealtimeFeatures::stream(std::string const& received)
         return checks(request, id);
     }
     if (type == "checks_fix") {
-        auto fixed = head("checks_fix_complete", id);
+        auto fixed = stream_frame("checks_fix_complete", id);
         fixed["suggested_fix"] = "The tide came in swiftly.";
         return {frame_text(fixed)};
     }
@@ -373,16 +233,231 @@ std::vector<std::string> RealtimeFeatures::stream(std::string const& received)
     return {};
 }
 
-void RealtimeFeatures::script_error(std::string type)
+struct StreamScript {
+    enum class Kind { Error, Unreadable, MessageError, RunFailed, Drop, Hold } kind;
+    std::size_t count = 0;
+    std::size_t pending = 0;
+};
+
+// What a held stream still owes: its first frame (the one a recovery is taken up by) and the rest.
+struct HeldStream {
+    std::string first;
+    std::vector<std::string> rest;
+    std::size_t pending = 0;
+    std::string type;
+};
+
+// The chat stream cut after its first delta by the failure: the message's error (the run then ends
+// unsuccessful) or the run's.
+std::vector<std::string> failed_chat(std::vector<std::string> frames, std::string const& id, bool message_only)
 {
-    std::lock_guard lock(state_->mutex);
-    state_->scripts[std::move(type)].push_back({StreamScript::Kind::Error});
+    std::vector<std::string> kept;
+    std::string stream_message_id;
+    for (auto& frame : frames) {
+        auto const read = Json::parse(frame);
+        bool const delta = read["type"] == "assistant_delta";
+        if (read["type"] == "assistant_message_started") {
+            stream_message_id = read.value("stream_message_id", "");
+        }
+        kept.push_back(std::move(frame));
+        if (delta) {
+            break;
+        }
+    }
+    if (message_only) {
+        auto error = stream_frame("message_error", id);
+        error["stream_message_id"] = stream_message_id;
+        error["error"] = Json{{"code", "provider_error"}, {"message", "The answer could not be finished."}, {"user_facing", true}};
+        kept.push_back(frame_text(error));
+        auto done = stream_frame("run_completed", id);
+        done["success"] = false;
+        kept.push_back(frame_text(done));
+        return kept;
+    }
+    auto failed = stream_frame("run_failed", id);
+    failed["code"] = "run_failed";
+    failed["message"] = "The assistant stopped before it could answer.";
+    failed["user_facing"] = true;
+    kept.push_back(frame_text(failed));
+    return kept;
 }
 
-void RealtimeFeatures::script_unreadable(std::string type)
+}  // namespace
+
+struct RealtimeFeatures::State {
+    State(std::shared_ptr<Library> library, std::function<std::unique_lock<std::recursive_mutex>()> lock_library)
+        : library(std::move(library)), lock_library(std::move(lock_library))
+    {
+    }
+
+    std::vector<std::string> answer(std::string const& received);
+    std::vector<std::string> stream(std::string const& received);
+    std::vector<std::string> family_stream(std::string const& received);
+
+    std::shared_ptr<Library> library;
+    std::function<std::unique_lock<std::recursive_mutex>()> lock_library;
+    RealtimeEndpoint* endpoint = nullptr;
+    std::size_t words_per_frame = 0;
+    std::chrono::milliseconds delay{0};
+
+    std::mutex mutex;
+    std::map<std::string, std::deque<StreamScript>> scripts;
+    std::map<std::string, HeldStream> held;
+    // The chat turns answered, by operation: a turn is stored once, and a recovery of it gets the
+    // same frames again.
+    std::map<std::string, std::vector<std::string>> chats;
+    // Last, so that its thread stops before what it reads goes.
+    StreamPacer pacer{endpoint};
+};
+
+std::vector<std::string> RealtimeFeatures::State::stream(std::string const& received)
+{
+    try {
+        return family_stream(received);
+    } catch (Json::exception const&) {
+        // A member of the wrong type: the service refuses the request, and goes on serving.
+        auto const request = Json::parse(received, nullptr, false);
+        auto text = [&request](char const* key) {
+            auto found = request.find(key);
+            return found != request.end() && found->is_string() ? found->get<std::string>() : std::string();
+        };
+        return {error_frame(text("type"), text("operation_id"), "invalid_request", "The request could not be read.")};
+    }
+}
+
+std::vector<std::string> RealtimeFeatures::State::family_stream(std::string const& received)
+{
+    auto request = Json::parse(received, nullptr, false);
+    if (!request.is_object() || !request.contains("operation_id") || !request["operation_id"].is_string()) {
+        return {};
+    }
+    std::string const type = request.value("type", "");
+    std::string const id = request["operation_id"];
+    if (type == "chat_request") {
+        {
+            std::lock_guard lock(mutex);
+            if (auto found = chats.find(id); found != chats.end()) {
+                return found->second;
+            }
+        }
+        auto guard = lock_library();
+        auto frames = assistant::chat_turn(request, id, *library, words_per_frame);
+        std::lock_guard lock(mutex);
+        chats[id] = frames;
+        return frames;
+    }
+    return other_stream(request, type, id);
+}
+
+std::vector<std::string> RealtimeFeatures::State::answer(std::string const& received)
+{
+    auto request = Json::parse(received, nullptr, false);
+    if (!request.is_object() || !request.contains("type") || !request["type"].is_string() ||
+        !request.contains("operation_id") || !request["operation_id"].is_string()) {
+        return {};
+    }
+    std::string const type = request["type"];
+    std::string const id = request["operation_id"];
+    if (request.value("recovery_only", false)) {
+        std::lock_guard lock(mutex);
+        auto found = held.find(id);
+        if (found != held.end()) {
+            if (found->second.pending > 0) {
+                --found->second.pending;
+                return {error_frame(type, id, "result_pending", "The result is not ready yet.")};
+            }
+            std::vector<std::string> frames{found->second.first};
+            frames.insert(frames.end(), found->second.rest.begin(), found->second.rest.end());
+            held.erase(found);
+            return frames;
+        }
+    }
+    // A run this stand-in never held back (followed again after a restart) gets all of it.
+    auto frames = stream(received);
+    if (request.value("recovery_only", false) || frames.empty()) {
+        return frames;
+    }
+    std::optional<StreamScript> script;
+    {
+        std::lock_guard lock(mutex);
+        if (auto& queued = scripts[type]; !queued.empty()) {
+            script = queued.front();
+            queued.pop_front();
+        }
+    }
+    bool drop = false;
+    if (script) {
+        switch (script->kind) {
+        case StreamScript::Kind::Error: return {error_frame(type, id, "generation_failed", "The writing could not be generated.")};
+        case StreamScript::Kind::Unreadable: frames.insert(frames.begin() + 1, unreadable_frame(type, id)); break;
+        case StreamScript::Kind::MessageError: frames = failed_chat(std::move(frames), id, true); break;
+        case StreamScript::Kind::RunFailed: frames = failed_chat(std::move(frames), id, false); break;
+        case StreamScript::Kind::Drop:
+        case StreamScript::Kind::Hold: {
+            drop = script->kind == StreamScript::Kind::Drop;
+            std::size_t const count = drop ? std::max<std::size_t>(1, frames.size() / 2) : std::min(script->count, frames.size());
+            std::lock_guard lock(mutex);
+            held[id] = HeldStream{frames.front(), std::vector<std::string>(frames.begin() + static_cast<std::ptrdiff_t>(count), frames.end()),
+                                  script->pending, type};
+            frames.resize(count);
+            break;
+        }
+        }
+    }
+    if (delay.count() == 0 && !drop) {
+        return frames;
+    }
+    // Paced: the first frame at once, the others from the pacer.
+    std::vector<std::string> rest(std::make_move_iterator(frames.begin() + 1), std::make_move_iterator(frames.end()));
+    frames.resize(1);
+    pacer.send(std::move(rest), delay, drop);
+    return frames;
+}
+
+RealtimeFeatures::RealtimeFeatures()
+{
+    auto library = std::make_shared<Library>(seeded_library());
+    auto mutex = std::make_shared<std::recursive_mutex>();
+    state_ = std::make_shared<State>(std::move(library), [mutex] { return std::unique_lock(*mutex); });
+}
+
+RealtimeFeatures::RealtimeFeatures(Service& service)
+    : state_(std::make_shared<State>(std::shared_ptr<Library>(&demo::library_of(service), [](Library*) {}),
+                                     [&service] { return service.lock(); }))
+{
+}
+
+RealtimeFeatures::~RealtimeFeatures()
+{
+    if (state_->endpoint) {
+        state_->endpoint->respond(nullptr);
+    }
+}
+
+void RealtimeFeatures::install(RealtimeEndpoint& endpoint)
+{
+    state_->endpoint = &endpoint;
+    endpoint.respond([state = state_](std::string const& received) { return state->answer(received); });
+}
+
+void RealtimeFeatures::pace(std::size_t words, std::chrono::milliseconds delay)
 {
     std::lock_guard lock(state_->mutex);
-    state_->scripts[std::move(type)].push_back({StreamScript::Kind::Unreadable});
+    state_->words_per_frame = words;
+    state_->delay = delay;
+}
+
+std::vector<std::string> RealtimeFeatures::stream(std::string const& request) { return state_->stream(request); }
+
+void RealtimeFeatures::script(std::string type, Failure failure)
+{
+    StreamScript::Kind const kind = failure == Failure::Error          ? StreamScript::Kind::Error
+                                    : failure == Failure::Unreadable   ? StreamScript::Kind::Unreadable
+                                    : failure == Failure::MessageError ? StreamScript::Kind::MessageError
+                                    : failure == Failure::RunFailed    ? StreamScript::Kind::RunFailed
+                                                                       : StreamScript::Kind::Drop;
+    std::lock_guard lock(state_->mutex);
+    state_->scripts[std::move(type)].push_back({kind});
 }
 
 void RealtimeFeatures::script_hold(std::string type, std::size_t count, std::size_t pending)
@@ -402,8 +477,26 @@ void RealtimeFeatures::release()
         state_->held.clear();
     }
     for (auto& frame : owed) {
-        endpoint_->send(std::move(frame));
+        state_->endpoint->send(std::move(frame));
     }
+}
+
+std::optional<std::pair<std::string, RealtimeFeatures::Failure>> parse_stream_failure(std::string_view text)
+{
+    std::size_t const space = text.find(' ');
+    if (space == std::string_view::npos || space == 0) {
+        return std::nullopt;
+    }
+    std::string_view const kind = text.substr(space + 1);
+    using F = RealtimeFeatures::Failure;
+    std::pair<std::string_view, F> const kinds[] = {{"error", F::Error}, {"unreadable", F::Unreadable}, {"message_error", F::MessageError},
+                                                    {"run_failed", F::RunFailed}, {"drop", F::Drop}};
+    for (auto const& [word, failure] : kinds) {
+        if (kind == word) {
+            return std::pair{std::string(text.substr(0, space)), failure};
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace standin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "testing/service/realtime_area.h"
@@ -14,28 +16,48 @@
 // The streamed features as the service answers them on the realtime socket: each request "type"
 // gets a realistic stream of frames under its "operation_id" (chat, rewrite, continuation at the
 // caret, prompt suggestions, checks and their fixes, scene planning with its stop for review,
-// drafting with its summary, and the companion's reading answers). Tests script the ways a stream
+// drafting with its summary, and the companion's reading answers). Chat turns are the assistant's
+// (testing/service/assistant/), over the library the features read. Streams go out at once, or
+// paced: a few words a delta, each frame a moment after the last. Tests script the ways a stream
 // goes wrong: the family's error frame, an unreadable frame inside the stream, a stream held back
-// part way (so the test can drop the socket or let the rest go later), and a recovery answered
-// "result_pending" before the rest of the stream comes.
+// part way (so the test can drop the socket or let the rest go later), a recovery answered
+// "result_pending" before the rest of the stream comes, and for chat a failed message, a failed
+// run and a socket dropped part way.
 namespace standin {
+
+struct Library;
+class Service;
 
 class RealtimeFeatures {
 public:
+    // Answers from a seeded library of its own.
     RealtimeFeatures();
+    // Answers from the service's library, under the service's lock; the service outlives it.
+    explicit RealtimeFeatures(Service& service);
+    ~RealtimeFeatures();
+    RealtimeFeatures(RealtimeFeatures const&) = delete;
+    RealtimeFeatures& operator=(RealtimeFeatures const&) = delete;
 
     // Answers the requests that reach `endpoint` from now on (its pings stay the endpoint's own).
     void install(RealtimeEndpoint& endpoint);
 
+    // `words` words in each chat delta (0: the whole answer in one); with a delay, each frame of a
+    // stream goes out that long after the one before.
+    void pace(std::size_t words, std::chrono::milliseconds delay);
+
     // The whole stream the service sends for a request frame; none for a frame it does not answer
     // (a cancel, a companion run frame).
-    static std::vector<std::string> stream(std::string const& request);
+    std::vector<std::string> stream(std::string const& request);
 
+    enum class Failure { Error, Unreadable, MessageError, RunFailed, Drop };
     // Scripts for the next request of `type` (its request "type", as "rewrite_request").
-    // The family's error frame instead of the stream.
-    void script_error(std::string type);
-    // An unreadable frame of the family before the stream's second frame.
-    void script_unreadable(std::string type);
+    // Error: the family's error frame instead of the stream. Unreadable: an unreadable frame of the
+    // family before the stream's second frame. MessageError (chat): the answer's message fails part
+    // way and the run ends unsuccessful. RunFailed (chat): the run fails part way. Drop: half the
+    // stream goes out, then the socket is cut; a recovery-only copy of the request gets the rest.
+    void script(std::string type, Failure failure);
+    void script_error(std::string type) { script(std::move(type), Failure::Error); }
+    void script_unreadable(std::string type) { script(std::move(type), Failure::Unreadable); }
     // Only the first `count` frames go out; the rest wait for `release` or for a recovery-only copy
     // of the request, which `pending` times is answered "result_pending" first.
     void script_hold(std::string type, std::size_t count, std::size_t pending = 0);
@@ -46,7 +68,10 @@ public:
 
 private:
     std::shared_ptr<State> state_;
-    RealtimeEndpoint* endpoint_ = nullptr;
 };
+
+// A failure script as the stand-in program takes it: "TYPE error|unreadable|message_error|
+// run_failed|drop", as "chat_request drop"; none for any other text.
+std::optional<std::pair<std::string, RealtimeFeatures::Failure>> parse_stream_failure(std::string_view text);
 
 }  // namespace standin

@@ -201,15 +201,19 @@ void SearchArea::install(Service& service)
             }
         }
         for (auto const& chat : library.chats) {
-            Json const* project = library.project(chat.project_id);
+            Json const* project = library.project(chat.project_id());
             if (!project || !wanted(*project)) {
                 continue;
             }
-            if (std::size_t const at = find_folded(chat.text, *query); at != std::string::npos) {
-                Json found = hit(chat.title, snippet(chat.text, at, *query), *project, "chat");
-                found["id"] = chat.chat_id;
-                found["message_id"] = chat.message_id;
-                chats.push_back(std::move(found));
+            std::string const& title = chat.session["title"].get_ref<std::string const&>();
+            for (auto const& message : chat.messages) {
+                std::string const& text = message["content"].get_ref<std::string const&>();
+                if (std::size_t const at = find_folded(text, *query); at != std::string::npos) {
+                    Json found = hit(title, snippet(text, at, *query), *project, "chat");
+                    found["id"] = chat.id();
+                    found["message_id"] = message["id"];
+                    chats.push_back(std::move(found));
+                }
             }
         }
         return ok(Json{{"projects", std::move(projects)}, {"pages", std::move(pages)}, {"chats", std::move(chats)},

@@ -381,14 +381,7 @@ Library seeded_library()
     seed_field_notes(library);
     seed_long_winter(library);
     seed_untitled(library);
-    library.chats = {
-        ChatMessage{"chat-salt-road-1", "message-1", "project-salt-road", "Lantern magic",
-                    "Could the lanterns burn on salt instead of oil? That would tie them to the Compact."},
-        ChatMessage{"chat-salt-road-1", "message-2", "project-salt-road", "Lantern magic",
-                    "Yes, and it gives Oren a reason to buy four: one for each night of the crossing."},
-        ChatMessage{"chat-long-winter-1", "message-3", "project-long-winter", "Pacing the thaw",
-                    "The false thaw should come after the church bell cracks, not before."},
-    };
+    seed_chats(library);
     return library;
 }
 

@@ -26,7 +26,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fresh_machine_test import Session, check, into_workspace, run_case, shown, start_window, type_email  # noqa: E402
+from journey import Session, check, into_workspace, run_case, shown, start_window, type_email  # noqa: E402
 
 STARTS = 5
 

@@ -22,10 +22,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import fresh_machine_test as journey  # noqa: E402
-from fresh_machine_test import Session, check, kept_in_service, open_page, type_at_end  # noqa: E402
-from page_appearance_test import click, named  # noqa: E402
-from share_project_test import service  # noqa: E402
+import journey  # noqa: E402
+from journey import Session, check, kept_in_service, named, open_page, service, type_at_end  # noqa: E402
+from page_appearance_test import click  # noqa: E402
 import shots  # noqa: E402
 
 PROJECT = "The Salt Road"

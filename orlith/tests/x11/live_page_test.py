@@ -24,8 +24,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import fresh_machine_test as journey  # noqa: E402
-from fresh_machine_test import Session, check, kept_texts, open_page, type_at_end  # noqa: E402
+import journey  # noqa: E402
+from journey import Session, check, kept_texts, open_page, type_at_end  # noqa: E402
 
 PROJECT = "The Salt Road"
 

@@ -17,8 +17,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import fresh_machine_test as journey  # noqa: E402
-from fresh_machine_test import Session, check, kept_setting, open_page, shown  # noqa: E402
+import journey  # noqa: E402
+from journey import Session, check, kept_setting, named, open_page, shown  # noqa: E402
 import shots  # noqa: E402
 
 
@@ -53,10 +53,6 @@ def click(screen, xtest, what, found):
         return False
     xtest.click_at(*screen.middle(node))
     return True
-
-
-def named(name, role=None):
-    return lambda n: n.name == name and (role is None or n.getRoleName() == role)
 
 
 def change_look(screen, xtest):

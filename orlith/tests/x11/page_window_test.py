@@ -26,8 +26,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import fresh_machine_test as journey  # noqa: E402
-from fresh_machine_test import Session, check, open_page, type_at_end  # noqa: E402
+import journey  # noqa: E402
+from journey import Session, check, open_page, type_at_end  # noqa: E402
 from library_commands_test import blank_of_sidebar, brightness, prompt_dims  # noqa: E402
 from page_appearance_test import click, named, page_shot  # noqa: E402
 import shots  # noqa: E402

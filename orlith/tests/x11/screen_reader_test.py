@@ -18,8 +18,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import fresh_machine_test as journey  # noqa: E402
-from fresh_machine_test import Screen, Session, check, shown  # noqa: E402
+import journey  # noqa: E402
+from journey import Screen, Session, check, shown  # noqa: E402
 from desktop import Xtest  # noqa: E402
 
 PROJECT = "The Salt Road"

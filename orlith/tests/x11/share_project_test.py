@@ -11,40 +11,19 @@ turns the link off there. Keys and clicks go in through XTEST, where the window'
 tree says the controls are.
 """
 
-import json
 import os
 import subprocess
 import sys
 import time
-import urllib.error
-import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import fresh_machine_test as journey  # noqa: E402
-from fresh_machine_test import Session, check, open_page  # noqa: E402
+import journey  # noqa: E402
+from journey import Session, check, named, open_page, service  # noqa: E402
 import shots  # noqa: E402
 
 PROJECT = "The Salt Road"
 PROJECT_ID = "project-salt-road"
 PASSWORD = "tide and salt"
-
-
-def service(session, method, path, body=None):
-    """The stand-in's answer to a request of our own, as (status, JSON or text); any non-empty
-    bearer token is one it accepts."""
-    data = None if body is None else json.dumps(body).encode()
-    request = urllib.request.Request(f"http://127.0.0.1:{session.port}{path}", data=data, method=method,
-                                     headers={"Authorization": "Bearer journey", "Content-Type": "application/json"})
-    try:
-        with urllib.request.urlopen(request, timeout=10) as reply:
-            text = reply.read().decode()
-            status = reply.status
-    except urllib.error.HTTPError as refusal:
-        return refusal.code, refusal.read().decode()
-    try:
-        return status, json.loads(text) if text else None
-    except ValueError:
-        return status, text
 
 
 def kept_link(session):
@@ -57,10 +36,6 @@ def clipboard():
     """The CLIPBOARD's text as another X client reads it."""
     read = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True, timeout=10)
     return read.stdout if read.returncode == 0 else None
-
-
-def named(name, role=None):
-    return lambda n: n.name == name and (role is None or n.getRoleName() == role)
 
 
 def click(screen, xtest, what, found, seconds=30):

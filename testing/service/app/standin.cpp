@@ -5,6 +5,8 @@
 // every writer signed in to it and the collaboration rooms of live pages.
 #include <signal.h>
 
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,12 +23,16 @@
 #include "testing/service/demo.h"
 #include "testing/service/demo_covers.h"
 #include "testing/service/identity_area.h"
+#include "testing/service/realtime_area.h"
+#include "testing/service/realtime_features.h"
 #include "testing/service/scripted_failure.h"
 #include "testing/service/service.h"
 
 namespace {
 
 constexpr std::uint16_t default_port = 47130;
+// The time between the frames of a paced stream: a few words at a time read as typing.
+constexpr std::chrono::milliseconds pace_delay{60};
 
 // The application's data folder, found as the application finds it.
 std::filesystem::path data_folder()
@@ -53,11 +59,16 @@ struct Arguments {
     // Writers may only read the live pages: grants give the viewer's role and the rooms
     // authenticate with the read-only scope, refusing every change.
     bool read_only = false;
+    // Words in each streamed chat delta, a moment apart, so that answers arrive as a service's do;
+    // 0 sends every stream at once.
+    std::size_t pace = 4;
+    // Ways the next streams of a request type go wrong, in order.
+    std::vector<std::pair<std::string, standin::RealtimeFeatures::Failure>> stream_failures;
 };
 
 std::optional<Arguments> read_arguments(int argc, char** argv)
 {
-    Arguments arguments{default_port, data_folder(), {}, false, false, false};
+    Arguments arguments{default_port, data_folder(), {}, false, false, false, 4, {}};
     for (int i = 1; i < argc; ++i) {
         std::string_view const name = argv[i];
         if (name == "--open-setup") {
@@ -89,6 +100,19 @@ std::optional<Arguments> read_arguments(int argc, char** argv)
             arguments.port = std::uint16_t(port);
         } else if (name == "--data-dir") {
             arguments.data_dir = value;
+        } else if (name == "--pace") {
+            std::size_t words = 0;
+            auto const read = std::from_chars(value.data(), value.data() + value.size(), words);
+            if (read.ec != std::errc() || read.ptr != value.data() + value.size() || words > 1000) {
+                return std::nullopt;
+            }
+            arguments.pace = words;
+        } else if (name == "--fail-stream") {
+            auto failure = standin::parse_stream_failure(value);
+            if (!failure) {
+                return std::nullopt;
+            }
+            arguments.stream_failures.push_back(std::move(*failure));
         } else if (name == "--fail") {
             auto failure = standin::parse_scripted_failure(value);
             if (!failure) {
@@ -122,7 +146,7 @@ int main(int argc, char** argv)
     auto arguments = read_arguments(argc, argv);
     if (!arguments) {
         return fail("usage: orlith-standin [--port N] [--data-dir FOLDER] [--fail \"METHOD PATH 5xx|drop|garbage\"]... [--open-setup] "
-                    "[--live-pages] [--read-only]");
+                    "[--live-pages] [--read-only] [--pace WORDS] [--fail-stream \"TYPE error|unreadable|message_error|run_failed|drop\"]...");
     }
     auto file = standin::demo::DemoFile::open(arguments->data_dir / "standin" / "service.sqlite");
     if (!file) {
@@ -171,6 +195,13 @@ int main(int argc, char** argv)
         auto guard = service->lock();
         service->area<standin::AccountArea>().setup_onboarding.reset();
         service->area<standin::AccountArea>().profile.reset();
+    }
+    // Every streamed feature answers on the realtime socket, chat from the demo's own library.
+    standin::RealtimeFeatures features(*service);
+    features.install(service->area<standin::RealtimeArea>().endpoint());
+    features.pace(arguments->pace, arguments->pace == 0 ? std::chrono::milliseconds(0) : pace_delay);
+    for (auto& [type, failure] : arguments->stream_failures) {
+        features.script(std::move(type), failure);
     }
     for (auto& failure : arguments->failures) {
         service->script(std::move(failure.method), std::move(failure.path), std::move(failure.script));

@@ -68,6 +68,14 @@ protected:
 
 TEST_F(Wiring, AnAcceptedProposalIsAppliedAndSavedWithItsProof)
 {
+    {
+        // The service records a proof only of an edit its assistant proposed.
+        auto lock = service->lock();
+        pages().library().proposals["proposal-7"] = standin::IssuedProposal{
+            standin::IssuedProposal::Kind::EditorChange, "", record.project_id,
+            standin::Json{{"page_id", record.id}, {"payload_hash", "hash-7"}, {"base_revision", 3}},
+            standin::IssuedProposal::Status::Open};
+    }
     Proposal accepted{record.id, 1, 6, "Saved", "Kept", std::nullopt, proof()};
     auto report = update([&](WritingView& v, vorn::Window& w, vorn::Context<WritingView>& c) { return v.accept_proposal(accepted, w, c); });
     ASSERT_TRUE(report.has_value());

@@ -28,29 +28,11 @@ root = os.path.join(here, "..", "..", "..", "..")
 sys.path.insert(0, os.path.join(root, "vorn_linux", "tests", "x11"))
 sys.path.insert(0, os.path.join(root, "orlith", "tests", "x11"))
 from desktop import Xtest, ends_with_test, start_x_server  # noqa: E402
-from fresh_machine_test import Screen, start_accessibility, start_session_bus  # noqa: E402
-
-failures = []
+from journey import Screen, check, failures, start_accessibility, start_session_bus  # noqa: E402
 
 SETUP = "/api/v1/me/setup-onboarding"
 PROFILE = "/api/v1/me/profile"
 TICKET_SENTENCE = "This sign-in link is invalid or has expired. Sign in again."
-
-
-# The window being read, so that a failed check can say what the window showed.
-shown = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print(f"FAIL: {what}", flush=True)
-        for screen in shown:
-            try:
-                print("  the window read: " + repr([(n.getRoleName(), n.name) for n in screen.nodes() if n.name]))
-            except Exception:
-                pass
-    return condition
 
 
 RECORDING_XDG_OPEN = """#!/bin/sh
@@ -188,13 +170,8 @@ class Probe:
 class Window(Screen):
     """The probe's window as a screen reader reads it."""
 
-    def frame(self):
-        desktop = self.pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == "sign_in_probe" and app.childCount > 0:
-                return app.getChildAtIndex(0)
-        return None
+    def __init__(self):
+        super().__init__("sign_in_probe")
 
     def role(self, name):
         return getattr(self.pyatspi, name)
@@ -508,7 +485,6 @@ def main():
     try:
         if check(probe.bundle is not None, "the probe starts"):
             screen = Window()
-            shown.append(screen)
             xtest = Xtest(probe.display)
             cases[case](probe, screen, xtest)
     finally:

@@ -1,0 +1,445 @@
+#!/usr/bin/python3
+"""The journey fixture: the machine a writer sits at, for every end-to-end journey of Orlith.
+
+A `Session` starts an X server, a session bus with the accessibility bus and a GNOME Keyring of the
+test's own, the stand-in service program on a fresh data folder and the orlith executable pointed
+at it (the environment scripts/run sets). Keys and clicks go in through XTEST; where to click is
+read from the window's own accessibility tree through pyatspi (`Screen`), so a journey follows the
+layout rather than fixed coordinates. `check` records a failed expectation with what the window
+showed; `run_case` runs one journey in its session and gives the process's exit status.
+
+Each journey script imports what it needs from here and names its cases.
+"""
+
+import contextlib
+import glob
+import json
+import os
+import re
+import shutil
+import signal
+import socket
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.error
+import urllib.request
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "vorn_linux", "tests", "x11"))
+from desktop import Xtest, ends_with_test, start_x_server, write_session_bus_config  # noqa: E402
+
+failures = []
+
+# The window being read, so that a failed check can say what the window showed.
+screens_read = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print(f"FAIL: {what}", flush=True)
+        for screen in screens_read:
+            try:
+                print("  the window read: " + repr([(n.getRoleName(), n.name) for n in screen.nodes() if n.name]))
+            except Exception:
+                pass
+    return condition
+
+
+def start_session_bus(directory, env):
+    # The keyring is started by the test itself, unlocked.
+    config = write_session_bus_config(directory)
+    # The services it starts get its environment: the test's home, so that the accessibility bus's
+    # socket (under the home's cache) is the test's own.
+    bus = subprocess.Popen(["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"], env=env,
+                           stdout=subprocess.PIPE, text=True, preexec_fn=ends_with_test)
+    return bus.stdout.readline().strip(), bus
+
+
+def start_keyring(env):
+    # The login keyring is made and unlocked with the password read from standard input.
+    keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
+                               env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, preexec_fn=ends_with_test)
+    keyring.stdin.write(b"test")
+    keyring.stdin.close()
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        owned = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                "string:org.freedesktop.secrets"], env=env, capture_output=True, text=True)
+        if "boolean true" in owned.stdout:
+            return keyring
+        time.sleep(0.1)
+    raise RuntimeError("GNOME Keyring did not come up on the private bus")
+
+
+def start_accessibility(env):
+    """Starts the accessibility bus and its registry before anyone needs them: started on demand
+    by the first caller on a loaded machine, they can take longer than that caller waits."""
+    slow = "--reply-timeout=120000"
+    got = subprocess.run(["dbus-send", "--session", slow, "--print-reply=literal", "--dest=org.a11y.Bus",
+                          "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=env, capture_output=True, text=True)
+    address = got.stdout.strip()
+    if got.returncode != 0 or not address:
+        raise RuntimeError(f"the accessibility bus did not start: {got.stderr}")
+    subprocess.run(["dbus-send", f"--bus={address}", slow, "--print-reply", "--dest=org.a11y.atspi.Registry",
+                    "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible.GetChildren"], env=env,
+                   capture_output=True, check=True)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Session:
+    """The machine the writer sits at: X server, session bus, keyring, and the two programs."""
+
+    def __init__(self, orlith, standin):
+        self.orlith, self.standin = orlith, standin
+        self.directory = tempfile.mkdtemp(prefix="orlith-fresh-")
+        self.server, self.display = start_x_server("1600x1000")
+        runtime = os.path.join(self.directory, "run")
+        os.makedirs(runtime, mode=0o700)
+        env = dict(os.environ)
+        env.update({"DISPLAY": self.display, "XDG_RUNTIME_DIR": runtime, "HOME": self.directory,
+                    "XDG_DATA_HOME": os.path.join(self.directory, "data"),
+                    "XDG_CONFIG_HOME": os.path.join(self.directory, "config"),
+                    "XDG_CACHE_HOME": os.path.join(self.directory, "cache"),
+                    "GSETTINGS_BACKEND": "memory", "NO_AT_BRIDGE": "1", "ORLITH_LOG": "info",
+                    # The birthday is asked month first, as in the United States.
+                    "LANG": "en_US.UTF-8",
+                    # Nothing may write into the test's folder once it has been removed.
+                    "MESA_SHADER_CACHE_DISABLE": "true"})
+        for name in ["AT_SPI_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS", "LANGUAGE", "LC_ALL", "LC_TIME"] + [k for k in env if k.startswith("ORLITH_")
+                                                                         and k != "ORLITH_LOG"]:
+            env.pop(name, None)
+        self.bus_address, self.bus = start_session_bus(runtime, env)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+        self.env = env
+        os.environ.clear()
+        os.environ.update(env)
+        self.keyring = start_keyring(env)
+        start_accessibility(env)
+        self.port = free_port()
+        self.service_data = os.path.join(self.directory, "service")
+        self.standin_process = None
+        self.app_process = None
+        self.app_log = os.path.join(self.directory, "orlith.log")
+
+    def start_standin(self, *extra):
+        self.standin_process = subprocess.Popen(
+            [self.standin, "--port", str(self.port), "--data-dir", self.service_data, *extra], env=self.env,
+            stdout=subprocess.PIPE, stderr=open(os.path.join(self.directory, "standin.log"), "w"), text=True,
+            preexec_fn=ends_with_test)
+        said = ""
+        while "password" not in said:
+            line = self.standin_process.stdout.readline()
+            if not line:
+                raise RuntimeError("the stand-in ended before it printed the demo's sign-in")
+            said += line
+        found = re.search(r'e-mail "([^"]+)" and password "([^"]+)"', said)
+        return found.group(1), found.group(2)
+
+    def stop_standin(self):
+        self.standin_process.terminate()
+        self.standin_process.wait(timeout=20)
+
+    def app_environment(self):
+        origin = f"http://127.0.0.1:{self.port}"
+        env = dict(self.env)
+        env.update({"ORLITH_DATA_DIR": os.path.join(self.directory, "orlith"),
+                    "ORLITH_API_URL": f"{origin}/api/v1",
+                    "ORLITH_REALTIME_URL": f"ws://127.0.0.1:{self.port}/realtime/v1",
+                    "ORLITH_COLLAB_URL": f"ws://127.0.0.1:{self.port}/collab",
+                    "ORLITH_SIGN_IN_URL": f"{origin}/auth/desktop?protocol=orlith",
+                    "ORLITH_FIREBASE_API_KEY": "AIzaStandInKeyStandInKeyStandInKey00000",
+                    "ORLITH_IDENTITY_URL": f"{origin}/"})
+        return env
+
+    def start_app(self):
+        log = open(self.app_log, "a")
+        self.app_process = subprocess.Popen([self.orlith], env=self.app_environment(), stdout=log, stderr=log,
+                                            preexec_fn=ends_with_test)
+
+    def stop_app(self, how=signal.SIGTERM, limit=30):
+        if self.app_process is None:
+            return None
+        if self.app_process.poll() is None:
+            self.app_process.send_signal(how)
+        try:
+            status = self.app_process.wait(timeout=limit)
+        except subprocess.TimeoutExpired:
+            self.app_process.kill()
+            status = self.app_process.wait()
+        self.app_process = None
+        return status
+
+    def wait_app(self, limit=30):
+        """The application's exit status once it has ended by itself; it is stopped after `limit`."""
+        try:
+            self.app_process.wait(timeout=limit)
+        except subprocess.TimeoutExpired:
+            pass
+        return self.stop_app(signal.SIGKILL)
+
+    def close(self):
+        self.stop_app(signal.SIGKILL)
+        for process in [self.standin_process, self.keyring]:
+            if process is not None and process.poll() is None:
+                process.terminate()
+                process.wait(timeout=20)
+        # The accessibility bus and its registry end with the session bus.
+        self.bus.terminate()
+        self.bus.wait()
+        self.server.terminate()
+        self.server.wait()
+        if failures:
+            with open(self.app_log) as log:
+                print(log.read()[-6000:])
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+
+class Screen:
+    """The window of `application` (orlith's, unless named) as a screen reader reads it."""
+
+    def __init__(self, application="orlith"):
+        self.application = application
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import GLib
+        import pyatspi
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        # Listening is what tells the application that assistive technology is here.
+        for kind in ["object:children-changed", "object:state-changed:focused", "object:text-changed:insert",
+                     "object:property-change:accessible-name", "object:property-change:accessible-description"]:
+            pyatspi.Registry.registerEventListener(lambda event: None, kind)
+        screens_read.append(self)
+
+    def pump(self, until, seconds):
+        deadline = time.monotonic() + seconds
+        while True:
+            while self.context.iteration(False):
+                pass
+            try:
+                found = until()
+            except Exception:
+                # A node went away while it was read: the screen is changing; look again.
+                found = None
+            if found or time.monotonic() > deadline:
+                return found
+            time.sleep(0.1)
+
+    def frame(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == self.application and app.childCount > 0:
+                return app.getChildAtIndex(0)
+        return None
+
+    def nodes(self):
+        frame = self.frame()
+        found = []
+        pending = [frame] if frame is not None else []
+        while pending:
+            node = pending.pop()
+            if node is None:
+                continue
+            found.append(node)
+            pending.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+        return found
+
+    def find(self, test, seconds=30):
+        return self.pump(lambda: next((n for n in self.nodes() if test(n)), None), seconds)
+
+    def named(self, name, role=None, seconds=30):
+        return self.find(lambda n: n.name == name and (role is None or n.getRole() == role), seconds)
+
+    def middle(self, node):
+        x, y, width, height = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return x + width // 2, y + height // 2
+
+
+def kept_texts(session):
+    """The pages' texts in the stand-in's kept file, each {"content": <document>}; none before the
+    file is there."""
+    path = os.path.join(session.service_data, "standin", "service.sqlite")
+    try:
+        with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
+            return [row[0] for row in kept.execute("SELECT text FROM contents")]
+    except sqlite3.Error:
+        return None
+
+
+def kept_in_service(session, *sentences):
+    """Whether one page's text in the stand-in's kept file holds `sentences`, in this order."""
+    return any(re.search(".*".join(map(re.escape, sentences)), text, re.S) for text in kept_texts(session) or [])
+
+
+def kept_setting(session, key):
+    """The value Orlith keeps under `key` in its store on this computer, none when there is none."""
+    for path in glob.glob(os.path.join(session.directory, "orlith", "*", "orlith.sqlite")):
+        try:
+            with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
+                row = kept.execute("SELECT value FROM settings WHERE key = ?", (key,)).fetchone()
+        except sqlite3.Error:
+            continue
+        if row:
+            return row[0]
+    return None
+
+
+def open_page(screen, xtest, project):
+    """Opens `project`'s last page from its continue row on the library home; the manuscript."""
+    row = screen.find(lambda n: n.name == f"Open {project}" and n.getRoleName() == "push button"
+                      and n.parent is not None and n.parent.getRoleName() == "list item", 60)
+    if not check(row is not None, f"the library home shows a continue row for {project!r}"):
+        return None
+    xtest.click_at(*screen.middle(row))
+    manuscript = screen.named("Manuscript", seconds=60)
+    check(manuscript is not None, "the continue row opens the project's page in the editor")
+    return manuscript
+
+
+def shown(xtest, seconds=120):
+    """Whether the window has drawn in the middle of the screen within `seconds`."""
+    deadline = time.monotonic() + seconds
+    while not xtest.drawn_at(800, 500):
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.2)
+    return True
+
+
+def type_email(screen, xtest, email, found="a fresh machine opens on the sign-in screen"):
+    """Types `email` into the first screen's field, once that screen shows; false when it does not."""
+    field = screen.named("Email address", seconds=90)
+    if not check(field is not None, found):
+        return False
+    xtest.click_at(*screen.middle(field))
+    xtest.type(email)
+    return True
+
+
+def sign_in(screen, xtest, email, password):
+    """Signs in by password from the first screen: the e-mail leads to the code screen, which
+    offers the password instead."""
+    if not type_email(screen, xtest, email):
+        return False
+    xtest.key("Return")
+    button = screen.named("Continue with password")
+    if not check(button is not None, "the e-mail leads to the code screen with a way to the password"):
+        return False
+    xtest.click_at(*screen.middle(button))
+    field = screen.named("Password")
+    if not check(field is not None, "the password screen opens"):
+        return False
+    xtest.click_at(*screen.middle(field))
+    xtest.type(password)
+    xtest.key("Return")
+
+    return True
+
+
+def start_window(session):
+    """Starts orlith; the screen and the input once its window shows."""
+    xtest = Xtest(session.display)
+    session.start_app()
+    # Assistive technology arrives once the window shows: a registry that asks a program still
+    # starting (seconds under the sanitizers) can stall past its clients' call timeout.
+    check(shown(xtest), "the window shows")
+    return Screen(), xtest
+
+
+def into_workspace(session, email, password):
+    """Starts orlith and signs in by password; the screen and the input once the workspace shows,
+    else None."""
+    screen, xtest = start_window(session)
+    if not sign_in(screen, xtest, email, password):
+        return None
+    if not check(screen.named("Go to library", seconds=90) is not None, "the sign-in opens the workspace"):
+        return None
+    return screen, xtest
+
+
+@contextlib.contextmanager
+def desktop_portal(session, theme):
+    """The desktop's portal on the test's bus while the block runs: its colour scheme, light or
+    dark, and no window buttons at the top right, where the window's own buttons would lie over
+    the page header's. No portal at all without a theme: the window's buttons then sit at the
+    default place."""
+    if theme is None:
+        yield None
+        return
+    settings = ["org.gnome.desktop.wm.preferences", "button-layout", "s", ":",
+                "org.freedesktop.appearance", "color-scheme", "u", "1" if theme == "dark" else "2"]
+    portal = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "desktop_portal.py"),
+                               *settings], env=session.env, stdout=subprocess.PIPE, text=True, preexec_fn=ends_with_test)
+    check(portal.stdout.readline().strip() == "ready", "the desktop portal is on the session bus")
+    try:
+        yield portal
+    finally:
+        portal.terminate()
+        portal.wait(timeout=20)
+
+
+def signed_in(case, standin_args=(), portal_theme=None):
+    """A case that runs `case(session, screen, xtest)` once the demo has signed in by password to
+    the stand-in (started with `standin_args`), under the desktop portal of `portal_theme`."""
+    def run(session):
+        email, password = session.start_standin(*standin_args)
+        with desktop_portal(session, portal_theme):
+            opened = into_workspace(session, email, password)
+            if opened is not None:
+                case(session, *opened)
+    return run
+
+
+def run_case(case, session):
+    """Runs one case in `session` and closes it; the process's exit status."""
+    try:
+        case(session)
+    finally:
+        session.close()
+    if failures:
+        print(f"{len(failures)} checks failed")
+        return 1
+    print("all checks passed")
+    return 0
+
+
+def type_at_end(screen, xtest, manuscript, sentence):
+    """Types `sentence` as a new paragraph at the end of the page."""
+    xtest.click_at(*screen.middle(manuscript))
+    xtest.key("End", (xtest.control,))
+    xtest.key("Return")
+    xtest.type(sentence)
+
+
+def named(name, role=None):
+    """A test of an accessibility node: its name, and its role when one is given."""
+    return lambda n: n.name == name and (role is None or n.getRoleName() == role)
+
+
+def service(session, method, path, body=None):
+    """The stand-in's answer to a request of our own, as (status, JSON or text); any non-empty
+    bearer token is one it accepts."""
+    data = None if body is None else json.dumps(body).encode()
+    request = urllib.request.Request(f"http://127.0.0.1:{session.port}{path}", data=data, method=method,
+                                     headers={"Authorization": "Bearer journey", "Content-Type": "application/json"})
+    try:
+        with urllib.request.urlopen(request, timeout=10) as reply:
+            text = reply.read().decode()
+            status = reply.status
+    except urllib.error.HTTPError as refusal:
+        return refusal.code, refusal.read().decode()
+    try:
+        return status, json.loads(text) if text else None
+    except ValueError:
+        return status, text

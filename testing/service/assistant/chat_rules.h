@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "testing/service/assistant/answer.h"
+
+// The assistant's chat: fixed rules that pick an answer by the words of the writer's message and
+// derive it from the page the turn is about, so the same message over the same page always gets the
+// same answer. The rules, by the first that the message matches:
+//   "whole book"            a refusal: the assistant reads one page at a time
+//   "replace X with Y"      a replace proposal, its occurrences counted over the project's pages
+//   "card <Name>"           a card proposal whose facts quote the page's sentences naming Name
+//   "count"                 the page's words, paragraphs and sentences
+//   "longest"               the page's longest sentence
+//   "summar"                each paragraph's first sentence
+//   "quote"                 the page's first paragraph between passage markers
+//   "rewrite", "tighten"    an edit proposal of the longest sentence
+//   "review"                feedback: doubled words, sentences over 40 words, filler words
+//   "research"              two research agents and their report file
+//   "plan"                  a plan of the page as a chat file
+//   anything else           the page's word count and first sentence
+namespace standin::assistant {
+
+struct ChatAsk {
+    std::string message;
+    std::string project_id;
+    std::uint32_t page_number = 0;
+    std::string session_id;  // empty outside a stored session
+};
+
+// Proposals get new ids from the library; nothing else in it changes.
+Answer answer_chat(ChatAsk const& ask, Library& library);
+
+// Sentences longer than this many words are long (the checks' rule too).
+inline constexpr std::size_t long_sentence_words = 40;
+
+}  // namespace standin::assistant

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testing/service/library.h"
+
+// A page as the assistant reads it: its blocks, each paragraph's sentences, and where every
+// sentence stands in the document model's position space, so that an edit proposal names the very
+// range the editor holds.
+namespace standin::assistant {
+
+struct Sentence {
+    std::string text;
+    std::size_t from = 0;  // document positions
+    std::size_t to = 0;
+};
+
+struct Block {
+    bool heading = false;
+    std::string text;
+    std::vector<Sentence> sentences;
+};
+
+struct PageReading {
+    std::string page_id;
+    std::string title;
+    std::uint32_t page_number = 0;
+    std::uint64_t revision = 0;
+    std::uint64_t words = 0;  // as the service counts them
+    std::vector<Block> blocks;
+
+    // The blocks that are paragraphs with text (headings aside).
+    std::vector<Block const*> paragraphs() const;
+    std::vector<Sentence const*> sentences() const;
+    // The longest sentence by words (the first of equals); none on a page without sentences.
+    Sentence const* longest_sentence() const;
+};
+
+// Reads the page with that number in the project; none when there is no such page or its content
+// is no document.
+std::optional<PageReading> read_page(Library& library, std::string_view project_id, std::uint32_t page_number);
+
+// The page read from its stored content text alone.
+std::optional<PageReading> read_content(std::string_view content_text);
+
+// The sentences of a plain text, their positions counted in UTF-16 code units from its start.
+std::vector<Sentence> sentences_in(std::string_view text);
+
+// The words of a text, split at white space.
+std::vector<std::string_view> words_of(std::string_view text);
+
+// The text folded to lower case (ASCII letters only: the rules match English words).
+std::string lowered(std::string_view text);
+
+}  // namespace standin::assistant
