@@ -124,6 +124,18 @@ void Editor::keep_scrollbar(vorn::Context<Editor>& cx)
     cx.notify();
 }
 
+void Editor::set_selection_tools(std::optional<selection_tools::SelectionTools> tools, vorn::Context<Editor>& cx)
+{
+    selection_tools_ = std::move(tools);
+    cx.notify();
+}
+
+void Editor::set_caret_tools(std::optional<caret_tools::CaretTools> tools, vorn::Context<Editor>& cx)
+{
+    caret_tools_ = std::move(tools);
+    cx.notify();
+}
+
 void Editor::follow_alignment(bool forced, vorn::Context<Editor>& cx)
 {
     std::uint8_t const alignment = cx->global<appearance::Appearance>().text_align;

@@ -18,7 +18,7 @@ placement::Page Editor::page(float top_inset, vorn::Window& window, vorn::App& a
     overlays.scan = scan ? &*scan : nullptr;
     overlays.ink = fresh_ink.batches;
     overlays.draft = draft ? &*draft : nullptr;
-    overlays.proposal = proposal ? &*proposal : nullptr;
+    overlays.proposal = proposal_ ? &*proposal_ : nullptr;
     return placement::Page{blocks,
                            app.global<appearance::Appearance>(),
                            app.global<typography::EditorFonts>(),
@@ -86,6 +86,7 @@ void Editor::take_drawn(Drawn drawn, vorn::Context<Editor>& cx)
     frame = std::move(drawn.frame);
     selection_rects_ = std::move(drawn.selection_rects);
     toolbar_zone_ = drawn.toolbar_zone;
+    overlays_.frame_started();
     auto const previous = std::exchange(last_scroll_, scroll_anchor_);
     if (previous && *previous != scroll_anchor_) {
         keep_scrollbar(cx);

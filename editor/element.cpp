@@ -233,11 +233,6 @@ public:
             follow_draft(e);
             build_frame(e);
             draw_selection(e);
-            // The passage card's entry runs once per holding; a passage held without its clock
-            // gets one here.
-            if (e.passage && e.passage->card && *e.passage->card && !e.passage->entered) {
-                e.passage->entered = std::make_shared<std::optional<vorn::Instant>>();
-            }
             e.take_drawn(Drawn{top_inset_, anchor_, keep_again_, frame_, out_.selection, toolbar_zone_}, cx);
         });
         Editor const& e = editor_.read(app_);
@@ -247,8 +242,8 @@ public:
         focused_ = window_.focused() == e.focus_handle.id() && window_.active;
         out_.selection_color = focused_ ? palette_.selection : palette_.row_hover;
         draw_matches(e);
-        if (e.passage) {
-            range_bounds(frame_->placed, e.blocks, e.passage->from, e.passage->to, out_.passage);
+        if (e.passage()) {
+            range_bounds(frame_->placed, e.blocks, e.passage()->from, e.passage()->to, out_.passage);
         }
         draw_proposal(e);
         draw_quote_bars(e);
@@ -500,7 +495,7 @@ private:
     void draw_proposal(Editor const& e)
     {
         bool moving = false;
-        out_.proposal_color = proposal_colour(e.proposal ? &*e.proposal : nullptr, palette_, now(), reduced_, moving);
+        out_.proposal_color = proposal_colour(e.proposal() ? &*e.proposal() : nullptr, palette_, now(), reduced_, moving);
         wants_frame_ |= moving;
         for (frame::PlacedBlock const& block : frame_->placed) {
             if (!block.proposal || !block.layout) {
@@ -565,17 +560,17 @@ private:
     void draw_emphasis(Editor const& e)
     {
         std::optional<document::Range> emphasized;
-        if (e.hovered_marker && *e.hovered_marker < e.margin_markers.size()) {
-            auto const& marker = e.margin_markers[*e.hovered_marker];
+        if (e.hovered_marker() && *e.hovered_marker() < e.margin_markers().size()) {
+            auto const& marker = e.margin_markers()[*e.hovered_marker()];
             emphasized = document::Range{marker.start, marker.end};
         } else {
-            for (auto const& marker : e.margin_markers) {
+            for (auto const& marker : e.margin_markers()) {
                 if (window_.focused() == marker.focus.id()) {
                     emphasized = document::Range{marker.start, marker.end};
                 }
             }
-            if (!emphasized && e.preview_target) {
-                emphasized = document::Range{e.preview_target->from, e.preview_target->to};
+            if (!emphasized && e.preview_target()) {
+                emphasized = document::Range{e.preview_target()->from, e.preview_target()->to};
             }
         }
         if (!emphasized) {
@@ -592,11 +587,11 @@ private:
 
     void draw_annotations(Editor const& e)
     {
-        if (!e.annotations_shown) {
+        if (!e.annotations_shown()) {
             return;
         }
-        for (annotation::Annotation const& a : e.annotations) {
-            annotation::DrawnAnnotation drawn{{}, a.id, a.kind, e.open_annotation == a.id};
+        for (annotation::Annotation const& a : e.annotations()) {
+            annotation::DrawnAnnotation drawn{{}, a.id, a.kind, e.open_annotation() == a.id};
             for (frame::PlacedBlock const& block : frame_->placed) {
                 for (layout::GlyphBox box : annotation::text_boxes(e.blocks, block, {a.start, a.end})) {
                     box.x += block.text_origin.x.value;
@@ -618,8 +613,8 @@ private:
     // The writing tools over the selection's first row, while the page or the tools have focus.
     void anchor_selection_tools(Editor const& e)
     {
-        if (!e.selection_tools || e.framing || e.selection().empty() || e.drag_select || !menu_closed(e) ||
-            !(focused_ || window_.focused() == e.selection_tools->focus.id())) {
+        if (!e.selection_tools() || e.framing || e.selection().empty() || e.drag_select || !menu_closed(e) ||
+            !(focused_ || window_.focused() == e.selection_tools()->focus.id())) {
             return;
         }
         frame::Frame const& f = *frame_;
@@ -635,7 +630,7 @@ private:
             anchor = out_.selection.front();
         }
         if (anchor && anchor->intersects(bounds_)) {
-            overlays_.selection_tools.emplace(*e.selection_tools, *anchor);
+            overlays_.selection_tools.emplace(*e.selection_tools(), *anchor);
         }
     }
 
@@ -643,7 +638,7 @@ private:
     // side where the passage lies off the placed blocks.
     void anchor_passage_card(Editor const& e)
     {
-        if (!e.passage || !e.passage->card || !*e.passage->card) {
+        if (!e.passage() || !e.passage()->card || !*e.passage()->card) {
             return;
         }
         frame::Frame const& f = *frame_;
@@ -654,11 +649,11 @@ private:
                 anchor = union_of(anchor, r);
             }
         } else {
-            bool const before = f.placed.empty() || e.passage->from < e.blocks[f.placed.front().index].start;
+            bool const before = f.placed.empty() || e.passage()->from < e.blocks[f.placed.front().index].start;
             anchor = {{px(column_.x), px(before ? top_ : bottom_)}, {px(column_.width), px(0)}};
         }
         overlays_.passage_card =
-            passage::ShownCard{e.passage->card, e.passage->entered, anchor, column_.x + column_.width, bounds_.right().value};
+            passage::ShownCard{e.passage()->card, e.passage()->entered, anchor, column_.x + column_.width, bounds_.right().value};
     }
 
     // The proposal's tools at its end; the caret tools, else the caret itself, at a caret; the
@@ -666,15 +661,15 @@ private:
     void anchor_caret_and_tools(Editor const& e)
     {
         frame::Frame const& f = *frame_;
-        if (e.proposal && e.proposal->actions && *e.proposal->actions && out_.proposal_end) {
-            overlays_.proposal_tools.emplace(e.proposal->actions,
+        if (e.proposal() && e.proposal()->actions && *e.proposal()->actions && out_.proposal_end) {
+            overlays_.proposal_tools.emplace(e.proposal()->actions,
                                              caret_tools::CaretSpot{{*out_.proposal_end, {px(2), px(0)}}, bounds_});
         }
         bool caret_tools_shown = false;
-        if (e.caret_tools && !e.framing && e.selection().empty() && menu_closed(e) &&
-            (focused_ || window_.focused() == e.caret_tools->focus.id())) {
+        if (e.caret_tools() && !e.framing && e.selection().empty() && menu_closed(e) &&
+            (focused_ || window_.focused() == e.caret_tools()->focus.id())) {
             if (auto bar = f.caret_bar(e.blocks, e.selection().head)) {
-                overlays_.caret_tools.emplace(*e.caret_tools, caret_tools::CaretSpot{*bar, bounds_});
+                overlays_.caret_tools.emplace(*e.caret_tools(), caret_tools::CaretSpot{*bar, bounds_});
                 caret_tools_shown = true;
             }
         }
@@ -694,15 +689,12 @@ private:
         }
     }
 
-    // The open annotation's card beside its text; the card forgets where it was drawn, and its
-    // entry once no annotation is open.
+    // The open annotation's card beside its text. What the card kept of the last frame is forgotten
+    // as the editor takes this one (`take_drawn`).
     void anchor_annotation_card(Editor const& e)
     {
-        if (!e.annotation_card) {
+        if (!e.annotation_card()) {
             return;
-        }
-        if (e.annotation_card->placed) {
-            e.annotation_card->placed->reset();
         }
         auto const open = std::ranges::find_if(out_.annotations, [](auto const& a) { return a.open; });
         if (open != out_.annotations.end()) {
@@ -711,9 +703,7 @@ private:
             for (layout::GlyphBox const& b : open->boxes) {
                 anchor = union_of(anchor, {{px(b.x), px(b.y)}, {px(b.width), px(b.height)}});
             }
-            overlays_.annotation_card = Overlays::Card{*e.annotation_card, open->id, anchor};
-        } else if (!e.open_annotation && e.annotation_card->entered) {
-            e.annotation_card->entered->reset();
+            overlays_.annotation_card = Overlays::Card{*e.annotation_card(), open->id, anchor};
         }
     }
 
@@ -721,10 +711,10 @@ private:
     void anchor_margin_markers(Editor const& e)
     {
         frame::Frame const& f = *frame_;
-        for (std::size_t i = 0; i < e.margin_markers.size(); ++i) {
-            auto const index = e.blocks.holding(e.margin_markers[i].start);
+        for (std::size_t i = 0; i < e.margin_markers().size(); ++i) {
+            auto const index = e.blocks.holding(e.margin_markers()[i].start);
             frame::PlacedBlock const* block = index ? f.placed_block(*index) : nullptr;
-            auto const byte = index ? e.blocks[*index].index_of(e.margin_markers[i].start) : std::nullopt;
+            auto const byte = index ? e.blocks[*index].index_of(e.margin_markers()[i].start) : std::nullopt;
             if (block && block->layout && byte) {
                 layout::DrawnPoint const at = block->layout->drawn_point(block->layout->to_layout(*byte));
                 overlays_.markers.emplace_back(block->text_origin.y.value + at.y, i);
@@ -908,10 +898,10 @@ void EditorElement::place_overlays(Overlays& o, vorn::Bounds<vorn::Pixels> bound
         std::optional<float> previous_bottom;
         for (auto const& [top, index] : o.markers) {
             Editor const& e = editor_.read(app);
-            if (index >= e.margin_markers.size()) {
+            if (index >= e.margin_markers().size()) {
                 continue;
             }
-            margin_markers::KeptMarker const& kept = e.margin_markers[index];
+            margin_markers::KeptMarker const& kept = e.margin_markers()[index];
             auto [element, size] = measured(inside(margin_markers::render_marker(editor_.downgrade(), index, kept.label,
                                                                                  kept.focus, compact, widest, window, app)),
                                             marker_fit);

@@ -93,14 +93,7 @@ bool left_press(Editor& e, vorn::MouseDownEvent const& event, vorn::Window& wind
     if (!p) {
         return true;
     }
-    if (e.annotations_shown && !e.annotations.empty()) {
-        auto const hit = std::ranges::find_if(e.annotations, [&](auto const& a) { return a.start <= *p && *p < a.end; });
-        std::optional<std::uint64_t> const opened = hit == e.annotations.end() ? std::nullopt : std::optional(hit->id);
-        if (opened != e.open_annotation) {
-            e.open_annotation = opened;
-            cx.notify();
-        }
-    }
+    e.open_annotation_at(*p, cx);
     Granularity const g = event.click_count <= 1 ? Granularity::Character
                           : event.click_count == 2 ? Granularity::Word
                                                    : Granularity::Paragraph;

@@ -104,21 +104,21 @@ TEST(MarginMarkers, TheSameListKeepsItsMarkersAndEmptyOrForeignRangesAreLeftOut)
     using M = margin_markers::MarginMarker;
     set({M{util::SharedString("calm"), 5, 10}, M{util::SharedString("empty"), 3, 3}, M{util::SharedString("far"), 5, 90},
          M{util::SharedString("sea"), 11, 18}});
-    ASSERT_EQ(f.read().margin_markers.size(), 2u);
-    EXPECT_EQ(f.read().margin_markers[0].text, "quiet");
-    vorn::FocusId const first = f.read().margin_markers[0].focus.id();
-    f.update([](Editor& e, vorn::Context<Editor>&) { e.hovered_marker = 1; });
+    ASSERT_EQ(f.read().margin_markers().size(), 2u);
+    EXPECT_EQ(f.read().margin_markers()[0].text, "quiet");
+    vorn::FocusId const first = f.read().margin_markers()[0].focus.id();
+    f.update([](Editor& e, vorn::Context<Editor>& cx) { e.hover_marker(1, true, cx); });
 
     set({M{util::SharedString("calm"), 5, 10}, M{util::SharedString("sea"), 11, 18}});
-    EXPECT_EQ(f.read().margin_markers[0].focus.id(), first) << "the same list keeps its markers";
-    EXPECT_EQ(f.read().hovered_marker, 1u);
+    EXPECT_EQ(f.read().margin_markers()[0].focus.id(), first) << "the same list keeps its markers";
+    EXPECT_EQ(f.read().hovered_marker(), 1u);
 
     set({M{util::SharedString("sea"), 11, 18}, M{util::SharedString("calm"), 5, 10}});
-    EXPECT_EQ(f.read().margin_markers[0].label.view(), "sea");
-    EXPECT_FALSE(f.read().hovered_marker) << "another order replaces them all";
+    EXPECT_EQ(f.read().margin_markers()[0].label.view(), "sea");
+    EXPECT_FALSE(f.read().hovered_marker()) << "another order replaces them all";
 
     // Hovering a marker lights up its passage.
-    f.update([](Editor& e, vorn::Context<Editor>&) { e.hovered_marker = 1; });
+    f.update([](Editor& e, vorn::Context<Editor>& cx) { e.hover_marker(1, true, cx); });
     f.draw();
     EXPECT_TRUE(std::ranges::any_of(f.scene().quads(), [&](vorn::Quad const& q) {
         return q.background.solid == f.palette().row_hover;
@@ -167,8 +167,8 @@ TEST(PassageCard, SlidesDownIntoPlaceBesideTheColumnOrShowsAtOnceUnderThePassage
     {
         testing::ViewFixture f(page, {px(1400), px(600)});
         document::Range const quiet{f.read().blocks[1].start + 4, f.read().blocks[1].start + 9};
-        f.update([&](Editor& e, vorn::Context<Editor>&) {
-            e.passage = passage::Passage{quiet.from, quiet.to, card_of_size(160, 48), nullptr};
+        f.update([&](Editor& e, vorn::Context<Editor>& cx) {
+            e.hold_passage(quiet.from, quiet.to, card_of_size(160, 48), cx);
         });
         f.draw();
         element::Rects8 rects;
@@ -197,8 +197,8 @@ TEST(PassageCard, SlidesDownIntoPlaceBesideTheColumnOrShowsAtOnceUnderThePassage
         testing::ViewFixture f(page, {px(640), px(600)});
         f.cx.update([](vorn::App& app) { app.reduced_motion = true; });
         document::Range const quiet{f.read().blocks[1].start + 4, f.read().blocks[1].start + 9};
-        f.update([&](Editor& e, vorn::Context<Editor>&) {
-            e.passage = passage::Passage{quiet.from, quiet.to, card_of_size(160, 48), nullptr};
+        f.update([&](Editor& e, vorn::Context<Editor>& cx) {
+            e.hold_passage(quiet.from, quiet.to, card_of_size(160, 48), cx);
         });
         f.draw();
         element::Rects8 rects;
@@ -220,13 +220,14 @@ TEST(SelectionTools, RiseIntoPlaceOncePerShowingAndGoBelowOnTheFirstLine)
     testing::ViewFixture f("<p>Calm water.</p><p>The quiet harbour kept its boats.</p><p>Gulls.</p>", {px(800), px(600)});
     std::vector<Placement> asked;
     f.update([&](Editor& e, vorn::Context<Editor>& cx) {
-        e.selection_tools = selection_tools::SelectionTools{
+        e.set_selection_tools(selection_tools::SelectionTools{
             std::make_shared<std::function<vorn::AnyElement(Placement, vorn::Window&, vorn::App&)>>(
                 [&asked](Placement placement, vorn::Window&, vorn::App&) {
                     asked.push_back(placement);
                     return vorn::into_any_element(vorn::div().w(px(100)).h(px(30)).bg(vorn::rgb(0x3366AA)));
                 }),
-            cx->focus_handle()};
+            cx->focus_handle()},
+        cx);
     });
     f.focus();
     blocks::Block const harbour = f.read().blocks[1];

@@ -197,13 +197,13 @@ TEST(EditorView, LayersStackWashesUnderTheSelectionUnderTheProposal)
     document::Position const s = f.read().blocks[0].start;
     f.update([&](Editor& e, vorn::Context<Editor>& cx) {
         testing::PaintedOverlays::show_find(e, find::Matches{"word", {{s + 9, s + 13}, {s + 29, s + 33}}, 1});
-        e.annotations = {annotation::Annotation{7, s + 0, s + 4, "Find", std::nullopt, 0}};
-        e.annotations_shown = true;
-        e.open_annotation = 7;
+        e.set_annotations({annotation::Annotation{7, s + 0, s + 4, "Find", std::nullopt, 0}}, cx);
+        e.set_annotations_shown(true, cx);
+        e.set_open_annotation(7, cx);
         proposal::Proposal proposal;
         proposal.text = " (proposed)";
         proposal.from = proposal.to = s + 4;
-        e.proposal = proposal;
+        e.show_proposal(proposal, cx);
         e.select(s + 5, s + 20, cx);
     });
     f.focus();

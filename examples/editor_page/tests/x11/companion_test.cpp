@@ -63,25 +63,23 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
 
     // A proposal the writer dismisses with Escape: the page stays as it was.
     (void)update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-        e.proposal = editor::proposal::Proposal{.text = "Dismissed words. ", .from = first, .to = first, .acceptable = true};
-        cx.notify();
+        e.show_proposal(editor::proposal::Proposal{.text = "Dismissed words. ", .from = first, .to = first, .acceptable = true}, cx);
     });
     co_await settle();
     input.tap(input.keycode_of(keysym::escape));
     co_await settle();
     seen.after_escape = read(page_text).value();
-    seen.proposal_after_escape = read([](editor::Editor const& e) { return e.proposal.has_value(); }).value();
+    seen.proposal_after_escape = read([](editor::Editor const& e) { return e.proposal().has_value(); }).value();
 
     // One accepted with Tab is written into the page.
     (void)update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-        e.proposal = editor::proposal::Proposal{.text = "Accepted words. ", .from = first, .to = first, .acceptable = true};
-        cx.notify();
+        e.show_proposal(editor::proposal::Proposal{.text = "Accepted words. ", .from = first, .to = first, .acceptable = true}, cx);
     });
     co_await settle();
     input.tap(input.keycode_of(keysym::tab));
     co_await settle();
     seen.after_tab = read(page_text).value();
-    seen.proposal_after_tab = read([](editor::Editor const& e) { return e.proposal.has_value(); }).value();
+    seen.proposal_after_tab = read([](editor::Editor const& e) { return e.proposal().has_value(); }).value();
 
     // An annotation over the first paragraph's second word: a click on it opens its card.
     auto const word = read([](editor::Editor const& e) {
@@ -107,7 +105,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
         co_await settle();
         input.click(1);
         co_await settle();
-        seen.opened = read([](editor::Editor const& e) { return e.open_annotation; }).value();
+        seen.opened = read([](editor::Editor const& e) { return e.open_annotation(); }).value();
 
         // A demonstration drag over the third paragraph: the writer's click ends it.
         auto drag = update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
