@@ -32,7 +32,7 @@ std::vector<vorn::Bounds<vorn::Pixels>> Editor::text_rects(document::Position fr
     rects.reserve(4);
     vorn::Bounds<vorn::Pixels> const visible = frame->bounds;
     for (frame::PlacedBlock const& block : frame->placed) {
-        for (layout::GlyphBox const& box : annotation::text_boxes(blocks, block, {from, to})) {
+        for (layout::GlyphBox const& box : annotation::text_boxes(blocks(), block, {from, to})) {
             vorn::Bounds<vorn::Pixels> const r{{block.text_origin.x + vorn::px(box.x), block.text_origin.y + vorn::px(box.y)},
                                                {vorn::px(box.width), vorn::px(box.height)}};
             if (r.bottom() <= visible.top() || r.top() >= visible.bottom()) {
@@ -56,7 +56,7 @@ std::optional<std::uint64_t> Editor::annotation_at(vorn::Point<vorn::Pixels> poi
     if (!frame || !annotations_shown() || annotations().empty()) {
         return std::nullopt;
     }
-    auto const p = frame->position_for_point(blocks, point.x.value, point.y.value);
+    auto const p = frame->position_for_point(blocks(), point.x.value, point.y.value);
     if (!p) {
         return std::nullopt;
     }

@@ -421,7 +421,9 @@ public:
     // ---- document and layout ----
     document::Document document;
     std::uint64_t revision = 0;
-    blocks::Blocks blocks;
+    // The page's flattened blocks, rebuilt by `set_document`; their underlines change only through
+    // `take_misspellings` and `forget_misspelling`.
+    blocks::Blocks const& blocks() const { return blocks_; }
     // The page's text as assistive technology last read it; kept only while it reads.
     std::shared_ptr<vorn::A11yText const> accessible_text;
     // The page as the last prepaint laid it out.
@@ -509,6 +511,7 @@ private:
     std::optional<vorn::Task<void>> spell_task_;
     void find_again();
 
+    blocks::Blocks blocks_;
     SelectionState selection_;
     OverlayState overlays_;
     std::optional<passage::Passage> passage_;

@@ -19,7 +19,7 @@ placement::Page Editor::page(float top_inset, vorn::Window& window, vorn::App& a
     overlays.ink = fresh_ink.batches;
     overlays.draft = draft ? &*draft : nullptr;
     overlays.proposal = proposal_ ? &*proposal_ : nullptr;
-    return placement::Page{blocks,
+    return placement::Page{blocks(),
                            app.global<appearance::Appearance>(),
                            app.global<typography::EditorFonts>(),
                            theme::ActiveTheme::theme(app).palette(),

@@ -29,10 +29,10 @@ vorn::AnyElement Editor::render(vorn::Window& window, vorn::Context<Editor>& cx)
                          .size_full()
                          .cursor_default();
     if (window.a11y.building()) {
-        accessible_text = accessible::page_text(blocks, accessible_text);
+        accessible_text = accessible::page_text(blocks(), accessible_text);
         root = std::move(root).aria([&](vorn::AriaProperties& aria) {
             aria.text = accessible_text;
-            aria.text_selection = accessible::selection_of(blocks, *accessible_text, selection().anchor, selection().head);
+            aria.text_selection = accessible::selection_of(blocks(), *accessible_text, selection().anchor, selection().head);
         });
     }
     root = actions::handle_blocks(actions::handle_editing(actions::handle_navigation(std::move(root), cx), cx), cx);
@@ -243,7 +243,7 @@ public:
         out_.selection_color = focused_ ? palette_.selection : palette_.row_hover;
         draw_matches(e);
         if (e.passage()) {
-            range_bounds(frame_->placed, e.blocks, e.passage()->from, e.passage()->to, out_.passage);
+            range_bounds(frame_->placed, e.blocks(), e.passage()->from, e.passage()->to, out_.passage);
         }
         draw_proposal(e);
         draw_quote_bars(e);
@@ -295,7 +295,7 @@ private:
         if (!fraction) {
             return;
         }
-        FractionAt const at = at_fraction(*fraction, e.blocks.size());
+        FractionAt const at = at_fraction(*fraction, e.blocks().size());
         auto const alone = e.place_block(at.block, column_, 0.0f, top_inset_, window_, app_);
         anchor_ = {at.block, at.within * (alone ? alone->extent() : 0.0f)};
     }
@@ -391,12 +391,12 @@ private:
     void build_frame(Editor const& e)
     {
         auto shared = std::make_shared<frame::Frame>();
-        if (!placed_.empty() && e.blocks.size() == 1 && !e.blocks[0].is_scene_break() && e.blocks[0].text.empty()) {
+        if (!placed_.empty() && e.blocks().size() == 1 && !e.blocks()[0].is_scene_break() && e.blocks()[0].text.empty()) {
             shared->placeholder = placement::shape_line(util::SharedString("Write your story here..."),
                                                         placed_.front().style, palette_.placeholder,
                                                         window_.window_text_system());
         }
-        shared->scrollbar = scrollbar::measure(placed_, e.blocks.size(), bounds_, rem_);
+        shared->scrollbar = scrollbar::measure(placed_, e.blocks().size(), bounds_, rem_);
         shared->placed = std::move(placed_);
         shared->bounds = bounds_;
         shared->column = column_;
@@ -409,7 +409,7 @@ private:
     void draw_selection(Editor const& e)
     {
         if (!e.selection().empty()) {
-            range_bounds(frame_->placed, e.blocks, std::min(e.selection().anchor, e.selection().head),
+            range_bounds(frame_->placed, e.blocks(), std::min(e.selection().anchor, e.selection().head),
                          std::max(e.selection().anchor, e.selection().head), out_.selection);
         }
         if (out_.selection.empty() || !e.quoting) {
@@ -480,13 +480,13 @@ private:
         if (!e.find_matches() || f.placed.empty()) {
             return;
         }
-        document::Position const from = e.blocks[f.placed.front().index].start;
-        document::Position const to = e.blocks[f.placed.back().index].text_end();
+        document::Position const from = e.blocks()[f.placed.front().index].start;
+        document::Position const to = e.blocks()[f.placed.back().index].text_end();
         auto const& matches = e.find_matches()->matches;
         auto it = std::ranges::lower_bound(matches, from, {}, [](document::Range const& r) { return r.to; });
         for (; it != matches.end() && it->from <= to; ++it) {
             bool const current = static_cast<std::size_t>(it - matches.begin()) == e.find_matches()->current;
-            range_bounds(f.placed, e.blocks, it->from, it->to, current ? out_.current_match : out_.matches);
+            range_bounds(f.placed, e.blocks(), it->from, it->to, current ? out_.current_match : out_.matches);
         }
     }
 
@@ -531,10 +531,10 @@ private:
     {
         frame::Frame const& f = *frame_;
         for (frame::PlacedBlock const& block : f.placed) {
-            if (block.index >= e.blocks.size()) {
+            if (block.index >= e.blocks().size()) {
                 continue;
             }
-            blocks::Block const& b = e.blocks[block.index];
+            blocks::Block const& b = e.blocks()[block.index];
             frame::PlacedBlock const* previous = block.index > 0 ? f.placed_block(block.index - 1) : nullptr;
             float x = column_.x;
             for (blocks::Container const& container : b.containers) {
@@ -543,8 +543,8 @@ private:
                     continue;
                 }
                 bool joined = false;
-                if (previous && previous->index < e.blocks.size()) {
-                    for (blocks::Container const& c : e.blocks[previous->index].containers) {
+                if (previous && previous->index < e.blocks().size()) {
+                    for (blocks::Container const& c : e.blocks()[previous->index].containers) {
                         joined |= c == container;
                     }
                 }
@@ -578,7 +578,7 @@ private:
         }
         for (frame::PlacedBlock const& block : frame_->placed) {
             Rects8 rects;
-            range_bounds(std::span(&block, 1), e.blocks, emphasized->from, emphasized->to, rects);
+            range_bounds(std::span(&block, 1), e.blocks(), emphasized->from, emphasized->to, rects);
             for (auto const& r : rects) {
                 out_.emphasis.push_back(grown(r, emphasis_grow_share * block.style.size));
             }
@@ -593,7 +593,7 @@ private:
         for (annotation::Annotation const& a : e.annotations()) {
             annotation::DrawnAnnotation drawn{{}, a.id, a.kind, e.open_annotation() == a.id};
             for (frame::PlacedBlock const& block : frame_->placed) {
-                for (layout::GlyphBox box : annotation::text_boxes(e.blocks, block, {a.start, a.end})) {
+                for (layout::GlyphBox box : annotation::text_boxes(e.blocks(), block, {a.start, a.end})) {
                     box.x += block.text_origin.x.value;
                     box.y += block.text_origin.y.value;
                     box.baseline += block.text_origin.y.value;
@@ -620,9 +620,9 @@ private:
         frame::Frame const& f = *frame_;
         document::Position const from = std::min(e.selection().anchor, e.selection().head);
         document::Position const to = std::max(e.selection().anchor, e.selection().head);
-        std::optional<vorn::Bounds<vorn::Pixels>> anchor = f.caret_bounds(e.blocks, from);
+        std::optional<vorn::Bounds<vorn::Pixels>> anchor = f.caret_bounds(e.blocks(), from);
         if (anchor) {
-            auto const end = f.caret_bounds(e.blocks, to);
+            auto const end = f.caret_bounds(e.blocks(), to);
             if (end && end->top() == anchor->top() && end->left() > anchor->left()) {
                 anchor->size.width = end->left() - anchor->left();
             }
@@ -649,7 +649,7 @@ private:
                 anchor = union_of(anchor, r);
             }
         } else {
-            bool const before = f.placed.empty() || e.passage()->from < e.blocks[f.placed.front().index].start;
+            bool const before = f.placed.empty() || e.passage()->from < e.blocks()[f.placed.front().index].start;
             anchor = {{px(column_.x), px(before ? top_ : bottom_)}, {px(column_.width), px(0)}};
         }
         overlays_.passage_card =
@@ -668,14 +668,14 @@ private:
         bool caret_tools_shown = false;
         if (e.caret_tools() && !e.framing && e.selection().empty() && menu_closed(e) &&
             (focused_ || window_.focused() == e.caret_tools()->focus.id())) {
-            if (auto bar = f.caret_bar(e.blocks, e.selection().head)) {
+            if (auto bar = f.caret_bar(e.blocks(), e.selection().head)) {
                 overlays_.caret_tools.emplace(*e.caret_tools(), caret_tools::CaretSpot{*bar, bounds_});
                 caret_tools_shown = true;
             }
         }
         if (!caret_tools_shown && focused_ && e.caret.active && e.caret.visible && e.selection().empty()) {
-            if (auto bar = f.caret_bar(e.blocks, e.selection().head)) {
-                auto const index = e.blocks.holding(e.selection().head);
+            if (auto bar = f.caret_bar(e.blocks(), e.selection().head)) {
+                auto const index = e.blocks().holding(e.selection().head);
                 if (frame::PlacedBlock const* block = index ? f.placed_block(*index) : nullptr) {
                     out_.caret = std::pair{*bar, block->style.color};
                 }
@@ -683,7 +683,7 @@ private:
         }
         // Only while a drag is under way: a drop elsewhere leaves no stale caret behind.
         if (e.drop_position && app_.active_drag) {
-            if (auto bar = f.caret_bounds(e.blocks, *e.drop_position)) {
+            if (auto bar = f.caret_bounds(e.blocks(), *e.drop_position)) {
                 out_.drop_caret = vorn::Bounds<vorn::Pixels>{bar->origin, {px(1), bar->size.height}};
             }
         }
@@ -712,9 +712,9 @@ private:
     {
         frame::Frame const& f = *frame_;
         for (std::size_t i = 0; i < e.margin_markers().size(); ++i) {
-            auto const index = e.blocks.holding(e.margin_markers()[i].start);
+            auto const index = e.blocks().holding(e.margin_markers()[i].start);
             frame::PlacedBlock const* block = index ? f.placed_block(*index) : nullptr;
-            auto const byte = index ? e.blocks[*index].index_of(e.margin_markers()[i].start) : std::nullopt;
+            auto const byte = index ? e.blocks()[*index].index_of(e.margin_markers()[i].start) : std::nullopt;
             if (block && block->layout && byte) {
                 layout::DrawnPoint const at = block->layout->drawn_point(block->layout->to_layout(*byte));
                 overlays_.markers.emplace_back(block->text_origin.y.value + at.y, i);

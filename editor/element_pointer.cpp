@@ -89,7 +89,7 @@ bool left_press(Editor& e, vorn::MouseDownEvent const& event, vorn::Window& wind
     if (!e.frame) {
         return true;
     }
-    auto const p = e.frame->position_for_point(e.blocks, event.position.x.value, event.position.y.value);
+    auto const p = e.frame->position_for_point(e.blocks(), event.position.x.value, event.position.y.value);
     if (!p) {
         return true;
     }
@@ -104,7 +104,7 @@ bool left_press(Editor& e, vorn::MouseDownEvent const& event, vorn::Window& wind
         e.drag_select = DragSelect{origin, Granularity::Character};
         return true;
     }
-    origin = Editor::granular_range(e.blocks, *p, g);
+    origin = Editor::granular_range(e.blocks(), *p, g);
     e.select(origin.from, origin.to, cx);
     e.drag_select = DragSelect{origin, g};
     return true;
@@ -182,11 +182,11 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
             if (!e.drag_select || !e.frame) {
                 return;
             }
-            auto const p = e.frame->position_for_point(e.blocks, event.position.x.value, event.position.y.value);
+            auto const p = e.frame->position_for_point(e.blocks(), event.position.x.value, event.position.y.value);
             if (!p) {
                 return;
             }
-            document::Range const range = Editor::granular_range(e.blocks, *p, e.drag_select->granularity);
+            document::Range const range = Editor::granular_range(e.blocks(), *p, e.drag_select->granularity);
             document::Range const origin = e.drag_select->origin;
             Selection const next = range.from < origin.from ? Selection{origin.to, range.from}
                                                             : Selection{origin.from, std::max(range.to, origin.to)};
@@ -211,7 +211,7 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
             auto const pressed = std::exchange(e.pending_press, std::nullopt);
             if (pressed && !dragging && e.frame) {
                 // A click inside the selection collapses it where the press was, on release.
-                if (auto p = e.frame->position_for_point(e.blocks, pressed->x.value, pressed->y.value)) {
+                if (auto p = e.frame->position_for_point(e.blocks(), pressed->x.value, pressed->y.value)) {
                     e.select(*p, *p, cx);
                 }
             }

@@ -172,7 +172,7 @@ void Editor::select_text(Position from, Position to, vorn::Context<Editor>& cx)
 {
     // The common selection sequence: the stored marks and the caret's bookkeeping go, and the head
     // is revealed on the next frame.
-    select(blocks.nearest_text_position(from), blocks.nearest_text_position(to), cx);
+    select(blocks().nearest_text_position(from), blocks().nearest_text_position(to), cx);
 }
 
 std::expected<void, AgentError> Editor::ready_for_agent_change(vorn::Context<Editor>& cx)

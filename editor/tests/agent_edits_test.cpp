@@ -93,7 +93,7 @@ TEST(UndoAgentChange, RestoresThePageUntilTheWriterChangesIt)
     EXPECT_EQ(undo("first").error().kind, Kind::PageChanged);
     // The selection is on a caret place after each undo.
     Position const head = f.read().selection().head;
-    EXPECT_TRUE(f.read().blocks.nearest_text_position(head) == head);
+    EXPECT_TRUE(f.read().blocks().nearest_text_position(head) == head);
 
     ASSERT_TRUE(replace("third", "one", "1"));
     f.update([](Editor& e, Ctx& cx) { e.place_caret(2, cx); });

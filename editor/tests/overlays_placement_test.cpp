@@ -166,13 +166,13 @@ TEST(PassageCard, SlidesDownIntoPlaceBesideTheColumnOrShowsAtOnceUnderThePassage
     // A wide window: beside the column at the passage's top, 6 px higher at first and fading in.
     {
         testing::ViewFixture f(page, {px(1400), px(600)});
-        document::Range const quiet{f.read().blocks[1].start + 4, f.read().blocks[1].start + 9};
+        document::Range const quiet{f.read().blocks()[1].start + 4, f.read().blocks()[1].start + 9};
         f.update([&](Editor& e, vorn::Context<Editor>& cx) {
             e.hold_passage(quiet.from, quiet.to, card_of_size(160, 48), cx);
         });
         f.draw();
         element::Rects8 rects;
-        element::range_bounds(f.frame().placed, f.read().blocks, quiet.from, quiet.to, rects);
+        element::range_bounds(f.frame().placed, f.read().blocks(), quiet.from, quiet.to, rects);
         ASSERT_FALSE(rects.empty());
         vorn::Bounds<vorn::Pixels> const anchor = union_of(rects);
         float const x = std::round(f.frame().column.x + f.frame().column.width + 2.5f * rem);
@@ -196,13 +196,13 @@ TEST(PassageCard, SlidesDownIntoPlaceBesideTheColumnOrShowsAtOnceUnderThePassage
     {
         testing::ViewFixture f(page, {px(640), px(600)});
         f.cx.update([](vorn::App& app) { app.reduced_motion = true; });
-        document::Range const quiet{f.read().blocks[1].start + 4, f.read().blocks[1].start + 9};
+        document::Range const quiet{f.read().blocks()[1].start + 4, f.read().blocks()[1].start + 9};
         f.update([&](Editor& e, vorn::Context<Editor>& cx) {
             e.hold_passage(quiet.from, quiet.to, card_of_size(160, 48), cx);
         });
         f.draw();
         element::Rects8 rects;
-        element::range_bounds(f.frame().placed, f.read().blocks, quiet.from, quiet.to, rects);
+        element::range_bounds(f.frame().placed, f.read().blocks(), quiet.from, quiet.to, rects);
         ASSERT_FALSE(rects.empty());
         vorn::Bounds<vorn::Pixels> const anchor = union_of(rects);
         auto const cards = quads_sized(f, 160, 48);
@@ -230,7 +230,7 @@ TEST(SelectionTools, RiseIntoPlaceOncePerShowingAndGoBelowOnTheFirstLine)
         cx);
     });
     f.focus();
-    blocks::Block const harbour = f.read().blocks[1];
+    blocks::Block const harbour = f.read().blocks()[1];
     auto select = [&](document::Position from, document::Position to) {
         f.update([&](Editor& e, vorn::Context<Editor>& cx) { e.select(from, to, cx); });
         f.draw();
@@ -267,7 +267,7 @@ TEST(SelectionTools, RiseIntoPlaceOncePerShowingAndGoBelowOnTheFirstLine)
     select(1, 5);
     EXPECT_EQ(asked, (std::vector<Placement>{Placement::Above, Placement::Below}));
     f.next_frame(180ms);
-    auto const first_row = f.frame().caret_bounds(f.read().blocks, 1);
+    auto const first_row = f.frame().caret_bounds(f.read().blocks(), 1);
     ASSERT_TRUE(first_row);
     EXPECT_GT(tools().bounds.origin.y.value, first_row->bottom().value);
 
@@ -289,7 +289,7 @@ TEST(MarginMarkers, LabelsKeepToTheMarginOnOneLineAndNarrowMarginsShowOnlyAMark)
     } const cases[] = {{800, true}, {1600, false}};
     for (Case const& c : cases) {
         testing::ViewFixture f(page, {px(c.window), px(600)});
-        document::Position const second = f.read().blocks[1].start;
+        document::Position const second = f.read().blocks()[1].start;
         f.update([&](Editor& e, vorn::Context<Editor>& cx) {
             e.set_margin_markers({M{util::SharedString("calm"), 5, 10},
                                   M{util::SharedString("a reaction far too long to stand beside its passage in the margin"),
@@ -361,12 +361,13 @@ TEST(MarginMarkers, ScrollOutOfTheTextAreaWithTheirPassageAndSoDoMisspellings)
     testing::ViewFixture f(page);
     float const band = 48.0f;
     f.band_above(band);
-    blocks::Block const& marked = f.read().blocks[3];
+    blocks::Block const& marked = f.read().blocks()[3];
     f.update([&](Editor& e, vorn::Context<Editor>& cx) {
         e.set_margin_markers({margin_markers::MarginMarker{util::SharedString("calm"), marked.start + 4, marked.start + 9}}, cx);
-        for (std::size_t i = 0; i < e.blocks.size(); ++i) {
-            std::size_t const typo = e.blocks[i].text.view().find("wintr");
-            e.blocks.blocks[i].spelling.ranges = {{TextIndex(typo), TextIndex(typo + 5)}};
+        for (std::size_t i = 0; i < e.blocks().size(); ++i) {
+            std::string_view const text = e.blocks()[i].text.view();
+            std::size_t const typo = text.find("wintr");
+            ASSERT_TRUE(e.take_misspellings(i, text, {{TextIndex(typo), TextIndex(typo + 5)}}));
         }
     });
     f.draw();

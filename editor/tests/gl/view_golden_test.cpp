@@ -60,14 +60,14 @@ TEST_F(ViewGolden, APageWithEverythingOverItsText)
 {
     for (bool dark : {false, true}) {
         ViewFixture f(page(), {px(width), px(height)}, dark, renderer_->sprite_atlas());
-        blocks::Blocks const& b = f.read().blocks;
+        blocks::Blocks const& b = f.read().blocks();
         document::Range const leter = find(b[1], "leter");
         document::Range const walked = find(b[1], "walked down");
         document::Range const turned = find(b[4], "turned");
         f.update([&](Editor& e, vorn::Context<Editor>& cx) {
             // "leter" misspelled, "the" found three times with the second current.
             std::size_t const typo = leter.from - b[1].start;
-            e.take_misspellings(1, e.blocks[1].text.view(), {{TextIndex(typo), TextIndex(typo + 5)}});
+            e.take_misspellings(1, e.blocks()[1].text.view(), {{TextIndex(typo), TextIndex(typo + 5)}});
             testing::PaintedOverlays::show_find(e, find::Matches{"the", {find(b[1], "the"), find(b[1], "the", 1), find(b[2], "the", 1)}, 1});
             auto annotated = [&](std::uint64_t id, std::string_view word, std::uint8_t kind) {
                 document::Range const r = find(b[2], word);

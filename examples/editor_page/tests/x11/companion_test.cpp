@@ -59,7 +59,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
     }
     co_await settle();
     seen.before = read(page_text).value();
-    document::Position const first = read([](editor::Editor const& e) { return e.blocks.blocks.front().start; }).value();
+    document::Position const first = read([](editor::Editor const& e) { return e.blocks().blocks.front().start; }).value();
 
     // A proposal the writer dismisses with Escape: the page stays as it was.
     (void)update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
@@ -83,7 +83,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
 
     // An annotation over the first paragraph's second word: a click on it opens its card.
     auto const word = read([](editor::Editor const& e) {
-                          editor::blocks::Block const& b = e.blocks.blocks.front();
+                          editor::blocks::Block const& b = e.blocks().blocks.front();
                           std::string_view const text = b.text.view();
                           std::size_t const from = text.find(' ') + 1;
                           std::size_t const to = text.find(' ', from);
@@ -109,7 +109,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
 
         // A demonstration drag over the third paragraph: the writer's click ends it.
         auto drag = update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-                        editor::blocks::Block const& b = e.blocks.blocks.at(2);
+                        editor::blocks::Block const& b = e.blocks().blocks.at(2);
                         return e.start_drag(b.start, b.text_end(), cx);
                     }).value();
         if (drag) {
