@@ -26,12 +26,12 @@ namespace editor {
 std::vector<vorn::Bounds<vorn::Pixels>> Editor::text_rects(document::Position from, document::Position to) const
 {
     std::vector<vorn::Bounds<vorn::Pixels>> rects;
-    if (!frame) {
+    if (!frame()) {
         return rects;
     }
     rects.reserve(4);
-    vorn::Bounds<vorn::Pixels> const visible = frame->bounds;
-    for (frame::PlacedBlock const& block : frame->placed) {
+    vorn::Bounds<vorn::Pixels> const visible = frame()->bounds;
+    for (frame::PlacedBlock const& block : frame()->placed) {
         for (layout::GlyphBox const& box : annotation::text_boxes(blocks(), block, {from, to})) {
             vorn::Bounds<vorn::Pixels> const r{{block.text_origin.x + vorn::px(box.x), block.text_origin.y + vorn::px(box.y)},
                                                {vorn::px(box.width), vorn::px(box.height)}};
@@ -53,10 +53,10 @@ std::optional<std::uint64_t> Editor::annotation_at(vorn::Point<vorn::Pixels> poi
             return annotations_shown() ? open_annotation() : std::nullopt;
         }
     }
-    if (!frame || !annotations_shown() || annotations().empty()) {
+    if (!frame() || !annotations_shown() || annotations().empty()) {
         return std::nullopt;
     }
-    auto const p = frame->position_for_point(blocks(), point.x.value, point.y.value);
+    auto const p = frame()->position_for_point(blocks(), point.x.value, point.y.value);
     if (!p) {
         return std::nullopt;
     }

@@ -426,8 +426,8 @@ public:
     blocks::Blocks const& blocks() const { return blocks_; }
     // The page's text as assistive technology last read it; kept only while it reads.
     std::shared_ptr<vorn::A11yText const> accessible_text;
-    // The page as the last prepaint laid it out.
-    std::shared_ptr<frame::Frame const> frame;
+    // The page as the last prepaint laid it out; only `take_drawn` replaces it.
+    std::shared_ptr<frame::Frame const> const& frame() const { return frame_; }
     ElementBuilder header;
     ElementBuilder corner;
     std::uint8_t applied_alignment = 0;
@@ -512,6 +512,7 @@ private:
     void find_again();
 
     blocks::Blocks blocks_;
+    std::shared_ptr<frame::Frame const> frame_;
     SelectionState selection_;
     OverlayState overlays_;
     std::optional<passage::Passage> passage_;

@@ -83,7 +83,7 @@ void Editor::take_drawn(Drawn drawn, vorn::Context<Editor>& cx)
     top_inset_ = drawn.top_inset;
     scroll_anchor_ = drawn.scroll_anchor;
     scroll_requests_.keep_in_view = drawn.keep_in_view;
-    frame = std::move(drawn.frame);
+    frame_ = std::move(drawn.frame);
     selection_rects_ = std::move(drawn.selection_rects);
     toolbar_zone_ = drawn.toolbar_zone;
     overlays_.frame_started();

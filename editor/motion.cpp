@@ -126,7 +126,7 @@ Target Editor::motion_target(Motion motion, Position position) const
     }
     case Motion::LineStart:
     case Motion::LineEnd: {
-        frame::PlacedBlock const* placed = frame ? frame->placed_block(*index) : nullptr;
+        frame::PlacedBlock const* placed = frame() ? frame()->placed_block(*index) : nullptr;
         if (!placed || !placed->layout) {
             return {motion == Motion::LineStart ? block.start : block.text_end(), std::nullopt};
         }
@@ -142,7 +142,7 @@ Target Editor::motion_target(Motion motion, Position position) const
             return up ? Target{movement::previous_character(blocks().blocks, block.start), std::nullopt}
                       : Target{movement::next_character(blocks().blocks, block.text_end()), std::nullopt};
         };
-        frame::PlacedBlock const* placed = frame ? frame->placed_block(*index) : nullptr;
+        frame::PlacedBlock const* placed = frame() ? frame()->placed_block(*index) : nullptr;
         if (!placed || !placed->layout || placed->layout->rows.empty()) {
             return fallback();
         }
@@ -163,7 +163,7 @@ Target Editor::motion_target(Motion motion, Position position) const
             }
             target_index = *neighbour;
         }
-        frame::PlacedBlock const* target = frame->placed_block(target_index);
+        frame::PlacedBlock const* target = frame()->placed_block(target_index);
         if (!target || !target->layout || target->layout->rows.empty()) {
             return fallback();
         }
@@ -221,10 +221,10 @@ document::Range Editor::whole_characters(document::Document const& document, Pos
 
 void Editor::page_scroll(float direction, vorn::Context<Editor>& cx)
 {
-    if (!frame) {
+    if (!frame()) {
         return;
     }
-    scroll_by(direction * frame->bounds.size.height.value);
+    scroll_by(direction * frame()->bounds.size.height.value);
     cx.notify();
 }
 

@@ -234,8 +234,8 @@ std::optional<vorn::Point<vorn::Pixels>> Editor::draft_head() const
         return std::nullopt;
     }
     std::optional<frame::DraftHead> head;
-    if (frame) {
-        for (frame::PlacedBlock const& block : frame->placed) {
+    if (frame()) {
+        for (frame::PlacedBlock const& block : frame()->placed) {
             if (!block.draft) {
                 continue;
             }
@@ -248,8 +248,8 @@ std::optional<vorn::Point<vorn::Pixels>> Editor::draft_head() const
     if (head) {
         return vorn::Point<vorn::Pixels>{vorn::px(head->x), vorn::px(head->y)};
     }
-    if (draft->cursor && frame) {
-        if (auto bounds = frame->caret_bounds(blocks(), *draft->cursor)) {
+    if (draft->cursor && frame()) {
+        if (auto bounds = frame()->caret_bounds(blocks(), *draft->cursor)) {
             return bounds->origin;
         }
     }

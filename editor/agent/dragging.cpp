@@ -44,7 +44,7 @@ std::optional<Stroke> Stroke::through(std::span<std::pair<Waypoint, Point> const
 
 std::optional<Point> Editor::locate(Position position, bool downstream) const
 {
-    if (!frame || blocks().empty()) {
+    if (!frame() || blocks().empty()) {
         return std::nullopt;
     }
     auto const after = std::upper_bound(blocks().blocks.begin(), blocks().blocks.end(), position,
@@ -57,7 +57,7 @@ std::optional<Point> Editor::locate(Position position, bool downstream) const
     if (block.is_scene_break() || position > block.text_end()) {
         return std::nullopt;
     }
-    frame::PlacedBlock const* placed = frame->placed_block(index);
+    frame::PlacedBlock const* placed = frame()->placed_block(index);
     if (!placed || !placed->layout) {
         return std::nullopt;
     }
@@ -82,7 +82,7 @@ std::optional<Point> Editor::locate(Position position, bool downstream) const
         point = {vorn::px(placed->text_origin.x.value + drawn.x),
                  vorn::px(placed->text_origin.y.value + drawn.y + layout.line_height / 2.0f)};
     }
-    vorn::Bounds<vorn::Pixels> const& visible = frame->bounds;
+    vorn::Bounds<vorn::Pixels> const& visible = frame()->bounds;
     if (point.x < visible.left() || point.x >= visible.right() || point.y < visible.top() ||
         point.y >= visible.bottom()) {
         return std::nullopt;

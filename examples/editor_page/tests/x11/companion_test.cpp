@@ -51,7 +51,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
     auto settle = [&]() -> vorn::Task<void> { co_await cx.background_executor().timer(250ms); };
 
     for (auto until = Clock::now() + 20s; Clock::now() < until && !seen.drawn;) {
-        seen.drawn = read([](editor::Editor const& e) { return e.frame && !e.frame->placed.empty(); }).value_or(false);
+        seen.drawn = read([](editor::Editor const& e) { return e.frame() && !e.frame()->placed.empty(); }).value_or(false);
         co_await cx.background_executor().timer(20ms);
     }
     if (!seen.drawn) {

@@ -95,7 +95,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput keys, std::s
     };
 
     seen.drawn = co_await examples::testing::wait_until(
-        cx, [&] { return editor([](editor::Editor const& e) { return e.frame && !e.frame->placed.empty(); }).value_or(false); },
+        cx, [&] { return editor([](editor::Editor const& e) { return e.frame() && !e.frame()->placed.empty(); }).value_or(false); },
         20s);
     if (!seen.drawn) {
         co_return;
@@ -143,7 +143,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput keys, std::s
     co_await cx.background_executor().timer(800ms);
     auto const word = editor([](editor::Editor const& e) {
         editor::blocks::Block const& b = e.blocks().blocks.back();
-        return examples::testing::middle(*e.frame->caret_bar(e.blocks(), b.start + 1));
+        return examples::testing::middle(*e.frame()->caret_bar(e.blocks(), b.start + 1));
     });
     if (!word) {
         co_return;
@@ -217,7 +217,7 @@ vorn::Task<void> compose(vorn::AsyncApp cx, Opened opened, XTestInput keys, vorn
     };
     auto entries = [&] { return editor([](editor::Editor const& e) { return e.history.undo.size(); }).value_or(0); };
     seen.drawn = co_await examples::testing::wait_until(
-        cx, [&] { return editor([](editor::Editor const& e) { return e.frame && !e.frame->placed.empty(); }).value_or(false); },
+        cx, [&] { return editor([](editor::Editor const& e) { return e.frame() && !e.frame()->placed.empty(); }).value_or(false); },
         20s);
     if (!seen.drawn) {
         co_return;
