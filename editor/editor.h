@@ -334,7 +334,7 @@ public:
     void emphasize_proposal(bool on, vorn::Context<Editor>& cx);
     void withdraw_proposal(vorn::Context<Editor>& cx);
 
-    // ---- the assist features' tools at the selection and at the caret (none removes them) ----
+    // ---- the assist features' tools at the selection and at the caret; none takes them down ----
     void set_selection_tools(std::optional<selection_tools::SelectionTools> tools, vorn::Context<Editor>& cx);
     void set_caret_tools(std::optional<caret_tools::CaretTools> tools, vorn::Context<Editor>& cx);
 
