@@ -312,9 +312,9 @@ void trace_typed_to_frame(benchmark::State& state)
     document::Position start = 0;
     window.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) {
         e.scroll_to_anchor({middle, 0.0f});
-        for (std::size_t i = 0; i < e.blocks.size(); ++i) {
-            if (e.blocks[i].text.view() == seed) {
-                start = e.blocks[i].start;
+        for (std::size_t i = 0; i < e.blocks().size(); ++i) {
+            if (e.blocks()[i].text.view() == seed) {
+                start = e.blocks()[i].start;
             }
         }
     });
@@ -329,8 +329,8 @@ void trace_typed_to_frame(benchmark::State& state)
         [&] {
             std::string text;
             window.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) {
-                if (auto const typed = e.blocks.holding(start)) {
-                    text = std::string(e.blocks[*typed].text.view());
+                if (auto const typed = e.blocks().holding(start)) {
+                    text = std::string(e.blocks()[*typed].text.view());
                 }
             });
             return text;
@@ -398,7 +398,7 @@ void markdown_paste_to_frame(benchmark::State& state)
         window->draw();
         state.ResumeTiming();
         window->update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-            document::Position const at = e.blocks[e.blocks.size() / 2].start;
+            document::Position const at = e.blocks()[e.blocks().size() / 2].start;
             auto edit = editor::paste::edit(e.document, at, at, {}, clipboard, false);
             if (!edit) {
                 std::abort();
@@ -427,11 +427,11 @@ void draft_typing_beside_scan(benchmark::State& state)
     window.update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
         e.scroll_to_anchor({middle, 0.0f});
         std::vector<document::Range> ranges;
-        for (std::size_t i = middle; i < middle + 6 && i < e.blocks.size(); ++i) {
-            ranges.push_back({e.blocks[i].start, e.blocks[i].start + 20});
+        for (std::size_t i = middle; i < middle + 6 && i < e.blocks().size(); ++i) {
+            ranges.push_back({e.blocks()[i].start, e.blocks()[i].start + 20});
         }
         e.start_scan(std::move(ranges), cx);
-        e.place_caret(e.blocks[middle].start, cx);
+        e.place_caret(e.blocks()[middle].start, cx);
     });
     window.draw();
     // The service sends a few words at a time; the draft types them out over the frames between.

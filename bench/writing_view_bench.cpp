@@ -180,9 +180,9 @@ void typed_to_frame(benchmark::State& state)
     document::Position start = 0;
     window.cx.update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>&) {
         e.scroll_to_anchor({middle, 0.0f});
-        for (std::size_t i = 0; i < e.blocks.size(); ++i) {
-            if (e.blocks[i].text.view() == seed) {
-                start = e.blocks[i].start;
+        for (std::size_t i = 0; i < e.blocks().size(); ++i) {
+            if (e.blocks()[i].text.view() == seed) {
+                start = e.blocks()[i].start;
             }
         }
     });
@@ -197,8 +197,8 @@ void typed_to_frame(benchmark::State& state)
         [&] {
             std::string text;
             window.cx.update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>&) {
-                if (auto const typed = e.blocks.holding(start)) {
-                    text = std::string(e.blocks[*typed].text.view());
+                if (auto const typed = e.blocks().holding(start)) {
+                    text = std::string(e.blocks()[*typed].text.view());
                 }
             });
             return text;

@@ -92,10 +92,10 @@ vorn::Div handle_navigation(vorn::Div el, Ctx& cx)
         e.select(e.last_text_position(), e.last_text_position(), cx);
     });
     el = on<SelectLeft>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
-        e.select(e.selection().anchor, movement::previous_character(e.blocks.blocks, e.selection().head), cx);
+        e.select(e.selection().anchor, movement::previous_character(e.blocks().blocks, e.selection().head), cx);
     });
     el = on<SelectRight>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window&, Ctx& cx) {
-        e.select(e.selection().anchor, movement::next_character(e.blocks.blocks, e.selection().head), cx);
+        e.select(e.selection().anchor, movement::next_character(e.blocks().blocks, e.selection().head), cx);
     });
     el = head_to<SelectUp>(std::move(el), cx, Motion::Up);
     el = head_to<SelectDown>(std::move(el), cx, Motion::Down);

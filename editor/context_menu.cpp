@@ -74,12 +74,12 @@ void Editor::deploy_context_menu(vorn::Point<vorn::Pixels> position, vorn::Windo
     if (vorn::WindowInput* input = window.input()) {
         input->focus(focus_handle, cx);
     }
-    if (frame) {
-        if (auto p = frame->position_for_point(blocks, position.x.value, position.y.value)) {
+    if (frame()) {
+        if (auto p = frame()->position_for_point(blocks(), position.x.value, position.y.value)) {
             document::Position const from = std::min(selection().anchor, selection().head);
             document::Position const to = std::max(selection().anchor, selection().head);
             if (selection().empty() || *p < from || *p > to) {
-                document::Range const word = granular_range(blocks, *p, DragSelect::Granularity::Word);
+                document::Range const word = granular_range(blocks(), *p, DragSelect::Granularity::Word);
                 select(word.from, word.to, cx);
             }
         }

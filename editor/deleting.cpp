@@ -62,11 +62,11 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
     }
     Position const p = selection().head;
     Position const target = motion_target(motion, p).position;
-    auto const index = blocks.holding(p);
+    auto const index = blocks().holding(p);
     if (!index) {
         return bell(window);
     }
-    blocks::Block const& block = blocks[*index];
+    blocks::Block const& block = blocks()[*index];
     if (p != block.start) {
         Position const from = std::max(block.start, target);
         if (from >= p) {
@@ -129,11 +129,11 @@ void Editor::delete_forward(motion::Motion motion, vorn::Window& window, vorn::C
     }
     Position const p = selection().head;
     Position const target = motion_target(motion, p).position;
-    auto const index = blocks.holding(p);
+    auto const index = blocks().holding(p);
     if (!index) {
         return bell(window);
     }
-    blocks::Block const& block = blocks[*index];
+    blocks::Block const& block = blocks()[*index];
     if (p != block.text_end()) {
         Position const to = std::min(block.text_end(), target);
         if (to <= p) {

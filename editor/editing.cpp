@@ -160,13 +160,13 @@ bool Editor::is_active(format::Format const& format) const
     Position const from = std::min(selection().anchor, selection().head);
     Position const to = std::max(selection().anchor, selection().head);
     auto last_at_or_before = [&](Position p) -> std::size_t {
-        auto it = std::ranges::upper_bound(blocks.blocks, p, {}, &blocks::Block::start);
-        return it == blocks.blocks.begin() ? 0 : static_cast<std::size_t>(it - blocks.blocks.begin()) - 1;
+        auto it = std::ranges::upper_bound(blocks().blocks, p, {}, &blocks::Block::start);
+        return it == blocks().blocks.begin() ? 0 : static_cast<std::size_t>(it - blocks().blocks.begin()) - 1;
     };
     std::size_t const first = last_at_or_before(from);
     std::size_t const last = last_at_or_before(to);
-    for (std::size_t i = first; i <= last && i < blocks.size(); ++i) {
-        blocks::Block const& block = blocks[i];
+    for (std::size_t i = first; i <= last && i < blocks().size(); ++i) {
+        blocks::Block const& block = blocks()[i];
         if (block.is_scene_break()) {
             continue;
         }
@@ -227,7 +227,7 @@ void Editor::take_remote(document::Document next, vorn::Context<Editor>& cx)
                      marked);
     history.rebase(*change);
     set_document(std::move(next), cx);
-    selection_.carry({blocks.nearest_text_position(selection().anchor), blocks.nearest_text_position(selection().head)},
+    selection_.carry({blocks().nearest_text_position(selection().anchor), blocks().nearest_text_position(selection().head)},
                      marked);
     cx.notify();
 }

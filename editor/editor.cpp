@@ -26,9 +26,9 @@ Editor Editor::create(document::Document document, vorn::Window& window, vorn::C
         // Redrawn whether or not the alignment changed: the column and the text follow the look.
         cx.notify();
     });
-    editor.blocks.update(editor.document.root());
-    auto const first_text = std::ranges::find_if(editor.blocks.blocks, [](blocks::Block const& b) { return !b.is_scene_break(); });
-    document::Position const start = first_text == editor.blocks.blocks.end() ? 0 : first_text->start;
+    editor.blocks_.update(editor.document.root());
+    auto const first_text = std::ranges::find_if(editor.blocks_.blocks, [](blocks::Block const& b) { return !b.is_scene_break(); });
+    document::Position const start = first_text == editor.blocks_.blocks.end() ? 0 : first_text->start;
     editor.selection_.move(start, start);
     editor.applied_alignment = cx->global<appearance::Appearance>().text_align;
     editor.follow_alignment(true, cx);
@@ -38,7 +38,7 @@ Editor Editor::create(document::Document document, vorn::Window& window, vorn::C
 
 void Editor::set_document(document::Document next, vorn::Context<Editor>& cx)
 {
-    blocks::Change const change = blocks.update(next.root());
+    blocks::Change const change = blocks_.update(next.root());
     // The view stays on the same text: a block before the change keeps its index, one the change
     // swallowed gives way to the first new block, and one after it moves with the blocks' count.
     if (scroll_anchor_.block >= change.old_end) {
@@ -124,6 +124,18 @@ void Editor::keep_scrollbar(vorn::Context<Editor>& cx)
     cx.notify();
 }
 
+void Editor::set_selection_tools(std::optional<selection_tools::SelectionTools> tools, vorn::Context<Editor>& cx)
+{
+    selection_tools_ = std::move(tools);
+    cx.notify();
+}
+
+void Editor::set_caret_tools(std::optional<caret_tools::CaretTools> tools, vorn::Context<Editor>& cx)
+{
+    caret_tools_ = std::move(tools);
+    cx.notify();
+}
+
 void Editor::follow_alignment(bool forced, vorn::Context<Editor>& cx)
 {
     std::uint8_t const alignment = cx->global<appearance::Appearance>().text_align;
@@ -131,11 +143,11 @@ void Editor::follow_alignment(bool forced, vorn::Context<Editor>& cx)
         return;
     }
     applied_alignment = alignment;
-    auto const first = std::ranges::find_if(blocks.blocks, [](blocks::Block const& b) { return !b.is_scene_break(); });
-    auto const last = std::ranges::find_if(blocks.blocks.rbegin(), blocks.blocks.rend(),
+    auto const first = std::ranges::find_if(blocks().blocks, [](blocks::Block const& b) { return !b.is_scene_break(); });
+    auto const last = std::ranges::find_if(blocks().blocks.rbegin(), blocks().blocks.rend(),
                                            [](blocks::Block const& b) { return !b.is_scene_break(); });
-    document::Position const from = first == blocks.blocks.end() ? 0 : first->start;
-    document::Position const to = last == blocks.blocks.rend() ? 0 : last->text_end();
+    document::Position const from = first == blocks().blocks.end() ? 0 : first->start;
+    document::Position const to = last == blocks().blocks.rend() ? 0 : last->text_end();
     auto const edit = commands::formatting::set_alignment(document, from, to,
                                                           static_cast<document::TextAlign>(std::min<std::uint8_t>(alignment, 3)));
     if (!edit) {

@@ -37,6 +37,7 @@
 #include "editor/layout_cache.h"
 #include "editor/margin_markers.h"
 #include "editor/motion.h"
+#include "editor/overlay_state.h"
 #include "editor/passage.h"
 #include "editor/placement.h"
 #include "editor/proposal.h"
@@ -305,8 +306,20 @@ public:
     void wake_for_fresh_ink(vorn::Context<Editor>& cx);
     void set_annotations(std::vector<annotation::Annotation> next, vorn::Context<Editor>& cx);
     void set_annotations_shown(bool shown, vorn::Context<Editor>& cx);
+    // Opens the card of the shown annotation `id`, or closes the open one with none; an annotation
+    // hidden or not in the list opens nothing.
+    void set_open_annotation(std::optional<std::uint64_t> id, vorn::Context<Editor>& cx);
+    // A press at `position` while annotations are shown opens the first annotation holding it, or
+    // closes the open card when none does.
+    void open_annotation_at(document::Position position, vorn::Context<Editor>& cx);
+    // The card the checks show beside the open annotation.
+    void set_annotation_card(std::optional<annotation::AnnotationCard> card, vorn::Context<Editor>& cx);
+    // The pointer entered or left the margin marker at `index`.
+    void hover_marker(std::size_t index, bool hovered, vorn::Context<Editor>& cx);
 
     // ---- inline proposals and held passages; refusals ring the bell and answer false ----
+    // Shows the proposal over the page in place of any other.
+    void show_proposal(proposal::Proposal shown, vorn::Context<Editor>& cx);
     void set_preview_target(std::optional<document::Range> range, vorn::Context<Editor>& cx);
     void hold_passage(document::Position from, document::Position to,
                       std::shared_ptr<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>> card,
@@ -320,6 +333,10 @@ public:
     bool accept_proposal(vorn::Window& window, vorn::Context<Editor>& cx);
     void emphasize_proposal(bool on, vorn::Context<Editor>& cx);
     void withdraw_proposal(vorn::Context<Editor>& cx);
+
+    // ---- the assist features' tools at the selection and at the caret; none takes them down ----
+    void set_selection_tools(std::optional<selection_tools::SelectionTools> tools, vorn::Context<Editor>& cx);
+    void set_caret_tools(std::optional<caret_tools::CaretTools> tools, vorn::Context<Editor>& cx);
 
     // ---- the context menu ----
     // A right press at a window point: the word there is selected unless the press is inside the
@@ -404,11 +421,13 @@ public:
     // ---- document and layout ----
     document::Document document;
     std::uint64_t revision = 0;
-    blocks::Blocks blocks;
+    // The page's flattened blocks, rebuilt by `set_document`; their underlines change only through
+    // `take_misspellings` and `forget_misspelling`.
+    blocks::Blocks const& blocks() const { return blocks_; }
     // The page's text as assistive technology last read it; kept only while it reads.
     std::shared_ptr<vorn::A11yText const> accessible_text;
-    // The page as the last prepaint laid it out.
-    std::shared_ptr<frame::Frame const> frame;
+    // The page as the last prepaint laid it out; only `take_drawn` replaces it.
+    std::shared_ptr<frame::Frame const> const& frame() const { return frame_; }
     ElementBuilder header;
     ElementBuilder corner;
     std::uint8_t applied_alignment = 0;
@@ -442,21 +461,24 @@ public:
     std::optional<float> scrollbar_grab;
     vorn::FocusHandle focus_handle;
     context_menu::MenuState context_menu;
-    std::optional<selection_tools::SelectionTools> selection_tools;
-    std::optional<caret_tools::CaretTools> caret_tools;
+    std::optional<selection_tools::SelectionTools> const& selection_tools() const { return selection_tools_; }
+    std::optional<caret_tools::CaretTools> const& caret_tools() const { return caret_tools_; }
     bool framing = false;
     history::History history;
 
     // ---- overlays and companion state ----
-    std::vector<annotation::Annotation> annotations;
-    bool annotations_shown = false;
-    std::optional<std::uint64_t> open_annotation;
-    std::optional<annotation::AnnotationCard> annotation_card;
-    std::vector<margin_markers::KeptMarker> margin_markers;
-    std::optional<std::size_t> hovered_marker;
-    std::optional<passage::Passage> passage;
-    std::optional<proposal::Proposal> proposal;
-    std::optional<proposal::PreviewTarget> preview_target;
+    // The annotations and markers and what hangs on them, kept by `OverlayState`.
+    std::vector<annotation::Annotation> const& annotations() const { return overlays_.annotations(); }
+    bool annotations_shown() const { return overlays_.annotations_shown(); }
+    std::optional<std::uint64_t> const& open_annotation() const { return overlays_.open_annotation(); }
+    std::optional<annotation::AnnotationCard> const& annotation_card() const { return overlays_.annotation_card(); }
+    std::vector<margin_markers::KeptMarker> const& margin_markers() const { return overlays_.margin_markers(); }
+    std::optional<std::size_t> const& hovered_marker() const { return overlays_.hovered_marker(); }
+    // The held passage, the inline proposal and the chat proposal's target, each moved only by the
+    // operations above and carried through edits by `map_overlays`.
+    std::optional<passage::Passage> const& passage() const { return passage_; }
+    std::optional<proposal::Proposal> const& proposal() const { return proposal_; }
+    std::optional<proposal::PreviewTarget> const& preview_target() const { return preview_target_; }
     std::optional<scan::Scan> scan;
     fresh_ink::FreshInk fresh_ink;
     std::optional<agent::draft::LiveDraft> draft;
@@ -489,7 +511,15 @@ private:
     std::optional<vorn::Task<void>> spell_task_;
     void find_again();
 
+    blocks::Blocks blocks_;
+    std::shared_ptr<frame::Frame const> frame_;
     SelectionState selection_;
+    OverlayState overlays_;
+    std::optional<passage::Passage> passage_;
+    std::optional<proposal::Proposal> proposal_;
+    std::optional<proposal::PreviewTarget> preview_target_;
+    std::optional<selection_tools::SelectionTools> selection_tools_;
+    std::optional<caret_tools::CaretTools> caret_tools_;
     // The view, moved by the operations above and by what each frame hands back (`take_drawn`).
     ScrollRequests scroll_requests_;
     frame::ScrollAnchor scroll_anchor_;

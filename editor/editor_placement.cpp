@@ -18,8 +18,8 @@ placement::Page Editor::page(float top_inset, vorn::Window& window, vorn::App& a
     overlays.scan = scan ? &*scan : nullptr;
     overlays.ink = fresh_ink.batches;
     overlays.draft = draft ? &*draft : nullptr;
-    overlays.proposal = proposal ? &*proposal : nullptr;
-    return placement::Page{blocks,
+    overlays.proposal = proposal_ ? &*proposal_ : nullptr;
+    return placement::Page{blocks(),
                            app.global<appearance::Appearance>(),
                            app.global<typography::EditorFonts>(),
                            theme::ActiveTheme::theme(app).palette(),
@@ -83,9 +83,10 @@ void Editor::take_drawn(Drawn drawn, vorn::Context<Editor>& cx)
     top_inset_ = drawn.top_inset;
     scroll_anchor_ = drawn.scroll_anchor;
     scroll_requests_.keep_in_view = drawn.keep_in_view;
-    frame = std::move(drawn.frame);
+    frame_ = std::move(drawn.frame);
     selection_rects_ = std::move(drawn.selection_rects);
     toolbar_zone_ = drawn.toolbar_zone;
+    overlays_.frame_started();
     auto const previous = std::exchange(last_scroll_, scroll_anchor_);
     if (previous && *previous != scroll_anchor_) {
         keep_scrollbar(cx);

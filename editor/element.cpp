@@ -29,10 +29,10 @@ vorn::AnyElement Editor::render(vorn::Window& window, vorn::Context<Editor>& cx)
                          .size_full()
                          .cursor_default();
     if (window.a11y.building()) {
-        accessible_text = accessible::page_text(blocks, accessible_text);
+        accessible_text = accessible::page_text(blocks(), accessible_text);
         root = std::move(root).aria([&](vorn::AriaProperties& aria) {
             aria.text = accessible_text;
-            aria.text_selection = accessible::selection_of(blocks, *accessible_text, selection().anchor, selection().head);
+            aria.text_selection = accessible::selection_of(blocks(), *accessible_text, selection().anchor, selection().head);
         });
     }
     root = actions::handle_blocks(actions::handle_editing(actions::handle_navigation(std::move(root), cx), cx), cx);
@@ -233,11 +233,6 @@ public:
             follow_draft(e);
             build_frame(e);
             draw_selection(e);
-            // The passage card's entry runs once per holding; a passage held without its clock
-            // gets one here.
-            if (e.passage && e.passage->card && *e.passage->card && !e.passage->entered) {
-                e.passage->entered = std::make_shared<std::optional<vorn::Instant>>();
-            }
             e.take_drawn(Drawn{top_inset_, anchor_, keep_again_, frame_, out_.selection, toolbar_zone_}, cx);
         });
         Editor const& e = editor_.read(app_);
@@ -247,8 +242,8 @@ public:
         focused_ = window_.focused() == e.focus_handle.id() && window_.active;
         out_.selection_color = focused_ ? palette_.selection : palette_.row_hover;
         draw_matches(e);
-        if (e.passage) {
-            range_bounds(frame_->placed, e.blocks, e.passage->from, e.passage->to, out_.passage);
+        if (e.passage()) {
+            range_bounds(frame_->placed, e.blocks(), e.passage()->from, e.passage()->to, out_.passage);
         }
         draw_proposal(e);
         draw_quote_bars(e);
@@ -300,7 +295,7 @@ private:
         if (!fraction) {
             return;
         }
-        FractionAt const at = at_fraction(*fraction, e.blocks.size());
+        FractionAt const at = at_fraction(*fraction, e.blocks().size());
         auto const alone = e.place_block(at.block, column_, 0.0f, top_inset_, window_, app_);
         anchor_ = {at.block, at.within * (alone ? alone->extent() : 0.0f)};
     }
@@ -396,12 +391,12 @@ private:
     void build_frame(Editor const& e)
     {
         auto shared = std::make_shared<frame::Frame>();
-        if (!placed_.empty() && e.blocks.size() == 1 && !e.blocks[0].is_scene_break() && e.blocks[0].text.empty()) {
+        if (!placed_.empty() && e.blocks().size() == 1 && !e.blocks()[0].is_scene_break() && e.blocks()[0].text.empty()) {
             shared->placeholder = placement::shape_line(util::SharedString("Write your story here..."),
                                                         placed_.front().style, palette_.placeholder,
                                                         window_.window_text_system());
         }
-        shared->scrollbar = scrollbar::measure(placed_, e.blocks.size(), bounds_, rem_);
+        shared->scrollbar = scrollbar::measure(placed_, e.blocks().size(), bounds_, rem_);
         shared->placed = std::move(placed_);
         shared->bounds = bounds_;
         shared->column = column_;
@@ -414,7 +409,7 @@ private:
     void draw_selection(Editor const& e)
     {
         if (!e.selection().empty()) {
-            range_bounds(frame_->placed, e.blocks, std::min(e.selection().anchor, e.selection().head),
+            range_bounds(frame_->placed, e.blocks(), std::min(e.selection().anchor, e.selection().head),
                          std::max(e.selection().anchor, e.selection().head), out_.selection);
         }
         if (out_.selection.empty() || !e.quoting) {
@@ -485,13 +480,13 @@ private:
         if (!e.find_matches() || f.placed.empty()) {
             return;
         }
-        document::Position const from = e.blocks[f.placed.front().index].start;
-        document::Position const to = e.blocks[f.placed.back().index].text_end();
+        document::Position const from = e.blocks()[f.placed.front().index].start;
+        document::Position const to = e.blocks()[f.placed.back().index].text_end();
         auto const& matches = e.find_matches()->matches;
         auto it = std::ranges::lower_bound(matches, from, {}, [](document::Range const& r) { return r.to; });
         for (; it != matches.end() && it->from <= to; ++it) {
             bool const current = static_cast<std::size_t>(it - matches.begin()) == e.find_matches()->current;
-            range_bounds(f.placed, e.blocks, it->from, it->to, current ? out_.current_match : out_.matches);
+            range_bounds(f.placed, e.blocks(), it->from, it->to, current ? out_.current_match : out_.matches);
         }
     }
 
@@ -500,7 +495,7 @@ private:
     void draw_proposal(Editor const& e)
     {
         bool moving = false;
-        out_.proposal_color = proposal_colour(e.proposal ? &*e.proposal : nullptr, palette_, now(), reduced_, moving);
+        out_.proposal_color = proposal_colour(e.proposal() ? &*e.proposal() : nullptr, palette_, now(), reduced_, moving);
         wants_frame_ |= moving;
         for (frame::PlacedBlock const& block : frame_->placed) {
             if (!block.proposal || !block.layout) {
@@ -536,10 +531,10 @@ private:
     {
         frame::Frame const& f = *frame_;
         for (frame::PlacedBlock const& block : f.placed) {
-            if (block.index >= e.blocks.size()) {
+            if (block.index >= e.blocks().size()) {
                 continue;
             }
-            blocks::Block const& b = e.blocks[block.index];
+            blocks::Block const& b = e.blocks()[block.index];
             frame::PlacedBlock const* previous = block.index > 0 ? f.placed_block(block.index - 1) : nullptr;
             float x = column_.x;
             for (blocks::Container const& container : b.containers) {
@@ -548,8 +543,8 @@ private:
                     continue;
                 }
                 bool joined = false;
-                if (previous && previous->index < e.blocks.size()) {
-                    for (blocks::Container const& c : e.blocks[previous->index].containers) {
+                if (previous && previous->index < e.blocks().size()) {
+                    for (blocks::Container const& c : e.blocks()[previous->index].containers) {
                         joined |= c == container;
                     }
                 }
@@ -565,17 +560,17 @@ private:
     void draw_emphasis(Editor const& e)
     {
         std::optional<document::Range> emphasized;
-        if (e.hovered_marker && *e.hovered_marker < e.margin_markers.size()) {
-            auto const& marker = e.margin_markers[*e.hovered_marker];
+        if (e.hovered_marker() && *e.hovered_marker() < e.margin_markers().size()) {
+            auto const& marker = e.margin_markers()[*e.hovered_marker()];
             emphasized = document::Range{marker.start, marker.end};
         } else {
-            for (auto const& marker : e.margin_markers) {
+            for (auto const& marker : e.margin_markers()) {
                 if (window_.focused() == marker.focus.id()) {
                     emphasized = document::Range{marker.start, marker.end};
                 }
             }
-            if (!emphasized && e.preview_target) {
-                emphasized = document::Range{e.preview_target->from, e.preview_target->to};
+            if (!emphasized && e.preview_target()) {
+                emphasized = document::Range{e.preview_target()->from, e.preview_target()->to};
             }
         }
         if (!emphasized) {
@@ -583,7 +578,7 @@ private:
         }
         for (frame::PlacedBlock const& block : frame_->placed) {
             Rects8 rects;
-            range_bounds(std::span(&block, 1), e.blocks, emphasized->from, emphasized->to, rects);
+            range_bounds(std::span(&block, 1), e.blocks(), emphasized->from, emphasized->to, rects);
             for (auto const& r : rects) {
                 out_.emphasis.push_back(grown(r, emphasis_grow_share * block.style.size));
             }
@@ -592,13 +587,13 @@ private:
 
     void draw_annotations(Editor const& e)
     {
-        if (!e.annotations_shown) {
+        if (!e.annotations_shown()) {
             return;
         }
-        for (annotation::Annotation const& a : e.annotations) {
-            annotation::DrawnAnnotation drawn{{}, a.id, a.kind, e.open_annotation == a.id};
+        for (annotation::Annotation const& a : e.annotations()) {
+            annotation::DrawnAnnotation drawn{{}, a.id, a.kind, e.open_annotation() == a.id};
             for (frame::PlacedBlock const& block : frame_->placed) {
-                for (layout::GlyphBox box : annotation::text_boxes(e.blocks, block, {a.start, a.end})) {
+                for (layout::GlyphBox box : annotation::text_boxes(e.blocks(), block, {a.start, a.end})) {
                     box.x += block.text_origin.x.value;
                     box.y += block.text_origin.y.value;
                     box.baseline += block.text_origin.y.value;
@@ -618,16 +613,16 @@ private:
     // The writing tools over the selection's first row, while the page or the tools have focus.
     void anchor_selection_tools(Editor const& e)
     {
-        if (!e.selection_tools || e.framing || e.selection().empty() || e.drag_select || !menu_closed(e) ||
-            !(focused_ || window_.focused() == e.selection_tools->focus.id())) {
+        if (!e.selection_tools() || e.framing || e.selection().empty() || e.drag_select || !menu_closed(e) ||
+            !(focused_ || window_.focused() == e.selection_tools()->focus.id())) {
             return;
         }
         frame::Frame const& f = *frame_;
         document::Position const from = std::min(e.selection().anchor, e.selection().head);
         document::Position const to = std::max(e.selection().anchor, e.selection().head);
-        std::optional<vorn::Bounds<vorn::Pixels>> anchor = f.caret_bounds(e.blocks, from);
+        std::optional<vorn::Bounds<vorn::Pixels>> anchor = f.caret_bounds(e.blocks(), from);
         if (anchor) {
-            auto const end = f.caret_bounds(e.blocks, to);
+            auto const end = f.caret_bounds(e.blocks(), to);
             if (end && end->top() == anchor->top() && end->left() > anchor->left()) {
                 anchor->size.width = end->left() - anchor->left();
             }
@@ -635,7 +630,7 @@ private:
             anchor = out_.selection.front();
         }
         if (anchor && anchor->intersects(bounds_)) {
-            overlays_.selection_tools.emplace(*e.selection_tools, *anchor);
+            overlays_.selection_tools.emplace(*e.selection_tools(), *anchor);
         }
     }
 
@@ -643,7 +638,7 @@ private:
     // side where the passage lies off the placed blocks.
     void anchor_passage_card(Editor const& e)
     {
-        if (!e.passage || !e.passage->card || !*e.passage->card) {
+        if (!e.passage() || !e.passage()->card || !*e.passage()->card) {
             return;
         }
         frame::Frame const& f = *frame_;
@@ -654,11 +649,11 @@ private:
                 anchor = union_of(anchor, r);
             }
         } else {
-            bool const before = f.placed.empty() || e.passage->from < e.blocks[f.placed.front().index].start;
+            bool const before = f.placed.empty() || e.passage()->from < e.blocks()[f.placed.front().index].start;
             anchor = {{px(column_.x), px(before ? top_ : bottom_)}, {px(column_.width), px(0)}};
         }
         overlays_.passage_card =
-            passage::ShownCard{e.passage->card, e.passage->entered, anchor, column_.x + column_.width, bounds_.right().value};
+            passage::ShownCard{e.passage()->card, e.passage()->entered, anchor, column_.x + column_.width, bounds_.right().value};
     }
 
     // The proposal's tools at its end; the caret tools, else the caret itself, at a caret; the
@@ -666,21 +661,21 @@ private:
     void anchor_caret_and_tools(Editor const& e)
     {
         frame::Frame const& f = *frame_;
-        if (e.proposal && e.proposal->actions && *e.proposal->actions && out_.proposal_end) {
-            overlays_.proposal_tools.emplace(e.proposal->actions,
+        if (e.proposal() && e.proposal()->actions && *e.proposal()->actions && out_.proposal_end) {
+            overlays_.proposal_tools.emplace(e.proposal()->actions,
                                              caret_tools::CaretSpot{{*out_.proposal_end, {px(2), px(0)}}, bounds_});
         }
         bool caret_tools_shown = false;
-        if (e.caret_tools && !e.framing && e.selection().empty() && menu_closed(e) &&
-            (focused_ || window_.focused() == e.caret_tools->focus.id())) {
-            if (auto bar = f.caret_bar(e.blocks, e.selection().head)) {
-                overlays_.caret_tools.emplace(*e.caret_tools, caret_tools::CaretSpot{*bar, bounds_});
+        if (e.caret_tools() && !e.framing && e.selection().empty() && menu_closed(e) &&
+            (focused_ || window_.focused() == e.caret_tools()->focus.id())) {
+            if (auto bar = f.caret_bar(e.blocks(), e.selection().head)) {
+                overlays_.caret_tools.emplace(*e.caret_tools(), caret_tools::CaretSpot{*bar, bounds_});
                 caret_tools_shown = true;
             }
         }
         if (!caret_tools_shown && focused_ && e.caret.active && e.caret.visible && e.selection().empty()) {
-            if (auto bar = f.caret_bar(e.blocks, e.selection().head)) {
-                auto const index = e.blocks.holding(e.selection().head);
+            if (auto bar = f.caret_bar(e.blocks(), e.selection().head)) {
+                auto const index = e.blocks().holding(e.selection().head);
                 if (frame::PlacedBlock const* block = index ? f.placed_block(*index) : nullptr) {
                     out_.caret = std::pair{*bar, block->style.color};
                 }
@@ -688,21 +683,18 @@ private:
         }
         // Only while a drag is under way: a drop elsewhere leaves no stale caret behind.
         if (e.drop_position && app_.active_drag) {
-            if (auto bar = f.caret_bounds(e.blocks, *e.drop_position)) {
+            if (auto bar = f.caret_bounds(e.blocks(), *e.drop_position)) {
                 out_.drop_caret = vorn::Bounds<vorn::Pixels>{bar->origin, {px(1), bar->size.height}};
             }
         }
     }
 
-    // The open annotation's card beside its text; the card forgets where it was drawn, and its
-    // entry once no annotation is open.
+    // The open annotation's card beside its text. What the card kept of the last frame is forgotten
+    // as the editor takes this one (`take_drawn`).
     void anchor_annotation_card(Editor const& e)
     {
-        if (!e.annotation_card) {
+        if (!e.annotation_card()) {
             return;
-        }
-        if (e.annotation_card->placed) {
-            e.annotation_card->placed->reset();
         }
         auto const open = std::ranges::find_if(out_.annotations, [](auto const& a) { return a.open; });
         if (open != out_.annotations.end()) {
@@ -711,9 +703,7 @@ private:
             for (layout::GlyphBox const& b : open->boxes) {
                 anchor = union_of(anchor, {{px(b.x), px(b.y)}, {px(b.width), px(b.height)}});
             }
-            overlays_.annotation_card = Overlays::Card{*e.annotation_card, open->id, anchor};
-        } else if (!e.open_annotation && e.annotation_card->entered) {
-            e.annotation_card->entered->reset();
+            overlays_.annotation_card = Overlays::Card{*e.annotation_card(), open->id, anchor};
         }
     }
 
@@ -721,10 +711,10 @@ private:
     void anchor_margin_markers(Editor const& e)
     {
         frame::Frame const& f = *frame_;
-        for (std::size_t i = 0; i < e.margin_markers.size(); ++i) {
-            auto const index = e.blocks.holding(e.margin_markers[i].start);
+        for (std::size_t i = 0; i < e.margin_markers().size(); ++i) {
+            auto const index = e.blocks().holding(e.margin_markers()[i].start);
             frame::PlacedBlock const* block = index ? f.placed_block(*index) : nullptr;
-            auto const byte = index ? e.blocks[*index].index_of(e.margin_markers[i].start) : std::nullopt;
+            auto const byte = index ? e.blocks()[*index].index_of(e.margin_markers()[i].start) : std::nullopt;
             if (block && block->layout && byte) {
                 layout::DrawnPoint const at = block->layout->drawn_point(block->layout->to_layout(*byte));
                 overlays_.markers.emplace_back(block->text_origin.y.value + at.y, i);
@@ -908,10 +898,10 @@ void EditorElement::place_overlays(Overlays& o, vorn::Bounds<vorn::Pixels> bound
         std::optional<float> previous_bottom;
         for (auto const& [top, index] : o.markers) {
             Editor const& e = editor_.read(app);
-            if (index >= e.margin_markers.size()) {
+            if (index >= e.margin_markers().size()) {
                 continue;
             }
-            margin_markers::KeptMarker const& kept = e.margin_markers[index];
+            margin_markers::KeptMarker const& kept = e.margin_markers()[index];
             auto [element, size] = measured(inside(margin_markers::render_marker(editor_.downgrade(), index, kept.label,
                                                                                  kept.focus, compact, widest, window, app)),
                                             marker_fit);

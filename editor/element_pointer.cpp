@@ -86,21 +86,14 @@ bool left_press(Editor& e, vorn::MouseDownEvent const& event, vorn::Window& wind
             }
         }
     }
-    if (!e.frame) {
+    if (!e.frame()) {
         return true;
     }
-    auto const p = e.frame->position_for_point(e.blocks, event.position.x.value, event.position.y.value);
+    auto const p = e.frame()->position_for_point(e.blocks(), event.position.x.value, event.position.y.value);
     if (!p) {
         return true;
     }
-    if (e.annotations_shown && !e.annotations.empty()) {
-        auto const hit = std::ranges::find_if(e.annotations, [&](auto const& a) { return a.start <= *p && *p < a.end; });
-        std::optional<std::uint64_t> const opened = hit == e.annotations.end() ? std::nullopt : std::optional(hit->id);
-        if (opened != e.open_annotation) {
-            e.open_annotation = opened;
-            cx.notify();
-        }
-    }
+    e.open_annotation_at(*p, cx);
     Granularity const g = event.click_count <= 1 ? Granularity::Character
                           : event.click_count == 2 ? Granularity::Word
                                                    : Granularity::Paragraph;
@@ -111,7 +104,7 @@ bool left_press(Editor& e, vorn::MouseDownEvent const& event, vorn::Window& wind
         e.drag_select = DragSelect{origin, Granularity::Character};
         return true;
     }
-    origin = Editor::granular_range(e.blocks, *p, g);
+    origin = Editor::granular_range(e.blocks(), *p, g);
     e.select(origin.from, origin.to, cx);
     e.drag_select = DragSelect{origin, g};
     return true;
@@ -119,10 +112,10 @@ bool left_press(Editor& e, vorn::MouseDownEvent const& event, vorn::Window& wind
 
 void scrollbar_press(Editor& e, vorn::Point<vorn::Pixels> at, vorn::Context<Editor>& cx)
 {
-    if (!e.frame || !e.frame->scrollbar.shown) {
+    if (!e.frame() || !e.frame()->scrollbar.shown) {
         return;
     }
-    frame::ScrollbarGeometry const& g = e.frame->scrollbar;
+    frame::ScrollbarGeometry const& g = e.frame()->scrollbar;
     float const grab = inside(g.thumb, at) ? at.y.value - g.thumb.top().value : g.thumb.size.height.value / 2.0f;
     e.scrollbar_grab = grab;
     e.scroll_to(scrollbar::fraction_at(g, at.y.value, grab));
@@ -168,7 +161,7 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
             return;
         }
         editor.update(app, [&](Editor& e, vorn::Context<Editor>& cx) {
-            bool const shown = e.frame && e.frame->scrollbar.shown;
+            bool const shown = e.frame() && e.frame()->scrollbar.shown;
             bool const hovered = shown && bar && window.input()->is_hovered(*bar);
             if (hovered != e.scrollbar_hovered) {
                 e.scrollbar_hovered = hovered;
@@ -182,18 +175,18 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
                 return;
             }
             if (e.scrollbar_grab && shown) {
-                e.scroll_to(scrollbar::fraction_at(e.frame->scrollbar, event.position.y.value, *e.scrollbar_grab));
+                e.scroll_to(scrollbar::fraction_at(e.frame()->scrollbar, event.position.y.value, *e.scrollbar_grab));
                 cx.notify();
                 return;
             }
-            if (!e.drag_select || !e.frame) {
+            if (!e.drag_select || !e.frame()) {
                 return;
             }
-            auto const p = e.frame->position_for_point(e.blocks, event.position.x.value, event.position.y.value);
+            auto const p = e.frame()->position_for_point(e.blocks(), event.position.x.value, event.position.y.value);
             if (!p) {
                 return;
             }
-            document::Range const range = Editor::granular_range(e.blocks, *p, e.drag_select->granularity);
+            document::Range const range = Editor::granular_range(e.blocks(), *p, e.drag_select->granularity);
             document::Range const origin = e.drag_select->origin;
             Selection const next = range.from < origin.from ? Selection{origin.to, range.from}
                                                             : Selection{origin.from, std::max(range.to, origin.to)};
@@ -216,9 +209,9 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
             }
             e.drag_select.reset();
             auto const pressed = std::exchange(e.pending_press, std::nullopt);
-            if (pressed && !dragging && e.frame) {
+            if (pressed && !dragging && e.frame()) {
                 // A click inside the selection collapses it where the press was, on release.
-                if (auto p = e.frame->position_for_point(e.blocks, pressed->x.value, pressed->y.value)) {
+                if (auto p = e.frame()->position_for_point(e.blocks(), pressed->x.value, pressed->y.value)) {
                     e.select(*p, *p, cx);
                 }
             }
@@ -231,10 +224,10 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
             return;
         }
         editor.update(app, [&](Editor& e, vorn::Context<Editor>& cx) {
-            if (!e.frame || e.frame->placed.empty()) {
+            if (!e.frame() || e.frame()->placed.empty()) {
                 return;
             }
-            float const line = e.frame->placed.front().style.line_height;
+            float const line = e.frame()->placed.front().style.line_height;
             e.scroll_by_wheel(-event.delta.to_pixels(vorn::px(line)).y.value, window.scale_factor());
             if (e.draft) {
                 // The writer took over the scrolling: the view stops following the draft.

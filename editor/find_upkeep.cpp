@@ -4,7 +4,7 @@ namespace editor {
 
 void Editor::find(std::string_view query, vorn::Context<Editor>& cx)
 {
-    find::Matches next{std::string(query), find::find_in(blocks, query), 0};
+    find::Matches next{std::string(query), find::find_in(blocks(), query), 0};
     document::Position const from = std::min(selection().anchor, selection().head);
     auto const at = std::ranges::find_if(next.matches, [from](document::Range r) { return r.from >= from; });
     next.current = at == next.matches.end() ? 0 : static_cast<std::size_t>(at - next.matches.begin());
@@ -41,7 +41,7 @@ void Editor::end_find(bool select_match, vorn::Context<Editor>& cx)
 void Editor::find_again()
 {
     if (find_) {
-        find_->refind(blocks);
+        find_->refind(blocks());
     }
 }
 

@@ -16,7 +16,7 @@ document::Range chosen(Editor const& e, std::optional<vorn::Utf16Range> range)
 {
     if (range) {
         document::Range r = Editor::whole_characters(e.document, range->start, range->end);
-        return {e.blocks.nearest_text_position(r.from), e.blocks.nearest_text_position(r.to)};
+        return {e.blocks().nearest_text_position(r.from), e.blocks().nearest_text_position(r.to)};
     }
     if (e.marked_range()) {
         return *e.marked_range();
@@ -130,14 +130,14 @@ public:
                                                                vorn::App& app) override
     {
         return answer(editor_, app, [&](Editor& e, vorn::Context<Editor>&) -> std::optional<vorn::Bounds<vorn::Pixels>> {
-            if (!e.frame) {
+            if (!e.frame()) {
                 return std::nullopt;
             }
-            auto const start = e.frame->caret_bounds(e.blocks, range.start);
+            auto const start = e.frame()->caret_bounds(e.blocks(), range.start);
             if (!start) {
                 return std::nullopt;
             }
-            auto const end = e.frame->caret_bounds(e.blocks, range.end);
+            auto const end = e.frame()->caret_bounds(e.blocks(), range.end);
             float right = end && end->origin.y == start->origin.y ? end->origin.x.value : start->origin.x.value;
             right = std::max(right, start->origin.x.value);
             return vorn::Bounds<vorn::Pixels>{start->origin, {vorn::px(right - start->origin.x.value), start->size.height}};
@@ -148,10 +148,10 @@ public:
                                                          vorn::App& app) override
     {
         return answer(editor_, app, [&](Editor& e, vorn::Context<Editor>&) -> std::optional<std::size_t> {
-            if (!e.frame) {
+            if (!e.frame()) {
                 return std::nullopt;
             }
-            return e.frame->position_for_point(e.blocks, point.x.value, point.y.value);
+            return e.frame()->position_for_point(e.blocks(), point.x.value, point.y.value);
         });
     }
 

@@ -15,8 +15,8 @@ namespace editor {
 
 void Editor::set_margin_markers(std::vector<margin_markers::MarginMarker> const& markers, vorn::Context<Editor>& cx)
 {
-    bool const same = markers.size() == margin_markers.size() &&
-                      std::ranges::equal(markers, margin_markers, [](auto const& m, auto const& kept) {
+    bool const same = markers.size() == margin_markers().size() &&
+                      std::ranges::equal(markers, margin_markers(), [](auto const& m, auto const& kept) {
                           return m.start == kept.start && m.end == kept.end && m.label == kept.label;
                       });
     if (same) {
@@ -35,9 +35,15 @@ void Editor::set_margin_markers(std::vector<margin_markers::MarginMarker> const&
         focus.set_tab_stop(true);
         kept.push_back({std::move(*text), std::move(focus), m.label, m.start, m.end});
     }
-    margin_markers = std::move(kept);
-    hovered_marker.reset();
+    overlays_.replace_markers(std::move(kept));
     cx.notify();
+}
+
+void Editor::hover_marker(std::size_t index, bool hovered, vorn::Context<Editor>& cx)
+{
+    if (overlays_.hover_marker(index, hovered)) {
+        cx.notify();
+    }
 }
 
 }  // namespace editor
@@ -62,13 +68,7 @@ vorn::AnyElement render_marker(vorn::WeakEntity<Editor> editor, std::size_t inde
                            .text_color(palette.text_secondary)
                            .on_hover([editor, index](bool hovered, vorn::Window&, vorn::App& app) {
                                (void)editor.update(app, [&](Editor& e, vorn::Context<Editor>& cx) {
-                                   if (hovered && e.hovered_marker != index) {
-                                       e.hovered_marker = index;
-                                       cx.notify();
-                                   } else if (!hovered && e.hovered_marker == index) {
-                                       e.hovered_marker.reset();
-                                       cx.notify();
-                                   }
+                                   e.hover_marker(index, hovered, cx);
                                });
                            });
     if (compact) {

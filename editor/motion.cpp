@@ -67,30 +67,30 @@ std::optional<std::size_t> next_text_block(blocks::Blocks const& blocks, std::si
 
 Position Editor::first_text_position() const
 {
-    auto it = std::ranges::find_if(blocks.blocks, [](blocks::Block const& b) { return !b.is_scene_break(); });
-    return it == blocks.blocks.end() ? 0 : it->start;
+    auto it = std::ranges::find_if(blocks().blocks, [](blocks::Block const& b) { return !b.is_scene_break(); });
+    return it == blocks().blocks.end() ? 0 : it->start;
 }
 
 Position Editor::last_text_position() const
 {
-    auto it = std::ranges::find_if(blocks.blocks | std::views::reverse,
+    auto it = std::ranges::find_if(blocks().blocks | std::views::reverse,
                                    [](blocks::Block const& b) { return !b.is_scene_break(); });
-    return it == std::ranges::rend(blocks.blocks) ? 0 : it->text_end();
+    return it == std::ranges::rend(blocks().blocks) ? 0 : it->text_end();
 }
 
 Target Editor::motion_target(Motion motion, Position position) const
 {
     if (motion == Motion::PreviousCharacter) {
-        return {movement::previous_character(blocks.blocks, position), std::nullopt};
+        return {movement::previous_character(blocks().blocks, position), std::nullopt};
     }
     if (motion == Motion::NextCharacter) {
-        return {movement::next_character(blocks.blocks, position), std::nullopt};
+        return {movement::next_character(blocks().blocks, position), std::nullopt};
     }
-    std::optional<std::size_t> const index = blocks.holding(position);
+    std::optional<std::size_t> const index = blocks().holding(position);
     if (!index) {
         return {position, std::nullopt};
     }
-    blocks::Block const& block = blocks[*index];
+    blocks::Block const& block = blocks()[*index];
     std::string_view const text = block.text;
     auto const offset = block.index_of(position);
     if (!offset) {
@@ -101,8 +101,8 @@ Target Editor::motion_target(Motion motion, Position position) const
     switch (motion) {
     case Motion::PreviousWordStart: {
         if (position == block.start) {
-            auto previous = previous_text_block(blocks, *index);
-            return {previous ? blocks[*previous].text_end() : position, std::nullopt};
+            auto previous = previous_text_block(blocks(), *index);
+            return {previous ? blocks()[*previous].text_end() : position, std::nullopt};
         }
         TextIndex target{0};
         for (TextRange const& word : words(text)) {
@@ -114,8 +114,8 @@ Target Editor::motion_target(Motion motion, Position position) const
     }
     case Motion::NextWordEnd: {
         if (position == block.text_end()) {
-            auto next = next_text_block(blocks, *index);
-            return {next ? blocks[*next].start : position, std::nullopt};
+            auto next = next_text_block(blocks(), *index);
+            return {next ? blocks()[*next].start : position, std::nullopt};
         }
         for (TextRange const& word : words(text)) {
             if (word.end > *offset) {
@@ -126,7 +126,7 @@ Target Editor::motion_target(Motion motion, Position position) const
     }
     case Motion::LineStart:
     case Motion::LineEnd: {
-        frame::PlacedBlock const* placed = frame ? frame->placed_block(*index) : nullptr;
+        frame::PlacedBlock const* placed = frame() ? frame()->placed_block(*index) : nullptr;
         if (!placed || !placed->layout) {
             return {motion == Motion::LineStart ? block.start : block.text_end(), std::nullopt};
         }
@@ -139,10 +139,10 @@ Target Editor::motion_target(Motion motion, Position position) const
     case Motion::Down: {
         bool const up = motion == Motion::Up;
         auto fallback = [&]() -> Target {
-            return up ? Target{movement::previous_character(blocks.blocks, block.start), std::nullopt}
-                      : Target{movement::next_character(blocks.blocks, block.text_end()), std::nullopt};
+            return up ? Target{movement::previous_character(blocks().blocks, block.start), std::nullopt}
+                      : Target{movement::next_character(blocks().blocks, block.text_end()), std::nullopt};
         };
-        frame::PlacedBlock const* placed = frame ? frame->placed_block(*index) : nullptr;
+        frame::PlacedBlock const* placed = frame() ? frame()->placed_block(*index) : nullptr;
         if (!placed || !placed->layout || placed->layout->rows.empty()) {
             return fallback();
         }
@@ -157,13 +157,13 @@ Target Editor::motion_target(Motion motion, Position position) const
         } else if (!up && row + 1 < layout.rows.size()) {
             target_row = row + 1;
         } else {
-            auto neighbour = up ? previous_text_block(blocks, *index) : next_text_block(blocks, *index);
+            auto neighbour = up ? previous_text_block(blocks(), *index) : next_text_block(blocks(), *index);
             if (!neighbour) {
                 return {up ? block.start : block.text_end(), goal};
             }
             target_index = *neighbour;
         }
-        frame::PlacedBlock const* target = frame->placed_block(target_index);
+        frame::PlacedBlock const* target = frame()->placed_block(target_index);
         if (!target || !target->layout || target->layout->rows.empty()) {
             return fallback();
         }
@@ -174,7 +174,7 @@ Target Editor::motion_target(Motion motion, Position position) const
         if (!in_row) {
             return fallback();
         }
-        auto landed = blocks[target_index].position_at(*in_row);
+        auto landed = blocks()[target_index].position_at(*in_row);
         if (!landed) {
             return fallback();
         }
@@ -221,10 +221,10 @@ document::Range Editor::whole_characters(document::Document const& document, Pos
 
 void Editor::page_scroll(float direction, vorn::Context<Editor>& cx)
 {
-    if (!frame) {
+    if (!frame()) {
         return;
     }
-    scroll_by(direction * frame->bounds.size.height.value);
+    scroll_by(direction * frame()->bounds.size.height.value);
     cx.notify();
 }
 

@@ -107,69 +107,36 @@ void Editor::map_overlays(std::span<document::Step const> steps, document::Docum
     auto start = [&](document::Position p) { return mapping::map(steps, p, Rule::Start); };
     auto end = [&](document::Position p) { return mapping::map(steps, p, Rule::End); };
 
-    if (passage) {
-        document::Position const from = start(passage->from);
-        document::Position const to = std::max(end(passage->to), from);
+    if (passage_) {
+        document::Position const from = start(passage_->from);
+        document::Position const to = std::max(end(passage_->to), from);
         if (from >= to) {
-            passage.reset();
+            passage_.reset();
         } else {
-            passage->from = from;
-            passage->to = to;
+            passage_->from = from;
+            passage_->to = to;
         }
     }
 
-    if (proposal) {
-        if (auto range = map_proposal(steps, {proposal->from, proposal->to}, document, next)) {
-            proposal->from = range->from;
-            proposal->to = range->to;
+    if (proposal_) {
+        if (auto range = map_proposal(steps, {proposal_->from, proposal_->to}, document, next)) {
+            proposal_->from = range->from;
+            proposal_->to = range->to;
         } else {
-            proposal.reset();
+            proposal_.reset();
             cx.emit(EditorEvent::ProposalWithdrawn);
         }
     }
 
-    std::erase_if(annotations, [&](annotation::Annotation& a) {
-        auto const main = annotation::map_range(steps, {a.start, a.end}, next, a.text);
-        if (!main) {
-            return true;
-        }
-        if (a.linked) {
-            auto const linked = annotation::map_range(steps, {a.linked->start, a.linked->end}, next, a.linked->text);
-            if (!linked) {
-                return true;
-            }
-            a.linked->start = linked->from;
-            a.linked->end = linked->to;
-        }
-        a.start = main->from;
-        a.end = main->to;
-        return false;
-    });
-    if (open_annotation && std::ranges::none_of(annotations, [&](auto const& a) { return a.id == *open_annotation; })) {
-        open_annotation.reset();
-    }
+    overlays_.map(steps, next);
 
-    if (preview_target) {
-        if (auto range = annotation::map_range(steps, {preview_target->from, preview_target->to}, next, preview_target->text)) {
-            preview_target->from = range->from;
-            preview_target->to = range->to;
+    if (preview_target_) {
+        if (auto range = annotation::map_range(steps, {preview_target_->from, preview_target_->to}, next, preview_target_->text)) {
+            preview_target_->from = range->from;
+            preview_target_->to = range->to;
         } else {
-            preview_target.reset();
+            preview_target_.reset();
         }
-    }
-
-    std::size_t const markers = margin_markers.size();
-    std::erase_if(margin_markers, [&](margin_markers::KeptMarker& m) {
-        auto const range = annotation::map_range(steps, {m.start, m.end}, next, m.text);
-        if (!range) {
-            return true;
-        }
-        m.start = range->from;
-        m.end = range->to;
-        return false;
-    });
-    if (margin_markers.size() != markers) {
-        hovered_marker.reset();
     }
 
     auto map_ranges = [&](std::vector<document::Range>& ranges) {
@@ -199,19 +166,18 @@ void Editor::map_overlays(std::span<document::Step const> steps, document::Docum
 
 bool Editor::dismiss_passage(vorn::Context<Editor>& cx)
 {
-    if (proposal) {
-        proposal.reset();
+    if (proposal_) {
+        proposal_.reset();
         cx.emit(EditorEvent::ProposalDismissed);
         cx.notify();
         return true;
     }
-    if (annotations_shown && open_annotation) {
-        open_annotation.reset();
-        cx.notify();
+    if (annotations_shown() && open_annotation()) {
+        set_open_annotation(std::nullopt, cx);
         return true;
     }
-    if (passage) {
-        passage.reset();
+    if (passage_) {
+        passage_.reset();
         cx.notify();
         return true;
     }
@@ -220,18 +186,15 @@ bool Editor::dismiss_passage(vorn::Context<Editor>& cx)
 
 bool Editor::review_annotation(vorn::Context<Editor>& cx)
 {
-    if (!selection().empty() || !annotations_shown) {
+    if (!selection().empty() || !annotations_shown()) {
         return false;
     }
     document::Position const caret = selection().head;
-    auto const found = std::ranges::find_if(annotations, [&](auto const& a) { return a.start <= caret && caret <= a.end; });
-    if (found == annotations.end()) {
+    auto const found = std::ranges::find_if(annotations(), [&](auto const& a) { return a.start <= caret && caret <= a.end; });
+    if (found == annotations().end()) {
         return false;
     }
-    if (open_annotation != found->id) {
-        open_annotation = found->id;
-        cx.notify();
-    }
+    set_open_annotation(found->id, cx);
     cx.emit(EditorEvent::AnnotationReview);
     return true;
 }

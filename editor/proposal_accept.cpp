@@ -39,10 +39,10 @@ void Editor::set_preview_target(std::optional<document::Range> range, vorn::Cont
             next = proposal::PreviewTarget{range->from, range->to, std::move(*text)};
         }
     }
-    if (next == preview_target) {
+    if (next == preview_target_) {
         return;
     }
-    preview_target = std::move(next);
+    preview_target_ = std::move(next);
     cx.notify();
 }
 
@@ -50,39 +50,39 @@ void Editor::hold_passage(Position from, Position to,
                           std::shared_ptr<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>> card,
                           vorn::Context<Editor>& cx)
 {
-    passage = passage::Passage{from, to, std::move(card), std::make_shared<std::optional<vorn::Instant>>()};
+    passage_ = passage::Passage{from, to, std::move(card), std::make_shared<std::optional<vorn::Instant>>()};
     place_caret(to, cx);
     cx.notify();
 }
 
 void Editor::release_passage(vorn::Context<Editor>& cx)
 {
-    if (passage) {
-        passage.reset();
+    if (passage_) {
+        passage_.reset();
         cx.notify();
     }
 }
 
 bool Editor::replace_passage(std::string_view text, vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    if (!passage) {
+    if (!passage_) {
         return false;
     }
-    auto answer = commands::apply_text::apply_text(document, passage->from, passage->to, text);
+    auto answer = commands::apply_text::apply_text(document, passage_->from, passage_->to, text);
     if (!answer || !*answer) {
         return apply_answer(*this, std::move(answer), window, cx);
     }
     // The passage stays held over what replaced it. Mapped as other overlays are, a passage
     // replaced whole would shrink to nothing and be let go, so its ends take in the new text.
     std::vector<document::Step> const steps = (**answer).transaction.steps();
-    Position const from = mapping::map(steps, passage->from, mapping::Rule::End);
-    Position const to = mapping::map(steps, passage->to, mapping::Rule::Start);
-    passage::Passage held = *passage;
+    Position const from = mapping::map(steps, passage_->from, mapping::Rule::End);
+    Position const to = mapping::map(steps, passage_->to, mapping::Rule::Start);
+    passage::Passage held = *passage_;
     apply(std::move(**answer), cx);
     if (from < to) {
         held.from = from;
         held.to = to;
-        passage = std::move(held);
+        passage_ = std::move(held);
     }
     return true;
 }
@@ -104,14 +104,20 @@ bool Editor::apply_proposal(Position from, Position to, std::string_view text, v
                         window, cx);
 }
 
+void Editor::show_proposal(proposal::Proposal shown, vorn::Context<Editor>& cx)
+{
+    proposal_ = std::move(shown);
+    cx.notify();
+}
+
 bool Editor::accept_proposal(vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    if (!proposal) {
+    if (!proposal_) {
         return false;
     }
     // The proposal is gone whatever follows: one that cannot be written is not shown again.
-    proposal::Proposal const shown = std::move(*proposal);
-    proposal.reset();
+    proposal::Proposal const shown = std::move(*proposal_);
+    proposal_.reset();
     cx.notify();
     if (shown.text.empty()) {
         return false;
@@ -153,7 +159,7 @@ bool Editor::accept_proposal(vorn::Window& window, vorn::Context<Editor>& cx)
 
 bool Editor::accept_shown_proposal(vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    if (!proposal || !proposal->acceptable || proposal->text.empty()) {
+    if (!proposal_ || !proposal_->acceptable || proposal_->text.empty()) {
         return false;
     }
     return accept_proposal(window, cx);
@@ -161,18 +167,18 @@ bool Editor::accept_shown_proposal(vorn::Window& window, vorn::Context<Editor>& 
 
 void Editor::emphasize_proposal(bool on, vorn::Context<Editor>& cx)
 {
-    if (!proposal || proposal->emphasized == on) {
+    if (!proposal_ || proposal_->emphasized == on) {
         return;
     }
-    proposal->emphasized = on;
-    proposal->emphasized_since = cx->background_executor().now();
+    proposal_->emphasized = on;
+    proposal_->emphasized_since = cx->background_executor().now();
     cx.notify();
 }
 
 void Editor::withdraw_proposal(vorn::Context<Editor>& cx)
 {
-    if (proposal) {
-        proposal.reset();
+    if (proposal_) {
+        proposal_.reset();
         cx.notify();
     }
 }

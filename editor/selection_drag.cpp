@@ -101,7 +101,7 @@ void Editor::drag_moved(vorn::DragMoveEvent<selection_drag::SelectionDrag> const
     vorn::Bounds<vorn::Pixels> const& b = event.bounds;
     bool const inside = b.left() <= at.x && at.x < b.right() && b.top() <= at.y && at.y < b.bottom();
     std::optional<document::Position> const p =
-        inside && frame ? frame->position_for_point(blocks, at.x.value, at.y.value) : std::nullopt;
+        inside && frame() ? frame()->position_for_point(blocks(), at.x.value, at.y.value) : std::nullopt;
     if (p) {
         if (drop_position != p) {
             drop_position = p;
@@ -118,7 +118,7 @@ void Editor::drop_selection(selection_drag::SelectionDrag const& drag, vorn::Win
     drop_position.reset();
     cx.notify();
     auto const source = drag.editor.upgrade();
-    if (!source || source->entity_id() != cx.entity_id() || !frame) {
+    if (!source || source->entity_id() != cx.entity_id() || !frame()) {
         return;
     }
     vorn::WindowInput* input = window.input();
@@ -126,7 +126,7 @@ void Editor::drop_selection(selection_drag::SelectionDrag const& drag, vorn::Win
         return;
     }
     vorn::Point<vorn::Pixels> const at = input->mouse_position();
-    auto const p = frame->position_for_point(blocks, at.x.value, at.y.value);
+    auto const p = frame()->position_for_point(blocks(), at.x.value, at.y.value);
     if (!p) {
         return;
     }

@@ -24,8 +24,8 @@ struct Answer {
 std::vector<spellcheck::Work> Editor::unchecked_blocks() const
 {
     std::vector<spellcheck::Work> work;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        blocks::Block const& block = blocks[i];
+    for (std::size_t i = 0; i < blocks().size(); ++i) {
+        blocks::Block const& block = blocks()[i];
         if (block.spelling.state != spellcheck::Misspellings::State::Checked && !block.text.empty()) {
             work.push_back({i, block.text});
         }
@@ -116,25 +116,25 @@ void Editor::check_spelling_soon(vorn::Context<Editor>& cx)
 
 bool Editor::take_misspellings(std::size_t block, std::string_view text, std::vector<TextRange> ranges)
 {
-    if (block >= blocks.size() || blocks[block].text.view() != text) {
+    if (block >= blocks().size() || blocks()[block].text.view() != text) {
         return false;
     }
-    blocks.blocks[block].spelling = {spellcheck::Misspellings::State::Checked, std::move(ranges)};
+    blocks_.blocks[block].spelling = {spellcheck::Misspellings::State::Checked, std::move(ranges)};
     return true;
 }
 
 std::optional<std::string> Editor::selected_misspelling() const
 {
-    if (blocks.empty()) {
+    if (blocks().empty()) {
         return std::nullopt;
     }
     document::Position const s = std::min(selection().anchor, selection().head);
     document::Position const e = std::max(selection().anchor, selection().head);
-    auto const index = blocks.holding(s);
+    auto const index = blocks().holding(s);
     if (!index) {
         return std::nullopt;
     }
-    blocks::Block const& block = blocks[*index];
+    blocks::Block const& block = blocks()[*index];
     std::string_view const text = block.text;
     auto const start = document::utf16::to_utf8(text, s - block.start);
     auto const end = e >= block.start ? document::utf16::to_utf8(text, e - block.start) : std::nullopt;
@@ -158,7 +158,7 @@ void Editor::correct_spelling(std::string_view replacement, vorn::Window& window
 
 void Editor::forget_misspelling(std::string_view word)
 {
-    for (blocks::Block& block : blocks.blocks) {
+    for (blocks::Block& block : blocks_.blocks) {
         if (block.spelling.state == spellcheck::Misspellings::State::Unchecked) {
             continue;
         }

@@ -20,7 +20,7 @@ std::uint64_t words_of(writing_view::WritingView const& view, vorn::App& app)
         return 0;
     }
     // The blocks keep their own counts.
-    auto const& blocks = app.read_entity(draft->editor).blocks;
+    auto const& blocks = app.read_entity(draft->editor).blocks();
     std::uint64_t words = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         words += blocks[i].words;

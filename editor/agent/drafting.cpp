@@ -184,7 +184,7 @@ void Editor::show_draft(std::string_view id, std::uint32_t paragraph, std::strin
             return;
         }
         if (live.reveal) {
-            reveal(blocks.nearest_text_position(at->from));
+            reveal(blocks().nearest_text_position(at->from));
         }
         agent::draft::DraftPart fresh;
         fresh.arrivals.text = at->prefix;
@@ -234,8 +234,8 @@ std::optional<vorn::Point<vorn::Pixels>> Editor::draft_head() const
         return std::nullopt;
     }
     std::optional<frame::DraftHead> head;
-    if (frame) {
-        for (frame::PlacedBlock const& block : frame->placed) {
+    if (frame()) {
+        for (frame::PlacedBlock const& block : frame()->placed) {
             if (!block.draft) {
                 continue;
             }
@@ -248,8 +248,8 @@ std::optional<vorn::Point<vorn::Pixels>> Editor::draft_head() const
     if (head) {
         return vorn::Point<vorn::Pixels>{vorn::px(head->x), vorn::px(head->y)};
     }
-    if (draft->cursor && frame) {
-        if (auto bounds = frame->caret_bounds(blocks, *draft->cursor)) {
+    if (draft->cursor && frame()) {
+        if (auto bounds = frame()->caret_bounds(blocks(), *draft->cursor)) {
             return bounds->origin;
         }
     }

@@ -44,20 +44,20 @@ std::optional<Stroke> Stroke::through(std::span<std::pair<Waypoint, Point> const
 
 std::optional<Point> Editor::locate(Position position, bool downstream) const
 {
-    if (!frame || blocks.empty()) {
+    if (!frame() || blocks().empty()) {
         return std::nullopt;
     }
-    auto const after = std::upper_bound(blocks.blocks.begin(), blocks.blocks.end(), position,
+    auto const after = std::upper_bound(blocks().blocks.begin(), blocks().blocks.end(), position,
                                         [](Position p, blocks::Block const& b) { return p < b.start; });
-    if (after == blocks.blocks.begin()) {
+    if (after == blocks().blocks.begin()) {
         return std::nullopt;
     }
-    std::size_t const index = static_cast<std::size_t>(after - blocks.blocks.begin()) - 1;
-    blocks::Block const& block = blocks.blocks[index];
+    std::size_t const index = static_cast<std::size_t>(after - blocks().blocks.begin()) - 1;
+    blocks::Block const& block = blocks().blocks[index];
     if (block.is_scene_break() || position > block.text_end()) {
         return std::nullopt;
     }
-    frame::PlacedBlock const* placed = frame->placed_block(index);
+    frame::PlacedBlock const* placed = frame()->placed_block(index);
     if (!placed || !placed->layout) {
         return std::nullopt;
     }
@@ -82,7 +82,7 @@ std::optional<Point> Editor::locate(Position position, bool downstream) const
         point = {vorn::px(placed->text_origin.x.value + drawn.x),
                  vorn::px(placed->text_origin.y.value + drawn.y + layout.line_height / 2.0f)};
     }
-    vorn::Bounds<vorn::Pixels> const& visible = frame->bounds;
+    vorn::Bounds<vorn::Pixels> const& visible = frame()->bounds;
     if (point.x < visible.left() || point.x >= visible.right() || point.y < visible.top() ||
         point.y >= visible.bottom()) {
         return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<Point> Editor::locate(Position position, bool downstream) const
 std::vector<Position> Editor::graphemes(Position from, Position to) const
 {
     std::vector<Position> out;
-    for (blocks::Block const& block : blocks.blocks) {
+    for (blocks::Block const& block : blocks().blocks) {
         if (block.is_scene_break() || block.text_end() <= from) {
             continue;
         }

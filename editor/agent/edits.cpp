@@ -121,7 +121,7 @@ std::expected<std::size_t, AgentError> Editor::replace_passages(std::string_view
                                                                 agent::passages::OccurrenceChoice choice,
                                                                 vorn::Context<Editor>& cx)
 {
-    if (proposal) {
+    if (proposal_) {
         return preview_pending();
     }
     auto built = agent::replaced(document, passage, replacement, whole_words, choice);
@@ -136,7 +136,7 @@ std::expected<std::size_t, AgentError> Editor::replace_passages(std::string_view
 std::expected<bool, AgentError> Editor::put_text(Position from, Position to, std::string_view text,
                                                  vorn::Context<Editor>& cx)
 {
-    if (proposal) {
+    if (proposal_) {
         return preview_pending();
     }
     auto edit = commands::proposal::replace_range(document, from, to, text);
@@ -152,7 +152,7 @@ std::expected<bool, AgentError> Editor::put_text(Position from, Position to, std
 
 std::expected<void, AgentError> Editor::clear_page(std::string_view key, vorn::Context<Editor>& cx)
 {
-    if (proposal) {
+    if (proposal_) {
         return preview_pending();
     }
     draft.reset();
@@ -172,12 +172,12 @@ void Editor::select_text(Position from, Position to, vorn::Context<Editor>& cx)
 {
     // The common selection sequence: the stored marks and the caret's bookkeeping go, and the head
     // is revealed on the next frame.
-    select(blocks.nearest_text_position(from), blocks.nearest_text_position(to), cx);
+    select(blocks().nearest_text_position(from), blocks().nearest_text_position(to), cx);
 }
 
 std::expected<void, AgentError> Editor::ready_for_agent_change(vorn::Context<Editor>& cx)
 {
-    if (proposal) {
+    if (proposal_) {
         return preview_pending();
     }
     // The live draft was the companion's text on its way; the change it makes now replaces it.

@@ -93,7 +93,7 @@ TEST(UndoAgentChange, RestoresThePageUntilTheWriterChangesIt)
     EXPECT_EQ(undo("first").error().kind, Kind::PageChanged);
     // The selection is on a caret place after each undo.
     Position const head = f.read().selection().head;
-    EXPECT_TRUE(f.read().blocks.nearest_text_position(head) == head);
+    EXPECT_TRUE(f.read().blocks().nearest_text_position(head) == head);
 
     ASSERT_TRUE(replace("third", "one", "1"));
     f.update([](Editor& e, Ctx& cx) { e.place_caret(2, cx); });
@@ -154,7 +154,7 @@ TEST(CompanionEdits, ClearPutAndSelect)
 TEST(CompanionEdits, RefusedWhileAProposalShows)
 {
     EditingFixture f("<p>one two|</p>");
-    f.update([](Editor& e, Ctx&) { e.proposal = editor::proposal::Proposal{.text = "x", .from = 8, .to = 8}; });
+    f.update([](Editor& e, Ctx& cx) { e.show_proposal(editor::proposal::Proposal{.text = "x", .from = 8, .to = 8}, cx); });
     EXPECT_EQ(f.update([](Editor& e, Ctx& cx) {
                    return e.replace_passages("k", "two", "2", false, OccurrenceChoice::unique(), cx);
                }).error().kind,
@@ -164,7 +164,7 @@ TEST(CompanionEdits, RefusedWhileAProposalShows)
     EXPECT_EQ(f.update([](Editor& e, Ctx& cx) { return e.undo_agent_change("k", cx); }).error().kind,
               Kind::PreviewPending);
     EXPECT_EQ(f.page(), "<p>one two|</p>");
-    EXPECT_TRUE(f.read().proposal);
+    EXPECT_TRUE(f.read().proposal());
 }
 
 }  // namespace

@@ -111,22 +111,22 @@ TEST(Annotations, EqualListsChangeNothingAndReviewsEnd)
     f.update([&](Editor& e, Ctx& cx) {
         e.set_annotations(list, cx);
         e.set_annotations_shown(true, cx);
-        e.open_annotation = 2;
+        e.set_open_annotation(2, cx);
     });
     auto notified = std::make_shared<int>(0);
     auto const counting = count_notifies(f, notified);
     f.update([&](Editor& e, Ctx& cx) { e.set_annotations(list, cx); });
     f.cx.run_until_parked();
-    EXPECT_EQ(f.read().open_annotation, 2u);
+    EXPECT_EQ(f.read().open_annotation(), 2u);
     EXPECT_EQ(*notified, 0) << "an equal list does not redraw";
     f.update([&](Editor& e, Ctx& cx) { e.set_annotations({list[0]}, cx); });
-    EXPECT_FALSE(f.read().open_annotation) << "its annotation is gone";
+    EXPECT_FALSE(f.read().open_annotation()) << "its annotation is gone";
     f.update([&](Editor& e, Ctx& cx) {
-        e.open_annotation = 1;
+        e.set_open_annotation(1, cx);
         e.set_annotations_shown(false, cx);
         e.set_annotations_shown(true, cx);
     });
-    EXPECT_FALSE(f.read().open_annotation) << "hiding ends the review for good";
+    EXPECT_FALSE(f.read().open_annotation()) << "hiding ends the review for good";
 }
 
 TEST(Proposals, AcceptEmphasiseWithdraw)
@@ -136,20 +136,20 @@ TEST(Proposals, AcceptEmphasiseWithdraw)
     auto const recording = record(f, events);
 
     // Accepting text equal to what it would replace refuses, and the proposal is gone.
-    f.update([](Editor& e, Ctx&) { e.proposal = Proposal{.text = "text", .from = 6, .to = 10, .kind = Proposal::Replace}; });
+    f.update([](Editor& e, Ctx& cx) { e.show_proposal(Proposal{.text = "text", .from = 6, .to = 10, .kind = Proposal::Replace}, cx); });
     EXPECT_FALSE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.accept_proposal(w, cx); }));
-    EXPECT_FALSE(f.read().proposal);
+    EXPECT_FALSE(f.read().proposal());
     EXPECT_EQ(print(f.read().document), "<p><ts size=14>Some text</ts></p>");
 
     // Inserted in the paragraph's text style, one undo step that typing does not join.
-    f.update([](Editor& e, Ctx&) {
-        e.proposal = Proposal{.text = " more", .from = 10, .to = 10, .fresh_ink = true, .kind = Proposal::Insert};
+    f.update([](Editor& e, Ctx& cx) {
+        e.show_proposal(Proposal{.text = " more", .from = 10, .to = 10, .fresh_ink = true, .kind = Proposal::Insert}, cx);
     });
     f.update([](Editor& e, Ctx& cx) { e.emphasize_proposal(true, cx); });
-    auto const since = f.read().proposal->emphasized_since;
+    auto const since = f.read().proposal()->emphasized_since;
     f.cx.advance_clock(10ms);
     f.update([](Editor& e, Ctx& cx) { e.emphasize_proposal(true, cx); });
-    EXPECT_EQ(f.read().proposal->emphasized_since, since) << "already emphasised";
+    EXPECT_EQ(f.read().proposal()->emphasized_since, since) << "already emphasised";
     std::size_t const entries = f.read().history.undo.size();
     EXPECT_TRUE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.accept_proposal(w, cx); }));
     EXPECT_EQ(print(f.read().document), "<p><ts size=14>Some text more</ts></p>");
@@ -159,10 +159,10 @@ TEST(Proposals, AcceptEmphasiseWithdraw)
     EXPECT_NE(std::ranges::find(*events, EditorEvent::ProposalAccepted), events->end());
 
     events->clear();
-    f.update([](Editor& e, Ctx&) { e.proposal = Proposal{.text = "x", .from = 1, .to = 1}; });
+    f.update([](Editor& e, Ctx& cx) { e.show_proposal(Proposal{.text = "x", .from = 1, .to = 1}, cx); });
     f.update([](Editor& e, Ctx& cx) { e.withdraw_proposal(cx); });
     f.cx.run_until_parked();
-    EXPECT_FALSE(f.read().proposal);
+    EXPECT_FALSE(f.read().proposal());
     EXPECT_TRUE(events->empty()) << "withdrawing says nothing";
 }
 
@@ -180,20 +180,20 @@ TEST(HeldPassages, HoldReplaceAndRelease)
     EXPECT_EQ(print(f.read().document), "<p>one 2 three</p>");
     // The passage stays held over what replaced it, and follows later edits.
     using Held = std::pair<document::Position, document::Position>;
-    auto held = [&] { return f.read().passage ? Held{f.read().passage->from, f.read().passage->to} : Held{}; };
+    auto held = [&] { return f.read().passage() ? Held{f.read().passage()->from, f.read().passage()->to} : Held{}; };
     EXPECT_EQ(held(), (Held{5, 6}));
     EXPECT_FALSE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.apply_proposal(1, 4, "", w, cx); }));
     EXPECT_TRUE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.apply_proposal(1, 4, "1", w, cx); }));
     EXPECT_EQ(print(f.read().document), "<p>1 2 three</p>");
     EXPECT_EQ(held(), (Held{3, 4}));
     f.update([](Editor& e, Ctx& cx) { e.release_passage(cx); });
-    EXPECT_FALSE(f.read().passage);
+    EXPECT_FALSE(f.read().passage());
 
     f.update([](Editor& e, Ctx& cx) { e.set_preview_target(Range{5, 10}, cx); });
-    ASSERT_TRUE(f.read().preview_target);
-    EXPECT_EQ(f.read().preview_target->text, "three");
+    ASSERT_TRUE(f.read().preview_target());
+    EXPECT_EQ(f.read().preview_target()->text, "three");
     f.update([](Editor& e, Ctx& cx) { e.set_preview_target(std::nullopt, cx); });
-    EXPECT_FALSE(f.read().preview_target);
+    EXPECT_FALSE(f.read().preview_target());
 }
 
 }  // namespace

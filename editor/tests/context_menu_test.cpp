@@ -31,7 +31,7 @@ struct MenuFixture : testing::EditingFixture {
 
     vorn::Point<vorn::Pixels> point_of(document::Position position)
     {
-        auto bar = frame().caret_bar(read().blocks, position);
+        auto bar = frame().caret_bar(read().blocks(), position);
         EXPECT_TRUE(bar) << position;
         return bar ? vorn::Point<vorn::Pixels>{bar->origin.x, bar->origin.y + bar->size.height / 2.0f} : vorn::Point<vorn::Pixels>{};
     }
@@ -99,7 +99,7 @@ std::vector<std::string> const clipboard_rows_off = {"Cut (off)", "Copy (off)", 
 TEST(EditorContextMenu, ARightPressOnAWordSelectsItAndOpensTheMenuAtOnce)
 {
     MenuFixture f("<p>The harbour lay still|</p>", false);
-    document::Position const s = f.read().blocks[0].start;
+    document::Position const s = f.read().blocks()[0].start;
     f.right_press(f.point_of(s + 6));
     EXPECT_EQ(f.read().selection(), (Selection{s + 4, s + 11}));
     EXPECT_EQ(f.rows(), clipboard_rows_on);
@@ -153,7 +153,7 @@ TEST(EditorContextMenu, GuessesHeadTheMenuAtMostFiveAndLearnSpellingFollows)
 TEST(EditorContextMenu, AChosenGuessCorrectsTheMisspelledWordWithHunspell)
 {
     MenuFixture f("<p>The leter came|</p>");
-    document::Position const s = f.read().blocks[0].start;
+    document::Position const s = f.read().blocks()[0].start;
     f.right_press(f.point_of(s + 6));
     EXPECT_EQ(f.read().selection(), (Selection{s + 4, s + 9}));
     std::vector<std::string> const rows = f.rows();
@@ -169,7 +169,7 @@ TEST(EditorContextMenu, AChosenGuessCorrectsTheMisspelledWordWithHunspell)
 TEST(EditorContextMenu, ASecondPressWhileGuessesAreFetchedReplacesTheFirst)
 {
     MenuFixture f("<p>teh leter|</p>");
-    document::Position const s = f.read().blocks[0].start;
+    document::Position const s = f.read().blocks()[0].start;
     auto const first = f.point_of(s + 1);
     auto const second = f.point_of(s + 6);
     f.with_window([&](vorn::Window& window, vorn::App& app) {
@@ -192,7 +192,7 @@ TEST(EditorContextMenu, DismissingClosesItAndPasteAndMatchStylePastesPlainText)
 {
     MenuFixture f("<p>[<b>bold</b>] and plain</p>", false);
     f.act(ui::text_editing::Copy());
-    document::Position const s = f.read().blocks[0].start;
+    document::Position const s = f.read().blocks()[0].start;
     f.right_press(f.point_of(s + 14));
     ASSERT_TRUE(f.menu());
     f.act(ui::context_menu::DismissMenu());

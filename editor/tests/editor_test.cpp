@@ -105,7 +105,7 @@ TEST(Editor, TheCaretStartsAtTheFirstText)
         EXPECT_EQ(e.selection(), (editor::Selection{c.caret, c.caret})) << c.page;
         EXPECT_EQ(e.revision, 0u);
         EXPECT_FALSE(e.caret.active);
-        EXPECT_EQ(e.blocks.size(), editor::notation::doc(c.page).root()->child_count());
+        EXPECT_EQ(e.blocks().size(), editor::notation::doc(c.page).root()->child_count());
     }
     auto const empty = f.make(document::Document(document::Node::element_node(document::NodeKind::doc(), {})));
     EXPECT_EQ(f.read(empty).selection(), (editor::Selection{0, 0}));
@@ -190,7 +190,7 @@ TEST(Editor, ReplacingTheDocumentKeepsTheViewOnTheSameText)
         Editor const& e = f.read(editor);
         EXPECT_EQ(e.scroll_anchor(), c.expected) << c.anchor;
         EXPECT_EQ(e.revision, 1u);
-        EXPECT_EQ(e.blocks.size(), 11u);
+        EXPECT_EQ(e.blocks().size(), 11u);
         EXPECT_EQ(e.selection(), (editor::Selection{5, 5}));  // callers map the selection themselves
         EXPECT_EQ(*notified, 0);                              // and notify
     }
@@ -308,7 +308,7 @@ TEST(Editor, PlacesItsPageInTheWindow)
                    ASSERT_EQ(placed.size(), 3u);
                    EXPECT_EQ(placed[0].style.font.weight, vorn::font_weight_medium);
                    EXPECT_EQ(placed[0].style.color, theme::ActiveTheme::theme(app).light.text);
-                   auto const row = e.row_at(e.blocks[1].start, placed, column, 0.0f, window, cx);
+                   auto const row = e.row_at(e.blocks()[1].start, placed, column, 0.0f, window, cx);
                    ASSERT_TRUE(row);
                    EXPECT_TRUE(row->found);
                });

@@ -76,16 +76,16 @@ TEST(OverlayMapping, HighlightsProposalsAndAnnotationsThroughEdits)
             auto subscription = f.cx.update([&](vorn::App& app) {
                 return app.subscribe<EditorEvent>(f.editor, [events](vorn::Entity<Editor>, EditorEvent const& e, vorn::App&) { events->push_back(e); });
             });
-            f.update([&](Editor& e, vorn::Context<Editor>&) {
-                e.passage = passage::Passage{quiet.from, quiet.to, nullptr, nullptr};
+            f.update([&](Editor& e, vorn::Context<Editor>& cx) {
+                e.hold_passage(quiet.from, quiet.to, nullptr, cx);
                 proposal::Proposal p;
                 p.text = "calm";
                 p.from = point ? 10 : quiet.from;
                 p.to = 10;
-                e.proposal = p;
-                e.annotations = {annotation::Annotation{3, quiet.from, quiet.to, "quiet", std::nullopt, 1}};
-                e.annotations_shown = true;
-                e.open_annotation = 3;
+                e.show_proposal(p, cx);
+                e.set_annotations({annotation::Annotation{3, quiet.from, quiet.to, "quiet", std::nullopt, 1}}, cx);
+                e.set_annotations_shown(true, cx);
+                e.set_open_annotation(3, cx);
             });
             commands::Edit const edit = c.text.empty() ? *commands::delete_range(f.read().document, c.edit.from, c.edit.to)
                                                        : typed(f, c.edit.from, c.edit.to, c.text);
@@ -93,15 +93,15 @@ TEST(OverlayMapping, HighlightsProposalsAndAnnotationsThroughEdits)
             f.cx.run_until_parked();
             Editor const& e = f.read();
             std::optional<document::Range> const passage =
-                e.passage ? std::optional(document::Range{e.passage->from, e.passage->to}) : std::nullopt;
+                e.passage() ? std::optional(document::Range{e.passage()->from, e.passage()->to}) : std::nullopt;
             EXPECT_EQ(passage, c.passage) << c.name;
             std::optional<document::Range> const proposal =
-                e.proposal ? std::optional(document::Range{e.proposal->from, e.proposal->to}) : std::nullopt;
+                e.proposal() ? std::optional(document::Range{e.proposal()->from, e.proposal()->to}) : std::nullopt;
             EXPECT_EQ(proposal, point ? c.at_point : c.over_text) << c.name << (point ? " (at a point)" : "");
             bool const withdrawn = std::ranges::find(*events, EditorEvent::ProposalWithdrawn) != events->end();
             EXPECT_EQ(withdrawn, !proposal) << c.name;
-            EXPECT_EQ(e.annotations.size(), c.annotation_kept ? 1u : 0u) << c.name;
-            EXPECT_EQ(e.open_annotation.has_value(), c.annotation_kept) << c.name << ": the card closes with it";
+            EXPECT_EQ(e.annotations().size(), c.annotation_kept ? 1u : 0u) << c.name;
+            EXPECT_EQ(e.open_annotation().has_value(), c.annotation_kept) << c.name << ": the card closes with it";
         }
     }
 }
@@ -109,11 +109,12 @@ TEST(OverlayMapping, HighlightsProposalsAndAnnotationsThroughEdits)
 TEST(OverlayMapping, EscapeDismissesTheProposalThenTheCardThenThePassage)
 {
     ViewFixture f(page);
-    f.update([&](Editor& e, vorn::Context<Editor>&) {
-        e.passage = passage::Passage{quiet.from, quiet.to, nullptr, nullptr};
-        e.proposal = proposal::Proposal{};
-        e.annotations_shown = true;
-        e.open_annotation = 3;
+    f.update([&](Editor& e, vorn::Context<Editor>& cx) {
+        e.hold_passage(quiet.from, quiet.to, nullptr, cx);
+        e.show_proposal(proposal::Proposal{}, cx);
+        e.set_annotations({annotation::Annotation{3, quiet.from, quiet.to, "quiet", std::nullopt, 1}}, cx);
+        e.set_annotations_shown(true, cx);
+        e.set_open_annotation(3, cx);
     });
     auto escape = [&] { return f.update([](Editor& e, vorn::Context<Editor>& cx) { return e.dismiss_passage(cx); }); };
     struct Step {
@@ -122,26 +123,26 @@ TEST(OverlayMapping, EscapeDismissesTheProposalThenTheCardThenThePassage)
     } const steps[] = {{true, false, true, true}, {true, false, false, true}, {true, false, false, false}, {false, false, false, false}};
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         EXPECT_EQ(escape(), steps[i].handled) << "escape " << i + 1;
-        EXPECT_EQ(f.read().proposal.has_value(), steps[i].proposal) << i;
-        EXPECT_EQ(f.read().open_annotation.has_value(), steps[i].card) << i;
-        EXPECT_EQ(f.read().passage.has_value(), steps[i].passage) << i;
+        EXPECT_EQ(f.read().proposal().has_value(), steps[i].proposal) << i;
+        EXPECT_EQ(f.read().open_annotation().has_value(), steps[i].card) << i;
+        EXPECT_EQ(f.read().passage().has_value(), steps[i].passage) << i;
     }
 }
 
 TEST(OverlayMapping, ReviewOpensTheAnnotationHoldingTheCaretEvenAtItsEdges)
 {
     ViewFixture f(page);
-    f.update([&](Editor& e, vorn::Context<Editor>&) {
-        e.annotations = {annotation::Annotation{3, quiet.from, quiet.to, "quiet", std::nullopt, 1}};
-        e.annotations_shown = true;
+    f.update([&](Editor& e, vorn::Context<Editor>& cx) {
+        e.set_annotations({annotation::Annotation{3, quiet.from, quiet.to, "quiet", std::nullopt, 1}}, cx);
+        e.set_annotations_shown(true, cx);
     });
     for (document::Position caret : {quiet.from, quiet.to}) {
         f.update([&](Editor& e, vorn::Context<Editor>& cx) {
-            e.open_annotation.reset();
+            e.set_open_annotation(std::nullopt, cx);
             e.select(caret, caret, cx);
             EXPECT_TRUE(e.review_annotation(cx)) << caret;
         });
-        EXPECT_EQ(f.read().open_annotation, 3u);
+        EXPECT_EQ(f.read().open_annotation(), 3u);
     }
     f.update([&](Editor& e, vorn::Context<Editor>& cx) {
         e.select(2, 2, cx);

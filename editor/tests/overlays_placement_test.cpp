@@ -104,21 +104,21 @@ TEST(MarginMarkers, TheSameListKeepsItsMarkersAndEmptyOrForeignRangesAreLeftOut)
     using M = margin_markers::MarginMarker;
     set({M{util::SharedString("calm"), 5, 10}, M{util::SharedString("empty"), 3, 3}, M{util::SharedString("far"), 5, 90},
          M{util::SharedString("sea"), 11, 18}});
-    ASSERT_EQ(f.read().margin_markers.size(), 2u);
-    EXPECT_EQ(f.read().margin_markers[0].text, "quiet");
-    vorn::FocusId const first = f.read().margin_markers[0].focus.id();
-    f.update([](Editor& e, vorn::Context<Editor>&) { e.hovered_marker = 1; });
+    ASSERT_EQ(f.read().margin_markers().size(), 2u);
+    EXPECT_EQ(f.read().margin_markers()[0].text, "quiet");
+    vorn::FocusId const first = f.read().margin_markers()[0].focus.id();
+    f.update([](Editor& e, vorn::Context<Editor>& cx) { e.hover_marker(1, true, cx); });
 
     set({M{util::SharedString("calm"), 5, 10}, M{util::SharedString("sea"), 11, 18}});
-    EXPECT_EQ(f.read().margin_markers[0].focus.id(), first) << "the same list keeps its markers";
-    EXPECT_EQ(f.read().hovered_marker, 1u);
+    EXPECT_EQ(f.read().margin_markers()[0].focus.id(), first) << "the same list keeps its markers";
+    EXPECT_EQ(f.read().hovered_marker(), 1u);
 
     set({M{util::SharedString("sea"), 11, 18}, M{util::SharedString("calm"), 5, 10}});
-    EXPECT_EQ(f.read().margin_markers[0].label.view(), "sea");
-    EXPECT_FALSE(f.read().hovered_marker) << "another order replaces them all";
+    EXPECT_EQ(f.read().margin_markers()[0].label.view(), "sea");
+    EXPECT_FALSE(f.read().hovered_marker()) << "another order replaces them all";
 
     // Hovering a marker lights up its passage.
-    f.update([](Editor& e, vorn::Context<Editor>&) { e.hovered_marker = 1; });
+    f.update([](Editor& e, vorn::Context<Editor>& cx) { e.hover_marker(1, true, cx); });
     f.draw();
     EXPECT_TRUE(std::ranges::any_of(f.scene().quads(), [&](vorn::Quad const& q) {
         return q.background.solid == f.palette().row_hover;
@@ -166,13 +166,13 @@ TEST(PassageCard, SlidesDownIntoPlaceBesideTheColumnOrShowsAtOnceUnderThePassage
     // A wide window: beside the column at the passage's top, 6 px higher at first and fading in.
     {
         testing::ViewFixture f(page, {px(1400), px(600)});
-        document::Range const quiet{f.read().blocks[1].start + 4, f.read().blocks[1].start + 9};
-        f.update([&](Editor& e, vorn::Context<Editor>&) {
-            e.passage = passage::Passage{quiet.from, quiet.to, card_of_size(160, 48), nullptr};
+        document::Range const quiet{f.read().blocks()[1].start + 4, f.read().blocks()[1].start + 9};
+        f.update([&](Editor& e, vorn::Context<Editor>& cx) {
+            e.hold_passage(quiet.from, quiet.to, card_of_size(160, 48), cx);
         });
         f.draw();
         element::Rects8 rects;
-        element::range_bounds(f.frame().placed, f.read().blocks, quiet.from, quiet.to, rects);
+        element::range_bounds(f.frame().placed, f.read().blocks(), quiet.from, quiet.to, rects);
         ASSERT_FALSE(rects.empty());
         vorn::Bounds<vorn::Pixels> const anchor = union_of(rects);
         float const x = std::round(f.frame().column.x + f.frame().column.width + 2.5f * rem);
@@ -196,13 +196,13 @@ TEST(PassageCard, SlidesDownIntoPlaceBesideTheColumnOrShowsAtOnceUnderThePassage
     {
         testing::ViewFixture f(page, {px(640), px(600)});
         f.cx.update([](vorn::App& app) { app.reduced_motion = true; });
-        document::Range const quiet{f.read().blocks[1].start + 4, f.read().blocks[1].start + 9};
-        f.update([&](Editor& e, vorn::Context<Editor>&) {
-            e.passage = passage::Passage{quiet.from, quiet.to, card_of_size(160, 48), nullptr};
+        document::Range const quiet{f.read().blocks()[1].start + 4, f.read().blocks()[1].start + 9};
+        f.update([&](Editor& e, vorn::Context<Editor>& cx) {
+            e.hold_passage(quiet.from, quiet.to, card_of_size(160, 48), cx);
         });
         f.draw();
         element::Rects8 rects;
-        element::range_bounds(f.frame().placed, f.read().blocks, quiet.from, quiet.to, rects);
+        element::range_bounds(f.frame().placed, f.read().blocks(), quiet.from, quiet.to, rects);
         ASSERT_FALSE(rects.empty());
         vorn::Bounds<vorn::Pixels> const anchor = union_of(rects);
         auto const cards = quads_sized(f, 160, 48);
@@ -220,16 +220,17 @@ TEST(SelectionTools, RiseIntoPlaceOncePerShowingAndGoBelowOnTheFirstLine)
     testing::ViewFixture f("<p>Calm water.</p><p>The quiet harbour kept its boats.</p><p>Gulls.</p>", {px(800), px(600)});
     std::vector<Placement> asked;
     f.update([&](Editor& e, vorn::Context<Editor>& cx) {
-        e.selection_tools = selection_tools::SelectionTools{
+        e.set_selection_tools(selection_tools::SelectionTools{
             std::make_shared<std::function<vorn::AnyElement(Placement, vorn::Window&, vorn::App&)>>(
                 [&asked](Placement placement, vorn::Window&, vorn::App&) {
                     asked.push_back(placement);
                     return vorn::into_any_element(vorn::div().w(px(100)).h(px(30)).bg(vorn::rgb(0x3366AA)));
                 }),
-            cx->focus_handle()};
+            cx->focus_handle()},
+        cx);
     });
     f.focus();
-    blocks::Block const harbour = f.read().blocks[1];
+    blocks::Block const harbour = f.read().blocks()[1];
     auto select = [&](document::Position from, document::Position to) {
         f.update([&](Editor& e, vorn::Context<Editor>& cx) { e.select(from, to, cx); });
         f.draw();
@@ -266,7 +267,7 @@ TEST(SelectionTools, RiseIntoPlaceOncePerShowingAndGoBelowOnTheFirstLine)
     select(1, 5);
     EXPECT_EQ(asked, (std::vector<Placement>{Placement::Above, Placement::Below}));
     f.next_frame(180ms);
-    auto const first_row = f.frame().caret_bounds(f.read().blocks, 1);
+    auto const first_row = f.frame().caret_bounds(f.read().blocks(), 1);
     ASSERT_TRUE(first_row);
     EXPECT_GT(tools().bounds.origin.y.value, first_row->bottom().value);
 
@@ -288,7 +289,7 @@ TEST(MarginMarkers, LabelsKeepToTheMarginOnOneLineAndNarrowMarginsShowOnlyAMark)
     } const cases[] = {{800, true}, {1600, false}};
     for (Case const& c : cases) {
         testing::ViewFixture f(page, {px(c.window), px(600)});
-        document::Position const second = f.read().blocks[1].start;
+        document::Position const second = f.read().blocks()[1].start;
         f.update([&](Editor& e, vorn::Context<Editor>& cx) {
             e.set_margin_markers({M{util::SharedString("calm"), 5, 10},
                                   M{util::SharedString("a reaction far too long to stand beside its passage in the margin"),
@@ -360,12 +361,13 @@ TEST(MarginMarkers, ScrollOutOfTheTextAreaWithTheirPassageAndSoDoMisspellings)
     testing::ViewFixture f(page);
     float const band = 48.0f;
     f.band_above(band);
-    blocks::Block const& marked = f.read().blocks[3];
+    blocks::Block const& marked = f.read().blocks()[3];
     f.update([&](Editor& e, vorn::Context<Editor>& cx) {
         e.set_margin_markers({margin_markers::MarginMarker{util::SharedString("calm"), marked.start + 4, marked.start + 9}}, cx);
-        for (std::size_t i = 0; i < e.blocks.size(); ++i) {
-            std::size_t const typo = e.blocks[i].text.view().find("wintr");
-            e.blocks.blocks[i].spelling.ranges = {{TextIndex(typo), TextIndex(typo + 5)}};
+        for (std::size_t i = 0; i < e.blocks().size(); ++i) {
+            std::string_view const text = e.blocks()[i].text.view();
+            std::size_t const typo = text.find("wintr");
+            ASSERT_TRUE(e.take_misspellings(i, text, {{TextIndex(typo), TextIndex(typo + 5)}}));
         }
     });
     f.draw();

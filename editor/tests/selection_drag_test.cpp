@@ -17,7 +17,7 @@ struct DragFixture : EditingFixture {
 
     vorn::Point<vorn::Pixels> point_of(document::Position position)
     {
-        auto bar = frame().caret_bar(read().blocks, position);
+        auto bar = frame().caret_bar(read().blocks(), position);
         EXPECT_TRUE(bar) << position;
         return bar ? vorn::Point<vorn::Pixels>{bar->origin.x, bar->origin.y + bar->size.height / 2.0f} : vorn::Point<vorn::Pixels>{};
     }
@@ -52,7 +52,7 @@ TEST(SelectionDrag, AWordDraggedPastTheSentenceMovesCopiesOrLandsBackOnItself)
     };
     for (Case const& c : cases) {
         DragFixture f("<p>ab [cd] ef gh</p>");
-        document::Position const s = f.read().blocks[0].start;
+        document::Position const s = f.read().blocks()[0].start;
         f.drag(f.point_of(s + 4), f.point_of(s + c.drop), c.alt);
         EXPECT_EQ(f.page(), c.expected) << c.name;
         EXPECT_FALSE(f.read().drop_position) << c.name;
@@ -63,7 +63,7 @@ TEST(SelectionDrag, AWordDraggedPastTheSentenceMovesCopiesOrLandsBackOnItself)
 TEST(SelectionDrag, APressOutsideTheSelectionDragsNothing)
 {
     DragFixture f("<p>ab [cd] ef gh</p>");
-    document::Position const s = f.read().blocks[0].start;
+    document::Position const s = f.read().blocks()[0].start;
     f.input(vorn::MouseDownEvent{vorn::MouseButton::left(), f.point_of(s + 1), {}, 1});
     f.input(vorn::MouseMoveEvent{f.point_of(s + 10), vorn::MouseButton::left(), {}});
     EXPECT_FALSE(f.dragging());
@@ -75,7 +75,7 @@ TEST(SelectionDrag, APressOutsideTheSelectionDragsNothing)
 TEST(SelectionDrag, TheDropCaretFollowsThePointerOverThePageAndGoesOutsideIt)
 {
     DragFixture f("<p>ab [cd] ef gh</p>");
-    document::Position const s = f.read().blocks[0].start;
+    document::Position const s = f.read().blocks()[0].start;
     vorn::Point<vorn::Pixels> const from = f.point_of(s + 4);
     f.input(vorn::MouseDownEvent{vorn::MouseButton::left(), from, {}, 1});
     f.input(vorn::MouseMoveEvent{{from.x, from.y + px(30)}, vorn::MouseButton::left(), {}});

@@ -25,7 +25,7 @@ struct SpellingFixture : editor::testing::EditingFixture {
         cx.advance_clock(300ms);
         cx.run_until_parked();
     }
-    std::vector<editor::TextRange> ranges(std::size_t block) { return read().blocks[block].spelling.ranges; }
+    std::vector<editor::TextRange> ranges(std::size_t block) { return read().blocks()[block].spelling.ranges; }
 };
 
 TEST(Spelling, WorkGoesOutNearestTheTopOfTheViewFirst)
@@ -37,7 +37,7 @@ TEST(Spelling, WorkGoesOutNearestTheTopOfTheViewFirst)
     SpellingFixture f(page, false);
     f.update([](editor::Editor& e, vorn::Context<editor::Editor>&) {
         e.scroll_to_anchor({10, 0.0f});
-        e.take_misspellings(12, e.blocks[12].text.view(), {});
+        e.take_misspellings(12, e.blocks()[12].text.view(), {});
     });
     std::vector<std::size_t> order;
     for (auto const& w : f.read().unchecked_blocks()) {
@@ -66,7 +66,7 @@ TEST(Spelling, AnAnswerCountsOnlyForTheTextItWasAskedAbout)
         bool taken = false;
         g.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) { taken = e.take_misspellings(c.block, c.text, teh); });
         EXPECT_EQ(taken, c.taken) << c.name;
-        EXPECT_EQ(g.read().blocks[0].spelling.state, c.taken ? Misspellings::State::Checked : Misspellings::State::Unchecked) << c.name;
+        EXPECT_EQ(g.read().blocks()[0].spelling.state, c.taken ? Misspellings::State::Checked : Misspellings::State::Unchecked) << c.name;
         EXPECT_EQ(g.ranges(0), c.taken ? teh : std::vector<editor::TextRange>{}) << c.name;
     }
 }
@@ -80,7 +80,7 @@ TEST(Spelling, RealHunspellMarksMisspelledWordsBatchByBatch)
     SpellingFixture f(page);
     f.check();
     for (std::size_t i = 0; i < 70; ++i) {
-        ASSERT_EQ(f.read().blocks[i].spelling.state, Misspellings::State::Checked) << i;
+        ASSERT_EQ(f.read().blocks()[i].spelling.state, Misspellings::State::Checked) << i;
         EXPECT_EQ(f.ranges(i), (std::vector<editor::TextRange>{{editor::TextIndex{2}, editor::TextIndex{6}}}));
     }
 }

@@ -159,7 +159,7 @@ struct ViewFixture {
     {
         return *with_window([](vorn::Window& window, vorn::App&) { return &window.rendered_scene(); });
     }
-    frame::Frame const& frame() { return *read().frame; }
+    frame::Frame const& frame() { return *read().frame(); }
     theme::Palette const& palette()
     {
         return cx.update([](vorn::App& app) -> theme::Palette const& { return theme::ActiveTheme::theme(app).palette(); });

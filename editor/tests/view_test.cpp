@@ -22,7 +22,7 @@ vorn::Point<vorn::Pixels> centre(vorn::Bounds<vorn::Pixels> b)
 // The window point of a position's caret in the last frame.
 vorn::Point<vorn::Pixels> point_of(ViewFixture& f, document::Position position)
 {
-    auto bar = f.frame().caret_bar(f.read().blocks, position);
+    auto bar = f.frame().caret_bar(f.read().blocks(), position);
     EXPECT_TRUE(bar) << position;
     return bar ? centre(*bar) : vorn::Point<vorn::Pixels>{};
 }
@@ -49,7 +49,7 @@ TEST(EditorView, AnEmptyPageShowsThePlaceholderAndNoScrollbar)
 TEST(EditorView, ClicksPlaceTheCaretSelectWordsAndShiftExtends)
 {
     ViewFixture f("<p>The harbour lay still at dawn.</p><p>Second line here.</p>");
-    document::Position const start = f.read().blocks[0].start;
+    document::Position const start = f.read().blocks()[0].start;
     click(f, point_of(f, start + 6));
     EXPECT_EQ(f.read().selection(), (Selection{start + 6, start + 6}));
     EXPECT_TRUE(f.read().touched);
@@ -59,7 +59,7 @@ TEST(EditorView, ClicksPlaceTheCaretSelectWordsAndShiftExtends)
     EXPECT_EQ(f.read().selection(), (Selection{start + 4, start + 11}));
 
     click(f, point_of(f, start + 1));
-    document::Position const second = f.read().blocks[1].start;
+    document::Position const second = f.read().blocks()[1].start;
     click(f, point_of(f, second + 3), 1, true);
     EXPECT_EQ(f.read().selection(), (Selection{start + 1, second + 3}));
 
@@ -74,7 +74,7 @@ TEST(EditorView, ClicksPlaceTheCaretSelectWordsAndShiftExtends)
 TEST(EditorView, ADoubleClickDragGrowsByWholeWordsAndKeepsTheFirst)
 {
     ViewFixture f("<p>one two three four</p>");
-    document::Position const s = f.read().blocks[0].start;
+    document::Position const s = f.read().blocks()[0].start;
     f.input(vorn::MouseDownEvent{vorn::MouseButton::left(), point_of(f, s + 9), {}, 2});
     EXPECT_EQ(f.read().selection(), (Selection{s + 8, s + 13}));
     f.input(vorn::MouseMoveEvent{point_of(f, s + 1), vorn::MouseButton::left(), {}});
@@ -115,7 +115,7 @@ TEST(EditorView, ABlinkChangesOnlyTheCaretsBoxAndAnIdlePageAsksForNoFrame)
     f.focus();
     f.update([](Editor& e, vorn::Context<Editor>& cx) { e.place_caret(5, cx); });
     f.draw();
-    auto const bar = f.frame().caret_bar(f.read().blocks, 5);
+    auto const bar = f.frame().caret_bar(f.read().blocks(), 5);
     ASSERT_TRUE(bar);
     vorn::Bounds<vorn::ScaledPixels> const window{{}, {vorn::ScaledPixels(800), vorn::ScaledPixels(600)}};
     vorn::FrameDamage damage;
@@ -194,16 +194,16 @@ TEST(EditorView, LayersStackWashesUnderTheSelectionUnderTheProposal)
         text += "<p>Filler paragraph to make the page scroll.</p>";
     }
     ViewFixture f(text);
-    document::Position const s = f.read().blocks[0].start;
+    document::Position const s = f.read().blocks()[0].start;
     f.update([&](Editor& e, vorn::Context<Editor>& cx) {
         testing::PaintedOverlays::show_find(e, find::Matches{"word", {{s + 9, s + 13}, {s + 29, s + 33}}, 1});
-        e.annotations = {annotation::Annotation{7, s + 0, s + 4, "Find", std::nullopt, 0}};
-        e.annotations_shown = true;
-        e.open_annotation = 7;
+        e.set_annotations({annotation::Annotation{7, s + 0, s + 4, "Find", std::nullopt, 0}}, cx);
+        e.set_annotations_shown(true, cx);
+        e.set_open_annotation(7, cx);
         proposal::Proposal proposal;
         proposal.text = " (proposed)";
         proposal.from = proposal.to = s + 4;
-        e.proposal = proposal;
+        e.show_proposal(proposal, cx);
         e.select(s + 5, s + 20, cx);
     });
     f.focus();
@@ -236,9 +236,9 @@ TEST(EditorView, TheWheelScrollsAndTheScrollbarFadesASecondLater)
     EXPECT_TRUE(f.read().scrollbar_reveal);
     EXPECT_GT(f.frame().scrollbar.first_fraction, 0.0f);
     // Text scrolled out of view has no rectangles; text in view has its own.
-    blocks::Block const& gone = f.read().blocks[0];
+    blocks::Block const& gone = f.read().blocks()[0];
     EXPECT_TRUE(f.read().text_rects(gone.start, gone.text_end()).empty());
-    blocks::Block const& shown = f.read().blocks[scrolled.block + 1];
+    blocks::Block const& shown = f.read().blocks()[scrolled.block + 1];
     EXPECT_EQ(f.read().text_rects(shown.start, shown.text_end()).size(), 1u);
 
     // A press on the track below the thumb brings the thumb's middle under the pointer.

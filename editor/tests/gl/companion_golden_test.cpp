@@ -92,7 +92,7 @@ TEST_F(CompanionGolden, ProposalsOfEachKind)
         for (std::uint8_t kind : {proposal::Proposal::Insert, proposal::Proposal::Replace, proposal::Proposal::Paragraphs}) {
             for (bool emphasized : {false, true}) {
                 ViewFixture f(page, {px(width), px(height)}, dark, renderer_->sprite_atlas());
-                f.update([&](Editor& e, vorn::Context<Editor>&) {
+                f.update([&](Editor& e, vorn::Context<Editor>& cx) {
                     proposal::Proposal p;
                     p.kind = kind;
                     p.text = kind == proposal::Proposal::Paragraphs ? "A new paragraph the companion offers."
@@ -103,7 +103,7 @@ TEST_F(CompanionGolden, ProposalsOfEachKind)
                     p.fresh_ink = kind != proposal::Proposal::Replace;
                     p.emphasized = emphasized;
                     p.actions = proposal_tools();
-                    e.proposal = p;
+                    e.show_proposal(p, cx);
                 });
                 f.focus();
                 std::string const name = fmt::format("companion_proposal_{}{}_{}", kind, emphasized ? "_emphasized" : "",

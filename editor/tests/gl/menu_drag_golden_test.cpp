@@ -34,7 +34,7 @@ struct MenuDragGolden : vorn_linux::testing::GlTest {
 
     vorn::Point<vorn::Pixels> point_of(ViewFixture& f, document::Position position)
     {
-        auto bar = f.frame().caret_bar(f.read().blocks, position);
+        auto bar = f.frame().caret_bar(f.read().blocks(), position);
         EXPECT_TRUE(bar) << position;
         return bar ? vorn::Point<vorn::Pixels>{bar->origin.x, bar->origin.y + bar->size.height / 2.0f} : vorn::Point<vorn::Pixels>{};
     }
@@ -53,11 +53,11 @@ TEST_F(MenuDragGolden, TheContextMenuWithGuessesAndWithNone)
     for (Case const& c : cases) {
         for (bool dark : {false, true}) {
             ViewFixture f(page, {px(width), px(height)}, dark, renderer_->sprite_atlas());
-            std::string_view const text = f.read().blocks[1].text.view();
-            document::Position const word = f.read().blocks[1].start + text.find("leter");
+            std::string_view const text = f.read().blocks()[1].text.view();
+            document::Position const word = f.read().blocks()[1].start + text.find("leter");
             vorn::Point<vorn::Pixels> const at = point_of(f, word + 2);
             f.update([&](Editor& e, vorn::Context<Editor>& cx) {
-                e.take_misspellings(1, text, {{TextIndex(word - e.blocks[1].start), TextIndex(word - e.blocks[1].start + 5)}});
+                e.take_misspellings(1, text, {{TextIndex(word - e.blocks()[1].start), TextIndex(word - e.blocks()[1].start + 5)}});
                 e.select(word, word + 5, cx);
             });
             f.with_window([&](vorn::Window& window, vorn::App& app) {
@@ -73,13 +73,13 @@ TEST_F(MenuDragGolden, ADraggedSelectionShowsItsPreviewAndTheDropCaret)
 {
     for (bool dark : {false, true}) {
         ViewFixture f(page, {px(width), px(height)}, dark, renderer_->sprite_atlas());
-        document::Position const start = f.read().blocks[1].start;
+        document::Position const start = f.read().blocks()[1].start;
         f.update([&](Editor& e, vorn::Context<Editor>& cx) { e.select(start + 4, start + 20, cx); });
         f.focus();
         vorn::Point<vorn::Pixels> const from = point_of(f, start + 10);
         f.input(vorn::MouseDownEvent{vorn::MouseButton::left(), from, {}, 1});
         f.input(vorn::MouseMoveEvent{{from.x, from.y + px(20)}, vorn::MouseButton::left(), {}});
-        f.input(vorn::MouseMoveEvent{point_of(f, f.read().blocks[2].start + 30), vorn::MouseButton::left(), {}});
+        f.input(vorn::MouseMoveEvent{point_of(f, f.read().blocks()[2].start + 30), vorn::MouseButton::left(), {}});
         expect_golden(dark ? "drag_preview_dark" : "drag_preview_light", shot(f), 6);
         f.input(vorn::MouseUpEvent{vorn::MouseButton::left(), {px(5), px(5)}, {}, 1});
     }

@@ -60,27 +60,27 @@ TEST_F(ViewGolden, APageWithEverythingOverItsText)
 {
     for (bool dark : {false, true}) {
         ViewFixture f(page(), {px(width), px(height)}, dark, renderer_->sprite_atlas());
-        blocks::Blocks const& b = f.read().blocks;
+        blocks::Blocks const& b = f.read().blocks();
         document::Range const leter = find(b[1], "leter");
         document::Range const walked = find(b[1], "walked down");
         document::Range const turned = find(b[4], "turned");
         f.update([&](Editor& e, vorn::Context<Editor>& cx) {
             // "leter" misspelled, "the" found three times with the second current.
             std::size_t const typo = leter.from - b[1].start;
-            e.take_misspellings(1, e.blocks[1].text.view(), {{TextIndex(typo), TextIndex(typo + 5)}});
+            e.take_misspellings(1, e.blocks()[1].text.view(), {{TextIndex(typo), TextIndex(typo + 5)}});
             testing::PaintedOverlays::show_find(e, find::Matches{"the", {find(b[1], "the"), find(b[1], "the", 1), find(b[2], "the", 1)}, 1});
             auto annotated = [&](std::uint64_t id, std::string_view word, std::uint8_t kind) {
                 document::Range const r = find(b[2], word);
                 return annotation::Annotation{id, r.from, r.to, std::string(word), std::nullopt, kind};
             };
-            e.annotations = {annotated(1, "keeper", 0), annotated(2, "storm", 1), annotated(3, "light", 2)};
-            e.annotations_shown = true;
-            e.open_annotation = 2;
+            e.set_annotations({annotated(1, "keeper", 0), annotated(2, "storm", 1), annotated(3, "light", 2)}, cx);
+            e.set_annotations_shown(true, cx);
+            e.set_open_annotation(2, cx);
             proposal::Proposal proposal;
             proposal.text = " with the lantern";
             proposal.from = proposal.to = turned.to;
             proposal.acceptable = true;
-            e.proposal = proposal;
+            e.show_proposal(proposal, cx);
             e.select(walked.from, walked.to, cx);
             e.keep_scrollbar(cx);
         });
@@ -90,8 +90,8 @@ TEST_F(ViewGolden, APageWithEverythingOverItsText)
         // Unfocused, the selection takes its quieter colour; a caret shows only with focus.
         f.with_window([](vorn::Window& window, vorn::App&) { window.clear_focus(); });
         f.update([&](Editor& e, vorn::Context<Editor>& cx) {
-            e.proposal.reset();
-            e.annotations_shown = false;
+            e.withdraw_proposal(cx);
+            e.set_annotations_shown(false, cx);
             testing::PaintedOverlays::show_find(e, std::nullopt);
             e.select(find(b[2], "written").from, find(b[2], "light").to, cx);
         });

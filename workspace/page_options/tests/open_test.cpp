@@ -58,7 +58,7 @@ TEST_F(OpenOptionsTest, TheButtonOpensTheMenuWithThePagesFacts)
     });
     auto const name = read([](Workspace const& w, vorn::App& app) { return app.read_entity(w.account()).name(); });
     auto const words = read([](Workspace const& w, vorn::App& app) {
-        auto const& blocks = app.read_entity(app.read_entity(*w.open_view()).draft()->editor).blocks;
+        auto const& blocks = app.read_entity(app.read_entity(*w.open_view()).draft()->editor).blocks();
         std::uint64_t sum = 0;
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             sum += blocks[i].words;

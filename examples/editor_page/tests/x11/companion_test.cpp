@@ -51,7 +51,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
     auto settle = [&]() -> vorn::Task<void> { co_await cx.background_executor().timer(250ms); };
 
     for (auto until = Clock::now() + 20s; Clock::now() < until && !seen.drawn;) {
-        seen.drawn = read([](editor::Editor const& e) { return e.frame && !e.frame->placed.empty(); }).value_or(false);
+        seen.drawn = read([](editor::Editor const& e) { return e.frame() && !e.frame()->placed.empty(); }).value_or(false);
         co_await cx.background_executor().timer(20ms);
     }
     if (!seen.drawn) {
@@ -59,33 +59,31 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
     }
     co_await settle();
     seen.before = read(page_text).value();
-    document::Position const first = read([](editor::Editor const& e) { return e.blocks.blocks.front().start; }).value();
+    document::Position const first = read([](editor::Editor const& e) { return e.blocks().blocks.front().start; }).value();
 
     // A proposal the writer dismisses with Escape: the page stays as it was.
     (void)update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-        e.proposal = editor::proposal::Proposal{.text = "Dismissed words. ", .from = first, .to = first, .acceptable = true};
-        cx.notify();
+        e.show_proposal(editor::proposal::Proposal{.text = "Dismissed words. ", .from = first, .to = first, .acceptable = true}, cx);
     });
     co_await settle();
     input.tap(input.keycode_of(keysym::escape));
     co_await settle();
     seen.after_escape = read(page_text).value();
-    seen.proposal_after_escape = read([](editor::Editor const& e) { return e.proposal.has_value(); }).value();
+    seen.proposal_after_escape = read([](editor::Editor const& e) { return e.proposal().has_value(); }).value();
 
     // One accepted with Tab is written into the page.
     (void)update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-        e.proposal = editor::proposal::Proposal{.text = "Accepted words. ", .from = first, .to = first, .acceptable = true};
-        cx.notify();
+        e.show_proposal(editor::proposal::Proposal{.text = "Accepted words. ", .from = first, .to = first, .acceptable = true}, cx);
     });
     co_await settle();
     input.tap(input.keycode_of(keysym::tab));
     co_await settle();
     seen.after_tab = read(page_text).value();
-    seen.proposal_after_tab = read([](editor::Editor const& e) { return e.proposal.has_value(); }).value();
+    seen.proposal_after_tab = read([](editor::Editor const& e) { return e.proposal().has_value(); }).value();
 
     // An annotation over the first paragraph's second word: a click on it opens its card.
     auto const word = read([](editor::Editor const& e) {
-                          editor::blocks::Block const& b = e.blocks.blocks.front();
+                          editor::blocks::Block const& b = e.blocks().blocks.front();
                           std::string_view const text = b.text.view();
                           std::size_t const from = text.find(' ') + 1;
                           std::size_t const to = text.find(' ', from);
@@ -107,11 +105,11 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
         co_await settle();
         input.click(1);
         co_await settle();
-        seen.opened = read([](editor::Editor const& e) { return e.open_annotation; }).value();
+        seen.opened = read([](editor::Editor const& e) { return e.open_annotation(); }).value();
 
         // A demonstration drag over the third paragraph: the writer's click ends it.
         auto drag = update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-                        editor::blocks::Block const& b = e.blocks.blocks.at(2);
+                        editor::blocks::Block const& b = e.blocks().blocks.at(2);
                         return e.start_drag(b.start, b.text_end(), cx);
                     }).value();
         if (drag) {

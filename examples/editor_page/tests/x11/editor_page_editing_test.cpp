@@ -66,7 +66,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput keys, std::s
     auto editor = [&](auto f) { return cx.update([&](vorn::App& app) { return f(opened.editor.read(app)); }); };
     auto settle = [&]() -> vorn::Task<void> { co_await cx.background_executor().timer(250ms); };
     auto last_text = [&] {
-        return editor([](editor::Editor const& e) { return std::string(e.blocks.blocks.back().text.view()); }).value_or("");
+        return editor([](editor::Editor const& e) { return std::string(e.blocks().blocks.back().text.view()); }).value_or("");
     };
     auto type = [&](std::string_view text) {
         for (char c : text) {
@@ -95,7 +95,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput keys, std::s
     };
 
     seen.drawn = co_await examples::testing::wait_until(
-        cx, [&] { return editor([](editor::Editor const& e) { return e.frame && !e.frame->placed.empty(); }).value_or(false); },
+        cx, [&] { return editor([](editor::Editor const& e) { return e.frame() && !e.frame()->placed.empty(); }).value_or(false); },
         20s);
     if (!seen.drawn) {
         co_return;
@@ -109,7 +109,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput keys, std::s
     co_await settle();
     seen.typed = last_text();
     seen.heading = editor([](editor::Editor const& e) {
-                       return e.blocks.blocks.back().kind.type == editor::blocks::BlockKind::Type::Heading;
+                       return e.blocks().blocks.back().kind.type == editor::blocks::BlockKind::Type::Heading;
                    }).value_or(false);
     keys.tap(keys.keycode_of(keysym::backspace));
     co_await settle();
@@ -142,8 +142,8 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput keys, std::s
     type("teh");
     co_await cx.background_executor().timer(800ms);
     auto const word = editor([](editor::Editor const& e) {
-        editor::blocks::Block const& b = e.blocks.blocks.back();
-        return examples::testing::middle(*e.frame->caret_bar(e.blocks, b.start + 1));
+        editor::blocks::Block const& b = e.blocks().blocks.back();
+        return examples::testing::middle(*e.frame()->caret_bar(e.blocks(), b.start + 1));
     });
     if (!word) {
         co_return;
@@ -213,11 +213,11 @@ vorn::Task<void> compose(vorn::AsyncApp cx, Opened opened, XTestInput keys, vorn
     auto editor = [&](auto f) { return cx.update([&](vorn::App& app) { return f(opened.editor.read(app)); }); };
     auto settle = [&]() -> vorn::Task<void> { co_await cx.background_executor().timer(250ms); };
     auto last_text = [&] {
-        return editor([](editor::Editor const& e) { return std::string(e.blocks.blocks.back().text.view()); }).value_or("");
+        return editor([](editor::Editor const& e) { return std::string(e.blocks().blocks.back().text.view()); }).value_or("");
     };
     auto entries = [&] { return editor([](editor::Editor const& e) { return e.history.undo.size(); }).value_or(0); };
     seen.drawn = co_await examples::testing::wait_until(
-        cx, [&] { return editor([](editor::Editor const& e) { return e.frame && !e.frame->placed.empty(); }).value_or(false); },
+        cx, [&] { return editor([](editor::Editor const& e) { return e.frame() && !e.frame()->placed.empty(); }).value_or(false); },
         20s);
     if (!seen.drawn) {
         co_return;

@@ -48,7 +48,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput pointer, See
     auto settle = [&]() -> vorn::Task<void> { co_await cx.background_executor().timer(250ms); };
 
     for (auto until = Clock::now() + 20s; Clock::now() < until && !seen.drawn;) {
-        seen.drawn = editor([](editor::Editor const& e) { return e.frame && !e.frame->placed.empty(); }).value_or(false);
+        seen.drawn = editor([](editor::Editor const& e) { return e.frame() && !e.frame()->placed.empty(); }).value_or(false);
         co_await cx.background_executor().timer(20ms);
     }
     if (!seen.drawn) {
@@ -58,7 +58,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput pointer, See
 
     // "harbour" in the first paragraph, the fifth character of the next, and where its third letter is drawn.
     auto const target = editor([&](editor::Editor const& e) {
-        auto const first = std::ranges::find_if(e.blocks.blocks, [](auto const& b) {
+        auto const first = std::ranges::find_if(e.blocks().blocks, [](auto const& b) {
             return b.text.view().find("harbour") != std::string_view::npos;
         });
         editor::blocks::Block const& block = *first;
@@ -67,8 +67,8 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput pointer, See
         seen.word_end = seen.word_start + 7;
         seen.clicked = seen.word_start + 2;
         seen.extended_to = (first + 1)->start + 4;
-        return std::pair{middle(*e.frame->caret_bar(e.blocks, seen.clicked)),
-                         middle(*e.frame->caret_bar(e.blocks, seen.extended_to))};
+        return std::pair{middle(*e.frame()->caret_bar(e.blocks(), seen.clicked)),
+                         middle(*e.frame()->caret_bar(e.blocks(), seen.extended_to))};
     });
     if (!target) {
         co_return;
@@ -110,7 +110,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput pointer, See
     co_await settle();
     seen.after_wheel = editor([](editor::Editor const& e) { return e.scroll_anchor(); }).value();
 
-    auto const thumb = editor([](editor::Editor const& e) { return e.frame->scrollbar.thumb; }).value();
+    auto const thumb = editor([](editor::Editor const& e) { return e.frame()->scrollbar.thumb; }).value();
     pointer.move_to(middle(thumb));
     co_await settle();
     pointer.press(1);
