@@ -83,10 +83,9 @@ vorn::AnyElement Workspace::render_settings_sidebar(vorn::Window& window, vorn::
 void Workspace::show_settings_section(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
     if (navigation_->history.current.is<Place::Settings>()) {
-        // Switching sections is not a move: no history entry, and the settings view, which
-        // shows the section the place names, only redraws.
+        // Switching sections is not a move: no history entry.
         navigation_->history.current = Place::Settings{section};
-        cx.notify();
+        show_settings(section, window, cx);
         return;
     }
     navigate(Place::Settings{section}, window, cx);
