@@ -272,6 +272,8 @@ public:
     void show_settings(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx);
     // The companion's section of the settings, from the companion dock's menu.
     void open_vael_memories(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The settings view, once the settings were first shown.
+    std::optional<vorn::Entity<settings::Settings>> kept_settings() const;
     // Leaves the settings for the newest place before them that is not a settings place.
     void back_to_app(vorn::Window& window, vorn::Context<Workspace>& cx);
 
