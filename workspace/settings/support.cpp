@@ -23,7 +23,9 @@ vorn::AnyElement render(vorn::Window& window, vorn::App& app)
     ui::button::Button contact(vorn::ElementId("contact-support"), util::SharedString::from_static("Contact"));
     contact.on_click = [](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
         static constexpr std::array<std::string_view, 1> mail_only{"mailto"};
-        app.platform().open_url("mailto:" + addresses(app).support_email, mail_only);
+        if (auto const& address = addresses(app).support_email; !address.empty()) {
+            app.platform().open_url("mailto:" + address, mail_only);
+        }
     };
     return vorn::into_any_element(
         layout::page(util::SharedString::from_static("Support"), app)

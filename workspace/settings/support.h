@@ -13,12 +13,13 @@ class Window;
 // the settings open.
 namespace workspace::settings::support {
 
-// Set at start-up from the deployment; the defaults are those of the settings file.
+// Set at start-up from the deployment (ORLITH_SUPPORT_EMAIL, ORLITH_PRIVACY_URL).
 struct Addresses {
-    std::string support_email = "support@orlith.app";
-    std::string privacy_url = "https://orlith.app/privacy";
+    std::string support_email;
+    std::string privacy_url;
 };
 
+// The deployment's addresses; empty ones where start-up set none, which open nothing.
 Addresses const& addresses(vorn::App const& app);
 
 // "Contact" opens a new message to the support address in the writer's mail application.

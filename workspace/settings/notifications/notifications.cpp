@@ -1,13 +1,11 @@
 #include "workspace/settings/notifications/notifications.h"
 
-#include <fmt/format.h>
 
 #include "vorn/elements/text.h"
 #include "theme/theme.h"
 #include "ui/link_text.h"
 #include "ui/switch.h"
 #include "ui/type_styled.h"
-#include "util/json.h"
 #include "util/log.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/settings/layout.h"
@@ -21,50 +19,7 @@ using util::SharedString;
 
 constexpr std::string_view notifications_log = "workspace::settings::notifications";
 
-// The stored object's member `key`, when the stored text is an object holding a boolean there.
-std::optional<bool> boolean_member(util::json::Value const& object, std::string_view key)
-{
-    std::optional<bool> found;
-    for (auto const& member : object.members) {
-        // A repeated key reads as the parsers of the other clients read it: the last one counts.
-        if (member.key == key) {
-            found = member.value.is(util::json::Value::Type::Bool) ? std::optional<bool>(member.value.boolean) : std::nullopt;
-        }
-    }
-    return found;
-}
-
-std::optional<util::json::Document> stored_object(std::optional<std::string_view> held)
-{
-    if (!held) {
-        return std::nullopt;
-    }
-    auto document = util::json::parse(*held);
-    if (!document || !document->root().is(util::json::Value::Type::Object)) {
-        return std::nullopt;
-    }
-    return std::move(*document);
-}
-
 }  // namespace
-
-std::optional<bool> stored_in_app(std::optional<std::string_view> held, std::string_view key)
-{
-    auto const object = stored_object(held);
-    return object ? boolean_member(object->root(), key) : std::nullopt;
-}
-
-std::string apply_in_app(std::optional<std::string_view> held, std::string_view key, bool on)
-{
-    auto const object = stored_object(held);
-    auto value_of = [&](std::string_view row) {
-        if (row == key) {
-            return on;
-        }
-        return (object ? boolean_member(object->root(), row) : std::nullopt).value_or(true);
-    };
-    return fmt::format(R"({{"tasks":{},"sidebar-updates":{}}})", value_of("tasks"), value_of("sidebar-updates"));
-}
 
 Notifications::Notifications(connection::Connection connection, vorn::Entity<SavedPreferences> preferences,
                              vorn::Context<Notifications>& cx)

@@ -10,6 +10,7 @@
 #include "vorn/app/app.h"
 #include "vorn/element/element.h"
 #include "workspace/connection/connection.h"
+#include "workspace/settings/notifications/in_app.h"
 #include "workspace/settings/saved_preferences.h"
 
 // The Notifications section: two in-app notices kept in the preferences document, and the two
@@ -36,11 +37,6 @@ inline constexpr std::array<Row, 4> rows{{
      api::newsletter::Topic::TipsOffers},
 }};
 
-// The stored in-app value with `key` set to `on`: the two known booleans carried over (true when
-// absent or not a boolean), nothing else. Any stored text gives an answer.
-std::string apply_in_app(std::optional<std::string_view> held, std::string_view key, bool on);
-// An in-app row's stored boolean, if the stored value has one.
-std::optional<bool> stored_in_app(std::optional<std::string_view> held, std::string_view key);
 
 struct Pending {
     std::string_view key;

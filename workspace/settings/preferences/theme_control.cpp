@@ -24,8 +24,6 @@ using vorn::rems;
 
 constexpr std::string_view theme_control_log = "workspace::settings::preferences::theme_control";
 constexpr theme::TypeStyle label_style = theme::type_scale::caption;
-// The colour emoji face the bursts are drawn in; the labels' face has no colour glyphs.
-constexpr std::string_view emoji_family = "Noto Color Emoji";
 
 std::size_t position_of(theme::ThemePreference preference)
 {
@@ -64,6 +62,8 @@ std::array<Slot, 3> slots_of(vorn::Window& window, theme::Theme const& theme)
     return slots;
 }
 
+// The glyph is set in the labels' face; the text system's fallback draws it from the colour
+// emoji face, which has no letters to be a face of its own.
 vorn::AnyElement render_burst(Burst const& burst, float option_width)
 {
     float const rise = burst.rise;
@@ -72,7 +72,6 @@ vorn::AnyElement render_burst(Burst const& burst, float option_width)
                           .left(px(burst.position * option_width))
                           .bottom(px(rise))
                           .text_size(px(16.0f))
-                          .font_family(SharedString(emoji_family))
                           .child(SharedString(burst.glyph));
     auto const duration = std::chrono::duration_cast<vorn::Duration>(burst.duration);
     return vorn::into_any_element(vorn::with_animation(

@@ -196,8 +196,13 @@ vorn::AnyElement Profile::render_name(Name name, std::optional<SharedString> cap
                                     std::move(input).render(window, cx))
             .label(SharedString(label_of(name))));
     if (message) {
-        control = std::move(control).child(
-            ui::type_style(vorn::div().text_color(theme.palette().danger_text), theme::type_scale::small, theme).child(std::move(*message)));
+        // Announced as it appears: the writer learns why the name will not be saved.
+        vorn::Div line = vorn::div()
+                             .id(vorn::ElementId(SharedString::from_static(name == Name::Full ? "full-name-problem" : "display-name-problem")))
+                             .role(vorn::A11yRole::Alert)
+                             .aria_label(*message)
+                             .text_color(theme.palette().danger_text);
+        control = std::move(control).child(ui::type_style(std::move(line), theme::type_scale::small, theme).child(std::move(*message)));
     }
     return vorn::into_any_element(layout::row(name == Name::Display, cx).child(std::move(copy)).child(std::move(control)));
 }
@@ -224,7 +229,11 @@ vorn::AnyElement Profile::render(vorn::Window& window, vorn::Context<Profile>& c
                                   .flex_row()
                                   .items_center()
                                   .gap(vorn::rems(0.5f))
-                                  .child(ui::type_style(vorn::div().id("account-email").text_color(theme.palette().text),
+                                  .child(ui::type_style(vorn::div()
+                                                                            .id("account-email")
+                                                                            .role(vorn::A11yRole::Label)
+                                                                            .aria_label(account.email().value_or(SharedString()))
+                                                                            .text_color(theme.palette().text),
                                                         theme::type_scale::body, theme)
                                              .child(account.email().value_or(SharedString())))
                                   .child(std::move(edit).render(window, cx))))

@@ -277,7 +277,9 @@ vorn::AnyElement Security::render_deletion(vorn::Window& window, vorn::Context<S
 
     ui::link_text::LinkAction privacy = std::make_shared<std::function<void(vorn::Window&, vorn::App&)>>([](vorn::Window&, vorn::App& app) {
         static constexpr std::array<std::string_view, 2> web{"https", "http"};
-        app.platform().open_url(support::addresses(app).privacy_url, web);
+        if (auto const& page = support::addresses(app).privacy_url; !page.empty()) {
+            app.platform().open_url(page, web);
+        }
     });
     ui::input::Input input(deletion_->field);
     input.invalid = deletion_->error.has_value();
