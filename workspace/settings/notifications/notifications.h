@@ -63,6 +63,7 @@ public:
     std::optional<Pending> const& pending() const { return pending_; }
     bool not_saved() const { return not_saved_; }
     Newsletters const& newsletters() const { return newsletters_; }
+    vorn::Entity<saved_preferences::SavedPreferences> const& preferences() const { return preferences_; }
 
     vorn::AnyElement render(vorn::Window& window, vorn::Context<Notifications>& cx);
 
