@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "api/auth_refusal.h"
+#include "auth/text.h"
 #include "vorn/elements/text.h"
 #include "theme/theme.h"
 #include "ui/button.h"
@@ -52,29 +53,11 @@ std::string_view refusal_of(api::Rejection const& rejection)
     return went_wrong;
 }
 
-Button sized(Button button, ButtonVariant variant)
-{
-    button.variant = variant;
-    button.size = ui::ControlSize::Medium;
-    return button;
-}
-
 }  // namespace
 
 std::string normalized_address(std::string_view text)
 {
     return account::lower_case(util::utf8::trim_white_space(text));
-}
-
-std::string code_digits(std::string_view text)
-{
-    std::string digits;
-    for (char const c : text) {
-        if (c >= '0' && c <= '9' && digits.size() < 6) {
-            digits += c;
-        }
-    }
-    return digits;
 }
 
 std::string refusal_sentence(connection::RequestError const& error)
@@ -119,7 +102,7 @@ EmailChange::EmailChange(connection::Connection connection, SharedString account
         switch (event) {
         case TextFieldEvent::Changed: {
             std::string const typed(cx.read_entity(field).content.text.view());
-            std::string const digits = code_digits(typed);
+            std::string const digits = auth::code_digits(typed);
             if (digits != typed) {
                 field.update(cx, [&](TextField& f, vorn::Context<TextField>& c) { f.set_text(digits, c); });
             }
@@ -278,7 +261,8 @@ vorn::AnyElement EmailChange::render(vorn::Window& window, vorn::Context<EmailCh
         };
     };
     auto button = [&](std::string_view id, std::string_view label, ButtonVariant variant, bool disabled, bool loading, auto f) {
-        Button made = sized(Button(vorn::ElementId(SharedString(id)), SharedString(label)), variant);
+        Button made{vorn::ElementId(SharedString(id)), SharedString(label)};
+        made.variant = variant;
         made.disabled = disabled;
         made.loading = loading;
         made.on_click = on(f);

@@ -33,8 +33,6 @@ using PendingRequest = std::variant<SendingCode, Verifying>;
 
 // Trimmed of white space and lower-cased, as addresses are compared and sent.
 std::string normalized_address(std::string_view text);
-// The first six ASCII digits of `text`, in order; every other character dropped.
-std::string code_digits(std::string_view text);
 // The sentence for a failed request (the ended session's own message included).
 std::string refusal_sentence(connection::RequestError const& error);
 

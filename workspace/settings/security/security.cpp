@@ -36,12 +36,12 @@ constexpr std::string_view sign_in_again = "For your security, log out and sign 
 constexpr std::string_view type_exactly = "Type DELETE exactly to confirm account deletion.";
 constexpr std::string_view not_confirmed = "We couldn’t confirm your deletion request. Try again; submitting it again is safe.";
 
-// One size for every button of the pane and its dialog.
-Button sized(Button button, ButtonVariant variant)
+// Every button of the pane and its dialog has the kit's one medium size; only the look differs.
+Button button(std::string_view id, std::string_view label, ButtonVariant variant)
 {
-    button.variant = variant;
-    button.size = ui::ControlSize::Medium;
-    return button;
+    Button made{vorn::ElementId(SharedString(id)), SharedString(label)};
+    made.variant = variant;
+    return made;
 }
 
 vorn::Div body_text(vorn::App& app)
@@ -212,15 +212,14 @@ vorn::AnyElement Security::render(vorn::Window& window, vorn::Context<Security>&
         };
     };
 
-    Button log_out = sized(Button(vorn::ElementId("log-out"), SharedString::from_static("Log out")), ButtonVariant::Secondary);
+    Button log_out = button("log-out", "Log out", ButtonVariant::Secondary);
     log_out.disabled = busy;
     log_out.on_click = on([](Security&, vorn::Window&, vorn::Context<Security>& cx) { cx.emit(SettingsEvent::LogOut); });
-    Button everywhere = sized(Button(vorn::ElementId("log-out-everywhere"), SharedString::from_static("Log out")), ButtonVariant::Danger);
+    Button everywhere = button("log-out-everywhere", "Log out", ButtonVariant::Danger);
     everywhere.disabled = busy;
     everywhere.loading = busy;
     everywhere.on_click = on([](Security& security, vorn::Window&, vorn::Context<Security>& cx) { security.log_out_everywhere(cx); });
-    Button delete_account =
-        sized(Button(vorn::ElementId("delete-account"), SharedString::from_static("Delete account")), ButtonVariant::Danger);
+    Button delete_account = button("delete-account", "Delete account", ButtonVariant::Danger);
     delete_account.disabled = busy;
     delete_account.on_click = on([](Security& security, vorn::Window& window, vorn::Context<Security>& cx) {
         security.open_deletion(window, cx);
@@ -259,15 +258,12 @@ vorn::AnyElement Security::render_deletion(vorn::Window& window, vorn::Context<S
     bool const requested = std::holds_alternative<Requested>(deletion_->state);
     auto self = cx.weak_entity();
 
-    Button cancel = sized(Button(vorn::ElementId("cancel-deletion"), SharedString::from_static(requested ? "Close" : "Cancel")),
-                          ButtonVariant::Secondary);
+    Button cancel = button("cancel-deletion", requested ? "Close" : "Cancel", ButtonVariant::Secondary);
     cancel.disabled = requesting;
     cancel.on_click = [self](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
         (void)self.update(app, [](Security& security, vorn::Context<Security>& cx) { security.close_deletion(cx); });
     };
-    Button confirm = sized(Button(vorn::ElementId("confirm-deletion"),
-                                  SharedString::from_static(requested ? "Deletion requested" : "Delete account")),
-                           ButtonVariant::Danger);
+    Button confirm = button("confirm-deletion", requested ? "Deletion requested" : "Delete account", ButtonVariant::Danger);
     // Compared as typed, at every frame: no trimming, no case folding.
     confirm.disabled = requested || confirmation(cx) != confirmation_word;
     confirm.loading = requesting;

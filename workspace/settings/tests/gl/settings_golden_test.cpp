@@ -8,7 +8,6 @@
 #include "ui/icon/assets.h"
 #include "ui/text_field/text_field.h"
 #include "vorn/elements/text.h"
-#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 #include "workspace/settings/notifications/notifications.h"
 #include "workspace/settings/preferences/preferences.h"
 #include "workspace/settings/profile/profile.h"
@@ -16,6 +15,7 @@
 #include "workspace/settings/settings.h"
 #include "workspace/shell/root.h"
 #include "workspace/sidebars/tests/pane_fixture.h"
+#include "workspace/tests/gl/held_gl.h"
 
 namespace workspace::settings {
 namespace {
@@ -26,22 +26,11 @@ using vorn::px;
 constexpr int width = 900;
 constexpr int height = 760;
 
-struct Gl : vorn_linux::testing::GlTest {
-    Gl() { golden_dir_ = "settings/tests/gl/golden"; }
-    void TestBody() override {}
-    using GlTest::expect_golden;
-    using GlTest::render;
-    using GlTest::renderer_;
-    using GlTest::SetUp;
-    using GlTest::SetUpTestSuite;
-    using GlTest::TearDown;
-    using GlTest::TearDownTestSuite;
-};
 
 class SettingsGolden : public testing::PaneTest {
 protected:
-    static void SetUpTestSuite() { Gl::SetUpTestSuite(); }
-    static void TearDownTestSuite() { Gl::TearDownTestSuite(); }
+    static void SetUpTestSuite() { testing::HeldGl::SetUpTestSuite(); }
+    static void TearDownTestSuite() { testing::HeldGl::TearDownTestSuite(); }
 
     void SetUp() override
     {
@@ -117,7 +106,7 @@ protected:
         gl.expect_golden(fmt::format("settings_{}_{}", name, dark ? "dark" : "light"), image, 8);
     }
 
-    Gl gl;
+    testing::HeldGl gl{"settings/tests/gl/golden"};
 };
 
 TEST_F(SettingsGolden, PreferencesWithAMenuOpenAndTheThemeMidSlide)

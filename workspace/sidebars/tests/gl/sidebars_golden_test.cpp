@@ -7,11 +7,11 @@
 
 #include "ui/icon/assets.h"
 #include "vorn/elements/text.h"
-#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 #include "workspace/shell/account_control.h"
 #include "workspace/shell/frame.h"
 #include "workspace/shell/root.h"
 #include "workspace/sidebars/tests/pane_fixture.h"
+#include "workspace/tests/gl/held_gl.h"
 
 namespace workspace {
 namespace {
@@ -24,23 +24,11 @@ using vorn::px;
 constexpr int width = 900;
 constexpr int height = 560;
 
-// The renderer of the GL tests, held beside the workspace's fixture.
-struct Gl : vorn_linux::testing::GlTest {
-    Gl() { golden_dir_ = "sidebars/tests/gl/golden"; }
-    void TestBody() override {}
-    using GlTest::expect_golden;
-    using GlTest::render;
-    using GlTest::renderer_;
-    using GlTest::SetUp;
-    using GlTest::SetUpTestSuite;
-    using GlTest::TearDown;
-    using GlTest::TearDownTestSuite;
-};
 
 class SidebarsGolden : public testing::PaneTest {
 protected:
-    static void SetUpTestSuite() { Gl::SetUpTestSuite(); }
-    static void TearDownTestSuite() { Gl::TearDownTestSuite(); }
+    static void SetUpTestSuite() { testing::HeldGl::SetUpTestSuite(); }
+    static void TearDownTestSuite() { testing::HeldGl::TearDownTestSuite(); }
 
     void SetUp() override
     {
@@ -121,7 +109,7 @@ protected:
         gl.expect_golden(fmt::format("{}_{}", name, dark ? "dark" : "light"), image, 8);
     }
 
-    Gl gl;
+    testing::HeldGl gl{"sidebars/tests/gl/golden"};
 };
 
 TEST_F(SidebarsGolden, TheProjectSidebarWithAPageMenuAndWithItsRenameField)
