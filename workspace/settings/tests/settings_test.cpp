@@ -560,3 +560,47 @@ TEST_F(SettingsTest, AChoiceMenuJustDismissedByItsOwnSelectStaysClosed)
 
 }  // namespace
 }  // namespace workspace::settings
+
+namespace workspace::settings {
+namespace {
+
+// A workspace whose session can no longer be refreshed: every request of the settings finds it ended.
+class EndedSettingsTest : public testing::PaneTest {
+protected:
+    void SetUp() override
+    {
+        PaneTest::SetUp();
+        auto session = auth::testing_support::wait(firebase->sign_in_with_password("writer@example.com", "correct horse 1")).value();
+        {
+            auto lock = service->lock();
+            area().refresh_tokens.clear();
+        }
+        open(connection::Connection(api::Client::create(*http, *api::Url::parse(service->https_base())).value(),
+                                    auth::SignedIn::kept(*firebase, {session.user_id, std::nullopt, session.refresh_token}),
+                                    std::nullopt));
+        show([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { return w.render(window, c); }, true);
+    }
+};
+
+TEST_F(EndedSettingsTest, ARefusedSessionEndsTheWorkspacesSessionOnce)
+{
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.show_settings_section(byte_of(SettingsSection::Security), window, c);
+    });
+    auto const view = read([](Workspace const& w, vorn::App&) { return w.kept_settings(); }).value();
+    auto const security = cx->read_entity(view, [](Settings const& s, vorn::App&) { return s.security(); });
+    in_window([&](vorn::Window&, vorn::App& app) {
+        app.update_entity(security, [](security::Security& s, vorn::Context<security::Security>& c) { s.log_out_everywhere(c); });
+    });
+    ASSERT_TRUE(run_until([&] {
+        return !cx->read_entity(security, [](security::Security const& s, vorn::App&) { return s.ending_sessions(); }) &&
+               !sent().empty();
+    }));
+    run_for(100ms);
+    EXPECT_EQ(std::count(sent().begin(), sent().end(), WorkspaceEvent::SessionEnded), 1) << "the preferences' and Security's reports end it once";
+    EXPECT_EQ(std::count(sent().begin(), sent().end(), WorkspaceEvent::SignOutRequested), 0);
+    EXPECT_FALSE(cx->read_entity(security, [](security::Security const& s, vorn::App&) { return s.problem(); })) << "no sentence";
+}
+
+}  // namespace
+}  // namespace workspace::settings
