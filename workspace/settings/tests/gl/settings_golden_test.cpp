@@ -126,15 +126,25 @@ TEST_F(SettingsGolden, PreferencesWithAMenuOpenAndTheThemeMidSlide)
             c.notify();
         });
     }
-    // Mid-slide: motion on, the indicator between Light and System a third of the way.
-    set_dark(false);
+    // Mid-slide: motion on, the indicator on its way from Light to System. System makes no
+    // glyphs, whose colour face the tests' fonts do not carry.
     cx->update([](vorn::App& app) { app.reduced_motion = false; });
     auto const preferences = pane(&Settings::preferences);
-    with(preferences, [](preferences::Preferences& p, vorn::Window&, vorn::Context<preferences::Preferences>& c) {
-        p.theme_control().press(preferences::theme_control::options[2], c);
-    });
-    cx->advance_clock(60ms);
-    expect("theme_sliding", false);
+    for (bool dark : {false, true}) {
+        set_dark(dark);
+        with(preferences, [](preferences::Preferences& p, vorn::Window&, vorn::Context<preferences::Preferences>& c) {
+            p.theme_control().press(preferences::theme_control::options[2], c);
+        });
+        cx->advance_clock(60ms);
+        expect("theme_sliding", dark);
+        // Back to Light at rest before the next palette.
+        cx->advance_clock(400ms);
+        with(preferences, [](preferences::Preferences& p, vorn::Window&, vorn::Context<preferences::Preferences>& c) {
+            p.theme_control().press(preferences::theme_control::options[0], c);
+        });
+        cx->advance_clock(1s);
+        frame();
+    }
 }
 
 TEST_F(SettingsGolden, NotificationsThatCouldNotBeRead)
