@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/icon/assets.h"
 #include "ui/text_field/text_field.h"
 #include "vorn/elements/text.h"
 #include "workspace/settings/notifications/notifications.h"
@@ -14,8 +13,7 @@
 #include "workspace/settings/security/security.h"
 #include "workspace/settings/settings.h"
 #include "workspace/shell/root.h"
-#include "workspace/sidebars/tests/pane_fixture.h"
-#include "workspace/tests/gl/held_gl.h"
+#include "workspace/sidebars/tests/golden_pane.h"
 
 namespace workspace::settings {
 namespace {
@@ -26,22 +24,13 @@ using vorn::px;
 constexpr int width = 900;
 constexpr int height = 760;
 
-
-class SettingsGolden : public testing::PaneTest {
+class SettingsGolden : public testing::GoldenPaneTest {
 protected:
-    static void SetUpTestSuite() { testing::HeldGl::SetUpTestSuite(); }
-    static void TearDownTestSuite() { testing::HeldGl::TearDownTestSuite(); }
+    SettingsGolden() : GoldenPaneTest("settings/tests/gl/golden", width, height) {}
 
     void SetUp() override
     {
-        gl.SetUp();
-        PaneTest::SetUp();
-        platform->simulate_resize({px(width), px(height)}, 1.0f);
-        cx->update([](vorn::App& app) {
-            app.set_asset_source(std::make_shared<ui::icon::Assets>());
-            app.reduced_motion = true;
-        });
-        in_window([&](vorn::Window& window, vorn::App&) { window.set_sprite_atlas(gl.renderer_->sprite_atlas()); });
+        GoldenPaneTest::SetUp();
         show([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
             // The frame's content area paints the background the view is drawn over.
             vorn::Div root = shell::root_element(w.focus_handle(), window, c).bg(theme::ActiveTheme::theme(c).palette().app_background);
@@ -51,12 +40,6 @@ protected:
             return vorn::into_any_element(std::move(root));
         }, true);
     }
-    void TearDown() override
-    {
-        PaneTest::TearDown();
-        gl.TearDown();
-    }
-
     void open_section(SettingsSection section)
     {
         update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.show_settings_section(byte_of(section), window, c); });
@@ -92,21 +75,10 @@ protected:
     }
     void set_dark(bool dark)
     {
-        cx->update([&](vorn::App& app) { app.global_mut<theme::Theme>().is_dark = dark; });
+        GoldenPaneTest::set_dark(dark);
         frame();
     }
-    void expect(std::string const& name, bool dark)
-    {
-        frame();
-        frame();
-        auto const image = in_window([&](vorn::Window& window, vorn::App&) {
-            vorn::Scene scene = window.rendered_scene();
-            return gl.render(scene, width, height);
-        });
-        gl.expect_golden(fmt::format("settings_{}_{}", name, dark ? "dark" : "light"), image, 8);
-    }
-
-    testing::HeldGl gl{"settings/tests/gl/golden"};
+    void expect(std::string const& name, bool dark) { GoldenPaneTest::expect("settings_" + name, dark); }
 };
 
 TEST_F(SettingsGolden, PreferencesWithAMenuOpenAndTheThemeMidSlide)

@@ -5,13 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/icon/assets.h"
 #include "vorn/elements/text.h"
 #include "workspace/shell/account_control.h"
 #include "workspace/shell/frame.h"
 #include "workspace/shell/root.h"
-#include "workspace/sidebars/tests/pane_fixture.h"
-#include "workspace/tests/gl/held_gl.h"
+#include "workspace/sidebars/tests/golden_pane.h"
 
 namespace workspace {
 namespace {
@@ -24,28 +22,9 @@ using vorn::px;
 constexpr int width = 900;
 constexpr int height = 560;
 
-
-class SidebarsGolden : public testing::PaneTest {
+class SidebarsGolden : public testing::GoldenPaneTest {
 protected:
-    static void SetUpTestSuite() { testing::HeldGl::SetUpTestSuite(); }
-    static void TearDownTestSuite() { testing::HeldGl::TearDownTestSuite(); }
-
-    void SetUp() override
-    {
-        gl.SetUp();
-        PaneTest::SetUp();
-        platform->simulate_resize({px(width), px(height)}, 1.0f);
-        cx->update([](vorn::App& app) {
-            app.set_asset_source(std::make_shared<ui::icon::Assets>());
-            app.reduced_motion = true;
-        });
-        in_window([&](vorn::Window& window, vorn::App&) { window.set_sprite_atlas(gl.renderer_->sprite_atlas()); });
-    }
-    void TearDown() override
-    {
-        PaneTest::TearDown();
-        gl.TearDown();
-    }
+    SidebarsGolden() : GoldenPaneTest("sidebars/tests/gl/golden", width, height) {}
 
     // The workspace's frame at the current place, its sidebar drawn by the workspace.
     void show_frame()
@@ -87,10 +66,6 @@ protected:
         }, true);
     }
 
-    void set_dark(bool dark)
-    {
-        cx->update([&](vorn::App& app) { app.global_mut<theme::Theme>().is_dark = dark; });
-    }
     void settle_library()
     {
         ASSERT_TRUE(run_until([&] {
@@ -98,18 +73,6 @@ protected:
         }));
         frame();
     }
-    void expect(std::string const& name, bool dark)
-    {
-        frame();
-        frame();
-        auto const image = in_window([&](vorn::Window& window, vorn::App&) {
-            vorn::Scene scene = window.rendered_scene();
-            return gl.render(scene, width, height);
-        });
-        gl.expect_golden(fmt::format("{}_{}", name, dark ? "dark" : "light"), image, 8);
-    }
-
-    testing::HeldGl gl{"sidebars/tests/gl/golden"};
 };
 
 TEST_F(SidebarsGolden, TheProjectSidebarWithAPageMenuAndWithItsRenameField)
