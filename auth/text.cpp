@@ -53,4 +53,15 @@ std::vector<char32_t> scalars(std::string_view text)
     return out;
 }
 
+std::string code_digits(std::string_view text)
+{
+    std::string digits;
+    for (char const c : text) {
+        if (c >= '0' && c <= '9' && digits.size() < 6) {
+            digits += c;
+        }
+    }
+    return digits;
+}
+
 }  // namespace auth

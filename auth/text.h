@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,5 +17,9 @@ bool only_white_space(std::string_view text);
 
 // The Unicode scalar values of `text`; a malformed byte stands for U+FFFD.
 std::vector<char32_t> scalars(std::string_view text);
+
+// What a field for the service's six-digit codes keeps of `text`: its first six ASCII digits, in
+// order, everything else dropped (other scripts' digits too: the service reads ASCII only).
+std::string code_digits(std::string_view text);
 
 }  // namespace auth

@@ -41,3 +41,14 @@ orlith_fuzzer(fuzz_share_url
   SOURCES share_url_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/sharing/public_url.cpp
   DEPENDS util api)
 target_include_directories(fuzz_share_url PRIVATE ${CMAKE_SOURCE_DIR})
+
+# The settings' readers of outside text: the in-app notices' stored value, and a display name as
+# typed or pasted, normalised and checked.
+find_package(ICU REQUIRED COMPONENTS uc)
+orlith_fuzzer(fuzz_settings
+  SOURCES settings_fuzz.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/settings/notifications/in_app.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/settings/profile/display_name.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/account/names.cpp
+  DEPENDS util auth ICU::uc fmt::fmt)
+target_include_directories(fuzz_settings PRIVATE ${CMAKE_SOURCE_DIR})

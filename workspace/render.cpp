@@ -186,9 +186,12 @@ vorn::Div Workspace::render_frame(vorn::Div root, vorn::Window& window, vorn::Co
                 if (writing_->open_page) {
                     parts.content = vorn::into_any_element(vorn::AnyView(writing_->open_page->view));
                 }
+            } else if constexpr (std::is_same_v<Kind, Place::Settings>) {
+                if (settings_->kept) {
+                    parts.content = vorn::into_any_element(vorn::AnyView(settings_->kept->view));
+                }
             }
-            // The project, canvas, settings and record places draw an empty column until their
-            // views exist.
+            // The project, canvas and record places draw an empty column until their views exist.
         },
         place.value);
 

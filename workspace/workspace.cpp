@@ -92,7 +92,8 @@ Workspace::Workspace(vorn::FocusHandle focus_handle, connection::Connection conn
       navigation_(std::make_unique<parts::Navigation>()),
       panels_(std::make_unique<parts::Panels>()),
       writing_(std::make_unique<parts::Writing>()),
-      commands_(std::make_unique<parts::ProjectCommands>())
+      commands_(std::make_unique<parts::ProjectCommands>()),
+      settings_(std::make_unique<parts::Settings>())
 {
 }
 
@@ -195,6 +196,7 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
                     library.open_project(kind.project, kind.page, c);
                 });
             } else if constexpr (std::is_same_v<Kind, Place::Settings>) {
+                show_settings(kind.section, window, cx);
                 focus_self(window, cx);
             } else if constexpr (std::is_same_v<Kind, Place::Canvas>) {
                 canvas_sidebar_open = false;

@@ -50,6 +50,9 @@ struct PageOnScreen;
 namespace workspace::account {
 class Account;
 }  // namespace workspace::account
+namespace workspace::settings {
+class Settings;
+}  // namespace workspace::settings
 namespace workspace::commands::projects {
 struct Duplicating;
 }  // namespace workspace::commands::projects
@@ -128,6 +131,7 @@ struct Writing;
 struct LibraryViews;
 struct Navigation;
 struct Session;
+struct Settings;
 }  // namespace parts
 
 using writing_view::unlisted_drafts::UnlistedDrafts;
@@ -265,6 +269,14 @@ public:
     void preview_hovered(bool over, vorn::Context<Workspace>& cx);
     // A settings section: switched in place on the settings, else navigated to.
     void show_settings_section(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The settings view, made on `section` the first time; later calls ignore the section.
+    vorn::Entity<settings::Settings> settings_view(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Shows a section in the settings view (the place already names it).
+    void show_settings(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The companion's section of the settings, from the companion dock's menu.
+    void open_vael_memories(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The settings view, once the settings were first shown.
+    std::optional<vorn::Entity<settings::Settings>> kept_settings() const;
     // Leaves the settings for the newest place before them that is not a settings place.
     void back_to_app(vorn::Window& window, vorn::Context<Workspace>& cx);
 
@@ -378,6 +390,7 @@ private:
     std::unique_ptr<parts::Panels> panels_;
     std::unique_ptr<parts::Writing> writing_;
     std::unique_ptr<parts::ProjectCommands> commands_;
+    std::unique_ptr<parts::Settings> settings_;
 
     // Kept for the workspace's life: library events, library observer, account observer.
     std::vector<vorn::Subscription> subscriptions_;

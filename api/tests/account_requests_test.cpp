@@ -30,7 +30,6 @@ TEST_F(AccountRequests, SmallRequestsSendTheirBodiesAndReadTheirReplies)
     auto address = wait(client->verify_email_change(token, "654321"));
     ASSERT_TRUE(address) << address.error().debug();
     EXPECT_EQ(*address, "new@example.com");
-    ASSERT_TRUE(wait(client->revoke_sessions(token)));
     ASSERT_TRUE(wait(client->request_account_deletion(token, "DELETE my account")));
     ASSERT_TRUE(wait(client->send_feedback(token, {"", "orlith://page/1", "Orlith/1.0 (Linux)", "editor"})));
     auto grant = wait(client->issue_collaboration_grant(token, "p/1?x"));
@@ -40,6 +39,11 @@ TEST_F(AccountRequests, SmallRequestsSendTheirBodiesAndReadTheirReplies)
     auto ticket = wait(client->issue_realtime_grant(token, "conn_0123"));
     ASSERT_TRUE(ticket) << ticket.error().debug();
     EXPECT_EQ(*ticket, "ticket-conn_0123-1") << "realtime tickets are counted apart from collaboration grants";
+    // Revoking ends the sessions: the token that asked is refused afterwards.
+    ASSERT_TRUE(wait(client->revoke_sessions(token)));
+    auto after = wait(client->preferences(token));
+    ASSERT_FALSE(after);
+    EXPECT_EQ(after.error().rejection()->code, "revoked_token");
 
     expect_signed_json(only("POST", "auth/email-change/send"), R"({"email":"new@example.com"})");
     expect_signed_json(only("POST", "auth/email-change/verify"), R"({"code":"654321"})");

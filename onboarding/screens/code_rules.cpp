@@ -4,17 +4,6 @@
 
 namespace onboarding::screens::email_code {
 
-std::string code_digits(std::string_view text)
-{
-    std::string digits;
-    for (char const c : text) {
-        if (c >= '0' && c <= '9' && digits.size() < 6) {
-            digits += c;
-        }
-    }
-    return digits;
-}
-
 runtime::Duration first_wait(std::optional<api::auth_email::CodeRequest> const& request)
 {
     if (!request) {

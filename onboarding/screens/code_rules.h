@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "api/auth_email.h"
+#include "auth/text.h"
 #include "runtime/instant.h"
 
 // The rules of the one-time code screen that do not need a window: what the code field keeps,
@@ -14,7 +15,7 @@ namespace onboarding::screens::email_code {
 
 // The ASCII digits of `text`, in order, at most the first six: pasted "Code: 12-34-56-78" keeps
 // 123456, and a digit typed into a full code pushes the last one out.
-std::string code_digits(std::string_view text);
+using auth::code_digits;
 
 // The first wait of a new code screen: none without a code request; 60 s for a code sent without
 // a cooldown; otherwise the cooldown the service gave, also when it sent nothing.

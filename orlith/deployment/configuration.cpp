@@ -18,6 +18,9 @@ namespace {
 // not among them: it comes with the settings file that the build places beside the executable.
 constexpr std::string_view default_api_url = "https://api.orlith.app/api/v1";
 constexpr std::string_view default_sign_in_url = "https://orlith.app/auth/desktop?protocol=orlith";
+// The support address and the privacy policy page when the deployment names neither.
+constexpr std::string_view default_support_email = "support@orlith.app";
+constexpr std::string_view default_privacy_url = "https://orlith.app/privacy";
 constexpr std::string_view production_identity = "app.orlith.desktop";
 constexpr std::string_view settings_file_name = "orlith-environment.json";
 constexpr std::size_t settings_size_limit = 65536;
@@ -207,6 +210,11 @@ util::Result<Configuration> Configuration::load_at(std::filesystem::path const& 
         ORLITH_TRY(value);
         *target = *value;
     }
+
+    configuration.support_email = variables[support_email].value_or(std::string(default_support_email));
+    auto privacy = url(variables[privacy_url], default_privacy_url, variable_names[size_t(privacy_url)]);
+    ORLITH_TRY(privacy);
+    configuration.privacy_url = std::move(*privacy);
 
     if (variables[data_dir]) {
         configuration.data_dir = *variables[data_dir];

@@ -13,10 +13,10 @@
 #include "util/url.h"
 
 // The deployment settings of a run: read once at start-up from "orlith-environment.json" beside
-// the executable and from nine environment variables that override it.
+// the executable and from eleven environment variables that override it.
 namespace orlith::deployment::configuration {
 
-// The nine variables, in the order they are read.
+// The eleven variables, in the order they are read.
 enum class Variable {
     api_url,
     realtime_url,
@@ -27,12 +27,15 @@ enum class Variable {
     vael_enabled,
     workspace_search_enabled,
     data_dir,
+    support_email,
+    privacy_url,
 };
-inline constexpr std::size_t variable_count = 9;
+inline constexpr std::size_t variable_count = 11;
 inline constexpr std::array<std::string_view, variable_count> variable_names{
     "ORLITH_API_URL",           "ORLITH_REALTIME_URL", "ORLITH_COLLAB_URL",
     "ORLITH_FIREBASE_API_KEY",  "ORLITH_SIGN_IN_URL",  "ORLITH_CLOUDFLARE_ACCESS",
     "ORLITH_VAEL_ENABLED",      "ORLITH_WORKSPACE_SEARCH_ENABLED", "ORLITH_DATA_DIR",
+    "ORLITH_SUPPORT_EMAIL",     "ORLITH_PRIVACY_URL",
 };
 
 // The settings file's "variables": each is unset (absent or null) or a text.
@@ -73,6 +76,9 @@ struct Configuration {
     bool vael_enabled = false;
     bool workspace_search_enabled = false;
     std::filesystem::path data_dir;
+    // Where the settings send the writer for help, and the privacy policy page.
+    std::string support_email;
+    util::url::Url privacy_url;
     std::string identifier;
     deep_link::Protocol protocol = deep_link::Protocol::orlith;
 

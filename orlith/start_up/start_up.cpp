@@ -23,6 +23,7 @@
 #include "workspace/home/local_offset.h"
 #include "workspace/init.h"
 #include "workspace/search/palette.h"
+#include "workspace/settings/support.h"
 #include "workspace/vael/globals.h"
 
 namespace orlith {
@@ -121,6 +122,7 @@ void initialize(Started started, vorn::App& app)
     ui::init(app);
     editor::init(app);
     workspace::init(app);
+    app.set_global(workspace::settings::support::Addresses{configuration.support_email, std::string(configuration.privacy_url.text())});
     if (configuration.vael_enabled) {
         app.set_global(workspace::vael::ShowVael{});
     }

@@ -110,7 +110,8 @@ TEST_F(Deployment, TheSettingsFileIsReadStrictly)
         {sidecar(production, "orlith", R"({"ORLITH_API":"x"})"),
          invalid + "unknown field `ORLITH_API`, expected one of `ORLITH_API_URL`, `ORLITH_REALTIME_URL`, `ORLITH_COLLAB_URL`, "
                    "`ORLITH_FIREBASE_API_KEY`, `ORLITH_SIGN_IN_URL`, `ORLITH_CLOUDFLARE_ACCESS`, `ORLITH_VAEL_ENABLED`, "
-                   "`ORLITH_WORKSPACE_SEARCH_ENABLED`, `ORLITH_DATA_DIR` at line 1 column 99"},
+                   "`ORLITH_WORKSPACE_SEARCH_ENABLED`, `ORLITH_DATA_DIR`, `ORLITH_SUPPORT_EMAIL`, `ORLITH_PRIVACY_URL` at line 1 "
+                   "column 99"},
         {sidecar(production, "orlith", R"({"ORLITH_API_URL":"a","ORLITH_API_URL":"b"})"),
          invalid + "duplicate field `ORLITH_API_URL` at line 1 column 124"},
         {R"({"schema_version":1,"identifier":"app.orlith.desktop","protocol":"orlith"})",

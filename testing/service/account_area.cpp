@@ -244,9 +244,26 @@ Reply AccountArea::verify_email_change(Exchange const& exchange)
     return ok(Json{{"email", email}});
 }
 
-Reply AccountArea::revoke_sessions(Exchange const&)
+Reply AccountArea::revoke_sessions(Exchange const& exchange)
 {
     ++sessions_revoked;
+    // Every session of the account ends: its identity tokens are refused here and its refresh
+    // tokens at the identity service, so no device of it signs in again without its password.
+    auto& identity = service_->area<IdentityArea>();
+    auto const bearer = exchange.bearer().value_or("");
+    auto const owner = identity.id_tokens.find(bearer);
+    service_->revoke_token(bearer);
+    if (owner != identity.id_tokens.end()) {
+        std::string const account = owner->second;
+        std::erase_if(identity.id_tokens, [&](auto const& entry) {
+            if (entry.second != account) {
+                return false;
+            }
+            service_->revoke_token(entry.first);
+            return true;
+        });
+        std::erase_if(identity.refresh_tokens, [&](auto const& entry) { return entry.second == account; });
+    }
     return ok(Json{{"status", "revoked"}});
 }
 

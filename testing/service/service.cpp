@@ -400,6 +400,7 @@ struct Service::Impl {
     std::vector<RecordedRequest> records;
     std::vector<ClientHello> hellos;
     std::set<std::string> tokens;
+    std::set<std::string> revoked;
     std::optional<std::chrono::milliseconds> pong_interval;
 };
 
@@ -489,10 +490,19 @@ void Service::accept_token(std::string token)
     impl_->tokens.insert(std::move(token));
 }
 
+void Service::revoke_token(std::string token)
+{
+    auto guard = lock();
+    impl_->revoked.insert(std::move(token));
+}
+
 std::optional<Reply> Service::refuse_unauthorised(Exchange const& exchange) const
 {
     auto guard = lock();
     auto token = exchange.bearer();
+    if (token && impl_->revoked.contains(*token)) {
+        return Reply::refusal(401, "revoked_token", "Sign in again.");
+    }
     bool const accepted = token && !token->empty() && (impl_->tokens.empty() || impl_->tokens.contains(*token));
     if (accepted) {
         return std::nullopt;

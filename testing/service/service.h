@@ -139,6 +139,8 @@ public:
 
     // Bearer tokens the areas accept; while none is set, any non-empty token is accepted.
     void accept_token(std::string token);
+    // A token of an ended session: refused from now on, whatever is accepted.
+    void revoke_token(std::string token);
     // A 401 envelope when the exchange carries no accepted token, else none.
     std::optional<Reply> refuse_unauthorised(Exchange const& exchange) const;
 

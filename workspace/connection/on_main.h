@@ -24,6 +24,7 @@ vorn::Task<RequestResult<T>> settled(vorn::Task<api::Joined<RequestResult<T>>> j
 }
 
 vorn::Task<RequestResult<auth::ProviderProfile>> settled_provider(vorn::Task<api::Joined<auth::AuthResult<auth::ProviderProfile>>> joined);
+vorn::Task<RequestResult<void>> settled_renewal(vorn::Task<api::Joined<auth::AuthResult<void>>> joined);
 
 }  // namespace detail
 
@@ -40,6 +41,12 @@ auto run(vorn::App& app, Connection const& connection, F request)
 inline vorn::Task<RequestResult<auth::ProviderProfile>> provider_profile(vorn::App& app, Connection const& connection)
 {
     return detail::settled_provider(api::spawn(app, [connection] { return connection.provider_profile(); }));
+}
+
+// `Connection::renew_session` started on the I/O runtime; its failure is a request error.
+inline vorn::Task<RequestResult<void>> renew_session(vorn::App& app, Connection const& connection)
+{
+    return detail::settled_renewal(api::spawn(app, [connection] { return connection.renew_session(); }));
 }
 
 }  // namespace workspace::connection

@@ -7,5 +7,6 @@
 #include "workspace/parts/panels.h"
 #include "workspace/parts/project_commands.h"
 #include "workspace/parts/session.h"
+#include "workspace/parts/settings.h"
 #include "workspace/parts/writing.h"
 #include "workspace/workspace.h"

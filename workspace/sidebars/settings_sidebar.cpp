@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "workspace/parts/parts.h"
+#include "workspace/settings/section.h"
 #include "workspace/shell/nav_row.h"
 #include "workspace/workspace.h"
 
@@ -57,13 +58,12 @@ vorn::AnyElement Workspace::render_settings_sidebar(vorn::Window& window, vorn::
                              .mt(vorn::rems(0.375f))
                              .p_x(vorn::rems(0.625f))
                              .pt(vorn::px(1));
-    for (std::size_t index = 0; index < sidebars::settings::sections.size(); ++index) {
-        auto const& section = sidebars::settings::sections[index];
-        auto const byte = static_cast<std::uint8_t>(index);
-        shell::NavRow row(vorn::ElementId(SharedString(section.label)), SharedString(section.label), section.icon);
+    for (auto const& section : settings::sections) {
+        auto const byte = settings::byte_of(section.section);
+        shell::NavRow row(vorn::ElementId(SharedString(section.title)), SharedString(section.title), section.icon);
         row.selected = place && place->section == byte;
         if (!row.selected) {
-            row.target = std::pair{section.target, section.label};
+            row.target = std::pair{section.target, section.title};
         }
         row.on_click = cx.listener<vorn::ClickEvent>(
             [byte](Workspace& w, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Workspace>& cx) {
@@ -83,10 +83,9 @@ vorn::AnyElement Workspace::render_settings_sidebar(vorn::Window& window, vorn::
 void Workspace::show_settings_section(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
     if (navigation_->history.current.is<Place::Settings>()) {
-        // Switching sections is not a move: no history entry, and the settings view, which
-        // shows the section the place names, only redraws.
+        // Switching sections is not a move: no history entry.
         navigation_->history.current = Place::Settings{section};
-        cx.notify();
+        show_settings(section, window, cx);
         return;
     }
     navigate(Place::Settings{section}, window, cx);

@@ -4,13 +4,14 @@
 #include <string_view>
 
 #include "vorn/input/action.h"
+#include "workspace/settings/section.h"
 
 // The settings' way in: the account menu's items and the settings sidebar show a section with it.
 namespace workspace::settings::nav {
 
-// The sections by their byte.
-inline constexpr std::uint8_t preferences_section = 0;
-inline constexpr std::uint8_t profile_section = 2;
+// The sections the account menu's items show, by their byte.
+inline constexpr std::uint8_t preferences_section = byte_of(SettingsSection::Preferences);
+inline constexpr std::uint8_t profile_section = byte_of(SettingsSection::Profile);
 
 struct ShowSettings : vorn::TypedAction<ShowSettings> {
     static constexpr std::string_view action_name = "workspace::ShowSettings";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "workspace/sidebars/preview.h"
+#include "workspace/settings/section.h"
 #include "workspace/sidebars/settings_sidebar.h"
 #include "workspace/sidebars/tests/pane_fixture.h"
 
@@ -128,8 +129,8 @@ TEST_F(SettingsSidebarTest, SectionsSwitchInPlaceAndBackToAppReturns)
 {
     navigate_to_page("project-salt-road", "page-salt-road-1");
     go(Place::Settings{0});
-    for (auto const& section : sidebars::settings::sections) {
-        EXPECT_EQ(targeted(section.target), section.target != "settings.preferences") << section.label << ": only the current one has no target";
+    for (auto const& section : settings::sections) {
+        EXPECT_EQ(targeted(section.target), section.target != "settings.preferences") << section.title << ": only the current one has no target";
     }
     auto const before = history().back;
     click(*target("settings.profile"));

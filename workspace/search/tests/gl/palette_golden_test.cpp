@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "ui/icon/assets.h"
-#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 #include "workspace/library/tests/windowed.h"
 #include "workspace/search/palette.h"
+#include "workspace/tests/gl/held_gl.h"
 
 namespace workspace::search::palette {
 namespace {
@@ -19,18 +19,6 @@ using namespace std::chrono_literals;
 constexpr int width = 640;
 constexpr int height = 600;
 
-// The renderer of the GL tests, held beside the stand-in's fixture.
-struct Gl : vorn_linux::testing::GlTest {
-    Gl() { golden_dir_ = "search/tests/gl/golden"; }
-    void TestBody() override {}
-    using GlTest::expect_golden;
-    using GlTest::render;
-    using GlTest::renderer_;
-    using GlTest::SetUp;
-    using GlTest::SetUpTestSuite;
-    using GlTest::TearDown;
-    using GlTest::TearDownTestSuite;
-};
 
 constexpr std::string_view hits_reply = R"({
   "pages": [
@@ -56,8 +44,8 @@ constexpr std::string_view hits_reply = R"({
 class PaletteGolden : public testing::WindowedTest {
 protected:
     PaletteGolden() { window_size = {vorn::px(width), vorn::px(height)}; }
-    static void SetUpTestSuite() { Gl::SetUpTestSuite(); }
-    static void TearDownTestSuite() { Gl::TearDownTestSuite(); }
+    static void SetUpTestSuite() { testing::HeldGl::SetUpTestSuite(); }
+    static void TearDownTestSuite() { testing::HeldGl::TearDownTestSuite(); }
 
     void SetUp() override
     {
@@ -160,7 +148,7 @@ protected:
         expect("invalid");
     }
 
-    Gl gl;
+    testing::HeldGl gl{"search/tests/gl/golden"};
     bool dark = false;
     std::optional<vorn::Entity<SearchPalette>> palette;
 };

@@ -5,13 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/icon/assets.h"
 #include "vorn/elements/text.h"
-#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 #include "workspace/shell/account_control.h"
 #include "workspace/shell/frame.h"
 #include "workspace/shell/root.h"
-#include "workspace/sidebars/tests/pane_fixture.h"
+#include "workspace/sidebars/tests/golden_pane.h"
 
 namespace workspace {
 namespace {
@@ -24,40 +22,9 @@ using vorn::px;
 constexpr int width = 900;
 constexpr int height = 560;
 
-// The renderer of the GL tests, held beside the workspace's fixture.
-struct Gl : vorn_linux::testing::GlTest {
-    Gl() { golden_dir_ = "sidebars/tests/gl/golden"; }
-    void TestBody() override {}
-    using GlTest::expect_golden;
-    using GlTest::render;
-    using GlTest::renderer_;
-    using GlTest::SetUp;
-    using GlTest::SetUpTestSuite;
-    using GlTest::TearDown;
-    using GlTest::TearDownTestSuite;
-};
-
-class SidebarsGolden : public testing::PaneTest {
+class SidebarsGolden : public testing::GoldenPaneTest {
 protected:
-    static void SetUpTestSuite() { Gl::SetUpTestSuite(); }
-    static void TearDownTestSuite() { Gl::TearDownTestSuite(); }
-
-    void SetUp() override
-    {
-        gl.SetUp();
-        PaneTest::SetUp();
-        platform->simulate_resize({px(width), px(height)}, 1.0f);
-        cx->update([](vorn::App& app) {
-            app.set_asset_source(std::make_shared<ui::icon::Assets>());
-            app.reduced_motion = true;
-        });
-        in_window([&](vorn::Window& window, vorn::App&) { window.set_sprite_atlas(gl.renderer_->sprite_atlas()); });
-    }
-    void TearDown() override
-    {
-        PaneTest::TearDown();
-        gl.TearDown();
-    }
+    SidebarsGolden() : GoldenPaneTest("sidebars/tests/gl/golden", width, height) {}
 
     // The workspace's frame at the current place, its sidebar drawn by the workspace.
     void show_frame()
@@ -99,10 +66,6 @@ protected:
         }, true);
     }
 
-    void set_dark(bool dark)
-    {
-        cx->update([&](vorn::App& app) { app.global_mut<theme::Theme>().is_dark = dark; });
-    }
     void settle_library()
     {
         ASSERT_TRUE(run_until([&] {
@@ -110,18 +73,6 @@ protected:
         }));
         frame();
     }
-    void expect(std::string const& name, bool dark)
-    {
-        frame();
-        frame();
-        auto const image = in_window([&](vorn::Window& window, vorn::App&) {
-            vorn::Scene scene = window.rendered_scene();
-            return gl.render(scene, width, height);
-        });
-        gl.expect_golden(fmt::format("{}_{}", name, dark ? "dark" : "light"), image, 8);
-    }
-
-    Gl gl;
 };
 
 TEST_F(SidebarsGolden, TheProjectSidebarWithAPageMenuAndWithItsRenameField)

@@ -1,0 +1,48 @@
+#include "workspace/parts/parts.h"
+#include "workspace/settings/section.h"
+
+// The workspace's side of the settings view: made once, told which section to show, and listened
+// to for a sign-out or the session's end.
+namespace workspace {
+
+namespace {
+
+using navigation::Place;
+
+}  // namespace
+
+vorn::Entity<settings::Settings> Workspace::settings_view(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    if (settings_->kept) {
+        return settings_->kept->view;
+    }
+    auto view = cx.new_entity<settings::Settings>([&](vorn::Context<settings::Settings>& c) {
+        return settings::Settings::build(settings::section_of(section), session_->connection, session_->account, window, c);
+    });
+    auto subscription = cx.subscribe(view, [](Workspace& w, vorn::Entity<settings::Settings>, settings::SettingsEvent const& event,
+                                              vorn::Context<Workspace>& cx) {
+        switch (event) {
+        case settings::SettingsEvent::LogOut: cx.emit(WorkspaceEvent::SignOutRequested); break;
+        case settings::SettingsEvent::SessionEnded: w.end_session(cx); break;
+        }
+    });
+    settings_->kept = parts::Settings::Kept{view, std::move(subscription)};
+    return view;
+}
+
+void Workspace::show_settings(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    auto view = settings_view(section, window, cx);
+    view.update(cx, [&](settings::Settings& settings, vorn::Context<settings::Settings>& c) {
+        settings.show(settings::section_of(section), c);
+    });
+    cx.notify();
+}
+
+void Workspace::open_vael_memories(vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    (void)settings_view(settings::byte_of(settings::SettingsSection::Vael), window, cx);
+    show_settings_section(settings::byte_of(settings::SettingsSection::Vael), window, cx);
+}
+
+}  // namespace workspace
