@@ -98,7 +98,7 @@ TEST(WorkspaceActions, CommandsCompareByTypeAndRecord)
     EXPECT_FALSE(settings::nav::ShowSettings(2).partial_eq(settings::nav::ShowSettings(0)));
     EXPECT_TRUE(writing_record::OpenWritingRecord("p", std::nullopt).partial_eq(writing_record::OpenWritingRecord("p", std::nullopt)));
     EXPECT_FALSE(writing_record::OpenWritingRecord("p", std::nullopt).partial_eq(writing_record::OpenWritingRecord("p", "q")));
-    EXPECT_FALSE(transfers::ImportManuscript(std::nullopt).partial_eq(transfers::ImportManuscript("p")));
+    EXPECT_FALSE(workspace::transfers::ImportManuscript(std::nullopt).partial_eq(workspace::transfers::ImportManuscript("p")));
     auto const copy = DuplicateProject("p9").boxed_clone();
     EXPECT_TRUE(copy->partial_eq(DuplicateProject("p9")));
     EXPECT_EQ(copy->name(), "workspace::DuplicateProject");
