@@ -1,16 +1,21 @@
 // The Preferences section's frame targets: a frame with the Font menu open below its select, drawn
 // afresh as after any change; a frame while a press on Dark makes its glyphs rise and the
-// indicator slide; and a text size chosen to the next frame, the preview laid out again.
+// indicator slide; and a text size chosen to the next frame, the preview laid out again. Then a
+// frame of each section with a pane, as the signed-in workspace draws it over the stand-in once
+// the section's reads have ended.
 
 #include <optional>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/headless_window.h"
+#include "bench/signed_workspace.h"
 #include "editor/appearance.h"
 #include "vorn/element/view.h"
 #include "vorn/window/window.h"
+#include "workspace/navigation/place.h"
 #include "workspace/settings/preferences/preferences.h"
+#include "workspace/settings/section.h"
 
 namespace {
 
@@ -83,5 +88,33 @@ void text_size_change_to_frame(benchmark::State& state)
     }
 }
 BENCHMARK(text_size_change_to_frame)->Unit(benchmark::kMicrosecond);
+
+// The whole window at the section's place, drawn afresh as after any change.
+void section_frame(benchmark::State& state)
+{
+    bench::SignedWorkspace s({}, {vorn::px(1100), vorn::px(900)});
+    s.with_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*s.entity)); });
+    auto const section = static_cast<std::uint8_t>(state.range(0));
+    s.update([&](workspace::Workspace& w, vorn::Window& window, vorn::Context<workspace::Workspace>& c) {
+        w.navigate(workspace::navigation::Place::Settings{section}, window, c);
+    });
+    // The section's reads (the preferences document, the account, the notices) come back from the
+    // stand-in over loopback; a few hundred turns of the main thread let them end.
+    (void)s.cx.run_until([] { return false; }, 300);
+    s.with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+    for (auto _ : state) {
+        s.update([](workspace::Workspace&, vorn::Window&, vorn::Context<workspace::Workspace>& c) { c.notify(); });
+        s.with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+    }
+    state.SetLabel(std::string(workspace::settings::sections[section].title));
+}
+BENCHMARK(section_frame)
+    ->ArgName("section")
+    ->Arg(std::uint8_t(workspace::settings::SettingsSection::Preferences))
+    ->Arg(std::uint8_t(workspace::settings::SettingsSection::Profile))
+    ->Arg(std::uint8_t(workspace::settings::SettingsSection::Security))
+    ->Arg(std::uint8_t(workspace::settings::SettingsSection::Notifications))
+    ->Arg(std::uint8_t(workspace::settings::SettingsSection::Support))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
