@@ -178,7 +178,10 @@ int main(int argc, char** argv)
     standin::demo::serve_covers(*service);
     {
         auto guard = service->lock();
-        standin::demo::library_of(*service).real_time = true;
+        auto& library = standin::demo::library_of(*service);
+        library.real_time = true;
+        // Dated back from today, so that the writing record's year holds the demo's history.
+        standin::seed_writing_record(library, std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
     }
     if (arguments->live_pages || arguments->read_only) {
         auto guard = service->lock();
