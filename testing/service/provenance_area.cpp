@@ -57,32 +57,26 @@ std::string_view feature_of(std::string_view change_kind)
 // The stand-in serves no model catalog, so a model goes by its key.
 std::string display_name(std::string const& model_key) { return model_key; }
 
-struct Counters {
-    std::uint64_t typed_words = 0;
-    std::uint64_t pasted_words = 0;
-    std::uint64_t active_seconds = 0;
-    std::uint64_t ai_entered_words = 0;
-    std::uint64_t accepted_ai_operations = 0;
+using api::writing_record::EntrySummary;
 
-    Counters& operator+=(Counters const& other)
-    {
-        typed_words += other.typed_words;
-        pasted_words += other.pasted_words;
-        active_seconds += other.active_seconds;
-        ai_entered_words += other.ai_entered_words;
-        accepted_ai_operations += other.accepted_ai_operations;
-        return *this;
-    }
+void add(EntrySummary& into, EntrySummary const& more)
+{
+    into.typed_words += more.typed_words;
+    into.pasted_words += more.pasted_words;
+    into.active_seconds += more.active_seconds;
+    into.ai_entered_words += more.ai_entered_words;
+    into.accepted_ai_operations += more.accepted_ai_operations;
+}
 
-    void write(Json& into) const
-    {
-        into["typed_words"] = typed_words;
-        into["pasted_words"] = pasted_words;
-        into["active_seconds"] = active_seconds;
-        into["ai_entered_words"] = ai_entered_words;
-        into["accepted_ai_operations"] = accepted_ai_operations;
-    }
-};
+// The five counters as the record's summary and each of its days carry them.
+void write(EntrySummary const& counters, Json& into)
+{
+    into["typed_words"] = counters.typed_words;
+    into["pasted_words"] = counters.pasted_words;
+    into["active_seconds"] = counters.active_seconds;
+    into["ai_entered_words"] = counters.ai_entered_words;
+    into["accepted_ai_operations"] = counters.accepted_ai_operations;
+}
 
 struct Activity {
     std::uint64_t words = 0;
@@ -125,7 +119,7 @@ Json record(Library& library, Json const& project, Json const* page)
                       page ? std::optional((*page)["id"].get<std::string>()) : std::nullopt};
     auto const in_window = [&](sys_days day) { return from <= day && day < to; };
 
-    std::map<sys_days, Counters> daily;
+    std::map<sys_days, EntrySummary> daily;
     std::map<sys_days, std::set<std::int64_t>> minutes_with_saves;
     std::optional<sys_days> earliest;
     auto const seen = [&](sys_days day) { earliest = earliest ? std::min(*earliest, day) : day; };
@@ -165,12 +159,12 @@ Json record(Library& library, Json const& project, Json const* page)
         }
     }
 
-    Counters summary;
+    EntrySummary summary;
     Json days_listed = Json::array();
     for (auto const& [day, counters] : daily) {
-        summary += counters;
+        add(summary, counters);
         Json listed{{"day", day_text(day)}};
-        counters.write(listed);
+        write(counters, listed);
         days_listed.push_back(std::move(listed));
     }
     Json features = Json::array();
@@ -199,7 +193,7 @@ Json record(Library& library, Json const& project, Json const* page)
         page_record = Json{{"id", (*page)["id"]}, {"page_number", page_number(library, *page)}, {"title", (*page)["title"]}};
     }
     Json summary_record = Json::object();
-    summary.write(summary_record);
+    write(summary, summary_record);
     return Json{
         {"project", {{"id", project["id"]}, {"title", project["title"]}, {"current_saved_word_count", project["word_count"]}}},
         {"scope",
