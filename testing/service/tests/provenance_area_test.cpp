@@ -12,11 +12,15 @@ using standin::testing_http::exchange;
 
 class ProvenanceAreaTest : public ::testing::Test {
 protected:
-    standin::testing_http::Answer call(std::string const& method, std::string const& target, std::string const& body = {})
+    std::uint16_t port() const
     {
         std::string const origin = service->http_origin();
-        auto const port = static_cast<std::uint16_t>(std::stoi(origin.substr(origin.rfind(':') + 1)));
-        return exchange(port, method, "/api/v1/" + target, body);
+        return static_cast<std::uint16_t>(std::stoi(origin.substr(origin.rfind(':') + 1)));
+    }
+
+    standin::testing_http::Answer call(std::string const& method, std::string const& target, std::string const& body = {})
+    {
+        return exchange(port(), method, "/api/v1/" + target, body);
     }
 
     std::uint64_t operations()
@@ -94,10 +98,8 @@ TEST_F(ProvenanceAreaTest, AListingNeedsItsWindowSnapshotAndABoundedLimit)
         EXPECT_EQ(call("GET", "provenance/projects/project-salt-road/events?" + c.query).status, c.status) << c.query;
     }
     EXPECT_EQ(call("GET", "provenance/projects/project-none/events?" + good + "&limit=50").status, 404);
-    EXPECT_EQ(call("GET", "provenance/projects/project-salt-road", {}).status, 200);
-    std::string const origin = service->http_origin();
-    auto const port = static_cast<std::uint16_t>(std::stoi(origin.substr(origin.rfind(':') + 1)));
-    EXPECT_EQ(exchange(port, "GET", "/api/v1/provenance/projects/project-salt-road", {}, "").status, 401);
+    EXPECT_EQ(call("GET", "provenance/projects/project-salt-road").status, 200);
+    EXPECT_EQ(exchange(port(), "GET", "/api/v1/provenance/projects/project-salt-road", {}, "").status, 401) << "signed out";
 }
 
 }  // namespace
