@@ -12,6 +12,7 @@
 #include "testing/service/memories_area.h"
 #include "testing/service/pages_area.h"
 #include "testing/service/projects_area.h"
+#include "testing/service/provenance_area.h"
 #include "testing/service/realtime_area.h"
 #include "testing/service/scenes_area.h"
 #include "testing/service/search_area.h"
@@ -38,6 +39,7 @@ std::vector<std::unique_ptr<Area>> make_areas()
     areas.push_back(std::make_unique<ChatArea>(library));
     areas.push_back(std::make_unique<SearchArea>(library));
     areas.push_back(std::make_unique<DocumentTransfersArea>(library));
+    areas.push_back(std::make_unique<ProvenanceArea>(library));
     return areas;
 }
 

@@ -20,6 +20,7 @@
 #include "collab/yjs/json.h"
 #include "document/json_read.h"
 #include "testing/service/json_replies.h"
+#include "testing/service/provenance_area.h"
 #include "testing/service/websocket.h"
 
 namespace standin {
@@ -406,7 +407,10 @@ public:
         stored->second.generate = nullptr;
         stored->second.revision += 1;
         if (Json* record = library->page(page_id)) {
+            std::uint64_t const words_before = record->value("word_count", std::uint64_t(0));
             (*record)["word_count"] = count_words(Json::parse(stored->second.text)["content"]);
+            // What the room keeps counts in the writing record as a save of the page.
+            record_save(*library, *record, words_before, (*record)["word_count"].get<std::uint64_t>(), library->now());
         }
         auto const snapshot = base64(yjs::encode_snapshot(page.doc->snapshot()));
         for_each_room(change.key, [&](Socket& socket, std::string const& name) {

@@ -184,6 +184,55 @@ std::string failure(std::string_view what, DatabaseError const& error)
     return {};
 }
 
+// The writing history as the file keeps it, instants in seconds since the epoch.
+std::string writing_text(WritingHistory const& history)
+{
+    Json saves = Json::array();
+    for (PageSave const& save : history.saves) {
+        saves.push_back(Json{{"project_id", save.project_id}, {"page_id", save.page_id}, {"at", save.at.time_since_epoch().count()},
+                             {"typed_words", save.typed_words}, {"pasted_words", save.pasted_words}});
+    }
+    Json receipts = Json::array();
+    for (OperationReceipt const& receipt : history.receipts) {
+        receipts.push_back(Json{{"id", receipt.id}, {"project_id", receipt.project_id},
+                                {"page_id", receipt.page_id ? Json(*receipt.page_id) : Json(nullptr)},
+                                {"resolved_at", receipt.resolved_at}, {"at", receipt.at.time_since_epoch().count()},
+                                {"feature", receipt.feature}, {"operation", receipt.operation}, {"change_kind", receipt.change_kind},
+                                {"proposed_word_count", receipt.proposed_word_count},
+                                {"replaced_word_count", receipt.replaced_word_count},
+                                {"model_key", receipt.model_key ? Json(*receipt.model_key) : Json(nullptr)},
+                                {"evidence_class", receipt.evidence_class}});
+    }
+    return Json{{"saves", std::move(saves)}, {"receipts", std::move(receipts)}, {"reported_since_save", history.reported_since_save}}.dump();
+}
+
+std::optional<WritingHistory> writing_from(std::string_view text)
+{
+    auto const optional_text = [](Json const& value) {
+        return value.is_null() ? std::nullopt : std::optional(value.get<std::string>());
+    };
+    try {
+        Json const kept = Json::parse(text);
+        WritingHistory history;
+        for (Json const& save : kept.at("saves")) {
+            history.saves.push_back(PageSave{save.at("project_id"), save.at("page_id"),
+                                             std::chrono::sys_seconds(std::chrono::seconds(save.at("at").get<std::int64_t>())),
+                                             save.at("typed_words"), save.at("pasted_words")});
+        }
+        for (Json const& receipt : kept.at("receipts")) {
+            history.receipts.push_back(OperationReceipt{
+                receipt.at("id"), receipt.at("project_id"), optional_text(receipt.at("page_id")), receipt.at("resolved_at"),
+                std::chrono::sys_seconds(std::chrono::seconds(receipt.at("at").get<std::int64_t>())), receipt.at("feature"),
+                receipt.at("operation"), receipt.at("change_kind"), receipt.at("proposed_word_count"),
+                receipt.at("replaced_word_count"), optional_text(receipt.at("model_key")), receipt.at("evidence_class")});
+        }
+        history.reported_since_save = kept.at("reported_since_save").get<std::map<std::string, std::uint64_t>>();
+        return history;
+    } catch (Json::exception const&) {
+        return std::nullopt;
+    }
+}
+
 // What changes whenever the writer changes something the file keeps: a saved page raises its
 // revision, and every other change shows in the records or the counters.
 std::string fingerprint(Library const& library)
@@ -198,6 +247,8 @@ std::string fingerprint(Library const& library)
     for (auto const& [id, content] : library.contents) {
         out += fmt::format("|{}:{}:{}:{}", id, content.revision, content.live, content.text.size());
     }
+    // The history only grows: a save or a report adds to it.
+    out += fmt::format("|{}:{}", library.writing.saves.size(), library.writing.receipts.size());
     return out;
 }
 
@@ -273,6 +324,17 @@ std::expected<std::optional<Library>, std::string> DemoFile::kept_library()
     library.contents = std::move(*contents);
     // The seeded chats' proposals name places in the pages, which the writer may have changed.
     seed_chats(library);
+    // A file kept before the writing history was holds none: the program seeds it anew.
+    library.writing = {};
+    if (auto writing = read_value(db_, "writing"); !writing) {
+        return std::unexpected(failure("the demo's writing record could not be read", writing.error()));
+    } else if (*writing) {
+        auto history = writing_from(**writing);
+        if (!history) {
+            return std::unexpected(std::string("the demo's writing record is unreadable"));
+        }
+        library.writing = std::move(*history);
+    }
     try {
         library.next_id = std::stoi(**kept);
         library.clock = std::stoll(**clock);
@@ -308,6 +370,9 @@ std::expected<void, std::string> DemoFile::keep(Library& library)
     }
     if (written) {
         written = write_value(db_, "clock", std::to_string(library.clock));
+    }
+    if (written) {
+        written = write_value(db_, "writing", writing_text(library.writing));
     }
     if (written) {
         written = transaction->commit();

@@ -37,7 +37,7 @@ std::string Library::now()
 {
     if (!real_time) {
         // 2025-03-14T09:00:00Z, then a second per change.
-        return utc_text(1'741'942'800 + clock++, std::nullopt);
+        return utc_text(fixed_morning.time_since_epoch().count() + clock++, std::nullopt);
     }
     auto const since_epoch = std::chrono::system_clock::now().time_since_epoch();
     // A millisecond past the last instant at least, so that two changes never share one.

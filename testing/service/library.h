@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -87,6 +88,42 @@ struct Trashed {
     std::map<std::string, StoredContent> contents;
 };
 
+// One save of a page, with the words it added by the source the writing record gives them.
+struct PageSave {
+    std::string project_id;
+    std::string page_id;
+    std::chrono::sys_seconds at;
+    std::uint64_t typed_words = 0;
+    std::uint64_t pasted_words = 0;
+};
+
+// One AI operation that put words into a project, as the evidence log lists it. The page is
+// named by id only, so that its number and title are read when the receipt is sent, and a page
+// deleted since reads as deleted.
+struct OperationReceipt {
+    std::string id;
+    std::string project_id;
+    std::optional<std::string> page_id;  // none for an operation on the project
+    std::string resolved_at;
+    std::chrono::sys_seconds at;
+    std::string feature;
+    std::string operation;
+    std::string change_kind;
+    std::uint64_t proposed_word_count = 0;
+    std::uint64_t replaced_word_count = 0;
+    std::optional<std::string> model_key;
+    std::string evidence_class;
+};
+
+// What the writing record is computed from (see `provenance_area.h`).
+struct WritingHistory {
+    std::vector<PageSave> saves;
+    std::vector<OperationReceipt> receipts;  // oldest first
+    // The AI words reported for a page since its last save, by page id: the next save does not
+    // count them as typed.
+    std::map<std::string, std::uint64_t> reported_since_save;
+};
+
 struct Library {
     std::vector<Json> projects;
     std::vector<Json> pages;
@@ -101,6 +138,7 @@ struct Library {
     std::vector<Transfer> exports;
     // Deleted projects, newest last; the writer restores them on the service, outside the client.
     std::vector<Trashed> trash;
+    WritingHistory writing;
 
     // A listing whose every page is full, for the client's bound on listings.
     bool listing_never_runs_short = false;
@@ -142,6 +180,9 @@ private:
     std::int64_t last_instant_ms_ = 0;
 };
 
+// The morning the fixed clock starts from: 2025-03-14T09:00:00Z.
+inline constexpr std::chrono::sys_seconds fixed_morning{std::chrono::seconds(1'741'942'800)};
+
 // The library a newcomer finds: projects (one archived, one pinned, one in a folder, covers),
 // pages with real documents (one of 100,000 words), scenes, a canvas of every kind of card, chats.
 // Tests and the stand-in executable start from it.
@@ -150,6 +191,10 @@ Library seeded_library();
 // The seed's chat sessions, over the seeded pages: answers with proposals, agents, feedback, a
 // refusal, a cannot-apply, a recorded decision and a system message.
 void seed_chats(Library& library);
+
+// The seed's writing record, dated back from `today`: The Salt Road's saves over 400 days and 500
+// receipts of AI operations over the year before today. Replaces what the library held.
+void seed_writing_record(Library& library, std::chrono::sys_days today);
 
 // The page-content text of a document given as its block nodes.
 std::string page_content(Json blocks);

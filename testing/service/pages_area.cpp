@@ -1,5 +1,7 @@
 #include "testing/service/pages_area.h"
 
+#include "testing/service/provenance_area.h"
+
 #include <algorithm>
 
 namespace standin {
@@ -181,8 +183,10 @@ void PagesArea::install(Service& service)
         }
         stored->text = std::move(*content);
         stored->revision += 1;
+        std::uint64_t const words_before = page->value("word_count", std::uint64_t(0));
         (*page)["word_count"] = count_words(Json::parse(stored->text)["content"]);
         (*page)["updated_at"] = library.now();
+        record_save(library, *page, words_before, (*page)["word_count"].get<std::uint64_t>(), (*page)["updated_at"].get<std::string>());
         library.recount(*project);
         return ok(Json{{"revision", stored->revision}, {"warnings", Json::array()}, {"proposal_recorded", proposal}});
     }));

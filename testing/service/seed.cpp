@@ -382,6 +382,7 @@ Library seeded_library()
     seed_long_winter(library);
     seed_untitled(library);
     seed_chats(library);
+    seed_writing_record(library, std::chrono::floor<std::chrono::days>(fixed_morning));
     return library;
 }
 

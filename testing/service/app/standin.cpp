@@ -174,11 +174,19 @@ int main(int argc, char** argv)
             fmt::print(stderr, "orlith-standin: {}\n", restored.error());
         }
     }
+    // The demo's writing record is seeded once, dated back from the day of the first start; after
+    // that it is what the file kept.
+    bool const seed_writing = !*kept || ((*kept)->writing.saves.empty() && (*kept)->writing.receipts.empty());
     standin::demo::seat(*service, file->password(), std::move(*kept));
     standin::demo::serve_covers(*service);
     {
         auto guard = service->lock();
-        standin::demo::library_of(*service).real_time = true;
+        auto& library = standin::demo::library_of(*service);
+        library.real_time = true;
+        if (seed_writing) {
+            // Dated back from today, so that the writing record's year holds the demo's history.
+            standin::seed_writing_record(library, std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+        }
     }
     if (arguments->live_pages || arguments->read_only) {
         auto guard = service->lock();

@@ -52,7 +52,7 @@ TEST_F(DemoFileTest, APasswordIsMadeAtRandomOnceAndKept)
     EXPECT_NE(demo::random_password(), demo::random_password());
 }
 
-TEST_F(DemoFileTest, ARestartKeepsAPageSavedThroughTheService)
+TEST_F(DemoFileTest, ARestartKeepsAPageSavedThroughTheServiceAndTheWritingHistory)
 {
     std::string const saved = standin::page_content(
         standin::Json::array({standin::Json{{"type", "paragraph"},
@@ -72,6 +72,7 @@ TEST_F(DemoFileTest, ARestartKeepsAPageSavedThroughTheService)
         auto* content = library.content(page_id);
         content->text = saved;
         content->revision += 1;
+        library.writing.reported_since_save[page_id] = 9;
         auto written = opened->keep(library);
         ASSERT_TRUE(written) << written.error();
     }
@@ -87,6 +88,20 @@ TEST_F(DemoFileTest, ARestartKeepsAPageSavedThroughTheService)
     EXPECT_EQ(library.pages.size(), standin::seeded_library().pages.size());
     // The long draft, made on demand in the seed, is whole in the file.
     EXPECT_EQ(standin::count_words(standin::Json::parse(library.content("page-long-winter-draft")->text)["content"]), 100'000u);
+
+    // The writing record's history too, as it was, not seeded again.
+    auto const seeded = standin::seeded_library().writing;
+    ASSERT_EQ(library.writing.saves.size(), seeded.saves.size());
+    ASSERT_EQ(library.writing.receipts.size(), seeded.receipts.size());
+    EXPECT_EQ(library.writing.saves.front().at, seeded.saves.front().at);
+    EXPECT_EQ(library.writing.saves.back().typed_words, seeded.saves.back().typed_words);
+    auto const& receipt = library.writing.receipts[3];
+    EXPECT_EQ(receipt.id, seeded.receipts[3].id);
+    EXPECT_EQ(receipt.page_id, std::nullopt) << "an operation on the project";
+    EXPECT_EQ(receipt.resolved_at, seeded.receipts[3].resolved_at);
+    EXPECT_EQ(receipt.model_key, seeded.receipts[3].model_key);
+    EXPECT_EQ(receipt.evidence_class, seeded.receipts[3].evidence_class);
+    EXPECT_EQ(library.writing.reported_since_save.at(page_id), 9u);
 }
 
 // A restart of the program signs nobody out: who is signed in, and the accounts the identity

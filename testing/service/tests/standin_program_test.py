@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """The orlith-standin program as scripts/run starts it, driven by a test process over HTTP and its
-realtime socket: a chat turn streams paced and is stored in its session, and every streamed
-feature answers its request.
+realtime socket: a chat turn streams paced and is stored in its session, the demo's writing record
+is dated from today, and every streamed feature answers its request.
 
 Usage: standin_program_test.py ORLITH_STANDIN
 """
 import base64
+import datetime
 import json
 import os
 import shutil
@@ -16,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import urllib.parse
 import urllib.request
 
 STANDIN = None
@@ -147,6 +149,21 @@ class StandInProgram(unittest.TestCase):
         self.assertEqual(stored["messages"][1]["id"], completed["message_id"])
         for message in stored["messages"]:
             self.assertEqual(message["meta_json"]["ai_operation_id"], "chat_paced")
+
+    def test_the_demo_writing_record_is_dated_from_today(self):
+        record = self.call("GET", "provenance/projects/project-salt-road")
+        measurement = record["measurement"]
+        day = datetime.timedelta(days=1)
+        end = datetime.date.fromisoformat(measurement["to"])
+        # Today, or yesterday when the program started before midnight.
+        self.assertIn(end - day, {datetime.datetime.now(datetime.timezone.utc).date() - d * day for d in (0, 1)})
+        self.assertEqual(measurement["from"], str(end - 366 * day))
+        self.assertEqual(measurement["earliest_available_day"], str(end - 401 * day))
+        self.assertEqual(record["summary"]["accepted_ai_operations"], 500)
+        events = self.call("GET", "provenance/projects/project-salt-road/events?from=%s&to=%s&as_of=%s&limit=50"
+                           % (measurement["from"], measurement["to"], urllib.parse.quote(measurement["snapshot_at"])))
+        self.assertEqual(len(events["events"]), 50)
+        self.assertIsNotNone(events["next_cursor"])
 
     def test_every_streamed_feature_answers_on_the_socket(self):
         realtime = self.open_socket()
