@@ -37,7 +37,21 @@ constexpr std::array<Option, rewrite_count> options{{
 constexpr std::array<Target, 2> points_of_view{{{"first_person", "First person"}, {"third_person_limited", "Third-person limited"}}};
 constexpr std::array<Target, 2> tenses{{{"past", "Past tense"}, {"present", "Present tense"}}};
 
+struct GroupRow {
+    std::string_view name;
+    ui::icon::IconName icon;
+    std::string_view target_label;
+    std::string_view target_id;
+};
+
+constexpr std::array<GroupRow, 3> group_rows{{
+    {"Polish", ui::icon::IconName::Polish, "Rewrite: polish", "editor.rewrite.polish"},
+    {"Deepen", ui::icon::IconName::Deepen, "Rewrite: deepen", "editor.rewrite.deepen"},
+    {"Enhance", ui::icon::IconName::Enhance, "Rewrite: enhance", "editor.rewrite.enhance"},
+}};
+
 Option const& option(Rewrite rewrite) { return options[static_cast<std::size_t>(rewrite)]; }
+GroupRow const& group_row(Group group) { return group_rows[static_cast<std::size_t>(group)]; }
 
 bool is_acronym(std::string_view word)
 {
@@ -116,45 +130,10 @@ std::vector<Target> targets_for(Rewrite rewrite, std::string_view selected)
     return offered;
 }
 
-std::string_view name(Group group)
-{
-    switch (group) {
-    case Group::Polish: return "Polish";
-    case Group::Deepen: return "Deepen";
-    case Group::Enhance: return "Enhance";
-    }
-    return {};
-}
-
-ui::icon::IconName icon(Group group)
-{
-    switch (group) {
-    case Group::Polish: return ui::icon::IconName::Polish;
-    case Group::Deepen: return ui::icon::IconName::Deepen;
-    case Group::Enhance: return ui::icon::IconName::Enhance;
-    }
-    return ui::icon::IconName::Polish;
-}
-
-std::string_view target_label(Group group)
-{
-    switch (group) {
-    case Group::Polish: return "Rewrite: polish";
-    case Group::Deepen: return "Rewrite: deepen";
-    case Group::Enhance: return "Rewrite: enhance";
-    }
-    return {};
-}
-
-std::string_view target_id(Group group)
-{
-    switch (group) {
-    case Group::Polish: return "editor.rewrite.polish";
-    case Group::Deepen: return "editor.rewrite.deepen";
-    case Group::Enhance: return "editor.rewrite.enhance";
-    }
-    return {};
-}
+std::string_view name(Group group) { return group_row(group).name; }
+ui::icon::IconName icon(Group group) { return group_row(group).icon; }
+std::string_view target_label(Group group) { return group_row(group).target_label; }
+std::string_view target_id(Group group) { return group_row(group).target_id; }
 
 std::vector<Rewrite> rewrites(Group group, std::span<Rewrite const> suggested)
 {
