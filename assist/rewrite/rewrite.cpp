@@ -4,6 +4,7 @@
 #include <array>
 
 #include "assist/rewrite/suggestions.h"
+#include "util/ascii.h"
 
 namespace assist::rewrite {
 
@@ -77,7 +78,7 @@ std::string menu_label(std::string_view title)
         if (first || is_acronym(word)) {
             out += word;
         } else {
-            out += suggestions::ascii_lowered(word);
+            out += util::ascii::lowered(word);
         }
         if (blank == std::string_view::npos) {
             return out;
@@ -108,7 +109,7 @@ std::vector<Target> targets_for(Rewrite rewrite, std::string_view selected)
     if (all.empty()) {
         return {};
     }
-    std::string const folded = suggestions::ascii_lowered(selected);
+    std::string const folded = util::ascii::lowered(selected);
     bool const pov = rewrite == Rewrite::ChangePov;
     using suggestions::Words;
     std::size_t const first = suggestions::count(folded, pov ? Words(suggestions::first_person_words) : Words(suggestions::past_tense_words));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "util/ascii.h"
 #include "util/utf8.h"
 
 namespace assist::rewrite::suggestions {
@@ -102,17 +103,6 @@ int number(std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, 1'0
 
 }  // namespace
 
-std::string ascii_lowered(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 std::size_t count(std::string_view text, Words words)
 {
     std::size_t total = 0;
@@ -134,7 +124,7 @@ Analysis Analysis::of(std::string_view passage)
     if (text.empty()) {
         return analysis;
     }
-    std::string const lowered = ascii_lowered(text);
+    std::string const lowered = util::ascii::lowered(text);
     analysis.words = utf8::count_words(text);
     analysis.mean_sentence_length = sentence_mean(text);
     analysis.paragraphs = paragraph_count(text);

@@ -35,9 +35,6 @@ inline constexpr std::array<std::string_view, 60> present_tense_words{
     "tell", "tells", "open", "opens", "close", "closes", "stop", "stops", "begin", "begins", "seem", "seems", "stand", "stands", "sit",
     "sits", "keep", "keeps", "hum", "hums", "drop", "drops", "surge", "surges", "adjust", "adjusts", "run", "runs", "initiate", "initiates"};
 
-// The text with its ASCII capitals lowered and every other byte as it was.
-std::string ascii_lowered(std::string_view text);
-
 // Whole-word occurrences of the entries in `text` (which the caller has lowered): each entry is
 // searched case-sensitively, left to right, without overlaps, and counts where neither the byte
 // before nor the byte after is a word character (ASCII letter, digit or "_").

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assist/rewrite/suggestions.h"
+#include "util/ascii.h"
 
 namespace assist::rewrite {
 namespace {
@@ -89,7 +90,7 @@ TEST(RewriteSuggestionsCount, CountsWholeWordsOnly)
     for (auto const& c : cases) {
         EXPECT_EQ(count(c.text, it_was), c.count) << c.text;
     }
-    EXPECT_EQ(count(ascii_lowered("I said I would."), first_person_words), 2u);
+    EXPECT_EQ(count(util::ascii::lowered("I said I would."), first_person_words), 2u);
 }
 
 TEST(RewriteSuggestionsAnalysis, MeasuresASentence)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "util/ascii.h"
 #include "util/utf8.h"
 
 namespace assist::text_changes {
@@ -20,8 +21,6 @@ bool is_space(char32_t c)
            c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
-char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Words align whatever their letter case, so that a capital at a new sentence start still pairs
 // the word; the emitting step marks the case change itself.
 bool same(Token const& a, Token const& b)
@@ -32,7 +31,7 @@ bool same(Token const& a, Token const& b)
     if (a.kind != TokenKind::Word) {
         return a.text == b.text;
     }
-    return std::ranges::equal(a.text, b.text, [](char x, char y) { return folded(x) == folded(y); });
+    return std::ranges::equal(a.text, b.text, [](char x, char y) { return util::ascii::lower(x) == util::ascii::lower(y); });
 }
 
 using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
