@@ -86,7 +86,11 @@ std::vector<std::size_t> cuts(Words const& words)
     std::vector<std::size_t> found;
     for (std::size_t at = 1; at < words.size(); ++at) {
         std::string const& before = words[at - 1];
-        bool const comma = before.size() > 1 && (before.ends_with(',') || before.ends_with(';'));
+        // A stray "," of its own would leave the first piece without a word to end.
+        if (before.find_first_not_of(",;") == std::string::npos) {
+            continue;
+        }
+        bool const comma = before.ends_with(',') || before.ends_with(';');
         bool const conjunction = listed(conjunctions, words[at]) && !ends_sentence(before.back());
         if (comma || conjunction) {
             found.push_back(at);

@@ -44,6 +44,7 @@ TEST(RewriteRule, DropsFillerAndSplitsLongSentencesNearTheirMiddle)
         {"a conjunction nearer the middle wins", "One two three, four five six and seven eight nine ten.", 5,
          "One two three, four five six. And seven eight nine ten."},
         {"nowhere to cut", sentence_of(50, 0), 1, sentence_of(50, 0)},
+        {"a stray comma is no place to cut", "Wind , and rain and hail.", 6, "Wind , and rain. And hail."},
         {"lines keep their breaks", "Really?\n\nIt is just so.", 1, "Really?\n\nIt is so."},
         {"the hardest version splits every clause", "One two three, four five six and seven eight nine ten.", 6,
          "One two three. Four five six. And seven eight nine ten."},
