@@ -99,7 +99,8 @@ TEST_F(FeaturesEndToEnd, AChatTurnSendsItsFrameAndReadsEveryEventInOrder)
     EXPECT_EQ(indices(events.items()), (std::vector<std::size_t>{0, 1, 6, 2, 3, 2, 3, 4, 10, 9, 14}));
     EXPECT_EQ(std::get<chat::ToolCallFinished>(*events.items()[6]).activity.tool_name, "propose_edit");
     EXPECT_EQ(std::get<chat::AssistantMessageCompleted>(*events.items()[9]).text,
-              "A tighter version of the longest sentence on page 1:\n\n> The harbour of Vell smelled of tar and herring and something older.");
+              "A tighter version of the longest sentence on page 1:\n\n> The harbour of Vell smelled of tar and herring. And something "
+              "older, a smell her master called salt memory.");
     auto const& proposal = std::get<chat::ProposalAvailable>(*events.items()[8]).proposal;
     EXPECT_TRUE(api::proposals::is_usable(proposal));
 }
@@ -166,6 +167,7 @@ TEST_F(FeaturesEndToEnd, ARewriteIsRecoveredAfterADropMidStream)
 {
     text_generation::RewriteRequest request{.text = "The tide came in.", .operation_type = "vivid", .num_versions = 2,
                                             .start_version = 1, .project_id = "p1", .page_id = "g1"};
+    features.pace(2, std::chrono::milliseconds(0));  // each version's four words in two pieces
     features.script_hold("rewrite_request", 4, 1);
     auto rewrite = realtime->rewrite(request);
     Reader<text_generation::TextGeneration, TextItem> events(background, rewrite);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "testing/service/assistant/chat_turn.h"
+#include "testing/service/assistant/rewrite_rule.h"
 #include "testing/service/demo.h"
 #include "testing/service/library.h"
 #include "testing/service/stream_pacer.h"
@@ -24,40 +25,70 @@ Json scene(int number, std::string title, std::string summary)
                 {"characters", Json::array({"Mara", "Oskar"})}};
 }
 
-std::vector<std::string> text_stream(Json const& request, std::string const& id)
+// A version as it streams: its number, its final text and warnings, and the pieces of its content.
+struct StreamedVersion {
+    std::uint32_t number = 0;
+    std::string text;
+    std::vector<std::string> warnings;
+    std::vector<std::string> pieces;
+};
+
+std::vector<std::string> text_stream(Json const& request, std::string const& id, std::vector<StreamedVersion> const& versions)
 {
-    std::uint32_t const versions = request.value("num_versions", 1u);
-    std::uint32_t const first = request.value("start_version", 1u);
     std::vector<std::string> frames;
     auto start = stream_frame("stream_start", id);
-    start["versions"] = versions;
-    start["start_version"] = first;
+    start["versions"] = request.value("num_versions", 1u);
+    start["start_version"] = request.value("start_version", 1u);
     frames.push_back(frame_text(start));
-    for (std::uint32_t version = first; version < first + versions; ++version) {
+    for (auto const& version : versions) {
         auto begin = stream_frame("version_start", id);
-        begin["version"] = version;
+        begin["version"] = version.number;
         frames.push_back(frame_text(begin));
-        std::string const whole = "The tide came in, version " + std::to_string(version) + ".";
-        for (std::string piece : {whole.substr(0, 12), whole.substr(12)}) {
+        for (auto const& piece : version.pieces) {
             auto content = stream_frame("content", id);
-            content["version"] = version;
+            content["version"] = version.number;
             content["content"] = piece;
             frames.push_back(frame_text(content));
         }
         auto final_text = stream_frame("version_final", id);
-        final_text["version"] = version;
-        final_text["final_text"] = whole;
-        final_text["warnings"] = Json::array();
+        final_text["version"] = version.number;
+        final_text["final_text"] = version.text;
+        final_text["warnings"] = version.warnings;
         frames.push_back(frame_text(final_text));
         auto end = stream_frame("version_end", id);
-        end["version"] = version;
+        end["version"] = version.number;
         frames.push_back(frame_text(end));
     }
     auto end = stream_frame("stream_end", id);
-    end["successful_versions"] = versions;
-    end["requested_versions"] = versions;
+    end["successful_versions"] = versions.size();
+    end["requested_versions"] = request.value("num_versions", 1u);
     frames.push_back(frame_text(end));
     return frames;
+}
+
+// The continuation at the caret: a fixed sentence per version, in two pieces.
+std::vector<std::string> caret_stream(Json const& request, std::string const& id)
+{
+    std::uint32_t const first = request.value("start_version", 1u);
+    std::vector<StreamedVersion> versions;
+    for (std::uint32_t version = first; version < first + request.value("num_versions", 1u); ++version) {
+        std::string whole = "The tide came in, version " + std::to_string(version) + ".";
+        versions.push_back({version, whole, {}, {whole.substr(0, 12), whole.substr(12)}});
+    }
+    return text_stream(request, id, versions);
+}
+
+// The rewrite rule's versions of the request's text, each streamed as a chat answer is.
+std::vector<std::string> rewrite_stream(Json const& request, std::string const& id, std::size_t words_per_frame)
+{
+    auto const avoid = request.value("avoid_texts", Json::array()).get<std::vector<std::string>>();
+    std::vector<StreamedVersion> versions;
+    for (auto& version : assistant::rewrite_versions(request.at("text").get<std::string>(), request.value("num_versions", 1u),
+                                                     request.value("start_version", 1u), avoid)) {
+        auto pieces = assistant::deltas_of(version.text, words_per_frame);
+        versions.push_back({version.number, std::move(version.text), std::move(version.warnings), std::move(pieces)});
+    }
+    return text_stream(request, id, versions);
 }
 
 Json issue(std::string id, std::string check, std::uint64_t start, std::string original)
@@ -201,10 +232,13 @@ std::string unreadable_frame(std::string const& type, std::string const& id)
 }
 
 // The stream of every family but chat.
-std::vector<std::string> other_stream(Json const& request, std::string const& type, std::string const& id)
+std::vector<std::string> other_stream(Json const& request, std::string const& type, std::string const& id, std::size_t words_per_frame)
 {
-    if (type == "rewrite_request" || type == "caret_assist_request") {
-        return text_stream(request, id);
+    if (type == "rewrite_request") {
+        return rewrite_stream(request, id, words_per_frame);
+    }
+    if (type == "caret_assist_request") {
+        return caret_stream(request, id);
     }
     if (type == "prompt_suggestions_request") {
         auto answer = stream_frame("prompt_suggestions", id);
@@ -346,7 +380,12 @@ std::vector<std::string> RealtimeFeatures::State::family_stream(std::string cons
         chats[id] = frames;
         return frames;
     }
-    return other_stream(request, type, id);
+    std::size_t words_per_frame = 0;
+    {
+        std::lock_guard lock(mutex);
+        words_per_frame = this->words_per_frame;
+    }
+    return other_stream(request, type, id, words_per_frame);
 }
 
 std::vector<std::string> RealtimeFeatures::State::answer(std::string const& received)

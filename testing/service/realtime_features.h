@@ -16,13 +16,13 @@
 // The streamed features as the service answers them on the realtime socket: each request "type"
 // gets a realistic stream of frames under its "operation_id" (chat, rewrite, continuation at the
 // caret, prompt suggestions, checks and their fixes, scene planning with its stop for review,
-// drafting with its summary, and the companion's reading answers). Chat turns are the assistant's
-// (testing/service/assistant/), over the library the features read. Streams go out at once, or
-// paced: a few words a delta, each frame a moment after the last. Tests script the ways a stream
-// goes wrong: the family's error frame, an unreadable frame inside the stream, a stream held back
-// part way (so the test can drop the socket or let the rest go later), a recovery answered
-// "result_pending" before the rest of the stream comes, and for chat a failed message, a failed
-// run and a socket dropped part way.
+// drafting with its summary, and the companion's reading answers). Chat turns and rewrites are the
+// assistant's (testing/service/assistant/), over the library the features read. Streams go out at
+// once, or paced: a few words a delta (a chat delta, a version's content), each frame a moment
+// after the last. Tests script the ways a stream goes wrong: the family's error frame, an
+// unreadable frame inside the stream, a stream held back part way (so the test can drop the socket
+// or let the rest go later), a recovery answered "result_pending" before the rest of the stream
+// comes, and for chat a failed message, a failed run and a socket dropped part way.
 namespace standin {
 
 struct Library;

@@ -2,6 +2,7 @@
 
 #include "testing/service/assistant/page_reading.h"
 #include "testing/service/assistant/proposals.h"
+#include "testing/service/assistant/rewrite_rule.h"
 #include "testing/service/library.h"
 
 // The seed's chats: two sessions of The Salt Road and one of The Long Winter, whose stored answers
@@ -64,7 +65,7 @@ ChatSession tightening(Library& library)
     std::string answer = "Page 1 has no sentence left to tighten.";
     auto const page = assistant::read_page(library, "project-salt-road", 1);
     assistant::Sentence const* longest = page ? page->longest_sentence() : nullptr;
-    if (auto const tighter = longest ? assistant::without_last_clause(longest->text) : std::nullopt) {
+    if (auto const tighter = longest ? assistant::tighter_sentence(longest->text) : std::nullopt) {
         edits.push_back(assistant::edit_proposal("proposal-seed-edit", *page, *longest, *tighter));
         issue(library, IssuedProposal::Kind::EditorChange, "chat-salt-road-2", edits.back());
         answer = fmt::format("A tighter version of the longest sentence on page 1:\n\n> {}", *tighter);

@@ -7,29 +7,13 @@
 
 #include "testing/service/assistant/page_reading.h"
 #include "testing/service/assistant/proposals.h"
+#include "testing/service/assistant/rewrite_rule.h"
 
 namespace standin::assistant {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> filler_words{"very", "really", "just", "quite", "rather", "somewhat", "actually", "basically"};
-
 bool has(std::string const& lowered_message, std::string_view word) { return lowered_message.find(word) != std::string::npos; }
-
-// A word without the punctuation around it, in lower case.
-std::string bare(std::string_view word)
-{
-    auto keep = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c & 0x80); };
-    std::size_t from = 0;
-    std::size_t to = word.size();
-    while (from < to && !keep(word[from])) {
-        ++from;
-    }
-    while (to > from && !keep(word[to - 1])) {
-        --to;
-    }
-    return lowered(word.substr(from, to - from));
-}
 
 // A text the writer quoted, without its quotes and the full stop after it.
 std::string unquoted(std::string_view text)
@@ -114,9 +98,9 @@ struct Turn {
     {
         read_step(fmt::format("Finding the longest sentence of page {} to tighten.", page.page_number));
         Sentence const* longest = page.longest_sentence();
-        auto const proposed = longest ? without_last_clause(longest->text) : std::nullopt;
+        auto const proposed = longest ? tighter_sentence(longest->text) : std::nullopt;
         if (!proposed) {
-            std::string const reason = longest ? "The longest sentence has a single clause; there is nothing to cut."
+            std::string const reason = longest ? "The longest sentence has no filler and no clause to split off; there is nothing to tighten."
                                                : fmt::format("Page {} has no sentence to rewrite.", page.page_number);
             answer.text = reason;
             answer.meta["cannot_apply"] = Json{{"reason", reason}};

@@ -15,7 +15,7 @@
 //   "longest"               the page's longest sentence
 //   "summar"                each paragraph's first sentence
 //   "quote"                 the page's first paragraph between passage markers
-//   "rewrite", "tighten"    an edit proposal of the longest sentence
+//   "rewrite", "tighten"    an edit proposal of the longest sentence, tightened (rewrite_rule.h)
 //   "review"                feedback: doubled words, sentences over 40 words, filler words
 //   "research"              two research agents and their report file
 //   "plan"                  a plan of the page as a chat file

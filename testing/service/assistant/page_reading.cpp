@@ -201,6 +201,20 @@ std::vector<std::string_view> words_of(std::string_view text)
     return words;
 }
 
+std::string bare(std::string_view word)
+{
+    auto keep = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c & 0x80); };
+    std::size_t from = 0;
+    std::size_t to = word.size();
+    while (from < to && !keep(word[from])) {
+        ++from;
+    }
+    while (to > from && !keep(word[to - 1])) {
+        --to;
+    }
+    return lowered(word.substr(from, to - from));
+}
+
 std::string lowered(std::string_view text)
 {
     std::string out(text);

@@ -69,18 +69,6 @@ Json edit_proposal(std::string id, PageReading const& page, Sentence const& sent
                 {"requires_confirmation", true}};
 }
 
-std::optional<std::string> without_last_clause(std::string_view sentence)
-{
-    std::size_t const cut = sentence.find_last_of(",;");
-    if (cut == std::string_view::npos || cut == 0) {
-        return std::nullopt;
-    }
-    char const last = sentence.back();
-    std::string kept(sentence.substr(0, cut));
-    kept += (last == '!' || last == '?') ? last : '.';
-    return kept;
-}
-
 std::optional<Json> replace_proposal(std::string id, Library& library, std::string_view project_id, std::string const& find,
                                      std::string const& replace)
 {

@@ -14,10 +14,6 @@ namespace standin::assistant {
 // page's stored revision, and a hash of the proposal, all a proof needs.
 Json edit_proposal(std::string id, PageReading const& page, Sentence const& sentence, std::string proposed);
 
-// The edit a rewrite proposes until the rewrite rule answers it: the sentence without its last
-// clause (cut at its last comma or semicolon), or none for a sentence of one clause.
-std::optional<std::string> without_last_clause(std::string_view sentence);
-
 // A replacement of `find` by `replace` across the project, its occurrences counted in the project's
 // pages; none when `find` occurs nowhere.
 std::optional<Json> replace_proposal(std::string id, Library& library, std::string_view project_id, std::string const& find,

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The orlith-standin program as scripts/run starts it, driven by a test process over HTTP and its
-realtime socket: a chat turn streams paced and is stored in its session, the demo's writing record
-is dated from today, and every streamed feature answers its request.
+realtime socket: a chat turn streams paced and is stored in its session, a rewrite's versions come
+by the assistant's rule, paced, the demo's writing record is dated from today, and every streamed
+feature answers its request.
 
 Usage: standin_program_test.py ORLITH_STANDIN
 """
@@ -164,6 +165,26 @@ class StandInProgram(unittest.TestCase):
                            % (measurement["from"], measurement["to"], urllib.parse.quote(measurement["snapshot_at"])))
         self.assertEqual(len(events["events"]), 50)
         self.assertIsNotNone(events["next_cursor"])
+
+    def test_a_rewrite_is_answered_by_the_rule_paced(self):
+        realtime = self.open_socket()
+        text = "It was really a very long night, and the wind was just howling."
+        request = {"type": "rewrite_request", "text": text, "operation_type": "tighten", "num_versions": 1,
+                   "start_version": 1, "avoid_texts": [], "project_id": "project-salt-road", "page_id": "page-salt-road-1"}
+        realtime.send(dict(request, operation_id="rewrite_paced"))
+        frames = realtime.until("rewrite_paced", {"stream_end", "error"})
+        pieces = [frame["content"] for frame in frames if frame["type"] == "content"]
+        final = next(frame for frame in frames if frame["type"] == "version_final")
+        self.assertEqual(final["final_text"], "It was a long night, and the wind was howling.")
+        self.assertGreater(len(pieces), 1, "a paced version comes a few words at a time")
+        self.assertEqual("".join(pieces), final["final_text"])
+
+        # The version the writer has is skipped for the next, which splits the sentence.
+        realtime.send(dict(request, operation_id="rewrite_again", avoid_texts=[final["final_text"]]))
+        frames = realtime.until("rewrite_again", {"stream_end", "error"})
+        again = next(frame for frame in frames if frame["type"] == "version_final")
+        self.assertEqual(again["final_text"], "It was a long night. And the wind was howling.")
+        self.assertEqual(again["warnings"], [])
 
     def test_every_streamed_feature_answers_on_the_socket(self):
         realtime = self.open_socket()

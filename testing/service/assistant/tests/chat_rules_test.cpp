@@ -133,7 +133,9 @@ TEST_F(ChatRules, ARewriteProposesTheLongestSentenceAtItsPlaceInTheDocument)
     ASSERT_EQ(meta["proposals"].size(), 1u);
     Json const& proposal = meta["proposals"][0];
     EXPECT_EQ(proposal["original_text"], "The harbour of Vell smelled of tar and herring and something older, a smell her master called salt memory.");
-    EXPECT_EQ(proposal["proposed_text"], "The harbour of Vell smelled of tar and herring and something older.");
+    // The first version of the rewrite rule that changes it: split at the conjunction nearest its middle.
+    EXPECT_EQ(proposal["proposed_text"],
+              "The harbour of Vell smelled of tar and herring. And something older, a smell her master called salt memory.");
     EXPECT_EQ(proposal["page_id"], "page-salt-road-1");
     EXPECT_EQ(proposal["base_revision"], 1);
     EXPECT_TRUE(proposal["payload_hash"].get<std::string>().starts_with("sha256:"));
