@@ -8,6 +8,7 @@
 #include "testing/service/assistant/page_reading.h"
 #include "testing/service/assistant/proposals.h"
 #include "testing/service/assistant/rewrite_rule.h"
+#include "util/ascii.h"
 
 namespace standin::assistant {
 
@@ -260,7 +261,7 @@ struct Turn {
 // "replace X with Y", X and Y as the writer wrote them.
 std::optional<std::pair<std::string, std::string>> replacement(std::string const& message)
 {
-    std::string const folded = lowered(message);
+    std::string const folded = util::ascii::lowered(message);
     std::size_t const verb = folded.find("replace ");
     if (verb == std::string::npos) {
         return std::nullopt;
@@ -280,14 +281,14 @@ std::optional<std::pair<std::string, std::string>> replacement(std::string const
 // "card <Name>": the words after "card" up to the end of the sentence.
 std::optional<std::string> card_name(std::string const& message)
 {
-    std::string const folded = lowered(message);
+    std::string const folded = util::ascii::lowered(message);
     std::size_t const word = folded.find("card ");
     if (word == std::string::npos || (word > 0 && folded[word - 1] != ' ')) {
         return std::nullopt;
     }
     std::string name = unquoted(message.substr(word + 5));
     for (std::string_view lead : {"for ", "about ", "on "}) {
-        if (lowered(name).starts_with(lead)) {
+        if (util::ascii::lowered(name).starts_with(lead)) {
             name = unquoted(name.substr(lead.size()));
         }
     }
@@ -309,7 +310,7 @@ Answer answer_chat(ChatAsk const& ask, Library& library)
         return answer;
     }
     Turn turn{ask, library, *page, {}};
-    std::string const message = lowered(ask.message);
+    std::string const message = util::ascii::lowered(ask.message);
     if (has(message, "whole book")) {
         turn.whole_book();
     } else if (auto replace = replacement(ask.message)) {

@@ -1,9 +1,8 @@
 #include "testing/service/assistant/page_reading.h"
 
-#include <algorithm>
-
 #include "document/document.h"
 #include "document/search_text.h"
+#include "util/ascii.h"
 #include "util/utf8.h"
 
 namespace standin::assistant {
@@ -212,14 +211,7 @@ std::string bare(std::string_view word)
     while (to > from && !keep(word[to - 1])) {
         --to;
     }
-    return lowered(word.substr(from, to - from));
-}
-
-std::string lowered(std::string_view text)
-{
-    std::string out(text);
-    std::ranges::transform(out, out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return out;
+    return util::ascii::lowered(word.substr(from, to - from));
 }
 
 }  // namespace standin::assistant

@@ -57,7 +57,4 @@ std::vector<std::string_view> words_of(std::string_view text);
 // A word without the punctuation around it, in lower case.
 std::string bare(std::string_view word);
 
-// The text folded to lower case (ASCII letters only: the rules match English words).
-std::string lowered(std::string_view text);
-
 }  // namespace standin::assistant

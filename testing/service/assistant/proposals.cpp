@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "util/ascii.h"
+
 namespace standin::assistant {
 
 namespace {
@@ -45,7 +47,7 @@ std::string opening_words(std::string_view sentence)
     return hint;
 }
 
-bool names(std::string_view sentence, std::string const& name) { return lowered(sentence).find(lowered(name)) != std::string::npos; }
+bool names(std::string_view sentence, std::string const& name) { return util::ascii::lowered(sentence).find(util::ascii::lowered(name)) != std::string::npos; }
 
 }  // namespace
 
@@ -124,7 +126,7 @@ Json card_proposal(std::string id, Library& library, std::string_view project_id
               {"title", name}, {"facts", std::move(facts)}, {"body", nullptr}, {"requires_confirmation", true}};
     if (auto canvas = library.canvases.find(std::string(project_id)); canvas != library.canvases.end()) {
         for (auto const& existing : canvas->second.cards) {
-            if (lowered(existing.value("title", "")) == lowered(name)) {
+            if (util::ascii::lowered(existing.value("title", "")) == util::ascii::lowered(name)) {
                 card["action"] = "update";
                 card["card_id"] = existing["id"];
                 card["card_kind"] = existing["card_type"];
