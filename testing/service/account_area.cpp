@@ -228,6 +228,9 @@ Reply AccountArea::send_email_change(Exchange const& exchange)
     if (!address) {
         return Reply::refusal(400, "invalid_email", "That address does not look right.");
     }
+    if (service_->area<IdentityArea>().accounts.contains(*address)) {
+        return Reply::refusal(400, "user_already_exists", "Another account uses that address.");
+    }
     email_change = {*address, "654321"};
     return ok(Json{{"sent", true}});
 }
@@ -241,6 +244,24 @@ Reply AccountArea::verify_email_change(Exchange const& exchange)
     }
     email = email_change->first;
     email_change.reset();
+    // The writer signs in with the new address from now on: the identity account moves to it,
+    // and the live tokens stay the account's.
+    auto& identity = service_->area<IdentityArea>();
+    auto const owner = identity.id_tokens.find(exchange.bearer().value_or(""));
+    if (owner != identity.id_tokens.end() && owner->second != email && !identity.accounts.contains(email)) {
+        std::string const previous = owner->second;
+        if (auto account = identity.accounts.extract(previous)) {
+            account.key() = email;
+            identity.accounts.insert(std::move(account));
+        }
+        for (auto* tokens : {&identity.id_tokens, &identity.refresh_tokens, &identity.custom_tokens}) {
+            for (auto& [token, address] : *tokens) {
+                if (address == previous) {
+                    address = email;
+                }
+            }
+        }
+    }
     return ok(Json{{"email", email}});
 }
 

@@ -9,7 +9,7 @@ reach the stand-in. In Profile "  mary   jane " shows "Mary jane" with its refus
 then Tab saves it, as the account control then shows. The e-mail change with the stand-in's code
 654321 ends at "Email updated" with the stand-in holding the new address. "Contact" hands a mailto
 link to xdg-open (a recording one on PATH). "Log out of all devices" ends the stand-in's sessions
-and returns to the sign-in; signed in again, "delete" leaves "Delete account" disabled and
+and returns to the sign-in; signed in again with the new address, "delete" leaves "Delete account" disabled and
 "DELETE" sends the request and signs out. Keys and clicks go in through XTEST, where the window's
 accessibility tree says the controls are.
 """
@@ -24,6 +24,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fresh_machine_test as journey  # noqa: E402
+import shots  # noqa: E402
 from fresh_machine_test import Session, check  # noqa: E402
 
 
@@ -86,12 +87,21 @@ def preferences(session, screen, xtest):
     check(screen.pump(lambda: brightness(xtest.pixel(x, y)) < brightness(before) - 200, 20),
           f"the window darkens: {before:#08x} then {xtest.pixel(x, y):#08x}")
 
+    preview = screen.find(named("Editor appearance preview"), 20)
+    if not check(preview is not None, "Preferences shows the editor's preview"):
+        return False
+    region = preview.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+    in_the_old_font = shots.grab(xtest, *region)
     if not click(screen, xtest, lambda n: (n.name or "").startswith("Font"), "the typography lists Font"):
         return False
     if not click(screen, xtest, named("Courier New"), "the font menu offers Courier New"):
         return False
     check(screen.pump(lambda: journey.kept_setting(session, "settings:font") == "mono", 20),
           f"the editor's font is kept as Courier New: {journey.kept_setting(session, 'settings:font')!r}")
+    # The menu has closed over the preview by then; what still differs is the preview's own text.
+    check(screen.pump(lambda: screen.find(named("Courier New", "menu item"), 0) is None
+                      and (shots.differing(shots.grab(xtest, *region), in_the_old_font, 8) or 0) > 400, 20),
+          f"the preview shows the new font: {shots.keep_for_looking('preview-in-courier', shots.grab(xtest, *region))}")
     return True
 
 
@@ -147,8 +157,7 @@ def profile(session, screen, xtest):
     xtest.key("Return")
     check(screen.find(named("Email updated"), 30) is not None, "the dialog ends at Email updated")
     click(screen, xtest, named("Done", "push button"), "the last step offers Done")
-    # The address shown is the one the stand-in's verification answered with: the one it now holds.
-    check(screen.find(named("mary@example.com"), 20) is not None, "the Profile shows the address the stand-in holds")
+    check(screen.find(named("mary@example.com"), 20) is not None, "the Profile shows the new address")
     return True
 
 
@@ -222,7 +231,8 @@ def settings(session):
         return
     if not security(session, screen, xtest):
         return
-    deletion(session, screen, xtest, email, password)
+    # Signing in again with the new address shows the stand-in holds it.
+    deletion(session, screen, xtest, "mary@example.com", password)
 
 
 def main():

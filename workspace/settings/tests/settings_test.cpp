@@ -406,10 +406,20 @@ TEST_F(SettingsTest, TheEmailChangeSendsTheNormalisedAddressThenTheCodeAndRenews
     EXPECT_EQ(error(), "Enter a different email address.");
     EXPECT_EQ(requests("POST", "/api/v1/auth/email-change/send"), 0u);
 
+    {
+        auto lock = service->lock();
+        area().accounts.emplace("taken@example.com", standin::IdentityArea::Account{"taken", "another one 1"});
+    }
+    set_text(field(false), "taken@example.com");
+    on_dialog([](auto& d, vorn::Window& window, auto& c) { d.send_code(window, c); });
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(error(), "We couldn't use that email address. Try another email.") << "another account's address";
+    EXPECT_EQ(cx->read_entity(dialog, [](auto const& d, vorn::App&) { return d.step(); }), profile::email_change::EmailChangeStep::Address);
+
     set_text(field(false), "  New@Example.COM ");
     on_dialog([](auto& d, vorn::Window& window, auto& c) { d.send_code(window, c); });
     ASSERT_TRUE(idle());
-    EXPECT_EQ(service->requests_to("POST", "/api/v1/auth/email-change/send").at(0).body, R"({"email":"new@example.com"})");
+    EXPECT_EQ(service->requests_to("POST", "/api/v1/auth/email-change/send").at(1).body, R"({"email":"new@example.com"})");
     EXPECT_EQ(cx->read_entity(dialog, [](auto const& d, vorn::App&) { return d.step(); }), profile::email_change::EmailChangeStep::Code);
 
     set_text(field(true), "65-43 2x1９9");
@@ -422,6 +432,8 @@ TEST_F(SettingsTest, TheEmailChangeSendsTheNormalisedAddressThenTheCodeAndRenews
     {
         auto lock = service->lock();
         EXPECT_EQ(account_area().email, "new@example.com");
+        EXPECT_TRUE(area().accounts.contains("new@example.com")) << "the writer signs in with the new address";
+        EXPECT_FALSE(area().accounts.contains("writer@example.com"));
     }
 }
 

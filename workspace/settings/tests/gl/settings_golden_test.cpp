@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "theme/actions.h"
+#include "theme/theme.h"
 #include "ui/text_field/text_field.h"
 #include "vorn/elements/text.h"
 #include "workspace/settings/notifications/notifications.h"
@@ -31,6 +33,10 @@ protected:
     void SetUp() override
     {
         GoldenPaneTest::SetUp();
+        // The application applies a chosen theme; here the choice only changes the palette.
+        cx->update([](vorn::App& app) {
+            app.on_action<theme::SetTheme>([](theme::SetTheme const& chosen, vorn::App& app) { theme::set_preference(chosen.preference, app); });
+        });
         show([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
             // The frame's content area paints the background the view is drawn over.
             vorn::Div root = shell::root_element(w.focus_handle(), window, c).bg(theme::ActiveTheme::theme(c).palette().app_background);
@@ -79,6 +85,16 @@ protected:
         frame();
     }
     void expect(std::string const& name, bool dark) { GoldenPaneTest::expect("settings_" + name, dark); }
+    // Chooses the palette's own option in the theme control, as the writer of that palette has,
+    // and waits out its apply and its bursts.
+    void choose_theme_of(bool dark)
+    {
+        with(pane(&Settings::preferences), [&](preferences::Preferences& p, vorn::Window&, vorn::Context<preferences::Preferences>& c) {
+            p.theme_control().press(preferences::theme_control::options[dark ? 1 : 0], c);
+        });
+        cx->advance_clock(2s);
+        frame();
+    }
 };
 
 TEST_F(SettingsGolden, PreferencesWithAMenuOpenAndTheThemeMidSlide)
@@ -86,6 +102,7 @@ TEST_F(SettingsGolden, PreferencesWithAMenuOpenAndTheThemeMidSlide)
     for (bool dark : {false, true}) {
         set_dark(dark);
         open_section(SettingsSection::Preferences);
+        choose_theme_of(dark);
         expect("preferences", dark);
         auto const preferences = pane(&Settings::preferences);
         with(preferences, [](preferences::Preferences& p, vorn::Window& window, vorn::Context<preferences::Preferences>& c) {
@@ -98,24 +115,21 @@ TEST_F(SettingsGolden, PreferencesWithAMenuOpenAndTheThemeMidSlide)
             c.notify();
         });
     }
-    // Mid-slide: motion on, the indicator on its way from Light to System. System makes no
-    // glyphs, whose colour face the tests' fonts do not carry.
+    // Mid-slide: motion on, the indicator on its way from the palette's option to System.
+    // System makes no glyphs, whose colour face the tests' fonts do not carry.
     cx->update([](vorn::App& app) { app.reduced_motion = false; });
     auto const preferences = pane(&Settings::preferences);
     for (bool dark : {false, true}) {
         set_dark(dark);
+        choose_theme_of(dark);
         with(preferences, [](preferences::Preferences& p, vorn::Window&, vorn::Context<preferences::Preferences>& c) {
             p.theme_control().press(preferences::theme_control::options[2], c);
         });
         cx->advance_clock(60ms);
         expect("theme_sliding", dark);
-        // Back to Light at rest before the next palette.
+        // Back to the palette's option at rest before the next palette.
         cx->advance_clock(400ms);
-        with(preferences, [](preferences::Preferences& p, vorn::Window&, vorn::Context<preferences::Preferences>& c) {
-            p.theme_control().press(preferences::theme_control::options[0], c);
-        });
-        cx->advance_clock(1s);
-        frame();
+        choose_theme_of(dark);
     }
 }
 
