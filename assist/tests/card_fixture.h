@@ -30,9 +30,10 @@ struct CardFixture {
     vorn::Subscription subscription;
 
     // `notation` is a page with its selection ("[" the anchor, "]" the head).
+    // `atlas` is the renderer's, when the frames are to be rendered to pixels.
     explicit CardFixture(std::string_view notation, vorn::Size<vorn::Pixels> size = {vorn::px(900), vorn::px(700)},
-                         bool dark = false)
-        : view(editor::notation::parse(notation).doc, size, dark)
+                         bool dark = false, std::shared_ptr<vorn::PlatformAtlas> atlas = nullptr)
+        : view(editor::notation::parse(notation).doc, size, dark, std::move(atlas))
     {
         editor::notation::Page const page = editor::notation::parse(notation);
         view.update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.select(page.anchor, page.head, cx); });
