@@ -225,3 +225,70 @@ TEST(AskCard, TheStatusLineAloneWhileTheOnlyQuestionWaitsThenTheTurns)
 
 }  // namespace
 }  // namespace assist::ask
+
+namespace assist::ask {
+namespace {
+
+TEST(AskCard, ALinkInTheAnswerOpensOnlyThroughTheWebAndMailSchemes)
+{
+    Asked a;
+    a.answer("Read [the file](file:///etc/passwd), [the page](https://example.com/gulls) or [this](orlith://auth/callback?ticket=1).");
+    auto const& underlines = a.f.view.scene().underlines();
+    std::vector<vorn::Point<vorn::Pixels>> links;
+    for (auto const& underline : underlines) {
+        links.push_back({vorn::px(underline.bounds.origin.x.value + underline.bounds.size.width.value / 2.0f),
+                         vorn::px(underline.bounds.origin.y.value - 4.0f)});
+    }
+    ASSERT_EQ(links.size(), 3u);
+    for (auto const& at : links) {
+        a.f.view.input(vorn::PlatformInput(vorn::MouseDownEvent{vorn::MouseButton::left(), at, {}, 1, false}));
+        a.f.view.input(vorn::PlatformInput(vorn::MouseUpEvent{vorn::MouseButton::left(), at, {}, 1}));
+    }
+    EXPECT_EQ(a.f.view.cx.platform().opened_urls(), std::vector<std::string>{"https://example.com/gulls"});
+    EXPECT_TRUE(a.open()) << "a press on the card keeps it";
+}
+
+TEST(AskCard, TheFollowUpFieldClosesEmptyOnBlurAndKeepsItsTextOtherwise)
+{
+    Asked a;
+    a.answer("Gulls do.");
+    vorn::Entity<result_card::FollowUp> const follow_up = a.read().follow_up();
+    auto follow = [&](auto&& action) {
+        a.f.view.with_window([&](vorn::Window& window, vorn::App& app) {
+            follow_up.update(app, [&](result_card::FollowUp& f, vorn::Context<result_card::FollowUp>& cx) { action(f, window, cx); });
+        });
+        a.f.view.cx.run_until_parked();
+        a.f.draw();
+    };
+    auto is_open = [&] { return a.f.view.cx.update([&](vorn::App& app) { return follow_up.read(app).is_open(); }); };
+    auto set_text = [&](std::string text) {
+        follow([&](result_card::FollowUp& f, vorn::Window&, auto& cx) {
+            f.field().update(cx, [&](ui::text_field::TextField& field, auto& cx) { field.set_text(text, cx); });
+        });
+    };
+
+    follow([](result_card::FollowUp& f, vorn::Window& window, auto& cx) { f.open_field(window, cx); });
+    ASSERT_TRUE(is_open());
+    set_text("   ");
+    follow([](result_card::FollowUp& f, vorn::Window&, auto& cx) { f.submit(cx); });
+    EXPECT_EQ(a.f.sent("chat_request").size(), 1u) << "a blank draft sends nothing";
+    a.f.view.focus();
+    EXPECT_FALSE(is_open()) << "an empty field closes when the focus leaves it";
+
+    follow([](result_card::FollowUp& f, vorn::Window& window, auto& cx) { f.open_field(window, cx); });
+    set_text("And the boats?");
+    a.f.view.focus();
+    EXPECT_TRUE(is_open()) << "a field with text stays open";
+    follow([](result_card::FollowUp& f, vorn::Window&, auto& cx) { f.close(cx); });
+    EXPECT_FALSE(is_open());
+    follow([](result_card::FollowUp& f, vorn::Window& window, auto& cx) { f.open_field(window, cx); });
+    EXPECT_EQ(a.f.view.cx.update([&](vorn::App& app) { return follow_up.read(app).draft(app); }), "And the boats?")
+        << "Escape keeps the text for the next opening";
+    follow([](result_card::FollowUp& f, vorn::Window&, auto& cx) { f.submit(cx); });
+    EXPECT_EQ(a.f.sent("chat_request").size(), 2u);
+    EXPECT_FALSE(is_open()) << "a sent follow-up closes the field";
+    EXPECT_EQ(a.f.view.cx.update([&](vorn::App& app) { return follow_up.read(app).draft(app); }), "");
+}
+
+}  // namespace
+}  // namespace assist::ask

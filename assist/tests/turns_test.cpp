@@ -12,12 +12,12 @@ using namespace statuses;
 namespace chat = realtime::chat;
 using Delivery = std::expected<chat::ChatEvent, realtime::RealtimeError>;
 
-Delivery delta(std::string text) { return chat::AssistantDelta{std::move(text), std::nullopt, std::nullopt}; }
-Delivery completed(std::string text) { return chat::AssistantMessageCompleted{std::nullopt, std::nullopt, std::move(text), false, std::nullopt}; }
-Delivery run_completed(bool success) { return chat::RunCompleted{success}; }
-Delivery run_failed(std::string message) { return chat::RunFailed{"failed", std::move(message), true}; }
-Delivery tool_call() { return chat::ToolCallStarted{}; }
-Delivery error(realtime::RealtimeError::Kind kind) { return std::unexpected(realtime::RealtimeError(kind)); }
+[[nodiscard]] Delivery delta(std::string text) { return chat::AssistantDelta{std::move(text), std::nullopt, std::nullopt}; }
+[[nodiscard]] Delivery completed(std::string text) { return chat::AssistantMessageCompleted{std::nullopt, std::nullopt, std::move(text), false, std::nullopt}; }
+[[nodiscard]] Delivery run_completed(bool success) { return chat::RunCompleted{success}; }
+[[nodiscard]] Delivery run_failed(std::string message) { return chat::RunFailed{"failed", std::move(message), true}; }
+[[nodiscard]] Delivery tool_call() { return chat::ToolCallStarted{}; }
+[[nodiscard]] Delivery error(realtime::RealtimeError::Kind kind) { return std::unexpected(realtime::RealtimeError(kind)); }
 
 Failed failed(std::string_view message) { return Failed{util::SharedString(message)}; }
 
