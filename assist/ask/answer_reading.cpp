@@ -193,35 +193,10 @@ std::string entity_text(std::string_view entity)
 // The md4c callbacks, each handing its event to the reader.
 Reader& reader_of(void* userdata) { return *static_cast<Reader*>(userdata); }
 
-int enter_block(MD_BLOCKTYPE type, void* detail, void* userdata)
-{
-    Reader& reader = reader_of(userdata);
-    if (type == MD_BLOCK_DOC) {
-        return 0;
-    }
-    reader.note_event();
-    switch (type) {
-    case MD_BLOCK_P:
-    case MD_BLOCK_H:
-    case MD_BLOCK_CODE:
-        reader.flush();
-        break;
-    case MD_BLOCK_UL:
-        reader.start_list(std::nullopt);
-        break;
-    case MD_BLOCK_OL:
-        reader.start_list(static_cast<MD_BLOCK_OL_DETAIL const*>(detail)->start);
-        break;
-    case MD_BLOCK_LI:
-        reader.start_item();
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
-
-int leave_block(MD_BLOCKTYPE type, void*, void* userdata)
+// The opening and closing of a block: paragraphs, headings and code blocks end the paragraph
+// being built either way; lists and items open and close their containers; the rest (quotes,
+// HTML blocks, rules) changes nothing.
+int block(MD_BLOCKTYPE type, void* detail, void* userdata, bool entering)
 {
     Reader& reader = reader_of(userdata);
     if (type == MD_BLOCK_DOC) {
@@ -236,10 +211,16 @@ int leave_block(MD_BLOCKTYPE type, void*, void* userdata)
         break;
     case MD_BLOCK_UL:
     case MD_BLOCK_OL:
-        reader.end_list();
+        if (!entering) {
+            reader.end_list();
+        } else if (type == MD_BLOCK_OL) {
+            reader.start_list(static_cast<MD_BLOCK_OL_DETAIL const*>(detail)->start);
+        } else {
+            reader.start_list(std::nullopt);
+        }
         break;
     case MD_BLOCK_LI:
-        reader.end_item();
+        entering ? reader.start_item() : reader.end_item();
         break;
     default:
         break;
@@ -335,8 +316,8 @@ std::vector<Block> read(std::string_view markdown)
     parser.abi_version = 0;
     // Plain CommonMark: no extension flag.
     parser.flags = 0;
-    parser.enter_block = events::enter_block;
-    parser.leave_block = events::leave_block;
+    parser.enter_block = [](MD_BLOCKTYPE type, void* detail, void* userdata) { return events::block(type, detail, userdata, true); };
+    parser.leave_block = [](MD_BLOCKTYPE type, void* detail, void* userdata) { return events::block(type, detail, userdata, false); };
     parser.enter_span = events::enter_span;
     parser.leave_span = events::leave_span;
     parser.text = events::on_text;

@@ -5,9 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "assist/plain_text.h"
+#include "assist/result_card/held_passage.h"
 #include "assist/prompts/paragraph_around.h"
-#include "document/text.h"
 #include "util/log.h"
 #include "util/overloaded.h"
 #include "util/utf8.h"
@@ -47,16 +46,13 @@ std::optional<vorn::WeakEntity<AskCard>> AskCard::start(vorn::Entity<editor::Edi
                     std::optional<util::SharedString> model, vorn::Window& window, vorn::App& app)
 {
     editor::Editor const& shown = app.read_entity(editor);
-    editor::Selection const selection = shown.selection();
-    document::Position const from = std::min(selection.anchor, selection.head);
-    document::Position const to = std::max(selection.anchor, selection.head);
-    auto text = document::text::text_between(shown.document, from, to, block_separator, leaf_text);
-    if (!text) {
-        util::log::error(log_target, "the selection asked about is outside the page: {}", text.error().message());
+    auto passage = result_card::selected(shown);
+    if (!passage) {
+        util::log::error(log_target, "the selection asked about is outside the page: {}", passage.error().message());
         return std::nullopt;
     }
-    std::string selected(util::utf8::trim_white_space(*text));
-    std::optional<std::string> paragraph = prompts::paragraph_around(shown.document, from, to);
+    std::string selected(util::utf8::trim_white_space(passage->text));
+    std::optional<std::string> paragraph = prompts::paragraph_around(shown.document, passage->from, passage->to);
     // A paragraph no longer than the selection adds nothing the quote does not carry.
     if (paragraph && util::utf8::utf16_length(*paragraph) <= util::utf8::utf16_length(selected)) {
         paragraph.reset();
@@ -77,11 +73,7 @@ std::optional<vorn::WeakEntity<AskCard>> AskCard::start(vorn::Entity<editor::Edi
         return made;
     });
     app.update_entity(card, [](AskCard& self, vorn::Context<AskCard>& cx) { self.send({}, cx); });
-    auto draw = std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>(
-        [card](vorn::Window&, vorn::App&) { return vorn::into_any_element(vorn::AnyView(card)); });
-    app.update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-        e.hold_passage(from, to, std::move(draw), cx);
-    });
+    result_card::hold(editor, *passage, card, app);
     return card.downgrade();
 }
 

@@ -5,7 +5,6 @@
 #include "assist/result_card/frame.h"
 #include "theme/theme.h"
 #include "ui/icon_button.h"
-#include "ui/motion/motion.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 
@@ -16,19 +15,6 @@ using ui::icon_button::IconButton;
 using vorn::rems;
 
 namespace {
-
-// The footer's arrival: a fade and a 2 px rise.
-constexpr ui::motion::Motion footer_motion{{0.0f, 1.0f, 2.0f, ui::motion::Origin::TopLeft},
-                                           {1.0f, 1.0f, 0.0f, ui::motion::Origin::TopLeft}};
-constexpr ui::motion::Timing footer_timing{{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(120)};
-
-template <typename F>
-ui::press::ClickHandler on(vorn::Context<AskCard>& cx, F action)
-{
-    return [weak = cx.weak_entity(), action](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
-        (void)weak.update(app, [&](AskCard& card, vorn::Context<AskCard>& cx) { action(card, cx); });
-    };
-}
 
 IconButton action_button(std::string_view id, util::SharedString label, IconName icon, bool disabled, ui::press::ClickHandler click,
                          bool dark)
@@ -55,13 +41,13 @@ vorn::AnyElement AskCard::actions(vorn::Window& window, vorn::Context<AskCard>& 
                                                 ? std::string_view("Couldn\xE2\x80\x99t open the chat. Try again")
                                                 : std::string_view("Continue in chat"));
     IconButton buttons[] = {
-        action_button("ask-redo", "Redo", IconName::Regenerate, busy, on(cx, [](AskCard& c, auto& cx) { c.redo(cx); }), dark),
+        action_button("ask-redo", "Redo", IconName::Regenerate, busy, result_card::on_card(cx, [](AskCard& c, vorn::Window&, auto& cx) { c.redo(cx); }), dark),
         action_button("ask-copy", util::SharedString(std::string_view(shows_copied ? "Copied" : "Copy answer")), shows_copied ? IconName::Check : IconName::Copy,
-                      !last_answered, on(cx, [](AskCard& c, auto& cx) { c.copy_answer(cx); }), dark),
+                      !last_answered, result_card::on_card(cx, [](AskCard& c, vorn::Window&, auto& cx) { c.copy_answer(cx); }), dark),
         action_button("ask-continue", continue_label, IconName::ContinueInChat,
                       !any_answered() || handoff_ == Handoff::Opening || busy,
-                      on(cx, [](AskCard& c, auto& cx) { c.continue_in_chat(cx); }), dark),
-        action_button("ask-delete", "Delete", IconName::Delete, false, on(cx, [](AskCard& c, auto& cx) { c.close(cx); }), dark),
+                      result_card::on_card(cx, [](AskCard& c, vorn::Window&, auto& cx) { c.continue_in_chat(cx); }), dark),
+        action_button("ask-delete", "Delete", IconName::Delete, false, result_card::on_card(cx, [](AskCard& c, vorn::Window&, auto& cx) { c.close(cx); }), dark),
     };
     vorn::Div group = vorn::div()
                           .id("ask-actions")
@@ -78,11 +64,9 @@ vorn::AnyElement AskCard::actions(vorn::Window& window, vorn::Context<AskCard>& 
 
 std::optional<vorn::AnyElement> AskCard::footer(vorn::Window& window, vorn::Context<AskCard>& cx)
 {
-    bool const skip = cx.app().reduced_motion;
     if (cx.read_entity(follow_up_).is_open()) {
-        return ui::motion::animate(vorn::ElementId("result-card-follow-up"),
-                                   result_card::follow_up_field(follow_up_, !last_in_flight(), window, cx), footer_motion,
-                                   footer_timing, skip);
+        return result_card::footer_arrival("result-card-follow-up",
+                                           result_card::follow_up_field(follow_up_, !last_in_flight(), window, cx), cx);
     }
     vorn::Div row = vorn::div()
                         .flex()
@@ -94,18 +78,13 @@ std::optional<vorn::AnyElement> AskCard::footer(vorn::Window& window, vorn::Cont
                         .min_h(rems(2.25f))
                         .child(result_card::opener_button(follow_up_, true, window, cx))
                         .child(vorn::div().ml(vorn::auto_()).flex().items_center().gap(rems(0.375f)).child(actions(window, cx)));
-    return ui::motion::animate(vorn::ElementId("result-card-footer"), std::move(row), footer_motion, footer_timing, skip);
+    return result_card::footer_arrival("result-card-footer", vorn::into_any_element(std::move(row)), cx);
 }
 
 vorn::AnyElement AskCard::render(vorn::Window& window, vorn::Context<AskCard>& cx)
 {
-    IconButton toggle = collapsed_ ? IconButton(vorn::ElementId("expand"), "Expand", IconName::Plus)
-                                   : IconButton(vorn::ElementId("collapse"), "Collapse", IconName::Minus);
-    toggle.size = ui::ControlSize::Tiny;
-    toggle.icon_size = 0.75f;
-    toggle.expanded = !collapsed_;
-    toggle.dark = theme::ActiveTheme::theme(cx).is_dark;
-    toggle.on_click = on(cx, [](AskCard& c, auto& cx) { c.toggle_collapsed(cx); });
+    IconButton toggle = result_card::collapse_toggle(
+        collapsed_, result_card::on_card(cx, [](AskCard& c, vorn::Window&, auto& cx) { c.toggle_collapsed(cx); }), cx);
 
     // While the only question waits for its first text, the card is its status line alone.
     bool const waiting = turns_.size() == 1 && (std::holds_alternative<statuses::Thinking>(turns_[0].status) ||
@@ -128,10 +107,9 @@ vorn::AnyElement AskCard::render(vorn::Window& window, vorn::Context<AskCard>& c
                                   std::move(toggle), collapsed_};
     vorn::AnyElement card = result_card::frame(std::move(parts), scroll_, window, cx);
     // A press anywhere outside the card closes it.
-    return vorn::into_any_element(vorn::div().on_mouse_down_out([weak = cx.weak_entity()](vorn::MouseDownEvent const&,
-                                                                                          vorn::Window&, vorn::App& app) {
+    return result_card::closed_by_press_outside(std::move(card), [weak = cx.weak_entity()](vorn::App& app) {
         (void)weak.update(app, [](AskCard& card, vorn::Context<AskCard>& cx) { card.close(cx); });
-    }).child(std::move(card)));
+    });
 }
 
 }  // namespace assist::ask

@@ -6,6 +6,7 @@
 
 #include "assist/result_card/roles.h"
 #include "theme/theme.h"
+#include "ui/motion/motion.h"
 #include "ui/scroll_fade.h"
 #include "ui/shimmer.h"
 #include "ui/type_styled.h"
@@ -110,6 +111,36 @@ vorn::AnyElement status(std::string_view id, util::SharedString text, vorn::App&
     vorn::ElementId const element_id{util::SharedString(id)};
     return vorn::into_any_element(vorn::div().id(element_id).child(
         ui::shimmer::Shimmer(element_id, std::move(text), roles::status_text(theme), theme::type_scale::body)));
+}
+
+ui::icon_button::IconButton collapse_toggle(bool collapsed, ui::press::ClickHandler on_click, vorn::App& app)
+{
+    ui::icon_button::IconButton toggle = collapsed
+                                             ? ui::icon_button::IconButton(vorn::ElementId("expand"), "Expand", ui::icon::IconName::Plus)
+                                             : ui::icon_button::IconButton(vorn::ElementId("collapse"), "Collapse", ui::icon::IconName::Minus);
+    toggle.size = ui::ControlSize::Tiny;
+    toggle.icon_size = 0.75f;
+    toggle.expanded = !collapsed;
+    // The cards follow the current palette, so their buttons do too.
+    toggle.dark = theme::ActiveTheme::theme(app).is_dark;
+    toggle.on_click = std::move(on_click);
+    return toggle;
+}
+
+vorn::AnyElement footer_arrival(std::string_view id, vorn::AnyElement footer, vorn::App& app)
+{
+    static constexpr ui::motion::Motion arrival{{0.0f, 1.0f, 2.0f, ui::motion::Origin::TopLeft},
+                                                {1.0f, 1.0f, 0.0f, ui::motion::Origin::TopLeft}};
+    static constexpr ui::motion::Timing timing{{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(120)};
+    return ui::motion::animate(vorn::ElementId(util::SharedString(id)), std::move(footer), arrival, timing, app.reduced_motion);
+}
+
+vorn::AnyElement closed_by_press_outside(vorn::AnyElement card, std::function<void(vorn::App&)> close)
+{
+    return vorn::into_any_element(
+        vorn::div()
+            .on_mouse_down_out([close = std::move(close)](vorn::MouseDownEvent const&, vorn::Window&, vorn::App& app) { close(app); })
+            .child(std::move(card)));
 }
 
 }  // namespace assist::result_card

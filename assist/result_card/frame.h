@@ -6,11 +6,14 @@
 // on the way. Both are built every frame from the card's state; only the scroll position, in the
 // card's own handle, lasts between frames.
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
 #include "ui/icon_button.h"
+#include "ui/press.h"
 #include "util/shared_string.h"
+#include "vorn/app/context.h"
 #include "vorn/element/element.h"
 #include "vorn/elements/scroll_handle.h"
 
@@ -46,5 +49,25 @@ vorn::AnyElement frame(FrameParts parts, vorn::ScrollHandle const& scroll, vorn:
 
 // One line of status text under `id`, crossed by a moving highlight.
 vorn::AnyElement status(std::string_view id, util::SharedString text, vorn::App& app);
+
+// The header's collapse toggle ("collapse", the minus) or, while collapsed, its expand toggle
+// ("expand", the plus).
+ui::icon_button::IconButton collapse_toggle(bool collapsed, ui::press::ClickHandler on_click, vorn::App& app);
+
+// The footer arriving under `id` ("result-card-footer", "result-card-follow-up"): a fade and a
+// 2 px rise over 120 ms, shown at rest at once when the application turns motion off.
+vorn::AnyElement footer_arrival(std::string_view id, vorn::AnyElement footer, vorn::App& app);
+
+// The card, which `close` closes on a press anywhere outside it.
+vorn::AnyElement closed_by_press_outside(vorn::AnyElement card, std::function<void(vorn::App&)> close);
+
+// A button's click that runs `action(Card&, Window&, Context<Card>&)` on the card while it lives.
+template <typename Card, typename F>
+ui::press::ClickHandler on_card(vorn::Context<Card>& cx, F action)
+{
+    return [weak = cx.weak_entity(), action](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
+        (void)weak.update(app, [&](Card& card, vorn::Context<Card>& cx) { action(card, window, cx); });
+    };
+}
 
 }  // namespace assist::result_card

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "assist/plain_text.h"
+#include "assist/result_card/held_passage.h"
 #include "document/text.h"
 #include "util/log.h"
 #include "util/overloaded.h"
@@ -134,23 +135,19 @@ std::optional<vorn::WeakEntity<RewriteCard>> RewriteCard::start(vorn::Entity<edi
                                                                  RewriteAsk ask, std::optional<util::SharedString> model,
                                                                  vorn::Window& window, vorn::App& app)
 {
-    editor::Editor const& shown = app.read_entity(editor);
-    editor::Selection const selection = shown.selection();
-    document::Position const from = std::min(selection.anchor, selection.head);
-    document::Position const to = std::max(selection.anchor, selection.head);
-    auto text = document::text::text_between(shown.document, from, to, block_separator, leaf_text);
-    if (!text) {
-        util::log::error(log_target, "the selection to rewrite is outside the page: {}", text.error().message());
+    auto passage = result_card::selected(app.read_entity(editor));
+    if (!passage) {
+        util::log::error(log_target, "the selection to rewrite is outside the page: {}", passage.error().message());
         return std::nullopt;
     }
-    if (trimmed(*text).empty()) {
+    if (trimmed(passage->text).empty()) {
         return std::nullopt;
     }
     vorn::Entity<RewriteCard> card = app.new_entity<RewriteCard>([&](vorn::Context<RewriteCard>& cx) {
         vorn::Entity<FollowUp> follow_up = cx.new_entity<FollowUp>([&](vorn::Context<FollowUp>& follow_cx) {
             return FollowUp::create("Refine", "Refine this rewrite", "Send refinement", window, follow_cx);
         });
-        RewriteCard made(std::move(assistant), std::move(*text), std::move(ask), std::move(model), editor.downgrade(), follow_up);
+        RewriteCard made(std::move(assistant), passage->text, std::move(ask), std::move(model), editor.downgrade(), follow_up);
         made.subscriptions_[0] = cx.subscribe_in(
             follow_up, window,
             [](RewriteCard& self, vorn::Entity<FollowUp> const&, FollowUpEvent const& event, vorn::Window& window,
@@ -162,11 +159,7 @@ std::optional<vorn::WeakEntity<RewriteCard>> RewriteCard::start(vorn::Entity<edi
     app.update_entity(card, [](RewriteCard& self, vorn::Context<RewriteCard>& cx) {
         self.generate(kinds::Fresh{}, 1, 1, std::nullopt, cx);
     });
-    auto draw = std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>(
-        [card](vorn::Window&, vorn::App&) { return vorn::into_any_element(vorn::AnyView(card)); });
-    app.update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-        e.hold_passage(from, to, std::move(draw), cx);
-    });
+    result_card::hold(editor, *passage, card, app);
     return card.downgrade();
 }
 

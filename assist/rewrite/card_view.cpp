@@ -10,7 +10,6 @@
 #include "assist/text_changes/text_changes.h"
 #include "theme/theme.h"
 #include "ui/icon_button.h"
-#include "ui/motion/motion.h"
 #include "ui/tool_button.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
@@ -28,19 +27,6 @@ using ui::icon_button::IconButton;
 using vorn::rems;
 
 namespace view {
-
-// The footer's arrival: a fade and a 2 px rise.
-constexpr ui::motion::Motion footer_motion{{0.0f, 1.0f, 2.0f, ui::motion::Origin::TopLeft},
-                                           {1.0f, 1.0f, 0.0f, ui::motion::Origin::TopLeft}};
-constexpr ui::motion::Timing footer_timing{{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(120)};
-
-template <typename F>
-ui::press::ClickHandler on(vorn::Context<RewriteCard>& cx, F action)
-{
-    return [weak = cx.weak_entity(), action](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
-        (void)weak.update(app, [&](RewriteCard& card, vorn::Context<RewriteCard>& cx) { action(card, window, cx); });
-    };
-}
 
 // One paragraph of a version: the words the rewrite added in the inserted-text colour.
 vorn::AnyElement marked(text_changes::MarkedParagraph const& paragraph, theme::Theme const& theme)
@@ -124,12 +110,10 @@ std::optional<vorn::AnyElement> RewriteCard::footer(vorn::Window& window, vorn::
     if (versions_.empty() && !problem_) {
         return std::nullopt;
     }
-    bool const skip = cx.app().reduced_motion;
     bool const ready = selected_ready();
     if (cx.read_entity(follow_up_).is_open()) {
-        return ui::motion::animate(vorn::ElementId("result-card-follow-up"),
-                                   result_card::follow_up_field(follow_up_, !generating_ && has_selected(), window, cx),
-                                   view::footer_motion, view::footer_timing, skip);
+        return result_card::footer_arrival("result-card-follow-up",
+                                           result_card::follow_up_field(follow_up_, !generating_ && has_selected(), window, cx), cx);
     }
     bool const dark = theme::ActiveTheme::theme(cx).is_dark;
     vorn::Div row = vorn::div()
@@ -147,7 +131,7 @@ std::optional<vorn::AnyElement> RewriteCard::footer(vorn::Window& window, vorn::
                                             util::SharedString(fmt::format("{}", versions_[i].number)));
             tab.selected = i == selected_;
             tab.dark = dark;
-            tab.on_click = view::on(cx, [i](RewriteCard& card, vorn::Window&, auto& cx) { card.select(i, cx); });
+            tab.on_click = result_card::on_card(cx, [i](RewriteCard& card, vorn::Window&, auto& cx) { card.select(i, cx); });
             tabs = std::move(tabs).child(std::move(tab).render(window, cx));
         }
         row = std::move(row).child(std::move(tabs));
@@ -172,19 +156,19 @@ std::optional<vorn::AnyElement> RewriteCard::footer(vorn::Window& window, vorn::
             .flex_row()
             .items_center()
             .child(icon_button("regenerate", "Regenerate", IconName::Regenerate, generating_.has_value(),
-                               view::on(cx, [](RewriteCard& card, vorn::Window&, auto& cx) { card.regenerate(cx); })))
+                               result_card::on_card(cx, [](RewriteCard& card, vorn::Window&, auto& cx) { card.regenerate(cx); })))
             .child(icon_button("add-versions", "Add versions", IconName::AddVersions,
                                generating_.has_value() || count < 1 || count > 2,
-                               view::on(cx, [](RewriteCard& card, vorn::Window&, auto& cx) { card.add_versions(cx); })))
+                               result_card::on_card(cx, [](RewriteCard& card, vorn::Window&, auto& cx) { card.add_versions(cx); })))
             .child(ui::vael_target::VaelTarget(
                        "editor.rewrite.discard",
                        icon_button("delete", "Delete", IconName::Delete, false,
-                                   view::on(cx, [](RewriteCard& card, vorn::Window&, auto& cx) { card.delete_selected(cx); })))
+                                   result_card::on_card(cx, [](RewriteCard& card, vorn::Window&, auto& cx) { card.delete_selected(cx); })))
                        .label(util::SharedString(std::string_view("Delete Rewrite suggestion"))));
     ui::tool_button::ToolButton apply(vorn::ElementId("apply"), util::SharedString(std::string_view("Apply")));
     apply.disabled = !ready;
     apply.dark = dark;
-    apply.on_click = view::on(cx, [](RewriteCard& card, vorn::Window& window, auto& cx) { card.apply(window, cx); });
+    apply.on_click = result_card::on_card(cx, [](RewriteCard& card, vorn::Window& window, auto& cx) { card.apply(window, cx); });
     vorn::Div group = vorn::div()
                           .ml(vorn::auto_())
                           .flex()
@@ -195,19 +179,13 @@ std::optional<vorn::AnyElement> RewriteCard::footer(vorn::Window& window, vorn::
                           .child(ui::vael_target::VaelTarget("editor.rewrite.apply", std::move(apply).render(window, cx))
                                      .label(util::SharedString(std::string_view("Apply Rewrite suggestion"))));
     row = std::move(row).child(std::move(group));
-    return ui::motion::animate(vorn::ElementId("result-card-footer"), std::move(row), view::footer_motion, view::footer_timing,
-                               skip);
+    return result_card::footer_arrival("result-card-footer", vorn::into_any_element(std::move(row)), cx);
 }
 
 vorn::AnyElement RewriteCard::render(vorn::Window& window, vorn::Context<RewriteCard>& cx)
 {
-    IconButton toggle = collapsed_ ? IconButton(vorn::ElementId("expand"), "Expand", IconName::Plus)
-                                   : IconButton(vorn::ElementId("collapse"), "Collapse", IconName::Minus);
-    toggle.size = ui::ControlSize::Tiny;
-    toggle.icon_size = 0.75f;
-    toggle.expanded = !collapsed_;
-    toggle.dark = theme::ActiveTheme::theme(cx).is_dark;
-    toggle.on_click = view::on(cx, [](RewriteCard& card, vorn::Window&, auto& cx) { card.toggle_collapsed(cx); });
+    IconButton toggle = result_card::collapse_toggle(
+        collapsed_, result_card::on_card(cx, [](RewriteCard& card, vorn::Window&, auto& cx) { card.toggle_collapsed(cx); }), cx);
 
     util::SharedString const heading = title();
     vorn::AnyElement shown_body = vorn::into_any_element(
@@ -222,12 +200,11 @@ vorn::AnyElement RewriteCard::render(vorn::Window& window, vorn::Context<Rewrite
                                   collapsed_};
     vorn::AnyElement card = result_card::frame(std::move(parts), scroll_, window, cx);
     // A press anywhere outside the card closes it, leaving the passage as it was.
-    vorn::Div around = vorn::div().on_mouse_down_out(
-        [weak = cx.weak_entity()](vorn::MouseDownEvent const&, vorn::Window&, vorn::App& app) {
-            (void)weak.update(app, [](RewriteCard& card, vorn::Context<RewriteCard>& cx) { card.close(cx); });
-        });
-    return vorn::into_any_element(ui::vael_target::VaelTarget("editor.rewrite.panel", std::move(around).child(std::move(card)))
-                                      .label(util::SharedString(std::string_view("Rewrite card"))));
+    vorn::AnyElement closing = result_card::closed_by_press_outside(std::move(card), [weak = cx.weak_entity()](vorn::App& app) {
+        (void)weak.update(app, [](RewriteCard& card, vorn::Context<RewriteCard>& cx) { card.close(cx); });
+    });
+    return vorn::into_any_element(
+        ui::vael_target::VaelTarget("editor.rewrite.panel", std::move(closing)).label(util::SharedString(std::string_view("Rewrite card"))));
 }
 
 }  // namespace assist::rewrite::card
