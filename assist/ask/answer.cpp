@@ -76,12 +76,31 @@ std::vector<vorn::TextRun> runs(Paragraph const& paragraph, std::optional<ByteRa
     return result;
 }
 
-namespace paragraphs {
+ui::selectable::text::Links render_inline(std::vector<vorn::TextRange> ranges, std::vector<util::SharedString> urls,
+                                          vorn::ElementId id, vorn::Entity<HoveredLink> hovered)
+{
+    return ui::selectable::text::Links{
+        std::move(ranges), std::move(id),
+        std::make_shared<std::function<void(std::size_t, vorn::Window&, vorn::App&)>>(
+            [urls = std::move(urls)](std::size_t i, vorn::Window&, vorn::App& app) {
+                // An answer may carry any destination: a file or the application's own scheme
+                // must not open from a click on generated text, so only the default schemes do.
+                if (i < urls.size()) {
+                    app.platform().open_url(urls[i].view());
+                }
+            }),
+        std::make_shared<std::function<void(std::optional<std::size_t>, vorn::Window&, vorn::App&)>>(
+            [hovered](std::optional<std::size_t> i, vorn::Window&, vorn::App& app) {
+                app.update_entity(hovered, [&](HoveredLink& state, vorn::Context<HoveredLink>& cx) {
+                    if (state.index != i) {
+                        state.index = i;
+                        cx.notify();
+                    }
+                });
+            })};
+}
 
-// The hovered link of one paragraph, kept under the paragraph's id.
-struct Hovered {
-    std::optional<std::size_t> link;
-};
+namespace paragraphs {
 
 vorn::AnyElement render_paragraph(Paragraph const& paragraph, util::SharedString const& id, vorn::Window& window,
                                   vorn::App& app)
@@ -100,33 +119,14 @@ vorn::AnyElement render_paragraph(Paragraph const& paragraph, util::SharedString
             ui::selectable::text::SelectableText(vorn::StyledText(text).with_runs(runs(paragraph, std::nullopt, app))));
     }
     vorn::ElementId const element_id{id};
-    vorn::Entity<Hovered> const state =
-        window.use_keyed_state<Hovered>(element_id, app, [](vorn::Window&, vorn::Context<Hovered>&) { return Hovered{}; });
-    std::optional<std::size_t> const hovered = state.read(app).link;
+    vorn::Entity<HoveredLink> const state = window.use_keyed_state<HoveredLink>(
+        element_id, app, [](vorn::Window&, vorn::Context<HoveredLink>&) { return HoveredLink{}; });
+    std::optional<std::size_t> const hovered = state.read(app).index;
     std::optional<ByteRange> hovered_range;
     if (hovered && *hovered < ranges.size()) {
         hovered_range = ByteRange{ranges[*hovered].start, ranges[*hovered].end};
     }
-    ui::selectable::text::Links links{
-        ranges, element_id,
-        std::make_shared<std::function<void(std::size_t, vorn::Window&, vorn::App&)>>(
-            [urls](std::size_t i, vorn::Window&, vorn::App& app) {
-                // Only through the desktop's opener and its link schemes (web and mail): an answer
-                // may carry any destination, and a file or the application's own scheme must not
-                // open from a click on generated text.
-                if (i < urls.size()) {
-                    app.platform().open_url(urls[i].view());
-                }
-            }),
-        std::make_shared<std::function<void(std::optional<std::size_t>, vorn::Window&, vorn::App&)>>(
-            [state](std::optional<std::size_t> i, vorn::Window&, vorn::App& app) {
-                app.update_entity(state, [&](Hovered& hovered, vorn::Context<Hovered>& cx) {
-                    if (hovered.link != i) {
-                        hovered.link = i;
-                        cx.notify();
-                    }
-                });
-            })};
+    ui::selectable::text::Links links = render_inline(std::move(ranges), std::move(urls), element_id, state);
     return vorn::into_any_element(ui::selectable::text::SelectableText(
         vorn::StyledText(text).with_runs(runs(paragraph, hovered_range, app)), std::move(links)));
 }
