@@ -279,6 +279,26 @@ TEST(RewriteCard, ApplyPutsTheVersionInThePageAndRecordsItARefusalKeepsTheCard)
     }
 }
 
+TEST(RewriteCard, ApplyWaitsOnlyForTheVersionBeingRegeneratedAndAPressOutsideClosesWithoutApplying)
+{
+    Rewriting r;
+    r.update([](RewriteCard& card, vorn::Context<RewriteCard>& cx) { card.generate(kinds::More{}, 2, 1, std::nullopt, cx); });
+    r.version(1, "kept boats.");
+    r.version(2, "held its boats.");
+    r.end();
+    r.update([](RewriteCard& card, vorn::Context<RewriteCard>& cx) { card.regenerate(cx); });
+    EXPECT_EQ(r.read().generating_kind(), GenerationKind(kinds::Version{1}));
+    EXPECT_FALSE(r.read().selected_ready());
+    r.update([](RewriteCard& card, vorn::Context<RewriteCard>& cx) { card.select(0, cx); });
+    EXPECT_TRUE(r.read().selected_ready()) << "another version may be applied meanwhile";
+    r.f.draw();
+
+    r.f.view.input(vorn::PlatformInput(vorn::MouseDownEvent{vorn::MouseButton::left(), {vorn::px(5), vorn::px(690)}, {}, 1, false}));
+    EXPECT_FALSE(r.open());
+    EXPECT_EQ(editor::notation::print(r.f.view.read().document), "<p>The quiet harbour kept its boats.</p>");
+    EXPECT_TRUE(r.f.requests->empty());
+}
+
 TEST(RewriteCard, ABlankOrUnreadableSelectionOpensNothing)
 {
     CardFixture f("<p>Gulls[   ]circled.</p>");
