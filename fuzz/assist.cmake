@@ -3,3 +3,7 @@
 # with the editor and the UI kit it links.
 orlith_fuzzer(fuzz_text_changes SOURCES text_changes_fuzz.cpp ${CMAKE_SOURCE_DIR}/assist/text_changes/text_changes.cpp
   DEPENDS util)
+# An Ask answer is the service's Markdown; its reader stands on md4c and util alone.
+pkg_check_modules(FUZZ_MD4C REQUIRED IMPORTED_TARGET md4c)
+orlith_fuzzer(fuzz_ask_answer SOURCES ask_answer_fuzz.cpp ${CMAKE_SOURCE_DIR}/assist/ask/answer_reading.cpp
+  DEPENDS util fmt::fmt PkgConfig::FUZZ_MD4C)

@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "assist/host/chat_handoff.h"
+
 namespace assist::host {
 
 enum class AppliedKind : std::uint8_t {
@@ -52,9 +54,15 @@ struct Record {
 struct OpenVoiceSettings {
     bool operator==(OpenVoiceSettings const&) const = default;
 };
+// Opens an Ask card's conversation in the chat panel; a new hand-off replaces a pending one.
+struct ContinueInChat {
+    ChatHandoff handoff;
+    bool operator==(ContinueInChat const&) const = default;
+};
 
 }  // namespace requests
 
-using HostRequest = std::variant<requests::RefreshSettings, requests::RetrySettings, requests::Record, requests::OpenVoiceSettings>;
+using HostRequest = std::variant<requests::RefreshSettings, requests::RetrySettings, requests::Record, requests::OpenVoiceSettings,
+                                 requests::ContinueInChat>;
 
 }  // namespace assist::host
