@@ -66,3 +66,9 @@ orlith_fuzzer(fuzz_chat_markdown
           ${CMAKE_SOURCE_DIR}/editor/markdown/references.cpp
   DEPENDS util theme PkgConfig::FUZZ_MD4C fmt::fmt)
 target_include_directories(fuzz_chat_markdown PRIVATE ${CMAKE_SOURCE_DIR})
+
+# A reasoning summary as a model writes it, cleaned and split into the trace's sections.
+orlith_fuzzer(fuzz_chat_reasoning
+  SOURCES chat_reasoning_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/chat/reasoning/sections.cpp
+  DEPENDS util)
+target_include_directories(fuzz_chat_reasoning PRIVATE ${CMAKE_SOURCE_DIR})
