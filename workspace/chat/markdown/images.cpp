@@ -5,7 +5,7 @@
 #include "api/bridge/on_main.h"
 #include "util/log.h"
 #include "util/url.h"
-#include "workspace/covers/decode.h"
+#include "workspace/covers/fetched.h"
 
 namespace workspace::chat::markdown::images {
 
@@ -43,15 +43,7 @@ void AnswerImages::want(std::string const& address, vorn::Context<AnswerImages>&
     auto fetch = api::spawn(cx.app(), [client = client_, url = *url] { return client.image(url); });
     auto task = cx.spawn([address, url = std::move(*url), fetch = std::move(fetch)](vorn::WeakEntity<AnswerImages> self,
                                                                                vorn::AsyncApp cx) mutable -> vorn::Task<void> {
-        auto reply = co_await std::move(fetch);
-        covers::CoverImage image{covers::CoverImage::Failed{}};
-        if (!reply) {
-            util::log::warn(images_log, "an answer's image could not be fetched: {}", reply.error());
-        } else if (!*reply) {
-            util::log::warn(images_log, "an answer's image could not be fetched: {}", covers::fetch_failure(url, reply->error()));
-        } else if (auto decoded = covers::decode(std::move(**reply))) {
-            image.value = covers::CoverImage::Ready{std::move(decoded)};
-        }
+        covers::CoverImage image = covers::fetched(co_await std::move(fetch), url, images_log, "an answer's image");
         auto const stored = self.update(cx, [&](AnswerImages& images, vorn::Context<AnswerImages>& cx) {
             images.images_.insert_or_assign(address, std::move(image));
             cx.notify();
