@@ -3,8 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "theme/theme.h"
+#include "vorn/application/test_platform_window.h"
+#include "vorn/element/view.h"
+#include "vorn/elements/div.h"
+#include "vorn/window/window.h"
 #include "workspace/account/tests/signed_in_fixture.h"
 #include "workspace/chat/markdown/images.h"
+#include "workspace/chat/markdown/view.h"
 
 namespace workspace::chat::markdown::images {
 namespace {
@@ -91,6 +100,65 @@ TEST_F(AnswerImagesTest, AnAddressIsFetchedOnceWhateverItsOutcome)
     EXPECT_EQ(requests("a.png"), 1u);
     EXPECT_EQ(requests("gone.png"), 1u);
     EXPECT_EQ(state(cache, gone), "failed");
+}
+
+// Two answers of one chat showing the same picture, as the chat panel draws them: redrawn
+// whenever the cache notifies.
+struct TwoAnswers {
+    std::string source;
+    vorn::Entity<AnswerImages> images;
+    std::optional<vorn::Subscription> redraw;
+
+    vorn::AnyElement render(vorn::Window&, vorn::Context<TwoAnswers>&)
+    {
+        vorn::Div column = vorn::div().size_full().flex().flex_col();
+        for (std::uint64_t message : {1, 2}) {
+            view::Markdown markdown{vorn::ElementId::named_integer(util::SharedString::from_static("chat-markdown"), message),
+                                    util::SharedString(source)};
+            markdown.images = images;
+            column = std::move(column).child(std::move(markdown));
+        }
+        return vorn::into_any_element(std::move(column));
+    }
+};
+
+TEST_F(AnswerImagesTest, TwoAnswersWithOnePictureMakeOneRequestAndBothShowIt)
+{
+    std::ifstream file("chat/markdown/tests/gl/harbour.png", std::ios::binary);
+    std::string picture{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(picture.empty());
+    {
+        auto lock = service->lock();
+        images().images["harbour.png"] = std::move(picture);
+    }
+    std::string const url = service->https_origin() + "/images/harbour.png";
+    auto const cache = open();
+    auto platform = std::make_shared<vorn::TestPlatformWindow>();
+    auto const handle = cx->update([&](vorn::App& app) {
+        app.set_global(theme::Theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces{}});
+        return vorn::add_test_window(app, platform);
+    });
+    auto const answers = cx->new_entity<TwoAnswers>([&](vorn::Context<TwoAnswers>& c) {
+        TwoAnswers made{"![harbour](" + url + ")", cache, std::nullopt};
+        made.redraw = c.observe(cache, [](TwoAnswers&, vorn::Entity<AnswerImages> const&, vorn::Context<TwoAnswers>& c) { c.notify(); });
+        return made;
+    });
+    auto pictures_drawn = [&] {
+        return cx->update_window(handle, [&](vorn::Window& window, vorn::App& app) {
+            window.set_root(vorn::AnyView(answers));
+            window.draw_and_present(app);
+            return window.rendered_scene().polychrome_sprites().size();
+        });
+    };
+    EXPECT_EQ(pictures_drawn(), 0u) << "nothing is drawn before the image is ready";
+    ASSERT_TRUE(run_until([&] { return state(cache, url) == "ready"; }));
+    std::size_t drawn = 0;
+    ASSERT_TRUE(run_until([&] { return (drawn = pictures_drawn()) >= 2; }, 200)) << drawn;
+    EXPECT_EQ(requests("harbour.png"), 1u);
+    // The window's picture decoding holds the application until it is released.
+    platform.reset();
+    cx->release_app();
+    cx->run_until_parked();
 }
 
 TEST_F(AnswerImagesTest, ClosingTheChatWhileAnImageLoadsOnlyLogs)
