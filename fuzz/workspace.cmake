@@ -52,3 +52,23 @@ orlith_fuzzer(fuzz_settings
           ${CMAKE_SOURCE_DIR}/workspace/account/names.cpp
   DEPENDS util auth ICU::uc fmt::fmt)
 target_include_directories(fuzz_settings PRIVATE ${CMAKE_SOURCE_DIR})
+
+# An answer's Markdown, complete or streaming, read into blocks, then their plain text, the
+# read-aloud sentences and the runs they are drawn with.
+pkg_check_modules(FUZZ_MD4C REQUIRED IMPORTED_TARGET md4c)
+orlith_fuzzer(fuzz_chat_markdown
+  SOURCES chat_markdown_fuzz.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/markdown/blocks.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/markdown/events.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/markdown/passages.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/markdown/runs.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/markdown/speak.cpp
+          ${CMAKE_SOURCE_DIR}/editor/markdown/references.cpp
+  DEPENDS util theme PkgConfig::FUZZ_MD4C fmt::fmt)
+target_include_directories(fuzz_chat_markdown PRIVATE ${CMAKE_SOURCE_DIR})
+
+# A reasoning summary as a model writes it, cleaned and split into the trace's sections.
+orlith_fuzzer(fuzz_chat_reasoning
+  SOURCES chat_reasoning_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/chat/reasoning/sections.cpp
+  DEPENDS util)
+target_include_directories(fuzz_chat_reasoning PRIVATE ${CMAKE_SOURCE_DIR})

@@ -8,9 +8,9 @@
 
 #include "document/utf16.h"
 #include "editor/markdown/autolinks.h"
+#include "editor/markdown/references.h"
 #include "util/log.h"
 #include "util/utf8.h"
-#include "util/whole_number.h"
 
 namespace editor::markdown {
 
@@ -218,8 +218,6 @@ bool starts_over(std::u32string_view chars, std::size_t p)
 
 // ---- parser glue ----
 
-std::string attribute(MD_ATTRIBUTE const& a) { return a.text ? std::string(a.text, a.size) : std::string(); }
-
 struct Parse {
     Reader reader;
     bool in_code_span = false;
@@ -353,37 +351,6 @@ int leave_span(MD_SPANTYPE type, void*, void* data)
     return 0;
 }
 
-// The character a named or numeric reference stands for; the reference itself when unknown.
-std::string entity(std::string_view text)
-{
-    static constexpr std::pair<std::string_view, char32_t> named[] = {
-        {"&amp;", U'&'}, {"&lt;", U'<'}, {"&gt;", U'>'}, {"&quot;", U'"'}, {"&apos;", U'\''}, {"&nbsp;", 0xA0},
-        {"&copy;", 0xA9}, {"&mdash;", 0x2014}, {"&ndash;", 0x2013}, {"&hellip;", 0x2026},
-    };
-    std::string out;
-    for (auto const& [name, c] : named) {
-        if (text == name) {
-            util::utf8::append(out, c);
-            return out;
-        }
-    }
-    if (text.size() > 3 && text.starts_with("&#") && text.ends_with(';')) {
-        std::string_view digits = text.substr(2, text.size() - 3);
-        int base = 10;
-        if (!digits.empty() && (digits[0] == 'x' || digits[0] == 'X')) {
-            digits.remove_prefix(1);
-            base = 16;
-        }
-        if (auto const read = util::whole_number<std::uint32_t>(digits, base)) {
-            std::uint32_t const value = *read;
-            bool const valid = value != 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
-            util::utf8::append(out, valid ? static_cast<char32_t>(value) : U'\uFFFD');
-            return out;
-        }
-    }
-    return std::string(text);
-}
-
 int on_text(MD_TEXTTYPE type, MD_CHAR const* chars, MD_SIZE size, void* data)
 {
     auto* p = static_cast<Parse*>(data);
@@ -402,7 +369,7 @@ int on_text(MD_TEXTTYPE type, MD_CHAR const* chars, MD_SIZE size, void* data)
         p->reader.text(t);
         break;
     case MD_TEXT_ENTITY:
-        p->reader.text(entity(t));
+        p->reader.text(reference(t));
         break;
     case MD_TEXT_NULLCHAR:
         p->reader.text("\xEF\xBF\xBD");

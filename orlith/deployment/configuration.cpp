@@ -21,6 +21,26 @@ constexpr std::string_view default_sign_in_url = "https://orlith.app/auth/deskto
 // The support address and the privacy policy page when the deployment names neither.
 constexpr std::string_view default_support_email = "support@orlith.app";
 constexpr std::string_view default_privacy_url = "https://orlith.app/privacy";
+constexpr std::string_view default_answer_image_hosts = "images.orlith.app,lh3.googleusercontent.com,pub-orlith-images.r2.dev";
+
+// The comma-separated hosts, each trimmed, empty ones left out.
+std::vector<std::string> host_list(std::string_view text)
+{
+    std::vector<std::string> hosts;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t end = text.find(',', from);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view const host = util::utf8::trim_white_space(text.substr(from, end - from));
+        if (!host.empty()) {
+            hosts.emplace_back(host);
+        }
+        from = end + 1;
+    }
+    return hosts;
+}
 constexpr std::string_view production_identity = "app.orlith.desktop";
 constexpr std::string_view settings_file_name = "orlith-environment.json";
 constexpr std::size_t settings_size_limit = 65536;
@@ -215,6 +235,7 @@ util::Result<Configuration> Configuration::load_at(std::filesystem::path const& 
     auto privacy = url(variables[privacy_url], default_privacy_url, variable_names[size_t(privacy_url)]);
     ORLITH_TRY(privacy);
     configuration.privacy_url = std::move(*privacy);
+    configuration.answer_image_hosts = host_list(variables[answer_image_hosts].value_or(std::string(default_answer_image_hosts)));
 
     if (variables[data_dir]) {
         configuration.data_dir = *variables[data_dir];

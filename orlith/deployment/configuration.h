@@ -7,16 +7,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orlith/deep_link.h"
 #include "util/error.h"
 #include "util/url.h"
 
 // The deployment settings of a run: read once at start-up from "orlith-environment.json" beside
-// the executable and from eleven environment variables that override it.
+// the executable and from twelve environment variables that override it.
 namespace orlith::deployment::configuration {
 
-// The eleven variables, in the order they are read.
+// The twelve variables, in the order they are read.
 enum class Variable {
     api_url,
     realtime_url,
@@ -29,13 +30,14 @@ enum class Variable {
     data_dir,
     support_email,
     privacy_url,
+    answer_image_hosts,
 };
-inline constexpr std::size_t variable_count = 11;
+inline constexpr std::size_t variable_count = 12;
 inline constexpr std::array<std::string_view, variable_count> variable_names{
     "ORLITH_API_URL",           "ORLITH_REALTIME_URL", "ORLITH_COLLAB_URL",
     "ORLITH_FIREBASE_API_KEY",  "ORLITH_SIGN_IN_URL",  "ORLITH_CLOUDFLARE_ACCESS",
     "ORLITH_VAEL_ENABLED",      "ORLITH_WORKSPACE_SEARCH_ENABLED", "ORLITH_DATA_DIR",
-    "ORLITH_SUPPORT_EMAIL",     "ORLITH_PRIVACY_URL",
+    "ORLITH_SUPPORT_EMAIL",     "ORLITH_PRIVACY_URL",  "ORLITH_ANSWER_IMAGE_HOSTS",
 };
 
 // The settings file's "variables": each is unset (absent or null) or a text.
@@ -79,6 +81,9 @@ struct Configuration {
     // Where the settings send the writer for help, and the privacy policy page.
     std::string support_email;
     util::url::Url privacy_url;
+    // The hosts pictures in chat answers may come from: the service's image host, the search
+    // provider's user-content host and the bucket of the service's published images.
+    std::vector<std::string> answer_image_hosts;
     std::string identifier;
     deep_link::Protocol protocol = deep_link::Protocol::orlith;
 

@@ -20,6 +20,7 @@
 #include "util/log.h"
 #include "vorn/platform/platform.h"
 #include "vorn_linux/credentials/secret_service.h"
+#include "workspace/chat/markdown/images.h"
 #include "workspace/home/local_offset.h"
 #include "workspace/init.h"
 #include "workspace/search/palette.h"
@@ -123,6 +124,7 @@ void initialize(Started started, vorn::App& app)
     editor::init(app);
     workspace::init(app);
     app.set_global(workspace::settings::support::Addresses{configuration.support_email, std::string(configuration.privacy_url.text())});
+    app.set_global(workspace::chat::markdown::images::AllowedHosts{configuration.answer_image_hosts});
     if (configuration.vael_enabled) {
         app.set_global(workspace::vael::ShowVael{});
     }

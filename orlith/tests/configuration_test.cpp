@@ -67,6 +67,16 @@ TEST_F(Deployment, WithoutSettingsFileOrVariablesTheDefaultsApply)
     EXPECT_FALSE(configuration.vael_enabled);
     EXPECT_FALSE(configuration.workspace_search_enabled);
     EXPECT_EQ(configuration.data_dir, "/home/writer/.local/share/orlith");
+    EXPECT_EQ(configuration.answer_image_hosts,
+              (std::vector<std::string>{"images.orlith.app", "lh3.googleusercontent.com", "pub-orlith-images.r2.dev"}));
+}
+
+TEST_F(Deployment, AnswerImageHostsAreAListSeparatedByCommas)
+{
+    environment["ORLITH_ANSWER_IMAGE_HOSTS"] = " 127.0.0.1, ,lh3.googleusercontent.com,";
+    EXPECT_EQ(load().value().answer_image_hosts, (std::vector<std::string>{"127.0.0.1", "lh3.googleusercontent.com"}));
+    environment["ORLITH_ANSWER_IMAGE_HOSTS"] = "";
+    EXPECT_TRUE(load().value().answer_image_hosts.empty()) << "an empty list trusts no host";
 }
 
 TEST_F(Deployment, TheDataFolderFollowsTheXdgRules)
@@ -110,7 +120,7 @@ TEST_F(Deployment, TheSettingsFileIsReadStrictly)
         {sidecar(production, "orlith", R"({"ORLITH_API":"x"})"),
          invalid + "unknown field `ORLITH_API`, expected one of `ORLITH_API_URL`, `ORLITH_REALTIME_URL`, `ORLITH_COLLAB_URL`, "
                    "`ORLITH_FIREBASE_API_KEY`, `ORLITH_SIGN_IN_URL`, `ORLITH_CLOUDFLARE_ACCESS`, `ORLITH_VAEL_ENABLED`, "
-                   "`ORLITH_WORKSPACE_SEARCH_ENABLED`, `ORLITH_DATA_DIR`, `ORLITH_SUPPORT_EMAIL`, `ORLITH_PRIVACY_URL` at line 1 "
+                   "`ORLITH_WORKSPACE_SEARCH_ENABLED`, `ORLITH_DATA_DIR`, `ORLITH_SUPPORT_EMAIL`, `ORLITH_PRIVACY_URL`, `ORLITH_ANSWER_IMAGE_HOSTS` at line 1 "
                    "column 99"},
         {sidecar(production, "orlith", R"({"ORLITH_API_URL":"a","ORLITH_API_URL":"b"})"),
          invalid + "duplicate field `ORLITH_API_URL` at line 1 column 124"},

@@ -41,16 +41,18 @@ std::string map_case(std::string_view text, MapCase map)
     return out;
 }
 
-// The length in bytes of the character `text` starts with (a malformed byte counts as one).
+}  // namespace
+
 std::size_t first_character_length(std::string_view text)
 {
+    if (text.empty()) {
+        return 0;
+    }
     int32_t at = 0;
     UChar32 c = 0;
     U8_NEXT(reinterpret_cast<std::uint8_t const*>(text.data()), at, static_cast<int32_t>(text.size()), c);
     return static_cast<std::size_t>(at);
 }
-
-}  // namespace
 
 std::string upper_case(std::string_view text) { return map_case(text, &u_strToUpper); }
 

@@ -15,6 +15,10 @@ namespace workspace::account {
 std::string upper_case(std::string_view text);
 std::string lower_case(std::string_view text);
 
+// The length in bytes of the character `text` starts with (a malformed byte counts as one); 0 for
+// an empty text.
+std::size_t first_character_length(std::string_view text);
+
 // The first character of `text` upper-cased by the full mapping (one to three characters); empty
 // for an empty text.
 std::string upper_first_character(std::string_view text);

@@ -1,6 +1,6 @@
 #include "api/bridge/on_main.h"
 #include "util/log.h"
-#include "workspace/covers/decode.h"
+#include "workspace/covers/fetched.h"
 #include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
@@ -29,15 +29,7 @@ void Workspace::load_covers(vorn::Context<Workspace>& cx)
         auto fetch = api::spawn(cx.app(), [client = session_->connection.client(), url = *url] { return client.image(url); });
         auto task = cx.spawn([address, url = std::move(*url), fetch = std::move(fetch)](vorn::WeakEntity<Workspace> self,
                                                                                    vorn::AsyncApp cx) mutable -> vorn::Task<void> {
-            auto reply = co_await std::move(fetch);
-            covers::CoverImage cover{covers::CoverImage::Failed{}};
-            if (!reply) {
-                util::log::warn(load_covers_log, "a cover image could not be fetched: {}", reply.error());
-            } else if (!*reply) {
-                util::log::warn(load_covers_log, "a cover image could not be fetched: {}", covers::fetch_failure(url, reply->error()));
-            } else if (auto image = covers::decode(std::move(**reply))) {
-                cover.value = covers::CoverImage::Ready{std::move(image)};
-            }
+            covers::CoverImage cover = covers::fetched(co_await std::move(fetch), url, load_covers_log, "a cover image");
             auto const stored = self.update(cx, [&](Workspace& workspace, vorn::Context<Workspace>& cx) {
                 workspace.views_->covers.set(address, std::move(cover));
                 cx.notify();

@@ -158,7 +158,9 @@ class Session:
                     "ORLITH_COLLAB_URL": f"ws://127.0.0.1:{self.port}/collab",
                     "ORLITH_SIGN_IN_URL": f"{origin}/auth/desktop?protocol=orlith",
                     "ORLITH_FIREBASE_API_KEY": "AIzaStandInKeyStandInKeyStandInKey00000",
-                    "ORLITH_IDENTITY_URL": f"{origin}/"})
+                    "ORLITH_IDENTITY_URL": f"{origin}/",
+                    # The stand-in is the service's image host for pictures in chat answers.
+                    "ORLITH_ANSWER_IMAGE_HOSTS": "127.0.0.1,lh3.googleusercontent.com,pub-orlith-images.r2.dev"})
         return env
 
     def start_app(self):
