@@ -307,9 +307,8 @@ std::optional<util::url::Url> public_url(std::string_view text)
     }
     if (auto const query = url->query()) {
         // Names only, decoded as a form decodes them; values and the fragment are never looked at.
-        for (auto const& [name, value] : util::url::form_pairs(*query)) {
-            std::string const lowered = util::ascii::lowered(name);
-            if (std::ranges::find(secret_parameters, lowered) != secret_parameters.end()) {
+        for (auto const& name : util::url::form_names(*query)) {
+            if (std::ranges::find(secret_parameters, util::ascii::lowered(name)) != secret_parameters.end()) {
                 return std::nullopt;
             }
         }

@@ -102,6 +102,8 @@ void append_form_encoded(std::string& out, std::string_view text);
 // The name and value pairs of form-encoded text ("a=1&b=x+y"): "+" is a space, then percent-decoding,
 // then UTF-8 with malformed bytes replaced. A pair without "=" has an empty value.
 std::vector<std::pair<std::string, std::string>> form_pairs(std::string_view query);
+// Only the names of those pairs, decoded the same way; the values are not decoded at all.
+std::vector<std::string> form_names(std::string_view query);
 
 // Bytes of `text` with every "%XY" of two hexadecimal digits decoded.
 std::string percent_decode(std::string_view text);

@@ -23,16 +23,18 @@ template <typename InSet>
 void percent_encode(std::string& out, std::string_view bytes, InSet in_set)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
-    for (char const ch : bytes) {
-        auto const c = static_cast<unsigned char>(ch);
+    // Runs that need no escape are appended whole.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto const c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x20 || c >= 0x7F || in_set(c)) {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 0xF];
-        } else {
-            out += ch;
+            out.append(bytes.substr(run, i - run));
+            char const escape[] = {'%', digits[c >> 4], digits[c & 0xF]};
+            out.append(escape, 3);
+            run = i + 1;
         }
     }
+    out.append(bytes.substr(run));
 }
 
 }  // namespace util::url

@@ -238,6 +238,7 @@ TEST(Url, ReadsFormEncodedPairs)
               (Pairs{{"a", "1"}, {"b", "x y z"}, {"c", ""}, {"d", "=e"}, {"ticket", "\u2713"}}));
     EXPECT_EQ(util::url::form_pairs(""), Pairs{});
     EXPECT_EQ(util::url::form_pairs("bad=%FF%2"), (Pairs{{"bad", "\uFFFD%2"}}));
+    EXPECT_EQ(util::url::form_names("a=1&&b+c=x&%74icket&=v"), (std::vector<std::string>{"a", "b c", "ticket", ""}));
 }
 
 }  // namespace
