@@ -17,7 +17,7 @@ struct Record {
     std::string scheme;  // lower-case
     std::string username;
     std::string password;
-    std::optional<std::string> host;
+    std::optional<Host> host;
     std::optional<std::uint16_t> port;
     // An opaque path is one element; otherwise the segments between slashes.
     std::vector<std::string> path;
@@ -316,20 +316,24 @@ private:
             }
             return {};
         case State::query:
-            if (c_ == '#' || c_ == eof) {
-                percent_encode(*url_.query, buffer_, special() ? in_special_query_set : in_query_set);
-                buffer_.clear();
-                if (c_ == '#') {
-                    url_.fragment = "";
-                    state_ = State::fragment;
+            if (c_ == '#') {
+                url_.fragment = "";
+                state_ = State::fragment;
+            } else if (c_ != eof) {
+                // Nothing but "#" ends a query, and each byte is encoded alone: the run up to it
+                // is encoded at once. Lambdas rather than function pointers inline the test.
+                auto const run = take_run_to(input_.find('#', static_cast<std::size_t>(pointer_)));
+                if (special()) {
+                    percent_encode(*url_.query, run, [](unsigned char c) { return in_special_query_set(c); });
+                } else {
+                    percent_encode(*url_.query, run, [](unsigned char c) { return in_query_set(c); });
                 }
-            } else {
-                buffer_ += static_cast<char>(c_);
             }
             return {};
         case State::fragment:
             if (c_ != eof) {
-                percent_encode(*url_.fragment, std::string_view(&input_[pointer_], 1), in_fragment_set);
+                percent_encode(*url_.fragment, take_run_to(input_.size()),
+                               [](unsigned char c) { return in_fragment_set(c); });
             }
             return {};
         }
@@ -460,7 +464,7 @@ private:
     std::string_view file()
     {
         url_.scheme = "file";
-        url_.host = "";
+        url_.host = Host{};
         if (c_ == '/' || c_ == '\\') {
             state_ = State::file_slash;
         } else if (base_ && base_->scheme == "file") {
@@ -492,14 +496,14 @@ private:
                 // The buffer is kept: the path state takes it as the drive letter.
                 state_ = State::path;
             } else if (buffer_.empty()) {
-                url_.host = "";
+                url_.host = Host{};
                 state_ = State::path_start;
             } else {
                 if (auto failure = take_host(); !failure.empty()) {
                     return failure;
                 }
-                if (url_.host == "localhost") {
-                    url_.host = "";
+                if (url_.host->text == "localhost") {
+                    url_.host = Host{};
                 }
                 state_ = State::path_start;
             }
@@ -530,8 +534,33 @@ private:
             buffer_.clear();
             query_or_fragment_starts();
         } else {
-            percent_encode(buffer_, std::string_view(&input_[pointer_], 1), in_path_set);
+            bool const special_scheme = special();
+            percent_encode(buffer_, take_run_until([special_scheme](char c) {
+                               return c == '/' || c == '?' || c == '#' || (special_scheme && c == '\\');
+                           }),
+                           [](unsigned char c) { return in_path_set(c); });
         }
+    }
+
+    // The characters from here up to the first that `ends` (or the end of the input), which the
+    // state takes one by one alike; the pointer is left on the last of them. Long paths and queries
+    // (a link of 2,000 characters) cost one append instead of a step per character.
+    template <typename Ends>
+    std::string_view take_run_until(Ends ends)
+    {
+        std::size_t to = static_cast<std::size_t>(pointer_) + 1;
+        while (to < input_.size() && !ends(input_[to])) {
+            ++to;
+        }
+        return take_run_to(to);
+    }
+    // The characters from here to `to` (npos: the end), as `take_run_until` takes them.
+    std::string_view take_run_to(std::size_t to)
+    {
+        auto const from = static_cast<std::size_t>(pointer_);
+        to = std::min(to, input_.size());
+        pointer_ = static_cast<long>(to) - 1;
+        return std::string_view(input_).substr(from, to - from);
     }
 
     std::string input_;
@@ -555,7 +584,7 @@ Record record_of(Url const& url)
     record.username = url.username();
     record.password = url.password();
     if (url.has_host()) {
-        record.host = std::string(url.host());
+        record.host = Host{std::string(url.host()), url.host_kind()};
     }
     record.port = url.port();
     record.opaque_path = url.opaque_path();
@@ -618,7 +647,7 @@ public:
                 out += '@';
             }
             url.host_begin_ = out.size();
-            out += *record.host;
+            out += record.host->text;
             url.host_end_ = out.size();
             if (record.port) {
                 out += ":" + std::to_string(*record.port);
@@ -649,7 +678,7 @@ public:
             out += "#" + *record.fragment;
         }
         url.port_ = record.port;
-        url.has_host_ = record.host.has_value();
+        url.host_kind_ = record.host ? record.host->kind : HostKind::none;
         url.opaque_path_ = record.opaque_path;
         return url;
     }
@@ -657,12 +686,20 @@ public:
 
 Result<Url> Url::parse(std::string_view input, Url const* base)
 {
+    std::string_view const trimmed = trim_controls(input);
     std::string cleaned;
-    for (char const c : trim_controls(input)) {
-        if (c != '\t' && c != '\n' && c != '\r') {
-            cleaned += c;
+    cleaned.reserve(trimmed.size());
+    std::size_t run = 0;
+    // Most inputs hold none of them: three fast scans, then one copy.
+    bool const clean = trimmed.find('\t') == std::string_view::npos && trimmed.find('\n') == std::string_view::npos &&
+                       trimmed.find('\r') == std::string_view::npos;
+    for (std::size_t i = clean ? trimmed.size() : 0; i < trimmed.size(); ++i) {
+        if (trimmed[i] == '\t' || trimmed[i] == '\n' || trimmed[i] == '\r') {
+            cleaned.append(trimmed.substr(run, i - run));
+            run = i + 1;
         }
     }
+    cleaned.append(trimmed.substr(run));
     std::optional<Record> base_record;
     if (base) {
         base_record = record_of(*base);
@@ -774,14 +811,20 @@ std::string percent_decode(std::string_view text)
     return out;
 }
 
-std::vector<std::pair<std::string, std::string>> form_pairs(std::string_view query)
+namespace {
+
+// "+" is a space, then percent-decoding, then UTF-8 with malformed bytes replaced.
+std::string form_decoded(std::string_view part)
 {
-    std::vector<std::pair<std::string, std::string>> pairs;
-    auto const decode = [](std::string_view part) {
-        std::string plus(part);
-        std::ranges::replace(plus, '+', ' ');
-        return utf8::lossy(percent_decode(plus));
-    };
+    std::string plus(part);
+    std::ranges::replace(plus, '+', ' ');
+    return utf8::lossy(percent_decode(plus));
+}
+
+// Each non-empty piece between "&"s as its name and the text after its first "=" (none without).
+template <typename Each>
+void for_each_form_piece(std::string_view query, Each each)
+{
     std::size_t start = 0;
     while (start <= query.size()) {
         auto end = query.find('&', start);
@@ -792,14 +835,31 @@ std::vector<std::pair<std::string, std::string>> form_pairs(std::string_view que
         if (!sequence.empty()) {
             auto const equals = sequence.find('=');
             if (equals == std::string_view::npos) {
-                pairs.emplace_back(decode(sequence), std::string());
+                each(sequence, std::optional<std::string_view>());
             } else {
-                pairs.emplace_back(decode(sequence.substr(0, equals)), decode(sequence.substr(equals + 1)));
+                each(sequence.substr(0, equals), std::optional(sequence.substr(equals + 1)));
             }
         }
         start = end + 1;
     }
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> form_pairs(std::string_view query)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for_each_form_piece(query, [&](std::string_view name, std::optional<std::string_view> value) {
+        pairs.emplace_back(form_decoded(name), value ? form_decoded(*value) : std::string());
+    });
     return pairs;
+}
+
+std::vector<std::string> form_names(std::string_view query)
+{
+    std::vector<std::string> names;
+    for_each_form_piece(query, [&](std::string_view name, std::optional<std::string_view>) { names.push_back(form_decoded(name)); });
+    return names;
 }
 
 }  // namespace util::url
