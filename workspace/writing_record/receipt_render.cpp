@@ -41,8 +41,13 @@ vorn::AnyElement WritingRecordView::render_receipt(api::writing_record::Receipt 
     };
     vorn::Div table = vorn::div().flex().flex_col();
     bool first = true;
+    std::size_t index = 0;
     for (auto const& [label, value] : rows) {
+        // Each row reads as one "label: value" line to assistive technology.
         vorn::Div row = vorn::div()
+                            .id(vorn::ElementId(SharedString(fmt::format("writing-record-receipt-row-{}", index++))))
+                            .role(vorn::A11yRole::Label)
+                            .aria_label(SharedString(fmt::format("{}: {}", label, value)))
                             .flex()
                             .flex_row()
                             .justify_between()

@@ -60,8 +60,7 @@ vorn::AnyElement WritingRecordView::render(vorn::Window& window, vorn::Context<W
                                     .pr(px(48))
                                     .pb(px(120))
                                     .pl(px(48))
-                                    .child(std::move(column)))
-                         .child(render_back(window, cx));
+                                    .child(std::move(column)));
 
     vorn::Div root = vorn::div()
                          .id("writing-record")
@@ -72,7 +71,9 @@ vorn::AnyElement WritingRecordView::render(vorn::Window& window, vorn::Context<W
                          .on_action<ChooseModel>(cx.listener<ChooseModel>(
                              [](WritingRecordView& view, ChooseModel const& action, vorn::Window&,
                                 vorn::Context<WritingRecordView>& cx) { view.choose_model(action.choice, cx); }))
-                         .child(std::move(page));
+                         .child(std::move(page))
+                         // Over the page, not in it: the way back stays at hand however far the page scrolls.
+                         .child(render_back(window, cx));
     if (inspected_receipt_) {
         api::writing_record::Receipt const shown = *inspected_receipt_;
         root = std::move(root).child(render_receipt(shown, window, cx));
@@ -96,12 +97,16 @@ vorn::AnyElement WritingRecordView::render_header(vorn::Window&, vorn::Context<W
     if (Record const* record = record_.value()) {
         auto const& summary = (*record)->summary;
         constexpr theme::TypeStyle summary_style{2.0f, 500.0f, 1.1875f, -0.02f, theme::Face::Sans};
+        std::string const entered = view::summary::entered_line(summary);
+        std::string const sentence = view::summary::composition_sentence(summary);
         vorn::Div lines = ui::type_style(vorn::div().id("writing-record-summary"), summary_style, theme)
+                              .role(vorn::A11yRole::Label)
+                              .aria_label(SharedString(sentence.empty() ? entered : entered + " " + sentence))
                               .mt(rems(1.25f))
                               .text_color(colors.text)
-                              .child(vorn::div().child(SharedString(view::summary::entered_line(summary))));
-        if (std::string sentence = view::summary::composition_sentence(summary); !sentence.empty()) {
-            lines = std::move(lines).child(vorn::div().child(SharedString(std::move(sentence))));
+                              .child(vorn::div().child(SharedString(entered)));
+        if (!sentence.empty()) {
+            lines = std::move(lines).child(vorn::div().child(SharedString(sentence)));
         }
         header = std::move(header).child(std::move(lines));
     }

@@ -317,6 +317,16 @@ TEST_F(WritingRecordViewTest, TheModelMenuOpensAtItsControlAndAPressThatClosedIt
     EXPECT_FALSE(is_open()) << "within 400 ms of the press outside";
     open_menu();
     EXPECT_TRUE(is_open()) << "the refusal cleared the record: the next press opens it";
+
+    // Choosing a row hands its choice to the view through the menu's opener.
+    auto const chosen = vorn::Entity<ui::context_menu::ContextMenu>(on_view([](WritingRecordView const& v) { return v.menu_slot().open->view.entity(); }));
+    std::size_t const quill = cx->read_entity(chosen, [](ui::context_menu::ContextMenu const& m, vorn::App&) { return m.entries().size(); }) - 1;
+    in_window([&](vorn::Window& window, vorn::App& app) {
+        app.update_entity(chosen, [&](ui::context_menu::ContextMenu& m, vorn::Context<ui::context_menu::ContextMenu>& c) { m.choose(quill, window, c); });
+    });
+    frame();
+    EXPECT_EQ(on_view([](WritingRecordView const& v) { return v.model_filter(); }), (ModelChoice{ModelChoice::Model{"orlith-quill-2"}}));
+    EXPECT_FALSE(is_open());
 }
 
 TEST_F(WritingRecordViewTest, TheChartsKeysMoveTheInspectedDayAndEnterOpensItInTheLog)
