@@ -21,19 +21,15 @@ constexpr std::string_view chart_label =
     "Cumulative writing growth by day. Use the arrow keys to inspect days, and press Enter to open the selected day in the "
     "evidence log.";
 
-// A dot of 8 px centred at (x, y) of the plot: a ring in the surface colour around the fill.
-vorn::Div dot(float x, float y, vorn::Hsla fill, vorn::Hsla ring)
+// A dot of 8 px centred at height y of the plot: a ring in the surface colour around the fill.
+vorn::Div dot(float y, vorn::Hsla fill, vorn::Hsla ring)
 {
-    return vorn::div()
-        .absolute()
-        .left(px(x - 4))
-        .top(px(y - 4))
-        .size(px(8))
-        .rounded_full()
-        .border(px(2))
-        .border_color(ring)
-        .bg(fill);
+    return vorn::div().absolute().top(px(y - 4)).size(px(8)).rounded_full().border(px(2)).border_color(ring).bg(fill);
 }
+// Centred at x from the plot's left edge.
+vorn::Div dot_at(float x, float y, vorn::Hsla fill, vorn::Hsla ring) { return dot(y, fill, ring).left(px(x - 4)); }
+// Centred on the plot's right edge, which needs no bounds from an earlier frame.
+vorn::Div end_dot(float y, vorn::Hsla fill, vorn::Hsla ring) { return dot(y, fill, ring).right(px(-4)); }
 
 // "Typed +12" and its kin: an optional circle, the label, and the value at the row's end.
 vorn::Div tooltip_row(std::string_view label, std::optional<vorn::Hsla> circle, std::string value,
@@ -101,11 +97,11 @@ vorn::AnyElement WritingRecordView::render_plot(std::vector<GrowthPoint> series,
             .top(px(0))
             .size_full());
 
-    if (n > 0 && known) {
+    if (n > 0) {
         // The end labels and dots, right-aligned on the plot's right edge.
         GrowthPoint const& last = series.back();
         auto const labels = growth::end_labels(last, top);
-        plot = std::move(plot).child(dot(width, growth::y_of(last.total_so_far, top), colors.accent, colors.surface));
+        plot = std::move(plot).child(end_dot(growth::y_of(last.total_so_far, top), colors.accent, colors.surface));
         plot = std::move(plot).child(
             view::text(figures::grouped(last.total_so_far) + " total", style::s12_16, 500, colors.text, theme)
                 .absolute()
@@ -113,7 +109,7 @@ vorn::AnyElement WritingRecordView::render_plot(std::vector<GrowthPoint> series,
                 .top(px(labels.total_top))
                 .whitespace_nowrap());
         if (labels.typed_top) {
-            plot = std::move(plot).child(dot(width, growth::y_of(last.typed_so_far, top), colors.text, colors.surface));
+            plot = std::move(plot).child(end_dot(growth::y_of(last.typed_so_far, top), colors.text, colors.surface));
             plot = std::move(plot).child(
                 view::text(figures::grouped(last.typed_so_far) + " typed", style::s13_18, 400, colors.secondary_text, theme)
                     .absolute()
@@ -127,8 +123,8 @@ vorn::AnyElement WritingRecordView::render_plot(std::vector<GrowthPoint> series,
         float const x = growth::x_of(i, n, width);
         plot = std::move(plot)
                    .child(vorn::div().absolute().left(px(x)).top(px(0)).h_full().w(px(1)).border_l(px(1)).border_color(colors.marker))
-                   .child(dot(x, growth::y_of(series[i].total_so_far, top), colors.accent, colors.surface))
-                   .child(dot(x, growth::y_of(series[i].typed_so_far, top), colors.text, colors.surface))
+                   .child(dot_at(x, growth::y_of(series[i].total_so_far, top), colors.accent, colors.surface))
+                   .child(dot_at(x, growth::y_of(series[i].typed_so_far, top), colors.text, colors.surface))
                    .child(vorn::div()
                               .id("writing-record-tooltip")
                               .absolute()

@@ -206,12 +206,14 @@ vorn::AnyElement WritingRecordView::render_day(std::size_t index, std::vector<ev
             }
             std::string const from = presentation::receipt_clock(util::DateTime{earliest});
             std::string const to = presentation::receipt_clock(util::DateTime{latest});
+            std::string const feature(evidence::feature_label(first.feature));
+            std::string text = fmt::format("{} operations · +{} words · {}", burst->receipts.size(), figures::grouped(proposed),
+                                           presentation::page_label(first.page));
+            std::string time = from == to ? from : fmt::format("{} \u2013 {}", from, to);
             vorn::Div row = view::log::log_row("burst-" + first.id, false, cx)
+                                .aria_label(SharedString(fmt::format("{}: {}, {}", feature, text, time)))
                                 .aria([unfolded](vorn::AriaProperties& aria) { aria.expanded = unfolded; });
-            row = view::log::log_cells(std::move(row), std::string(evidence::feature_label(first.feature)),
-                                       fmt::format("{} operations · +{} words · {}", burst->receipts.size(),
-                                                   figures::grouped(proposed), presentation::page_label(first.page)),
-                                       from == to ? from : fmt::format("{} \u2013 {}", from, to), unfolded, window, cx);
+            row = view::log::log_cells(std::move(row), feature, std::move(text), std::move(time), unfolded, window, cx);
             section = std::move(section).child(pressed(std::move(row), cx, [key = first.id](WritingRecordView& view, vorn::Window&,
                                                                                            vorn::Context<WritingRecordView>& cx) {
                 view.toggle_burst(key, cx);

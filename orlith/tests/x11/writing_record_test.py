@@ -4,8 +4,8 @@
     writing_record_test.py ORLITH ORLITH_STANDIN
 
 Signs in to the stand-in program, whose demo project holds 400 days of history and 500 receipts,
-and opens a page of it; the page options' "Writing record" opens the record, whose header shows
-the stand-in's total. Tab reaches the growth chart, Left inspects the day before, and Enter opens
+and opens a page of it; the page options' "Writing record" opens that page's record, whose header
+shows the stand-in's total for it. Tab reaches the growth chart, Left inspects the day before, and Enter opens
 that day in the evidence log, which scrolls into view. The model control's menu filters the log
 by a model: its receipts, as the stand-in sends them, are all of that model. A receipt row opens
 its dialog and Escape closes it; "Back to editor" returns to the page. Keys and clicks go in
@@ -14,11 +14,10 @@ through XTEST, where the window's accessibility tree says the controls are.
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import Session, check, named, open_page, service  # noqa: E402
+from journey import Session, check, click, named, open_page, service  # noqa: E402
 
 PROJECT = "The Salt Road"
 PROJECT_ID = "project-salt-road"
@@ -27,17 +26,6 @@ PAGES = ("page-salt-road-1", "page-salt-road-2", "page-salt-road-3")
 
 def grouped(count):
     return f"{count:,}"
-
-
-def click(screen, xtest, what, found, seconds=30):
-    node = screen.find(what, seconds)
-    if not check(node is not None, found):
-        nodes = [(n.name, n.getRoleName()) for n in screen.nodes() if n.name]
-        print(f"the window's tree then: {nodes}", flush=True)
-        return None
-    xtest.click_at(*screen.middle(node))
-    time.sleep(0.3)
-    return node
 
 
 def chart(screen, seconds=0):
@@ -119,8 +107,7 @@ def record(session, screen, xtest):
         return
     if not check(screen.find(named(f"Model filter: {model}", "push button"), 20) is not None, f"the control names {model}"):
         print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
-        import shots
-        shots.write_png("/tmp/h77v_journey2.png", shots.grab(xtest, 0, 0, 1600, 1000))
+
     def on_screen(node):
         return 60 < screen.middle(node)[1] < 960
     row = click(screen, xtest, lambda n: (n.name or "").startswith("Open ") and " receipt from " in (n.name or "") and on_screen(n),
