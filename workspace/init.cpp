@@ -23,6 +23,7 @@ void register_actions()
                            DuplicateProject, TogglePin, ToggleSidebar, OpenSettings, GoToLibrary, GoBack, GoForward,
                            menus::OpenFeedback, menus::RequestSignOut, settings::nav::ShowSettings,
                            page_options::ToggleMinimalMode, page_options::ShareProject, writing_record::OpenWritingRecord,
+                           writing_record::ChooseModel,
                            workspace::transfers::ImportManuscript, workspace::transfers::ExportProject,
                            shell::feedback::SendFeedback, writing_view::find_bar::Find, writing_view::find_bar::FindNext,
                            writing_view::find_bar::FindPrevious>();

@@ -190,8 +190,12 @@ vorn::Div Workspace::render_frame(vorn::Div root, vorn::Window& window, vorn::Co
                 if (settings_->kept) {
                     parts.content = vorn::into_any_element(vorn::AnyView(settings_->kept->view));
                 }
+            } else if constexpr (std::is_same_v<Kind, Place::WritingRecord>) {
+                if (record_->shown) {
+                    parts.content = vorn::into_any_element(vorn::AnyView(record_->shown->view));
+                }
             }
-            // The project, canvas and record places draw an empty column until their views exist.
+            // The project and canvas places draw an empty column until their views exist.
         },
         place.value);
 

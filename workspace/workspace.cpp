@@ -93,7 +93,8 @@ Workspace::Workspace(vorn::FocusHandle focus_handle, connection::Connection conn
       panels_(std::make_unique<parts::Panels>()),
       writing_(std::make_unique<parts::Writing>()),
       commands_(std::make_unique<parts::ProjectCommands>()),
-      settings_(std::make_unique<parts::Settings>())
+      settings_(std::make_unique<parts::Settings>()),
+      record_(std::make_unique<parts::WritingRecord>())
 {
 }
 
@@ -167,6 +168,8 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
     }
     navigation_->unopened.reset();
     navigation_->unlisted.reset();
+    // The record's view lives at its place alone; leaving it drops the reads under way.
+    record_->shown.reset();
     if (!place.is<Place::Library>()) {
         views_->prewarming.reset();
     }
@@ -200,6 +203,8 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
                 focus_self(window, cx);
             } else if constexpr (std::is_same_v<Kind, Place::Canvas>) {
                 canvas_sidebar_open = false;
+            } else if constexpr (std::is_same_v<Kind, Place::WritingRecord>) {
+                show_writing_record(kind, window, cx);
             }
         },
         place.value);

@@ -112,6 +112,9 @@ class Transfers;
 namespace workspace::unopened {
 struct Unopened;
 }  // namespace workspace::unopened
+namespace workspace::writing_record {
+class WritingRecordView;
+}  // namespace workspace::writing_record
 namespace workspace::writing_view {
 class WritingView;
 }  // namespace workspace::writing_view
@@ -132,6 +135,7 @@ struct LibraryViews;
 struct Navigation;
 struct Session;
 struct Settings;
+struct WritingRecord;
 }  // namespace parts
 
 using writing_view::unlisted_drafts::UnlistedDrafts;
@@ -208,6 +212,11 @@ public:
     void open_feedback(vorn::Window& window, vorn::Context<Workspace>& cx);
     void open_writing_record(library::ProjectId const& project, std::optional<library::PageId> const& page,
                              vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Makes the record's view on arrival at its place, with the title and the page the library
+    // knows, follows its events and focuses it (writing_record/slot.cpp).
+    void show_writing_record(Place::WritingRecord const& place, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The view of the writing record place the workspace is at.
+    std::optional<vorn::Entity<writing_record::WritingRecordView>> writing_record_view() const;
 
     // ---- search ----
     // Opens the palette, or closes it when it is open; nothing without search, or over a dialog.
@@ -391,6 +400,7 @@ private:
     std::unique_ptr<parts::Writing> writing_;
     std::unique_ptr<parts::ProjectCommands> commands_;
     std::unique_ptr<parts::Settings> settings_;
+    std::unique_ptr<parts::WritingRecord> record_;
 
     // Kept for the workspace's life: library events, library observer, account observer.
     std::vector<vorn::Subscription> subscriptions_;

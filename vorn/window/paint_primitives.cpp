@@ -444,10 +444,16 @@ util::Result<void> PaintPrimitives::paint_svg(Bounds<Pixels> bounds, util::Share
     return {};
 }
 
-void PaintPrimitives::paint_path(Path<Pixels> path, Hsla color)
+void PaintPrimitives::paint_path(Path<Pixels> path, Hsla color) { paint_path(std::move(path), solid_background(color)); }
+
+void PaintPrimitives::paint_path(Path<Pixels> path, Background fill)
 {
     path.content_mask = content_mask();
-    path.color = solid_background(with_opacity(color));
+    fill.solid = with_opacity(fill.solid);
+    for (auto& stop : fill.colors) {
+        stop.color = with_opacity(stop.color);
+    }
+    path.color = fill;
     push(path.scale(scale_factor()));
 }
 

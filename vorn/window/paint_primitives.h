@@ -135,6 +135,8 @@ public:
                                  std::optional<std::span<std::uint8_t const>> bytes,
                                  TransformationMatrix transformation, Hsla color, App& app);
     void paint_path(Path<Pixels> path, Hsla color);
+    // Filled with a gradient (or any fill) over the path's bounds instead of one colour.
+    void paint_path(Path<Pixels> path, Background fill);
     // Frees the atlas tiles of every frame of the image.
     void drop_image(RenderImage const& image);
 

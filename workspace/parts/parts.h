@@ -9,4 +9,5 @@
 #include "workspace/parts/session.h"
 #include "workspace/parts/settings.h"
 #include "workspace/parts/writing.h"
+#include "workspace/parts/writing_record.h"
 #include "workspace/workspace.h"

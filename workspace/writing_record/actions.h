@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "vorn/input/action.h"
 
@@ -22,6 +23,36 @@ struct OpenWritingRecord : vorn::TypedAction<OpenWritingRecord> {
     {
         return a.project == b.project && a.page == b.page;
     }
+};
+
+// Which AI operations the evidence log asks the service for.
+struct ModelChoice {
+    struct All {
+        friend bool operator==(All const&, All const&) = default;
+    };
+    // The operations whose model was not recorded.
+    struct NotRecorded {
+        friend bool operator==(NotRecorded const&, NotRecorded const&) = default;
+    };
+    struct Model {
+        std::string key;
+        friend bool operator==(Model const&, Model const&) = default;
+    };
+    std::variant<All, NotRecorded, Model> value;
+
+    bool is_all() const { return std::holds_alternative<All>(value); }
+    friend bool operator==(ModelChoice const&, ModelChoice const&) = default;
+};
+
+struct ChooseModel : vorn::TypedAction<ChooseModel> {
+    static constexpr std::string_view action_name = "writing_record::ChooseModel";
+    static constexpr std::string_view documentation = "Shows the receipts of `0`'s model in the log.";
+    static constexpr bool json_buildable = false;
+    ModelChoice choice;
+
+    ChooseModel() = default;
+    explicit ChooseModel(ModelChoice choice) : choice(std::move(choice)) {}
+    friend bool operator==(ChooseModel const& a, ChooseModel const& b) { return a.choice == b.choice; }
 };
 
 }  // namespace workspace::writing_record

@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import Session, check, named, open_page, service  # noqa: E402
+from journey import Session, check, click, named, open_page, service  # noqa: E402
 import shots  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -36,16 +36,6 @@ def clipboard():
     """The CLIPBOARD's text as another X client reads it."""
     read = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True, timeout=10)
     return read.stdout if read.returncode == 0 else None
-
-
-def click(screen, xtest, what, found, seconds=30):
-    node = screen.find(what, seconds)
-    if not check(node is not None, found):
-        nodes = [(n.name, n.getRoleName()) for n in screen.nodes() if n.name]
-        print(f"the window's tree then: {nodes}", flush=True)
-        return False
-    xtest.click_at(*screen.middle(node))
-    return True
 
 
 def wait_for(screen, test, seconds=20):

@@ -269,5 +269,22 @@ TEST(PaintPaths, ScaledToDevicePixelsWithTheMaskAndFill)
     EXPECT_FLOAT_EQ(out.color.solid.a, 0.5f);
 }
 
+TEST(PaintPaths, AGradientKeepsItsStopsWithTheOpacityOnEach)
+{
+    TestPainter painter(1.0f);
+    Path<Pixels> path({px(0), px(0)});
+    path.push_triangle({{px(0), px(0)}, {px(4), px(0)}, {px(0), px(4)}}, {{0, 1}, {0, 1}, {0, 1}});
+    Background const fill =
+        linear_gradient(180.0f, linear_color_stop(Hsla{0.6f, 1, 0.5f, 0.8f}, 0.0f), linear_color_stop(Hsla{0.6f, 1, 0.5f, 0}, 1.0f));
+    painter.with_element_opacity(0.5f, [&] { painter.paint_path(path, fill); });
+    ASSERT_EQ(painter.scene().paths().size(), 1u);
+    Background const& out = painter.scene().paths()[0].color;
+    EXPECT_EQ(out.tag, Background::Tag::LinearGradient);
+    EXPECT_FLOAT_EQ(out.gradient_angle_or_pattern_height, 180.0f);
+    EXPECT_FLOAT_EQ(out.colors[0].color.a, 0.4f);
+    EXPECT_FLOAT_EQ(out.colors[1].color.a, 0.0f);
+    EXPECT_FLOAT_EQ(out.colors[1].percentage, 1.0f);
+}
+
 }  // namespace
 }  // namespace vorn

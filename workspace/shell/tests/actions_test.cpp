@@ -45,7 +45,7 @@ TEST(WorkspaceActions, OnlyThoseWithoutARecordBuildFromJson)
         {"workspace::DeletePage", false},      {"workspace::TrashProject", false},   {"workspace::DuplicateProject", false},
         {"workspace::TogglePin", false},       {"workspace::OpenFeedback", false},   {"workspace::RequestSignOut", false},
         {"workspace::ShowSettings", false},    {"workspace::ToggleMinimalMode", false},
-        {"workspace::OpenWritingRecord", false}, {"workspace::ShareProject", false},
+        {"workspace::OpenWritingRecord", false}, {"writing_record::ChooseModel", false}, {"workspace::ShareProject", false},
         {"workspace::ImportManuscript", false}, {"workspace::ExportProject", false},
     };
     for (auto const& c : cases) {
@@ -98,6 +98,12 @@ TEST(WorkspaceActions, CommandsCompareByTypeAndRecord)
     EXPECT_FALSE(settings::nav::ShowSettings(2).partial_eq(settings::nav::ShowSettings(0)));
     EXPECT_TRUE(writing_record::OpenWritingRecord("p", std::nullopt).partial_eq(writing_record::OpenWritingRecord("p", std::nullopt)));
     EXPECT_FALSE(writing_record::OpenWritingRecord("p", std::nullopt).partial_eq(writing_record::OpenWritingRecord("p", "q")));
+    using writing_record::ChooseModel;
+    using writing_record::ModelChoice;
+    EXPECT_TRUE(ChooseModel(ModelChoice{ModelChoice::Model{"m"}}).partial_eq(ChooseModel(ModelChoice{ModelChoice::Model{"m"}})));
+    EXPECT_FALSE(ChooseModel(ModelChoice{ModelChoice::Model{"m"}}).partial_eq(ChooseModel(ModelChoice{ModelChoice::Model{"M"}})));
+    EXPECT_FALSE(ChooseModel(ModelChoice{ModelChoice::NotRecorded{}}).partial_eq(ChooseModel(ModelChoice{ModelChoice::All{}})));
+    EXPECT_FALSE(ChooseModel(ModelChoice{ModelChoice::NotRecorded{}}).partial_eq(ChooseModel(ModelChoice{ModelChoice::Model{""}})));
     EXPECT_FALSE(workspace::transfers::ImportManuscript(std::nullopt).partial_eq(workspace::transfers::ImportManuscript("p")));
     auto const copy = DuplicateProject("p9").boxed_clone();
     EXPECT_TRUE(copy->partial_eq(DuplicateProject("p9")));
