@@ -19,7 +19,7 @@ using realtime::checks::IssueAction;
 using realtime::checks::Severity;
 
 // "teh" at offsets 4..7 of "Tie teh knot. Teh end."
-auto const page = editor::notation::doc("<p>Tie teh knot. Teh end.</p>");
+auto const issues_page = editor::notation::doc("<p>Tie teh knot. Teh end.</p>");
 
 CheckIssue spelling(std::string id, std::uint64_t start, std::string word, std::string fix)
 {
@@ -62,21 +62,21 @@ std::vector<std::pair<std::string, bool>> listed(Issues const& issues)
 
 TEST(ChecksIssues, PlacementClosesWhatNoLongerStandsAndDropsUnknownCategories)
 {
-    auto const e = extraction::Extraction::collect(page);
-    auto const placed = Issue::place(spelling("a", 4, "teh", "the"), page, e);
+    auto const e = extraction::Extraction::collect(issues_page);
+    auto const placed = Issue::place(spelling("a", 4, "teh", "the"), issues_page, e);
     ASSERT_TRUE(placed);
     EXPECT_FALSE(placed->closed);
     EXPECT_EQ(placed->range, (document::Range{5, 8}));
-    EXPECT_TRUE(Issue::place(spelling("b", 5, "teh", "the"), page, e)->closed);
-    EXPECT_TRUE(Issue::place(spelling("c", 400, "teh", "the"), page, e)->closed);
+    EXPECT_TRUE(Issue::place(spelling("b", 5, "teh", "the"), issues_page, e)->closed);
+    EXPECT_TRUE(Issue::place(spelling("c", 400, "teh", "the"), issues_page, e)->closed);
     auto stale = spelling("d", 4, "teh", "the");
     stale.source_sentence = "Tie the knot.";
     stale.sentence_start_offset = 0;
     stale.sentence_end_offset = 13;
-    EXPECT_TRUE(Issue::place(stale, page, e)->closed);
+    EXPECT_TRUE(Issue::place(stale, issues_page, e)->closed);
     auto unknown = spelling("e", 4, "teh", "the");
     unknown.check_type = "Critical_mistakes";
-    EXPECT_FALSE(Issue::place(unknown, page, e));
+    EXPECT_FALSE(Issue::place(unknown, issues_page, e));
 }
 
 TEST(ChecksIssues, SpellingIsReadFromTheMetadataAsATrimmedWord)
@@ -101,14 +101,14 @@ TEST(ChecksIssues, SpellingIsReadFromTheMetadataAsATrimmedWord)
 TEST(ChecksIssues, DismissingAMisspellingClosesItsRepeatsWithTheSameCorrectionOnly)
 {
     Issues issues;
-    issues.add(spelling("a", 4, "teh", "the"), page);
-    issues.add(spelling("b", 14, "Teh", " The "), page);
+    issues.add(spelling("a", 4, "teh", "the"), issues_page);
+    issues.add(spelling("b", 14, "Teh", " The "), issues_page);
     auto other_fix = spelling("c", 14, "Teh", "Ten");
     other_fix.id = "c";
-    issues.add(other_fix, page);
+    issues.add(other_fix, issues_page);
     auto sentence = spelling("d", 14, "Teh", "the");
     sentence.action_type = IssueAction::SentenceReplace;
-    issues.add(sentence, page);
+    issues.add(sentence, issues_page);
     issues.dismiss(0);
     EXPECT_EQ(listed(issues), (std::vector<std::pair<std::string, bool>>{{"a#0", true}, {"b#1", true}, {"c#2", false}, {"d#3", false}}));
     // Dismissed twice, or a number nobody has: nothing more changes.
@@ -116,7 +116,7 @@ TEST(ChecksIssues, DismissingAMisspellingClosesItsRepeatsWithTheSameCorrectionOn
     issues.dismiss(9);
     EXPECT_EQ(listed(issues)[2].second, false);
     // A new report of the same misspelling arrives closed.
-    issues.add(spelling("e", 4, "teh", "the"), page);
+    issues.add(spelling("e", 4, "teh", "the"), issues_page);
     EXPECT_TRUE(issues.list().back().closed);
 }
 
@@ -124,15 +124,15 @@ TEST(ChecksIssues, ACompletionKeepsNumbersAndClosedStateOfTheSameIdAndSortsBySta
 {
     Issues issues;
     // Another correction, so that closing "gone" leaves it open.
-    issues.add(spelling("late", 14, "Teh", "Ten"), page);
-    issues.add(advice("tip", "word_choice", Severity::Suggestion), page);
-    issues.add(spelling("gone", 4, "teh", "the"), page);
+    issues.add(spelling("late", 14, "Teh", "Ten"), issues_page);
+    issues.add(advice("tip", "word_choice", Severity::Suggestion), issues_page);
+    issues.add(spelling("gone", 4, "teh", "the"), issues_page);
     issues.dismiss(2);
     std::vector<Check> const requested{Check::CriticalMistakes};
     std::vector<Check> const completed{Check::CriticalMistakes};
     issues.replace({spelling("gone", 4, "teh", "the"), spelling("late", 14, "Teh", "Ten"),
                     advice("not-asked", "accuracy_clarity", Severity::Info)},
-                   requested, completed, page);
+                   requested, completed, issues_page);
     // The word-choice tip stays; both spelling issues come back with their numbers, "gone" closed.
     EXPECT_EQ(listed(issues), (std::vector<std::pair<std::string, bool>>{{"tip#1", false}, {"gone#2", true}, {"late#0", false}}));
     EXPECT_EQ(issues.next(), 3u);
@@ -141,11 +141,11 @@ TEST(ChecksIssues, ACompletionKeepsNumbersAndClosedStateOfTheSameIdAndSortsBySta
 TEST(ChecksIssues, APartialCategoryKeepsItsIssuesBesideTheNewOnesUnlessDuplicated)
 {
     Issues issues;
-    issues.add(advice("old", "word_choice", Severity::Suggestion), page);
-    issues.add(advice("twin", "word_choice", Severity::Suggestion), page);
+    issues.add(advice("old", "word_choice", Severity::Suggestion), issues_page);
+    issues.add(advice("twin", "word_choice", Severity::Suggestion), issues_page);
     auto same_place = advice("new-twin", "word_choice", Severity::Suggestion);
     std::vector<Check> const requested{Check::WordChoice};
-    issues.replace({advice("twin", "word_choice", Severity::Warning), same_place}, requested, {}, page);
+    issues.replace({advice("twin", "word_choice", Severity::Warning), same_place}, requested, {}, issues_page);
     // "old" and the new "new-twin" share category, range and message: the old one goes.
     EXPECT_EQ(listed(issues), (std::vector<std::pair<std::string, bool>>{{"twin#1", false}, {"new-twin#2", false}}));
 }
@@ -153,8 +153,8 @@ TEST(ChecksIssues, APartialCategoryKeepsItsIssuesBesideTheNewOnesUnlessDuplicate
 TEST(ChecksIssues, FollowingTheEditorsAnnotationsMovesOrClosesOpenIssues)
 {
     Issues issues;
-    issues.add(spelling("a", 4, "teh", "the"), page);
-    issues.add(spelling("b", 14, "Teh", "The"), page);
+    issues.add(spelling("a", 4, "teh", "the"), issues_page);
+    issues.add(spelling("b", 14, "Teh", "The"), issues_page);
     auto annotations = issues.annotations();
     ASSERT_EQ(annotations.size(), 2u);
     EXPECT_EQ(annotations[0].text, "teh");
@@ -176,7 +176,7 @@ TEST(ChecksScore, FiveCompletedChecksOnTheCurrentTextWeighTheOpenIssues)
     auto weighed = [&](std::vector<Severity> severities, std::size_t closed = 0) {
         Issues issues;
         for (std::size_t i = 0; i < severities.size(); ++i) {
-            issues.add(advice(std::to_string(i), "word_choice", severities[i]), page);
+            issues.add(advice(std::to_string(i), "word_choice", severities[i]), issues_page);
         }
         for (std::size_t i = 0; i < closed; ++i) {
             issues.dismiss(i);
@@ -246,7 +246,7 @@ TEST(ChecksOutcomes, ACompletionIsReliableOnlyWhenItsAccountAddsUp)
 
 TEST(ChecksFixes, AcceptAppliesTheFirstFixThatHoldsAndOffersNoneWithoutOne)
 {
-    auto const e = extraction::Extraction::collect(page);
+    auto const e = extraction::Extraction::collect(issues_page);
     auto sentence_issue = [&](IssueAction action, std::optional<std::string> rewrite, std::optional<std::string> replacement) {
         auto issue = advice("s", "accuracy_clarity", Severity::Suggestion);
         issue.action_type = action;
@@ -255,7 +255,7 @@ TEST(ChecksFixes, AcceptAppliesTheFirstFixThatHoldsAndOffersNoneWithoutOne)
         issue.source_sentence = "Tie teh knot.";
         issue.sentence_start_offset = 0;
         issue.sentence_end_offset = 13;
-        return *Issue::place(issue, page, e);
+        return *Issue::place(issue, issues_page, e);
     };
     using A = IssueAction;
     using F = fixes::Fix;
@@ -275,20 +275,20 @@ TEST(ChecksFixes, AcceptAppliesTheFirstFixThatHoldsAndOffersNoneWithoutOne)
         {"advisory with rewrite text", sentence_issue(A::Advisory, "Service.", std::nullopt), std::nullopt, std::nullopt},
         {"advisory with replacement", sentence_issue(A::Advisory, std::nullopt, "x"), std::nullopt, std::nullopt},
         {"advisory rewritten", sentence_issue(A::Advisory, std::nullopt, std::nullopt), "Mine.", F{sentence, "Tie teh knot.", "Mine."}},
-        {"inline", *Issue::place(spelling("a", 4, "teh", "the"), page, e), std::nullopt, F{{5, 8}, "teh", "the"}},
-        {"inline removal", *Issue::place(spelling("a", 4, "teh", ""), page, e), std::nullopt, F{{5, 8}, "teh", ""}},
+        {"inline", *Issue::place(spelling("a", 4, "teh", "the"), issues_page, e), std::nullopt, F{{5, 8}, "teh", "the"}},
+        {"inline removal", *Issue::place(spelling("a", 4, "teh", ""), issues_page, e), std::nullopt, F{{5, 8}, "teh", ""}},
     };
     for (auto const& c : cases) {
         EXPECT_EQ(fixes::chosen_fix(c.issue, c.suggestion), c.fix) << c.name;
     }
     EXPECT_TRUE(fixes::rewritable(sentence_issue(A::Advisory, std::nullopt, std::nullopt)));
-    EXPECT_FALSE(fixes::rewritable(*Issue::place(spelling("a", 4, "teh", "the"), page, e)));
+    EXPECT_FALSE(fixes::rewritable(*Issue::place(spelling("a", 4, "teh", "the"), issues_page, e)));
 }
 
 TEST(ChecksSweep, SettledIssuesLeaveTheGapsBetweenThemUnsettled)
 {
-    auto const e = extraction::Extraction::collect(page);
-    sweep::Sweep sweep{{}, 1, page.content_size()};
+    auto const e = extraction::Extraction::collect(issues_page);
+    sweep::Sweep sweep{{}, 1, issues_page.content_size()};
     EXPECT_TRUE(sweep.settle(spelling("b", 14, "Teh", "The"), e));
     EXPECT_TRUE(sweep.settle(spelling("a", 4, "teh", "the"), e));
     auto unfixable = spelling("c", 8, "knot", "x");

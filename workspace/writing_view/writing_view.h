@@ -260,6 +260,7 @@ private:
     SidePanel side_panel_ = SidePanel::None;
     Framing framing_ = Framing::SidebarOpen;
     std::optional<std::uint32_t> quoting_;
+    std::optional<assist::Assistant> assistant_;
 };
 
 // The frame of the view's banners, to which the callers add their text.
