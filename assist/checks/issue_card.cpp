@@ -1,4 +1,5 @@
 #include "assist/checks/checks.h"
+#include "assist/checks/looks.h"
 #include "assist/checks/fixes/fix.h"
 #include "theme/theme.h"
 #include "ui/button.h"
@@ -14,31 +15,15 @@ namespace assist::checks {
 
 namespace issue_card {
 
-inline constexpr theme::TypeStyle header_label{0.75f, 500.0f, 1.3334f, 0.01f};
-inline constexpr theme::TypeStyle heading{0.8125f, 500.0f, 1.2308f, 0.0f};
-inline constexpr theme::TypeStyle body{0.875f, 400.0f, 1.4286f, -0.004f};
-inline constexpr theme::TypeStyle small{0.8125f, 400.0f, 1.3847f, 0.0f};
-
-vorn::Hsla dot(catalog::Check check, theme::Palette const& palette)
-{
-    switch (check.value()) {
-    case catalog::Check::CriticalMistakes:
-        return palette.danger;
-    case catalog::Check::AccuracyClarity:
-        return palette.indigo;
-    default:
-        return palette.warning;
-    }
-}
-
 // One titled section of the card.
-vorn::AnyElement render_content(util::SharedString heading_text, util::SharedString text, vorn::Hsla colour, vorn::App& app)
+vorn::AnyElement render_content(vorn::ElementId id, util::SharedString heading_text, util::SharedString text, vorn::Hsla colour,
+                                vorn::App& app)
 {
     auto const& theme = theme::ActiveTheme::theme(app);
     auto const& palette = theme.palette();
     return vorn::into_any_element(
         vorn::div()
-            .id("check-issue-suggested")
+            .id(std::move(id))
             .flex()
             .flex_col()
             .gap(vorn::rems(0.25f))
@@ -46,8 +31,8 @@ vorn::AnyElement render_content(util::SharedString heading_text, util::SharedStr
             .p_x(vorn::rems(1.0f))
             .border_t(vorn::px(1))
             .border_color(palette.divider)
-            .child(ui::type_style(vorn::div().text_color(palette.text_secondary), heading, theme).child(std::move(heading_text)))
-            .child(ui::type_style(vorn::div().text_color(colour), body, theme).child(std::move(text))));
+            .child(ui::type_style(vorn::div().text_color(palette.text_secondary), looks::heading, theme).child(std::move(heading_text)))
+            .child(ui::type_style(vorn::div().text_color(colour), looks::body, theme).child(std::move(text))));
 }
 
 }  // namespace issue_card
@@ -113,13 +98,13 @@ vorn::AnyElement Checks::render_issue(std::uint64_t number, vorn::Window& window
                        .pt(vorn::rems(0.75f))
                        .min_h(vorn::px(0))
                        .overflow_y_scroll()
-                       .child(ui::type_style(vorn::div().p_x(vorn::rems(1.0f)), issue_card::body, theme).child(util::SharedString(reported.message)));
+                       .child(ui::type_style(vorn::div().p_x(vorn::rems(1.0f)), looks::body, theme).child(util::SharedString(reported.message)));
     if (suggestion) {
-        content = std::move(content).child(issue_card::render_content(suggestion->first, suggestion->second,
+        content = std::move(content).child(issue_card::render_content("check-issue-suggested", suggestion->first, suggestion->second,
                                                                       generating ? palette.text_muted : palette.text, cx));
     }
     if (explanation) {
-        content = std::move(content).child(issue_card::render_content(explanation->first, explanation->second, palette.text, cx));
+        content = std::move(content).child(issue_card::render_content("check-issue-explanation", explanation->first, explanation->second, palette.text, cx));
     }
     if (rewrite.error) {
         content = std::move(content).child(ui::type_style(vorn::div()
@@ -128,12 +113,12 @@ vorn::AnyElement Checks::render_issue(std::uint64_t number, vorn::Window& window
                                                               .aria_label(*rewrite.error)
                                                               .p_x(vorn::rems(1.0f))
                                                               .text_color(palette.danger),
-                                                          issue_card::body, theme)
+                                                          looks::body, theme)
                                                .child(*rewrite.error));
     }
     if (!suggestion && !explanation && !rewrite.error) {
         content = std::move(content).child(
-            ui::type_style(vorn::div().p_x(vorn::rems(1.0f)).text_color(palette.text_muted), issue_card::body, theme).child("Review this manually."));
+            ui::type_style(vorn::div().p_x(vorn::rems(1.0f)).text_color(palette.text_muted), looks::body, theme).child("Review this manually."));
     }
 
     // The rewrite button, plain beside Accept or emphasised without it.
@@ -220,8 +205,8 @@ vorn::AnyElement Checks::render_issue(std::uint64_t number, vorn::Window& window
                                           .flex()
                                           .items_center()
                                           .justify_center()
-                                          .child(vorn::div().size(vorn::rems(0.25f)).rounded_full().bg(issue_card::dot(issue->check, palette))))
-                               .child(ui::type_style(vorn::div().text_color(palette.text_secondary), issue_card::header_label, theme).child(category)))
+                                          .child(vorn::div().size(vorn::rems(0.25f)).rounded_full().bg(looks::dot(issue->check, palette))))
+                               .child(ui::type_style(vorn::div().text_color(palette.text_secondary), looks::header_label, theme).child(category)))
                     .child(std::move(content))
                     .child(std::move(actions));
     if (auto rating = render_rating(rewrite, window, cx)) {
@@ -265,7 +250,7 @@ std::optional<vorn::AnyElement> Checks::render_rating(fixes::IssueRewrite const&
     if (auto const line = rating->status_line()) {
         auto const text = util::SharedString(std::string(*line));
         row = std::move(row).child(
-            ui::type_style(vorn::div().id("check-issue-rating-status").role(vorn::A11yRole::Status).aria_label(text), issue_card::small, theme).child(text));
+            ui::type_style(vorn::div().id("check-issue-rating-status").role(vorn::A11yRole::Status).aria_label(text), looks::small, theme).child(text));
     }
     return vorn::into_any_element(std::move(row));
 }

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "assist/checks/checks.h"
+#include "assist/checks/looks.h"
 #include "theme/theme.h"
 #include "ui/context_menu.h"
 #include "ui/icon_button.h"
@@ -14,26 +15,6 @@
 // and one row per check.
 namespace assist::checks {
 
-namespace panel {
-
-inline constexpr theme::TypeStyle small{0.8125f, 400.0f, 1.3847f, 0.0f};
-inline constexpr theme::TypeStyle body{0.875f, 400.0f, 1.4286f, -0.004f};
-inline constexpr theme::TypeStyle title{0.875f, 500.0f, 1.4286f, -0.004f};
-
-// The three marker colours: the first also colours the notice.
-vorn::Hsla marker(catalog::Check check, theme::Palette const& palette)
-{
-    switch (check.value()) {
-    case catalog::Check::CriticalMistakes:
-        return palette.danger;
-    case catalog::Check::AccuracyClarity:
-        return palette.warning;
-    default:
-        return palette.accent;
-    }
-}
-
-}  // namespace panel
 
 vorn::AnyElement Checks::render(vorn::Window& window, vorn::Context<Checks>& cx)
 {
@@ -104,7 +85,7 @@ vorn::AnyElement Checks::render_panel(vorn::Window&, vorn::Context<Checks>& cx)
                              .items_baseline()
                              .flex_none()
                              .child(shown ? util::SharedString(fmt::format("{}", *shown)) : util::SharedString::from_static("--"))
-                             .child(ui::type_style(vorn::div().ml(vorn::rems(0.25f)).text_color(palette.text_muted), panel::small, theme).child("/ 100"));
+                             .child(ui::type_style(vorn::div().ml(vorn::rems(0.25f)).text_color(palette.text_muted), looks::small, theme).child("/ 100"));
     auto quality = vorn::div()
                        .flex()
                        .flex_col()
@@ -116,7 +97,7 @@ vorn::AnyElement Checks::render_panel(vorn::Window&, vorn::Context<Checks>& cx)
                                   .items_center()
                                   .justify_between()
                                   .gap(vorn::rems(1.0f))
-                                  .child(ui::type_style(vorn::div().text_color(palette.text_secondary), panel::body, theme).child("Writing quality"))
+                                  .child(ui::type_style(vorn::div().text_color(palette.text_secondary), looks::body, theme).child("Writing quality"))
                                   .child(std::move(score_element)))
                        .child(vorn::div()
                                   .h(vorn::px(7))
@@ -155,7 +136,7 @@ vorn::AnyElement Checks::render_panel(vorn::Window&, vorn::Context<Checks>& cx)
                        .text_color(palette.text)
                        .occlude()
                        .on_mouse_down(vorn::MouseButton::left(), [](vorn::MouseDownEvent const&, vorn::Window&, vorn::App& app) { app.stop_propagation(); })
-                       .child(ui::type_style(vorn::div().pr(vorn::rems(0.25f)).pb(vorn::rems(0.25f)).pl(vorn::rems(0.25f)), panel::title, theme).child("Checks"))
+                       .child(ui::type_style(vorn::div().pr(vorn::rems(0.25f)).pb(vorn::rems(0.25f)).pl(vorn::rems(0.25f)), looks::title, theme).child("Checks"))
                        .child(std::move(quality));
     if (notice_) {
         auto block = ui::type_style(vorn::div()
@@ -171,8 +152,8 @@ vorn::AnyElement Checks::render_panel(vorn::Window&, vorn::Context<Checks>& cx)
                                         .mr(vorn::rems(0.25f))
                                         .ml(vorn::rems(0.25f))
                                         .bg(palette.danger_soft)
-                                        .text_color(panel::marker(catalog::Check::CriticalMistakes, palette)),
-                                    panel::small, theme)
+                                        .text_color(looks::marker(catalog::Check::CriticalMistakes, palette)),
+                                    looks::small, theme)
                          .child(*notice_);
         surface = std::move(surface).child(ui::vael_target::VaelTarget("editor.checks.error", std::move(block)).label("Writing check could not finish"));
     }
@@ -201,8 +182,8 @@ vorn::AnyElement Checks::render_check(catalog::Check check, vorn::Context<Checks
                                         .rounded(vorn::rems(0.5f))
                                         .flex_1()
                                         .min_w(vorn::px(0)),
-                                    panel::body, theme)
-                         .child(vorn::div().size(vorn::px(7)).rounded_full().bg(panel::marker(check, palette)))
+                                    looks::body, theme)
+                         .child(vorn::div().size(vorn::px(7)).rounded_full().bg(looks::marker(check, palette)))
                          .child(vorn::div().min_w(vorn::px(0)).overflow_hidden().whitespace_nowrap().text_ellipsis().child(label));
     if (running_) {
         pressable = std::move(pressable).text_color(palette.text_muted);
@@ -223,7 +204,7 @@ vorn::AnyElement Checks::render_check(catalog::Check check, vorn::Context<Checks
     }
     auto const word = status ? util::SharedString(std::string(outcomes::word(*status))) : util::SharedString::from_static("Not run");
     vorn::AnyElement status_text = vorn::into_any_element(
-        ui::type_style(vorn::div().pr(vorn::rems(0.75f)).flex_none().text_color(palette.text_muted), panel::small, theme).child(word));
+        ui::type_style(vorn::div().pr(vorn::rems(0.75f)).flex_none().text_color(palette.text_muted), looks::small, theme).child(word));
     if (check == catalog::Check::CriticalMistakes && status == outcomes::Status::Completed && !notice_ && !running_) {
         status_text = vorn::into_any_element(
             ui::vael_target::VaelTarget("editor.checks.result", std::move(status_text)).label("Spelling and grammar check completed"));

@@ -427,6 +427,17 @@ def named(name, role=None):
     return lambda n: n.name == name and (role is None or n.getRoleName() == role)
 
 
+def click(screen, xtest, what, found, seconds=30):
+    """Clicks the middle of the node `what` finds; false, with the window's tree, when none shows."""
+    node = screen.find(what, seconds)
+    if not check(node is not None, found):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+        return False
+    xtest.click_at(*screen.middle(node))
+    time.sleep(0.3)
+    return True
+
+
 def service(session, method, path, body=None):
     """The stand-in's answer to a request of our own, as (status, JSON or text); any non-empty
     bearer token is one it accepts."""
