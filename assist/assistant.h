@@ -6,6 +6,8 @@
 
 #include "assist/host/assist_host.h"
 #include "assist/host/host_request.h"
+#include "assist/memory.h"
+#include "assist/ratings/ratings.h"
 #include "realtime/realtime.h"
 #include "vorn/base/entity_map.h"
 
@@ -26,6 +28,9 @@ struct Assistant {
     vorn::Entity<host::AssistHost> host;
     // The page's number within its project, sent with chat requests.
     std::uint32_t page_number = 0;
+    // Weak: a page's features keep what they leave there only while the workspace lives.
+    vorn::WeakEntity<AssistMemory> memory;
+    vorn::Entity<ratings::ResultRatings> ratings;
 
     Assistant clone() const { return *this; }
 

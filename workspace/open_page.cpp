@@ -42,7 +42,11 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
     }
     writing_view::OpenPage open{page, std::move(project_title), session_->connection,
                                 local::PageBackup(session_->local, session_->connection.signed_in().user_id(), page.id, page.project_id),
-                                session_->live_session};
+                                session_->live_session, std::nullopt};
+    if (session_->realtime) {
+        open.assistant = assist::Assistant{page.project_id, page.id, *session_->realtime, assist_->host, 0,
+                                           assist_->memory.downgrade(), assist_->ratings};
+    }
     auto view = cx.new_entity<writing_view::WritingView>([&](vorn::Context<writing_view::WritingView>& c) {
         return writing_view::WritingView::create(std::move(open), window, c);
     });

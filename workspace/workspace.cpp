@@ -75,6 +75,13 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
     }
     workspace.session_->provenance =
         cx.new_entity<provenance::Provenance>([&](vorn::Context<provenance::Provenance>&) { return provenance::Provenance(connection); });
+    auto ratings = cx.new_entity<assist::ratings::ResultRatings>([](auto&) { return assist::ratings::ResultRatings{}; });
+    workspace.assist_ = std::make_unique<parts::Assist>(parts::Assist{
+        cx.new_entity<assist::host::AssistHost>([](auto&) { return assist::host::AssistHost{}; }),
+        cx.new_entity<assist::AssistMemory>([](auto&) { return assist::AssistMemory{}; }), ratings,
+        cx.new_entity<rating_requests::RatingRequests>([&](vorn::Context<rating_requests::RatingRequests>& c) {
+            return rating_requests::RatingRequests(connection, ratings, c);
+        })});
     workspace.panels_->transfers = std::move(transfers);
     workspace.panels_->sharing = sharing::Sharing::create(connection, sharing::web_origin(cx), cx);
     workspace.panels_->beside = cx.new_entity<side_panel::beside::Beside>(

@@ -128,6 +128,7 @@ class UnlistedDrafts;
 namespace workspace {
 
 namespace parts {
+struct Assist;
 struct ProjectCommands;
 struct Panels;
 struct Writing;
@@ -401,6 +402,8 @@ private:
     std::unique_ptr<parts::ProjectCommands> commands_;
     std::unique_ptr<parts::Settings> settings_;
     std::unique_ptr<parts::WritingRecord> record_;
+    // Made in `create`, so that its entities outlive every page that uses them.
+    std::unique_ptr<parts::Assist> assist_;
 
     // Kept for the workspace's life: library events, library observer, account observer.
     std::vector<vorn::Subscription> subscriptions_;

@@ -35,7 +35,9 @@ struct Recording {
         auto started = realtime::Realtime::create(std::make_shared<realtime::testing_support::FakeOpener>(),
                                                   std::make_shared<IdleClock>(), 1);
         auto host = cx.new_entity<host::AssistHost>([](auto&) { return host::AssistHost{}; });
-        assistant.emplace(Assistant{"project-1", "page-1", std::move(started.realtime), host, 3});
+        auto memory = cx.new_entity<AssistMemory>([](auto&) { return AssistMemory{}; });
+        auto ratings = cx.new_entity<ratings::ResultRatings>([](auto&) { return ratings::ResultRatings{}; });
+        assistant.emplace(Assistant{"project-1", "page-1", std::move(started.realtime), host, 3, memory.downgrade(), ratings});
         subscription = cx.update([&](vorn::App& app) {
             return app.subscribe<HostRequest>(host, [requests = requests](auto, HostRequest const& request, vorn::App&) {
                 requests->push_back(request);

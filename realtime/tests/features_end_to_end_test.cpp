@@ -204,7 +204,7 @@ TEST_F(FeaturesEndToEnd, AContinuationAtTheCaretSendsOneVersionAndEndsOnAnError)
 
 TEST_F(FeaturesEndToEnd, ChecksAreRecoveredAfterADropAndTheirErrorEndsTheRun)
 {
-    checks::ChecksRequest request{"The tide came in quickly. teh end.", {"word_choice", "critical_mistakes"}, "p1"};
+    checks::ChecksRequest request{"The tide came in very quickly. teh end.", {"word_choice", "critical_mistakes"}, "p1"};
     features.script_hold("checks_analyze", 2, 1);
     auto run = realtime->analyze_checks(request);
     using CheckItem = operation::Next;
@@ -218,7 +218,7 @@ TEST_F(FeaturesEndToEnd, ChecksAreRecoveredAfterADropAndTheirErrorEndsTheRun)
         ASSERT_TRUE(event);
         order.push_back(event->index());
     }
-    // start (another event), first issue; after the recovery: start again, the second issue, completion.
+    // start (another event), the misspelling; after the recovery: start again, the filler word, completion.
     EXPECT_EQ(order, (std::vector<std::size_t>{2, 0, 2, 0, 1}));
 
     features.script_error("checks_analyze");
@@ -233,12 +233,13 @@ TEST_F(FeaturesEndToEnd, ChecksAreRecoveredAfterADropAndTheirErrorEndsTheRun)
     // The fix of one issue, and a checks run followed again by its id.
     auto fix = operation::Operation::start(*realtime, operation::Kind::ChecksFix,
                                            checks::FixRequest{.issue_id = "issue-1", .issue = {.id = "issue-1"}, .full_content = request.content,
-                                                              .project_id = "p1", .current_rewrite_target = "quickly",
-                                                              .current_rewrite_start_offset = 18, .current_rewrite_end_offset = 25});
+                                                              .project_id = "p1", .current_rewrite_target = "The tide came in very quickly.",
+                                                              .current_rewrite_start_offset = 0, .current_rewrite_end_offset = 30});
     Reader<operation::Operation, CheckItem> fixed(background, fix);
     read_to_end(fixed);
     ASSERT_EQ(fixed.items().size(), 1u);
-    EXPECT_EQ(std::get<std::string>(*checks::decode_fix(*fixed.items()[0])), "The tide came in swiftly.");
+    // The rewrite rule's first version of the sentence: its filler dropped.
+    EXPECT_EQ(std::get<std::string>(*checks::decode_fix(*fixed.items()[0])), "The tide came in quickly.");
 }
 
 TEST_F(FeaturesEndToEnd, ScenePlanningStopsForReviewIsRecoveredAndCanBeFollowedAgainFromAKeptSession)

@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "testing/service/assistant/chat_turn.h"
+#include "testing/service/assistant/checks_rule.h"
 #include "testing/service/assistant/rewrite_rule.h"
+#include "testing/service/account_area.h"
 #include "testing/service/demo.h"
 #include "testing/service/library.h"
 #include "testing/service/stream_pacer.h"
@@ -91,36 +93,26 @@ std::vector<std::string> rewrite_stream(Json const& request, std::string const& 
     return text_stream(request, id, versions);
 }
 
-Json issue(std::string id, std::string check, std::uint64_t start, std::string original)
-{
-    return Json{{"id", std::move(id)},
-                {"check_type", std::move(check)},
-                {"severity", "warning"},
-                {"message", "This word repeats the one before it."},
-                {"why_it_matters", "Repetition slows the reader."},
-                {"start_offset", start},
-                {"end_offset", start + original.size()},
-                {"original_text", original},
-                {"action_type", "inline_replace"},
-                {"replacement_text", "swiftly"},
-                {"metadata", Json{{"problem_type", "repetition"}, {"detector_type", "style"}}}};
-}
-
+// The assistant's checks of the request's "content": one "checks_issue" frame an issue, then the
+// completion with every requested category completed.
 std::vector<std::string> checks(Json const& request, std::string const& id)
 {
+    auto const asked = request.value("checks", Json::array()).get<std::vector<std::string>>();
+    auto const found = assistant::check_issues(request.at("content").get<std::string>(), asked);
     std::vector<std::string> frames{frame_text(stream_frame("checks_start", id))};
-    auto first = stream_frame("checks_issue", id);
-    first["issue"] = issue("issue-1", "word_choice", 4, "quickly");
-    frames.push_back(frame_text(first));
-    auto second = stream_frame("checks_issue", id);
-    second["issue"] = issue("issue-2", "critical_mistakes", 20, "teh");
-    second["issue"]["severity"] = "error";
-    frames.push_back(frame_text(second));
+    for (auto const& each : found) {
+        auto frame = stream_frame("checks_issue", id);
+        frame["issue"] = each;
+        frames.push_back(frame_text(frame));
+    }
     auto complete = stream_frame("checks_complete", id);
-    complete["checks_run"] = request.value("checks", Json::array());
-    complete["check_outcomes"] = Json::array(
-        {Json{{"check_type", "word_choice"}, {"status", "completed"}, {"completed_steps", Json::array({"scan"})},
-              {"failed_steps", Json::array()}, {"skipped_steps", Json::array()}}});
+    complete["checks_run"] = asked;
+    complete["issues"] = found;
+    complete["check_outcomes"] = Json::array();
+    for (auto const& check : asked) {
+        complete["check_outcomes"].push_back(Json{{"check_type", check}, {"status", "completed"}, {"completed_steps", Json::array({"scan"})},
+                                                  {"failed_steps", Json::array()}, {"skipped_steps", Json::array()}});
+    }
     frames.push_back(frame_text(complete));
     return frames;
 }
@@ -251,7 +243,7 @@ std::vector<std::string> other_stream(Json const& request, std::string const& ty
     }
     if (type == "checks_fix") {
         auto fixed = stream_frame("checks_fix_complete", id);
-        fixed["suggested_fix"] = "The tide came in swiftly.";
+        fixed["suggested_fix"] = assistant::fixed_sentence(request.at("current_rewrite_target").get<std::string>());
         return {frame_text(fixed)};
     }
     if (type == "intelligent_scene_generation") {
@@ -330,6 +322,8 @@ struct RealtimeFeatures::State {
 
     std::shared_ptr<Library> library;
     std::function<std::unique_lock<std::recursive_mutex>()> lock_library;
+    // Keeps a rating record for a fix answered, so that the client's read of its rating finds it.
+    std::function<void(std::string const&)> fix_answered;
     RealtimeEndpoint* endpoint = nullptr;
     std::size_t words_per_frame = 0;
     std::chrono::milliseconds delay{0};
@@ -385,7 +379,11 @@ std::vector<std::string> RealtimeFeatures::State::family_stream(std::string cons
         std::lock_guard lock(mutex);
         words_per_frame = this->words_per_frame;
     }
-    return other_stream(request, type, id, words_per_frame);
+    auto frames = other_stream(request, type, id, words_per_frame);
+    if (type == "checks_fix" && fix_answered && !request.value("recovery_only", false)) {
+        fix_answered(id);
+    }
+    return frames;
 }
 
 std::vector<std::string> RealtimeFeatures::State::answer(std::string const& received)
@@ -464,6 +462,12 @@ RealtimeFeatures::RealtimeFeatures(Service& service)
     : state_(std::make_shared<State>(std::shared_ptr<Library>(&demo::library_of(service), [](Library*) {}),
                                      [&service] { return service.lock(); }))
 {
+    state_->fix_answered = [&service](std::string const& id) {
+        auto lock = service.lock();
+        auto& ratings = service.area<AccountArea>().ratings;
+        // A fix is rated in its first version; a record there already is the writer's.
+        ratings.try_emplace({id, 1}, Json{{"operation_id", id}, {"result_version", 1}, {"rating", "withdrawn"}, {"revision", 0}});
+    };
 }
 
 RealtimeFeatures::~RealtimeFeatures()

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "api/pages.h"
+#include "assist/checks/checks.h"
 #include "document/document.h"
 #include "editor/editor.h"
 #include "runtime/channel.h"
@@ -54,6 +55,10 @@ std::string payload(document::Document const& document);
 struct Draft {
     vorn::Entity<editor::Editor> editor;
     vorn::Subscription edits;
+    // The page's editorial checks, beside the page; none without the assist features.
+    std::optional<vorn::Entity<assist::checks::Checks>> checks;
+    // Keeps `checks_running` as the checks run.
+    std::optional<vorn::Subscription> checks_watch;
     bool checks_running = false;
     autosave::Autosave autosave;
     // The wait after the last edit before a save begins.

@@ -88,6 +88,7 @@ WritingView::WritingView(OpenPage open, vorn::FocusHandle focus, std::optional<v
       focus_(std::move(focus)),
       opener_focus_(opener_focus)
 {
+    assistant_ = std::move(open.assistant);
 }
 
 WritingView WritingView::create(OpenPage open, vorn::Window& window, vorn::Context<WritingView>& cx)
@@ -181,6 +182,24 @@ void WritingView::show(loading::Loaded loaded, vorn::Window& window, vorn::Conte
     cx.notify();
 }
 
+namespace {
+
+// The checks' toolbar and panel in the page's corner; nothing while the page is framed, where the
+// window shows the page alone.
+editor::ElementBuilder checks_corner(draft::Draft const& open)
+{
+    if (!open.checks) {
+        return {};
+    }
+    return std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>(
+        [checks = open.checks->downgrade()](vorn::Window& window, vorn::App& app) {
+            auto drawn = checks.update(app, [&](assist::checks::Checks& c, vorn::Context<assist::checks::Checks>& cx) { return c.render(window, cx); });
+            return drawn ? std::move(*drawn) : vorn::into_any_element(vorn::div());
+        });
+}
+
+}  // namespace
+
 std::unique_ptr<draft::Draft> WritingView::open_draft(document::Document document, api::pages::Revision revision,
                                                       vorn::Window& window, vorn::Context<WritingView>& cx)
 {
@@ -196,6 +215,20 @@ std::unique_ptr<draft::Draft> WritingView::open_draft(document::Document documen
     draft->autosave.base_revision = revision;
     draft->opened_at = cx.background_executor().now();
     draft->session_id = api::new_uuid();
+    if (assistant_) {
+        draft->checks = cx.new_entity<assist::checks::Checks>([&](vorn::Context<assist::checks::Checks>& c) {
+            return assist::checks::Checks::create(draft->editor, assistant_->clone(), c);
+        });
+        draft->checks_watch = cx.observe(*draft->checks, [](WritingView& view, vorn::Entity<assist::checks::Checks> const& checks,
+                                                             vorn::Context<WritingView>& cx) {
+            auto* open = view.draft_mut();
+            bool const running = cx.read_entity(checks).running().has_value();
+            if (open != nullptr && open->checks == checks && open->checks_running != running) {
+                open->checks_running = running;
+                cx.notify();
+            }
+        });
+    }
     dress_editor(*draft, cx);
     return draft;
 }
@@ -211,8 +244,10 @@ void WritingView::dress_editor(draft::Draft& open, vorn::Context<WritingView>& c
         });
     bool const framed = framing_ == Framing::Framed;
     auto const quoting = quoting_;
+    auto corner = framed ? editor::ElementBuilder{} : checks_corner(open);
     cx.update_entity(open.editor, [&](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) {
         editor.header = std::move(title);
+        editor.corner = std::move(corner);
         editor.framing = framed;
         editor.quoting = quoting;
         ecx.notify();
@@ -224,9 +259,11 @@ void WritingView::set_framing(Framing framing, vorn::Context<WritingView>& cx)
     framing_ = framing;
     if (auto const* open = draft()) {
         bool const framed = framing == Framing::Framed;
-        cx.update_entity(open->editor, [framed](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) {
+        auto corner = framed ? editor::ElementBuilder{} : checks_corner(*open);
+        cx.update_entity(open->editor, [&](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) {
             if (editor.framing != framed) {
                 editor.framing = framed;
+                editor.corner = std::move(corner);
                 ecx.notify();
             }
         });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api/pages.h"
+#include "assist/assistant.h"
 #include "collab/session/session.h"
 #include "document/position.h"
 #include "ui/anchors.h"
@@ -45,6 +46,8 @@ struct OpenPage {
     local::PageBackup backup;
     // When present, every editing state that opens joins the page's live room.
     std::optional<collab::session::Session> session;
+    // The assist features' handle on the page; none without a realtime channel.
+    std::optional<assist::Assistant> assistant;
 };
 
 // The page is being read; the placeholder shows only once the read is `slow`, so that fast reads
@@ -257,6 +260,7 @@ private:
     SidePanel side_panel_ = SidePanel::None;
     Framing framing_ = Framing::SidebarOpen;
     std::optional<std::uint32_t> quoting_;
+    std::optional<assist::Assistant> assistant_;
 };
 
 // The frame of the view's banners, to which the callers add their text.

@@ -424,22 +424,20 @@ def type_at_end(screen, xtest, manuscript, sentence):
     xtest.type(sentence)
 
 
-def click(screen, xtest, what, found, seconds=30):
-    """Clicks the middle of the first node that `what` accepts within `seconds`; the node, or None
-    (with a failed check `found` and the window's tree printed) when none shows."""
-    node = screen.find(what, seconds)
-    if not check(node is not None, found):
-        nodes = [(n.name, n.getRoleName()) for n in screen.nodes() if n.name]
-        print(f"the window's tree then: {nodes}", flush=True)
-        return None
-    xtest.click_at(*screen.middle(node))
-    time.sleep(0.3)
-    return node
-
-
 def named(name, role=None):
     """A test of an accessibility node: its name, and its role when one is given."""
     return lambda n: n.name == name and (role is None or n.getRoleName() == role)
+
+
+def click(screen, xtest, what, found, seconds=30):
+    """Clicks the middle of the node `what` finds; false, with the window's tree, when none shows."""
+    node = screen.find(what, seconds)
+    if not check(node is not None, found):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+        return False
+    xtest.click_at(*screen.middle(node))
+    time.sleep(0.3)
+    return True
 
 
 def service(session, method, path, body=None):

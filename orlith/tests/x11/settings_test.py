@@ -26,6 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fresh_machine_test as journey  # noqa: E402
 import shots  # noqa: E402
 from fresh_machine_test import Session, check  # noqa: E402
+from journey import click  # noqa: E402
 
 
 def service(session, method, path):
@@ -46,16 +47,6 @@ def stored_ui_state(session):
 
 def named(name, role=None):
     return lambda n: n.name == name and (role is None or n.getRoleName() == role)
-
-
-def click(screen, xtest, what, found, seconds=30):
-    node = screen.find(what, seconds)
-    if not check(node is not None, found):
-        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
-        return False
-    xtest.click_at(*screen.middle(node))
-    time.sleep(0.3)
-    return True
 
 
 def open_account_menu(screen, xtest):
