@@ -516,6 +516,13 @@ std::vector<RecordedRequest> Service::requests() const
     return impl_->records;
 }
 
+std::vector<RecordedRequest> Service::requests_from(std::size_t first) const
+{
+    auto guard = lock();
+    auto const& records = impl_->records;
+    return {records.begin() + std::ptrdiff_t(std::min(first, records.size())), records.end()};
+}
+
 std::vector<RecordedRequest> Service::requests_to(std::string_view method, std::string_view path) const
 {
     auto guard = lock();

@@ -145,6 +145,8 @@ public:
     std::optional<Reply> refuse_unauthorised(Exchange const& exchange) const;
 
     std::vector<RecordedRequest> requests() const;
+    // The requests received after the first `first`, in order.
+    std::vector<RecordedRequest> requests_from(std::size_t first) const;
     // Requests whose path equals `path`.
     std::vector<RecordedRequest> requests_to(std::string_view method, std::string_view path) const;
     std::vector<ClientHello> client_hellos() const;

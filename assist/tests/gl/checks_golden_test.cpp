@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "assist/tests/checks_fixture.h"
+#include "ui/icon/assets.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 
 namespace assist::checks {
@@ -23,6 +24,8 @@ struct ChecksGolden : vorn_linux::testing::GlTest {
     // The page with the checks in its corner, as the writing view dresses it.
     static void dress(Fixture& f)
     {
+        // The toolbar's icon is read from the application's assets, as in the application.
+        f.cx.update([](vorn::App& app) { app.set_asset_source(std::make_shared<ui::icon::Assets>()); });
         auto corner = std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>(
             [checks = f.checks->downgrade()](vorn::Window& window, vorn::App& app) {
                 auto drawn = checks.update(app, [&](Checks& c, vorn::Context<Checks>& cx) { return c.render(window, cx); });

@@ -127,13 +127,15 @@ class Session:
         start_accessibility(env)
         self.port = free_port()
         self.service_data = os.path.join(self.directory, "service")
+        self.request_log = os.path.join(self.directory, "requests.log")
         self.standin_process = None
         self.app_process = None
         self.app_log = os.path.join(self.directory, "orlith.log")
 
     def start_standin(self, *extra):
         self.standin_process = subprocess.Popen(
-            [self.standin, "--port", str(self.port), "--data-dir", self.service_data, *extra], env=self.env,
+            [self.standin, "--port", str(self.port), "--data-dir", self.service_data,
+             "--request-log", self.request_log, *extra], env=self.env,
             stdout=subprocess.PIPE, stderr=open(os.path.join(self.directory, "standin.log"), "w"), text=True,
             preexec_fn=ends_with_test)
         said = ""
@@ -144,6 +146,16 @@ class Session:
             said += line
         found = re.search(r'e-mail "([^"]+)" and password "([^"]+)"', said)
         return found.group(1), found.group(2)
+
+    def received(self, method, path):
+        """The targets (path and query) of the requests of `method` to `path` the stand-in has
+        received, in order; it writes them down twice a second."""
+        if not os.path.exists(self.request_log):
+            return []
+        with open(self.request_log) as log:
+            lines = [line.rstrip("\n").split(" ", 1) for line in log]
+        return [target for sent, target in (line for line in lines if len(line) == 2)
+                if sent == method and target.split("?", 1)[0] == path]
 
     def stop_standin(self):
         self.standin_process.terminate()

@@ -7,7 +7,7 @@ Signs in to the stand-in program, whose demo project holds 400 days of history a
 and opens a page of it; the page options' "Writing record" opens that page's record, whose header
 shows the stand-in's total for it. Tab reaches the growth chart, Left inspects the day before, and Enter opens
 that day in the evidence log, which scrolls into view. The model control's menu filters the log
-by a model: its receipts, as the stand-in sends them, are all of that model. A receipt row opens
+by a model: the stand-in is asked for that model's receipts, and they are all of that model. A receipt row opens
 its dialog and Escape closes it; "Back to editor" returns to the page. Keys and clicks go in
 through XTEST, where the window's accessibility tree says the controls are.
 """
@@ -99,7 +99,9 @@ def record(session, screen, xtest):
     models = [m for m in (kept or {}).get("ai_by_model", []) if m.get("model_key")]
     if not check(models, "the record names a model"):
         return
-    model = models[0]["display_name"]
+    model, key = models[0]["display_name"], models[0]["model_key"]
+    receipts_path = f"/api/v1/provenance/projects/{PROJECT_ID}/events"
+    asked_before = len(session.received("GET", receipts_path))
     if not click(screen, xtest, named("Model filter: All models", "push button"), "the log has its model control"):
         return
     if not click(screen, xtest, lambda n: n.name == model and n.getRoleName().startswith("menu item"),
@@ -107,6 +109,9 @@ def record(session, screen, xtest):
         return
     if not check(screen.find(named(f"Model filter: {model}", "push button"), 20) is not None, f"the control names {model}"):
         print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+    check(screen.pump(lambda: any(f"model_key={key}" in target.split("?", 1)[-1].split("&")
+                                  for target in session.received("GET", receipts_path)[asked_before:]), 10),
+          f"the stand-in is asked for the receipts of {key}: {session.received('GET', receipts_path)[asked_before:]}")
 
     def on_screen(node):
         return 60 < screen.middle(node)[1] < 960

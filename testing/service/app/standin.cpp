@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -64,11 +65,14 @@ struct Arguments {
     std::size_t pace = 4;
     // Ways the next streams of a request type go wrong, in order.
     std::vector<std::pair<std::string, standin::RealtimeFeatures::Failure>> stream_failures;
+    // Where each request received is written as a line of its method and target, for a test
+    // that checks what reached the service; none writes nothing.
+    std::optional<std::filesystem::path> request_log;
 };
 
 std::optional<Arguments> read_arguments(int argc, char** argv)
 {
-    Arguments arguments{default_port, data_folder(), {}, false, false, false, 4, {}};
+    Arguments arguments{default_port, data_folder(), {}, false, false, false, 4, {}, std::nullopt};
     for (int i = 1; i < argc; ++i) {
         std::string_view const name = argv[i];
         if (name == "--open-setup") {
@@ -100,6 +104,8 @@ std::optional<Arguments> read_arguments(int argc, char** argv)
             arguments.port = std::uint16_t(port);
         } else if (name == "--data-dir") {
             arguments.data_dir = value;
+        } else if (name == "--request-log") {
+            arguments.request_log = value;
         } else if (name == "--pace") {
             std::size_t words = 0;
             auto const read = std::from_chars(value.data(), value.data() + value.size(), words);
@@ -146,7 +152,7 @@ int main(int argc, char** argv)
     auto arguments = read_arguments(argc, argv);
     if (!arguments) {
         return fail("usage: orlith-standin [--port N] [--data-dir FOLDER] [--fail \"METHOD PATH 5xx|drop|garbage\"]... [--open-setup] "
-                    "[--live-pages] [--read-only] [--pace WORDS] [--fail-stream \"TYPE error|unreadable|message_error|run_failed|drop\"]...");
+                    "[--live-pages] [--read-only] [--pace WORDS] [--request-log FILE] [--fail-stream \"TYPE error|unreadable|message_error|run_failed|drop\"]...");
     }
     auto file = standin::demo::DemoFile::open(arguments->data_dir / "standin" / "service.sqlite");
     if (!file) {
@@ -215,7 +221,26 @@ int main(int argc, char** argv)
         service->script(std::move(failure.method), std::move(failure.path), std::move(failure.script));
     }
 
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> request_log(nullptr, &std::fclose);
+    if (arguments->request_log) {
+        request_log.reset(std::fopen(arguments->request_log->c_str(), "a"));
+        if (!request_log) {
+            return fail(fmt::format("the request log {} cannot be written", arguments->request_log->string()));
+        }
+    }
+    std::size_t requests_logged = 0;
+    auto const log_requests = [&] {
+        if (!request_log) {
+            return;
+        }
+        for (auto const& request : service->requests_from(requests_logged)) {
+            fmt::print(request_log.get(), "{} {}\n", request.method, request.target);
+            ++requests_logged;
+        }
+        std::fflush(request_log.get());
+    };
     auto const keep = [&] {
+        log_requests();
         auto guard = service->lock();
         if (auto kept = file->keep(standin::demo::library_of(*service)); !kept) {
             fmt::print(stderr, "orlith-standin: {}\n", kept.error());
