@@ -75,6 +75,8 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
     }
     workspace.session_->provenance =
         cx.new_entity<provenance::Provenance>([&](vorn::Context<provenance::Provenance>&) { return provenance::Provenance(connection); });
+    workspace.session_->writing_settings = cx.new_entity<writing_settings::WritingSettings>(
+        [&](vorn::Context<writing_settings::WritingSettings>& c) { return writing_settings::WritingSettings(connection, c); });
     workspace.panels_->transfers = std::move(transfers);
     workspace.panels_->sharing = sharing::Sharing::create(connection, sharing::web_origin(cx), cx);
     workspace.panels_->beside = cx.new_entity<side_panel::beside::Beside>(
