@@ -39,16 +39,6 @@ protected:
         SignedInTest::TearDown();
     }
 
-    void set_ai_settings(std::optional<Json> value)
-    {
-        Json ui_state = Json::object();
-        if (value) {
-            ui_state["aiSettings"] = std::move(*value);
-        }
-        auto lock = service->lock();
-        account_area().preferences = Json{{"revision", 3}, {"ui_state", std::move(ui_state)}};
-    }
-
     void request(assist::host::HostRequest request)
     {
         cx->update_entity(host, [&](AssistHost&, vorn::Context<AssistHost>& c) { c.emit(std::move(request)); });

@@ -19,14 +19,7 @@ class VoiceTest : public testing::SignedInTest {
 protected:
     void open(std::optional<Json> stored)
     {
-        Json ui_state = Json::object();
-        if (stored) {
-            ui_state["aiSettings"] = std::move(*stored);
-        }
-        {
-            auto lock = service->lock();
-            account_area().preferences = Json{{"revision", 2}, {"ui_state", std::move(ui_state)}};
-        }
+        set_ai_settings(std::move(stored));
         auto connection = connect();
         preferences = cx->new_entity<SavedPreferences>([&](vorn::Context<SavedPreferences>& c) {
             SavedPreferences document(connection);
