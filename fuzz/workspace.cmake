@@ -72,3 +72,20 @@ orlith_fuzzer(fuzz_chat_reasoning
   SOURCES chat_reasoning_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/chat/reasoning/sections.cpp
   DEPENDS util)
 target_include_directories(fuzz_chat_reasoning PRIVATE ${CMAKE_SOURCE_DIR})
+
+# The writing settings stored under "aiSettings": read whole or refused, and what reads is written
+# back in the one form and reads the same.
+orlith_fuzzer(fuzz_ai_settings
+  SOURCES ai_settings_fuzz.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/ai_settings/ai_settings.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/ai_settings/read.cpp
+  DEPENDS util api fmt::fmt)
+target_include_directories(fuzz_ai_settings PRIVATE ${CMAKE_SOURCE_DIR})
+
+# The local store's key of a recovery copy of the instructions, over any user id.
+orlith_fuzzer(fuzz_recovery_key
+  SOURCES recovery_key_fuzz.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/settings/voice/recovery/key.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/ai_settings/ai_settings.cpp
+  DEPENDS util api fmt::fmt)
+target_include_directories(fuzz_recovery_key PRIVATE ${CMAKE_SOURCE_DIR})

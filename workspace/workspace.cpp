@@ -75,9 +75,12 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
     }
     workspace.session_->provenance =
         cx.new_entity<provenance::Provenance>([&](vorn::Context<provenance::Provenance>&) { return provenance::Provenance(connection); });
+    workspace.session_->writing_settings = cx.new_entity<writing_settings::WritingSettings>(
+        [&](vorn::Context<writing_settings::WritingSettings>& c) { return writing_settings::WritingSettings(connection, c); });
     auto ratings = cx.new_entity<assist::ratings::ResultRatings>([](auto&) { return assist::ratings::ResultRatings{}; });
+    // The assist host is the writing settings': they publish the writer's settings and models on it.
     workspace.assist_ = std::make_unique<parts::Assist>(parts::Assist{
-        cx.new_entity<assist::host::AssistHost>([](auto&) { return assist::host::AssistHost{}; }),
+        cx.read_entity(*workspace.session_->writing_settings).assist_host(),
         cx.new_entity<assist::AssistMemory>([](auto&) { return assist::AssistMemory{}; }), ratings,
         cx.new_entity<rating_requests::RatingRequests>([&](vorn::Context<rating_requests::RatingRequests>& c) {
             return rating_requests::RatingRequests(connection, ratings, c);

@@ -97,6 +97,9 @@ class SearchPalette;
 namespace workspace::provenance {
 class Provenance;
 }  // namespace workspace::provenance
+namespace workspace::writing_settings {
+class WritingSettings;
+}  // namespace workspace::writing_settings
 namespace workspace::sharing {
 class Sharing;
 }  // namespace workspace::sharing
@@ -358,6 +361,8 @@ public:
     std::optional<realtime::Realtime> const& realtime() const;
     // The queue of the reports of AI text the writer took into a page.
     vorn::Entity<provenance::Provenance> const& provenance() const;
+    // The AI writing settings and, through them, the assist host.
+    vorn::Entity<writing_settings::WritingSettings> const& writing_settings() const;
     std::optional<vorn::Entity<writing_view::WritingView>> open_view() const;
     std::optional<collab::session::Session> const& live_session() const;
     covers::Covers const& covers() const;

@@ -15,6 +15,7 @@ bool Workspace::session_ending() const { return session_->ending.has_value(); }
 std::optional<realtime::Realtime> const& Workspace::realtime() const { return session_->realtime; }
 
 vorn::Entity<provenance::Provenance> const& Workspace::provenance() const { return *session_->provenance; }
+vorn::Entity<writing_settings::WritingSettings> const& Workspace::writing_settings() const { return *session_->writing_settings; }
 
 std::optional<collab::session::Session> const& Workspace::live_session() const { return session_->live_session; }
 

@@ -9,6 +9,7 @@
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/provenance/provenance.h"
+#include "workspace/writing_settings/writing_settings.h"
 
 namespace workspace::parts {
 
@@ -34,6 +35,8 @@ struct Session {
     std::optional<vorn::Task<void>> newsletter_task;
     // Made with the workspace; what it still holds when the workspace goes is lost.
     std::optional<vorn::Entity<provenance::Provenance>> provenance;
+    // Made with the workspace, with the assist host it publishes to.
+    std::optional<vorn::Entity<writing_settings::WritingSettings>> writing_settings;
 };
 
 }  // namespace workspace::parts

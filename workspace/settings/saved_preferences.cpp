@@ -132,6 +132,16 @@ void SavedPreferences::retry(vorn::Context<SavedPreferences>& cx)
     cx.notify();
 }
 
+void SavedPreferences::reload(vorn::Context<SavedPreferences>& cx)
+{
+    if (running_) {
+        return;
+    }
+    document_ = Loading{};
+    load(cx);
+    cx.notify();
+}
+
 void SavedPreferences::queue_change(std::string_view key, Apply apply, vorn::Context<SavedPreferences>& cx)
 {
     queue_.push_back(Change{key, std::move(apply)});

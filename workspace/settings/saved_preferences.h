@@ -68,6 +68,9 @@ public:
     void load(vorn::Context<SavedPreferences>& cx);
     // Reads again after a failed read, when nothing runs; otherwise does nothing.
     void retry(vorn::Context<SavedPreferences>& cx);
+    // Reads again when nothing runs, loaded or not: a pane that cannot read its own key in a loaded
+    // document has no other way to ask for a newer one.
+    void reload(vorn::Context<SavedPreferences>& cx);
     // Queues a change of `key` and writes it when nothing runs; it does not wait for the read.
     void queue_change(std::string_view key, Apply apply, vorn::Context<SavedPreferences>& cx);
 

@@ -33,6 +33,8 @@ vorn::Entity<settings::Settings> Workspace::settings_view(std::uint8_t section, 
 void Workspace::show_settings(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
     auto view = settings_view(section, window, cx);
+    // The writer may change the settings here; the assist features read them afresh when next asked.
+    session_->writing_settings->update(cx, [](writing_settings::WritingSettings& settings, auto&) { settings.forget_settings_read(); });
     view.update(cx, [&](settings::Settings& settings, vorn::Context<settings::Settings>& c) {
         settings.show(settings::section_of(section), c);
     });

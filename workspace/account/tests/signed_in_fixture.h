@@ -62,6 +62,17 @@ protected:
     standin::AccountArea& account_area() { return service->area<standin::AccountArea>(); }
     standin::ImageHostArea& images() { return service->area<standin::ImageHostArea>(); }
 
+    // A preferences document holding `value` under "aiSettings", or no such key for none.
+    void set_ai_settings(std::optional<standin::AccountArea::Json> value)
+    {
+        auto ui_state = standin::AccountArea::Json::object();
+        if (value) {
+            ui_state["aiSettings"] = std::move(*value);
+        }
+        auto lock = service->lock();
+        account_area().preferences = standin::AccountArea::Json{{"revision", 3}, {"ui_state", std::move(ui_state)}};
+    }
+
     void set_profile(std::string full_name, std::string preferred_name)
     {
         auto lock = service->lock();

@@ -10,6 +10,7 @@
 #include "theme/preference.h"
 #include "ui/icon/icon_name.h"
 #include "vorn/app/app.h"
+#include "vorn/element/element.h"
 
 namespace workspace::settings::preferences {
 class Preferences;

@@ -236,6 +236,23 @@ TEST_F(SavedPreferencesTest, RetryReadsAgainOnlyAfterAFailedReadWithNothingRunni
     EXPECT_EQ(service->requests_to("GET", "/api/v1/me/preferences").size(), 2u);
 }
 
+// A pane whose key is unreadable in a loaded document asks for a newer one: retry would not read.
+TEST_F(SavedPreferencesTest, ReloadReadsALoadedDocumentAgain)
+{
+    set_document(Json{{"revision", 4}, {"ui_state", Json{{"aiSettings", nullptr}}}});
+    auto const preferences = open(connect());
+    ASSERT_TRUE(run_until([&] { return idle(preferences); }));
+    set_document(Json{{"revision", 5}, {"ui_state", Json{{"aiSettings", Json::object()}}}});
+    cx->update_entity(preferences, [](SavedPreferences& p, vorn::Context<SavedPreferences>& c) {
+        p.reload(c);
+        p.reload(c);
+    });
+    EXPECT_TRUE(read(preferences, [](SavedPreferences const& p) { return std::holds_alternative<Loading>(p.document()); }));
+    ASSERT_TRUE(run_until([&] { return idle(preferences); }));
+    EXPECT_EQ(read(preferences, [](SavedPreferences const& p) { return std::string(p.value(ai).value()); }), "{}");
+    EXPECT_EQ(service->requests_to("GET", "/api/v1/me/preferences").size(), 2u) << "one reload while one runs";
+}
+
 TEST_F(SavedPreferencesTest, AnEndedSessionIsReportedBeforeTheChangeEnds)
 {
     auto session = auth::testing_support::wait(firebase->sign_in_with_password("writer@example.com", "correct horse 1")).value();

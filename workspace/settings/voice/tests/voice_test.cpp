@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "workspace/account/tests/signed_in_fixture.h"
+#include "workspace/settings/voice/voice.h"
+
+// The Voice & Style pane's state against the stand-in: what it shows over the stored settings,
+// what it writes, and its copy of the catalog.
+namespace workspace::settings::voice {
+namespace {
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+using namespace ai_settings;
+using saved_preferences::SavedPreferences;
+
+class VoiceTest : public testing::SignedInTest {
+protected:
+    void open(std::optional<Json> stored)
+    {
+        set_ai_settings(std::move(stored));
+        auto connection = connect();
+        preferences = cx->new_entity<SavedPreferences>([&](vorn::Context<SavedPreferences>& c) {
+            SavedPreferences document(connection);
+            document.load(c);
+            return document;
+        });
+        voice = cx->new_entity<Voice>([&](vorn::Context<Voice>& c) { return Voice(connection, *preferences, c); });
+    }
+
+    void TearDown() override
+    {
+        voice.reset();
+        preferences.reset();
+        SignedInTest::TearDown();
+    }
+
+    Shown shown()
+    {
+        return cx->update([&](vorn::App& app) { return app.read_entity(*voice).shown(app); });
+    }
+    std::optional<AiSettings> loaded()
+    {
+        auto now = shown();
+        auto const* settings = std::get_if<shown::Loaded>(&now);
+        return settings ? std::optional<AiSettings>(settings->settings) : std::nullopt;
+    }
+    void change(AiChange change)
+    {
+        cx->update_entity(*voice, [&](Voice& v, vorn::Context<Voice>& c) { v.change(change, c); });
+    }
+    bool settled()
+    {
+        return cx->read_entity(*voice, [](Voice const& v, vorn::App&) { return v.pending().empty(); }) &&
+               cx->read_entity(*preferences, [](SavedPreferences const& p, vorn::App&) { return !p.running(); });
+    }
+    Json stored()
+    {
+        auto lock = service->lock();
+        return account_area().preferences.value()["ui_state"]["aiSettings"];
+    }
+    std::size_t patches() { return service->requests_to("PATCH", "/api/v1/me/preferences").size(); }
+
+    std::optional<vorn::Entity<SavedPreferences>> preferences;
+    std::optional<vorn::Entity<Voice>> voice;
+};
+
+TEST_F(VoiceTest, AChangeIsRefusedUntilTheSettingsReadAndWhileTheyAreUnreadable)
+{
+    open(Json::object());
+    EXPECT_TRUE(std::holds_alternative<shown::Loading>(shown()));
+    change(changes::Length{LengthPreset::Long});
+    ASSERT_TRUE(run_until([&] { return !std::holds_alternative<shown::Loading>(shown()) && settled(); }));
+    EXPECT_EQ(loaded(), AiSettings{});
+    EXPECT_EQ(patches(), 0u);
+
+    voice.reset();
+    preferences.reset();
+    open(Json(7));
+    ASSERT_TRUE(run_until([&] { return std::holds_alternative<shown::Unreadable>(shown()); }));
+    change(changes::Length{LengthPreset::Long});
+    run_for(50ms);
+    EXPECT_EQ(patches(), 0u);
+    EXPECT_EQ(stored(), Json(7)) << "a value this client cannot read is never written over";
+
+    // Each frame asks what to show; the same stored value is reported once.
+    for (int frame = 0; frame < 3; ++frame) {
+        (void)shown();
+        cx->update_entity(*voice, [](Voice& v, vorn::Context<Voice>& c) { v.sync(c); });
+    }
+    std::size_t warnings = 0;
+    for (auto const& record : util::log::capture::records()) {
+        warnings += record.target == target && record.level == util::log::Level::warn &&
+                    record.message == "the saved writing settings could not be read: invalid type: a number, expected struct AiSettings";
+    }
+    EXPECT_EQ(warnings, 1u);
+}
+
+TEST_F(VoiceTest, ChoicesShowAtOnceAndAFailedWriteRestoresTheSavedSettings)
+{
+    open(Json{{"vevuzUvorad", Json{{"baseStyle", "lyrical"}}}});
+    ASSERT_TRUE(run_until([&] { return loaded().has_value(); }));
+    service->script("PATCH", "/api/v1/me/preferences", standin::Script::respond(standin::Reply::refusal(409, "conflict", "Stale."), 30ms));
+    change(changes::BaseStyle{BaseStyle::Commercial, Feature::DariVuzar});
+    change(changes::Length{LengthPreset::Long});
+    auto const both = loaded().value();
+    EXPECT_EQ(both.dari_vuzar.base_style, BaseStyle::Commercial);
+    EXPECT_EQ(both.vevuz_uvorad.length_preset, LengthPreset::Long);
+
+    ASSERT_TRUE(run_until([&] { return cx->read_entity(*voice, [](Voice const& v, vorn::App&) { return v.save_failed(); }); }));
+    auto const restored = loaded().value();
+    EXPECT_EQ(restored.dari_vuzar.base_style, BaseStyle::Default) << "the failed write's change is gone";
+    EXPECT_EQ(restored.vevuz_uvorad.length_preset, LengthPreset::Default) << "and the one queued behind it, until it is saved";
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    auto const after = loaded().value();
+    EXPECT_EQ(after.vevuz_uvorad.length_preset, LengthPreset::Long);
+    EXPECT_EQ(after.vevuz_uvorad.base_style, BaseStyle::Lyrical);
+    EXPECT_EQ(stored()["vevuzUvorad"]["lengthPreset"], "long");
+    EXPECT_EQ(stored()["dariVuzar"]["baseStyle"], "default") << "the refused write was never resent";
+
+    change(changes::BaseStyle{BaseStyle::Commercial, Feature::DariVuzar});
+    EXPECT_FALSE(cx->read_entity(*voice, [](Voice const& v, vorn::App&) { return v.save_failed(); })) << "the next change clears it";
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    EXPECT_EQ(stored()["dariVuzar"]["baseStyle"], "commercial");
+    EXPECT_EQ(stored()["vevuzUvorad"]["baseStyle"], "lyrical");
+}
+
+TEST_F(VoiceTest, TheCatalogIsReadOncePerFreshnessAndOnEveryVisitAfterAFailure)
+{
+    open(Json::object());
+    auto visit = [&] { cx->update_entity(*voice, [](Voice& v, vorn::Context<Voice>& c) { v.refresh(c); }); };
+    auto reads = [&] { return service->requests_to("GET", "/api/v1/settings/models/catalog").size(); };
+    auto idle = [&] { return cx->read_entity(*voice, [](Voice const& v, vorn::App&) { return !v.catalog_state().reading; }); };
+    visit();
+    ASSERT_TRUE(run_until(idle));
+    cx->advance_clock(1799s);
+    visit();
+    ASSERT_TRUE(run_until(idle));
+    EXPECT_EQ(reads(), 1u);
+
+    cx->advance_clock(1s);
+    service->script("GET", "/api/v1/settings/models/catalog", standin::Script::respond(standin::Reply::json(200, "not json")));
+    visit();
+    ASSERT_TRUE(run_until(idle));
+    auto const failed = cx->read_entity(*voice, [](Voice const& v, vorn::App&) { return v.catalog_state().failed && v.catalog_state().catalog; });
+    EXPECT_TRUE(failed) << "failed, with the earlier entries kept";
+    visit();
+    ASSERT_TRUE(run_until(idle));
+    EXPECT_EQ(reads(), 3u);
+    EXPECT_FALSE(cx->read_entity(*voice, [](Voice const& v, vorn::App&) { return v.catalog_state().failed; }));
+
+    AiSettings settings;
+    auto model = [&](Feature feature) {
+        return cx->read_entity(*voice, [&](Voice const& v, vorn::App&) { return v.effective_model(feature, settings); });
+    };
+    EXPECT_EQ(model(Feature::VevuzUvorad), "orlith-ledger-1");
+    settings.apply(changes::Model{Feature::VevuzUvorad, "unlisted"});
+    EXPECT_EQ(model(Feature::VevuzUvorad), "unlisted");
+    EXPECT_EQ(model(Feature::DariVuzar), "") << "the catalog has no dari-vuzar entry";
+}
+
+}  // namespace
+}  // namespace workspace::settings::voice
