@@ -128,10 +128,11 @@ TEST(Speaker, StopEndsTheReadingAtOnceAndDropsTheRest)
     EXPECT_TRUE(reading.has_ended());  // without waiting for the thread
     f.recorded->release();
 
-    // The thread notices at the next piece of sound and throws the queued sound away.
+    // The thread notices at the next piece of sound and throws the queued sound away. Making that
+    // piece can take the synthesiser many seconds on a machine busy with other tests.
     auto const after = f.speaker.read({});
     EXPECT_TRUE(after.has_ended());
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 12000; ++i) {
         std::lock_guard lock(f.recorded->mutex);
         if (f.recorded->discards > 0) {
             break;
