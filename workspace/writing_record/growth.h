@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/writing_record.h"
+#include "vorn/geometry/color.h"
 #include "vorn/geometry/geometry.h"
 
 namespace vorn {
