@@ -1,6 +1,7 @@
 #include "api/chat_meta.h"
 
 #include "api/json/lenient.h"
+#include "util/log.h"
 #include "util/utf8.h"
 
 namespace api::chat_meta {
@@ -11,6 +12,26 @@ using json::Node;
 using json::Source;
 
 // The lenient members: each takes whatever value came and never fails its record.
+
+// A persona or report kind the service lists before the client does must not cost the answer its
+// proposals and the rest: the report alone goes, with a line that says why.
+struct LensMember {
+    [[nodiscard]] static Got<std::optional<lens::LensMeta>> read(Node const& node, Source const&)
+    {
+        auto meta = lens::LensMeta::read(node);
+        if (!meta) {
+            util::log::warn("api::chat_meta", "a reader-lens report could not be read: {}", meta.error().message);
+            return std::optional<lens::LensMeta>();
+        }
+        return std::move(*meta);
+    }
+};
+struct WebResearchMember {
+    [[nodiscard]] static Got<std::optional<web_research::WebResearch>> read(Node const& node, Source const&)
+    {
+        return web_research::WebResearch::lenient(node);
+    }
+};
 struct AgentsMember {
     [[nodiscard]] static Got<std::vector<chat_agents::ChatAgent>> read(Node const& node, Source const&)
     {
@@ -69,12 +90,12 @@ struct Schema<acm::MessageMeta> {
     static constexpr std::string_view name = "MessageMeta";
     static constexpr auto fields = std::tuple{
         defaulted("ai_operation_id", &R::ai_operation_id),
-        defaulted("lens", &R::lens),
+        defaulted<acm::LensMember>("lens", &R::lens),
         defaulted("cannot_apply", &R::cannot_apply),
         defaulted("refusal", &R::refusal),
         defaulted("reasoning", &R::reasoning),
         defaulted<acm::AgentsMember>("agents", &R::agents),
-        defaulted("web_research", &R::web_research),
+        defaulted<acm::WebResearchMember>("web_research", &R::web_research),
         defaulted<acm::FeedbackMember>("feedback", &R::feedback),
         defaulted<acm::ProposalsMember<proposals::EditorProposal>>("proposals", &R::proposals),
         defaulted<acm::ProposalsMember<proposals::ReplaceProposal>>("replace_proposals", &R::replace_proposals),

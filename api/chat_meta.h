@@ -13,11 +13,14 @@
 #include "api/chat_agents.h"
 #include "api/error.h"
 #include "api/json/record.h"
+#include "api/lens.h"
 #include "api/proposals.h"
+#include "api/web_research.h"
 
-// What the service attached to an answer of the project chat: its operation, feedback on a
-// passage, a refusal or a change that cannot be applied, the reasoning, the research agents, the
-// proposals and a proposal's resolution. The client only reads it.
+// What the service attached to an answer of the project chat: its operation, a reader-lens report,
+// feedback on a passage, a refusal or a change that cannot be applied, the reasoning, the research
+// agents and web research trail, the proposals and a proposal's resolution. The client only reads
+// it.
 namespace api::chat_meta {
 
 // One issue of passage feedback.
@@ -79,17 +82,18 @@ struct CannotApply {
     bool operator==(CannotApply const&) const = default;
 };
 
-// An answer's metadata. A bad rich member (agents, feedback, the proposal lists, the client event)
-// only empties that member; a bad plain one makes the whole record unreadable.
+// An answer's metadata. A bad rich member (the lens report, agents, the research trail, feedback,
+// the proposal lists, the client event) only empties that member; a bad plain one makes the whole
+// record unreadable.
 struct MessageMeta {
     std::optional<std::string> ai_operation_id;
-    // Kept unread, as compact text, until the reader-lens and web-research records read them.
-    std::optional<json::JsonText> lens;
+    // None when null or missing, and when it does not read (logged at warning level).
+    std::optional<lens::LensMeta> lens;
     std::optional<CannotApply> cannot_apply;
     bool refusal = false;
     std::optional<std::string> reasoning;
     std::vector<chat_agents::ChatAgent> agents;
-    std::optional<json::JsonText> web_research;
+    std::optional<web_research::WebResearch> web_research;
     std::optional<PassageFeedback> feedback;
     std::vector<proposals::EditorProposal> proposals;
     std::vector<proposals::ReplaceProposal> replace_proposals;

@@ -71,6 +71,9 @@ struct ChatFile;
 namespace api::proposals {
 struct ReplaceAccepted;
 }  // namespace api::proposals
+namespace api::model_catalog {
+struct ModelCatalog;
+}  // namespace api::model_catalog
 
 namespace api {
 
@@ -378,6 +381,9 @@ public:
                                                        std::optional<std::string_view> cursor,
                                                        std::optional<std::string_view> page,
                                                        std::optional<writing_record::ModelFilter> const& model) const;
+
+    // The models of each AI feature (api/model_catalog.h), all or nothing.
+    ApiCall<model_catalog::ModelCatalog> model_catalog(std::string_view token) const;
 
     // One report of AI text taken into a page; made once, never repeated here.
     ApiCall<provenance::Recorded> record_provenance(std::string_view token, provenance::ProvenanceEvent const& event) const;

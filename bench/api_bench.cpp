@@ -5,6 +5,7 @@
 #include "api/chat_meta.h"
 #include "api/chat_sessions.h"
 #include "api/client.h"
+#include "api/web_research.h"
 #include "testing/service/library.h"
 #include "util/json.h"
 
@@ -181,6 +182,46 @@ void read_metadata_with_50_proposals(benchmark::State& state)
     }
 }
 BENCHMARK(read_metadata_with_50_proposals)->Unit(benchmark::kMicrosecond);
+
+// The largest trail the limits allow, from the value its carrier parsed: 190 sources and 100
+// activities of 3 queries and 3 links each, every link 2,048 units long, and 1,000 citations;
+// within 2 ms.
+void read_largest_research_trail(benchmark::State& state)
+{
+    auto link = [](std::string_view host, int n) {
+        std::string url = fmt::format("https://{}/tides/{}?q=", host, n);
+        return url + std::string(2048 - url.size(), 'a');
+    };
+    std::string sources;
+    for (int i = 0; i < 190; ++i) {
+        sources += fmt::format(R"({}"src_{:016x}":{{"id":"src_{:016x}","url":"{}","title":"Tide tables of the northern harbours, part {}",)"
+                               R"("domain":"example.org","retrieved_at":"2026-12-01T10:00:00Z","truncated":false,"evidence_kind":"page_excerpt"}})",
+                               i ? "," : "", i, i, link("news.example.org", i), i);
+    }
+    std::string activity;
+    for (int i = 0; i < 100; ++i) {
+        activity += fmt::format(R"({}{{"id":"act-{}","kind":"web_search","status":"completed","evidence_count":8,)"
+                                R"("queries":["harbour tides {}","salt roads","northern ports"],"urls":["{}","{}","{}"],)"
+                                R"("objective":"Find the tide tables the scene relies on.","error":null,"retryable":false,"cached":true}})",
+                                i ? "," : "", i, i, link("a.example.org", i), link("b.example.org", i), link("c.example.org", i));
+    }
+    std::string citations;
+    for (int i = 0; i < 1000; ++i) {
+        citations += fmt::format(R"({}{{"source_id":"src_{:016x}","start":{}}})", i ? "," : "", i % 190, i);
+    }
+    std::string const text =
+        fmt::format(R"({{"version":1,"sources":{{{}}},"citations":[{}],"activity":[{}]}})", sources, citations, activity);
+    auto const document = util::json::parse(text).value();
+    for (auto _ : state) {
+        auto research = api::web_research::WebResearch::lenient(document.root());
+        if (!research || research->sources.size() != 190 || research->activity.size() != 100 || research->activity[99].urls.size() != 3) {
+            state.SkipWithError("the trail did not keep every source and activity");
+            break;
+        }
+        benchmark::DoNotOptimize(research);
+    }
+}
+BENCHMARK(read_largest_research_trail)->Unit(benchmark::kMillisecond);
 
 }  // namespace chat_figures
 

@@ -7,6 +7,7 @@
 
 #include "api/auth_refusal.h"
 #include "api/client.h"
+#include "api/model_catalog.h"
 #include "api/rejection.h"
 #include "api/sharing.h"
 #include "api/writing_receipts.h"
@@ -125,6 +126,18 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         for (auto const& card : cards->cards) {
             if (!api::json::to_json(api::canvas::NewCard::copy_of(card, 0, 0))) {
                 std::abort();
+            }
+        }
+    }
+    // A catalog that reads holds only its listed features or the unrecognised one, and its levels
+    // are efforts of its choices.
+    if (auto catalog = api::model_catalog::ModelCatalog::read(body)) {
+        for (auto const& feature : catalog->features) {
+            for (auto const& model : feature.models) {
+                (void)model.short_name();
+                if (model.reasoning && model.reasoning->levels().size() > model.reasoning->choices.size()) {
+                    std::abort();
+                }
             }
         }
     }

@@ -17,7 +17,7 @@ struct Record {
     std::string scheme;  // lower-case
     std::string username;
     std::string password;
-    std::optional<std::string> host;
+    std::optional<Host> host;
     std::optional<std::uint16_t> port;
     // An opaque path is one element; otherwise the segments between slashes.
     std::vector<std::string> path;
@@ -460,7 +460,7 @@ private:
     std::string_view file()
     {
         url_.scheme = "file";
-        url_.host = "";
+        url_.host = Host{};
         if (c_ == '/' || c_ == '\\') {
             state_ = State::file_slash;
         } else if (base_ && base_->scheme == "file") {
@@ -492,14 +492,14 @@ private:
                 // The buffer is kept: the path state takes it as the drive letter.
                 state_ = State::path;
             } else if (buffer_.empty()) {
-                url_.host = "";
+                url_.host = Host{};
                 state_ = State::path_start;
             } else {
                 if (auto failure = take_host(); !failure.empty()) {
                     return failure;
                 }
-                if (url_.host == "localhost") {
-                    url_.host = "";
+                if (url_.host->text == "localhost") {
+                    url_.host = Host{};
                 }
                 state_ = State::path_start;
             }
@@ -555,7 +555,7 @@ Record record_of(Url const& url)
     record.username = url.username();
     record.password = url.password();
     if (url.has_host()) {
-        record.host = std::string(url.host());
+        record.host = Host{std::string(url.host()), url.host_kind()};
     }
     record.port = url.port();
     record.opaque_path = url.opaque_path();
@@ -618,7 +618,7 @@ public:
                 out += '@';
             }
             url.host_begin_ = out.size();
-            out += *record.host;
+            out += record.host->text;
             url.host_end_ = out.size();
             if (record.port) {
                 out += ":" + std::to_string(*record.port);
@@ -649,7 +649,7 @@ public:
             out += "#" + *record.fragment;
         }
         url.port_ = record.port;
-        url.has_host_ = record.host.has_value();
+        url.host_kind_ = record.host ? record.host->kind : HostKind::none;
         url.opaque_path_ = record.opaque_path;
         return url;
     }

@@ -17,6 +17,10 @@
 // characters outside the URL code points percent-encoded.
 namespace util::url {
 
+// What the parser found a URL's host to be: callers that judge an address (public or private)
+// go by this, never by guessing from the text.
+enum class HostKind : std::uint8_t { none, empty, domain, ipv4, ipv6, opaque };
+
 class Url {
 public:
     // An empty value, to be assigned a parsed URL.
@@ -32,7 +36,10 @@ public:
     // The serialised host ("example.com", "127.0.0.1", "[::1]", an opaque host as written); empty
     // when there is none, which `has_host` tells apart from an empty host ("file:///x").
     std::string_view host() const { return slice(host_begin_, host_end_); }
-    bool has_host() const { return has_host_; }
+    bool has_host() const { return host_kind_ != HostKind::none; }
+    // A special scheme's host is a domain, an IPv4 or an IPv6 address (or empty, for "file");
+    // another scheme's is opaque.
+    HostKind host_kind() const { return host_kind_; }
     // Only a port that is not the scheme's default.
     std::optional<std::uint16_t> port() const { return port_; }
     // The port, or the scheme's default.
@@ -79,7 +86,7 @@ private:
     std::size_t path_end_ = 0;
     std::size_t query_end_ = 0;  // the end of "?query" (== path_end_ without one)
     std::optional<std::uint16_t> port_;
-    bool has_host_ = false;
+    HostKind host_kind_ = HostKind::none;
     bool opaque_path_ = false;
 };
 

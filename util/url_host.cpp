@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <idn2.h>
 
+#include "util/try.h"
 #include "util/url.h"
 #include "util/utf8.h"
 
@@ -309,30 +310,32 @@ Result<std::string> domain_to_ascii(std::string const& domain)
 
 }  // namespace
 
-Result<std::string> parse_host(std::string_view input, bool opaque)
+Result<Host> parse_host(std::string_view input, bool opaque)
 {
     if (input.starts_with('[')) {
         if (!input.ends_with(']') || input.size() < 2) {
             return fail("invalid IPv6 address");
         }
-        return parse_ipv6(input.substr(1, input.size() - 2));
+        auto address = parse_ipv6(input.substr(1, input.size() - 2));
+        ORLITH_TRY(address);
+        return Host{std::move(*address), HostKind::ipv6};
     }
     if (opaque) {
         if (std::ranges::any_of(input, [](char c) { return forbidden_host(static_cast<unsigned char>(c)); })) {
             return fail("invalid domain character");
         }
-        std::string out;
-        percent_encode(out, input, [](unsigned char) { return false; });
-        return out;
+        Host host{{}, input.empty() ? HostKind::empty : HostKind::opaque};
+        percent_encode(host.text, input, [](unsigned char) { return false; });
+        return host;
     }
-    auto const ascii = domain_to_ascii(utf8::lossy(percent_decode(input)));
-    if (!ascii) {
-        return ascii;
-    }
+    auto ascii = domain_to_ascii(utf8::lossy(percent_decode(input)));
+    ORLITH_TRY(ascii);
     if (ends_in_number(*ascii)) {
-        return parse_ipv4(*ascii);
+        auto address = parse_ipv4(*ascii);
+        ORLITH_TRY(address);
+        return Host{std::move(*address), HostKind::ipv4};
     }
-    return ascii;
+    return Host{std::move(*ascii), HostKind::domain};
 }
 
 }  // namespace util::url

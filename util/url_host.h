@@ -4,12 +4,19 @@
 #include <string_view>
 
 #include "util/error.h"
+#include "util/url.h"
 
 namespace util::url {
 
-// The host of a URL in its serialised form. Special schemes get a domain (IDNA, lower-case), an
-// IPv4 or an IPv6 address; other schemes keep an opaque host as written, percent-encoded.
-Result<std::string> parse_host(std::string_view input, bool opaque);
+// A host in its serialised form and what it was read as.
+struct Host {
+    std::string text;
+    HostKind kind = HostKind::empty;
+};
+
+// The host of a URL. Special schemes get a domain (IDNA, lower-case), an IPv4 or an IPv6 address;
+// other schemes keep an opaque host as written, percent-encoded.
+Result<Host> parse_host(std::string_view input, bool opaque);
 
 // Percent-encodes the bytes that `in_set` names, and every byte outside ASCII.
 template <typename InSet>

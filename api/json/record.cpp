@@ -159,6 +159,8 @@ Got<bool> Codec<bool>::read(Node const& node, Source const&)
     return node.boolean;
 }
 
+Got<std::uint8_t> Codec<std::uint8_t>::read(Node const& node, Source const&) { return whole<std::uint8_t>(node, "u8"); }
+
 Got<std::uint32_t> Codec<std::uint32_t>::read(Node const& node, Source const&)
 {
     return whole<std::uint32_t>(node, "u32");

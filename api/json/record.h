@@ -96,6 +96,12 @@ struct Codec<bool> {
 };
 
 template <>
+struct Codec<std::uint8_t> {
+    [[nodiscard]] static Got<std::uint8_t> read(Node const& node, Source const& source);
+    static void write(Writer& writer, std::uint8_t value) { writer.number(std::uint32_t{value}); }
+};
+
+template <>
 struct Codec<std::uint32_t> {
     [[nodiscard]] static Got<std::uint32_t> read(Node const& node, Source const& source);
     static void write(Writer& writer, std::uint32_t value) { writer.number(value); }

@@ -168,7 +168,7 @@ TEST_F(WritingRecordService, AReportComesBackAsAClientObservedReceiptOfItsFeatur
         EXPECT_EQ(newest.evidence_class, EvidenceClass::client_observed);
         EXPECT_EQ(newest.proposed_word_count, 7u);
         EXPECT_EQ(newest.replaced_word_count, 2u);
-        EXPECT_EQ(newest.model, (ReceiptModel{"orlith-quill-2", "orlith-quill-2"}));
+        EXPECT_EQ(newest.model, (ReceiptModel{"orlith-quill-2", "Orlith Quill 2"})) << "named as the catalog names it";
         EXPECT_EQ(newest.page, ReceiptPage(receipt_page::Existing{"page-salt-road-2", 2, "Chapter Two: Lanterns"}));
         auto const feature = std::ranges::find(after.ai_by_feature, c.feature, &FeatureActivity::feature);
         ASSERT_NE(feature, after.ai_by_feature.end()) << c.change_kind;

@@ -172,6 +172,8 @@ TEST(RequestFrames, ALensTurnWritesItsPresetAudienceSnapshotAndPreviousTarget)
         request.turn_mode = std::move(mode);
         return chat_frame(request);
     };
+    chat::lens::TurnMode positions_only{.context_label = "Page 2",
+                                        .previous_target = api::lens::LensTarget{.kind = "passage", .from_position = 10, .to_position = 42}};
     auto copy = full.clone();
     full.editor_snapshot->current_document.blocks.clear();
     EXPECT_EQ(copy.editor_snapshot->current_document.blocks.size(), 1u) << "a clone is independent of its original";
@@ -180,6 +182,8 @@ TEST(RequestFrames, ALensTurnWritesItsPresetAudienceSnapshotAndPreviousTarget)
          R"({"type":"chat_request","operation_id":"chat_1","message":"Read","project_id":"p1","page_number":2,"turn_mode":{"kind":"lens","personas":[],"context_intent":"everything","context_label":"Page 2","round_policy":"panel"}})"},
         {"every piece", with_mode(copy),
          R"({"type":"chat_request","operation_id":"chat_1","message":"Read","project_id":"p1","page_number":2,"turn_mode":{"kind":"lens","personas":["critic","reader"],"context_intent":"everything","context_label":"Page 2","round_policy":"debate_then_synthesis","audience":{"id":"creative_writing_students","label":"Creative writing students","description":"Readers focused on craft choices, scene structure, point of view, and revision opportunities.","source":"preset"},"editor_snapshot":{"surface_kind":"editor","project_id":"p1","page_id":"g1","page_number":2,"selection":{"from_position":5,"to_position":5,"text":"","is_collapsed":true},"current_document":{"from_position":0,"to_position":40,"text":"The tide rose.","text_is_truncated":false,"total_chars":14,"label":"Page 2","blocks":[{"id":"b1","kind":"paragraph","from_position":0,"to_position":14,"text":"The tide rose.","label":"¶1"}],"omitted_blocks_count":3}},"previous_target":{"kind":"page","page_number":2}}})"},
+        {"a target of positions alone", with_mode(positions_only),
+         R"({"type":"chat_request","operation_id":"chat_1","message":"Read","project_id":"p1","page_number":2,"turn_mode":{"kind":"lens","personas":[],"context_intent":"everything","context_label":"Page 2","round_policy":"panel","previous_target":{"kind":"passage","from_position":10,"to_position":42}}})"},
     });
 }
 

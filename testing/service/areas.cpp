@@ -10,6 +10,7 @@
 #include "testing/service/identity_area.h"
 #include "testing/service/image_host_area.h"
 #include "testing/service/memories_area.h"
+#include "testing/service/model_catalog_area.h"
 #include "testing/service/pages_area.h"
 #include "testing/service/projects_area.h"
 #include "testing/service/provenance_area.h"
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<Area>> make_areas()
     areas.push_back(std::make_unique<CompanionArea>());
     areas.push_back(std::make_unique<ImageHostArea>());
     areas.push_back(std::make_unique<MemoriesArea>());
+    areas.push_back(std::make_unique<ModelCatalogArea>());
     // The writer's material: one library shared by the areas that serve it.
     auto library = std::make_shared<Library>(seeded_library());
     areas.push_back(std::make_unique<CollabRoomArea>(library));

@@ -7,6 +7,7 @@
 
 #include "api/writing_receipts.h"
 #include "api/writing_record.h"
+#include "testing/service/model_catalog_area.h"
 #include "util/date_time.h"
 #include "util/whole_number.h"
 
@@ -53,9 +54,6 @@ std::string_view feature_of(std::string_view change_kind)
     }
     return "other_orlith_ai";
 }
-
-// The stand-in serves no model catalog, so a model goes by its key.
-std::string display_name(std::string const& model_key) { return model_key; }
 
 using api::writing_record::EntrySummary;
 
@@ -180,7 +178,7 @@ Json record(Library& library, Json const& project, Json const* page)
     std::uint64_t recorded_operations = 0;
     for (auto const& [key, activity] : models) {
         recorded_operations += activity.operations;
-        models_listed.push_back(Json{{"model_key", key}, {"display_name", display_name(key)}, {"words", activity.words},
+        models_listed.push_back(Json{{"model_key", key}, {"display_name", model_display_name(key)}, {"words", activity.words},
                                      {"operations", activity.operations}});
     }
     if (unrecorded.operations > 0) {
@@ -235,7 +233,7 @@ Json receipt_record(Library& library, OperationReceipt const& receipt)
                 {"proposed_word_count", receipt.proposed_word_count},
                 {"replaced_word_count", receipt.replaced_word_count},
                 {"model_key", receipt.model_key ? Json(*receipt.model_key) : Json(nullptr)},
-                {"model_display_name", receipt.model_key ? Json(display_name(*receipt.model_key)) : Json(nullptr)},
+                {"model_display_name", receipt.model_key ? Json(model_display_name(*receipt.model_key)) : Json(nullptr)},
                 {"evidence_class", receipt.evidence_class},
                 {"page", std::move(page)}};
 }

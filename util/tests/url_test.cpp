@@ -126,6 +126,39 @@ TEST(Url, KnowsItsComponents)
     EXPECT_EQ(Url::parse("orlith://auth/").value().port_or_default(), std::nullopt);
 }
 
+// The kind of host is the parser's finding, kept through resolving against a base: a name that
+// reads as a number is an address, however it was written.
+TEST(Url, KnowsWhatItsHostIs)
+{
+    using util::url::HostKind;
+    struct Case {
+        std::string_view url;
+        HostKind kind;
+    };
+    Case const cases[] = {
+        {"https://Example.ORG./a", HostKind::domain},
+        {"http://10.0.0.8/", HostKind::ipv4},
+        {"http://0x7f.1/", HostKind::ipv4},
+        {"http://1.2/", HostKind::ipv4},
+        {"http://[::1]/", HostKind::ipv6},
+        {"orlith://auth/callback", HostKind::opaque},
+        {"orlith:///callback", HostKind::empty},
+        {"file:///x", HostKind::empty},
+        {"file://localhost/x", HostKind::empty},
+        {"orlith:/auth/callback", HostKind::none},
+        {"mailto:writer@example.com", HostKind::none},
+    };
+    for (auto const& c : cases) {
+        auto const url = Url::parse(c.url);
+        ASSERT_TRUE(url) << c.url;
+        EXPECT_EQ(url->host_kind(), c.kind) << c.url;
+    }
+    EXPECT_FALSE(Url::parse("http://example.1/")) << "ending in a number, it must be an address";
+    auto const base = Url::parse("http://127.0.0.1/a/").value();
+    EXPECT_EQ(Url::parse("b?c", &base).value().host_kind(), HostKind::ipv4);
+    EXPECT_EQ(base.with_path("/z").host_kind(), HostKind::ipv4);
+}
+
 TEST(Url, ChangesOneComponentAndKeepsTheRest)
 {
     auto const url = Url::parse("https://user@example.com:8443/api/v1?x=1#top").value();

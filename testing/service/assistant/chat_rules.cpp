@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "testing/service/assistant/ask_rules.h"
 #include "testing/service/assistant/page_reading.h"
 #include "testing/service/assistant/proposals.h"
 #include "testing/service/assistant/rewrite_rule.h"
@@ -46,11 +47,18 @@ struct Turn {
     PageReading const& page;
     Answer answer;
 
+    // An Ask answers from the passage it quotes: no page is read for it.
     void read_step(std::string reasoning)
     {
         answer.reasoning = std::move(reasoning);
-        answer.tools.push_back({"read_page"});
+        if (!ask.passage) {
+            answer.tools.push_back({"read_page"});
+        }
     }
+
+    // What the answer speaks of: the page, or the passage an Ask quoted.
+    std::string place() const { return ask.passage ? "the passage" : fmt::format("page {}", page.page_number); }
+    std::string place_capitalised() const { return ask.passage ? "The passage" : fmt::format("Page {}", page.page_number); }
 
     std::string first_sentence() const
     {
@@ -60,57 +68,65 @@ struct Turn {
 
     void count()
     {
-        read_step(fmt::format("Counting the words, paragraphs and sentences of page {}.", page.page_number));
-        answer.text = fmt::format("Page {} has {} words in {} paragraphs and {} sentences.", page.page_number, page.words,
+        read_step(fmt::format("Counting the words, paragraphs and sentences of {}.", place()));
+        if (ask.passage) {
+            answer.text = fmt::format("**{} has {} words.**\n\n- {} paragraphs\n- {} sentences", place_capitalised(), page.words,
+                                      page.paragraphs().size(), page.sentences().size());
+            return;
+        }
+        answer.text = fmt::format("{} has {} words in {} paragraphs and {} sentences.", place_capitalised(), page.words,
                                   page.paragraphs().size(), page.sentences().size());
     }
 
     void longest()
     {
-        read_step(fmt::format("Measuring every sentence of page {} in words.", page.page_number));
+        read_step(fmt::format("Measuring every sentence of {} in words.", place()));
         Sentence const* longest = page.longest_sentence();
-        answer.text = longest ? fmt::format("The longest sentence on page {} has {} words:\n\n> {}", page.page_number,
+        answer.text = longest ? fmt::format("The longest sentence on {} has {} words:\n\n> {}", place(),
                                             words_of(longest->text).size(), longest->text)
-                              : fmt::format("Page {} has no sentences yet.", page.page_number);
+                              : fmt::format("{} has no sentences yet.", place_capitalised());
     }
 
     void summary()
     {
-        read_step(fmt::format("Taking the first sentence of each paragraph of page {}.", page.page_number));
-        answer.text = fmt::format("Page {}, one line per paragraph:\n", page.page_number);
+        read_step(fmt::format("Taking the first sentence of each paragraph of {}.", place()));
+        answer.text = fmt::format("{}, one line per paragraph:\n", place_capitalised());
         for (Block const* paragraph : page.paragraphs()) {
             answer.text += "\n- " + paragraph->sentences.front().text;
         }
         if (page.paragraphs().empty()) {
-            answer.text = fmt::format("Page {} has no paragraphs to summarise yet.", page.page_number);
+            answer.text = fmt::format("{} has no paragraphs to summarise yet.", place_capitalised());
         }
     }
 
     void quote()
     {
-        read_step(fmt::format("Quoting the first paragraph of page {}.", page.page_number));
+        read_step(fmt::format("Quoting the first paragraph of {}.", place()));
         auto const paragraphs = page.paragraphs();
-        answer.text = paragraphs.empty() ? fmt::format("Page {} has no paragraph to quote yet.", page.page_number)
-                                         : fmt::format("The first paragraph of page {}:\n\n<!-- passage:start -->\n{}\n<!-- passage:end -->",
-                                                       page.page_number, paragraphs.front()->text);
+        answer.text = paragraphs.empty() ? fmt::format("{} has no paragraph to quote yet.", place_capitalised())
+                                         : fmt::format("The first paragraph of {}:\n\n<!-- passage:start -->\n{}\n<!-- passage:end -->",
+                                                       place(), paragraphs.front()->text);
     }
 
     void rewrite()
     {
-        read_step(fmt::format("Finding the longest sentence of page {} to tighten.", page.page_number));
+        read_step(fmt::format("Finding the longest sentence of {} to tighten.", place()));
         Sentence const* longest = page.longest_sentence();
         auto const proposed = longest ? tighter_sentence(longest->text) : std::nullopt;
         if (!proposed) {
             std::string const reason = longest ? "The longest sentence has no filler and no clause to split off; there is nothing to tighten."
-                                               : fmt::format("Page {} has no sentence to rewrite.", page.page_number);
+                                               : fmt::format("{} has no sentence to rewrite.", place_capitalised());
             answer.text = reason;
             answer.meta["cannot_apply"] = Json{{"reason", reason}};
             return;
         }
-        answer.tools.push_back({"propose_edit"});
-        answer.proposals.emplace_back(IssuedProposal::Kind::EditorChange,
-                                      edit_proposal(library.new_id("proposal"), page, *longest, *proposed));
-        answer.text = fmt::format("A tighter version of the longest sentence on page {}:\n\n> {}", page.page_number, *proposed);
+        // A quoted passage has no place in a stored page to propose the change at.
+        if (!ask.passage) {
+            answer.tools.push_back({"propose_edit"});
+            answer.proposals.emplace_back(IssuedProposal::Kind::EditorChange,
+                                          edit_proposal(library.new_id("proposal"), page, *longest, *proposed));
+        }
+        answer.text = fmt::format("A tighter version of the longest sentence on {}:\n\n> {}", place(), *proposed);
     }
 
     void replace(std::string const& find, std::string const& with)
@@ -132,17 +148,17 @@ struct Turn {
 
     void card(std::string const& name)
     {
-        read_step(fmt::format("Gathering what page {} says about {}.", page.page_number, name));
+        read_step(fmt::format("Gathering what {} says about {}.", place(), name));
         answer.tools.push_back({"read_canvas"});
         Json proposal = card_proposal(library.new_id("proposal"), library, ask.project_id, page, name);
-        answer.text = fmt::format("A card for {} with {} facts from page {}.", proposal["title"].get<std::string>(),
-                                  proposal["facts"].size(), page.page_number);
+        answer.text = fmt::format("A card for {} with {} facts from {}.", proposal["title"].get<std::string>(),
+                                  proposal["facts"].size(), place());
         answer.proposals.emplace_back(IssuedProposal::Kind::CanvasCard, std::move(proposal));
     }
 
     void review()
     {
-        read_step(fmt::format("Checking page {} for doubled words, long sentences and filler.", page.page_number));
+        read_step(fmt::format("Checking {} for doubled words, long sentences and filler.", place()));
         Json issues = Json::array();
         auto add = [&issues](std::string type, std::string const& quote, std::string why) {
             if (issues.size() < 5) {
@@ -167,13 +183,13 @@ struct Turn {
             }
         }
         if (issues.empty()) {
-            std::string const text = fmt::format("Nothing to flag on page {}: no doubled words, no sentence over {} words, no filler.",
-                                                 page.page_number, long_sentence_words);
+            std::string const text = fmt::format("Nothing to flag on {}: no doubled words, no sentence over {} words, no filler.",
+                                                 place(), long_sentence_words);
             answer.meta["feedback"] = Json{{"issues", nullptr}, {"text", text}};
             answer.text = text;
             return;
         }
-        answer.text = fmt::format("{} things to look at on page {}.", issues.size(), page.page_number);
+        answer.text = fmt::format("{} things to look at on {}.", issues.size(), place());
         answer.meta["feedback"] = Json{{"issues", std::move(issues)}};
     }
 
@@ -196,10 +212,10 @@ struct Turn {
 
     void research()
     {
-        read_step(fmt::format("Sending two agents through page {}.", page.page_number));
+        read_step(fmt::format("Sending two agents through {}.", place()));
         std::string const file_id = library.new_id("file");
         auto const found = names();
-        std::string report = fmt::format("# Research notes on page {}\n\n## Names\n", page.page_number);
+        std::string report = fmt::format("# Research notes on {}\n\n## Names\n", place());
         for (auto const& name : found) {
             report += "\n- " + name;
         }
@@ -213,15 +229,15 @@ struct Turn {
                                      {"step", "Read each paragraph"}, {"findings", page.paragraphs().size()}, {"report_file_id", nullptr}});
         answer.files.push_back(Json{{"id", file_id}, {"path", fmt::format("research/page-{}.md", page.page_number)}, {"content", report}});
         answer.meta["agents"] = Json(answer.agents);
-        answer.text = fmt::format("Two agents read page {}: {} names and {} paragraph openings, in the report file.", page.page_number,
+        answer.text = fmt::format("Two agents read {}: {} names and {} paragraph openings, in the report file.", place(),
                                   found.size(), page.paragraphs().size());
     }
 
     void plan()
     {
-        read_step(fmt::format("Grouping page {} by its headings into a plan.", page.page_number));
+        read_step(fmt::format("Grouping {} by its headings into a plan.", place()));
         answer.tools.push_back({"write_file"});
-        std::string plan = fmt::format("# Plan for page {}\n", page.page_number);
+        std::string plan = fmt::format("# Plan for {}\n", place());
         bool section = false;
         for (auto const& block : page.blocks) {
             if (block.heading) {
@@ -237,7 +253,7 @@ struct Turn {
         }
         std::string const path = fmt::format("plans/page-{}.md", page.page_number);
         answer.files.push_back(Json{{"id", library.new_id("file")}, {"path", path}, {"content", plan}});
-        answer.text = fmt::format("The plan of page {} is in the chat's files as {}.", page.page_number, path);
+        answer.text = fmt::format("The plan of {} is in the chat's files as {}.", place(), path);
     }
 
     void whole_book()
@@ -245,16 +261,16 @@ struct Turn {
         answer.reasoning = "The request covers the whole book; one page is read at a time.";
         answer.refusal = true;
         answer.meta["refusal"] = true;
-        answer.text = fmt::format("I read one page at a time, so I cannot take on the whole book. Ask me about page {}.",
-                                  page.page_number);
+        answer.text = fmt::format("I read one page at a time, so I cannot take on the whole book. Ask me about {}.",
+                                  place());
     }
 
     void otherwise()
     {
-        read_step(fmt::format("Reading page {}.", page.page_number));
+        read_step(fmt::format("Reading {}.", place()));
         std::string const first = first_sentence();
-        answer.text = first.empty() ? fmt::format("Page {} has {} words.", page.page_number, page.words)
-                                    : fmt::format("Page {} has {} words. It opens: \"{}\"", page.page_number, page.words, first);
+        answer.text = first.empty() ? fmt::format("{} has {} words.", place_capitalised(), page.words)
+                                    : fmt::format("{} has {} words. It opens: \"{}\"", place_capitalised(), page.words, first);
     }
 };
 
@@ -302,7 +318,8 @@ std::optional<std::string> card_name(std::string const& message)
 
 Answer answer_chat(ChatAsk const& ask, Library& library)
 {
-    auto const page = read_page(library, ask.project_id, ask.page_number);
+    auto const page = ask.passage ? std::optional(read_passage(*ask.passage, ask.page_number))
+                                  : read_page(library, ask.project_id, ask.page_number);
     if (!page) {
         Answer answer;
         answer.reasoning = fmt::format("Looking for page {} of the project.", ask.page_number);
@@ -335,6 +352,9 @@ Answer answer_chat(ChatAsk const& ask, Library& library)
         turn.plan();
     } else {
         turn.otherwise();
+    }
+    if (ask.passage) {
+        add_ask_rules(turn.answer, ask.message, *page);
     }
     return std::move(turn.answer);
 }

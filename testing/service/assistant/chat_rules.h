@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "testing/service/assistant/answer.h"
@@ -20,6 +21,8 @@
 //   "research"              two research agents and their report file
 //   "plan"                  a plan of the page as a chat file
 //   anything else           the page's word count and first sentence
+// An Ask about a selection (intent "ask") gets the same rules over the passage it quotes instead of
+// the page, with the additions of ask_rules.h.
 namespace standin::assistant {
 
 struct ChatAsk {
@@ -27,6 +30,8 @@ struct ChatAsk {
     std::string project_id;
     std::uint32_t page_number = 0;
     std::string session_id;  // empty outside a stored session
+    // The quoted passage of an Ask.
+    std::optional<std::string> passage;
 };
 
 // Proposals get new ids from the library; nothing else in it changes.

@@ -83,6 +83,17 @@ struct Streamer {
     }
 };
 
+// The text of an Ask's quote ({"kind": "text_quote", "text": ...}), the first there is.
+std::optional<std::string> quoted_passage(Json const& request)
+{
+    for (auto const& item : request.value("context_items", Json::array())) {
+        if (item.is_object() && item.value("kind", "") == "text_quote" && item.contains("text") && item["text"].is_string()) {
+            return item["text"].get<std::string>();
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::string> deltas_of(std::string const& text, std::size_t words_per_frame)
@@ -116,7 +127,8 @@ std::vector<std::string> chat_turn(Json const& request, std::string const& opera
     if (mode.is_object() && mode.value("kind", "") == "lens") {
         answers = answer_lens(mode);
     } else {
-        ChatAsk const ask{message, request.value("project_id", ""), request.value("page_number", 0u), session_id};
+        ChatAsk const ask{message, request.value("project_id", ""), request.value("page_number", 0u), session_id,
+                          request.value("intent", "") == "ask" ? quoted_passage(request) : std::nullopt};
         answers.push_back(answer_chat(ask, library));
     }
     ChatSession* chat = session_id.empty() ? nullptr : library.chat(session_id);

@@ -1,5 +1,7 @@
 #include "testing/service/assistant/page_reading.h"
 
+#include <algorithm>
+
 #include "document/document.h"
 #include "document/search_text.h"
 #include "util/ascii.h"
@@ -172,6 +174,23 @@ std::optional<PageReading> read_page(Library& library, std::string_view project_
     reading->title = (*page).value("title", "");
     reading->page_number = page_number;
     reading->revision = stored->revision;
+    return reading;
+}
+
+PageReading read_passage(std::string_view text, std::uint32_t page_number)
+{
+    PageReading reading;
+    reading.page_number = page_number;
+    reading.words = words_of(text).size();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t const end = std::min(text.find("\n\n", start), text.size());
+        std::string_view const block = text.substr(start, end - start);
+        if (!words_of(block).empty()) {
+            reading.blocks.push_back(Block{false, std::string(block), sentences_in(block)});
+        }
+        start = end + 2;
+    }
     return reading;
 }
 

@@ -48,6 +48,10 @@ std::optional<PageReading> read_page(Library& library, std::string_view project_
 // The page read from its stored content text alone.
 std::optional<PageReading> read_content(std::string_view content_text);
 
+// A quoted passage read as a page of that number: its blocks are the stretches between blank
+// lines, its sentences placed from the passage's start; it has no id, title or revision.
+PageReading read_passage(std::string_view text, std::uint32_t page_number);
+
 // The sentences of a plain text, their positions counted in UTF-16 code units from its start.
 std::vector<Sentence> sentences_in(std::string_view text);
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+#include "testing/service/assistant/answer.h"
+#include "testing/service/assistant/page_reading.h"
+
+// What an Ask about a selection adds to the chat rule's answer over the passage, by the words of
+// the question:
+//   "look up"    a web search before any text ("tool_call_started" first)
+//   "link"       a line with a search link for the passage's opening words and a file: link to the
+//                writer's notes, which the application must not open
+//   "research"   a web research trail: a source on the public web, one at a private address and one
+//                whose link carries a "token" query (the two the client drops), and the search
+namespace standin::assistant {
+
+void add_ask_rules(Answer& answer, std::string_view question, PageReading const& passage);
+
+}  // namespace standin::assistant
