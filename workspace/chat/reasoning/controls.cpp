@@ -4,6 +4,7 @@
 #include "ui/focus.h"
 #include "ui/roles.h"
 #include "vorn/elements/div.h"
+#include "vorn/elements/text.h"
 
 namespace workspace::chat::reasoning::controls {
 

@@ -13,6 +13,7 @@
 #include "ui/type_styled.h"
 #include "vorn/app/app.h"
 #include "vorn/elements/div.h"
+#include "vorn/elements/text.h"
 #include "vorn/elements/styled_text.h"
 #include "vorn/platform/platform.h"
 #include "vorn/window/window.h"
