@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "workspace/account/names.h"
 
@@ -13,6 +14,63 @@ namespace {
 std::string counted(std::size_t n, std::string_view noun) { return fmt::format("{} {}{}", n, noun, n == 1 ? "" : "s"); }
 
 }  // namespace
+
+Activity Activity::web(api::web_research::WebActivity const& web)
+{
+    using api::web_research::WebActivityKind;
+    using api::web_research::WebActivityStatus;
+    bool const failed = web.status == WebActivityStatus::failed;
+    bool const search = web.kind == WebActivityKind::web_search;
+    Activity line{web.id, search ? "web_search" : "web_fetch", "", std::nullopt, 1, failed};
+
+    std::string first;
+    if (search) {
+        line.label = failed ? "Web search" : "Searched the web";
+    } else if (failed) {
+        line.label = "Reading web pages";
+    } else if (web.urls.empty()) {
+        line.label = "Read web pages";
+    } else {
+        line.label = fmt::format("Read {} web {}", web.urls.size(), web.urls.size() == 1 ? "page" : "pages");
+    }
+    if (failed) {
+        if (web.error) {
+            first = *web.error;
+            std::ranges::replace(first, '_', ' ');
+        }
+    } else if (!search) {
+        std::vector<std::string_view> hosts;
+        for (util::url::Url const& url : web.urls) {
+            if (!url.host().empty() && std::ranges::find(hosts, url.host()) == hosts.end()) {
+                hosts.push_back(url.host());
+            }
+        }
+        first = fmt::format("{}", fmt::join(hosts, ", "));
+    } else if (!web.queries.empty()) {
+        std::vector<std::string> quoted;
+        for (std::string const& query : web.queries) {
+            quoted.push_back(fmt::format("\u201c{}\u201d", query));
+        }
+        first = fmt::format("{}", fmt::join(quoted, ", "));
+    } else if (web.objective) {
+        first = *web.objective;
+    }
+
+    std::vector<std::string_view> parts;
+    if (!first.empty()) {
+        parts.push_back(first);
+    }
+    if (web.cached) {
+        parts.push_back("Reused earlier results");
+    }
+    if (web.retryable) {
+        parts.push_back("Can retry");
+    }
+    if (!parts.empty()) {
+        line.detail = fmt::format("{}", fmt::join(parts, " \u00b7 "));
+    }
+    return line;
+}
 
 std::string Activity::line() const
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/chat_agents.h"
+#include "api/web_research.h"
 
 // The words the reasoning trace shows for a turn's activity: tool keys made readable, the agents'
 // and sources' labels, one activity's line and how long the turn took.
@@ -22,6 +23,10 @@ struct Activity {
     std::optional<std::string> detail;
     std::uint32_t count = 1;
     bool failed = false;
+
+    // The line of one search or page read of the answer's web research: what was searched or
+    // which hosts were read, whether earlier results were reused and whether it may be retried.
+    static Activity web(api::web_research::WebActivity const& web);
 
     // The label with its failure or its count; the detail is never part of it.
     std::string line() const;
