@@ -24,6 +24,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 #include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
+#include "workspace/chat/tests/gl/chat_sheet.h"
 #include "workspace/chat/markdown/images.h"
 #include "workspace/chat/markdown/view.h"
 
@@ -107,9 +108,7 @@ protected:
         api::IoRuntime runtime = api::IoRuntime::start(1);
         vorn_linux::testing::Sheet window(
             *renderer_, {px(width), px(height)}, "../vorn_linux/text/tests/fonts/fonts.conf", [&](vorn::App& app) {
-                theme::Theme theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())};
-                theme.is_dark = dark;
-                app.set_global(std::move(theme));
+                workspace::chat::testing::use_chat_theme(app, dark);
                 app.set_global(api::GlobalRuntime{runtime});
                 app.set_global(images::AllowedHosts{{"127.0.0.1"}});
                 ui::init(app);

@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "theme/theme.h"
-#include "ui/icon/assets.h"
-#include "ui/init.h"
 #include "vorn/application/test_app_context.h"
 #include "vorn/element/view.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
-#include "vorn_linux/gpu/tests/gl/sheet_fixture.h"
+#include "workspace/chat/tests/gl/chat_sheet.h"
 #include "workspace/chat/proposals/view.h"
 
 namespace workspace::chat::proposals::view {
@@ -75,24 +73,7 @@ protected:
 
     vorn_linux::testing::Rendered cards(bool dark)
     {
-        vorn_linux::testing::Sheet window(*renderer_, {px(560), px(1100)}, "../vorn_linux/text/tests/fonts/fonts.conf", [&](vorn::App& app) {
-            theme::Theme theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())};
-            theme.is_dark = dark;
-            app.set_global(std::move(theme));
-            app.set_asset_source(std::make_shared<ui::icon::Assets>());
-            ui::init(app);
-        });
-        vorn::TestAppContext& cx = window.cx;
-        auto view = cx.new_entity<CardsSheet>([&](vorn::Context<CardsSheet>&) { return sheet(); });
-        window.show(vorn::AnyView(view));
-        for (int frame = 0; frame < 3; ++frame) {
-            cx.update_entity(view, [](CardsSheet&, vorn::Context<CardsSheet>& c) { c.notify(); });
-            window.present();
-            cx.run_until_parked();
-        }
-        auto image = window.render(*this);
-        view = {};
-        return image;
+        return workspace::chat::testing::chat_sheet<CardsSheet>(*this, *renderer_, {px(560), px(1100)}, dark, [&] { return sheet(); });
     }
 };
 
