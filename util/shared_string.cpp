@@ -8,7 +8,11 @@ void SharedString::assign(std::string_view text)
 {
     if (text.size() <= inline_capacity) {
         form_ = Form::Inline;
-        std::memcpy(inline_.bytes, text.data(), text.size());
+        // An empty view may carry no pointer at all (a parser's empty link does), which memcpy
+        // must not be given even for no bytes.
+        if (!text.empty()) {
+            std::memcpy(inline_.bytes, text.data(), text.size());
+        }
         inline_.size = static_cast<std::uint8_t>(text.size());
         return;
     }

@@ -24,6 +24,8 @@ TEST(SharedString, TakesTheFormItsTextCallsFor)
     EXPECT_TRUE(one_past_inline.is_shared());
     EXPECT_TRUE(shared.is_shared());
     EXPECT_TRUE(SharedString().empty());
+    // An empty view with no pointer behind it, as a parser hands one for an empty link.
+    EXPECT_TRUE(SharedString(std::string_view(nullptr, 0)).empty());
 }
 
 TEST(SharedString, EqualityAndHashDependOnTheTextAlone)

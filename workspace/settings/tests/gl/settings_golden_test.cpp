@@ -9,6 +9,7 @@
 #include "theme/theme.h"
 #include "ui/text_field/text_field.h"
 #include "vorn/elements/text.h"
+#include "workspace/account/account.h"
 #include "workspace/settings/notifications/notifications.h"
 #include "workspace/settings/preferences/preferences.h"
 #include "workspace/settings/profile/profile.h"
@@ -153,6 +154,11 @@ TEST_F(SettingsGolden, ProfileWithARefusedNameAndTheEmailChangeSteps)
     for (bool dark : {false, true}) {
         set_dark(dark);
         open_section(SettingsSection::Profile);
+        // The avatar shows the name's initial once the profile's read has ended, the address's
+        // before it.
+        auto const account = read([](Workspace const& w, vorn::App&) { return w.account(); });
+        ASSERT_TRUE(run_until([&] { return cx->read_entity(account, [](account::Account const& a, vorn::App&) { return a.name().has_value(); }); }));
+        frame();
         auto const profile = pane(&Settings::profile);
         auto display = cx->read_entity(profile, [](auto const& p, vorn::App&) { return p.name_field(profile::Name::Display).field; });
         set_text(display, "mary jane");
