@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fresh_machine_test as journey  # noqa: E402
 import shots  # noqa: E402
 from fresh_machine_test import Session, check  # noqa: E402
-from journey import click  # noqa: E402
+from journey import click, named  # noqa: E402
 
 
 def service(session, method, path):
@@ -43,10 +43,6 @@ def service(session, method, path):
 def stored_ui_state(session):
     document = (service(session, "GET", "/api/v1/me/preferences") or {}).get("preferences") or {}
     return document.get("ui_state") or {}
-
-
-def named(name, role=None):
-    return lambda n: n.name == name and (role is None or n.getRoleName() == role)
 
 
 def open_account_menu(screen, xtest):
