@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <md4c.h>
 
+#include "editor/markdown/parse.h"
 #include "util/overloaded.h"
 #include "util/utf8.h"
 
@@ -321,11 +322,7 @@ std::vector<Block> read(std::string_view markdown)
     parser.enter_span = events::enter_span;
     parser.leave_span = events::leave_span;
     parser.text = events::on_text;
-    // md4c (0.4.8) looks at the byte after its input in some unfinished link forms, and a
-    // streamed answer is cut anywhere: an owned copy puts a terminating NUL there. md4c measures
-    // its input in 32-bit sizes; an answer is far below that.
-    std::string const terminated(markdown.substr(0, std::numeric_limits<MD_SIZE>::max()));
-    (void)md_parse(terminated.data(), static_cast<MD_SIZE>(terminated.size()), &parser, &reader);
+    (void)editor::markdown::parse(markdown, parser, &reader);
     return std::move(reader).finish();
 }
 

@@ -78,6 +78,10 @@ TEST(AnswerReader, ReadsTheBlocksAndSpansTheCardShows)
     for (Case const& c : cases) {
         EXPECT_EQ(read(c.markdown), c.blocks) << c.name;
     }
+    // The parser looks at the byte after its text: a ")" there must not finish the link a text
+    // cut short leaves open.
+    std::string_view const longer = "[a](b) more";
+    EXPECT_EQ(read(longer.substr(0, 5)), std::vector<Block>{paragraph("[a](b")});
 }
 
 TEST(AnswerReader, ListMarkersCountFromTheStartAndSaturate)

@@ -8,6 +8,7 @@
 
 #include "document/utf16.h"
 #include "editor/markdown/autolinks.h"
+#include "editor/markdown/parse.h"
 #include "editor/markdown/references.h"
 #include "util/log.h"
 #include "util/utf8.h"
@@ -625,7 +626,7 @@ std::vector<Node> read(std::string_view text)
     parser.enter_span = enter_span;
     parser.leave_span = leave_span;
     parser.text = on_text;
-    md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &parse);
+    editor::markdown::parse(text, parser, &parse);
     return parse.reader.finish();
 }
 

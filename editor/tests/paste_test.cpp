@@ -142,6 +142,14 @@ TEST(Markdown, TheReadersBlocks)
         }
         EXPECT_EQ(out, c.blocks) << c.text;
     }
+    // The parser looks at the byte after its text: a ")" there must not finish the link a text
+    // cut short leaves open.
+    std::string_view const longer = "[a](b) more";
+    std::string out;
+    for (document::Node const& node : editor::markdown::read(longer.substr(0, 5))) {
+        out += print(node);
+    }
+    EXPECT_EQ(out, "<p>[a](b</p>");
 }
 
 TEST(Markdown, BareAddressesAndTheirTrimming)

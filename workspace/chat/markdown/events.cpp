@@ -2,6 +2,7 @@
 
 #include <md4c.h>
 
+#include "editor/markdown/parse.h"
 #include "editor/markdown/references.h"
 #include "util/utf8.h"
 
@@ -272,7 +273,7 @@ std::vector<Event> parse(std::string_view text)
     parser.enter_span = enter_span;
     parser.leave_span = leave_span;
     parser.text = on_text;
-    md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &collect);
+    editor::markdown::parse(text, parser, &collect);
     return std::move(collect.events);
 }
 

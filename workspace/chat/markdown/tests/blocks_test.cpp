@@ -105,6 +105,11 @@ TEST(Blocks, StreamingRepairsCloseWhatIsStillOpen)
     }
     EXPECT_EQ(notation(blocks::read("<!-- passage:start -->\nA line", true)), R"(S[P"A line"])");
     EXPECT_EQ(notation(blocks::read("Text\n```\nstill", true)), R"(P"Text" C"still")");
+    // The parser looks at the byte after its text: a ")" there must not finish the link a text
+    // cut short leaves open.
+    std::string_view const longer = "[a](b) more";
+    EXPECT_EQ(notation(blocks::read(longer.substr(0, 5), true)), R"(P"[a](b")");
+    EXPECT_EQ(notation(blocks::read(longer.substr(0, 5), false)), R"(P"[a](b")");
 }
 
 TEST(Passages, MarkerBodiesAndLanguagesAreRecognisedWhole)
