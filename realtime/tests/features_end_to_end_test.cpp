@@ -242,6 +242,58 @@ TEST_F(FeaturesEndToEnd, ChecksAreRecoveredAfterADropAndTheirErrorEndsTheRun)
     EXPECT_EQ(std::get<std::string>(*checks::decode_fix(*fixed.items()[0])), "The tide came in quickly.");
 }
 
+TEST_F(FeaturesEndToEnd, ChecksScriptsEndARunEachTheirOwnWay)
+{
+    checks::ChecksRequest const request{"The tide came in very quickly. teh end.", {"word_choice", "critical_mistakes"}, "p1"};
+    using CheckItem = operation::Next;
+    using Failure = standin::RealtimeFeatures::Failure;
+    auto completion_of = [&](Failure failure) {
+        features.script("checks_analyze", failure);
+        auto run = realtime->analyze_checks(request);
+        Reader<operation::Operation, CheckItem> frames(background, run);
+        read_to_end(frames);
+        auto last = checks::decode(*frames.items().back());
+        EXPECT_TRUE(last);
+        return std::get<checks::ChecksComplete>(*last);
+    };
+    // Partial: the last category asked for ends partial and is not among those run.
+    auto partial = completion_of(Failure::Partial);
+    EXPECT_EQ(partial.checks_run, (std::vector<std::string>{"word_choice"}));
+    ASSERT_TRUE(partial.check_outcomes);
+    EXPECT_EQ((*partial.check_outcomes)[1].check_type, "critical_mistakes");
+    EXPECT_EQ((*partial.check_outcomes)[1].status, checks::OutcomeStatus::Partial);
+    EXPECT_EQ((*partial.check_outcomes)[1].failed_steps, (std::vector<std::string>{"review"}));
+    // A short run: every outcome completed, but one category missing from those run.
+    auto short_run = completion_of(Failure::ShortRun);
+    EXPECT_EQ(short_run.checks_run, (std::vector<std::string>{"word_choice"}));
+    EXPECT_EQ((*short_run.check_outcomes)[1].status, checks::OutcomeStatus::Completed);
+
+    features.script("checks_analyze", Failure::EmptyError);
+    auto failing = realtime->analyze_checks(request);
+    Reader<operation::Operation, CheckItem> failed(background, failing);
+    read_to_end(failed);
+    ASSERT_EQ(failed.items().size(), 1u);
+    auto error = checks::decode(*failed.items()[0]);
+    ASSERT_FALSE(error);
+    ASSERT_TRUE(error.error().service_error());
+    EXPECT_EQ(error.error().service_error()->message, "");
+
+    // No answer: the request reaches the stand-in and nothing comes back.
+    features.script("checks_analyze", Failure::NoAnswer);
+    auto silent = realtime->analyze_checks(request);
+    Reader<operation::Operation, CheckItem> unanswered(background, silent);
+    ASSERT_TRUE(dispatcher->pump_until([&] { return received("checks_analyze").size() == 4; }));
+    advance(1s);
+    dispatcher->pump_until([] { return true; });
+    EXPECT_TRUE(unanswered.items().empty());
+    EXPECT_FALSE(unanswered.ended());
+
+    for (std::string_view word : {"empty_error", "partial", "short_run", "no_answer", "hold", "result_pending"}) {
+        EXPECT_TRUE(standin::parse_stream_failure("checks_analyze " + std::string(word))) << word;
+    }
+    EXPECT_FALSE(standin::parse_stream_failure("checks_analyze pending"));
+}
+
 TEST_F(FeaturesEndToEnd, ScenePlanningStopsForReviewIsRecoveredAndCanBeFollowedAgainFromAKeptSession)
 {
     tessaline::SceneRequest request{.project_id = "p1", .scenes_per_page = 2, .enable_interactive = true, .enable_scene_editing = true};

@@ -259,8 +259,32 @@ std::vector<std::string> other_stream(Json const& request, std::string const& ty
     return {};
 }
 
+// A checks run's completion as a script leaves it: the last category asked for partial (and so
+// not run), or left out of `checks_run` while its outcome still says completed.
+std::vector<std::string> scripted_completion(std::vector<std::string> frames, bool partial)
+{
+    for (auto& frame : frames) {
+        auto complete = Json::parse(frame);
+        if (complete["type"] != "checks_complete" || complete["checks_run"].empty()) {
+            continue;
+        }
+        std::string const last = complete["checks_run"].back();
+        complete["checks_run"].erase(complete["checks_run"].size() - 1);
+        if (partial) {
+            for (auto& outcome : complete["check_outcomes"]) {
+                if (outcome["check_type"] == last) {
+                    outcome["status"] = "partial";
+                    outcome["failed_steps"] = Json::array({"review"});
+                }
+            }
+        }
+        frame = frame_text(complete);
+    }
+    return frames;
+}
+
 struct StreamScript {
-    enum class Kind { Error, Unreadable, MessageError, RunFailed, Drop, Hold } kind;
+    enum class Kind { Error, EmptyError, Unreadable, MessageError, RunFailed, Partial, ShortRun, NoAnswer, Drop, Hold } kind;
     std::size_t count = 0;
     std::size_t pending = 0;
 };
@@ -426,6 +450,10 @@ std::vector<std::string> RealtimeFeatures::State::answer(std::string const& rece
     if (script) {
         switch (script->kind) {
         case StreamScript::Kind::Error: return {error_frame(type, id, "generation_failed", "The writing could not be generated.")};
+        case StreamScript::Kind::EmptyError: return {error_frame(type, id, "generation_failed", "")};
+        case StreamScript::Kind::NoAnswer: return {};
+        case StreamScript::Kind::Partial: frames = scripted_completion(std::move(frames), true); break;
+        case StreamScript::Kind::ShortRun: frames = scripted_completion(std::move(frames), false); break;
         case StreamScript::Kind::Unreadable: frames.insert(frames.begin() + 1, unreadable_frame(type, id)); break;
         case StreamScript::Kind::MessageError: frames = failed_chat(std::move(frames), id, true); break;
         case StreamScript::Kind::RunFailed: frames = failed_chat(std::move(frames), id, false); break;
@@ -494,11 +522,24 @@ std::vector<std::string> RealtimeFeatures::stream(std::string const& request) { 
 
 void RealtimeFeatures::script(std::string type, Failure failure)
 {
-    StreamScript::Kind const kind = failure == Failure::Error          ? StreamScript::Kind::Error
-                                    : failure == Failure::Unreadable   ? StreamScript::Kind::Unreadable
-                                    : failure == Failure::MessageError ? StreamScript::Kind::MessageError
-                                    : failure == Failure::RunFailed    ? StreamScript::Kind::RunFailed
-                                                                       : StreamScript::Kind::Drop;
+    if (failure == Failure::Hold || failure == Failure::Pending) {
+        return script_hold(std::move(type), 1, failure == Failure::Pending ? 1 : 0);
+    }
+    using K = StreamScript::Kind;
+    K kind = K::Drop;
+    switch (failure) {
+    case Failure::Error: kind = K::Error; break;
+    case Failure::EmptyError: kind = K::EmptyError; break;
+    case Failure::Unreadable: kind = K::Unreadable; break;
+    case Failure::MessageError: kind = K::MessageError; break;
+    case Failure::RunFailed: kind = K::RunFailed; break;
+    case Failure::Partial: kind = K::Partial; break;
+    case Failure::ShortRun: kind = K::ShortRun; break;
+    case Failure::NoAnswer: kind = K::NoAnswer; break;
+    case Failure::Drop:
+    case Failure::Hold:
+    case Failure::Pending: break;
+    }
     std::lock_guard lock(state_->mutex);
     state_->scripts[std::move(type)].push_back({kind});
 }
@@ -532,8 +573,10 @@ std::optional<std::pair<std::string, RealtimeFeatures::Failure>> parse_stream_fa
     }
     std::string_view const kind = text.substr(space + 1);
     using F = RealtimeFeatures::Failure;
-    std::pair<std::string_view, F> const kinds[] = {{"error", F::Error}, {"unreadable", F::Unreadable}, {"message_error", F::MessageError},
-                                                    {"run_failed", F::RunFailed}, {"drop", F::Drop}};
+    std::pair<std::string_view, F> const kinds[] = {
+        {"error", F::Error},         {"unreadable", F::Unreadable}, {"message_error", F::MessageError}, {"run_failed", F::RunFailed},
+        {"drop", F::Drop},           {"empty_error", F::EmptyError}, {"partial", F::Partial},            {"short_run", F::ShortRun},
+        {"no_answer", F::NoAnswer},  {"hold", F::Hold},             {"result_pending", F::Pending}};
     for (auto const& [word, failure] : kinds) {
         if (kind == word) {
             return std::pair{std::string(text.substr(0, space)), failure};

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """The editorial checks, as a writer runs them against the stand-in program.
 
-    checks_test.py score|error ORLITH ORLITH_STANDIN
+    checks_test.py score|error|partial ORLITH ORLITH_STANDIN
 
 The demo project's pages are given one paragraph holding "teh", "the the", a sentence of 41 words
 and "very". score: "Checks" opens the panel; each row runs its check alone, the rows read
 "completed" and, after all five, the writing quality reads 78 out of 100 (an error 10, a warning
 6 and two suggestions 3 each). error: the stand-in is scripted to fail the analysis, and the
-panel's "checks-error" alert shows its message. Keys and clicks go in through XTEST, where the
+panel's "checks-error" alert shows its message. partial: the stand-in ends the check partial, and
+the panel says so, keeping what was found. Keys and clicks go in through XTEST, where the
 window's accessibility tree says the controls are.
 """
 
@@ -67,18 +68,28 @@ def score(session, screen, xtest):
     check(screen.named("78 out of 100", seconds=60) is not None, "after all five checks the writing quality reads 78")
 
 
-def error(session, screen, xtest):
-    if not open_checks(session, screen, xtest):
-        return
-    if not click(screen, xtest, named("Fix critical mistakes", "push button"), "the panel offers the first check"):
-        return
-    alert = screen.find(lambda n: n.name == "The writing could not be generated.", 60)
-    check(alert is not None, "the stand-in's error shows in the panel's alert")
+# What the panel says when the stand-in is scripted to end the first check so.
+ENDINGS = {
+    "error": ("The writing could not be generated.", "the stand-in's error shows in the panel's alert"),
+    "partial": ("Fix critical mistakes: partial. Completed advice is retained. Retry starts a new analysis.",
+                "a check the stand-in ended partial is named in the panel's notice"),
+}
+
+
+def scripted_ending(case):
+    def run(session, screen, xtest):
+        if not open_checks(session, screen, xtest):
+            return
+        if not click(screen, xtest, named("Fix critical mistakes", "push button"), "the panel offers the first check"):
+            return
+        text, what = ENDINGS[case]
+        check(screen.find(lambda n: n.name == text, 60) is not None, what)
+    return run
 
 
 def main():
     case = sys.argv[1]
-    args = ("--fail-stream", "checks_analyze error") if case == "error" else ()
+    args = ("--fail-stream", f"checks_analyze {case}") if case in ENDINGS else ()
     session = Session(sys.argv[2], sys.argv[3])
 
     def run(session):
@@ -87,7 +98,7 @@ def main():
             return
         opened = journey.into_workspace(session, email, password)
         if opened is not None:
-            {"score": score, "error": error}[case](session, *opened)
+            (score if case == "score" else scripted_ending(case))(session, *opened)
 
     return journey.run_case(run, session)
 
