@@ -1,0 +1,262 @@
+// The editorial checks on a page of 100,000 words (the editing trace's prose, in paragraphs of a
+// hundred words, each opening with a misspelling): one streamed issue applied to a run, a run's
+// completion carrying 500 issues, and the next frame of the panel with its score and of an issue's
+// card, drawn in a headless window with the tests' faces.
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "assist/checks/checks.h"
+#include "bench/editing_trace.h"
+#include "document/document.h"
+#include "editor/init.h"
+#include "realtime/tests/fake_link.h"
+#include "theme/theme.h"
+#include "ui/icon/assets.h"
+#include "ui/init.h"
+#include "vorn/application/test_app_context.h"
+#include "vorn/application/test_platform_window.h"
+#include "vorn/window/window.h"
+
+namespace {
+
+using assist::checks::Checks;
+using assist::checks::catalog::Check;
+using realtime::checks::CheckIssue;
+using realtime::checks::ChecksComplete;
+
+// Nothing runs on the channel: the run's request is queued and never sent, and the benchmark hands
+// the run its events.
+struct IdleClock final : runtime::Clock {
+    runtime::Instant now() const override { return {}; }
+    void post(std::move_only_function<void()>) override {}
+    void post_at(runtime::Instant, std::move_only_function<void()>) override {}
+};
+
+constexpr std::size_t page_words = 100'000;
+constexpr std::size_t paragraph_words = 100;
+
+std::vector<std::string> trace_words()
+{
+    std::istringstream in(bench::trace_text());
+    std::vector<std::string> all;
+    for (std::string word; in >> word;) {
+        all.push_back(word);
+    }
+    return all;
+}
+
+// A page of paragraphs of a hundred words, each opening "Tie teh knot.", with the checks open
+// beside it as the writing view puts them in the page's corner.
+struct ChecksWindow {
+    vorn::TestAppContext cx{bench::linux_text()};
+    std::shared_ptr<vorn::TestPlatformWindow> platform = [] {
+        auto p = std::make_shared<vorn::TestPlatformWindow>();
+        p->size = {vorn::px(1100), vorn::px(800)};
+        return p;
+    }();
+    vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
+        theme::init(theme::ThemePreference::Light, app);
+        ui::init(app);
+        editor::init(app);
+        app.reduced_motion = true;
+        app.set_asset_source(std::make_shared<ui::icon::Assets>());
+        return vorn::add_test_window(app, platform);
+    });
+    std::optional<vorn::Entity<editor::Editor>> editor;
+    std::optional<vorn::Entity<Checks>> checks;
+
+    template <typename F>
+    auto with_window(F&& f)
+    {
+        return cx.update_window(handle, std::forward<F>(f));
+    }
+    void draw()
+    {
+        with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+    }
+    template <typename F>
+    void act(F&& f)
+    {
+        cx.update_entity(*checks, [&](Checks& c, vorn::Context<Checks>& ccx) { f(c, ccx); });
+        cx.run_until_parked();
+    }
+
+    ChecksWindow()
+    {
+        auto const all = trace_words();
+        using document::Node;
+        using document::NodeKind;
+        std::vector<Node> blocks;
+        for (std::size_t start = 0; start < page_words; start += paragraph_words) {
+            std::string text = "Tie teh knot.";
+            for (std::size_t i = start + 3; i < start + paragraph_words; ++i) {
+                text += " " + all[i % all.size()];
+            }
+            blocks.push_back(Node::element_node(NodeKind::paragraph(), {Node::text_node(text)}));
+        }
+        document::Document page(Node::element_node(NodeKind::doc(), std::move(blocks)));
+        editor = with_window([&](vorn::Window& window, vorn::App& app) {
+            auto made = app.new_entity<editor::Editor>([&](vorn::Context<editor::Editor>& c) {
+                return editor::Editor::create(std::move(page), window, c);
+            });
+            window.set_root(vorn::AnyView(made));
+            return made;
+        });
+        auto host = cx.new_entity<assist::host::AssistHost>([](auto&) { return assist::host::AssistHost{}; });
+        auto memory = cx.new_entity<assist::AssistMemory>([](auto&) { return assist::AssistMemory{}; });
+        auto ratings = cx.new_entity<assist::ratings::ResultRatings>([](auto&) { return assist::ratings::ResultRatings{}; });
+        memory_ = memory;
+        assist::Assistant assistant{"project-1", "page-1", channel_.realtime, host, 1, memory.downgrade(), ratings};
+        checks = cx.new_entity<Checks>([&](vorn::Context<Checks>& c) { return Checks::create(*editor, assistant, c); });
+        auto corner = std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>(
+            [weak = checks->downgrade()](vorn::Window& window, vorn::App& app) {
+                auto drawn = weak.update(app, [&](Checks& c, vorn::Context<Checks>& ccx) { return c.render(window, ccx); });
+                return drawn ? std::move(*drawn) : vorn::into_any_element(vorn::div());
+            });
+        cx.update_entity(*editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) {
+            e.corner = corner;
+            ecx.notify();
+        });
+        act([](Checks& c, auto& ccx) { c.set_open(true, ccx); });
+        draw();
+    }
+    ~ChecksWindow()
+    {
+        checks.reset();
+        editor.reset();
+        memory_.reset();
+        platform.reset();
+        cx.release_app();
+        cx.run_until_parked();
+    }
+
+    // Starts a run of the critical mistakes; the run's text is the page as sent.
+    std::string run()
+    {
+        std::string text;
+        act([&](Checks& c, auto& ccx) {
+            c.start({Check::CriticalMistakes}, std::nullopt, ccx);
+            text = c.text();
+        });
+        return text;
+    }
+    void apply(realtime::checks::ChecksEvent event)
+    {
+        act([&](Checks& c, auto& ccx) { c.apply(std::move(event), ccx); });
+    }
+    // The issues the page holds marked, so that a figure shows it measured real work.
+    double marked()
+    {
+        return static_cast<double>(cx.read_entity(*checks, [](Checks const& c, vorn::App&) { return c.issues().list().size(); }));
+    }
+    bool running()
+    {
+        return cx.read_entity(*checks, [](Checks const& c, vorn::App&) { return c.running().has_value(); });
+    }
+
+private:
+    std::optional<vorn::Entity<assist::AssistMemory>> memory_;
+    // Held unstarted for the window's life: the run's operation waits in its queue.
+    realtime::Realtime::Started channel_ =
+        realtime::Realtime::create(std::make_shared<realtime::testing_support::FakeOpener>(), std::make_shared<IdleClock>(), 1);
+};
+
+// The misspellings of the run's text, one for each "teh" in it (its offsets are UTF-16 units; the
+// prose is ASCII here), as the service reports them.
+std::vector<CheckIssue> misspellings(std::string const& text, std::size_t most)
+{
+    std::vector<CheckIssue> found;
+    for (std::size_t at = text.find("teh"); at != std::string::npos && found.size() < most; at = text.find("teh", at + 3)) {
+        CheckIssue issue;
+        issue.id = fmt::format("teh-{}", found.size());
+        issue.check_type = "critical_mistakes";
+        issue.severity = realtime::checks::Severity::Error;
+        issue.message = "Misspelled";
+        issue.start_offset = at;
+        issue.end_offset = at + 3;
+        issue.original_text = "teh";
+        issue.action_type = realtime::checks::IssueAction::InlineReplace;
+        issue.replacement_text = "the";
+        issue.metadata.text = R"({"problem_type":"spelling"})";
+        found.push_back(std::move(issue));
+    }
+    return found;
+}
+
+ChecksComplete completion(std::vector<CheckIssue> issues)
+{
+    return ChecksComplete{{"critical_mistakes"}, std::move(issues),
+                          std::vector<realtime::checks::CheckOutcome>{
+                              {"critical_mistakes", realtime::checks::OutcomeStatus::Completed, {"scan"}, {}, {}}}};
+}
+
+void streamed_issue_applied(benchmark::State& state)
+{
+    ChecksWindow window;
+    auto issues = misspellings(window.run(), 1'000);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        // A run holds the page's thousand misspellings at most: then a new run starts.
+        if (next == issues.size()) {
+            state.PauseTiming();
+            issues = misspellings(window.run(), 1'000);
+            next = 0;
+            state.ResumeTiming();
+        }
+        window.apply(issues[next++]);
+    }
+    state.counters["words"] = static_cast<double>(page_words);
+    state.counters["marked"] = window.marked();
+    state.counters["running"] = window.running() ? 1 : 0;
+}
+BENCHMARK(streamed_issue_applied)->Unit(benchmark::kMillisecond);
+
+void completion_of_500_issues(benchmark::State& state)
+{
+    ChecksWindow window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto issues = misspellings(window.run(), 500);
+        for (auto const& issue : issues) {
+            window.apply(issue);
+        }
+        state.ResumeTiming();
+        window.apply(completion(std::move(issues)));
+    }
+    state.counters["marked"] = window.marked();
+}
+BENCHMARK(completion_of_500_issues)->Unit(benchmark::kMillisecond);
+
+// The page's frame with the panel redrawn: the run complete with its 500 issues and its score.
+void panel_frame(benchmark::State& state)
+{
+    ChecksWindow window;
+    auto issues = misspellings(window.run(), 500);
+    window.apply(completion(std::move(issues)));
+    window.draw();
+    for (auto _ : state) {
+        window.act([](Checks&, auto& ccx) { ccx.notify(); });
+        window.draw();
+    }
+}
+BENCHMARK(panel_frame)->Unit(benchmark::kMillisecond);
+
+// The page's frame with an inline fix's card open over the first misspelling.
+void card_frame(benchmark::State& state)
+{
+    ChecksWindow window;
+    auto issues = misspellings(window.run(), 500);
+    window.apply(completion(std::move(issues)));
+    window.cx.update_entity(*window.editor, [](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.set_open_annotation(0, cx); });
+    window.cx.advance_clock(std::chrono::seconds(2));
+    window.draw();
+    for (auto _ : state) {
+        window.act([](Checks&, auto& ccx) { ccx.notify(); });
+        window.draw();
+    }
+}
+BENCHMARK(card_frame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
