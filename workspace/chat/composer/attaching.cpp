@@ -13,6 +13,22 @@ constexpr std::string_view target = "workspace::chat::attachments";
 // Room for the frame around the request: its type, operation id and braces.
 constexpr std::uint64_t frame_overhead = 80;
 
+using Results = std::vector<std::expected<attachments::ReadFile, std::string>>;
+
+// Every path read in order on a background thread. Made outside the coroutine that awaits it, so
+// that the paths move into the lambda from a plain parameter.
+vorn::Task<Results> read_in_background(vorn::BackgroundExecutor const& executor, std::vector<std::filesystem::path> paths)
+{
+    return executor.spawn([paths = std::move(paths)]() -> vorn::Task<Results> {
+        Results read;
+        read.reserve(paths.size());
+        for (auto const& path : paths) {
+            read.push_back(attachments::read(path));
+        }
+        co_return read;
+    });
+}
+
 // The shared reading step of a pick and a drop, inside the task held in `attaching`: mark the
 // read, read every path on a background thread one after another, then hand the results over in
 // one update.
@@ -28,15 +44,7 @@ vorn::Task<void> read_files(vorn::WeakEntity<Composer> self, vorn::AsyncApp cx, 
     if (!started) {
         co_return;
     }
-    auto results = co_await cx.background_executor().spawn(
-        [paths = std::move(paths)]() -> vorn::Task<std::vector<std::expected<attachments::ReadFile, std::string>>> {
-            std::vector<std::expected<attachments::ReadFile, std::string>> read;
-            read.reserve(paths.size());
-            for (auto const& path : paths) {
-                read.push_back(attachments::read(path));
-            }
-            co_return read;
-        });
+    Results results = co_await read_in_background(cx.background_executor(), std::move(paths));
     bool const alive = self.update(cx, [&](Composer& composer, vorn::Context<Composer>& cx) {
         composer.attachments.attaching.reset();
         composer.attachments.add(std::move(results));
