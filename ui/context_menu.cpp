@@ -61,9 +61,9 @@ ContextMenu ContextMenu::marked(vael_target::Wrapper wrapper) &&
     return std::move(*this);
 }
 
-ContextMenu ContextMenu::submenu(util::SharedString label, BuildFn build) &&
+ContextMenu ContextMenu::submenu(util::SharedString label, BuildFn build, std::optional<util::SharedString> value) &&
 {
-    entries_.emplace_back(Submenu{std::move(label), std::nullopt, std::make_shared<BuildFn const>(std::move(build))});
+    entries_.emplace_back(Submenu{std::move(label), std::move(value), std::make_shared<BuildFn const>(std::move(build))});
     return std::move(*this);
 }
 

@@ -69,6 +69,8 @@ struct Item {
     bool nested = false;
     // One option of the one-of group made of all radio items of the menu.
     bool radio = false;
+    // Shows a check mark when checked, as a radio option does, but closes the menu when chosen.
+    bool check_mark = false;
 };
 
 // Governs the `children` entries right after it: collapsed, it hides them.
@@ -149,6 +151,14 @@ public:
     {
         return std::move(*this).push_item(std::move(label), std::make_shared<A>(std::move(action)), std::nullopt, checked, true);
     }
+    // A choice of one among several that closes the menu, its check mark on the current one.
+    template <typename A>
+    ContextMenu checked_option(util::SharedString label, bool checked, A action) &&
+    {
+        ContextMenu menu = std::move(*this).push_item(std::move(label), std::make_shared<A>(std::move(action)), std::nullopt, checked, false);
+        std::get<Item>(menu.entries_.back()).check_mark = true;
+        return menu;
+    }
     ContextMenu boxed_item(util::SharedString label, std::shared_ptr<vorn::Action const> action) &&
     {
         return std::move(*this).push_item(std::move(label), std::move(action), std::nullopt, false, false);
@@ -161,7 +171,8 @@ public:
     ContextMenu label(util::SharedString text) &&;
     // Wraps the last entry's row when it is an item; otherwise changes nothing.
     ContextMenu marked(vael_target::Wrapper wrapper) &&;
-    ContextMenu submenu(util::SharedString label, BuildFn build) &&;
+    // `value` is shown at the row's end until an option of the submenu is chosen.
+    ContextMenu submenu(util::SharedString label, BuildFn build, std::optional<util::SharedString> value = std::nullopt) &&;
     ContextMenu disclosure(util::SharedString label, std::optional<icon::IconName> icon, std::size_t children, bool expanded) &&;
     ContextMenu separator() &&;
     ContextMenu view(vorn::AnyView view) &&;

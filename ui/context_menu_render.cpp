@@ -86,7 +86,7 @@ vorn::AnyElement ContextMenu::render_item(std::size_t index, Item const& item, b
                                 .on_click(cx.listener<vorn::ClickEvent>(
                                     [index](ContextMenu& menu, vorn::ClickEvent const&, vorn::Window& window,
                                             vorn::Context<ContextMenu>& cx) { menu.choose(index, window, cx); }));
-    if (item.radio) {
+    if (item.radio || item.check_mark) {
         row = std::move(row).checked(item.checked);
     }
     if (item.description) {

@@ -3,6 +3,7 @@
 #include "vorn/app/app.h"
 #include "vorn/input/action_registry.h"
 #include "vorn/input/keymap.h"
+#include "workspace/chat/composer/actions.h"
 #include "workspace/commands/actions.h"
 #include "workspace/menus/actions.h"
 #include "workspace/page_options/actions.h"
@@ -28,6 +29,7 @@ void register_actions()
                            shell::feedback::SendFeedback, writing_view::find_bar::Find, writing_view::find_bar::FindNext,
                            writing_view::find_bar::FindPrevious>();
     search::palette::register_actions();
+    chat::composer::register_actions();
 }
 
 void init(vorn::App& app)

@@ -83,6 +83,18 @@ DetectedImageFormat detect_image_format(std::span<std::uint8_t const> bytes)
 ImageLoadResult decode_image_bytes(std::span<std::uint8_t const> bytes, std::string_view origin,
                                    SvgRenderer const& svg_renderer)
 {
+    if (detect_image_format(bytes) != DetectedImageFormat::Svg) {
+        return decode_raster_bytes(bytes, origin);
+    }
+    auto image = svg_renderer.render_single_frame(bytes, 1.0f);
+    if (!image) {
+        return std::unexpected(ImageCacheError::svg(std::move(image.error())));
+    }
+    return std::move(*image);
+}
+
+ImageLoadResult decode_raster_bytes(std::span<std::uint8_t const> bytes, std::string_view origin)
+{
     using F = DetectedImageFormat;
     switch (detect_image_format(bytes)) {
     case F::Png: return decode_still(bytes, DecoderFormat::Png);
@@ -102,13 +114,9 @@ ImageLoadResult decode_image_bytes(std::span<std::uint8_t const> bytes, std::str
             return decode_still(bytes, DecoderFormat::Webp);
         }
         return decode_animation(decode_webp_frames(bytes), "WebP", origin);
-    case F::Svg: {
-        auto image = svg_renderer.render_single_frame(bytes, 1.0f);
-        if (!image) {
-            return std::unexpected(ImageCacheError::svg(std::move(image.error())));
-        }
-        return std::move(*image);
-    }
+    case F::Svg:
+        return std::unexpected(
+            ImageCacheError::other(util::Error("SVG text is not a raster image").context("creating image decoder")));
     case F::Avif:
         return std::unexpected(
             ImageCacheError::other(util::Error("no decoder for AVIF images").context("creating image decoder")));

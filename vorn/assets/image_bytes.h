@@ -31,6 +31,10 @@ DetectedImageFormat detect_image_format(std::span<std::uint8_t const> bytes);
 [[nodiscard]] ImageLoadResult decode_image_bytes(std::span<std::uint8_t const> bytes, std::string_view origin,
                                    SvgRenderer const& svg_renderer);
 
+// The same for bytes that must be a raster picture: SVG text is refused like any other format
+// without a decoder, so no XML parser ever sees them.
+[[nodiscard]] ImageLoadResult decode_raster_bytes(std::span<std::uint8_t const> bytes, std::string_view origin);
+
 // The first line of an error reply's body: invalid UTF-8 replaced, cut at the first line feed
 // (with a carriage return before it), trailing white space removed.
 std::string first_body_line(std::string_view body);
