@@ -1,13 +1,17 @@
 #pragma once
 
 // The page as assistive technology reads it: one paragraph per block (a scene break is an empty
-// one), and the selection in characters of that text.
+// one), the selection in characters of that text, and where its characters are drawn.
 
 #include <memory>
 
 #include "editor/blocks.h"
 #include "vorn/a11y/a11y_node.h"
 #include "vorn/a11y/a11y_text.h"
+
+namespace editor::frame {
+struct Frame;
+}
 
 namespace editor::accessible {
 
@@ -21,5 +25,17 @@ std::size_t offset_of(blocks::Blocks const& blocks, vorn::A11yText const& text, 
 
 vorn::A11yTextSelection selection_of(blocks::Blocks const& blocks, vorn::A11yText const& text,
                                      document::Position anchor, document::Position head);
+
+// The frame the page drew last. The editor renders again only when it changes, so a node kept from
+// an earlier render reads the newest frame from here: its text's characters stay where the page
+// now shows them as it scrolls.
+struct DrawnFrame {
+    std::shared_ptr<frame::Frame const> frame;
+};
+
+// Where the characters of `text` are drawn in the page's last drawn frame, in device pixels at
+// `scale`: only the blocks placed in that frame have theirs.
+std::shared_ptr<vorn::A11yTextBounds const> page_text_bounds(std::shared_ptr<DrawnFrame const> drawn,
+                                                             std::shared_ptr<vorn::A11yText const> text, double scale);
 
 }  // namespace editor::accessible

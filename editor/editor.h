@@ -25,6 +25,7 @@
 #include "editor/agent/format.h"
 #include "editor/agent/passages.h"
 #include "editor/agent/rewrite.h"
+#include "editor/accessible_text.h"
 #include "editor/agent/write.h"
 #include "editor/annotation.h"
 #include "editor/blocks.h"
@@ -513,6 +514,8 @@ private:
 
     blocks::Blocks blocks_;
     std::shared_ptr<frame::Frame const> frame_;
+    // The same frame, as the accessibility tree's text bounds read it.
+    std::shared_ptr<accessible::DrawnFrame> drawn_frame_ = std::make_shared<accessible::DrawnFrame>();
     SelectionState selection_;
     OverlayState overlays_;
     std::optional<passage::Passage> passage_;

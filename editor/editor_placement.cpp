@@ -84,6 +84,7 @@ void Editor::take_drawn(Drawn drawn, vorn::Context<Editor>& cx)
     scroll_anchor_ = drawn.scroll_anchor;
     scroll_requests_.keep_in_view = drawn.keep_in_view;
     frame_ = std::move(drawn.frame);
+    drawn_frame_->frame = frame_;
     selection_rects_ = std::move(drawn.selection_rects);
     toolbar_zone_ = drawn.toolbar_zone;
     overlays_.frame_started();

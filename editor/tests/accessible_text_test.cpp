@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/frame.h"
 #include "editor/tests/notation.h"
+#include "editor/tests/view_fixture.h"
 
 namespace {
 
@@ -66,3 +68,44 @@ TEST(AccessibleText, AnEditKeepsTheTextOfTheBlocksItLeftAlone)
 }
 
 }  // namespace
+
+namespace {
+
+// The glyphs of the page as the editor drew them: "teh" is the fifth to seventh characters of the
+// first paragraph, on the first row, right of "Tie"; a range over both paragraphs spans both rows.
+TEST(AccessibleText, CharactersAreWhereTheLastFrameDrewThem)
+{
+    editor::testing::ViewFixture f("<p>Tie teh knot.</p><p>Second line.</p>");
+    editor::Editor const& e = f.read();
+    auto const text = accessible::page_text(e.blocks(), nullptr);
+    double const scale = 2.0;
+    auto const drawn = std::make_shared<accessible::DrawnFrame>(accessible::DrawnFrame{e.frame()});
+    auto const bounds = accessible::page_text_bounds(drawn, text, scale);
+    ASSERT_TRUE(bounds);
+    auto const tie = bounds->bounds(0, 3);
+    auto const teh = bounds->bounds(4, 7);
+    ASSERT_TRUE(tie && teh);
+    EXPECT_GT(teh->x0, tie->x1);
+    EXPECT_GT(teh->x1, teh->x0);
+    EXPECT_EQ(teh->y0, tie->y0);
+    // In device pixels: twice the caret's place at the word in the window's pixels.
+    auto const caret = f.frame().caret_bounds(e.blocks(), 1 + 4);
+    ASSERT_TRUE(caret);
+    EXPECT_NEAR(teh->x0, caret->origin.x.value * scale, 1.0);
+    auto const both = bounds->bounds(0, text->char_count());
+    ASSERT_TRUE(both);
+    EXPECT_GT(both->y1, teh->y1);
+    EXPECT_EQ(both->x0, tie->x0);
+    // The line feed between the paragraphs, and nothing past the text, have no box of their own.
+    EXPECT_FALSE(bounds->bounds(13, 14));
+    EXPECT_FALSE(bounds->bounds(text->char_count(), text->char_count() + 1));
+    // Bounds handed out before the first frame answer from the frame drawn since.
+    auto const early = std::make_shared<accessible::DrawnFrame>();
+    auto const before = accessible::page_text_bounds(early, text, scale);
+    EXPECT_FALSE(before->bounds(4, 7));
+    early->frame = e.frame();
+    EXPECT_EQ(before->bounds(4, 7), teh);
+}
+
+}  // namespace
+

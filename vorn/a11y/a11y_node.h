@@ -81,6 +81,17 @@ struct A11yRect {
     friend bool operator==(A11yRect const&, A11yRect const&) = default;
 };
 
+// Where a node's text is drawn, from an element that lays its text out itself (the manuscript), so
+// that assistive technology can find a word on the screen. It answers from the frame the element
+// last drew, and is asked only about the characters a client asks about.
+class A11yTextBounds {
+public:
+    virtual ~A11yTextBounds() = default;
+    // The box around the characters from `start` to `end` (offsets of the node's text), in the
+    // window's device pixels; none where none of them is laid out (scrolled out of view).
+    virtual std::optional<A11yRect> bounds(std::size_t start, std::size_t end) const = 0;
+};
+
 // What an element says about itself, kept as the node keeps it, so that an element's fields and
 // its node's properties are one list. A property an element does not set stays absent, which
 // assistive technology reads differently from an empty or false one; texts are shared strings,
@@ -111,6 +122,8 @@ struct A11yProperties {
     // A long text held by paragraphs (the manuscript) instead of `value`; the same pointer from
     // one frame to the next means the same text.
     std::shared_ptr<A11yText const> text;
+    // Where that text's characters are drawn; without it a range of the text is placed at the node.
+    std::shared_ptr<A11yTextBounds const> text_bounds;
     // Shown but not usable now (a search with nothing typed, Forward with nothing to go to).
     bool disabled = false;
     // A live region: a change of its text is announced without the writer moving to it.

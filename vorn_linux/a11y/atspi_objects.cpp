@@ -155,17 +155,22 @@ struct Extents {
     std::int32_t x, y, width, height;
 };
 
+// A rectangle of window coordinates in coordinates starting at `origin`.
+Extents extents_of(A11yRect const& rect, std::pair<double, double> origin)
+{
+    return Extents{static_cast<std::int32_t>(std::lround(rect.x0 - origin.first)),
+                   static_cast<std::int32_t>(std::lround(rect.y0 - origin.second)),
+                   static_cast<std::int32_t>(std::lround(rect.x1 - rect.x0)),
+                   static_cast<std::int32_t>(std::lround(rect.y1 - rect.y0))};
+}
+
 std::optional<Extents> extents_in(Target const& t, std::uint32_t type)
 {
     auto const origin = origin_of(t, type);
     if (!origin) {
         return std::nullopt;
     }
-    A11yRect const rect = window_rect(t);
-    return Extents{static_cast<std::int32_t>(std::lround(rect.x0 - origin->first)),
-                   static_cast<std::int32_t>(std::lround(rect.y0 - origin->second)),
-                   static_cast<std::int32_t>(std::lround(rect.x1 - rect.x0)),
-                   static_cast<std::int32_t>(std::lround(rect.y1 - rect.y0))};
+    return extents_of(window_rect(t), *origin);
 }
 
 bool contains(A11yRect const& rect, double x, double y) { return x >= rect.x0 && x < rect.x1 && y >= rect.y0 && y < rect.y1; }
@@ -915,7 +920,8 @@ int get_attribute_run(sd_bus_message* m, void* userdata, sd_bus_error* error)
 
 int get_default_attributes(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "a{ss}", 0); }
 
-// Without the laid-out glyphs, a range of the text is placed at its node.
+// The characters' box where the node says where its text is drawn; otherwise, and for characters
+// not laid out, a range of the text is placed at its node.
 int get_range_extents(sd_bus_message* m, void* userdata, sd_bus_error* error, bool range)
 {
     Target const t = target_of(m, userdata);
@@ -929,11 +935,16 @@ int get_range_extents(sd_bus_message* m, void* userdata, sd_bus_error* error, bo
     if (!offset_in(start, count, error, r) || (range && !offset_in(end, count, error, r))) {
         return r;
     }
-    auto const e = extents_in(t, type);
-    if (!e) {
+    auto const origin = origin_of(t, type);
+    if (!origin) {
         return invalid(error, fmt::format("unknown coordinate type {}", type));
     }
-    return sd_bus_reply_method_return(m, "iiii", e->x, e->y, e->width, e->height);
+    // One character is the range from its offset to the next.
+    auto const first = static_cast<std::size_t>(range ? std::min(start, end) : start);
+    auto const last = range ? static_cast<std::size_t>(std::max(start, end)) : first + 1;
+    std::optional<A11yRect> const drawn = t.node->text_bounds ? t.node->text_bounds->bounds(first, last) : std::nullopt;
+    Extents const e = extents_of(drawn ? *drawn : window_rect(t), *origin);
+    return sd_bus_reply_method_return(m, "iiii", e.x, e.y, e.width, e.height);
 }
 
 int get_character_extents(sd_bus_message* m, void* u, sd_bus_error* e) { return get_range_extents(m, u, e, false); }

@@ -2,6 +2,7 @@
 // test's own: embedding, waiting for assistive technology, the signals an update sends and the
 // actions clients perform.
 
+#include <array>
 #include <chrono>
 #include <cstdarg>
 #include <cstdlib>
@@ -137,6 +138,37 @@ protected:
         return outcome;
     }
 
+    // Calls a method answered with four integers (a box: x, y, width and height); none on an error.
+    std::optional<std::array<std::int32_t, 4>> call_for_box(std::string const& path, char const* interface, char const* member,
+                                                            char const* types, ...)
+    {
+        sd_bus_message* m = nullptr;
+        sd_bus_message_new_method_call(client_, &m, connection_->unique_name().c_str(), path.c_str(), interface, member);
+        va_list args;
+        va_start(args, types);
+        sd_bus_message_appendv(m, types, args);
+        va_end(args);
+        struct Outcome {
+            bool done = false;
+            std::optional<std::array<std::int32_t, 4>> box;
+        } outcome;
+        sd_bus_call_async(
+            client_, nullptr, m,
+            [](sd_bus_message* reply, void* out, sd_bus_error*) -> int {
+                auto& o = *static_cast<Outcome*>(out);
+                o.done = true;
+                std::array<std::int32_t, 4> box{};
+                if (!sd_bus_message_get_error(reply) && sd_bus_message_read(reply, "iiii", &box[0], &box[1], &box[2], &box[3]) >= 0) {
+                    o.box = box;
+                }
+                return 0;
+            },
+            &outcome, 0);
+        sd_bus_message_unref(m);
+        pump([&] { return outcome.done; });
+        return outcome.box;
+    }
+
     testing::PrivateBus bus_;
     FakeRegistry registry_;
     sd_bus* client_ = nullptr;
@@ -248,6 +280,41 @@ TEST_F(AtspiConnectionTest, ActionsArriveInOrderAndBadCallsGetErrors)
         EXPECT_EQ(call(c.path, c.interface, c.member, "i", c.argument), c.error) << c.path << " " << c.member;
     }
     EXPECT_EQ(performed.size(), 3u);
+}
+
+// Where the text's owner says its characters are drawn (device pixels of the window): one
+// character or a range gets that box; characters it has no box for, and a node that says nothing,
+// get the node's.
+TEST_F(AtspiConnectionTest, CharacterExtentsAreWhereTheTextsOwnerDrewThem)
+{
+    struct Drawn final : vorn::A11yTextBounds {
+        std::optional<vorn::A11yRect> bounds(std::size_t start, std::size_t end) const override
+        {
+            if (end > 5) {
+                return std::nullopt;
+            }
+            return vorn::A11yRect{100.0 + 10.0 * static_cast<double>(start), 40.0, 100.0 + 10.0 * static_cast<double>(end), 60.0};
+        }
+    };
+    vorn::A11yTreeUpdate update = tree("Rain");
+    A11yNode page = node(A11yRole::MultilineTextInput, "Manuscript");
+    page.bounds = {50.0, 20.0, 750.0, 580.0};
+    page.text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of("The harbour\nslept."));
+    page.text_bounds = std::make_shared<Drawn const>();
+    update.nodes.back().second.children.push_back(3);
+    update.nodes.emplace(update.nodes.begin(), 3, std::move(page));
+    AtspiBridge bridge(connection_);
+    bridge.init([&] { return std::optional(update); }, [](vorn::A11yActionRequest) {}, [] {});
+    std::string const manuscript = connection_->path_of(bridge.number(), 3);
+    std::string const field = connection_->path_of(bridge.number(), 1);
+    using Box = std::array<std::int32_t, 4>;
+    constexpr std::uint32_t window = 1;
+    EXPECT_EQ(call_for_box(manuscript, "org.a11y.atspi.Text", "GetCharacterExtents", "iu", 4, window), (Box{140, 40, 10, 20}));
+    EXPECT_EQ(call_for_box(manuscript, "org.a11y.atspi.Text", "GetRangeExtents", "iiu", 1, 4, window), (Box{110, 40, 30, 20}));
+    EXPECT_EQ(call_for_box(manuscript, "org.a11y.atspi.Text", "GetRangeExtents", "iiu", 4, 1, window), (Box{110, 40, 30, 20}));
+    EXPECT_EQ(call_for_box(manuscript, "org.a11y.atspi.Text", "GetCharacterExtents", "iu", 12, window), (Box{50, 20, 700, 560}));
+    EXPECT_EQ(call_for_box(field, "org.a11y.atspi.Text", "GetCharacterExtents", "iu", 1, window), (Box{0, 0, 0, 0}));
+    EXPECT_FALSE(call_for_box(manuscript, "org.a11y.atspi.Text", "GetCharacterExtents", "iu", 99, window));
 }
 
 TEST(AtspiConnection, WithoutAnAccessibilityBusNoneIsMadeAndTheReasonIsLoggedOnce)
