@@ -24,6 +24,7 @@
 #include "workspace/chat/attachments/read_file.h"
 #include "workspace/chat/composer/composer.h"
 #include "workspace/chat/drop_overlay.h"
+#include "workspace/tests/gl/offline_connection.h"
 
 namespace workspace::chat::composer {
 namespace {
@@ -80,25 +81,11 @@ protected:
     {
         GlTest::SetUp();
         // Nothing is read from the service: the composers' models are set by hand.
-        service = standin::Service::start();
-        runtime = api::IoRuntime::start(1);
-        http = api::http_client_builder().value().build(*runtime).value();
-        auto firebase = auth::Firebase::with_endpoints(*http, "key",
-                                                       *api::Url::parse(service->https_origin() + standin::IdentityArea::identity_path),
-                                                       *api::Url::parse(service->https_origin() + standin::IdentityArea::token_path))
-                            .value();
-        connection.emplace(api::Client::create(*http, *api::Url::parse(service->https_base())).value(),
-                           auth::SignedIn::kept(std::move(firebase), {"user_1", std::nullopt, "refresh"}), std::nullopt);
+        offline.emplace();
     }
     void TearDown() override
     {
-        connection.reset();
-        http.reset();
-        if (runtime) {
-            std::promise<void> idle;
-            runtime->post([&] { idle.set_value(); });
-            idle.get_future().wait();
-        }
+        offline.reset();
         GlTest::TearDown();
     }
 
@@ -112,7 +99,7 @@ protected:
         auto platform = std::make_shared<vorn::TestPlatformWindow>();
         platform->size = {px(float(width)), px(float(height))};
         vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-            app.set_global(api::GlobalRuntime{*runtime});
+            app.set_global(api::GlobalRuntime{*offline->runtime});
             theme::Theme theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())};
             theme.is_dark = dark;
             app.set_global(std::move(theme));
@@ -128,7 +115,7 @@ protected:
             window.set_sprite_atlas(renderer_->sprite_atlas());
             for (std::size_t n = 0; n < setups.size(); ++n) {
                 made.push_back(app.new_entity<Composer>([&](vorn::Context<Composer>& c) {
-                    return Composer(*connection, util::SharedString::from_static("Do you have a question or want to ideate..."), window, c);
+                    return Composer(*offline->connection, util::SharedString::from_static("Do you have a question or want to ideate..."), window, c);
                 }));
             }
             host = app.new_entity<Host>([&](vorn::Context<Host>&) { return Host{made, overlay}; });
@@ -173,10 +160,7 @@ protected:
         return image;
     }
 
-    std::unique_ptr<standin::Service> service;
-    std::optional<api::IoRuntime> runtime;
-    std::optional<api::HttpClient> http;
-    std::optional<connection::Connection> connection;
+    std::optional<workspace::testing::OfflineConnection> offline;
 };
 
 void type(Composer& composer, std::string_view text, vorn::Context<Composer>& cx)
