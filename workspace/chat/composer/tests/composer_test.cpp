@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "testing/service/model_catalog_area.h"
+#include "vorn/input/action_registry.h"
+#include "workspace/chat/composer/actions.h"
 #include "workspace/chat/composer/composer.h"
 #include "workspace/chat/composer/view.h"
 #include "workspace/library/tests/windowed.h"
@@ -434,6 +436,66 @@ TEST_F(ComposerFilesTest, AnOversizedTurnIsRefusedAndKeepsEverything)
     EXPECT_TRUE(read().attachments.quotes.empty());
     remove(first);
     EXPECT_TRUE(read().attachments.files.empty()) << "removing a card already taken changes nothing";
+}
+
+}  // namespace
+}  // namespace workspace::chat::composer
+
+namespace workspace::chat::composer {
+namespace {
+
+// The lens menus open from their buttons once laid out; a chosen row's action comes back through
+// the refocused draft to the composer.
+TEST_F(ComposerTest, TheLensMenusSetTheModeAndTheAudience)
+{
+    open_read();
+    update([](Composer& c, vorn::Window& window, vorn::Context<Composer>& cx) { c.open_lens_menu(ComposerMenu::LensPolicy, window, cx); });
+    EXPECT_FALSE(read().menu_open(ComposerMenu::LensPolicy)) << "no lens row drawn, no anchor, no menu";
+
+    type("What would a book club ask?");
+    key("shift-2->@");
+    key("r->r");
+    key("e->e");
+    key("a->a");
+    key("enter");
+    ASSERT_EQ(read().lens.personas, std::vector{Persona::reader});
+    draw();
+    update([](Composer& c, vorn::Window& window, vorn::Context<Composer>& cx) { c.open_lens_menu(ComposerMenu::LensPolicy, window, cx); });
+    draw();
+    ASSERT_TRUE(read().menu_open(ComposerMenu::LensPolicy));
+    with_window([](vorn::Window& window, vorn::App& app) {
+        window.dispatch_action(std::make_unique<ChooseLensPolicy>(lens::RoundPolicy::ReaderReactions), app);
+    });
+    draw();
+    EXPECT_EQ(read().lens.policy, lens::RoundPolicy::ReaderReactions);
+
+    update([](Composer& c, vorn::Window& window, vorn::Context<Composer>& cx) { c.open_lens_menu(ComposerMenu::LensAudience, window, cx); });
+    draw();
+    ASSERT_TRUE(read().menu_open(ComposerMenu::LensAudience));
+    with_window([](vorn::Window& window, vorn::App& app) {
+        window.dispatch_action(std::make_unique<ChooseLensAudience>(lens::AudiencePreset::BookClubReaders), app);
+    });
+    draw();
+    auto const mode = read().turn_mode();
+    ASSERT_TRUE(mode);
+    EXPECT_TRUE(mode->personas.empty());
+    EXPECT_EQ(mode->audience, lens::AudiencePreset::BookClubReaders);
+
+    update([](Composer& c, vorn::Window&, vorn::Context<Composer>& cx) { c.end_lens(cx); });
+    EXPECT_FALSE(read().turn_mode());
+    EXPECT_EQ(read().lens.audience, lens::AudiencePreset::BookClubReaders);
+}
+
+TEST(ComposerActions, NoneCanBeBuiltFromJson)
+{
+    register_actions();
+    auto const registry = vorn::ActionRegistry::build_default();
+    for (std::string_view name : {ChooseChatModel::action_name, ChooseChatEffort::action_name, ChooseLensPolicy::action_name,
+                                  ChooseLensAudience::action_name, RetryChatModels::action_name}) {
+        auto built = registry.build_action(name, nlohmann::json::object());
+        ASSERT_FALSE(built) << name;
+        EXPECT_EQ(built.error().message(), std::string(name) + " cannot be built from JSON");
+    }
 }
 
 }  // namespace
