@@ -143,6 +143,39 @@ TEST_F(ComposerTest, AFailedReadLeavesSelectModelUntilTheModelMenuReadsAgain)
     }
 }
 
+TEST_F(ComposerTest, CatalogShapesAndTheDefaultKept)
+{
+    auto with_chat = [](auto change) {
+        auto catalog = standin::model_catalog();
+        for (auto& feature : catalog["features"]) {
+            if (feature["id"] == "chat") {
+                change(feature);
+            }
+        }
+        return catalog.dump();
+    };
+    struct Case {
+        char const* name;
+        std::string body;
+        std::size_t models;
+        std::optional<std::string> default_model;
+    };
+    Case const cases[] = {
+        {"a default naming no model", with_chat([](auto& f) { f["default_model_key"] = "orlith-gone-9"; }), 3, std::nullopt},
+        {"no default", with_chat([](auto& f) { f["default_model_key"] = nullptr; }), 3, std::nullopt},
+        {"no chat models", with_chat([](auto& f) { f["models"] = standin::Json::array(); }), 0, std::nullopt},
+        {"no chat feature", with_chat([](auto& f) { f["id"] = "dari-vuzar"; }), 0, std::nullopt},
+    };
+    for (auto const& c : cases) {
+        service->script("GET", std::string(catalog_path), standin::Script::respond(standin::Reply::json(200, c.body)));
+        open(connect());
+        ASSERT_TRUE(run_until([&] { return !read().reading_catalog(); })) << c.name;
+        EXPECT_EQ(read().models.size(), c.models) << c.name;
+        EXPECT_EQ(read().default_model, c.default_model) << c.name;
+        EXPECT_EQ(read().model_in_effect(), nullptr) << c.name << ": Select model until a choice";
+    }
+}
+
 TEST_F(ComposerTest, TheModelMenuWithNoModelsOffersTryAgain)
 {
     open_read();
