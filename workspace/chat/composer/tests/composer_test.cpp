@@ -435,6 +435,50 @@ TEST_F(ComposerFilesTest, APickAddsWhatReadsAndListsWhatFailed)
     EXPECT_EQ(read().attachments.errors, (std::vector{util::SharedString("two.md: File exceeds 5MB limit")}));
 }
 
+// The cards as the accessibility tree tells them: in the order they came, files and quotes mixed,
+// each with its own remove control, a picture named though only its thumbnail is drawn.
+TEST_F(ComposerFilesTest, CardsFollowTheOrderOfArrival)
+{
+    platform->simulate_a11y_activation();
+    open_read();
+    update([&](Composer& c, vorn::Window&, vorn::Context<Composer>& cx) { c.attach_paths({file("notes.md", 1'536)}, cx); });
+    settle_files();
+    update([](Composer& c, vorn::Window&, vorn::Context<Composer>& cx) { c.quote("The lamp swung once.", 2, cx); });
+    std::filesystem::copy_file("chat/attachments/tests/data/picture.jpg", folder / "harbour.jpg");
+    update([&](Composer& c, vorn::Window&, vorn::Context<Composer>& cx) { c.attach_paths({folder / "harbour.jpg", file("notes.md", 1'536)}, cx); });
+    settle_files();
+    draw();
+
+    auto const tree = platform->a11y_tree();
+    ASSERT_TRUE(tree);
+    std::vector<std::string> cards;
+    std::vector<std::string> removes;
+    std::vector<std::uint64_t> todo{tree->root()};
+    while (!todo.empty()) {
+        auto const* node = tree->node(todo.back());
+        todo.pop_back();
+        if (!node) {
+            continue;
+        }
+        if (node->label.view() == "Chat context attachments") {
+            for (auto child : node->children) {
+                auto const* card = tree->node(child);
+                cards.emplace_back(card->label.view());
+                for (auto inner : card->children) {
+                    if (auto const* control = tree->node(inner); control && control->role == vorn::A11yRole::Button) {
+                        removes.emplace_back(control->label.view());
+                    }
+                }
+            }
+        }
+        todo.insert(todo.end(), node->children.rbegin(), node->children.rend());
+    }
+    EXPECT_EQ(cards, (std::vector<std::string>{"File attachment notes.md", "Text quote attachment", "Image attachment harbour.jpg",
+                                               "File attachment notes.md"}));
+    EXPECT_EQ(removes, (std::vector<std::string>{"Remove file notes.md from chat context", "Remove quote from chat context",
+                                                 "Remove image harbour.jpg from chat context", "Remove file notes.md from chat context"}));
+}
+
 TEST_F(ComposerFilesTest, AnOversizedTurnIsRefusedAndKeepsEverything)
 {
     open_read();
