@@ -89,3 +89,17 @@ orlith_fuzzer(fuzz_recovery_key
           ${CMAKE_SOURCE_DIR}/workspace/ai_settings/ai_settings.cpp
   DEPENDS util api fmt::fmt)
 target_include_directories(fuzz_recovery_key PRIVATE ${CMAKE_SOURCE_DIR})
+
+# A chat attachment: any bytes under each listed extension, read, checked and previewed.
+pkg_check_modules(FUZZ_ATTACHMENTS_ICU REQUIRED IMPORTED_TARGET icu-uc)
+orlith_fuzzer(fuzz_chat_attachments
+  SOURCES chat_attachments_fuzz.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/attachments/file_types.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/attachments/read_file.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/attachments/thumbnail.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/account/names.cpp
+          ${CMAKE_SOURCE_DIR}/auth/text.cpp
+          ${CMAKE_SOURCE_DIR}/vorn/assets/image_bytes.cpp
+          ${CMAKE_SOURCE_DIR}/vorn/assets/image_cache_error.cpp
+  DEPENDS fuzz_image_decoders PkgConfig::FUZZ_ATTACHMENTS_ICU fmt::fmt)
+target_include_directories(fuzz_chat_attachments PRIVATE ${CMAKE_SOURCE_DIR})

@@ -21,7 +21,7 @@ Json model(std::string key, std::string name, std::string description, std::stri
 
 Json catalog()
 {
-    Json quill = model("orlith-quill-2", "Orlith Quill 2", "Careful with long scenes and a writer's voice.", "Orlith", "Featured",
+    Json quill = model("orlith-quill-2", "Orlith Quill 2", "Careful with long scenes and a writer's voice.", "Orlith", "featured",
                        metrics(5, 5, 4, 3, 3));
     quill["preview_description"] = "Careful and voice-true.";
     quill["reasoning"] = Json{{"choices", Json::array({"low", "medium", "high"})}, {"default", "medium"}};

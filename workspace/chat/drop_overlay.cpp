@@ -40,7 +40,7 @@ vorn::Div drop_overlay(vorn::App& app)
     vorn::Div stack = vorn::div().relative().w(vorn::relative(1.0f)).h(vorn::px(61.54f));
     for (auto const& [icon, role] : overlay_look::layers) {
         stack = std::move(stack).child(
-            vorn::div().absolute().inset(vorn::px(0)).size_full().text_color(palette.*role).child(ui::icon::fitted_svg(icon, 4.0f).size_full()));
+            vorn::div().absolute().inset(vorn::px(0)).size_full().child(ui::icon::fitted_svg(icon, 4.0f).size_full().text_color(palette.*role)));
     }
     return vorn::div()
         .id("chat-drop-overlay")

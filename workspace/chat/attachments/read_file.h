@@ -36,7 +36,7 @@ struct ReadFile {
 
 // Reads and checks the file at `path`, blocking: run it on a background thread. A refusal is the
 // line shown under the composer, "{name}: {message}".
-std::expected<ReadFile, std::string> read(std::filesystem::path const& path);
+[[nodiscard]] std::expected<ReadFile, std::string> read(std::filesystem::path const& path);
 
 // The name a card shows for `path`: its last component, "attachment" when it has none.
 std::string attachment_name(std::filesystem::path const& path);

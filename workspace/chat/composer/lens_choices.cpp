@@ -56,12 +56,14 @@ void Composer::open_lens_menu(ComposerMenu which, vorn::Window& window, vorn::Co
     open_menu(which, ui::menu_slot::Placement::above_near(*bounds),
               [audience, policy, chosen_audience](ui::context_menu::ContextMenu menu, vorn::Window&, vorn::App&) {
                   if (audience) {
+                      menu = std::move(menu).label(util::SharedString::from_static("Reader audience options"));
                       for (auto preset : lens::all_audiences) {
                           menu = std::move(menu).checked_option(util::SharedString::from_static(lens::label(preset)),
                                                                 preset == chosen_audience, ChooseLensAudience(preset));
                       }
                       return menu;
                   }
+                  menu = std::move(menu).label(util::SharedString::from_static("Lens response mode options"));
                   for (auto mode : lens::all_policies) {
                       menu = std::move(menu).checked_option(util::SharedString::from_static(lens::label(mode)), mode == policy,
                                                             ChooseLensPolicy(mode));

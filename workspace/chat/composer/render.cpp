@@ -16,6 +16,7 @@
 #include "workspace/chat/attachments/colours.h"
 #include "workspace/chat/composer/actions.h"
 #include "workspace/chat/composer/composer.h"
+#include "workspace/chat/composer/handlers.h"
 #include "workspace/chat/composer/lens/view.h"
 #include "workspace/chat/composer/view.h"
 
@@ -38,14 +39,6 @@ constexpr ui::motion::Timing chip_arrives{{0.16f, 1.0f, 0.3f, 1.0f}, std::chrono
 
 using Cx = vorn::Context<Composer>;
 
-// Runs `f(Composer&, Window&, Context<Composer>&)` on the composer from an element's handler.
-template <typename F>
-auto on_composer(Cx& cx, F f)
-{
-    return [self = cx.weak_entity(), f = std::move(f)](auto const&, vorn::Window& window, vorn::App& app) {
-        (void)self.update(app, [&](Composer& composer, Cx& cx) { f(composer, window, cx); });
-    };
-}
 
 // The first character a key-down types, unless a command modifier turns it into a shortcut.
 std::optional<char32_t> typed_character(vorn::Keystroke const& keystroke)

@@ -13,6 +13,7 @@
 #include "vorn/elements/deferred.h"
 #include "workspace/chat/attachments/colours.h"
 #include "workspace/chat/composer/composer.h"
+#include "workspace/chat/composer/handlers.h"
 #include "workspace/chat/lens/avatar.h"
 
 namespace workspace::chat::composer::lens::view {
@@ -28,13 +29,6 @@ using Cx = vorn::Context<Composer>;
 constexpr theme::TypeStyle button_type{0.75f, 500.0f, 1.333f, 0.0f, theme::Face::Sans};
 constexpr theme::TypeStyle chip_type{0.875f, 400.0f, 16.0f / 14.0f, 0.0f, theme::Face::Sans};
 
-template <typename F>
-auto on_composer(Cx& cx, F f)
-{
-    return [self = cx.weak_entity(), f = std::move(f)](auto const&, vorn::Window& window, vorn::App& app) {
-        (void)self.update(app, [&](Composer& composer, Cx& cx) { f(composer, window, cx); });
-    };
-}
 
 std::string labels(std::vector<Persona> const& personas)
 {
@@ -161,7 +155,6 @@ vorn::Div mode_button(vorn::ElementId id, util::SharedString label, bool selecte
 
 vorn::AnyElement render_lens_row(Composer& composer, theme::Theme const& theme, vorn::Context<Composer>& cx)
 {
-    using lens_look::on_composer;
     theme::Palette const& palette = theme.palette();
     Lens const& lens = composer.lens;
     bool const reactions = lens.policy == RoundPolicy::ReaderReactions;
@@ -249,7 +242,6 @@ vorn::AnyElement render_lens_row(Composer& composer, theme::Theme const& theme, 
 
 std::optional<vorn::AnyElement> render_lens_chips(Composer& composer, vorn::Window&, vorn::Context<Composer>& cx)
 {
-    using lens_look::on_composer;
     Lens const& lens = composer.lens;
     if (!lens.active() && !lens.query) {
         return std::nullopt;

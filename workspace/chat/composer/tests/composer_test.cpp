@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "testing/service/model_catalog_area.h"
+#include "vorn/input/action_registry.h"
+#include "workspace/chat/composer/actions.h"
 #include "workspace/chat/composer/composer.h"
 #include "workspace/chat/composer/view.h"
 #include "workspace/library/tests/windowed.h"
@@ -138,6 +140,39 @@ TEST_F(ComposerTest, AFailedReadLeavesSelectModelUntilTheModelMenuReadsAgain)
         EXPECT_EQ(catalog_reads(), 2u) << c.what;
         EXPECT_EQ(read().models.size(), 3u) << c.what;
         EXPECT_TRUE(ready()) << c.what;
+    }
+}
+
+TEST_F(ComposerTest, CatalogShapesAndTheDefaultKept)
+{
+    auto with_chat = [](auto change) {
+        auto catalog = standin::model_catalog();
+        for (auto& feature : catalog["features"]) {
+            if (feature["id"] == "chat") {
+                change(feature);
+            }
+        }
+        return catalog.dump();
+    };
+    struct Case {
+        char const* name;
+        std::string body;
+        std::size_t models;
+        std::optional<std::string> default_model;
+    };
+    Case const cases[] = {
+        {"a default naming no model", with_chat([](auto& f) { f["default_model_key"] = "orlith-gone-9"; }), 3, std::nullopt},
+        {"no default", with_chat([](auto& f) { f["default_model_key"] = nullptr; }), 3, std::nullopt},
+        {"no chat models", with_chat([](auto& f) { f["models"] = standin::Json::array(); }), 0, std::nullopt},
+        {"no chat feature", with_chat([](auto& f) { f["id"] = "dari-vuzar"; }), 0, std::nullopt},
+    };
+    for (auto const& c : cases) {
+        service->script("GET", std::string(catalog_path), standin::Script::respond(standin::Reply::json(200, c.body)));
+        open(connect());
+        ASSERT_TRUE(run_until([&] { return !read().reading_catalog(); })) << c.name;
+        EXPECT_EQ(read().models.size(), c.models) << c.name;
+        EXPECT_EQ(read().default_model, c.default_model) << c.name;
+        EXPECT_EQ(read().model_in_effect(), nullptr) << c.name << ": Select model until a choice";
     }
 }
 
@@ -400,6 +435,50 @@ TEST_F(ComposerFilesTest, APickAddsWhatReadsAndListsWhatFailed)
     EXPECT_EQ(read().attachments.errors, (std::vector{util::SharedString("two.md: File exceeds 5MB limit")}));
 }
 
+// The cards as the accessibility tree tells them: in the order they came, files and quotes mixed,
+// each with its own remove control, a picture named though only its thumbnail is drawn.
+TEST_F(ComposerFilesTest, CardsFollowTheOrderOfArrival)
+{
+    platform->simulate_a11y_activation();
+    open_read();
+    update([&](Composer& c, vorn::Window&, vorn::Context<Composer>& cx) { c.attach_paths({file("notes.md", 1'536)}, cx); });
+    settle_files();
+    update([](Composer& c, vorn::Window&, vorn::Context<Composer>& cx) { c.quote("The lamp swung once.", 2, cx); });
+    std::filesystem::copy_file("chat/attachments/tests/data/picture.jpg", folder / "harbour.jpg");
+    update([&](Composer& c, vorn::Window&, vorn::Context<Composer>& cx) { c.attach_paths({folder / "harbour.jpg", file("notes.md", 1'536)}, cx); });
+    settle_files();
+    draw();
+
+    auto const tree = platform->a11y_tree();
+    ASSERT_TRUE(tree);
+    std::vector<std::string> cards;
+    std::vector<std::string> removes;
+    std::vector<std::uint64_t> todo{tree->root()};
+    while (!todo.empty()) {
+        auto const* node = tree->node(todo.back());
+        todo.pop_back();
+        if (!node) {
+            continue;
+        }
+        if (node->label.view() == "Chat context attachments") {
+            for (auto child : node->children) {
+                auto const* card = tree->node(child);
+                cards.emplace_back(card->label.view());
+                for (auto inner : card->children) {
+                    if (auto const* control = tree->node(inner); control && control->role == vorn::A11yRole::Button) {
+                        removes.emplace_back(control->label.view());
+                    }
+                }
+            }
+        }
+        todo.insert(todo.end(), node->children.rbegin(), node->children.rend());
+    }
+    EXPECT_EQ(cards, (std::vector<std::string>{"File attachment notes.md", "Text quote attachment", "Image attachment harbour.jpg",
+                                               "File attachment notes.md"}));
+    EXPECT_EQ(removes, (std::vector<std::string>{"Remove file notes.md from chat context", "Remove quote from chat context",
+                                                 "Remove image harbour.jpg from chat context", "Remove file notes.md from chat context"}));
+}
+
 TEST_F(ComposerFilesTest, AnOversizedTurnIsRefusedAndKeepsEverything)
 {
     open_read();
@@ -434,6 +513,66 @@ TEST_F(ComposerFilesTest, AnOversizedTurnIsRefusedAndKeepsEverything)
     EXPECT_TRUE(read().attachments.quotes.empty());
     remove(first);
     EXPECT_TRUE(read().attachments.files.empty()) << "removing a card already taken changes nothing";
+}
+
+}  // namespace
+}  // namespace workspace::chat::composer
+
+namespace workspace::chat::composer {
+namespace {
+
+// The lens menus open from their buttons once laid out; a chosen row's action comes back through
+// the refocused draft to the composer.
+TEST_F(ComposerTest, TheLensMenusSetTheModeAndTheAudience)
+{
+    open_read();
+    update([](Composer& c, vorn::Window& window, vorn::Context<Composer>& cx) { c.open_lens_menu(ComposerMenu::LensPolicy, window, cx); });
+    EXPECT_FALSE(read().menu_open(ComposerMenu::LensPolicy)) << "no lens row drawn, no anchor, no menu";
+
+    type("What would a book club ask?");
+    key("shift-2->@");
+    key("r->r");
+    key("e->e");
+    key("a->a");
+    key("enter");
+    ASSERT_EQ(read().lens.personas, std::vector{Persona::reader});
+    draw();
+    update([](Composer& c, vorn::Window& window, vorn::Context<Composer>& cx) { c.open_lens_menu(ComposerMenu::LensPolicy, window, cx); });
+    draw();
+    ASSERT_TRUE(read().menu_open(ComposerMenu::LensPolicy));
+    with_window([](vorn::Window& window, vorn::App& app) {
+        window.dispatch_action(std::make_unique<ChooseLensPolicy>(lens::RoundPolicy::ReaderReactions), app);
+    });
+    draw();
+    EXPECT_EQ(read().lens.policy, lens::RoundPolicy::ReaderReactions);
+
+    update([](Composer& c, vorn::Window& window, vorn::Context<Composer>& cx) { c.open_lens_menu(ComposerMenu::LensAudience, window, cx); });
+    draw();
+    ASSERT_TRUE(read().menu_open(ComposerMenu::LensAudience));
+    with_window([](vorn::Window& window, vorn::App& app) {
+        window.dispatch_action(std::make_unique<ChooseLensAudience>(lens::AudiencePreset::BookClubReaders), app);
+    });
+    draw();
+    auto const mode = read().turn_mode();
+    ASSERT_TRUE(mode);
+    EXPECT_TRUE(mode->personas.empty());
+    EXPECT_EQ(mode->audience, lens::AudiencePreset::BookClubReaders);
+
+    update([](Composer& c, vorn::Window&, vorn::Context<Composer>& cx) { c.end_lens(cx); });
+    EXPECT_FALSE(read().turn_mode());
+    EXPECT_EQ(read().lens.audience, lens::AudiencePreset::BookClubReaders);
+}
+
+TEST(ComposerActions, NoneCanBeBuiltFromJson)
+{
+    register_actions();
+    auto const registry = vorn::ActionRegistry::build_default();
+    for (std::string_view name : {ChooseChatModel::action_name, ChooseChatEffort::action_name, ChooseLensPolicy::action_name,
+                                  ChooseLensAudience::action_name, RetryChatModels::action_name}) {
+        auto built = registry.build_action(name, nlohmann::json::object());
+        ASSERT_FALSE(built) << name;
+        EXPECT_EQ(built.error().message(), std::string(name) + " cannot be built from JSON");
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "vorn/window/window.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 #include "vorn_linux/text/tests/text_fixture.h"
+#include "workspace/tests/gl/offline_connection.h"
 #include "workspace/writing_view/unlisted_drafts.h"
 #include "workspace/writing_view/writing_view.h"
 
@@ -51,15 +52,7 @@ protected:
     {
         GlTest::SetUp();
         // Nothing here reaches the service: the connection only has to exist.
-        service = standin::Service::start();
-        runtime = api::IoRuntime::start(1);
-        http = api::http_client_builder().value().build(*runtime).value();
-        auto firebase = auth::Firebase::with_endpoints(*http, "key",
-                                                       *api::Url::parse(service->https_origin() + standin::IdentityArea::identity_path),
-                                                       *api::Url::parse(service->https_origin() + standin::IdentityArea::token_path))
-                            .value();
-        connection.emplace(api::Client::create(*http, *api::Url::parse(service->https_base())).value(),
-                           auth::SignedIn::kept(std::move(firebase), {"user_1", std::nullopt, "refresh"}), std::nullopt);
+        offline.emplace();
     }
 
     // Draws the view that `setup` brings into the state to show.
@@ -70,7 +63,7 @@ protected:
             auto made = app.new_entity<WritingView>([&](vorn::Context<WritingView>& c) {
                 api::pages::Page page{"page-1", "project-1", 0, "Chapter one", 0, {}};
                 local::PageBackup backup(local::LocalStore::closed("none"), "user_1", page.id, page.project_id);
-                return WritingView::create(OpenPage{page, "The Long Winter", *connection, backup, std::nullopt}, window, c);
+                return WritingView::create(OpenPage{page, "The Long Winter", *offline->connection, backup, std::nullopt}, window, c);
             });
             app.update_entity(made, [&](WritingView& v, vorn::Context<WritingView>& c) { setup(v, window, c); });
             return vorn::AnyView(made);
@@ -86,7 +79,7 @@ protected:
         platform = std::make_shared<vorn::TestPlatformWindow>();
         platform->size = {px(width), px(height)};
         vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-            app.set_global(api::GlobalRuntime{*runtime});
+            app.set_global(api::GlobalRuntime{*offline->runtime});
             theme::Theme theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())};
             theme.is_dark = dark;
             app.set_global(std::move(theme));
@@ -129,20 +122,11 @@ protected:
 
     void TearDown() override
     {
-        connection.reset();
-        http.reset();
-        if (runtime) {
-            std::promise<void> idle;
-            runtime->post([&] { idle.set_value(); });
-            idle.get_future().wait();
-        }
+        offline.reset();
         GlTest::TearDown();
     }
 
-    std::unique_ptr<standin::Service> service;
-    std::optional<api::IoRuntime> runtime;
-    std::optional<api::HttpClient> http;
-    std::optional<connection::Connection> connection;
+    std::optional<workspace::testing::OfflineConnection> offline;
     std::shared_ptr<vorn::TestPlatformWindow> platform;
 };
 
