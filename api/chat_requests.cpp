@@ -28,8 +28,8 @@ json::Body decision(projects::ProjectId const& project, std::string_view proposa
 namespace json {
 
 template <>
-struct Read<chat_requests::AnyValue> {
-    [[nodiscard]] static std::expected<chat_requests::AnyValue, DecodeError> read(Node const&) { return chat_requests::AnyValue{}; }
+struct Codec<chat_requests::AnyValue> {
+    [[nodiscard]] static Got<chat_requests::AnyValue> read(Node const&, Source const&) { return chat_requests::AnyValue{}; }
 };
 
 }  // namespace json

@@ -5,6 +5,7 @@
 
 #include "api/client.h"
 #include "api/json/reader.h"
+#include "api/json/record.h"
 #include "api/json/writer.h"
 
 namespace api {
@@ -17,7 +18,9 @@ template <typename T>
         return std::unexpected(ApiError::rejected(Rejection::from_response(status, body)));
     }
     auto record = [&]() -> std::expected<T, DecodeError> {
-        if constexpr (json::ReadsNode<T>) {
+        if constexpr (json::Coded<T>) {
+            return json::read_reply<T>(body);
+        } else if constexpr (json::ReadsNode<T>) {
             // One pass over the body: the tree is the records' input.
             auto tree = json::parse_tree(body);
             ORLITH_TRY(tree);

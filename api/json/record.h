@@ -263,11 +263,15 @@ struct Word {
     static void write(Writer& writer, E value) { writer.string(name_of(value)); }
 };
 
+// How `StrictName` refuses a map of more or fewer members than one: by what it is ("invalid
+// value: map", the chat's records) or by its length ("invalid length 2", the canvas's records).
+enum class MapSize : std::uint8_t { by_value, by_length };
+
 // A value-list name by the rule of the chat's records: a JSON string that names a value exactly,
 // or an object of exactly one member whose key names a value and whose value is null. Nothing
 // else, an empty object or one holding an empty object included, which `Codec<E>` takes in
 // buffered mode.
-template <Named E>
+template <Named E, MapSize size = MapSize::by_value>
 struct StrictName {
     [[nodiscard]] static Got<E> read(Node const& node, Source const& source)
     {
@@ -275,6 +279,10 @@ struct StrictName {
             return Word<E>::read(node, source);
         }
         if (node.members.size() != 1) {
+            if constexpr (size == MapSize::by_length) {
+                return std::unexpected(Fault{
+                    "invalid length " + std::to_string(node.members.size()) + ", expected map with a single key", node.begin});
+            }
             return std::unexpected(Fault{"invalid value: map, expected map with a single key", node.begin});
         }
         auto const& member = node.members.front();
@@ -288,6 +296,28 @@ struct StrictName {
             }
         }
         return std::unexpected(unknown_variant(member.key, names, member.value.begin));
+    }
+    static void write(Writer& writer, E value) { writer.string(name_of(value)); }
+};
+
+// A value-list name as a JSON string, or as its place in the list (0 for the first).
+template <Named E>
+struct NameOrPlace {
+    [[nodiscard]] static Got<E> read(Node const& node, Source const& source)
+    {
+        if (node.type != Node::Type::Number) {
+            return Word<E>::read(node, source);
+        }
+        auto const place = node.as_unsigned();
+        if (!place) {
+            return std::unexpected(wrong_type(node, "variant identifier"));
+        }
+        if (*place >= Names<E>::list.size()) {
+            return std::unexpected(Fault{"invalid value: integer `" + std::to_string(*place) +
+                                             "`, expected variant index 0 <= i < " + std::to_string(Names<E>::list.size()),
+                                         node.end});
+        }
+        return static_cast<E>(*place);
     }
     static void write(Writer& writer, E value) { writer.string(name_of(value)); }
 };
@@ -491,6 +521,10 @@ struct Codec<R> {
 // empty array; anything else is refused as "struct " and `name`.
 std::optional<Fault> read_fieldless(Node const& node, Source const& source, std::string_view name);
 
+// Whether T has a codec (a record with a table, a scalar, or a codec of its own).
+template <typename T>
+concept Coded = requires(Node const& node, Source const& source) { Codec<T>::read(node, source); };
+
 // Whole readings.
 
 // The fault as the reader's error: in text mode with the place appended.
@@ -511,6 +545,22 @@ template <typename T>
     auto read = Codec<T>::read(document->root(), source);
     if (!read) {
         return std::unexpected(decode_error(std::move(read.error()), source));
+    }
+    return std::move(*read);
+}
+
+// Parses `text` and reads it as T by the text rules, but its fault without a place: the REST
+// replies that were read before places were kept, whose callers show and compare the bare text.
+template <typename T>
+[[nodiscard]] std::expected<T, DecodeError> read_reply(std::string_view text)
+{
+    auto document = parse_reply(text);
+    if (!document) {
+        return std::unexpected(std::move(document.error()));
+    }
+    auto read = Codec<T>::read(document->root(), Source{Mode::text, text});
+    if (!read) {
+        return std::unexpected(DecodeError{std::move(read.error().message)});
     }
     return std::move(*read);
 }
