@@ -1,8 +1,6 @@
 #include "api/json/reader.h"
 
-#include <cmath>
 #include <limits>
-#include <unordered_set>
 #include <vector>
 
 #include <fmt/format.h>
@@ -12,11 +10,7 @@
 
 namespace api::json {
 
-namespace {
-
-// The reader's tree as the records' value, refusing a member named twice: the tree keeps both,
-// and nlohmann's object would keep one.
-[[nodiscard]] std::expected<Value, DecodeError> value_of(util::json::Value const& read, std::string_view text)
+Value to_value(Node const& read)
 {
     using Type = util::json::Value::Type;
     switch (read.type) {
@@ -25,9 +19,8 @@ namespace {
     case Type::String: return Value(std::string(read.text));
     case Type::Number: {
         // Whole numbers keep their kind (`2` is no `2.0`); those past 64 bits read as doubles.
-        std::string_view const token = read.text;
         if (read.is_integer_token()) {
-            if (token.starts_with('-')) {
+            if (read.text.starts_with('-')) {
                 if (auto const integer = read.as_signed()) {
                     return Value(*integer);
                 }
@@ -35,45 +28,25 @@ namespace {
                 return Value(*whole);
             }
         }
-        // A double too small is zero, one too large no number at all.
-        if (std::isinf(read.number)) {
-            util::json::Error const overflow{util::json::Error::Kind::NumberOutOfRange, read.end};
-            return std::unexpected(DecodeError{util::json::message(overflow, text)});
-        }
         return Value(read.number);
     }
     case Type::Array: {
         Value array = Value::array();
         for (auto const& item : read.items) {
-            auto element = value_of(item, text);
-            if (!element) {
-                return element;
-            }
-            array.push_back(std::move(*element));
+            array.push_back(to_value(item));
         }
         return array;
     }
     case Type::Object: {
         Value object = Value::object();
-        // The object's own lookup is linear, too slow for a reply with many members.
-        std::unordered_set<std::string_view> keys;
         for (auto const& member : read.members) {
-            if (!keys.insert(member.key).second) {
-                return std::unexpected(DecodeError{fmt::format("duplicate field `{}`", member.key)});
-            }
-            auto element = value_of(member.value, text);
-            if (!element) {
-                return element;
-            }
-            object.emplace(std::string(member.key), std::move(*element));
+            object.emplace(std::string(member.key), to_value(member.value));
         }
         return object;
     }
     }
     return Value(nullptr);
 }
-
-}  // namespace
 
 std::expected<util::json::Document, DecodeError> parse_tree(std::string_view text)
 {
@@ -96,7 +69,10 @@ std::expected<Value, DecodeError> parse(std::string_view text)
 {
     auto read = parse_tree(text);
     ORLITH_TRY(read);
-    return value_of(read->root(), text);
+    if (auto refused = refused_anywhere(read->root(), text)) {
+        return std::unexpected(std::move(*refused));
+    }
+    return to_value(read->root());
 }
 
 std::expected<std::string, std::string> write(Value const& value)

@@ -42,6 +42,9 @@ inline constexpr int max_depth = 128;
 // which must outlive the document.
 [[nodiscard]] std::expected<util::json::Document, DecodeError> parse_tree(std::string_view text);
 
+// A node as nlohmann's value, for a tree that `refused_anywhere` (api/json/record.h) has passed.
+Value to_value(Node const& node);
+
 // Compact JSON; fails (with the reason) when a text in the value is not valid UTF-8.
 [[nodiscard]] std::expected<std::string, std::string> write(Value const& value);
 

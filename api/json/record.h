@@ -525,6 +525,10 @@ std::optional<Fault> read_fieldless(Node const& node, Source const& source, std:
 template <typename T>
 concept Coded = requires(Node const& node, Source const& source) { Codec<T>::read(node, source); };
 
+// A record without fields that must be an object, its members skipped: anything else is refused
+// as "struct " and `name`.
+std::optional<Fault> read_object(Node const& node, std::string_view name);
+
 // Whole readings.
 
 // The fault as the reader's error: in text mode with the place appended.
@@ -549,6 +553,23 @@ template <typename T>
     return std::move(*read);
 }
 
+// What a reply's text must keep beyond what its record reads.
+enum class Document : std::uint8_t {
+    // Nothing: keys the record skips may repeat, and a number it skips may be past a double's range.
+    as_read,
+    // No object anywhere holds a key twice and no number anywhere is past a double's range: the
+    // account's, sign-in's and settings' replies, which were judged whole before any field was read.
+    every_value,
+};
+
+// A record's rule; `every_value` records specialise it.
+template <typename T>
+inline constexpr Document document_rule = Document::as_read;
+
+// What `Document::every_value` refuses in the tree under `node`, the first in the text's order:
+// "duplicate field `k`", or the reader's "number out of range" with its place.
+std::optional<DecodeError> refused_anywhere(Node const& node, std::string_view text);
+
 // Parses `text` and reads it as T by the text rules, but its fault without a place: the REST
 // replies that were read before places were kept, whose callers show and compare the bare text.
 template <typename T>
@@ -557,6 +578,11 @@ template <typename T>
     auto document = parse_reply(text);
     if (!document) {
         return std::unexpected(std::move(document.error()));
+    }
+    if constexpr (document_rule<T> == Document::every_value) {
+        if (auto refused = refused_anywhere(document->root(), text)) {
+            return std::unexpected(std::move(*refused));
+        }
     }
     auto read = Codec<T>::read(document->root(), Source{Mode::text, text});
     if (!read) {
