@@ -199,6 +199,14 @@ struct Codec<std::vector<T>> {
     }
 };
 
+// Any JSON value at all, discarded: a reply whose body only has to be well-formed.
+struct Ignored {};
+
+template <>
+struct Codec<Ignored> {
+    [[nodiscard]] static Got<Ignored> read(Node const&, Source const&) { return Ignored{}; }
+};
+
 // Any JSON value, kept as its compact text: for a record whose own reader lives elsewhere.
 struct JsonText {
     std::string text;
@@ -517,6 +525,20 @@ struct Codec<R> {
     static void write(Writer& writer, R const& record) { write_record(writer, record); }
 };
 
+// A record read from an object only, its array form refused as "struct " and its name: give a
+// record this reading with `template <> struct Codec<R> : ObjectOnly<R> {};`.
+template <Described R>
+struct ObjectOnly {
+    [[nodiscard]] static Got<R> read(Node const& node, Source const& source)
+    {
+        if (node.type != Node::Type::Object) {
+            return std::unexpected(wrong_type(node, detail::struct_name(Schema<R>::name)));
+        }
+        return read_record<R>(node, source);
+    }
+    static void write(Writer& writer, R const& record) { write_record(writer, record); }
+};
+
 // A record without fields, such as an acknowledgement: any object (its members skipped) or an
 // empty array; anything else is refused as "struct " and `name`.
 std::optional<Fault> read_fieldless(Node const& node, Source const& source, std::string_view name);
@@ -562,7 +584,7 @@ enum class Document : std::uint8_t {
     every_value,
 };
 
-// A record's rule; `every_value` records specialise it.
+// A record's rule; `every_value` records specialise it (or their reader passes the rule).
 template <typename T>
 inline constexpr Document document_rule = Document::as_read;
 
@@ -573,13 +595,13 @@ std::optional<DecodeError> refused_anywhere(Node const& node, std::string_view t
 // Parses `text` and reads it as T by the text rules, but its fault without a place: the REST
 // replies that were read before places were kept, whose callers show and compare the bare text.
 template <typename T>
-[[nodiscard]] std::expected<T, DecodeError> read_reply(std::string_view text)
+[[nodiscard]] std::expected<T, DecodeError> read_reply(std::string_view text, Document rule = document_rule<T>)
 {
     auto document = parse_reply(text);
     if (!document) {
         return std::unexpected(std::move(document.error()));
     }
-    if constexpr (document_rule<T> == Document::every_value) {
+    if (rule == Document::every_value) {
         if (auto refused = refused_anywhere(document->root(), text)) {
             return std::unexpected(std::move(*refused));
         }
