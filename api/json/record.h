@@ -543,10 +543,6 @@ struct ObjectOnly {
 // empty array; anything else is refused as "struct " and `name`.
 std::optional<Fault> read_fieldless(Node const& node, Source const& source, std::string_view name);
 
-// Whether T has a codec (a record with a table, a scalar, or a codec of its own).
-template <typename T>
-concept Coded = requires(Node const& node, Source const& source) { Codec<T>::read(node, source); };
-
 // A record without fields that must be an object, its members skipped: anything else is refused
 // as "struct " and `name`.
 std::optional<Fault> read_object(Node const& node, std::string_view name);

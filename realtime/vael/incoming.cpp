@@ -1,5 +1,6 @@
 #include "realtime/vael/incoming.h"
 
+#include <algorithm>
 #include <array>
 #include <tuple>
 
