@@ -1,8 +1,9 @@
 #include "access/pass.h"
 
 #include <limits>
+#include <tuple>
 
-#include "api/json/reader.h"
+#include "api/json/record.h"
 #include "util/base64.h"
 
 namespace access_proxy::pass {
@@ -43,35 +44,39 @@ util::Error PassError::to_error() const
 
 }  // namespace access_proxy::pass
 
-template <>
-struct api::json::Read<access_proxy::pass::Claims> {
-    [[nodiscard]] static std::expected<access_proxy::pass::Claims, DecodeError> read(Value const& value)
+namespace api::json {
+
+namespace pass_wire {
+
+// The lapse time: a whole number of i64's range, one past it told apart from the other faults.
+struct Expiry {
+    [[nodiscard]] static Got<std::int64_t> read(Node const& node, Source const& source)
     {
-        Fields fields(value, "struct Claims");
-        Value const exp = fields.required<Value>("exp");
-        if (auto read = fields.finish(0); !read) {
-            return std::unexpected(std::move(read.error()));
+        if (node.type == Node::Type::Number && !node.text.starts_with('-')) {
+            auto const whole = node.as_unsigned();
+            if (whole && *whole > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
+                return std::unexpected(Fault{"invalid value: integer out of range, expected i64", node.end});
+            }
         }
-        // Numbers beyond 64 bits read as floating point and are refused with the fractions.
-        if (exp.is_number_unsigned() && exp.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
-            return std::unexpected(DecodeError{"invalid value: integer out of range, expected i64"});
-        }
-        if (!exp.is_number_integer()) {
-            return std::unexpected(invalid_type(exp, "i64"));
-        }
-        return access_proxy::pass::Claims{exp.get<std::int64_t>()};
+        return Codec<std::int64_t>::read(node, source);
     }
 };
+
+}  // namespace pass_wire
+
+template <>
+struct Schema<access_proxy::pass::Claims> {
+    static constexpr std::string_view name = "Claims";
+    static constexpr auto fields = std::tuple{required<pass_wire::Expiry>("exp", &access_proxy::pass::Claims::exp)};
+};
+
+}  // namespace api::json
 
 namespace access_proxy::pass {
 
 std::expected<Claims, std::string> read_claims(std::string_view json)
 {
-    auto value = api::json::parse(json);
-    if (!value) {
-        return std::unexpected(std::move(value.error().message));
-    }
-    auto claims = api::json::read<Claims>(*value);
+    auto claims = api::json::read_reply<Claims>(json, api::json::Document::every_value);
     if (!claims) {
         return std::unexpected(std::move(claims.error().message));
     }

@@ -1,10 +1,12 @@
 #include "access/sign_in.h"
 
+#include <tuple>
+
 #include <sodium.h>
 
 #include "access/gate.h"
 #include "access/time_limit.h"
-#include "api/json/reader.h"
+#include "api/json/record.h"
 #include "util/base64.h"
 #include "util/fatal.h"
 #include "util/try.h"
@@ -52,11 +54,7 @@ std::string_view reason_phrase(std::uint16_t status)
 template <typename T>
 [[nodiscard]] std::expected<T, SignInError> read_json(std::string_view text)
 {
-    auto value = api::json::parse(text);
-    if (!value) {
-        return std::unexpected(error(Kind::Answer, {}, util::Error(value.error().message)));
-    }
-    auto record = api::json::read<T>(*value);
+    auto record = api::json::read_reply<T>(text, api::json::Document::every_value);
     if (!record) {
         return std::unexpected(error(Kind::Answer, {}, util::Error(record.error().message)));
     }
@@ -78,25 +76,16 @@ void append_pair(std::string& query, std::string_view name, std::string_view val
 }  // namespace access_proxy::sign_in
 
 template <>
-struct api::json::Read<access_proxy::sign_in::Application> {
-    [[nodiscard]] static std::expected<access_proxy::sign_in::Application, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct Application");
-        access_proxy::sign_in::Application application;
-        application.aud = fields.required<std::string>("aud");
-        application.hostname = fields.required<std::string>("hostname");
-        return fields.finish(std::move(application));
-    }
+struct api::json::Schema<access_proxy::sign_in::Application> {
+    using R = access_proxy::sign_in::Application;
+    static constexpr std::string_view name = "Application";
+    static constexpr auto fields = std::tuple{required("aud", &R::aud), required("hostname", &R::hostname)};
 };
 
 template <>
-struct api::json::Read<access_proxy::sign_in::Handed> {
-    [[nodiscard]] static std::expected<access_proxy::sign_in::Handed, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct Handed");
-        access_proxy::sign_in::Handed handed{fields.required<std::string>("app_token")};
-        return fields.finish(std::move(handed));
-    }
+struct api::json::Schema<access_proxy::sign_in::Handed> {
+    static constexpr std::string_view name = "Handed";
+    static constexpr auto fields = std::tuple{required("app_token", &access_proxy::sign_in::Handed::app_token)};
 };
 
 namespace access_proxy::sign_in {

@@ -1,32 +1,28 @@
 #include "api/account.h"
 
+#include <tuple>
+
 #include "api/decode_impl.h"
+#include "api/json/record.h"
 #include "util/try.h"
 
 namespace api::json {
 
 template <>
-struct Read<account::Profile> {
-    [[nodiscard]] static std::expected<account::Profile, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct Profile");
-        account::Profile profile{
-            .full_name = fields.required<std::string>("full_name"),
-            .preferred_name = fields.required<std::string>("preferred_name"),
-        };
-        return fields.finish(std::move(profile));
-    }
+struct Schema<account::Profile> {
+    using R = account::Profile;
+    static constexpr std::string_view name = "Profile";
+    static constexpr auto fields = std::tuple{required("full_name", &R::full_name), required("preferred_name", &R::preferred_name)};
 };
 
 template <>
-struct Read<account::ProfileReply> {
-    [[nodiscard]] static std::expected<account::ProfileReply, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct ProfileReply");
-        account::ProfileReply reply{.profile = fields.optional<account::Profile>("profile")};
-        return fields.finish(std::move(reply));
-    }
+struct Schema<account::ProfileReply> {
+    static constexpr std::string_view name = "ProfileReply";
+    static constexpr auto fields = std::tuple{optional("profile", &account::ProfileReply::profile)};
 };
+
+template <>
+inline constexpr Document document_rule<account::ProfileReply> = Document::every_value;
 
 }  // namespace api::json
 

@@ -1,72 +1,80 @@
 #include "api/auth_email.h"
 
+#include <tuple>
+
 #include "api/decode_impl.h"
+#include "api/json/record.h"
 #include "util/try.h"
 
 namespace api::json {
 
-template <>
-struct Read<auth_email::CodeReply> {
-    [[nodiscard]] static std::expected<auth_email::CodeReply, DecodeError> read(Value const& value)
+namespace auth_email_wire {
+
+// Whether the account is new: absent or null is not.
+struct NewUser {
+    [[nodiscard]] static Got<bool> read(Node const& node, Source const& source)
     {
-        Fields fields(value, "struct CodeReply");
-        auth_email::CodeReply reply{
-            .sent = fields.required<bool>("sent"),
-            .cooldown_seconds = fields.required<std::uint64_t>("cooldown_seconds"),
-        };
-        return fields.finish(reply);
+        if (node.type == Node::Type::Null) {
+            return false;
+        }
+        return Codec<bool>::read(node, source);
     }
 };
 
+}  // namespace auth_email_wire
+
 template <>
-struct Read<auth_email::LookupReply> {
-    [[nodiscard]] static std::expected<auth_email::LookupReply, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct LookupReply");
-        auth_email::LookupReply reply{
-            .exists = fields.required<bool>("exists"),
-            .provider = fields.optional<std::string>("provider"),
-        };
-        return fields.finish(std::move(reply));
-    }
+struct Schema<auth_email::CodeReply> {
+    using R = auth_email::CodeReply;
+    static constexpr std::string_view name = "CodeReply";
+    static constexpr auto fields = std::tuple{required("sent", &R::sent), required("cooldown_seconds", &R::cooldown_seconds)};
 };
 
 template <>
-struct Read<auth_email::VerifyReply> {
-    [[nodiscard]] static std::expected<auth_email::VerifyReply, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct VerifyReply");
-        auth_email::VerifyReply reply{
-            .custom_token = fields.required<std::string>("custom_token"),
-            .is_new_user = fields.optional<bool>("is_new_user").value_or(false),
-        };
-        return fields.finish(std::move(reply));
-    }
+struct Schema<auth_email::LookupReply> {
+    using R = auth_email::LookupReply;
+    static constexpr std::string_view name = "LookupReply";
+    static constexpr auto fields = std::tuple{required("exists", &R::exists), optional("provider", &R::provider)};
 };
 
 template <>
-struct Read<desktop_auth::ExchangeReply> {
-    [[nodiscard]] static std::expected<desktop_auth::ExchangeReply, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct ExchangeReply");
-        desktop_auth::ExchangeReply reply{
-            .custom_token = fields.required<std::string>("custom_token"),
-            .is_new_user = fields.optional<bool>("is_new_user").value_or(false),
-        };
-        return fields.finish(std::move(reply));
-    }
+struct Schema<auth_email::VerifyReply> {
+    using R = auth_email::VerifyReply;
+    static constexpr std::string_view name = "VerifyReply";
+    static constexpr auto fields = std::tuple{required("custom_token", &R::custom_token),
+                                              optional<auth_email_wire::NewUser>("is_new_user", &R::is_new_user)};
 };
 
 template <>
-struct Read<auth_email::ResetReply> {
-    [[nodiscard]] static std::expected<auth_email::ResetReply, DecodeError> read(Value const& value)
+struct Schema<desktop_auth::ExchangeReply> {
+    using R = desktop_auth::ExchangeReply;
+    static constexpr std::string_view name = "ExchangeReply";
+    static constexpr auto fields = std::tuple{required("custom_token", &R::custom_token),
+                                              optional<auth_email_wire::NewUser>("is_new_user", &R::is_new_user)};
+};
+
+template <>
+struct Codec<auth_email::ResetReply> {
+    [[nodiscard]] static Got<auth_email::ResetReply> read(Node const& node, Source const&)
     {
-        if (auto object = read_any_object(value, "struct ResetReply"); !object) {
-            return std::unexpected(object.error());
+        if (auto fault = read_object(node, "ResetReply")) {
+            return std::unexpected(std::move(*fault));
         }
         return auth_email::ResetReply{};
     }
 };
+
+// The sign-in replies are judged whole, skipped keys included.
+template <>
+inline constexpr Document document_rule<auth_email::CodeReply> = Document::every_value;
+template <>
+inline constexpr Document document_rule<auth_email::LookupReply> = Document::every_value;
+template <>
+inline constexpr Document document_rule<auth_email::VerifyReply> = Document::every_value;
+template <>
+inline constexpr Document document_rule<desktop_auth::ExchangeReply> = Document::every_value;
+template <>
+inline constexpr Document document_rule<auth_email::ResetReply> = Document::every_value;
 
 }  // namespace api::json
 

@@ -1,65 +1,30 @@
 #include "api/canvas.h"
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "api/decode_impl.h"
+#include "api/json/record.h"
 #include "util/try.h"
 
 namespace api::canvas {
-namespace {
 
-constexpr std::array<std::pair<std::string_view, CardKind>, 6> card_kinds{{
-    {card_kind_names[0], CardKind::Character},
-    {card_kind_names[1], CardKind::Location},
-    {card_kind_names[2], CardKind::Lore},
-    {card_kind_names[3], CardKind::Plot},
-    {card_kind_names[4], CardKind::Item},
-    {card_kind_names[5], CardKind::Faction},
-}};
-
-constexpr std::array<std::pair<std::string_view, RelationKind>, 9> relation_kinds{{
-    {"related_to", RelationKind::RelatedTo},
-    {"appears_in", RelationKind::AppearsIn},
-    {"located_in", RelationKind::LocatedIn},
-    {"owns", RelationKind::Owns},
-    {"belongs_to", RelationKind::BelongsTo},
-    {"opposes", RelationKind::Opposes},
-    {"follows", RelationKind::Follows},
-    {"requires", RelationKind::Requires},
-    {"involves", RelationKind::Involves},
-}};
-
-}  // namespace
-
-std::string_view name(CardKind kind) { return card_kinds[static_cast<std::size_t>(kind)].first; }
-std::string_view name(RelationKind kind) { return relation_kinds[static_cast<std::size_t>(kind)].first; }
+std::string_view name(CardKind kind) { return card_kind_names[static_cast<std::size_t>(kind)]; }
+std::string_view name(RelationKind kind) { return relation_kind_names[static_cast<std::size_t>(kind)]; }
 
 }  // namespace api::canvas
 
 namespace api::json {
 
-template <>
-struct Read<canvas::CardKind> {
-    [[nodiscard]] static std::expected<canvas::CardKind, DecodeError> read(Node const& node)
-    {
-        return read_word_or_unit(node, Words<canvas::CardKind>(canvas::card_kinds));
-    }
-};
+namespace canvas_wire {
 
-template <>
-struct Read<canvas::RelationKind> {
-    [[nodiscard]] static std::expected<canvas::RelationKind, DecodeError> read(Node const& node)
-    {
-        return read_word_or_unit(node, Words<canvas::RelationKind>(canvas::relation_kinds));
-    }
-};
-
-template <>
-struct Read<canvas::Attributes> {
-    [[nodiscard]] static std::expected<canvas::Attributes, DecodeError> read(Node const& node)
+// A card's attributes: an object of any values, each kept as its compact text.
+struct AttributesCodec {
+    [[nodiscard]] static Got<canvas::Attributes> read(Node const& node, Source const&)
     {
         if (node.type != Node::Type::Object) {
-            return std::unexpected(invalid_type(node, "a map"));
+            return std::unexpected(wrong_type(node, "a map"));
         }
         canvas::Attributes attributes;
         attributes.reserve(node.members.size());
@@ -78,114 +43,93 @@ struct Read<canvas::Attributes> {
     }
 };
 
+template <typename E>
+using Kind = StrictName<E, MapSize::by_length>;
+
+}  // namespace canvas_wire
+
 template <>
-struct Read<canvas::Card> {
-    [[nodiscard]] static std::expected<canvas::Card, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct Card");
-        canvas::Card card;
-        card.id = fields.required<std::string>("id");
-        card.card_type = fields.required<canvas::CardKind>("card_type");
-        card.title = fields.required<std::string>("title");
-        card.body = fields.required<std::string>("body");
-        card.position_x = fields.required<double>("position_x");
-        card.position_y = fields.required<double>("position_y");
-        card.width = fields.required<double>("width");
-        card.height = fields.required<double>("height");
-        card.z_index = fields.required<std::int32_t>("z_index");
-        card.act_number = fields.optional<std::uint32_t>("act_number");
-        card.attributes = fields.required<canvas::Attributes>("attributes");
-        card.tags = fields.required<std::vector<std::string>>("tags");
-        card.aliases = fields.required<std::vector<std::string>>("aliases");
-        card.color = fields.optional<std::string>("color");
-        card.updated_at = fields.required<util::DateTime>("updated_at");
-        return fields.finish(std::move(card));
-    }
+struct Schema<canvas::Card> {
+    using R = canvas::Card;
+    static constexpr std::string_view name = "Card";
+    static constexpr auto fields =
+        std::tuple{required("id", &R::id),
+                   required<canvas_wire::Kind<canvas::CardKind>>("card_type", &R::card_type),
+                   required("title", &R::title),
+                   required("body", &R::body),
+                   required("position_x", &R::position_x),
+                   required("position_y", &R::position_y),
+                   required("width", &R::width),
+                   required("height", &R::height),
+                   required("z_index", &R::z_index),
+                   optional("act_number", &R::act_number),
+                   required<canvas_wire::AttributesCodec>("attributes", &R::attributes),
+                   required("tags", &R::tags),
+                   required("aliases", &R::aliases),
+                   optional("color", &R::color),
+                   required("updated_at", &R::updated_at)};
 };
 
 template <>
-struct Read<canvas::Relation> {
-    [[nodiscard]] static std::expected<canvas::Relation, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct Relation");
-        canvas::Relation relation;
-        relation.id = fields.required<std::string>("id");
-        relation.source_card_id = fields.required<std::string>("source_card_id");
-        relation.target_card_id = fields.required<std::string>("target_card_id");
-        relation.relation_type = fields.required<canvas::RelationKind>("relation_type");
-        relation.label = fields.optional<std::string>("label");
-        return fields.finish(std::move(relation));
-    }
+struct Schema<canvas::Relation> {
+    using R = canvas::Relation;
+    static constexpr std::string_view name = "Relation";
+    static constexpr auto fields =
+        std::tuple{required("id", &R::id), required("source_card_id", &R::source_card_id),
+                   required("target_card_id", &R::target_card_id),
+                   required<canvas_wire::Kind<canvas::RelationKind>>("relation_type", &R::relation_type),
+                   optional("label", &R::label)};
 };
 
 template <>
-struct Read<canvas::Viewport> {
-    [[nodiscard]] static std::expected<canvas::Viewport, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct Viewport");
-        canvas::Viewport viewport;
-        viewport.x = fields.required<double>("x");
-        viewport.y = fields.required<double>("y");
-        viewport.zoom = fields.required<double>("zoom");
-        return fields.finish(viewport);
-    }
+struct Schema<canvas::Viewport> {
+    using R = canvas::Viewport;
+    static constexpr std::string_view name = "Viewport";
+    static constexpr auto fields = std::tuple{required("x", &R::x), required("y", &R::y), required("zoom", &R::zoom)};
 };
 
 template <>
-struct Read<canvas::Canvas> {
-    [[nodiscard]] static std::expected<canvas::Canvas, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct Canvas");
-        canvas::Canvas canvas;
-        canvas.id = fields.required<std::string>("id");
-        canvas.project_id = fields.required<std::string>("project_id");
-        canvas.name = fields.required<std::string>("name");
-        return fields.finish(std::move(canvas));
-    }
+struct Schema<canvas::Canvas> {
+    using R = canvas::Canvas;
+    static constexpr std::string_view name = "Canvas";
+    static constexpr auto fields =
+        std::tuple{required("id", &R::id), required("project_id", &R::project_id), required("name", &R::name)};
 };
 
 template <>
-struct Read<canvas::CanvasReply> {
-    static auto read(Node const& node)
-    {
-        return read_one(node, "struct CanvasReply", "workspace", &canvas::CanvasReply::workspace);
-    }
+struct Schema<canvas::CanvasReply> {
+    static constexpr std::string_view name = "CanvasReply";
+    static constexpr auto fields = std::tuple{required("workspace", &canvas::CanvasReply::workspace)};
 };
 template <>
-struct Read<canvas::CardList> {
-    static auto read(Node const& node) { return read_one(node, "struct CardList", "cards", &canvas::CardList::cards); }
+struct Schema<canvas::CardList> {
+    static constexpr std::string_view name = "CardList";
+    static constexpr auto fields = std::tuple{required("cards", &canvas::CardList::cards)};
 };
 template <>
-struct Read<canvas::CardReply> {
-    static auto read(Node const& node) { return read_one(node, "struct CardReply", "card", &canvas::CardReply::card); }
+struct Schema<canvas::CardReply> {
+    static constexpr std::string_view name = "CardReply";
+    static constexpr auto fields = std::tuple{required("card", &canvas::CardReply::card)};
 };
 template <>
-struct Read<canvas::ViewportReply> {
-    static auto read(Node const& node)
-    {
-        return read_one(node, "struct ViewportReply", "viewport", &canvas::ViewportReply::viewport);
-    }
+struct Schema<canvas::ViewportReply> {
+    static constexpr std::string_view name = "ViewportReply";
+    static constexpr auto fields = std::tuple{required("viewport", &canvas::ViewportReply::viewport)};
 };
 template <>
-struct Read<canvas::RelationList> {
-    static auto read(Node const& node)
-    {
-        return read_one(node, "struct RelationList", "relations", &canvas::RelationList::relations);
-    }
+struct Schema<canvas::RelationList> {
+    static constexpr std::string_view name = "RelationList";
+    static constexpr auto fields = std::tuple{required("relations", &canvas::RelationList::relations)};
 };
 template <>
-struct Read<canvas::RelationReply> {
-    static auto read(Node const& node)
-    {
-        return read_one(node, "struct RelationReply", "relation", &canvas::RelationReply::relation);
-    }
+struct Schema<canvas::RelationReply> {
+    static constexpr std::string_view name = "RelationReply";
+    static constexpr auto fields = std::tuple{required("relation", &canvas::RelationReply::relation)};
 };
 template <>
-struct Read<canvas::MovedCards> {
-    static auto read(Node const& node)
-    {
-        return read_one(node, "struct MovedCards", "updated_count", &canvas::MovedCards::updated_count);
-    }
+struct Schema<canvas::MovedCards> {
+    static constexpr std::string_view name = "MovedCards";
+    static constexpr auto fields = std::tuple{required("updated_count", &canvas::MovedCards::updated_count)};
 };
 
 }  // namespace api::json

@@ -21,6 +21,8 @@ enum class CardKind { Character, Location, Lore, Plot, Item, Faction };
 // The kinds' wire names, in the enumeration's order.
 inline constexpr std::array<std::string_view, 6> card_kind_names{"character", "location", "lore", "plot", "item", "faction"};
 enum class RelationKind { RelatedTo, AppearsIn, LocatedIn, Owns, BelongsTo, Opposes, Follows, Requires, Involves };
+inline constexpr std::array<std::string_view, 9> relation_kind_names{
+    "related_to", "appears_in", "located_in", "owns", "belongs_to", "opposes", "follows", "requires", "involves"};
 
 // The names the kinds are written and read by ("character", "related_to").
 std::string_view name(CardKind kind);
@@ -153,3 +155,19 @@ void write(json::Writer& writer, Viewport const& viewport);
 [[nodiscard]] json::Body positions_body(std::span<CardPosition const> positions);
 
 }  // namespace api::canvas
+
+namespace api::json {
+
+// The kinds' value lists (api/json/record.h), for the canvas's records and the card proposals.
+template <typename E>
+struct Names;
+template <>
+struct Names<canvas::CardKind> {
+    static constexpr auto const& list = canvas::card_kind_names;
+};
+template <>
+struct Names<canvas::RelationKind> {
+    static constexpr auto const& list = canvas::relation_kind_names;
+};
+
+}  // namespace api::json

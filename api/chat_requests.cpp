@@ -11,9 +11,6 @@ namespace api {
 
 namespace chat_requests {
 
-// Any one well-formed JSON value, discarded: the reply of a dismissal.
-struct AnyValue {};
-
 // The decision's body: one writer for the acceptance and the dismissal, which differ only in the
 // action word and the open page.
 json::Body decision(projects::ProjectId const& project, std::string_view proposal, std::string_view action,
@@ -24,15 +21,6 @@ json::Body decision(projects::ProjectId const& project, std::string_view proposa
 }
 
 }  // namespace chat_requests
-
-namespace json {
-
-template <>
-struct Read<chat_requests::AnyValue> {
-    [[nodiscard]] static std::expected<chat_requests::AnyValue, DecodeError> read(Node const&) { return chat_requests::AnyValue{}; }
-};
-
-}  // namespace json
 
 using chat_files::ChatFile;
 using chat_files::ChatFileEntry;
@@ -111,7 +99,7 @@ ApiCall<void> Client::dismiss_proposal(std::string_view token, projects::Project
 {
     Request request(Method::Post, endpoint({"proposals", "dismiss"}));
     with_body(request, chat_requests::decision(project, proposal, "dismiss", std::nullopt));
-    return send_expecting_nothing<chat_requests::AnyValue>(std::move(request.bearer(token)));
+    return send_expecting_nothing<json::Ignored>(std::move(request.bearer(token)));
 }
 
 ApiCall<canvas::Card> Client::accept_card_proposal(std::string_view token, projects::ProjectId const& project,

@@ -1,10 +1,11 @@
 #pragma once
 
 // The definition of `api::decode`, for the .cpp files that read a record (each instantiates it for
-// its own records, next to the record's `json::Read`).
+// its own records, next to the record's `json::Schema` or `json::Codec`).
 
 #include "api/client.h"
 #include "api/json/reader.h"
+#include "api/json/record.h"
 #include "api/json/writer.h"
 
 namespace api {
@@ -16,18 +17,7 @@ template <typename T>
     if (static_cast<std::uint16_t>(status - 200) >= 100) {
         return std::unexpected(ApiError::rejected(Rejection::from_response(status, body)));
     }
-    auto record = [&]() -> std::expected<T, DecodeError> {
-        if constexpr (json::ReadsNode<T>) {
-            // One pass over the body: the tree is the records' input.
-            auto tree = json::parse_tree(body);
-            ORLITH_TRY(tree);
-            return json::read<T>(tree->root());
-        } else {
-            auto value = json::parse(body);
-            ORLITH_TRY(value);
-            return json::read<T>(*value);
-        }
-    }();
+    auto record = json::read_reply<T>(body);
     if (!record) {
         return std::unexpected(ApiError::decode(std::move(record.error())));
     }

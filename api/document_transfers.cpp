@@ -1,63 +1,50 @@
 #include "api/document_transfers.h"
 
 #include <array>
+#include <tuple>
 
 #include "api/decode_impl.h"
-#include "util/try.h"
+#include "api/json/record.h"
 
 namespace api::document_transfers {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, TransferFormat>, 4> formats{{
-    {"docx", TransferFormat::Docx},
-    {"pdf", TransferFormat::Pdf},
-    {"md", TransferFormat::Md},
-    {"txt", TransferFormat::Txt},
-}};
+// In the order of `TransferFormat`.
+constexpr std::array<std::string_view, 4> format_names{"docx", "pdf", "md", "txt"};
 
 }  // namespace
 
-std::string_view name(TransferFormat format) { return formats[static_cast<std::size_t>(format)].first; }
+std::string_view name(TransferFormat format) { return format_names[static_cast<std::size_t>(format)]; }
 
 }  // namespace api::document_transfers
 
 namespace api::json {
 
 template <>
-struct Read<document_transfers::TransferFormat> {
-    [[nodiscard]] static std::expected<document_transfers::TransferFormat, DecodeError> read(Node const& node)
-    {
-        return read_word(node, Words<document_transfers::TransferFormat>(document_transfers::formats));
-    }
+struct Names<document_transfers::TransferFormat> {
+    static constexpr auto const& list = document_transfers::format_names;
+};
+
+// A format is named by a string only.
+template <>
+struct Codec<document_transfers::TransferFormat> : Word<document_transfers::TransferFormat> {};
+
+template <>
+struct Schema<document_transfers::TransferLimits> {
+    using R = document_transfers::TransferLimits;
+    static constexpr std::string_view name = "TransferLimits";
+    static constexpr auto fields =
+        std::tuple{required("upload_bytes", &R::upload_bytes), required("pages", &R::pages),
+                   required("expiry_hours", &R::expiry_hours), required("ready_imports", &R::ready_imports),
+                   required("ready_exports", &R::ready_exports)};
 };
 
 template <>
-struct Read<document_transfers::TransferLimits> {
-    [[nodiscard]] static std::expected<document_transfers::TransferLimits, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct TransferLimits");
-        document_transfers::TransferLimits limits;
-        limits.upload_bytes = fields.required<std::uint64_t>("upload_bytes");
-        limits.pages = fields.required<std::uint32_t>("pages");
-        limits.expiry_hours = fields.required<std::uint32_t>("expiry_hours");
-        limits.ready_imports = fields.required<std::uint32_t>("ready_imports");
-        limits.ready_exports = fields.required<std::uint32_t>("ready_exports");
-        return fields.finish(limits);
-    }
-};
-
-template <>
-struct Read<document_transfers::TransferCapabilities> {
-    [[nodiscard]] static std::expected<document_transfers::TransferCapabilities, DecodeError> read(Node const& node)
-    {
-        using document_transfers::TransferFormat;
-        Fields fields(node, "struct TransferCapabilities");
-        document_transfers::TransferCapabilities capabilities;
-        capabilities.import_formats = fields.defaulted<std::vector<TransferFormat>>("import_formats", {});
-        capabilities.export_formats = fields.defaulted<std::vector<TransferFormat>>("export_formats", {});
-        capabilities.limits = fields.required<document_transfers::TransferLimits>("limits");
-        return fields.finish(std::move(capabilities));
-    }
+struct Schema<document_transfers::TransferCapabilities> {
+    using R = document_transfers::TransferCapabilities;
+    static constexpr std::string_view name = "TransferCapabilities";
+    static constexpr auto fields = std::tuple{defaulted("import_formats", &R::import_formats),
+                                              defaulted("export_formats", &R::export_formats), required("limits", &R::limits)};
 };
 
 }  // namespace api::json

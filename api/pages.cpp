@@ -1,6 +1,9 @@
 #include "api/pages.h"
 
+#include <tuple>
+
 #include "api/decode_impl.h"
+#include "api/json/record.h"
 #include "api/projects.h"
 #include "document/document.h"
 #include "document/json.h"
@@ -9,68 +12,48 @@
 namespace api::json {
 
 template <>
-struct Read<pages::Page> {
-    [[nodiscard]] static std::expected<pages::Page, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct Page");
-        pages::Page page;
-        page.id = fields.required<std::string>("id");
-        page.project_id = fields.required<std::string>("project_id");
-        page.sort_order = fields.required<std::int64_t>("sort_order");
-        page.title = fields.required<std::string>("title");
-        page.word_count = fields.required<std::uint64_t>("word_count");
-        page.updated_at = fields.required<util::DateTime>("updated_at");
-        return fields.finish(std::move(page));
-    }
+struct Schema<pages::Page> {
+    using R = pages::Page;
+    static constexpr std::string_view name = "Page";
+    static constexpr auto fields =
+        std::tuple{required("id", &R::id),       required("project_id", &R::project_id), required("sort_order", &R::sort_order),
+                   required("title", &R::title), required("word_count", &R::word_count), required("updated_at", &R::updated_at)};
 };
 
 template <>
-struct Read<pages::PageContent> {
-    [[nodiscard]] static std::expected<pages::PageContent, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct PageContent");
-        pages::PageContent content;
-        // A JSON string, never the document as an object: this layer does not look inside.
-        content.content = fields.required<std::string>("content");
-        content.revision = fields.required<std::uint64_t>("revision");
-        content.live = fields.defaulted<bool>("live", false);
-        return fields.finish(std::move(content));
-    }
+struct Schema<pages::PageContent> {
+    using R = pages::PageContent;
+    static constexpr std::string_view name = "PageContent";
+    // `content` is a JSON string, never the document as an object: this layer does not look inside.
+    static constexpr auto fields =
+        std::tuple{required("content", &R::content), required("revision", &R::revision), defaulted("live", &R::live)};
 };
 
 template <>
-struct Read<pages::SavedContent> {
-    [[nodiscard]] static std::expected<pages::SavedContent, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct SavedContent");
-        pages::SavedContent saved;
-        saved.revision = fields.required<std::uint64_t>("revision");
-        saved.warnings = fields.defaulted<std::vector<std::string>>("warnings", {});
-        saved.proposal_recorded = fields.defaulted<bool>("proposal_recorded", false);
-        return fields.finish(std::move(saved));
-    }
+struct Schema<pages::SavedContent> {
+    using R = pages::SavedContent;
+    static constexpr std::string_view name = "SavedContent";
+    static constexpr auto fields = std::tuple{required("revision", &R::revision), defaulted("warnings", &R::warnings),
+                                              defaulted("proposal_recorded", &R::proposal_recorded)};
 };
 
 template <>
-struct Read<pages::CreatedPage> {
-    [[nodiscard]] static std::expected<pages::CreatedPage, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct CreatedPage");
-        pages::CreatedPage created;
-        created.page = fields.required<pages::Page>("page");
-        created.warnings = fields.defaulted<std::vector<std::string>>("warnings", {});
-        return fields.finish(std::move(created));
-    }
+struct Schema<pages::CreatedPage> {
+    using R = pages::CreatedPage;
+    static constexpr std::string_view name = "CreatedPage";
+    static constexpr auto fields = std::tuple{required("page", &R::page), defaulted("warnings", &R::warnings)};
 };
 
 template <>
-struct Read<pages::PageList> {
-    static auto read(Node const& node) { return read_one(node, "struct PageList", "pages", &pages::PageList::pages); }
+struct Schema<pages::PageList> {
+    static constexpr std::string_view name = "PageList";
+    static constexpr auto fields = std::tuple{required("pages", &pages::PageList::pages)};
 };
 
 template <>
-struct Read<pages::PageReply> {
-    static auto read(Node const& node) { return read_one(node, "struct PageReply", "page", &pages::PageReply::page); }
+struct Schema<pages::PageReply> {
+    static constexpr std::string_view name = "PageReply";
+    static constexpr auto fields = std::tuple{required("page", &pages::PageReply::page)};
 };
 
 }  // namespace api::json
@@ -117,11 +100,7 @@ json::Body write_list(std::span<Page const> pages)
 
 std::expected<std::vector<Page>, std::string> read_list(std::string_view text)
 {
-    auto tree = json::parse_tree(text);
-    if (!tree) {
-        return std::unexpected(std::move(tree.error().message));
-    }
-    auto pages = json::read<std::vector<Page>>(tree->root());
+    auto pages = json::read_reply<std::vector<Page>>(text);
     if (!pages) {
         return std::unexpected(std::move(pages.error().message));
     }

@@ -1,6 +1,9 @@
 #include "api/preferences.h"
 
+#include <tuple>
+
 #include "api/decode_impl.h"
+#include "api/json/record.h"
 #include "api/uuid.h"
 #include "util/try.h"
 
@@ -12,45 +15,45 @@ std::string new_mutation_id() { return new_uuid(); }
 
 namespace api::json {
 
-template <>
-struct Read<preferences::UiState> {
-    [[nodiscard]] static std::expected<preferences::UiState, DecodeError> read(Value const& value)
+namespace preferences_wire {
+
+// The interface state: an object of any values, each kept as the text nlohmann writes for it, which
+// the write sends back as it was read.
+struct UiStateCodec {
+    [[nodiscard]] static Got<preferences::UiState> read(Node const& node, Source const&)
     {
-        if (!value.is_object()) {
-            return std::unexpected(invalid_type(value, "a map"));
+        if (node.type != Node::Type::Object) {
+            return std::unexpected(wrong_type(node, "a map"));
         }
         preferences::UiState state;
-        state.reserve(value.size());
-        for (auto const& [key, entry] : value.items()) {
-            state.emplace_back(key, entry.dump());
+        state.reserve(node.members.size());
+        for (auto const& member : node.members) {
+            state.emplace_back(std::string(member.key), to_value(member.value).dump());
         }
         return state;
     }
 };
 
+}  // namespace preferences_wire
+
 template <>
-struct Read<preferences::Preferences> {
-    [[nodiscard]] static std::expected<preferences::Preferences, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct Preferences");
-        preferences::Preferences document{
-            .revision = fields.required<std::uint64_t>("revision"),
-            .ui_state = fields.required<preferences::UiState>("ui_state"),
-            .vael_story_memory = fields.defaulted<bool>("vael_story_memory", true),
-        };
-        return fields.finish(std::move(document));
-    }
+struct Schema<preferences::Preferences> {
+    using R = preferences::Preferences;
+    static constexpr std::string_view name = "Preferences";
+    static constexpr auto fields =
+        std::tuple{required("revision", &R::revision), required<preferences_wire::UiStateCodec>("ui_state", &R::ui_state),
+                   defaulted("vael_story_memory", &R::vael_story_memory)};
 };
 
 template <>
-struct Read<preferences::PreferencesReply> {
-    [[nodiscard]] static std::expected<preferences::PreferencesReply, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct PreferencesReply");
-        preferences::PreferencesReply reply{.preferences = fields.optional<preferences::Preferences>("preferences")};
-        return fields.finish(std::move(reply));
-    }
+struct Schema<preferences::PreferencesReply> {
+    static constexpr std::string_view name = "PreferencesReply";
+    static constexpr auto fields = std::tuple{optional("preferences", &preferences::PreferencesReply::preferences)};
 };
+
+// The document is judged whole, the interface state's own values included.
+template <>
+inline constexpr Document document_rule<preferences::PreferencesReply> = Document::every_value;
 
 }  // namespace api::json
 

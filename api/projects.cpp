@@ -2,98 +2,105 @@
 
 #include <iterator>
 #include <memory>
+#include <tuple>
 
 #include "api/decode_impl.h"
+#include "api/json/record.h"
 #include "util/try.h"
 
 namespace api::json {
 
-namespace {
-
-// The project's members; the creation reply holds them at its own level beside `initial_page`.
-projects::Project project_fields(Fields<Node>& fields)
-{
-    projects::Project project;
-    project.id = fields.required<std::string>("id");
-    project.title = fields.required<std::string>("title");
-    project.word_count = fields.required<std::uint64_t>("word_count");
-    project.is_archived = fields.required<bool>("is_archived");
-    project.is_pinned = fields.required<bool>("is_pinned");
-    project.pinned_at = fields.optional<util::DateTime>("pinned_at");
-    project.folder_id = fields.optional<std::string>("folder_id");
-    project.folder_name = fields.optional<std::string>("folder_name");
-    project.updated_at = fields.required<util::DateTime>("updated_at");
-    project.last_opened_page_id = fields.optional<std::string>("last_opened_page_id");
-    project.description = fields.optional<std::string>("description");
-    project.genre = fields.optional<std::string>("genre");
-    project.cover_url = fields.optional<std::string>("cover_url");
-    project.cover_palette_key = fields.optional<std::string>("cover_palette_key");
-    return project;
-}
-
-}  // namespace
+template <>
+struct Schema<projects::Project> {
+    using R = projects::Project;
+    static constexpr std::string_view name = "Project";
+    static constexpr auto fields = std::tuple{required("id", &R::id),
+                                              required("title", &R::title),
+                                              required("word_count", &R::word_count),
+                                              required("is_archived", &R::is_archived),
+                                              required("is_pinned", &R::is_pinned),
+                                              optional("pinned_at", &R::pinned_at),
+                                              optional("folder_id", &R::folder_id),
+                                              optional("folder_name", &R::folder_name),
+                                              required("updated_at", &R::updated_at),
+                                              optional("last_opened_page_id", &R::last_opened_page_id),
+                                              optional("description", &R::description),
+                                              optional("genre", &R::genre),
+                                              optional("cover_url", &R::cover_url),
+                                              optional("cover_palette_key", &R::cover_palette_key)};
+};
 
 template <>
-struct Read<projects::Project> {
-    [[nodiscard]] static std::expected<projects::Project, DecodeError> read(Node const& node)
+struct Schema<projects::ProjectList> {
+    static constexpr std::string_view name = "ProjectList";
+    static constexpr auto fields = std::tuple{required("projects", &projects::ProjectList::projects)};
+};
+
+template <>
+struct Schema<projects::InitialPage> {
+    using R = projects::InitialPage;
+    static constexpr std::string_view name = "InitialPage";
+    static constexpr auto fields = std::tuple{required("id", &R::id), required("project_id", &R::project_id),
+                                              required("sort_order", &R::sort_order), required("title", &R::title)};
+};
+
+namespace projects_wire {
+
+// What the creation reply holds beside the project's own members.
+struct InitialPageOnly {
+    projects::InitialPage initial_page;
+};
+
+}  // namespace projects_wire
+
+template <>
+struct Schema<projects_wire::InitialPageOnly> {
+    static constexpr std::string_view name = "ProjectWithPage";
+    static constexpr auto fields = std::tuple{required("initial_page", &projects_wire::InitialPageOnly::initial_page)};
+};
+
+// The creation reply is an object only: the project's members stand at its own level beside
+// `initial_page`.
+template <>
+struct Codec<projects::ProjectWithPage> {
+    [[nodiscard]] static Got<projects::ProjectWithPage> read(Node const& node, Source const& source)
     {
-        Fields fields(node, "struct Project");
-        auto project = project_fields(fields);
-        return fields.finish(std::move(project));
+        if (node.type != Node::Type::Object) {
+            return std::unexpected(wrong_type(node, "struct ProjectWithPage"));
+        }
+        auto project = read_record<projects::Project>(node, source);
+        if (!project) {
+            return std::unexpected(std::move(project.error()));
+        }
+        auto page = read_record<projects_wire::InitialPageOnly>(node, source);
+        if (!page) {
+            return std::unexpected(std::move(page.error()));
+        }
+        return projects::ProjectWithPage{std::move(*project), std::move(page->initial_page)};
     }
 };
 
-template <>
-struct Read<projects::ProjectList> {
-    static auto read(Node const& node) { return read_one(node, "struct ProjectList", "projects", &projects::ProjectList::projects); }
+template <typename P>
+struct Schema<projects::ProjectReply<P>> {
+    static constexpr std::string_view name = "ProjectReply";
+    static constexpr auto fields = std::tuple{required("project", &projects::ProjectReply<P>::project)};
 };
 
 template <>
-struct Read<projects::InitialPage> {
-    [[nodiscard]] static std::expected<projects::InitialPage, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct InitialPage");
-        projects::InitialPage page;
-        page.id = fields.required<std::string>("id");
-        page.project_id = fields.required<std::string>("project_id");
-        page.sort_order = fields.required<std::int64_t>("sort_order");
-        page.title = fields.required<std::string>("title");
-        return fields.finish(std::move(page));
-    }
-};
-
-template <>
-struct Read<projects::ProjectWithPage> {
-    [[nodiscard]] static std::expected<projects::ProjectWithPage, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct ProjectWithPage", Shape::object_only);
-        projects::ProjectWithPage created;
-        created.project = project_fields(fields);
-        created.initial_page = fields.required<projects::InitialPage>("initial_page");
-        return fields.finish(std::move(created));
-    }
-};
-
-template <typename R>
-struct Read<projects::ProjectReply<R>> {
-    [[nodiscard]] static std::expected<projects::ProjectReply<R>, DecodeError> read(Node const& node)
-    {
-        return read_one(node, "struct ProjectReply", "project", &projects::ProjectReply<R>::project);
-    }
-};
-
-template <>
-struct Read<projects::PinToggle> {
-    static auto read(Node const& node) { return read_one(node, "struct PinToggle", "pinned", &projects::PinToggle::pinned); }
+struct Schema<projects::PinToggle> {
+    static constexpr std::string_view name = "PinToggle";
+    static constexpr auto fields = std::tuple{required("pinned", &projects::PinToggle::pinned)};
 };
 
 // Any object, its keys skipped (they may even repeat), or an array of no values.
 template <>
-struct Read<projects::Done> {
-    [[nodiscard]] static std::expected<projects::Done, DecodeError> read(Node const& node)
+struct Codec<projects::Done> {
+    [[nodiscard]] static Got<projects::Done> read(Node const& node, Source const& source)
     {
-        Fields fields(node, "struct Done");
-        return fields.finish(projects::Done{});
+        if (auto fault = read_fieldless(node, source, "Done")) {
+            return std::unexpected(std::move(*fault));
+        }
+        return projects::Done{};
     }
 };
 
@@ -156,11 +163,7 @@ json::Body write_list(std::span<Project const> projects)
 
 std::expected<std::vector<Project>, std::string> read_list(std::string_view text)
 {
-    auto tree = json::parse_tree(text);
-    if (!tree) {
-        return std::unexpected(std::move(tree.error().message));
-    }
-    auto projects = json::read<std::vector<Project>>(tree->root());
+    auto projects = json::read_reply<std::vector<Project>>(text);
     if (!projects) {
         return std::unexpected(std::move(projects.error().message));
     }

@@ -183,10 +183,6 @@ struct Names<ap::CardAction> {
     static constexpr std::array<std::string_view, 2> list{"create", "update"};
 };
 template <>
-struct Names<canvas::CardKind> {
-    static constexpr auto const& list = canvas::card_kind_names;
-};
-template <>
 struct Names<ap::ResolutionEventType> {
     static constexpr std::array<std::string_view, 1> list{"proposal_resolution"};
 };

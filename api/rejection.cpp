@@ -1,9 +1,10 @@
 #include "api/rejection.h"
 
 #include <array>
+#include <tuple>
 #include <utility>
 
-#include "api/json/reader.h"
+#include "api/json/record.h"
 
 namespace api::rejection {
 
@@ -25,28 +26,22 @@ struct Envelope {
 namespace api::json {
 
 template <>
-struct Read<rejection::EnvelopeError> {
-    [[nodiscard]] static std::expected<rejection::EnvelopeError, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct EnvelopeError");
-        rejection::EnvelopeError error{
-            .code = fields.required<std::string>("code"),
-            .message = fields.required<std::string>("message"),
-            .request_id = fields.required<std::string>("request_id"),
-        };
-        return fields.finish(std::move(error));
-    }
+struct Schema<rejection::EnvelopeError> {
+    using R = rejection::EnvelopeError;
+    static constexpr std::string_view name = "EnvelopeError";
+    static constexpr auto fields =
+        std::tuple{required("code", &R::code), required("message", &R::message), required("request_id", &R::request_id)};
 };
 
 template <>
-struct Read<rejection::Envelope> {
-    [[nodiscard]] static std::expected<rejection::Envelope, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct Envelope");
-        rejection::Envelope envelope{.error = fields.required<rejection::EnvelopeError>("error")};
-        return fields.finish(std::move(envelope));
-    }
+struct Schema<rejection::Envelope> {
+    static constexpr std::string_view name = "Envelope";
+    static constexpr auto fields = std::tuple{required("error", &rejection::Envelope::error)};
 };
+
+// A refusal's body is judged whole: one that holds a key twice anywhere names no reason.
+template <>
+inline constexpr Document document_rule<rejection::Envelope> = Document::every_value;
 
 }  // namespace api::json
 
@@ -55,11 +50,7 @@ namespace api::rejection {
 Rejection Rejection::from_response(std::uint16_t status, std::string_view body)
 {
     Rejection rejection{.status = status};
-    auto value = json::parse(body);
-    if (!value) {
-        return rejection;
-    }
-    auto envelope = json::read<Envelope>(*value);
+    auto envelope = json::read_reply<Envelope>(body);
     if (!envelope) {
         return rejection;
     }

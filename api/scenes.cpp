@@ -1,42 +1,44 @@
 #include "api/scenes.h"
 
+#include <tuple>
+
 #include "api/decode_impl.h"
+#include "api/json/record.h"
 #include "api/projects.h"
 #include "util/try.h"
 
 namespace api::json {
 
 template <>
-struct Read<scenes::Scene> {
-    [[nodiscard]] static std::expected<scenes::Scene, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct Scene");
-        scenes::Scene scene;
-        scene.id = fields.required<std::string>("id");
-        scene.project_id = fields.required<std::string>("project_id");
-        scene.page_id = fields.optional<std::string>("page_id");
-        scene.page_number = fields.optional<std::uint32_t>("page_number");
-        scene.sort_order = fields.required<std::uint32_t>("sort_order");
-        scene.title = fields.optional<std::string>("title");
-        scene.summary = fields.optional<std::string>("summary");
-        scene.updated_at = fields.required<util::DateTime>("updated_at");
-        return fields.finish(std::move(scene));
-    }
+struct Schema<scenes::Scene> {
+    using R = scenes::Scene;
+    static constexpr std::string_view name = "Scene";
+    static constexpr auto fields = std::tuple{required("id", &R::id),
+                                              required("project_id", &R::project_id),
+                                              optional("page_id", &R::page_id),
+                                              optional("page_number", &R::page_number),
+                                              required("sort_order", &R::sort_order),
+                                              optional("title", &R::title),
+                                              optional("summary", &R::summary),
+                                              required("updated_at", &R::updated_at)};
 };
 
 template <>
-struct Read<scenes::SceneList> {
-    static auto read(Node const& node) { return read_one(node, "struct SceneList", "scenes", &scenes::SceneList::scenes); }
+struct Schema<scenes::SceneList> {
+    static constexpr std::string_view name = "SceneList";
+    static constexpr auto fields = std::tuple{required("scenes", &scenes::SceneList::scenes)};
 };
 
 template <>
-struct Read<scenes::SceneReply> {
-    static auto read(Node const& node) { return read_one(node, "struct SceneReply", "scene", &scenes::SceneReply::scene); }
+struct Schema<scenes::SceneReply> {
+    static constexpr std::string_view name = "SceneReply";
+    static constexpr auto fields = std::tuple{required("scene", &scenes::SceneReply::scene)};
 };
 
 template <>
-struct Read<scenes::UpdatedScenes> {
-    static auto read(Node const& node) { return read_one(node, "struct UpdatedScenes", "updated", &scenes::UpdatedScenes::updated); }
+struct Schema<scenes::UpdatedScenes> {
+    static constexpr std::string_view name = "UpdatedScenes";
+    static constexpr auto fields = std::tuple{required("updated", &scenes::UpdatedScenes::updated)};
 };
 
 }  // namespace api::json

@@ -1,111 +1,121 @@
 #include "api/search.h"
 
 #include <array>
+#include <tuple>
 
 #include "api/decode_impl.h"
-#include "util/try.h"
+#include "api/json/record.h"
 
 namespace api::json {
 
-namespace {
+namespace search_wire {
 
-enum class HitKind { Project, Page, Chat };
+enum class HitKind : std::uint8_t { project, page, chat };
 
-constexpr std::array<std::pair<std::string_view, HitKind>, 3> hit_kinds{{
-    {"project", HitKind::Project},
-    {"page", HitKind::Page},
-    {"chat", HitKind::Chat},
-}};
+// The members of every hit, the case they name among them.
+struct Common {
+    std::string title;
+    search::Snippet snippet;
+    std::string project_id;
+    std::string project_title;
+    HitKind kind = HitKind::project;
+};
 
-}  // namespace
+}  // namespace search_wire
 
 template <>
-struct Read<search::Range> {
-    [[nodiscard]] static std::expected<search::Range, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct Range");
-        search::Range range;
-        range.start = fields.required<std::uint64_t>("start");
-        range.end = fields.required<std::uint64_t>("end");
-        return fields.finish(range);
-    }
+struct Names<search_wire::HitKind> {
+    static constexpr std::array<std::string_view, 3> list{"project", "page", "chat"};
 };
 
 template <>
-struct Read<search::Snippet> {
-    [[nodiscard]] static std::expected<search::Snippet, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct Snippet");
-        search::Snippet snippet;
-        snippet.text = fields.required<std::string>("text");
-        snippet.ranges = fields.required<std::vector<search::Range>>("ranges");
-        return fields.finish(std::move(snippet));
-    }
+struct Schema<search::Range> {
+    using R = search::Range;
+    static constexpr std::string_view name = "Range";
+    static constexpr auto fields = std::tuple{required("start", &R::start), required("end", &R::end)};
 };
 
 template <>
-struct Read<search::PageAnchor> {
-    [[nodiscard]] static std::expected<search::PageAnchor, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct PageAnchor");
-        search::PageAnchor anchor;
-        anchor.quote = fields.required<std::string>("quote");
-        anchor.before = fields.required<std::string>("before");
-        anchor.after = fields.required<std::string>("after");
-        return fields.finish(std::move(anchor));
-    }
+struct Schema<search::Snippet> {
+    using R = search::Snippet;
+    static constexpr std::string_view name = "Snippet";
+    static constexpr auto fields = std::tuple{required("text", &R::text), required("ranges", &R::ranges)};
+};
+
+template <>
+struct Schema<search::PageAnchor> {
+    using R = search::PageAnchor;
+    static constexpr std::string_view name = "PageAnchor";
+    static constexpr auto fields =
+        std::tuple{required("quote", &R::quote), required("before", &R::before), required("after", &R::after)};
+};
+
+template <>
+struct Schema<search_wire::Common> {
+    using R = search_wire::Common;
+    static constexpr std::string_view name = "SearchHit";
+    static constexpr auto fields =
+        std::tuple{required("title", &R::title), required("snippet", &R::snippet), required("project_id", &R::project_id),
+                   required("project_title", &R::project_title), required<NameOrPlace<search_wire::HitKind>>("kind", &R::kind)};
+};
+
+template <>
+struct Schema<search::Found::Page> {
+    using R = search::Found::Page;
+    static constexpr std::string_view name = "SearchHit";
+    static constexpr auto fields =
+        std::tuple{required("id", &R::id), required("page_number", &R::page_number), optional("anchor", &R::anchor)};
+};
+
+template <>
+struct Schema<search::Found::Chat> {
+    using R = search::Found::Chat;
+    static constexpr std::string_view name = "SearchHit";
+    static constexpr auto fields = std::tuple{required("id", &R::id), optional("message_id", &R::message_id)};
 };
 
 // A hit is an object only: its `kind` may stand anywhere among the keys, and the keys of the case
 // it names are read from the same object.
 template <>
-struct Read<search::SearchHit> {
-    [[nodiscard]] static std::expected<search::SearchHit, DecodeError> read(Node const& node)
+struct Codec<search::SearchHit> {
+    [[nodiscard]] static Got<search::SearchHit> read(Node const& node, Source const& source)
     {
-        Fields fields(node, "struct SearchHit", Shape::object_only);
-        search::SearchHit hit;
-        hit.title = fields.required<std::string>("title");
-        hit.snippet = fields.required<search::Snippet>("snippet");
-        hit.project_id = fields.required<std::string>("project_id");
-        hit.project_title = fields.required<std::string>("project_title");
-        auto const kind = fields.required_with<HitKind>(
-            "kind", [](Node const& value) { return read_word_or_index(value, Words<HitKind>(hit_kinds)); });
-        switch (kind) {
-        case HitKind::Project:
-            hit.found.value = search::Found::Project{};
-            break;
-        case HitKind::Page: {
-            search::Found::Page page;
-            page.id = fields.required<std::string>("id");
-            page.page_number = fields.required<std::uint32_t>("page_number");
-            page.anchor = fields.optional<search::PageAnchor>("anchor");
-            hit.found.value = std::move(page);
-            break;
+        if (node.type != Node::Type::Object) {
+            return std::unexpected(wrong_type(node, "struct SearchHit"));
         }
-        case HitKind::Chat: {
-            search::Found::Chat chat;
-            chat.id = fields.required<std::string>("id");
-            chat.message_id = fields.optional<std::string>("message_id");
-            hit.found.value = std::move(chat);
-            break;
+        auto common = read_record<search_wire::Common>(node, source);
+        if (!common) {
+            return std::unexpected(std::move(common.error()));
         }
+        search::SearchHit hit{std::move(common->title), std::move(common->snippet), std::move(common->project_id),
+                              std::move(common->project_title), {}};
+        auto found = [&]<typename Case>() -> std::optional<Fault> {
+            auto read = read_record<Case>(node, source);
+            if (!read) {
+                return std::move(read.error());
+            }
+            hit.found.value = std::move(*read);
+            return std::nullopt;
+        };
+        std::optional<Fault> fault;
+        switch (common->kind) {
+        case search_wire::HitKind::project: hit.found.value = search::Found::Project{}; break;
+        case search_wire::HitKind::page: fault = found.operator()<search::Found::Page>(); break;
+        case search_wire::HitKind::chat: fault = found.operator()<search::Found::Chat>(); break;
         }
-        return fields.finish(std::move(hit));
+        if (fault) {
+            return std::unexpected(std::move(*fault));
+        }
+        return hit;
     }
 };
 
 template <>
-struct Read<search::SearchResults> {
-    [[nodiscard]] static std::expected<search::SearchResults, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct SearchResults");
-        search::SearchResults results;
-        results.projects = fields.required<std::vector<search::SearchHit>>("projects");
-        results.pages = fields.required<std::vector<search::SearchHit>>("pages");
-        results.chats = fields.required<std::vector<search::SearchHit>>("chats");
-        results.fuzzy = fields.required<bool>("fuzzy");
-        return fields.finish(std::move(results));
-    }
+struct Schema<search::SearchResults> {
+    using R = search::SearchResults;
+    static constexpr std::string_view name = "SearchResults";
+    static constexpr auto fields = std::tuple{required("projects", &R::projects), required("pages", &R::pages),
+                                              required("chats", &R::chats), required("fuzzy", &R::fuzzy)};
 };
 
 }  // namespace api::json

@@ -1,20 +1,20 @@
 #include "api/setup_onboarding.h"
 
 #include <array>
+#include <tuple>
 
 #include "api/decode_impl.h"
+#include "api/json/record.h"
 #include "util/try.h"
 
 namespace api::setup_onboarding {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, EntrySource>, 2> entry_sources{{
-    {"joined", EntrySource::Joined},
-    {"invited", EntrySource::Invited},
-}};
+// In the order of `EntrySource`.
+constexpr std::array<std::string_view, 2> entry_source_names{"joined", "invited"};
 
-std::string_view word(EntrySource source) { return source == EntrySource::Joined ? "joined" : "invited"; }
+std::string_view word(EntrySource source) { return entry_source_names[static_cast<std::size_t>(source)]; }
 
 }  // namespace
 
@@ -43,39 +43,30 @@ SetupOnboardingUpdate SetupOnboardingUpdate::completion(Entry entry, std::string
 namespace api::json {
 
 template <>
-struct Read<setup_onboarding::EntrySource> {
-    [[nodiscard]] static std::expected<setup_onboarding::EntrySource, DecodeError> read(Value const& value)
-    {
-        return read_word(value, Words<setup_onboarding::EntrySource>(setup_onboarding::entry_sources));
-    }
+struct Names<setup_onboarding::EntrySource> {
+    static constexpr auto const& list = setup_onboarding::entry_source_names;
+};
+// A source is named by a string only.
+template <>
+struct Codec<setup_onboarding::EntrySource> : Word<setup_onboarding::EntrySource> {};
+
+template <>
+struct Schema<setup_onboarding::SetupOnboarding> {
+    using R = setup_onboarding::SetupOnboarding;
+    static constexpr std::string_view name = "SetupOnboarding";
+    static constexpr auto fields =
+        std::tuple{required("entry_source", &R::entry_source), optional("inviter_user_id", &R::inviter_user_id),
+                   optional("inviter_name", &R::inviter_name), optional("completed_at", &R::completed_at)};
 };
 
 template <>
-struct Read<setup_onboarding::SetupOnboarding> {
-    [[nodiscard]] static std::expected<setup_onboarding::SetupOnboarding, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct SetupOnboarding");
-        setup_onboarding::SetupOnboarding record{
-            .entry_source = fields.required<setup_onboarding::EntrySource>("entry_source"),
-            .inviter_user_id = fields.optional<std::string>("inviter_user_id"),
-            .inviter_name = fields.optional<std::string>("inviter_name"),
-            .completed_at = fields.optional<util::DateTime>("completed_at"),
-        };
-        return fields.finish(std::move(record));
-    }
+struct Schema<setup_onboarding::SetupOnboardingReply> {
+    static constexpr std::string_view name = "SetupOnboardingReply";
+    static constexpr auto fields = std::tuple{optional("onboarding", &setup_onboarding::SetupOnboardingReply::onboarding)};
 };
 
 template <>
-struct Read<setup_onboarding::SetupOnboardingReply> {
-    [[nodiscard]] static std::expected<setup_onboarding::SetupOnboardingReply, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct SetupOnboardingReply");
-        setup_onboarding::SetupOnboardingReply reply{
-            .onboarding = fields.optional<setup_onboarding::SetupOnboarding>("onboarding"),
-        };
-        return fields.finish(std::move(reply));
-    }
-};
+inline constexpr Document document_rule<setup_onboarding::SetupOnboardingReply> = Document::every_value;
 
 }  // namespace api::json
 

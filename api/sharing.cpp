@@ -1,69 +1,72 @@
 #include "api/sharing.h"
 
+#include <tuple>
+
 #include "api/decode_impl.h"
+#include "api/json/record.h"
 #include "api/rejection.h"
 #include "util/try.h"
 
 namespace api::json {
 
 template <>
-struct Read<newsletter::NewsletterPreferences> {
-    [[nodiscard]] static std::expected<newsletter::NewsletterPreferences, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct NewsletterPreferences");
-        newsletter::NewsletterPreferences preferences{
-            .changelog = fields.required<bool>("changelog"),
-            .tips_offers = fields.required<bool>("tips-offers"),
-        };
-        return fields.finish(preferences);
-    }
+struct Schema<newsletter::NewsletterPreferences> {
+    using R = newsletter::NewsletterPreferences;
+    static constexpr std::string_view name = "NewsletterPreferences";
+    static constexpr auto fields = std::tuple{required("changelog", &R::changelog), required("tips-offers", &R::tips_offers)};
 };
 
 template <>
-struct Read<newsletter::PreferencesReply> {
-    [[nodiscard]] static std::expected<newsletter::PreferencesReply, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct PreferencesReply");
-        newsletter::PreferencesReply reply{.preferences = fields.required<newsletter::NewsletterPreferences>("preferences")};
-        return fields.finish(reply);
-    }
+struct Schema<newsletter::PreferencesReply> {
+    static constexpr std::string_view name = "PreferencesReply";
+    static constexpr auto fields = std::tuple{required("preferences", &newsletter::PreferencesReply::preferences)};
 };
 
 template <>
-struct Read<share_links::ShareLink> {
-    [[nodiscard]] static std::expected<share_links::ShareLink, DecodeError> read(Value const& value)
+struct Schema<share_links::ShareLink> {
+    using R = share_links::ShareLink;
+    static constexpr std::string_view name = "ShareLink";
+    static constexpr auto fields = std::tuple{required("share_token", &R::share_token), required("view_count", &R::view_count),
+                                              required("password_protected", &R::password_protected)};
+};
+
+// A link whose token cannot stand as a path segment is refused whole: the token becomes a path
+// segment of the link's own requests and of its public URL, and the endpoint builder drops an
+// empty, "." or ".." segment, so such a token would send the password change or the turn-off to
+// "share-links" itself and publish the site's root.
+template <>
+struct Codec<share_links::ShareLink> {
+    [[nodiscard]] static Got<share_links::ShareLink> read(Node const& node, Source const& source)
     {
-        Fields fields(value, "struct ShareLink");
-        share_links::ShareLink link{
-            .share_token = fields.required<std::string>("share_token"),
-            .view_count = fields.required<std::uint64_t>("view_count"),
-            .password_protected = fields.required<bool>("password_protected"),
-        };
-        auto read = fields.finish(std::move(link));
-        // The token becomes a path segment of the link's own requests and of its public URL; the
-        // endpoint builder drops an empty, "." or ".." segment, so such a token would send the
-        // password change or the turn-off to "share-links" itself and publish the site's root.
-        if (read && !usable_segment(read->share_token)) {
-            return std::unexpected(DecodeError{"share_token: a token that cannot stand as a path segment"});
+        auto link = read_record<share_links::ShareLink>(node, source);
+        if (link && !usable_segment(link->share_token)) {
+            return std::unexpected(Fault{"share_token: a token that cannot stand as a path segment", 0});
         }
-        return read;
+        return link;
     }
 };
 
 template <>
-struct Read<share_links::Done> {
-    [[nodiscard]] static std::expected<share_links::Done, DecodeError> read(Value const& value)
+struct Codec<share_links::Done> {
+    [[nodiscard]] static Got<share_links::Done> read(Node const& node, Source const&)
     {
         // The service answers a turn-off with an object or, from some deployments, an empty array.
-        if (is_array(value) && size(value) == 0) {
+        if (node.type == Node::Type::Array && node.items.empty()) {
             return share_links::Done{};
         }
-        if (auto object = read_any_object(value, "struct Done"); !object) {
-            return std::unexpected(object.error());
+        if (auto fault = read_object(node, "Done")) {
+            return std::unexpected(std::move(*fault));
         }
         return share_links::Done{};
     }
 };
+
+template <>
+inline constexpr Document document_rule<newsletter::PreferencesReply> = Document::every_value;
+template <>
+inline constexpr Document document_rule<share_links::ShareLink> = Document::every_value;
+template <>
+inline constexpr Document document_rule<share_links::Done> = Document::every_value;
 
 }  // namespace api::json
 

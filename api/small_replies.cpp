@@ -1,79 +1,74 @@
 #include "api/small_replies.h"
 
 #include <array>
+#include <tuple>
 
 #include "api/decode_impl.h"
+#include "api/json/record.h"
 #include "util/try.h"
-
-namespace api::collaboration_grants {
-namespace {
-constexpr std::array<std::pair<std::string_view, CollaborationRole>, 3> roles{{
-    {"owner", CollaborationRole::Owner},
-    {"editor", CollaborationRole::Editor},
-    {"viewer", CollaborationRole::Viewer},
-}};
-}  // namespace
-}  // namespace api::collaboration_grants
 
 namespace api::json {
 
 template <>
-struct Read<email_change::SendReply> {
-    static auto read(Value const& value) { return read_one(value, "struct SendReply", "sent", &email_change::SendReply::sent); }
+struct Names<collaboration_grants::CollaborationRole> {
+    static constexpr std::array<std::string_view, 3> list{"owner", "editor", "viewer"};
 };
+// A role is named by a string only.
 template <>
-struct Read<email_change::VerifyReply> {
-    static auto read(Value const& value)
-    {
-        return read_one(value, "struct VerifyReply", "email", &email_change::VerifyReply::email);
-    }
-};
-template <>
-struct Read<security::StatusReply> {
-    static auto read(Value const& value)
-    {
-        return read_one(value, "struct StatusReply", "status", &security::StatusReply::status);
-    }
-};
-template <>
-struct Read<security::DeletionReply> {
-    static auto read(Value const& value)
-    {
-        return read_one(value, "struct DeletionReply", "request_id", &security::DeletionReply::request_id);
-    }
-};
-template <>
-struct Read<feedback::FeedbackReply> {
-    static auto read(Value const& value) { return read_one(value, "struct FeedbackReply", "id", &feedback::FeedbackReply::id); }
-};
-template <>
-struct Read<realtime_tickets::TicketReply> {
-    static auto read(Value const& value)
-    {
-        return read_one(value, "struct TicketReply", "grant", &realtime_tickets::TicketReply::grant);
-    }
-};
+struct Codec<collaboration_grants::CollaborationRole> : Word<collaboration_grants::CollaborationRole> {};
 
 template <>
-struct Read<collaboration_grants::CollaborationRole> {
-    [[nodiscard]] static std::expected<collaboration_grants::CollaborationRole, DecodeError> read(Value const& value)
-    {
-        return read_word(value, Words<collaboration_grants::CollaborationRole>(collaboration_grants::roles));
-    }
+struct Schema<email_change::SendReply> {
+    static constexpr std::string_view name = "SendReply";
+    static constexpr auto fields = std::tuple{required("sent", &email_change::SendReply::sent)};
+};
+template <>
+struct Schema<email_change::VerifyReply> {
+    static constexpr std::string_view name = "VerifyReply";
+    static constexpr auto fields = std::tuple{required("email", &email_change::VerifyReply::email)};
+};
+template <>
+struct Schema<security::StatusReply> {
+    static constexpr std::string_view name = "StatusReply";
+    static constexpr auto fields = std::tuple{required("status", &security::StatusReply::status)};
+};
+template <>
+struct Schema<security::DeletionReply> {
+    static constexpr std::string_view name = "DeletionReply";
+    static constexpr auto fields = std::tuple{required("request_id", &security::DeletionReply::request_id)};
+};
+template <>
+struct Schema<feedback::FeedbackReply> {
+    static constexpr std::string_view name = "FeedbackReply";
+    static constexpr auto fields = std::tuple{required("id", &feedback::FeedbackReply::id)};
+};
+template <>
+struct Schema<realtime_tickets::TicketReply> {
+    static constexpr std::string_view name = "TicketReply";
+    static constexpr auto fields = std::tuple{required("grant", &realtime_tickets::TicketReply::grant)};
+};
+template <>
+struct Schema<collaboration_grants::GrantReply> {
+    using R = collaboration_grants::GrantReply;
+    static constexpr std::string_view name = "GrantReply";
+    static constexpr auto fields = std::tuple{required("grant", &R::grant), required("role", &R::role)};
 };
 
+// The account's small replies are judged whole, skipped keys included.
 template <>
-struct Read<collaboration_grants::GrantReply> {
-    [[nodiscard]] static std::expected<collaboration_grants::GrantReply, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct GrantReply");
-        collaboration_grants::GrantReply reply{
-            .grant = fields.required<std::string>("grant"),
-            .role = fields.required<collaboration_grants::CollaborationRole>("role"),
-        };
-        return fields.finish(std::move(reply));
-    }
-};
+inline constexpr Document document_rule<email_change::SendReply> = Document::every_value;
+template <>
+inline constexpr Document document_rule<email_change::VerifyReply> = Document::every_value;
+template <>
+inline constexpr Document document_rule<security::StatusReply> = Document::every_value;
+template <>
+inline constexpr Document document_rule<security::DeletionReply> = Document::every_value;
+template <>
+inline constexpr Document document_rule<feedback::FeedbackReply> = Document::every_value;
+template <>
+inline constexpr Document document_rule<realtime_tickets::TicketReply> = Document::every_value;
+template <>
+inline constexpr Document document_rule<collaboration_grants::GrantReply> = Document::every_value;
 
 }  // namespace api::json
 

@@ -1,41 +1,21 @@
 #include "api/voice.h"
 
 #include <array>
+#include <tuple>
 
 #include "api/decode_impl.h"
+#include "api/json/record.h"
 #include "util/try.h"
 
 namespace api {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, voice_seed::VoiceSource>, 3> voice_sources{{
-    {"none", voice_seed::VoiceSource::None},
-    {"seed", voice_seed::VoiceSource::Seed},
-    {"manuscript", voice_seed::VoiceSource::Manuscript},
-}};
+// The value lists' wire names, in their enumerations' order.
+constexpr std::array<std::string_view, 3> voice_source_names{"none", "seed", "manuscript"};
+constexpr std::array<std::string_view, 4> refresh_status_names{"pending", "running", "succeeded", "failed"};
+constexpr std::array<std::string_view, 3> vote_names{"positive", "negative", "withdrawn"};
 
-constexpr std::array<std::pair<std::string_view, voice_seed::RefreshStatus>, 4> refresh_statuses{{
-    {"pending", voice_seed::RefreshStatus::Pending},
-    {"running", voice_seed::RefreshStatus::Running},
-    {"succeeded", voice_seed::RefreshStatus::Succeeded},
-    {"failed", voice_seed::RefreshStatus::Failed},
-}};
-
-constexpr std::array<std::pair<std::string_view, result_ratings::Vote>, 3> votes{{
-    {"positive", result_ratings::Vote::Positive},
-    {"negative", result_ratings::Vote::Negative},
-    {"withdrawn", result_ratings::Vote::Withdrawn},
-}};
-
-std::string_view vote_word(result_ratings::Vote vote)
-{
-    for (auto const& [word, value] : votes) {
-        if (value == vote) {
-            return word;
-        }
-    }
-    return "positive";
-}
+std::string_view vote_word(result_ratings::Vote vote) { return vote_names[static_cast<std::size_t>(vote)]; }
 
 }  // namespace
 }  // namespace api
@@ -43,85 +23,71 @@ std::string_view vote_word(result_ratings::Vote vote)
 namespace api::json {
 
 template <>
-struct Read<voice_seed::VoiceSource> {
-    static auto read(Value const& value) { return read_word(value, Words<voice_seed::VoiceSource>(voice_sources)); }
+struct Names<voice_seed::VoiceSource> {
+    static constexpr auto const& list = voice_source_names;
+};
+template <>
+struct Names<voice_seed::RefreshStatus> {
+    static constexpr auto const& list = refresh_status_names;
+};
+template <>
+struct Names<result_ratings::Vote> {
+    static constexpr auto const& list = vote_names;
+};
+
+// Sources, statuses and votes are named by strings only.
+template <>
+struct Codec<voice_seed::VoiceSource> : Word<voice_seed::VoiceSource> {};
+template <>
+struct Codec<voice_seed::RefreshStatus> : Word<voice_seed::RefreshStatus> {};
+template <>
+struct Codec<result_ratings::Vote> : Word<result_ratings::Vote> {};
+
+template <>
+struct Schema<voice_seed::VoiceSeed> {
+    using R = voice_seed::VoiceSeed;
+    static constexpr std::string_view name = "VoiceSeed";
+    static constexpr auto fields =
+        std::tuple{required("text", &R::text), required("revision", &R::revision), required("word_count", &R::word_count),
+                   required("source", &R::source), required("refresh_status", &R::refresh_status)};
 };
 
 template <>
-struct Read<voice_seed::RefreshStatus> {
-    static auto read(Value const& value) { return read_word(value, Words<voice_seed::RefreshStatus>(refresh_statuses)); }
+struct Schema<voice_seed::VoiceSeedReply> {
+    static constexpr std::string_view name = "VoiceSeedReply";
+    static constexpr auto fields = std::tuple{required("voice_seed", &voice_seed::VoiceSeedReply::voice_seed)};
 };
 
 template <>
-struct Read<result_ratings::Vote> {
-    static auto read(Value const& value) { return read_word(value, Words<result_ratings::Vote>(votes)); }
+struct Schema<project_voice::ProjectVoice> {
+    using R = project_voice::ProjectVoice;
+    static constexpr std::string_view name = "ProjectVoice";
+    static constexpr auto fields = std::tuple{required("text", &R::text), required("revision", &R::revision)};
 };
 
 template <>
-struct Read<voice_seed::VoiceSeed> {
-    [[nodiscard]] static std::expected<voice_seed::VoiceSeed, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct VoiceSeed");
-        voice_seed::VoiceSeed seed{
-            .text = fields.required<std::string>("text"),
-            .revision = fields.required<std::uint64_t>("revision"),
-            .word_count = fields.required<std::uint64_t>("word_count"),
-            .source = fields.required<voice_seed::VoiceSource>("source"),
-            .refresh_status = fields.required<voice_seed::RefreshStatus>("refresh_status"),
-        };
-        return fields.finish(std::move(seed));
-    }
+struct Schema<project_voice::ProjectVoiceReply> {
+    static constexpr std::string_view name = "ProjectVoiceReply";
+    static constexpr auto fields =
+        std::tuple{required("voice_instructions", &project_voice::ProjectVoiceReply::voice_instructions)};
 };
 
 template <>
-struct Read<voice_seed::VoiceSeedReply> {
-    [[nodiscard]] static std::expected<voice_seed::VoiceSeedReply, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct VoiceSeedReply");
-        voice_seed::VoiceSeedReply reply{.voice_seed = fields.required<voice_seed::VoiceSeed>("voice_seed")};
-        return fields.finish(std::move(reply));
-    }
+struct Schema<result_ratings::ResultRating> {
+    using R = result_ratings::ResultRating;
+    static constexpr std::string_view name = "ResultRating";
+    static constexpr auto fields = std::tuple{required("operation_id", &R::operation_id),
+                                              required("result_version", &R::result_version),
+                                              required("rating", &R::rating), required("revision", &R::revision)};
 };
 
+// The writing voice's replies are judged whole, skipped keys included.
 template <>
-struct Read<project_voice::ProjectVoice> {
-    [[nodiscard]] static std::expected<project_voice::ProjectVoice, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct ProjectVoice");
-        project_voice::ProjectVoice voice{
-            .text = fields.required<std::string>("text"),
-            .revision = fields.required<std::uint64_t>("revision"),
-        };
-        return fields.finish(std::move(voice));
-    }
-};
-
+inline constexpr Document document_rule<voice_seed::VoiceSeedReply> = Document::every_value;
 template <>
-struct Read<project_voice::ProjectVoiceReply> {
-    [[nodiscard]] static std::expected<project_voice::ProjectVoiceReply, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct ProjectVoiceReply");
-        project_voice::ProjectVoiceReply reply{
-            .voice_instructions = fields.required<project_voice::ProjectVoice>("voice_instructions"),
-        };
-        return fields.finish(std::move(reply));
-    }
-};
-
+inline constexpr Document document_rule<project_voice::ProjectVoiceReply> = Document::every_value;
 template <>
-struct Read<result_ratings::ResultRating> {
-    [[nodiscard]] static std::expected<result_ratings::ResultRating, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct ResultRating");
-        result_ratings::ResultRating rating{
-            .operation_id = fields.required<std::string>("operation_id"),
-            .result_version = fields.required<std::uint32_t>("result_version"),
-            .rating = fields.required<result_ratings::Vote>("rating"),
-            .revision = fields.required<std::uint32_t>("revision"),
-        };
-        return fields.finish(std::move(rating));
-    }
-};
+inline constexpr Document document_rule<result_ratings::ResultRating> = Document::every_value;
 
 }  // namespace api::json
 

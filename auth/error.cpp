@@ -1,9 +1,10 @@
 #include "auth/error.h"
 
 #include <array>
+#include <tuple>
 #include <utility>
 
-#include "api/json/reader.h"
+#include "auth/reads.h"
 #include "auth/text.h"
 
 namespace auth {
@@ -96,40 +97,26 @@ struct Envelope {
 }  // namespace auth
 
 template <>
-struct api::json::Read<auth::Body> {
-    [[nodiscard]] static std::expected<auth::Body, DecodeError> read(Value const& value)
-    {
-        if (!value.is_object()) {
-            return std::unexpected(invalid_type(value, "struct Body"));
-        }
-        Fields fields(value, "struct Body");
-        auth::Body body{fields.required<std::string>("message")};
-        return fields.finish(std::move(body));
-    }
+struct api::json::Schema<auth::Body> {
+    static constexpr std::string_view name = "Body";
+    static constexpr auto fields = std::tuple{required("message", &auth::Body::message)};
 };
+template <>
+struct api::json::Codec<auth::Body> : ObjectOnly<auth::Body> {};
 
 template <>
-struct api::json::Read<auth::Envelope> {
-    [[nodiscard]] static std::expected<auth::Envelope, DecodeError> read(Value const& value)
-    {
-        if (!value.is_object()) {
-            return std::unexpected(invalid_type(value, "struct Envelope"));
-        }
-        Fields fields(value, "struct Envelope");
-        auth::Envelope envelope{fields.required<auth::Body>("error")};
-        return fields.finish(std::move(envelope));
-    }
+struct api::json::Schema<auth::Envelope> {
+    static constexpr std::string_view name = "Envelope";
+    static constexpr auto fields = std::tuple{required("error", &auth::Envelope::error)};
 };
+template <>
+struct api::json::Codec<auth::Envelope> : ObjectOnly<auth::Envelope> {};
 
 namespace auth {
 
 AuthError refusal(std::string_view body)
 {
-    auto value = api::json::parse(body);
-    if (!value) {
-        return AuthError::decode(std::move(value.error()));
-    }
-    auto envelope = api::json::read<Envelope>(*value);
+    auto envelope = read_body<Envelope>(body);
     if (!envelope) {
         return AuthError::decode(std::move(envelope.error()));
     }

@@ -1,7 +1,9 @@
 #include "auth/firebase.h"
 
+#include <tuple>
 #include <vector>
 
+#include "api/json/reader.h"
 #include "auth/reads.h"
 #include "auth/text.h"
 #include "util/fatal.h"
@@ -43,118 +45,79 @@ struct RefreshReply {
 namespace api::json {
 
 template <>
-struct Read<auth::Account> {
-    [[nodiscard]] static std::expected<auth::Account, DecodeError> read(Value const& value)
-    {
-        if (!value.is_object()) {
-            return std::unexpected(invalid_type(value, "struct Account"));
-        }
-        Fields fields(value, "struct Account");
-        auth::Account account;
-        account.local_id = fields.required<std::string>("localId");
-        account.email = fields.optional<std::string>("email");
-        account.email_verified = fields.defaulted<bool>("emailVerified", false);
-        account.display_name = fields.optional<std::string>("displayName");
-        account.photo_url = fields.optional<std::string>("photoUrl");
-        return fields.finish(std::move(account));
-    }
+struct Schema<auth::Account> {
+    using R = auth::Account;
+    static constexpr std::string_view name = "Account";
+    static constexpr auto fields =
+        std::tuple{required("localId", &R::local_id), optional("email", &R::email), defaulted("emailVerified", &R::email_verified),
+                   optional("displayName", &R::display_name), optional("photoUrl", &R::photo_url)};
+};
+template <>
+struct Codec<auth::Account> : ObjectOnly<auth::Account> {};
+
+template <>
+struct Schema<auth::Users> {
+    static constexpr std::string_view name = "Users";
+    static constexpr auto fields = std::tuple{required("users", &auth::Users::users)};
+};
+template <>
+struct Codec<auth::Users> : ObjectOnly<auth::Users> {};
+
+template <>
+struct Schema<auth::SignInReply> {
+    using R = auth::SignInReply;
+    static constexpr std::string_view name = "Response";
+    static constexpr auto fields =
+        std::tuple{required("localId", &R::local_id), optional("email", &R::email), required("idToken", &R::id_token),
+                   required("refreshToken", &R::refresh_token), required("expiresIn", &R::expires_in)};
+};
+template <>
+struct Codec<auth::SignInReply> : ObjectOnly<auth::SignInReply> {};
+
+template <>
+struct Schema<auth::CustomTokenReply> {
+    using R = auth::CustomTokenReply;
+    static constexpr std::string_view name = "Response";
+    static constexpr auto fields = std::tuple{required("idToken", &R::id_token), required("refreshToken", &R::refresh_token),
+                                              required("expiresIn", &R::expires_in)};
+};
+template <>
+struct Codec<auth::CustomTokenReply> : ObjectOnly<auth::CustomTokenReply> {};
+
+// The token endpoint's reply may also come as an array of its members.
+template <>
+struct Schema<auth::RefreshReply> {
+    using R = auth::RefreshReply;
+    static constexpr std::string_view name = "Response";
+    static constexpr auto fields = std::tuple{required("user_id", &R::user_id), required("id_token", &R::id_token),
+                                              required("refresh_token", &R::refresh_token), required("expires_in", &R::expires_in)};
 };
 
 template <>
-struct Read<auth::Users> {
-    [[nodiscard]] static std::expected<auth::Users, DecodeError> read(Value const& value)
-    {
-        if (!value.is_object()) {
-            return std::unexpected(invalid_type(value, "struct Users"));
-        }
-        Fields fields(value, "struct Users");
-        auth::Users users{fields.required<std::vector<auth::Account>>("users")};
-        return fields.finish(std::move(users));
-    }
+struct Schema<auth::StrengthOptions> {
+    using R = auth::StrengthOptions;
+    static constexpr std::string_view name = "StrengthOptions";
+    static constexpr auto fields =
+        std::tuple{optional("minPasswordLength", &R::min_password_length),
+                   optional("maxPasswordLength", &R::max_password_length),
+                   defaulted("containsLowercaseCharacter", &R::contains_lowercase_character),
+                   defaulted("containsUppercaseCharacter", &R::contains_uppercase_character),
+                   defaulted("containsNumericCharacter", &R::contains_numeric_character),
+                   defaulted("containsNonAlphanumericCharacter", &R::contains_non_alphanumeric_character)};
 };
+template <>
+struct Codec<auth::StrengthOptions> : ObjectOnly<auth::StrengthOptions> {};
 
 template <>
-struct Read<auth::SignInReply> {
-    [[nodiscard]] static std::expected<auth::SignInReply, DecodeError> read(Value const& value)
-    {
-        if (!value.is_object()) {
-            return std::unexpected(invalid_type(value, "struct Response"));
-        }
-        Fields fields(value, "struct Response");
-        auth::SignInReply reply;
-        reply.local_id = fields.required<std::string>("localId");
-        reply.email = fields.optional<std::string>("email");
-        reply.id_token = fields.required<std::string>("idToken");
-        reply.refresh_token = fields.required<std::string>("refreshToken");
-        reply.expires_in = fields.required<auth::Seconds>("expiresIn");
-        return fields.finish(std::move(reply));
-    }
+struct Schema<auth::PasswordPolicy> {
+    using R = auth::PasswordPolicy;
+    static constexpr std::string_view name = "PasswordPolicy";
+    static constexpr auto fields =
+        std::tuple{required("customStrengthOptions", &R::custom_strength_options),
+                   defaulted("allowedNonAlphanumericCharacters", &R::allowed_non_alphanumeric_characters)};
 };
-
 template <>
-struct Read<auth::CustomTokenReply> {
-    [[nodiscard]] static std::expected<auth::CustomTokenReply, DecodeError> read(Value const& value)
-    {
-        if (!value.is_object()) {
-            return std::unexpected(invalid_type(value, "struct Response"));
-        }
-        Fields fields(value, "struct Response");
-        auth::CustomTokenReply reply;
-        reply.id_token = fields.required<std::string>("idToken");
-        reply.refresh_token = fields.required<std::string>("refreshToken");
-        reply.expires_in = fields.required<auth::Seconds>("expiresIn");
-        return fields.finish(std::move(reply));
-    }
-};
-
-template <>
-struct Read<auth::RefreshReply> {
-    [[nodiscard]] static std::expected<auth::RefreshReply, DecodeError> read(Value const& value)
-    {
-        Fields fields(value, "struct Response");
-        auth::RefreshReply reply;
-        reply.user_id = fields.required<std::string>("user_id");
-        reply.id_token = fields.required<std::string>("id_token");
-        reply.refresh_token = fields.required<std::string>("refresh_token");
-        reply.expires_in = fields.required<auth::Seconds>("expires_in");
-        return fields.finish(std::move(reply));
-    }
-};
-
-template <>
-struct Read<auth::StrengthOptions> {
-    [[nodiscard]] static std::expected<auth::StrengthOptions, DecodeError> read(Value const& value)
-    {
-        if (!value.is_object()) {
-            return std::unexpected(invalid_type(value, "struct StrengthOptions"));
-        }
-        Fields fields(value, "struct StrengthOptions");
-        auth::StrengthOptions options;
-        options.min_password_length = fields.optional<std::uint64_t>("minPasswordLength");
-        options.max_password_length = fields.optional<std::uint64_t>("maxPasswordLength");
-        options.contains_lowercase_character = fields.defaulted<bool>("containsLowercaseCharacter", false);
-        options.contains_uppercase_character = fields.defaulted<bool>("containsUppercaseCharacter", false);
-        options.contains_numeric_character = fields.defaulted<bool>("containsNumericCharacter", false);
-        options.contains_non_alphanumeric_character = fields.defaulted<bool>("containsNonAlphanumericCharacter", false);
-        return fields.finish(std::move(options));
-    }
-};
-
-template <>
-struct Read<auth::PasswordPolicy> {
-    [[nodiscard]] static std::expected<auth::PasswordPolicy, DecodeError> read(Value const& value)
-    {
-        if (!value.is_object()) {
-            return std::unexpected(invalid_type(value, "struct PasswordPolicy"));
-        }
-        Fields fields(value, "struct PasswordPolicy");
-        auth::PasswordPolicy policy;
-        policy.custom_strength_options = fields.required<auth::StrengthOptions>("customStrengthOptions");
-        policy.allowed_non_alphanumeric_characters =
-            fields.defaulted<std::vector<std::string>>("allowedNonAlphanumericCharacters", {});
-        return fields.finish(std::move(policy));
-    }
-};
+struct Codec<auth::PasswordPolicy> : ObjectOnly<auth::PasswordPolicy> {};
 
 }  // namespace api::json
 
@@ -329,7 +292,7 @@ AuthCall<void> Firebase::sign_up(std::string_view email, std::string_view passwo
     body["password"] = password;
     body["returnSecureToken"] = true;
     return send(json_post(identity_endpoint("accounts:signUp"), body)).map([](AuthResult<std::string> reply) -> AuthResult<void> {
-        auto any = read_reply<api::json::Value>(std::move(reply));
+        auto any = read_reply<api::json::Ignored>(std::move(reply));
         ORLITH_TRY(any);
         return {};
     });

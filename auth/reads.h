@@ -3,27 +3,37 @@
 // The JSON reads of the identity service's records, for the .cpp files of this folder (they bring
 // in the JSON reader).
 
-#include "api/json/reader.h"
+#include <string_view>
+
+#include "api/json/record.h"
 #include "auth/session.h"
-#include "util/try.h"
 
 namespace auth {
 
-// `auth::seconds`: the identity service's lifetimes, whole seconds written as a JSON string.
-[[nodiscard]] std::expected<Seconds, api::DecodeError> seconds(api::json::Value const& value);
+// `auth::Seconds` from the text of its JSON string.
+[[nodiscard]] std::expected<Seconds, api::DecodeError> seconds(std::string_view text);
 
-// Parses `body` as exactly one JSON value and reads it as T.
+// Parses `body` as exactly one JSON value and reads it as T. The identity service's replies and
+// the stored session are judged whole: a key given twice anywhere fails them.
 template <typename T>
 [[nodiscard]] std::expected<T, api::DecodeError> read_body(std::string_view body)
 {
-    auto value = api::json::parse(body);
-    ORLITH_TRY(value);
-    return api::json::read<T>(*value);
+    return api::json::read_reply<T>(body, api::json::Document::every_value);
 }
 
 }  // namespace auth
 
 template <>
-struct api::json::Read<auth::Seconds> {
-    [[nodiscard]] static std::expected<auth::Seconds, DecodeError> read(Value const& value) { return auth::seconds(value); }
+struct api::json::Codec<auth::Seconds> {
+    [[nodiscard]] static Got<auth::Seconds> read(Node const& node, Source const&)
+    {
+        if (node.type != Node::Type::String) {
+            return std::unexpected(wrong_type(node, "a string"));
+        }
+        auto read = auth::seconds(node.text);
+        if (!read) {
+            return std::unexpected(Fault{std::move(read.error().message), node.end});
+        }
+        return *read;
+    }
 };

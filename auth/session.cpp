@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <limits>
+#include <tuple>
 
+#include "api/json/reader.h"
 #include "auth/reads.h"
 
 namespace auth {
@@ -23,12 +25,8 @@ std::optional<Instant> after(Instant now, std::int64_t seconds)
     return Instant(std::chrono::nanoseconds(nanoseconds));
 }
 
-std::expected<Seconds, api::DecodeError> seconds(api::json::Value const& value)
+std::expected<Seconds, api::DecodeError> seconds(std::string_view text)
 {
-    if (!value.is_string()) {
-        return std::unexpected(api::json::invalid_type(value, "a string"));
-    }
-    std::string_view text = value.get_ref<std::string const&>();
     std::string_view digits = text;
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
         digits.remove_prefix(1);
@@ -66,19 +64,11 @@ std::string StoredSession::to_bytes() const
 }  // namespace auth
 
 template <>
-struct api::json::Read<auth::StoredSession> {
-    [[nodiscard]] static std::expected<auth::StoredSession, DecodeError> read(Value const& value)
-    {
-        if (!value.is_object() && !value.is_array()) {
-            return std::unexpected(invalid_type(value, "struct StoredSession"));
-        }
-        Fields fields(value, "struct StoredSession");
-        auth::StoredSession session;
-        session.user_id = fields.required<std::string>("user_id");
-        session.email = fields.optional<std::string>("email");
-        session.refresh_token = fields.required<std::string>("refresh_token");
-        return fields.finish(std::move(session));
-    }
+struct api::json::Schema<auth::StoredSession> {
+    using R = auth::StoredSession;
+    static constexpr std::string_view name = "StoredSession";
+    static constexpr auto fields =
+        std::tuple{required("user_id", &R::user_id), optional("email", &R::email), required("refresh_token", &R::refresh_token)};
 };
 
 namespace auth {

@@ -29,6 +29,7 @@
 #include "editor/agent/write.h"
 #include "editor/annotation.h"
 #include "editor/blocks.h"
+#include "editor/companion_surface.h"
 #include "editor/context_menu.h"
 #include "editor/find.h"
 #include "editor/format.h"
@@ -284,6 +285,8 @@ public:
     vorn::Duration draft_settles_in(vorn::App const& app) const;
     // Where the draft is being typed on screen, as the last frame drew it.
     std::optional<vorn::Point<vorn::Pixels>> draft_head() const;
+    // The writer took over the scrolling: the view stops following the draft.
+    void stop_following_draft() { companion_.stop_following(); }
 
     // ---- demonstration drags ----
     // Plans a drag from..to over the laid-out page and puts the caret at `from`; none, changing
@@ -482,8 +485,10 @@ public:
     std::optional<proposal::PreviewTarget> const& preview_target() const { return preview_target_; }
     std::optional<scan::Scan> scan;
     fresh_ink::FreshInk fresh_ink;
-    std::optional<agent::draft::LiveDraft> draft;
-    std::deque<agent::AgentChange> agent_changes;
+    // The companion's live draft and its undoable changes, kept by `CompanionSurface`: the draft
+    // moves only through the draft operations above, the queue only through the companion's changes.
+    std::optional<agent::draft::LiveDraft> const& draft() const { return companion_.draft(); }
+    std::deque<agent::AgentChange> const& agent_changes() const { return companion_.changes(); }
 
     // Focus, blur and the page's appearance; dropping the editor ends them.
     struct Subscriptions {
@@ -518,6 +523,7 @@ private:
     std::shared_ptr<accessible::DrawnFrame> drawn_frame_ = std::make_shared<accessible::DrawnFrame>();
     SelectionState selection_;
     OverlayState overlays_;
+    CompanionSurface companion_;
     std::optional<passage::Passage> passage_;
     std::optional<proposal::Proposal> proposal_;
     std::optional<proposal::PreviewTarget> preview_target_;

@@ -17,7 +17,7 @@ placement::Page Editor::page(float top_inset, vorn::Window& window, vorn::App& a
     overlays.marked = marked_range();
     overlays.scan = scan ? &*scan : nullptr;
     overlays.ink = fresh_ink.batches;
-    overlays.draft = draft ? &*draft : nullptr;
+    overlays.draft = draft() ? &*draft() : nullptr;
     overlays.proposal = proposal_ ? &*proposal_ : nullptr;
     return placement::Page{blocks(),
                            app.global<appearance::Appearance>(),

@@ -344,12 +344,12 @@ private:
     // be followed, the view keeps its ink head in sight.
     void follow_draft(Editor& e)
     {
-        if (!e.draft || e.draft->parts.empty()) {
+        if (!e.draft() || e.draft()->parts.empty()) {
             return;
         }
         vorn::Instant const t = now();
         bool typing = false;
-        for (auto const& part : e.draft->parts) {
+        for (auto const& part : e.draft()->parts) {
             if (part.arrivals.times.empty()) {
                 continue;
             }
@@ -362,7 +362,7 @@ private:
             typing |= last > t;
         }
         wants_frame_ |= typing;
-        if (!typing || !e.draft->reveal) {
+        if (!typing || !e.draft()->reveal) {
             return;
         }
         // The lowest head still typing among the placed blocks.

@@ -229,10 +229,7 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
             }
             float const line = e.frame()->placed.front().style.line_height;
             e.scroll_by_wheel(-event.delta.to_pixels(vorn::px(line)).y.value, window.scale_factor());
-            if (e.draft) {
-                // The writer took over the scrolling: the view stops following the draft.
-                e.draft->reveal = false;
-            }
+            e.stop_following_draft();
             cx.notify();
         });
         app.stop_propagation();

@@ -153,15 +153,7 @@ void Editor::map_overlays(std::span<document::Step const> steps, document::Docum
     }
     std::erase_if(fresh_ink.batches, [](fresh_ink::Batch const& b) { return b.ranges.empty(); });
 
-    if (draft) {
-        for (auto& part : draft->parts) {
-            part.from = start(part.from);
-            part.to = std::max(end(part.to), part.from);
-        }
-        if (draft->cursor) {
-            draft->cursor = start(*draft->cursor);
-        }
-    }
+    companion_.map_draft(start, end);
 }
 
 bool Editor::dismiss_passage(vorn::Context<Editor>& cx)

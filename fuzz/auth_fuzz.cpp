@@ -22,9 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             std::abort();
         }
     }
-    if (auto value = api::json::parse(text)) {
-        (void)auth::seconds(*value);
-    }
+    (void)api::json::read_reply<auth::Seconds>(text);
 
     auth::PasswordPolicy policy;
     policy.custom_strength_options = {std::nullopt, 64, true, true, true, true};

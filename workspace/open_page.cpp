@@ -67,7 +67,7 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
     });
     // A view replaced without a leave (a page the library chose late) may hold unsaved edits:
     // they are kept on this computer, as closing the page keeps them.
-    if (writing_->open_page && page_on_screen(cx).unsaved) {
+    if (writing_->open_page && writing_->page_on_screen(cx).unsaved) {
         keep_draft_of(writing_->open_page->view, cx);
     }
     writing_->open_page.emplace(parts::Writing::OpenPage{std::move(view), std::move(subscription)});

@@ -39,7 +39,7 @@ void Workspace::open_page_options(vorn::Bounds<vorn::Pixels> button, vorn::Windo
     api::pages::Page const& page = view.page();
     // The page's own time in the listing: the project's would date an edit of another page.
     util::DateTime edited_at{std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())};
-    if (auto listed = listed_page(Place::Page{page.project_id, page.id}, cx)) {
+    if (auto listed = views_->listed_page(Place::Page{page.project_id, page.id}, cx)) {
         edited_at = listed->updated_at;
     }
     // The menu's "Share" opens on this project's link: another project's is dropped, this one's read.

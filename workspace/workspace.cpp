@@ -144,7 +144,7 @@ void Workspace::go_forward(vorn::Window& window, vorn::Context<Workspace>& cx)
 
 void Workspace::leave(Leaving next, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    switch (leave_step(navigation_->leaving, next, page_on_screen(cx))) {
+    switch (leave_step(navigation_->leaving, next, writing_->page_on_screen(cx))) {
     case LeaveStep::Dropped:
         return;
     case LeaveStep::Arrive:
@@ -173,11 +173,7 @@ void Workspace::arrive_at(Leaving leave, vorn::Window& window, vorn::Context<Wor
 
 void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    if (navigation_->reveal && !navigation_->reveal->survives(place)) {
-        navigation_->reveal.reset();
-    }
-    navigation_->unopened.reset();
-    navigation_->unlisted.reset();
+    navigation_->arrive(place);
     // The record's view lives at its place alone; leaving it drops the reads under way.
     record_->shown.reset();
     if (!place.is<Place::Library>()) {
@@ -201,7 +197,7 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
                     library.open_project(kind.project, std::nullopt, c);
                 });
             } else if constexpr (std::is_same_v<Kind, Place::Page>) {
-                if (auto listed = listed_page(kind, cx)) {
+                if (auto listed = views_->listed_page(kind, cx)) {
                     open_page(std::move(*listed), window, cx);
                     return;
                 }
@@ -480,13 +476,7 @@ void Workspace::prewarm_projects(vorn::Context<Workspace>& cx)
     views_->prewarming.emplace(std::move(ids), std::move(task));
 }
 
-std::optional<std::vector<library::ProjectId>> Workspace::prewarming_ids() const
-{
-    if (!views_->prewarming) {
-        return std::nullopt;
-    }
-    return views_->prewarming->first;
-}
+std::optional<std::vector<library::ProjectId>> Workspace::prewarming_ids() const { return views_->prewarming_ids(); }
 
 void Workspace::keep_last_page(library::ProjectId project, library::PageId page, vorn::Context<Workspace>& cx)
 {
@@ -536,32 +526,6 @@ void Workspace::focus_self(vorn::Window& window, vorn::Context<Workspace>& cx)
     if (auto* input = window.input()) {
         input->focus(focus_handle_, cx);
     }
-}
-
-PageOnScreen Workspace::page_on_screen(vorn::App& app) const
-{
-    if (!writing_->open_page) {
-        return {};
-    }
-    auto const& view = app.read_entity(writing_->open_page->view);
-    // A page still loading, recovering or failed to load has nothing of the writer's to save.
-    auto const* draft = view.draft();
-    return {view.page().id, draft != nullptr && !std::holds_alternative<autosave::Saved>(draft->autosave.status)};
-}
-
-std::optional<library::Page> Workspace::listed_page(Place::Page const& place, vorn::App& app) const
-{
-    auto const& open = app.read_entity(views_->library).open();
-    auto const* list = open ? open->pages.known() : nullptr;
-    if (list == nullptr) {
-        return std::nullopt;
-    }
-    auto const found = std::ranges::find_if(
-        *list, [&](library::Page const& page) { return page.id == place.page && page.project_id == place.project; });
-    if (found == list->end()) {
-        return std::nullopt;
-    }
-    return *found;
 }
 
 }  // namespace workspace

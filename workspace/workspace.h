@@ -45,7 +45,6 @@ class Image;
 }  // namespace vorn::platform
 namespace workspace {
 class Leaving;
-struct PageOnScreen;
 }  // namespace workspace
 namespace workspace::account {
 class Account;
@@ -384,8 +383,6 @@ private:
 
     void library_observed(vorn::Window& window, vorn::Context<Workspace>& cx);
     void focus_self(vorn::Window& window, vorn::Context<Workspace>& cx);
-    // The open page as a leave sees it.
-    PageOnScreen page_on_screen(vorn::App& app) const;
     // The body of the one deletion task (commands/deletion.h): asks, and on yes sends the request
     // that `start` makes and hands its outcome to `apply`, ending the deletion under way first.
     template <typename Start, typename Apply>
@@ -393,8 +390,6 @@ private:
     // A duplication waiting for the open page's save goes on, or stops when the save failed.
     void duplicate_after_save(bool saved, vorn::Window& window, vorn::Context<Workspace>& cx);
     static void keep_draft_of(vorn::Entity<writing_view::WritingView> const& view, vorn::Context<Workspace>& cx);
-    // The library's record of the place's page in its current listing.
-    std::optional<library::Page> listed_page(Place::Page const& place, vorn::App& app) const;
 
     // Declaration order is release order: the focus first, the session (the connection and the
     // realtime channel) before the entities and tasks that use it, the subscriptions last.

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstring>
+#include <tuple>
 
 #include <openssl/evp.h>
 
 #include "api/decode_impl.h"
+#include "api/json/record.h"
 #include "api/uuid.h"
 #include "util/fatal.h"
 #include "util/try.h"
@@ -14,10 +16,8 @@
 namespace api::document_transfers::operations {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, TransferKind>, 2> kinds{{
-    {"import", TransferKind::Import},
-    {"export", TransferKind::Export},
-}};
+// In the order of `TransferKind`.
+constexpr std::array<std::string_view, 2> kind_names{"import", "export"};
 
 struct StatusNames {
     std::string_view wire;
@@ -40,12 +40,12 @@ constexpr std::array<StatusNames, 12> status_names{{
     {"failed", "Failed"},
 }};
 
-constexpr auto statuses = [] {
-    std::array<std::pair<std::string_view, TransferStatus>, status_names.size()> words{};
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        words[i] = {status_names[i].wire, static_cast<TransferStatus>(i)};
+constexpr auto status_wire_names = [] {
+    std::array<std::string_view, status_names.size()> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        names[i] = status_names[i].wire;
     }
-    return words;
+    return names;
 }();
 
 constexpr std::array<std::string_view, 3> scope_names{"all", "current_page", "selected_pages"};
@@ -61,105 +61,75 @@ namespace api::json {
 namespace operations = document_transfers::operations;
 
 template <>
-struct Read<operations::TransferKind> {
-    [[nodiscard]] static std::expected<operations::TransferKind, DecodeError> read(Node const& node)
-    {
-        return read_word(node, Words<operations::TransferKind>(operations::kinds));
-    }
+struct Names<operations::TransferKind> {
+    static constexpr auto const& list = operations::kind_names;
+};
+template <>
+struct Names<operations::TransferStatus> {
+    static constexpr auto const& list = operations::status_wire_names;
+};
+
+// Kinds and statuses are named by strings only.
+template <>
+struct Codec<operations::TransferKind> : Word<operations::TransferKind> {};
+template <>
+struct Codec<operations::TransferStatus> : Word<operations::TransferStatus> {};
+
+template <>
+struct Schema<operations::ImportedPage> {
+    using R = operations::ImportedPage;
+    static constexpr std::string_view name = "ImportedPage";
+    static constexpr auto fields =
+        std::tuple{required("id", &R::id), required("page_number", &R::page_number), required("title", &R::title)};
 };
 
 template <>
-struct Read<operations::TransferStatus> {
-    [[nodiscard]] static std::expected<operations::TransferStatus, DecodeError> read(Node const& node)
-    {
-        return read_word(node, Words<operations::TransferStatus>(operations::statuses));
-    }
+struct Schema<operations::ImportResult> {
+    using R = operations::ImportResult;
+    static constexpr std::string_view name = "ImportResult";
+    static constexpr auto fields = std::tuple{required("project_id", &R::project_id),
+                                              required("project_slug", &R::project_slug), required("pages", &R::pages)};
 };
 
 template <>
-struct Read<operations::ImportedPage> {
-    [[nodiscard]] static std::expected<operations::ImportedPage, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct ImportedPage");
-        operations::ImportedPage page;
-        page.id = fields.required<std::string>("id");
-        page.page_number = fields.required<std::uint32_t>("page_number");
-        page.title = fields.required<std::string>("title");
-        return fields.finish(std::move(page));
-    }
+struct Schema<operations::ExportResult> {
+    using R = operations::ExportResult;
+    static constexpr std::string_view name = "ExportResult";
+    static constexpr auto fields = std::tuple{required("filename", &R::filename), required("size_bytes", &R::size_bytes),
+                                              required("expires_at", &R::expires_at)};
 };
 
 template <>
-struct Read<operations::ImportResult> {
-    [[nodiscard]] static std::expected<operations::ImportResult, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct ImportResult");
-        operations::ImportResult result;
-        result.project_id = fields.required<std::string>("project_id");
-        result.project_slug = fields.required<std::string>("project_slug");
-        result.pages = fields.required<std::vector<operations::ImportedPage>>("pages");
-        return fields.finish(std::move(result));
-    }
+struct Schema<operations::OperationError> {
+    using R = operations::OperationError;
+    static constexpr std::string_view name = "OperationError";
+    static constexpr auto fields =
+        std::tuple{defaulted("code", &R::code), required("message", &R::message), defaulted("retryable", &R::retryable)};
 };
 
 template <>
-struct Read<operations::ExportResult> {
-    [[nodiscard]] static std::expected<operations::ExportResult, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct ExportResult");
-        operations::ExportResult result;
-        result.filename = fields.required<std::string>("filename");
-        result.size_bytes = fields.required<std::uint64_t>("size_bytes");
-        result.expires_at = fields.required<util::DateTime>("expires_at");
-        return fields.finish(std::move(result));
-    }
+struct Schema<operations::TransferOperation> {
+    using R = operations::TransferOperation;
+    static constexpr std::string_view name = "TransferOperation";
+    static constexpr auto fields = std::tuple{required("id", &R::id),
+                                              required("kind", &R::kind),
+                                              required("status", &R::status),
+                                              defaulted("stage", &R::stage),
+                                              optional("source_filename", &R::source_filename),
+                                              optional("output_filename", &R::output_filename),
+                                              optional("import_result", &R::import_result),
+                                              optional("export_result", &R::export_result),
+                                              optional("error", &R::error),
+                                              defaulted("poll_after_ms", &R::poll_after_ms),
+                                              required("created_at", &R::created_at),
+                                              required("updated_at", &R::updated_at),
+                                              required("expires_at", &R::expires_at)};
 };
 
 template <>
-struct Read<operations::OperationError> {
-    [[nodiscard]] static std::expected<operations::OperationError, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct OperationError");
-        operations::OperationError error;
-        error.code = fields.defaulted<std::string>("code", {});
-        error.message = fields.required<std::string>("message");
-        error.retryable = fields.defaulted<bool>("retryable", false);
-        return fields.finish(std::move(error));
-    }
-};
-
-template <>
-struct Read<operations::TransferOperation> {
-    [[nodiscard]] static std::expected<operations::TransferOperation, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct TransferOperation");
-        operations::TransferOperation operation;
-        operation.id = fields.required<std::string>("id");
-        operation.kind = fields.required<operations::TransferKind>("kind");
-        operation.status = fields.required<operations::TransferStatus>("status");
-        operation.stage = fields.defaulted<std::string>("stage", {});
-        operation.source_filename = fields.optional<std::string>("source_filename");
-        operation.output_filename = fields.optional<std::string>("output_filename");
-        operation.import_result = fields.optional<operations::ImportResult>("import_result");
-        operation.export_result = fields.optional<operations::ExportResult>("export_result");
-        operation.error = fields.optional<operations::OperationError>("error");
-        operation.poll_after_ms = fields.defaulted<std::uint64_t>("poll_after_ms", 0);
-        operation.created_at = fields.required<util::DateTime>("created_at");
-        operation.updated_at = fields.required<util::DateTime>("updated_at");
-        operation.expires_at = fields.required<util::DateTime>("expires_at");
-        return fields.finish(std::move(operation));
-    }
-};
-
-template <>
-struct Read<operations::Listed> {
-    [[nodiscard]] static std::expected<operations::Listed, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct Listed");
-        operations::Listed listed{
-            .operations = fields.defaulted<std::vector<operations::TransferOperation>>("operations", {})};
-        return fields.finish(std::move(listed));
-    }
+struct Schema<operations::Listed> {
+    static constexpr std::string_view name = "Listed";
+    static constexpr auto fields = std::tuple{defaulted("operations", &operations::Listed::operations)};
 };
 
 }  // namespace api::json

@@ -1,22 +1,17 @@
 #include "api/json/reader.h"
 
-#include <cmath>
 #include <limits>
-#include <unordered_set>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "api/json/record.h"
 #include "util/json.h"
+#include "util/try.h"
 
 namespace api::json {
 
-namespace {
-
-// The reader's tree as the records' value, refusing a member named twice: the tree keeps both,
-// and nlohmann's object would keep one.
-[[nodiscard]] std::expected<Value, DecodeError> value_of(util::json::Value const& read, std::string_view text)
+Value to_value(Node const& read)
 {
     using Type = util::json::Value::Type;
     switch (read.type) {
@@ -25,9 +20,8 @@ namespace {
     case Type::String: return Value(std::string(read.text));
     case Type::Number: {
         // Whole numbers keep their kind (`2` is no `2.0`); those past 64 bits read as doubles.
-        std::string_view const token = read.text;
         if (read.is_integer_token()) {
-            if (token.starts_with('-')) {
+            if (read.text.starts_with('-')) {
                 if (auto const integer = read.as_signed()) {
                     return Value(*integer);
                 }
@@ -35,45 +29,25 @@ namespace {
                 return Value(*whole);
             }
         }
-        // A double too small is zero, one too large no number at all.
-        if (std::isinf(read.number)) {
-            util::json::Error const overflow{util::json::Error::Kind::NumberOutOfRange, read.end};
-            return std::unexpected(DecodeError{util::json::message(overflow, text)});
-        }
         return Value(read.number);
     }
     case Type::Array: {
         Value array = Value::array();
         for (auto const& item : read.items) {
-            auto element = value_of(item, text);
-            if (!element) {
-                return element;
-            }
-            array.push_back(std::move(*element));
+            array.push_back(to_value(item));
         }
         return array;
     }
     case Type::Object: {
         Value object = Value::object();
-        // The object's own lookup is linear, too slow for a reply with many members.
-        std::unordered_set<std::string_view> keys;
         for (auto const& member : read.members) {
-            if (!keys.insert(member.key).second) {
-                return std::unexpected(DecodeError{fmt::format("duplicate field `{}`", member.key)});
-            }
-            auto element = value_of(member.value, text);
-            if (!element) {
-                return element;
-            }
-            object.emplace(std::string(member.key), std::move(*element));
+            object.emplace(std::string(member.key), to_value(member.value));
         }
         return object;
     }
     }
     return Value(nullptr);
 }
-
-}  // namespace
 
 std::expected<util::json::Document, DecodeError> parse_tree(std::string_view text)
 {
@@ -96,7 +70,10 @@ std::expected<Value, DecodeError> parse(std::string_view text)
 {
     auto read = parse_tree(text);
     ORLITH_TRY(read);
-    return value_of(read->root(), text);
+    if (auto refused = refused_anywhere(read->root(), text)) {
+        return std::unexpected(std::move(*refused));
+    }
+    return to_value(read->root());
 }
 
 std::expected<std::string, std::string> write(Value const& value)
@@ -212,11 +189,6 @@ DecodeError invalid_type(Value const& value, std::string_view expected)
     return DecodeError{fmt::format("invalid type: {}, expected {}", describe(value), expected)};
 }
 
-DecodeError invalid_type(Node const& node, std::string_view expected)
-{
-    return DecodeError{fmt::format("invalid type: {}, expected {}", describe(node), expected)};
-}
-
 DecodeError unknown_variant(std::string_view word, std::span<std::string_view const> words)
 {
     std::string list;
@@ -229,192 +201,6 @@ DecodeError unknown_variant(std::string_view word, std::span<std::string_view co
         }
     }
     return DecodeError{fmt::format("unknown variant `{}`, expected {}", word, list)};
-}
-
-std::expected<std::string, DecodeError> Read<std::string>::read(Value const& value)
-{
-    if (!value.is_string()) {
-        return std::unexpected(invalid_type(value, "a string"));
-    }
-    return value.get<std::string>();
-}
-
-std::expected<bool, DecodeError> Read<bool>::read(Value const& value)
-{
-    if (!value.is_boolean()) {
-        return std::unexpected(invalid_type(value, "a boolean"));
-    }
-    return value.get<bool>();
-}
-
-std::expected<std::uint64_t, DecodeError> Read<std::uint64_t>::read(Value const& value)
-{
-    // Whole numbers only: 2.0 is not an unsigned integer, and neither is -1.
-    if (value.is_number_unsigned()) {
-        return value.get<std::uint64_t>();
-    }
-    if (value.is_number_integer() && value.get<std::int64_t>() >= 0) {
-        return static_cast<std::uint64_t>(value.get<std::int64_t>());
-    }
-    if (value.is_number_integer()) {
-        return std::unexpected(DecodeError{fmt::format("invalid value: integer `{}`, expected u64", value.get<std::int64_t>())});
-    }
-    return std::unexpected(invalid_type(value, "u64"));
-}
-
-std::expected<std::uint32_t, DecodeError> Read<std::uint32_t>::read(Value const& value)
-{
-    if (value.is_number_integer() && !value.is_number_unsigned()) {
-        if (value.get<std::int64_t>() < 0) {
-            return std::unexpected(
-                DecodeError{fmt::format("invalid value: integer `{}`, expected u32", value.get<std::int64_t>())});
-        }
-    }
-    if (!value.is_number_integer()) {
-        return std::unexpected(invalid_type(value, "u32"));
-    }
-    auto const wide = value.get<std::uint64_t>();
-    if (wide > std::numeric_limits<std::uint32_t>::max()) {
-        return std::unexpected(DecodeError{fmt::format("invalid value: integer `{}`, expected u32", wide)});
-    }
-    return static_cast<std::uint32_t>(wide);
-}
-
-// The tree's scalars are read by the record codecs (api/json/record.h), so that a value reads the
-// same whichever reader its record uses; read outside a reply's text, their faults carry no place.
-
-std::expected<std::string, DecodeError> Read<std::string>::read(Node const& node) { return read_buffered<std::string>(node); }
-
-std::expected<bool, DecodeError> Read<bool>::read(Node const& node) { return read_buffered<bool>(node); }
-
-std::expected<std::uint64_t, DecodeError> Read<std::uint64_t>::read(Node const& node)
-{
-    return read_buffered<std::uint64_t>(node);
-}
-
-std::expected<std::uint32_t, DecodeError> Read<std::uint32_t>::read(Node const& node)
-{
-    return read_buffered<std::uint32_t>(node);
-}
-
-std::expected<std::int64_t, DecodeError> Read<std::int64_t>::read(Node const& node)
-{
-    return read_buffered<std::int64_t>(node);
-}
-
-std::expected<std::int32_t, DecodeError> Read<std::int32_t>::read(Node const& node)
-{
-    return read_buffered<std::int32_t>(node);
-}
-
-std::expected<double, DecodeError> Read<double>::read(Node const& node) { return read_buffered<double>(node); }
-
-std::expected<util::DateTime, DecodeError> Read<util::DateTime>::read(Node const& node)
-{
-    return read_buffered<util::DateTime>(node);
-}
-
-std::expected<util::DateTime, DecodeError> Read<util::DateTime>::read(Value const& value)
-{
-    if (!value.is_string()) {
-        return std::unexpected(invalid_type(value, "an RFC 3339 date-time"));
-    }
-    auto time = util::parse_rfc3339(value.get_ref<std::string const&>());
-    if (!time) {
-        return std::unexpected(DecodeError{std::move(time.error())});
-    }
-    return *time;
-}
-
-template <typename V>
-Fields<V>::Fields(V const& value, std::string_view record, Shape shape) : value_(value), record_(record)
-{
-    bool const array_allowed = shape == Shape::object_or_array;
-    if (!is_object(value) && !(array_allowed && is_array(value))) {
-        error_ = invalid_type(value, record_);
-    }
-}
-
-namespace {
-
-Value const* member_named(Value const& object, std::string_view name, std::optional<DecodeError>&)
-{
-    // nlohmann's objects hold each key once: `parse` refused any repeat.
-    auto found = object.find(name);
-    return found == object.end() ? nullptr : &*found;
-}
-
-Node const* member_named(Node const& object, std::string_view name, std::optional<DecodeError>& error)
-{
-    Node const* found = nullptr;
-    for (auto const& member : object.members) {
-        if (member.key != name) {
-            continue;
-        }
-        if (found) {
-            error = DecodeError{fmt::format("duplicate field `{}`", name)};
-            return nullptr;
-        }
-        found = &member.value;
-    }
-    return found;
-}
-
-Value const& element_at(Value const& array, std::size_t index) { return array[index]; }
-Node const& element_at(Node const& array, std::size_t index) { return array.items[index]; }
-
-}  // namespace
-
-template <typename V>
-V const* Fields<V>::next(std::string_view name)
-{
-    std::size_t const position = index_++;
-    if (error_) {
-        return nullptr;
-    }
-    if (is_array(value_)) {
-        return position < size(value_) ? &element_at(value_, position) : nullptr;
-    }
-    return member_named(value_, name, error_);
-}
-
-template <typename V>
-void Fields<V>::fail_missing(std::string_view name)
-{
-    if (error_) {
-        return;
-    }
-    if (is_array(value_)) {
-        short_ = true;
-    } else {
-        error_ = DecodeError{fmt::format("missing field `{}`", name)};
-    }
-}
-
-template <typename V>
-void Fields<V>::check_length()
-{
-    if (error_ || !is_array(value_)) {
-        return;
-    }
-    if (short_) {
-        error_ = DecodeError{fmt::format("invalid length {}, expected {} with {} element{}", size(value_), record_, index_,
-                                         index_ == 1 ? "" : "s")};
-    } else if (size(value_) > index_) {
-        // An array with values to spare has a value where the record ends.
-        error_ = DecodeError{"trailing characters"};
-    }
-}
-
-template class Fields<Value>;
-template class Fields<Node>;
-
-std::expected<void, DecodeError> read_any_object(Value const& value, std::string_view record)
-{
-    if (!value.is_object()) {
-        return std::unexpected(invalid_type(value, record));
-    }
-    return {};
 }
 
 }  // namespace api::json

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -141,6 +142,14 @@ std::optional<Fault> read_fieldless(Node const& node, Source const& source, std:
         return std::nullopt;
     }
     return wrong_type(node, detail::struct_name(name));
+}
+
+std::optional<Fault> read_object(Node const& node, std::string_view name)
+{
+    if (node.type != Node::Type::Object) {
+        return wrong_type(node, detail::struct_name(name));
+    }
+    return std::nullopt;
 }
 
 Got<std::string> Codec<std::string>::read(Node const& node, Source const&)
@@ -291,5 +300,42 @@ DecodeError decode_error(Fault fault, Source const& source)
 }
 
 std::expected<util::json::Document, DecodeError> parse_reply(std::string_view text) { return parse_tree(text); }
+
+std::optional<DecodeError> refused_anywhere(Node const& node, std::string_view text)
+{
+    switch (node.type) {
+    case Node::Type::Number: {
+        bool const whole = node.text.starts_with('-') ? node.as_signed().has_value() : node.as_unsigned().has_value();
+        // A double too small is zero, one too large no number at all.
+        if (!(node.is_integer_token() && whole) && std::isinf(node.number)) {
+            util::json::Error const overflow{util::json::Error::Kind::NumberOutOfRange, node.end};
+            return DecodeError{util::json::message(overflow, text)};
+        }
+        return std::nullopt;
+    }
+    case Node::Type::Array:
+        for (auto const& item : node.items) {
+            if (auto refused = refused_anywhere(item, text)) {
+                return refused;
+            }
+        }
+        return std::nullopt;
+    case Node::Type::Object: {
+        // Linear lookup would be too slow for a reply with many members.
+        std::unordered_set<std::string_view> keys;
+        for (auto const& member : node.members) {
+            if (!keys.insert(member.key).second) {
+                return DecodeError{fmt::format("duplicate field `{}`", member.key)};
+            }
+            if (auto refused = refused_anywhere(member.value, text)) {
+                return refused;
+            }
+        }
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
 
 }  // namespace api::json

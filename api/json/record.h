@@ -199,6 +199,14 @@ struct Codec<std::vector<T>> {
     }
 };
 
+// Any JSON value at all, discarded: a reply whose body only has to be well-formed.
+struct Ignored {};
+
+template <>
+struct Codec<Ignored> {
+    [[nodiscard]] static Got<Ignored> read(Node const&, Source const&) { return Ignored{}; }
+};
+
 // Any JSON value, kept as its compact text: for a record whose own reader lives elsewhere.
 struct JsonText {
     std::string text;
@@ -263,11 +271,15 @@ struct Word {
     static void write(Writer& writer, E value) { writer.string(name_of(value)); }
 };
 
+// How `StrictName` refuses a map of more or fewer members than one: by what it is ("invalid
+// value: map", the chat's records) or by its length ("invalid length 2", the canvas's records).
+enum class MapSize : std::uint8_t { by_value, by_length };
+
 // A value-list name by the rule of the chat's records: a JSON string that names a value exactly,
 // or an object of exactly one member whose key names a value and whose value is null. Nothing
 // else, an empty object or one holding an empty object included, which `Codec<E>` takes in
 // buffered mode.
-template <Named E>
+template <Named E, MapSize size = MapSize::by_value>
 struct StrictName {
     [[nodiscard]] static Got<E> read(Node const& node, Source const& source)
     {
@@ -275,6 +287,10 @@ struct StrictName {
             return Word<E>::read(node, source);
         }
         if (node.members.size() != 1) {
+            if constexpr (size == MapSize::by_length) {
+                return std::unexpected(Fault{
+                    "invalid length " + std::to_string(node.members.size()) + ", expected map with a single key", node.begin});
+            }
             return std::unexpected(Fault{"invalid value: map, expected map with a single key", node.begin});
         }
         auto const& member = node.members.front();
@@ -288,6 +304,28 @@ struct StrictName {
             }
         }
         return std::unexpected(unknown_variant(member.key, names, member.value.begin));
+    }
+    static void write(Writer& writer, E value) { writer.string(name_of(value)); }
+};
+
+// A value-list name as a JSON string, or as its place in the list (0 for the first).
+template <Named E>
+struct NameOrPlace {
+    [[nodiscard]] static Got<E> read(Node const& node, Source const& source)
+    {
+        if (node.type != Node::Type::Number) {
+            return Word<E>::read(node, source);
+        }
+        auto const place = node.as_unsigned();
+        if (!place) {
+            return std::unexpected(wrong_type(node, "variant identifier"));
+        }
+        if (*place >= Names<E>::list.size()) {
+            return std::unexpected(Fault{"invalid value: integer `" + std::to_string(*place) +
+                                             "`, expected variant index 0 <= i < " + std::to_string(Names<E>::list.size()),
+                                         node.end});
+        }
+        return static_cast<E>(*place);
     }
     static void write(Writer& writer, E value) { writer.string(name_of(value)); }
 };
@@ -487,9 +525,27 @@ struct Codec<R> {
     static void write(Writer& writer, R const& record) { write_record(writer, record); }
 };
 
+// A record read from an object only, its array form refused as "struct " and its name: give a
+// record this reading with `template <> struct Codec<R> : ObjectOnly<R> {};`.
+template <Described R>
+struct ObjectOnly {
+    [[nodiscard]] static Got<R> read(Node const& node, Source const& source)
+    {
+        if (node.type != Node::Type::Object) {
+            return std::unexpected(wrong_type(node, detail::struct_name(Schema<R>::name)));
+        }
+        return read_record<R>(node, source);
+    }
+    static void write(Writer& writer, R const& record) { write_record(writer, record); }
+};
+
 // A record without fields, such as an acknowledgement: any object (its members skipped) or an
 // empty array; anything else is refused as "struct " and `name`.
 std::optional<Fault> read_fieldless(Node const& node, Source const& source, std::string_view name);
+
+// A record without fields that must be an object, its members skipped: anything else is refused
+// as "struct " and `name`.
+std::optional<Fault> read_object(Node const& node, std::string_view name);
 
 // Whole readings.
 
@@ -511,6 +567,44 @@ template <typename T>
     auto read = Codec<T>::read(document->root(), source);
     if (!read) {
         return std::unexpected(decode_error(std::move(read.error()), source));
+    }
+    return std::move(*read);
+}
+
+// What a reply's text must keep beyond what its record reads.
+enum class Document : std::uint8_t {
+    // Nothing: keys the record skips may repeat, and a number it skips may be past a double's range.
+    as_read,
+    // No object anywhere holds a key twice and no number anywhere is past a double's range: the
+    // account's, sign-in's and settings' replies, which were judged whole before any field was read.
+    every_value,
+};
+
+// A record's rule; `every_value` records specialise it (or their reader passes the rule).
+template <typename T>
+inline constexpr Document document_rule = Document::as_read;
+
+// What `Document::every_value` refuses in the tree under `node`, the first in the text's order:
+// "duplicate field `k`", or the reader's "number out of range" with its place.
+std::optional<DecodeError> refused_anywhere(Node const& node, std::string_view text);
+
+// Parses `text` and reads it as T by the text rules, but its fault without a place: the REST
+// replies that were read before places were kept, whose callers show and compare the bare text.
+template <typename T>
+[[nodiscard]] std::expected<T, DecodeError> read_reply(std::string_view text, Document rule = document_rule<T>)
+{
+    auto document = parse_reply(text);
+    if (!document) {
+        return std::unexpected(std::move(document.error()));
+    }
+    if (rule == Document::every_value) {
+        if (auto refused = refused_anywhere(document->root(), text)) {
+            return std::unexpected(std::move(*refused));
+        }
+    }
+    auto read = Codec<T>::read(document->root(), Source{Mode::text, text});
+    if (!read) {
+        return std::unexpected(DecodeError{std::move(read.error().message)});
     }
     return std::move(*read);
 }

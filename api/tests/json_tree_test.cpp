@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "api/json/reader.h"
+#include "api/json/record.h"
 #include "api/json/writer.h"
 
 // The strict reader over the one-pass tree, and the body writer: the rules every record of the
@@ -21,28 +24,19 @@ struct Pair {
 }  // namespace
 
 template <>
-struct api::json::Read<Pair> {
-    [[nodiscard]] static std::expected<Pair, DecodeError> read(Node const& node)
-    {
-        Fields fields(node, "struct Pair");
-        Pair pair;
-        pair.name = fields.required<std::string>("name");
-        pair.count = fields.optional<std::uint32_t>("count");
-        pair.flag = fields.defaulted<bool>("flag", false);
-        return fields.finish(std::move(pair));
-    }
+struct api::json::Schema<Pair> {
+    static constexpr std::string_view name = "Pair";
+    static constexpr auto fields =
+        std::tuple{required("name", &Pair::name), optional("count", &Pair::count), defaulted("flag", &Pair::flag)};
 };
 
 namespace {
 
 template <typename T>
-[[nodiscard]] std::expected<T, std::string> read_text(std::string_view text)
+[[nodiscard]] std::expected<T, std::string> read_text(std::string_view text,
+                                                      json::Document rule = json::Document::as_read)
 {
-    auto tree = json::parse_tree(text);
-    if (!tree) {
-        return std::unexpected(tree.error().message);
-    }
-    auto read = json::read<T>(tree->root());
+    auto read = json::read_reply<T>(text, rule);
     if (!read) {
         return std::unexpected(read.error().message);
     }
@@ -84,6 +78,18 @@ TEST(JsonTree, ARecordRefusesItsOwnKeyTwiceButNotAKeyItSkips)
     auto const pair = read_text<Pair>(R"(["a",null])").value();
     EXPECT_EQ(pair.count, std::nullopt);
     EXPECT_FALSE(pair.flag);
+}
+
+TEST(JsonTree, ARecordJudgedWholeRefusesAKeyTwiceOrANumberPastRangeAnywhere)
+{
+    auto const every = json::Document::every_value;
+    EXPECT_TRUE(read_text<Pair>(R"({"name":"a","extra":{"k":1,"k":2}})"));
+    EXPECT_EQ(read_text<Pair>(R"({"name":"a","extra":{"k":1,"k":2}})", every).error(), "duplicate field `k`");
+    // The first fault in the text's order is told, before any field is read.
+    EXPECT_EQ(read_text<Pair>(R"({"name":1,"x":0,"x":0})", every).error(), "duplicate field `x`");
+    EXPECT_TRUE(read_text<Pair>(R"({"name":"a","skipped":[1e400]})"));
+    EXPECT_FALSE(read_text<Pair>(R"({"name":"a","skipped":[1e400]})", every));
+    EXPECT_TRUE(read_text<Pair>(R"({"name":"a","big":18446744073709551615,"low":-9223372036854775808})", every));
 }
 
 TEST(JsonTree, NumbersAreReadStrictlyByTheirRange)
@@ -141,30 +147,37 @@ TEST(JsonTree, DateTimesNeedTheirOffset)
     }
 }
 
-enum class Kind { Lore, Plot };
-constexpr std::pair<std::string_view, Kind> kind_words[] = {{"lore", Kind::Lore}, {"plot", Kind::Plot}};
+enum class Kind : std::uint8_t { Lore, Plot };
+
+}  // namespace
+
+template <>
+struct api::json::Names<Kind> {
+    static constexpr std::array<std::string_view, 2> list{"lore", "plot"};
+};
+
+namespace {
 
 TEST(JsonTree, WordsAsNamesUnitObjectsOrPlaces)
 {
-    auto unit = [](std::string_view text) -> std::expected<Kind, std::string> {
+    auto read = [](std::string_view text, auto codec) -> std::expected<Kind, std::string> {
         auto tree = json::parse_tree(text).value();
-        auto read = json::read_word_or_unit(tree.root(), json::Words<Kind>(kind_words));
+        auto read = decltype(codec)::read(tree.root(), json::Source{json::Mode::text, text});
         return read ? std::expected<Kind, std::string>(*read) : std::unexpected(read.error().message);
     };
-    auto indexed = [](std::string_view text) -> std::expected<Kind, std::string> {
-        auto tree = json::parse_tree(text).value();
-        auto read = json::read_word_or_index(tree.root(), json::Words<Kind>(kind_words));
-        return read ? std::expected<Kind, std::string>(*read) : std::unexpected(read.error().message);
-    };
-    EXPECT_EQ(unit(R"("plot")").value(), Kind::Plot);
-    EXPECT_EQ(unit(R"({"lore":null})").value(), Kind::Lore);
-    EXPECT_EQ(unit(R"("Plot")").error(), "unknown variant `Plot`, expected `lore` or `plot`");
-    EXPECT_EQ(unit(R"("plot ")").error(), "unknown variant `plot `, expected `lore` or `plot`");
-    EXPECT_EQ(unit(R"({"lore":1})").error(), "invalid type: integer `1`, expected unit");
-    EXPECT_EQ(unit(R"({"lore":null,"plot":null})").error(), "invalid length 2, expected map with a single key");
-    EXPECT_EQ(unit(R"({})").error(), "invalid length 0, expected map with a single key");
-    EXPECT_EQ(unit(R"({"myth":null})").error(), "unknown variant `myth`, expected `lore` or `plot`");
-    EXPECT_EQ(unit("1").error(), "invalid type: integer `1`, expected variant identifier");
+    auto by_length = [&](std::string_view text) { return read(text, json::StrictName<Kind, json::MapSize::by_length>{}); };
+    auto indexed = [&](std::string_view text) { return read(text, json::NameOrPlace<Kind>{}); };
+    EXPECT_EQ(by_length(R"("plot")").value(), Kind::Plot);
+    EXPECT_EQ(by_length(R"({"lore":null})").value(), Kind::Lore);
+    EXPECT_EQ(by_length(R"("Plot")").error(), "unknown variant `Plot`, expected `lore` or `plot`");
+    EXPECT_EQ(by_length(R"("plot ")").error(), "unknown variant `plot `, expected `lore` or `plot`");
+    EXPECT_EQ(by_length(R"({"lore":1})").error(), "invalid type: integer `1`, expected unit");
+    EXPECT_EQ(by_length(R"({"lore":null,"plot":null})").error(), "invalid length 2, expected map with a single key");
+    EXPECT_EQ(by_length(R"({})").error(), "invalid length 0, expected map with a single key");
+    EXPECT_EQ(by_length(R"({"myth":null})").error(), "unknown variant `myth`, expected `lore` or `plot`");
+    EXPECT_EQ(by_length("1").error(), "invalid type: integer `1`, expected variant identifier");
+    // The chat's rule tells a map of another size by what it is.
+    EXPECT_EQ(read(R"({})", json::StrictName<Kind>{}).error(), "invalid value: map, expected map with a single key");
 
     EXPECT_EQ(indexed("1").value(), Kind::Plot);
     EXPECT_EQ(indexed(R"("lore")").value(), Kind::Lore);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "auth/reads.h"
 #include "auth/session.h"
 
@@ -24,7 +22,7 @@ TEST(Seconds, ReadsSignedWholeSecondsWrittenAsText)
         {R"("9223372036854775808")", {}},
     };
     for (auto const& c : cases) {
-        auto const read = seconds(api::json::Value::parse(c.json));
+        auto const read = api::json::read_reply<Seconds>(c.json);
         if (c.seconds) {
             ASSERT_TRUE(read) << c.json;
             EXPECT_EQ(read->count, *c.seconds) << c.json;

@@ -164,13 +164,7 @@ std::optional<agent::draft::DraftPlace> Editor::draft_place(agent::draft::PlaceR
     return std::nullopt;
 }
 
-agent::draft::LiveDraft& Editor::draft_for(std::string_view id)
-{
-    if (!draft || draft->id != id) {
-        draft = agent::draft::LiveDraft{std::nullopt, std::string(id), {}, true};
-    }
-    return *draft;
-}
+agent::draft::LiveDraft& Editor::draft_for(std::string_view id) { return companion_.draft_for(id); }
 
 void Editor::show_draft(std::string_view id, std::uint32_t paragraph, std::string_view chunk,
                         agent::draft::PlaceRequest const& place, vorn::Context<Editor>& cx)
@@ -202,12 +196,13 @@ void Editor::show_draft(std::string_view id, std::uint32_t paragraph, std::strin
 
 void Editor::clear_draft(vorn::Context<Editor>& cx)
 {
-    draft.reset();
+    companion_.end_draft();
     cx.notify();
 }
 
 vorn::Duration Editor::draft_settles_in(vorn::App const& app) const
 {
+    auto const& draft = companion_.draft();
     if (!draft) {
         return vorn::Duration::zero();
     }
@@ -230,6 +225,7 @@ vorn::Duration Editor::draft_settles_in(vorn::App const& app) const
 
 std::optional<vorn::Point<vorn::Pixels>> Editor::draft_head() const
 {
+    auto const& draft = companion_.draft();
     if (!draft) {
         return std::nullopt;
     }

@@ -155,7 +155,7 @@ std::expected<void, AgentError> Editor::clear_page(std::string_view key, vorn::C
     if (proposal_) {
         return preview_pending();
     }
-    draft.reset();
+    companion_.end_draft();
     document::Transaction transaction(document);
     auto stepped = transaction.step(document::Step::replace(
         0, document.content_size(), document::Slice({document::Node::empty_paragraph()}, 0, 0)));
@@ -181,8 +181,7 @@ std::expected<void, AgentError> Editor::ready_for_agent_change(vorn::Context<Edi
         return preview_pending();
     }
     // The live draft was the companion's text on its way; the change it makes now replaces it.
-    if (draft) {
-        draft.reset();
+    if (companion_.end_draft()) {
         cx.notify();
     }
     return {};
@@ -204,10 +203,7 @@ void Editor::apply_agent_change(std::string_view key, commands::Edit edit, vorn:
     if (after.same(before) || after == before) {
         return;
     }
-    if (agent_changes.size() >= agent::kept_changes) {
-        agent_changes.pop_front();
-    }
-    agent_changes.push_back({std::string(key), before, after});
+    companion_.keep_change(key, before, after);
 }
 
 std::expected<void, AgentError> Editor::undo_agent_change(std::string_view key, vorn::Context<Editor>& cx)
@@ -215,21 +211,21 @@ std::expected<void, AgentError> Editor::undo_agent_change(std::string_view key, 
     if (auto ready = ready_for_agent_change(cx); !ready) {
         return std::unexpected(ready.error());
     }
-    if (agent_changes.empty() || agent_changes.back().key != key ||
-        !(document.root().same(agent_changes.back().after) || document.root() == agent_changes.back().after)) {
+    auto const* newest = companion_.undoable(key, document.root());
+    if (!newest) {
         return std::unexpected(AgentError::plain(AgentError::Kind::PageChanged));
     }
-    document::Node const before = agent_changes.back().before;
+    document::Node const before = newest->before;
     auto const step = restoring_step(document.root(), before);
     if (!step) {
-        agent_changes.pop_back();
+        companion_.drop_newest();
         return {};
     }
     document::Transaction transaction(document);
     if (auto stepped = transaction.step(*step); !stepped) {
         return std::unexpected(agent::unplaced(stepped.error()));
     }
-    agent_changes.pop_back();
+    companion_.drop_newest();
     apply(keeping_selection(selection().anchor, selection().head, std::move(transaction)), cx);
     return {};
 }

@@ -44,7 +44,7 @@ TEST(ReplacePassages, KeepsTheFormattingThePassageCarries)
         EXPECT_EQ(outcome(f, result), c.expected) << c.page << " / " << c.replacement;
         if (!result) {
             EXPECT_EQ(print(f.read().document), print(editor::notation::doc(c.page))) << "changed on a refusal";
-            EXPECT_TRUE(f.read().agent_changes.empty());
+            EXPECT_TRUE(f.read().agent_changes().empty());
         }
     }
 }
@@ -99,7 +99,7 @@ TEST(UndoAgentChange, RestoresThePageUntilTheWriterChangesIt)
     f.update([](Editor& e, Ctx& cx) { e.place_caret(2, cx); });
     f.type("x");
     EXPECT_EQ(undo("third").error().kind, Kind::PageChanged);
-    EXPECT_EQ(f.read().agent_changes.size(), 1u) << "a refused undo keeps the change queued";
+    EXPECT_EQ(f.read().agent_changes().size(), 1u) << "a refused undo keeps the change queued";
 }
 
 TEST(UndoAgentChange, KeepsTwentyChangesAndDropsTheOldest)
@@ -112,7 +112,7 @@ TEST(UndoAgentChange, KeepsTwentyChangesAndDropsTheOldest)
                                       OccurrenceChoice::unique(), cx);
         }));
     }
-    auto const& queue = f.read().agent_changes;
+    auto const& queue = f.read().agent_changes();
     ASSERT_EQ(queue.size(), 20u);
     EXPECT_EQ(queue.front().key, "1");
     EXPECT_EQ(queue.back().key, "20");
@@ -123,7 +123,7 @@ TEST(CompanionEdits, ClearPutAndSelect)
     EditingFixture empty("<p>|</p>");
     ASSERT_TRUE(empty.update([](Editor& e, Ctx& cx) { return e.clear_page("k", cx); }));
     EXPECT_EQ(empty.page(), "<p>|</p>");
-    EXPECT_TRUE(empty.read().agent_changes.empty()) << "an unchanged page queues nothing";
+    EXPECT_TRUE(empty.read().agent_changes().empty()) << "an unchanged page queues nothing";
 
     EditingFixture f("<h1>Title</h1><ul><li><p>item|</p></li></ul>");
     ASSERT_TRUE(f.update([](Editor& e, Ctx& cx) { return e.clear_page("clear", cx); }));
@@ -139,7 +139,7 @@ TEST(CompanionEdits, ClearPutAndSelect)
     ASSERT_TRUE(changed);
     EXPECT_TRUE(*changed);
     EXPECT_EQ(print(put.read().document), "<p>hello there</p>");
-    EXPECT_TRUE(put.read().agent_changes.empty()) << "putting text is not the companion's to undo";
+    EXPECT_TRUE(put.read().agent_changes().empty()) << "putting text is not the companion's to undo";
 
     // Positions off the text land on the nearest text; the stored marks go.
     EditingFixture sel("<p>ab|</p><hr><p>cd</p>");

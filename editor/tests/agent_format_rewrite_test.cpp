@@ -65,7 +65,7 @@ TEST(FormatPassages, BlockFormatsNeverToggleOff)
         EXPECT_EQ(outcome(f, result), c.expected) << c.page;
         if (!result || print(f.read().document) == before) {
             EXPECT_EQ(print(f.read().document), before);
-            EXPECT_TRUE(f.read().agent_changes.empty()) << c.page;
+            EXPECT_TRUE(f.read().agent_changes().empty()) << c.page;
         }
     }
 }
@@ -127,7 +127,7 @@ TEST(RewritePassages, OneChangeWithTheCaretAfterTheLaterPassageAndFreshInk)
     // Text equal to its passage changes nothing and queues nothing, but is still inked.
     EditingFixture same("<p>|Same.</p>");
     ASSERT_TRUE(same.update([](Editor& e, Ctx& cx) { return e.rewrite_passages("k", {{{}, "Same.", "Same."}}, cx); }));
-    EXPECT_TRUE(same.read().agent_changes.empty());
+    EXPECT_TRUE(same.read().agent_changes().empty());
     EXPECT_EQ(same.read().fresh_ink.batches.size(), 1u);
 }
 

@@ -55,9 +55,9 @@ TEST(WriteText, DropsTheDraftAndIsUndoneAsOneChange)
 {
     EditingFixture f("<p>|Hello,</p>");
     f.update([](Editor& e, Ctx& cx) { e.show_draft("d", 0, "draft", PlaceRequest::at(Placement::End), cx); });
-    ASSERT_TRUE(f.read().draft);
+    ASSERT_TRUE(f.read().draft());
     ASSERT_TRUE(f.update([](Editor& e, Ctx& cx) { return e.write_text("w", Placement::End, {}, "world", cx); }));
-    EXPECT_FALSE(f.read().draft);
+    EXPECT_FALSE(f.read().draft());
     ASSERT_TRUE(f.update([](Editor& e, Ctx& cx) { return e.undo_agent_change("w", cx); }));
     EXPECT_EQ(print(f.read().document), "<p>Hello,</p>");
 }
@@ -68,7 +68,7 @@ TEST(LiveDraft, TypesEachChunkOverTicks)
     f.update([](Editor& e, Ctx& cx) {
         e.show_draft("d", 0, "abcdefghijklmnopqrstuvwx", PlaceRequest::at(Placement::End), cx);
     });
-    auto const& part = f.read().draft->parts.at(0);
+    auto const& part = f.read().draft()->parts.at(0);
     EXPECT_EQ(part.kind, editor::agent::draft::DraftPart::Kind::BetweenBlocks);
     vorn::Instant const start = part.arrivals.times.front().at;
     EXPECT_EQ(part.typed(start, false), 0u);
@@ -80,20 +80,20 @@ TEST(LiveDraft, TypesEachChunkOverTicks)
 
     // Line feeds at the end of what arrived wait for the next chunk.
     f.update([](Editor& e, Ctx& cx) { e.show_draft("d", 1, "line\n\n", PlaceRequest::at(Placement::End), cx); });
-    auto const& second = f.read().draft->parts.at(1);
+    auto const& second = f.read().draft()->parts.at(1);
     EXPECT_EQ(second.typed(second.arrivals.times.back().at + 1s, false), 4u);
     EXPECT_EQ(second.typed(second.arrivals.times.back().at + 1s, true), 4u);
 
     // A chunk for a paragraph with no part and no place is dropped.
     f.update([](Editor& e, Ctx& cx) { e.show_draft("d", 7, "lost", PlaceRequest::none(), cx); });
-    EXPECT_EQ(f.read().draft->parts.size(), 2u);
+    EXPECT_EQ(f.read().draft()->parts.size(), 2u);
     // Another id starts over.
     f.update([](Editor& e, Ctx& cx) { e.show_draft("e", 0, "new", PlaceRequest::over("Start."), cx); });
-    ASSERT_EQ(f.read().draft->parts.size(), 1u);
-    EXPECT_EQ(f.read().draft->parts[0].from, 1u);
-    EXPECT_EQ(f.read().draft->parts[0].to, 7u);
+    ASSERT_EQ(f.read().draft()->parts.size(), 1u);
+    EXPECT_EQ(f.read().draft()->parts[0].from, 1u);
+    EXPECT_EQ(f.read().draft()->parts[0].to, 7u);
     f.update([](Editor& e, Ctx& cx) { e.clear_draft(cx); });
-    EXPECT_FALSE(f.read().draft);
+    EXPECT_FALSE(f.read().draft());
 }
 
 TEST(LiveDraft, WithMotionOffShowsAtOnceAndIsSettled)
@@ -101,7 +101,7 @@ TEST(LiveDraft, WithMotionOffShowsAtOnceAndIsSettled)
     EditingFixture f("<p>|Start,</p>");
     f.cx.update([](vorn::App& app) { app.reduced_motion = true; });
     f.update([](Editor& e, Ctx& cx) { e.show_draft("d", 0, "all of it", PlaceRequest::at(Placement::End), cx); });
-    auto const& part = f.read().draft->parts.at(0);
+    auto const& part = f.read().draft()->parts.at(0);
     EXPECT_EQ(part.arrivals.text, " all of it") << "a space after the unfinished sentence";
     EXPECT_EQ(part.typed(part.arrivals.times.front().at, true), part.arrivals.text.size());
     EXPECT_EQ(f.update([](Editor& e, Ctx& cx) { return e.draft_settles_in(cx.app()); }), vorn::Duration::zero());
@@ -111,9 +111,9 @@ TEST(LiveDraft, FollowsUntilTheWriterScrolls)
 {
     EditingFixture f("<p>|Start.</p>");
     f.update([](Editor& e, Ctx& cx) { e.show_draft("d", 0, "a", PlaceRequest::at(Placement::End), cx); });
-    EXPECT_TRUE(f.read().draft->reveal);
+    EXPECT_TRUE(f.read().draft()->reveal);
     f.draw();
-    f.update([](Editor& e, Ctx&) { e.draft->reveal = false; });
+    f.update([](Editor& e, Ctx&) { e.stop_following_draft(); });
     f.update([](Editor& e, Ctx& cx) { e.show_draft("d", 1, "b", PlaceRequest::at(Placement::End), cx); });
     EXPECT_FALSE(f.read().reveal_request());
 }

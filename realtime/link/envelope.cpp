@@ -1,9 +1,22 @@
 #include "realtime/link/envelope.h"
 
+#include <tuple>
+
 #include <nlohmann/json.hpp>
 
 #include "api/json/reader.h"
+#include "api/json/record.h"
 #include "util/try.h"
+
+template <>
+struct api::json::Schema<realtime::ServiceError> {
+    using R = realtime::ServiceError;
+    static constexpr std::string_view name = "ServiceError";
+    static constexpr auto fields =
+        std::tuple{required("code", &R::code), required("message", &R::message), optional("request_id", &R::request_id)};
+};
+template <>
+struct api::json::Codec<realtime::ServiceError> : ObjectOnly<realtime::ServiceError> {};
 
 namespace realtime::link {
 
@@ -147,20 +160,10 @@ std::expected<Envelope, api::DecodeError> read_envelope(std::string_view text)
     return reader.finish(parsed);
 }
 
+// The frame is judged whole: a key given twice anywhere fails it.
 std::expected<ServiceError, api::DecodeError> read_service_error(std::string_view text)
 {
-    auto value = api::json::parse(text);
-    ORLITH_TRY(value);
-    if (!value->is_object()) {
-        return std::unexpected(api::json::invalid_type(*value, "struct ServiceError"));
-    }
-    api::json::Fields fields(*value, "struct ServiceError");
-    ServiceError error{
-        .code = fields.required<std::string>("code"),
-        .message = fields.required<std::string>("message"),
-        .request_id = fields.optional<std::string>("request_id"),
-    };
-    return fields.finish(std::move(error));
+    return api::json::read_reply<ServiceError>(text, api::json::Document::every_value);
 }
 
 }  // namespace realtime::link

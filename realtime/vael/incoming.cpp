@@ -1,30 +1,21 @@
 #include "realtime/vael/incoming.h"
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "api/json/reader.h"
-#include "util/try.h"
+#include "api/json/record.h"
 
 namespace realtime::vael {
 
-using api::DecodeError;
-using api::json::Fields;
-using api::json::Value;
-
 namespace {
 
-constexpr std::array<std::pair<std::string_view, RunState>, 8> run_states{{
-    {"queued", RunState::Queued},
-    {"running", RunState::Running},
-    {"waiting_action", RunState::WaitingAction},
-    {"waiting_user", RunState::WaitingUser},
-    {"cancel_requested", RunState::CancelRequested},
-    {"succeeded", RunState::Succeeded},
-    {"failed", RunState::Failed},
-    {"cancelled", RunState::Cancelled},
-}};
+// In the order of `RunState`.
+constexpr std::array<std::string_view, 8> run_state_names{
+    "queued", "running", "waiting_action", "waiting_user", "cancel_requested", "succeeded", "failed", "cancelled"};
 
-std::string text_of(Value const& value) { return value.dump(); }
+constexpr std::array<std::string_view, 4> types{"vael2_accepted", "vael2_events", "vael2_cancel_requested", "vael2_error"};
 
 }  // namespace
 
@@ -35,60 +26,150 @@ namespace api::json {
 using namespace realtime::vael;
 
 template <>
-struct Read<RunState> {
-    [[nodiscard]] static std::expected<RunState, DecodeError> read(Value const& value)
+struct Names<RunState> {
+    static constexpr auto const& list = run_state_names;
+};
+// A state is named by a string only.
+template <>
+struct Codec<RunState> : Word<RunState> {};
+
+namespace incoming_wire {
+
+// A value kept as the text nlohmann writes for it, which the frames' consumers were given.
+struct Dumped {
+    [[nodiscard]] static Got<std::string> read(Node const& node, Source const&) { return to_value(node).dump(); }
+};
+
+struct EventFields {
+    std::uint64_t sequence = 0;
+    std::string run_id;
+    std::string kind;
+    Ignored payload;
+};
+
+}  // namespace incoming_wire
+
+template <>
+struct Schema<Run> {
+    static constexpr std::string_view name = "Run";
+    static constexpr auto fields = std::tuple{required("id", &Run::id), required("state", &Run::state)};
+};
+
+// A run is an object only, kept whole beside the members this layer reads.
+template <>
+struct Codec<Run> {
+    [[nodiscard]] static Got<Run> read(Node const& node, Source const& source)
     {
-        return read_word(value, Words<RunState>(run_states));
+        auto run = ObjectOnly<Run>::read(node, source);
+        if (run) {
+            run->json = to_value(node).dump();
+        }
+        return run;
     }
 };
 
 template <>
-struct Read<Run> {
-    [[nodiscard]] static std::expected<Run, DecodeError> read(Value const& value)
+struct Schema<incoming_wire::EventFields> {
+    using R = incoming_wire::EventFields;
+    static constexpr std::string_view name = "Event";
+    static constexpr auto fields = std::tuple{required("sequence", &R::sequence), required("run_id", &R::run_id),
+                                              required("kind", &R::kind), required("payload", &R::payload)};
+};
+
+// An event is an object only, kept whole, payload included.
+template <>
+struct Codec<RunEvent> {
+    [[nodiscard]] static Got<RunEvent> read(Node const& node, Source const& source)
     {
-        if (!value.is_object()) {
-            return std::unexpected(invalid_type(value, "struct Run"));
+        auto fields = ObjectOnly<incoming_wire::EventFields>::read(node, source);
+        if (!fields) {
+            return std::unexpected(std::move(fields.error()));
         }
-        Fields fields(value, "struct Run");
-        Run run{
-            .id = fields.required<std::string>("id"),
-            .state = fields.required<RunState>("state"),
-            .json = text_of(value),
+        return RunEvent{fields->sequence, std::move(fields->run_id), std::move(fields->kind), to_value(node).dump()};
+    }
+};
+
+template <>
+struct Schema<Claim> {
+    static constexpr std::string_view name = "Claim";
+    static constexpr auto fields =
+        std::tuple{required<incoming_wire::Dumped>("action", &Claim::action), required("token", &Claim::token)};
+};
+template <>
+struct Codec<Claim> : ObjectOnly<Claim> {};
+
+template <>
+struct Schema<CancelRequested> {
+    static constexpr std::string_view name = "Incoming";
+    static constexpr auto fields = std::tuple{required("vael_protocol_version", &CancelRequested::vael_protocol_version)};
+};
+
+template <>
+struct Schema<Accepted> {
+    using R = Accepted;
+    static constexpr std::string_view name = "Incoming";
+    static constexpr auto fields = std::tuple{required("vael_protocol_version", &R::vael_protocol_version),
+                                              required("run", &R::run), defaulted("events", &R::events),
+                                              optional("claim", &R::claim)};
+};
+
+template <>
+struct Schema<Events> {
+    using R = Events;
+    static constexpr std::string_view name = "Incoming";
+    static constexpr auto fields = std::tuple{required("vael_protocol_version", &R::vael_protocol_version),
+                                              required("run", &R::run), defaulted("events", &R::events)};
+};
+
+template <>
+struct Schema<Error> {
+    using R = Error;
+    static constexpr std::string_view name = "Incoming";
+    static constexpr auto fields = std::tuple{required("vael_protocol_version", &R::vael_protocol_version),
+                                              required("code", &R::code), required("message", &R::message)};
+};
+
+// A frame is an object tagged by its `type`, which may stand anywhere among its keys; the version
+// is judged before the tag's value.
+template <>
+struct Codec<Incoming> {
+    [[nodiscard]] static Got<Incoming> read(Node const& node, Source const& source)
+    {
+        if (node.type != Node::Type::Object) {
+            return std::unexpected(wrong_type(node, "internally tagged enum Incoming"));
+        }
+        auto const tag = std::ranges::find(node.members, std::string_view("type"), &util::json::Member::key);
+        if (tag == node.members.end()) {
+            return std::unexpected(Fault{"missing field `type`", node.end});
+        }
+        auto type = Codec<std::string>::read(tag->value, source);
+        if (!type) {
+            return std::unexpected(std::move(type.error()));
+        }
+        auto version = read_record<CancelRequested>(node, source);
+        if (!version) {
+            return std::unexpected(std::move(version.error()));
+        }
+        auto as = [&]<typename Frame>() -> Got<Incoming> {
+            auto frame = read_record<Frame>(node, source);
+            if (!frame) {
+                return std::unexpected(std::move(frame.error()));
+            }
+            return Incoming(std::move(*frame));
         };
-        return fields.finish(std::move(run));
-    }
-};
-
-template <>
-struct Read<RunEvent> {
-    [[nodiscard]] static std::expected<RunEvent, DecodeError> read(Value const& value)
-    {
-        if (!value.is_object()) {
-            return std::unexpected(invalid_type(value, "struct Event"));
+        if (*type == types[0]) {
+            return as.operator()<Accepted>();
         }
-        Fields fields(value, "struct Event");
-        RunEvent event{
-            .sequence = fields.required<std::uint64_t>("sequence"),
-            .run_id = fields.required<std::string>("run_id"),
-            .kind = fields.required<std::string>("kind"),
-            .json = text_of(value),
-        };
-        fields.required<Value>("payload");
-        return fields.finish(std::move(event));
-    }
-};
-
-template <>
-struct Read<Claim> {
-    [[nodiscard]] static std::expected<Claim, DecodeError> read(Value const& value)
-    {
-        if (!value.is_object()) {
-            return std::unexpected(invalid_type(value, "struct Claim"));
+        if (*type == types[1]) {
+            return as.operator()<Events>();
         }
-        Fields fields(value, "struct Claim");
-        auto action = fields.required<Value>("action");
-        Claim claim{.action = text_of(action), .token = fields.required<std::string>("token")};
-        return fields.finish(std::move(claim));
+        if (*type == types[2]) {
+            return Incoming(*version);
+        }
+        if (*type == types[3]) {
+            return as.operator()<Error>();
+        }
+        return std::unexpected(unknown_variant(*type, types, tag->value.end));
     }
 };
 
@@ -106,52 +187,10 @@ std::uint32_t protocol_version(Incoming const& incoming)
     return std::visit([](auto const& frame) { return frame.vael_protocol_version; }, incoming);
 }
 
-std::expected<Incoming, DecodeError> read_incoming(std::string_view text)
+// The frame is judged whole: a key given twice anywhere fails it.
+std::expected<Incoming, api::DecodeError> read_incoming(std::string_view text)
 {
-    auto value = api::json::parse(text);
-    ORLITH_TRY(value);
-    if (!value->is_object()) {
-        return std::unexpected(api::json::invalid_type(*value, "internally tagged enum Incoming"));
-    }
-    auto tag = value->find("type");
-    if (tag == value->end()) {
-        return std::unexpected(DecodeError{"missing field `type`"});
-    }
-    static constexpr std::array<std::string_view, 4> types{"vael2_accepted", "vael2_events", "vael2_cancel_requested",
-                                                           "vael2_error"};
-    auto type = api::json::read<std::string>(*tag);
-    ORLITH_TRY(type);
-    Fields fields(*value, "struct Incoming");
-    auto const version = fields.required<std::uint32_t>("vael_protocol_version");
-    if (*type == types[0]) {
-        Accepted accepted{
-            .vael_protocol_version = version,
-            .run = fields.required<Run>("run"),
-            .events = fields.defaulted<std::vector<RunEvent>>("events", {}),
-            .claim = fields.optional<Claim>("claim"),
-        };
-        return fields.finish(Incoming(std::move(accepted)));
-    }
-    if (*type == types[1]) {
-        Events events{
-            .vael_protocol_version = version,
-            .run = fields.required<Run>("run"),
-            .events = fields.defaulted<std::vector<RunEvent>>("events", {}),
-        };
-        return fields.finish(Incoming(std::move(events)));
-    }
-    if (*type == types[2]) {
-        return fields.finish(Incoming(CancelRequested{.vael_protocol_version = version}));
-    }
-    if (*type == types[3]) {
-        Error error{
-            .vael_protocol_version = version,
-            .code = fields.required<std::string>("code"),
-            .message = fields.required<std::string>("message"),
-        };
-        return fields.finish(Incoming(std::move(error)));
-    }
-    return std::unexpected(api::json::unknown_variant(*type, types));
+    return api::json::read_reply<Incoming>(text, api::json::Document::every_value);
 }
 
 }  // namespace realtime::vael

@@ -192,7 +192,7 @@ void Workspace::duplicate_project(library::ProjectId project, vorn::Window& wind
     views_->library_notice.reset();
     cx.notify();
     // The copy must hold the open page's latest edits, so they are saved first.
-    if (writing_->open_page && cx.read_entity(writing_->open_page->view).page().project_id == project && page_on_screen(cx).unsaved) {
+    if (writing_->open_page && cx.read_entity(writing_->open_page->view).page().project_id == project && writing_->page_on_screen(cx).unsaved) {
         commands_->duplicating.state = Duplicating::AfterSave{std::move(project)};
         writing_->open_page->view.update(cx, [](writing_view::WritingView& view, vorn::Context<writing_view::WritingView>& c) {
             view.save_now(c);

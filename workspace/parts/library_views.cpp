@@ -1,8 +1,37 @@
 #include "workspace/parts/library_views.h"
 
+#include <algorithm>
+
 #include "workspace/workspace.h"
 
 namespace workspace {
+
+namespace parts {
+
+std::optional<library::Page> LibraryViews::listed_page(navigation::Place::Page const& place, vorn::App& app) const
+{
+    auto const& open = app.read_entity(library).open();
+    auto const* list = open ? open->pages.known() : nullptr;
+    if (list == nullptr) {
+        return std::nullopt;
+    }
+    auto const found = std::ranges::find_if(
+        *list, [&](library::Page const& page) { return page.id == place.page && page.project_id == place.project; });
+    if (found == list->end()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+std::optional<std::vector<library::ProjectId>> LibraryViews::prewarming_ids() const
+{
+    if (!prewarming) {
+        return std::nullopt;
+    }
+    return prewarming->first;
+}
+
+}  // namespace parts
 
 vorn::Entity<library::Library> const& Workspace::library() const { return views_->library; }
 

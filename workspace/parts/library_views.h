@@ -10,6 +10,7 @@
 #include "vorn/elements/scroll_handle.h"
 #include "workspace/covers/covers.h"
 #include "workspace/library/library.h"
+#include "workspace/navigation/history.h"
 #include "workspace/page_contents/page_contents.h"
 #include "workspace/previews/previews.h"
 
@@ -22,6 +23,11 @@ struct LibraryViews {
         : library(std::move(library)), page_contents(std::move(page_contents))
     {
     }
+
+    // The library's record of the place's page in its current listing.
+    std::optional<library::Page> listed_page(navigation::Place::Page const& place, vorn::App& app) const;
+    // The projects being warmed up, while they are.
+    std::optional<std::vector<library::ProjectId>> prewarming_ids() const;
 
     vorn::Entity<library::Library> library;
     vorn::Entity<page_contents::PageContents> page_contents;

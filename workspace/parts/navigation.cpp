@@ -4,6 +4,15 @@
 
 namespace workspace {
 
+void parts::Navigation::arrive(navigation::Place const& place)
+{
+    if (reveal && !reveal->survives(place)) {
+        reveal.reset();
+    }
+    unopened.reset();
+    unlisted.reset();
+}
+
 navigation::History const& Workspace::history() const { return navigation_->history; }
 
 Leaving const& Workspace::leaving() const { return navigation_->leaving; }

@@ -20,6 +20,10 @@ struct Navigation {
         vorn::Subscription observer;
     };
 
+    // Arriving at `place` ends what belonged to the place left: the reveal unless it is for
+    // `place`, the notice of what could not be opened and the drafts shown with it.
+    void arrive(navigation::Place const& place);
+
     navigation::History history;
     Leaving leaving;
     std::optional<unopened::Unopened> unopened;

@@ -6,6 +6,7 @@
 
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
+#include "workspace/leaving.h"
 #include "workspace/library/library.h"
 #include "workspace/writing_view/writing_view.h"
 
@@ -18,6 +19,9 @@ struct Writing {
         vorn::Entity<writing_view::WritingView> view;
         vorn::Subscription subscription;
     };
+
+    // The open page as a leave sees it.
+    PageOnScreen page_on_screen(vorn::App& app) const;
 
     std::optional<OpenPage> open_page;
     std::optional<vorn::Task<void>> read_around_task;
