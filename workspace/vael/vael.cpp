@@ -156,6 +156,9 @@ Shown Vael::shows() const
     if (spotlight || has_something_to_say()) {
         return Shown::Talking;
     }
+    if (stuck_offer.shown && launcher) {
+        return Shown::Offer;
+    }
     return Shown::Nothing;
 }
 
@@ -183,10 +186,13 @@ void Vael::dismiss(vorn::Context<Vael>& cx)
     cx.notify();
 }
 
-void Vael::put_away(vorn::Context<Vael>&)
+void Vael::put_away(vorn::Context<Vael>& cx)
 {
-    // The reading walk, the notice, the recap and the offer each take themselves off the dock
-    // here; none of them is held by this entity yet.
+    // The reading walk, the notice and the recap take themselves off here too once this entity
+    // holds them.
+    if (shows() == Shown::Offer && std::exchange(stuck_offer.shown, false)) {
+        cx.notify();
+    }
 }
 
 void Vael::hide(vorn::Context<Vael>& cx)

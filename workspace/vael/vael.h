@@ -14,6 +14,7 @@
 #include "workspace/vael/contract.h"
 #include "workspace/vael/conversation.h"
 #include "workspace/vael/named_paragraph.h"
+#include "workspace/vael/offer.h"
 #include "workspace/vael/turn.h"
 
 namespace workspace {
@@ -127,6 +128,7 @@ public:
     bool stays_on_top = true;
     std::optional<Spotlight> spotlight;
     std::optional<Said> saying;
+    offer::StuckOffer stuck_offer;
     // The keys of notices the writer asked not to hear again.
     std::vector<std::string> quiet;
 

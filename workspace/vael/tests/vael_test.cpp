@@ -195,6 +195,8 @@ TEST_F(VaelTest, WhatShowsAndWhatTheFieldsCancelDoes)
         {"a dismissed answer", [&](Vael& v) { answered(v); v.dismissed_turn = "t1"; }, Shown::Nothing, false, true, false},
         {"pointing", [](Vael& v) { v.spotlight = Spotlight{"editor.compact", "Here", std::nullopt}; }, Shown::Talking,
          true, false, false},
+        {"the offer of ideas", [](Vael& v) { v.stuck_offer.shown = true; v.launcher = LauncherState::Resting; },
+         Shown::Offer, true, false, false},
     };
     make();
     for (auto const& c : cases) {
@@ -204,10 +206,10 @@ TEST_F(VaelTest, WhatShowsAndWhatTheFieldsCancelDoes)
             v.saying.reset();
             v.spotlight.reset();
             v.dismissed_turn.reset();
+            v.stuck_offer.shown = false;
             c.state(v);
             auto const before = v.shows();
             v.follow_up_open = true;
-            v.launcher.reset();
             v.field_cancelled(w, cx);
             return std::tuple{before, v.follow_up_open, v.dismissed_turn.has_value(), v.saying.has_value()};
         });
@@ -216,6 +218,17 @@ TEST_F(VaelTest, WhatShowsAndWhatTheFieldsCancelDoes)
         EXPECT_EQ(dismissed, c.dismissed_after) << c.name;
         EXPECT_EQ(said, c.said_after) << c.name;
     }
+    // Escape puts the offer away; with the message field open it does not show at all.
+    auto const [escaped, in_field] = update([](Vael& v, vorn::Window&, vorn::Context<Vael>& cx) {
+        v.stuck_offer.shown = true;
+        v.escape(cx);
+        bool const escaped = !v.stuck_offer.shown;
+        v.stuck_offer.shown = true;
+        v.launcher.reset();
+        return std::pair{escaped, v.shows()};
+    });
+    EXPECT_TRUE(escaped);
+    EXPECT_EQ(in_field, Shown::Nothing);
 }
 
 }  // namespace
