@@ -26,6 +26,9 @@ struct CreatedPage;
 namespace api::projects {
 struct CreatedProject;
 }  // namespace api::projects
+namespace api::vael::run {
+struct Receipt;
+}  // namespace api::vael::run
 namespace collab::session {
 class Session;
 }  // namespace collab::session
@@ -296,6 +299,9 @@ public:
     std::optional<vorn::Entity<settings::Settings>> kept_settings() const;
     // The companion of this window; none where the deployment does not offer it.
     std::optional<vorn::Entity<vael::Vael>> vael() const;
+    // Reads again what the companion's action changed; `service_side` when the service carried
+    // the action out itself.
+    void refresh_after_vael(api::vael::run::Receipt const& receipt, bool service_side, vorn::Context<Workspace>& cx);
 
     // Leaves the settings for the newest place before them that is not a settings place.
     void back_to_app(vorn::Window& window, vorn::Context<Workspace>& cx);

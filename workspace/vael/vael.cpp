@@ -1,5 +1,7 @@
 #include "workspace/vael/vael.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "api/json/record.h"
@@ -174,6 +176,20 @@ void Vael::keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>&)
     auto kept = store.keep_setting(conversation_key(user_id), id.text);
     if (!kept) {
         util::log::warn(target, "Vael's conversation could not be kept on this computer: {}", kept.error().message());
+    }
+}
+
+void Vael::refresh_for(std::vector<api::vael::run::Receipt> receipts, vorn::Context<Vael>& cx)
+{
+    auto owner = workspace.upgrade();
+    if (!owner || !turn) {
+        return;
+    }
+    for (auto const& receipt : receipts) {
+        auto const action = std::ranges::find(turn->actions, receipt.action_id, &api::vael::run::Action::id);
+        bool const service_side =
+            action != turn->actions.end() && action->executor == api::vael::run::Executor::application;
+        owner->update(cx, [&](Workspace& w, vorn::Context<Workspace>& c) { w.refresh_after_vael(receipt, service_side, c); });
     }
 }
 

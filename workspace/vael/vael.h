@@ -88,6 +88,10 @@ public:
     // is new.
     void keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>& cx);
 
+    // Refreshes the workspace after the followed turn's actions; nothing when the workspace or the
+    // turn is gone.
+    void refresh_for(std::vector<api::vael::run::Receipt> receipts, vorn::Context<Vael>& cx);
+
     // Takes things off the dock.
     void dismiss(vorn::Context<Vael>& cx);
     void put_away(vorn::Context<Vael>& cx);
