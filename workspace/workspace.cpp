@@ -13,6 +13,7 @@
 #include "workspace/newsletter_signup/newsletter_signup.h"
 #include "workspace/parts/parts.h"
 #include "workspace/read_ahead.h"
+#include "workspace/vael/globals.h"
 #include "workspace/writing_view/draft.h"
 
 namespace workspace {
@@ -89,6 +90,11 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
     workspace.panels_->sharing = sharing::Sharing::create(connection, sharing::web_origin(cx), cx);
     workspace.panels_->beside = cx.new_entity<side_panel::beside::Beside>(
         [](vorn::Context<side_panel::beside::Beside>& c) { return side_panel::beside::Beside(c.focus_handle()); });
+    if (cx->has_global<vael::ShowVael>()) {
+        workspace.companion_->vael = cx.new_entity<vael::Vael>([&](vorn::Context<vael::Vael>& c) {
+            return vael::Vael(connection, local, workspace.session_->realtime, cx.weak_entity(), window, c);
+        });
+    }
     workspace.subscriptions_ = std::move(subscriptions);
     return workspace;
 }
@@ -104,7 +110,8 @@ Workspace::Workspace(vorn::FocusHandle focus_handle, connection::Connection conn
       writing_(std::make_unique<parts::Writing>()),
       commands_(std::make_unique<parts::ProjectCommands>()),
       settings_(std::make_unique<parts::Settings>()),
-      record_(std::make_unique<parts::WritingRecord>())
+      record_(std::make_unique<parts::WritingRecord>()),
+      companion_(std::make_unique<parts::Companion>())
 {
 }
 

@@ -26,6 +26,9 @@ struct CreatedPage;
 namespace api::projects {
 struct CreatedProject;
 }  // namespace api::projects
+namespace api::vael::run {
+struct Receipt;
+}  // namespace api::vael::run
 namespace collab::session {
 class Session;
 }  // namespace collab::session
@@ -114,6 +117,9 @@ class Transfers;
 namespace workspace::unopened {
 struct Unopened;
 }  // namespace workspace::unopened
+namespace workspace::vael {
+class Vael;
+}  // namespace workspace::vael
 namespace workspace::writing_record {
 class WritingRecordView;
 }  // namespace workspace::writing_record
@@ -131,6 +137,7 @@ namespace workspace {
 
 namespace parts {
 struct Assist;
+struct Companion;
 struct ProjectCommands;
 struct Panels;
 struct Writing;
@@ -289,6 +296,12 @@ public:
     void open_vael_memories(vorn::Window& window, vorn::Context<Workspace>& cx);
     // The settings view, once the settings were first shown.
     std::optional<vorn::Entity<settings::Settings>> kept_settings() const;
+    // The companion of this window; none where the deployment does not offer it.
+    std::optional<vorn::Entity<vael::Vael>> vael() const;
+    // Reads again what the companion's action changed; `service_side` when the service carried
+    // the action out itself.
+    void refresh_after_vael(api::vael::run::Receipt const& receipt, bool service_side, vorn::Context<Workspace>& cx);
+
     // Leaves the settings for the newest place before them that is not a settings place.
     void back_to_app(vorn::Window& window, vorn::Context<Workspace>& cx);
 
@@ -404,6 +417,8 @@ private:
     std::unique_ptr<parts::WritingRecord> record_;
     // Made in `create`, so that its entities outlive every page that uses them.
     std::unique_ptr<parts::Assist> assist_;
+    // Made in `create` when the deployment offers the companion.
+    std::unique_ptr<parts::Companion> companion_;
 
     // Kept for the workspace's life: library events, library observer, account observer.
     std::vector<vorn::Subscription> subscriptions_;

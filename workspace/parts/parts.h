@@ -3,6 +3,7 @@
 // The workspace with every part it owns, for the files that define its members; other files
 // include workspace.h alone.
 #include "workspace/parts/assist.h"
+#include "workspace/parts/companion.h"
 #include "workspace/parts/library_views.h"
 #include "workspace/parts/navigation.h"
 #include "workspace/parts/panels.h"

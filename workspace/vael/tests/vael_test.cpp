@@ -1,0 +1,235 @@
+// The companion entity over a real store: the settings it reads at construction, keeping the
+// conversation, and what the dock shows against the field's cancel and Escape.
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "storage/tests/temp_folder.h"
+#include "util/log_capture.h"
+#include "vorn/application/test_platform_window.h"
+#include "workspace/account/tests/signed_in_fixture.h"
+#include "workspace/vael/vael.h"
+
+namespace workspace::vael {
+namespace {
+
+using api::vael::ConversationId;
+
+constexpr char const* an_id = "5f0c1a2b-3c4d-4e5f-8a6b-7c8d9e0f1a2b";
+
+class VaelTest : public testing::SignedInTest {
+protected:
+    void SetUp() override
+    {
+        SignedInTest::SetUp();
+        store.emplace(*storage::Store::open(folder / "orlith.sqlite"));
+        platform = std::make_shared<vorn::TestPlatformWindow>();
+        window = cx->update([&](vorn::App& app) { return vorn::add_test_window(app, platform); });
+    }
+    void TearDown() override
+    {
+        vael.reset();
+        platform.reset();
+        cx->release_app();
+        cx->run_until_parked();
+        SignedInTest::TearDown();
+    }
+
+    local::LocalStore local() const { return local::LocalStore::open(*store); }
+    void keep(std::string_view key, std::string value) { ASSERT_TRUE(local().keep_setting(std::string(key), std::move(value))); }
+    std::optional<std::string> kept(std::string_view key) { return local().setting(key).value(); }
+    std::string conversation_key() { return fmt::format("vael-conversation-v2:{}", user_id()); }
+    std::string user_id() { return cx->update([&](vorn::App&) { return connection->signed_in().user_id(); }); }
+
+    void make()
+    {
+        connection.emplace(connect());
+        vael = cx->update_window(*window, [&](vorn::Window& w, vorn::App& app) {
+                     return app.new_entity<Vael>([&](vorn::Context<Vael>& c) {
+                         return Vael(*connection, local(), std::nullopt, vorn::WeakEntity<Workspace>{}, w, c);
+                     });
+                 });
+    }
+
+    template <typename F>
+    auto update(F&& f)
+    {
+        return cx->update_window(*window, [&](vorn::Window& w, vorn::App& app) {
+                     return app.update_entity(*vael, [&](Vael& v, vorn::Context<Vael>& c) { return f(v, w, c); });
+                 });
+    }
+    template <typename F>
+    auto read(F&& f)
+    {
+        return cx->read_entity(*vael, [&](Vael const& v, vorn::App&) { return f(v); });
+    }
+
+    storage::testing::TempFolder folder;
+    std::optional<storage::Store> store;
+    std::optional<connection::Connection> connection;
+    std::shared_ptr<vorn::TestPlatformWindow> platform;
+    std::optional<vorn::AnyWindowHandle> window;
+    std::optional<vorn::Entity<Vael>> vael;
+};
+
+TEST_F(VaelTest, SettingsKeptOnThisComputer)
+{
+    struct Case {
+        char const* name;
+        std::optional<std::string> conversation;
+        std::optional<std::string> quiet;
+        std::optional<std::string> on_top;
+        std::optional<std::string> kept_id;
+        std::vector<std::string> kept_quiet;
+        bool stays_on_top;
+        char const* warning;  // the target of the one warning logged
+    };
+    Case const cases[] = {
+        {"nothing kept", {}, {}, {}, {}, {}, true, nullptr},
+        {"everything kept", std::string("{5F0C1A2B-3C4D-4E5F-8A6B-7C8D9E0F1A2B}"), R"(["pace","echo"])", "off", an_id,
+         {"pace", "echo"}, false, nullptr},
+        {"a conversation that is not one", "last-week", {}, {}, {}, {}, true, "workspace::vael"},
+        {"quiet notices that are numbers", {}, "[1,2]", {}, {}, {}, true, "workspace::vael::follow"},
+        {"a capital Off stays on top", {}, {}, "Off", {}, {}, true, nullptr},
+    };
+    for (auto const& c : cases) {
+        connection.emplace(connect());
+        for (auto const& [key, value] : {std::pair{conversation_key(), c.conversation}, std::pair{std::string("orlith.vael-quiet"), c.quiet},
+                                         std::pair{std::string("desktop:vael-stays-on-top"), c.on_top}}) {
+            if (value) {
+                keep(key, *value);
+            } else {
+                ASSERT_TRUE(local().forget_setting(key));
+            }
+        }
+        util::log::capture::clear();
+        make();
+        auto const id = read([](Vael const& v) { return v.kept_conversation.id; });
+        EXPECT_EQ(id ? std::optional(id->text) : std::nullopt, c.kept_id ? std::optional<std::string>(c.kept_id) : std::nullopt) << c.name;
+        EXPECT_FALSE(read([](Vael const& v) { return v.kept_conversation.confirmed; })) << c.name;
+        EXPECT_EQ(read([](Vael const& v) { return v.quiet; }), c.kept_quiet) << c.name;
+        EXPECT_EQ(read([](Vael const& v) { return v.stays_on_top; }), c.stays_on_top) << c.name;
+        auto const records = util::log::capture::records();
+        bool const warned = std::ranges::any_of(records, [&](auto const& r) {
+            return r.level == util::log::Level::warn && c.warning && r.target == c.warning;
+        });
+        EXPECT_EQ(warned, c.warning != nullptr) << c.name;
+        vael.reset();
+    }
+}
+
+TEST_F(VaelTest, KeepingTheConversationWritesOnlyANewId)
+{
+    make();
+    auto const id = ConversationId{{an_id}};
+    update([&](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.keep_conversation(id, c); });
+    EXPECT_EQ(kept(conversation_key()), an_id);
+    EXPECT_TRUE(read([](Vael const& v) { return v.kept_conversation.confirmed; }));
+
+    // Kept again: confirmed, and nothing written over what another window wrote meanwhile.
+    keep(conversation_key(), "written elsewhere");
+    update([&](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
+        v.kept_conversation.confirmed = false;
+        v.keep_conversation(id, c);
+    });
+    EXPECT_EQ(kept(conversation_key()), "written elsewhere");
+    EXPECT_TRUE(read([](Vael const& v) { return v.kept_conversation.confirmed; }));
+}
+
+TEST_F(VaelTest, TheMessageField)
+{
+    make();
+    auto const field = read([](Vael const& v) { return v.message_field; });
+    auto const [label, placeholder, limit, submits] = cx->read_entity(field, [](ui::text_area::TextArea const& f, vorn::App&) {
+        return std::tuple{std::string(f.label.view()), std::string(f.placeholder.view()), f.limit, f.submits};
+    });
+    EXPECT_EQ(label, "Message Vael");
+    EXPECT_EQ(placeholder, "Ask Vael anything");
+    EXPECT_EQ(limit, 16'000u);
+    EXPECT_TRUE(submits);
+}
+
+TEST_F(VaelTest, WhatShowsAndWhatTheFieldsCancelDoes)
+{
+    using api::vael::SubmissionMode;
+    using api::vael::run::RunState;
+    struct Case {
+        char const* name;
+        std::function<void(Vael&)> state;
+        Shown shown;
+        // After the field's cancel with the follow-up open.
+        bool follow_up_after;
+        bool dismissed_after;
+        bool said_after;
+    };
+    auto running = [](Vael& v) {
+        v.turn.emplace("t1", SubmissionMode::act);
+        v.turn->state = RunState::running;
+    };
+    auto failed = [](Vael& v) {
+        v.turn.emplace("t1", SubmissionMode::act);
+        v.turn->failure = util::SharedString("The service is busy.");
+    };
+    auto answered = [](Vael& v) {
+        v.turn.emplace("t1", SubmissionMode::act);
+        v.turn->state = RunState::succeeded;
+        v.turn->answer = "It has **12** words.";
+    };
+    auto ended_silent = [](Vael& v) {
+        v.turn.emplace("t1", SubmissionMode::act);
+        v.turn->state = RunState::succeeded;
+    };
+    Case const cases[] = {
+        {"nothing", [](Vael&) {}, Shown::Nothing, false, false, false},
+        {"a message not sent", [](Vael& v) { v.send_failure = util::SharedString("Try later."); }, Shown::Talking, true,
+         false, false},
+        {"a running turn", running, Shown::Talking, true, true, false},
+        {"a failed turn", failed, Shown::Talking, true, true, false},
+        {"an answered turn", answered, Shown::Talking, true, true, false},
+        {"a turn that ended with nothing to say", ended_silent, Shown::Nothing, false, true, false},
+        {"a said line", [](Vael& v) { v.saying = Said{"Nice pace.", std::nullopt, false}; }, Shown::Saying, true, false,
+         false},
+        {"a dismissed answer", [&](Vael& v) { answered(v); v.dismissed_turn = "t1"; }, Shown::Nothing, false, true, false},
+        {"pointing", [](Vael& v) { v.spotlight = Spotlight{"editor.compact", "Here", std::nullopt}; }, Shown::Talking,
+         true, false, false},
+        {"the offer of ideas", [](Vael& v) { v.stuck_offer.shown = true; v.launcher = LauncherState::Resting; },
+         Shown::Offer, true, false, false},
+    };
+    make();
+    for (auto const& c : cases) {
+        auto const [shown, follow_up, dismissed, said] = update([&](Vael& v, vorn::Window& w, vorn::Context<Vael>& cx) {
+            v.turn.reset();
+            v.send_failure.reset();
+            v.saying.reset();
+            v.spotlight.reset();
+            v.dismissed_turn.reset();
+            v.stuck_offer.shown = false;
+            c.state(v);
+            auto const before = v.shows();
+            v.follow_up_open = true;
+            v.field_cancelled(w, cx);
+            return std::tuple{before, v.follow_up_open, v.dismissed_turn.has_value(), v.saying.has_value()};
+        });
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_EQ(follow_up, c.follow_up_after) << c.name;
+        EXPECT_EQ(dismissed, c.dismissed_after) << c.name;
+        EXPECT_EQ(said, c.said_after) << c.name;
+    }
+    // Escape puts the offer away; with the message field open it does not show at all.
+    auto const [escaped, in_field] = update([](Vael& v, vorn::Window&, vorn::Context<Vael>& cx) {
+        v.stuck_offer.shown = true;
+        v.escape(cx);
+        bool const escaped = !v.stuck_offer.shown;
+        v.stuck_offer.shown = true;
+        v.launcher.reset();
+        return std::pair{escaped, v.shows()};
+    });
+    EXPECT_TRUE(escaped);
+    EXPECT_EQ(in_field, Shown::Nothing);
+}
+
+}  // namespace
+}  // namespace workspace::vael

@@ -1,0 +1,293 @@
+#include "workspace/vael/vael.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "api/json/record.h"
+#include "util/log.h"
+#include "util/utf8.h"
+#include "workspace/workspace.h"
+
+namespace workspace::vael {
+
+namespace {
+
+constexpr std::string_view follow_target = "workspace::vael::follow";
+constexpr std::string_view afloat_target = "workspace::vael::afloat";
+
+vorn::Entity<ui::text_area::TextArea> make_message_field(vorn::Context<Vael>& cx)
+{
+    return cx.new_entity<ui::text_area::TextArea>([](vorn::Context<ui::text_area::TextArea>& c) {
+        ui::text_area::TextArea field("Message Vael", c);
+        field.placeholder = "Ask Vael anything";
+        field.limit = message_limit;
+        field.height = ui::text_area::Grow{1, 5};
+        field.submits = true;
+        field.fill = ui::text_area::TextAreaFill::Clear;
+        field.type_style = theme::TypeStyle{0.8125f, 400.0f, 1.3847f, 0.0f};
+        return field;
+    });
+}
+
+std::string conversation_key(std::string_view user_id) { return fmt::format(fmt::runtime(keys::conversation), user_id); }
+
+std::optional<api::vael::ConversationId> read_conversation(local::LocalStore const& store, std::string_view user_id)
+{
+    if (user_id.empty()) {
+        return std::nullopt;
+    }
+    auto kept = store.setting(conversation_key(user_id));
+    if (!kept) {
+        util::log::warn(target, "Vael's conversation could not be read on this computer: {}", kept.error().message());
+        return std::nullopt;
+    }
+    if (!*kept) {
+        return std::nullopt;
+    }
+    auto id = api::vael::ConversationId::parse(**kept);
+    if (!id) {
+        util::log::warn(target, "Vael's kept conversation is not one: {}", id.error());
+        return std::nullopt;
+    }
+    return *id;
+}
+
+std::vector<std::string> read_quiet(local::LocalStore const& store)
+{
+    auto kept = store.setting(keys::quiet);
+    if (!kept) {
+        util::log::warn(follow_target, "Vael's {} could not be read on this computer: {}", keys::quiet, kept.error().message());
+        return {};
+    }
+    if (!*kept) {
+        return {};
+    }
+    auto list = api::json::read_text<std::vector<std::string>>(**kept);
+    if (!list) {
+        util::log::warn(follow_target, "Vael's kept {} is not one: {}", keys::quiet, list.error().message);
+        return {};
+    }
+    return std::move(*list);
+}
+
+bool read_stays_on_top(local::LocalStore const& store)
+{
+    auto kept = store.setting(keys::stays_on_top);
+    if (!kept) {
+        util::log::warn(afloat_target, "Stay on top could not be read on this computer: {}", kept.error().message());
+        return true;
+    }
+    return *kept != std::optional<std::string>("off");
+}
+
+}  // namespace
+
+Vael::Vael(connection::Connection connection_, local::LocalStore store_, std::optional<realtime::Realtime> realtime_,
+           vorn::WeakEntity<Workspace> workspace_, vorn::Window& window, vorn::Context<Vael>& cx)
+    : store(std::move(store_)),
+      connection(std::move(connection_)),
+      realtime(std::move(realtime_)),
+      workspace(std::move(workspace_)),
+      message_field(make_message_field(cx))
+{
+    subscriptions_.push_back(cx.subscribe_in(
+        message_field, window,
+        [](Vael& self, vorn::Entity<ui::text_area::TextArea> const&, ui::text_area::TextAreaEvent const& event,
+           vorn::Window& window, vorn::Context<Vael>& cx) {
+            switch (event) {
+            case ui::text_area::TextAreaEvent::Changed:
+                cx.notify();
+                break;
+            case ui::text_area::TextAreaEvent::Submit:
+                // Sending arrives with the run's follower.
+                break;
+            case ui::text_area::TextAreaEvent::Cancel:
+                self.field_cancelled(window, cx);
+                break;
+            }
+        }));
+    kept_conversation.id = read_conversation(store, connection.signed_in().user_id());
+    quiet = read_quiet(store);
+    stays_on_top = read_stays_on_top(store);
+}
+
+std::optional<std::string> Vael::said() const
+{
+    if (!turn) {
+        return std::nullopt;
+    }
+    if (turn->answer) {
+        return turn->answer;
+    }
+    if (!turn->streamed.empty()) {
+        return turn->streamed;
+    }
+    if (turn->artifact) {
+        return fmt::format("\u201c{}\u201d is ready. Continue with the full result in Chat.", *turn->artifact);
+    }
+    return std::nullopt;
+}
+
+bool Vael::has_something_to_say() const
+{
+    if (!turn || dismissed_turn == turn->id) {
+        return false;
+    }
+    // A turn still running without a line to show has something coming.
+    if (!turn->failure && !turn->ends()) {
+        return true;
+    }
+    return said().has_value();
+}
+
+Shown Vael::shows() const
+{
+    if (submission_task || send_failure) {
+        return Shown::Talking;
+    }
+    if (turn) {
+        bool const live = turn->failure ? dismissed_turn != turn->id : !turn->ends();
+        if (live) {
+            return Shown::Talking;
+        }
+    }
+    if (saying) {
+        return Shown::Saying;
+    }
+    if (spotlight || has_something_to_say()) {
+        return Shown::Talking;
+    }
+    if (stuck_offer.shown && launcher) {
+        return Shown::Offer;
+    }
+    return Shown::Nothing;
+}
+
+void Vael::keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>&)
+{
+    bool const already = kept_conversation.id == id;
+    kept_conversation.id = id;
+    kept_conversation.confirmed = true;
+    auto const& user_id = connection.signed_in().user_id();
+    if (already || user_id.empty()) {
+        return;
+    }
+    auto kept = store.keep_setting(conversation_key(user_id), id.text);
+    if (!kept) {
+        util::log::warn(target, "Vael's conversation could not be kept on this computer: {}", kept.error().message());
+    }
+}
+
+void Vael::refresh_for(std::vector<api::vael::run::Receipt> receipts, vorn::Context<Vael>& cx)
+{
+    auto owner = workspace.upgrade();
+    if (!owner || !turn) {
+        return;
+    }
+    for (auto const& receipt : receipts) {
+        auto const action = std::ranges::find(turn->actions, receipt.action_id, &api::vael::run::Action::id);
+        bool const service_side =
+            action != turn->actions.end() && action->executor == api::vael::run::Executor::application;
+        owner->update(cx, [&](Workspace& w, vorn::Context<Workspace>& c) { w.refresh_after_vael(receipt, service_side, c); });
+    }
+}
+
+void Vael::dismiss(vorn::Context<Vael>& cx)
+{
+    if (turn) {
+        dismissed_turn = turn->id;
+    }
+    spotlight.reset();
+    cx.notify();
+}
+
+void Vael::put_away(vorn::Context<Vael>& cx)
+{
+    // The reading walk, the notice and the recap take themselves off here too once this entity
+    // holds them.
+    if (shows() == Shown::Offer && std::exchange(stuck_offer.shown, false)) {
+        cx.notify();
+    }
+}
+
+void Vael::hide(vorn::Context<Vael>& cx)
+{
+    hidden = true;
+    saying.reset();
+    follow_up_open = false;
+    launcher = LauncherState::Resting;
+    dismiss(cx);
+}
+
+void Vael::stop_pointing(vorn::Context<Vael>& cx)
+{
+    if (std::exchange(spotlight, std::nullopt)) {
+        cx.notify();
+    }
+}
+
+void Vael::point_at(std::string target_id, util::SharedString caption, vorn::Context<Vael>& cx)
+{
+    spotlight = Spotlight{std::move(target_id), std::move(caption), std::nullopt};
+    hidden = false;
+    cx.notify();
+}
+
+void Vael::open_field(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    launcher.reset();
+    if (auto* input = window.input()) {
+        input->focus(message_field.read(cx).focus_handle, cx);
+    }
+    cx.notify();
+}
+
+void Vael::ask(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    saying.reset();
+    cx.notify();
+    launcher = LauncherState::Resting;
+    follow_up_open = true;
+    hidden = false;
+    if (auto* input = window.input()) {
+        input->focus(message_field.read(cx).focus_handle, cx);
+    }
+    cx.notify();
+}
+
+void Vael::escape(vorn::Context<Vael>& cx)
+{
+    if (shows() != Shown::Saying) {
+        put_away(cx);
+        return;
+    }
+    saying.reset();
+    cx.notify();
+}
+
+void Vael::field_cancelled(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    if (follow_up_open) {
+        switch (shows()) {
+        case Shown::Talking:
+            dismiss(cx);
+            return;
+        case Shown::Nothing:
+            break;
+        default:
+            escape(cx);
+            return;
+        }
+    }
+    follow_up_open = false;
+    launcher = LauncherState::Resting;
+    send_failure.reset();
+    dismiss(cx);
+    auto owner = workspace.upgrade();
+    if (auto* input = window.input(); owner && input) {
+        input->focus(owner->read(cx).focus_handle(), cx);
+    }
+}
+
+}  // namespace workspace::vael
