@@ -8,6 +8,7 @@
 #include "workspace/page_options/actions.h"
 #include "workspace/search/palette.h"
 #include "workspace/settings/nav/actions.h"
+#include "workspace/settings/voice/actions.h"
 #include "workspace/shell/minimal_exit.h"
 #include "workspace/shell/feedback/actions.h"
 #include "workspace/transfers/actions.h"
@@ -26,7 +27,7 @@ void register_actions()
                            writing_record::ChooseModel,
                            workspace::transfers::ImportManuscript, workspace::transfers::ExportProject,
                            shell::feedback::SendFeedback, writing_view::find_bar::Find, writing_view::find_bar::FindNext,
-                           writing_view::find_bar::FindPrevious>();
+                           writing_view::find_bar::FindPrevious, settings::voice::ChooseLength, settings::voice::ChooseBaseStyle>();
     search::palette::register_actions();
 }
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "workspace/account/tests/signed_in_fixture.h"
 #include "workspace/settings/voice/voice.h"
+#include "workspace/tests/workspace_fixture.h"
 
 // The Voice & Style pane's state against the stand-in: what it shows over the stored settings,
 // what it writes, and its copy of the catalog.
@@ -15,7 +15,7 @@ using Json = nlohmann::ordered_json;
 using namespace ai_settings;
 using saved_preferences::SavedPreferences;
 
-class VoiceTest : public testing::SignedInTest {
+class VoiceTest : public testing::WorkspaceTest {
 protected:
     void open(std::optional<Json> stored)
     {
@@ -26,14 +26,16 @@ protected:
             document.load(c);
             return document;
         });
-        voice = cx->new_entity<Voice>([&](vorn::Context<Voice>& c) { return Voice(connection, *preferences, c); });
+        voice = in_window([&](vorn::Window& window, vorn::App& app) {
+            return app.new_entity<Voice>([&](vorn::Context<Voice>& c) { return Voice(connection, *preferences, local::LocalStore::open(*store), window, c); });
+        });
     }
 
     void TearDown() override
     {
         voice.reset();
         preferences.reset();
-        SignedInTest::TearDown();
+        WorkspaceTest::TearDown();
     }
 
     Shown shown()
