@@ -83,7 +83,7 @@ void Voice::open_choices(VoiceMenu menu, vorn::Window& window, vorn::Context<Voi
                                return built;
                            }
                            bool const caret = menu.feature == Feature::VevuzUvorad;
-                           built = std::move(built).marked(ui::vael_target::mark(
+                           built = std::move(built).wrap(ui::vael_target::mark(
                                caret ? "settings.voice.vevuz-uvorad.style.options" : "settings.voice.dari-vuzar.style.options",
                                caret ? SharedString::from_static("Vevuz Uvorad base style choices")
                                      : SharedString::from_static("Dari Vuzar base style choices")));
@@ -97,6 +97,18 @@ void Voice::open_choices(VoiceMenu menu, vorn::Window& window, vorn::Context<Voi
                        });
                },
                window, cx);
+}
+
+void Voice::close_choices(vorn::Window& window, vorn::Context<Voice>& cx)
+{
+    auto const& open = menu_slot_.open;
+    if (!open || open->owner.row == RowKind::Model || open->view.entity().entity_type() != vorn::TypeId::of<ui::context_menu::ContextMenu>()) {
+        return;
+    }
+    // Checked entries keep a menu open for another choice; these menus hold one choice each.
+    vorn::Entity<ui::context_menu::ContextMenu>(open->view.entity()).update(cx, [&](ui::context_menu::ContextMenu& menu, vorn::Context<ui::context_menu::ContextMenu>& c) {
+        menu.dismiss(window, c);
+    });
 }
 
 void Voice::open_model_picker(Feature feature, vorn::Window& window, vorn::Context<Voice>& cx)

@@ -108,6 +108,9 @@ vorn::AnyElement Voice::render_unreadable(vorn::Window& window, vorn::Context<Vo
     return vorn::into_any_element(
         ui::type_style(vorn::div()
                            .id("voice-settings-unreadable")
+                           .role(vorn::A11yRole::Group)
+                           .aria_label(SharedString::from_static(
+                               "Your saved writing settings could not be loaded. Retry before changing settings or generating text."))
                            .flex()
                            .flex_col()
                            .items_start()
@@ -207,12 +210,14 @@ vorn::AnyElement Voice::render(vorn::Window& window, vorn::Context<Voice>& cx)
     vorn::Div content = layout::page(SharedString::from_static("Voice & Style"), cx)
                             .track_focus(focus_handle)
                             .on_action<ChooseLength>(cx.listener<ChooseLength>(
-                                [](Voice& voice, ChooseLength const& action, vorn::Window&, vorn::Context<Voice>& cx) {
+                                [](Voice& voice, ChooseLength const& action, vorn::Window& window, vorn::Context<Voice>& cx) {
                                     voice.choose_length(action, cx);
+                                    voice.close_choices(window, cx);
                                 }))
                             .on_action<ChooseBaseStyle>(cx.listener<ChooseBaseStyle>(
-                                [](Voice& voice, ChooseBaseStyle const& action, vorn::Window&, vorn::Context<Voice>& cx) {
+                                [](Voice& voice, ChooseBaseStyle const& action, vorn::Window& window, vorn::Context<Voice>& cx) {
                                     voice.choose_base_style(action, cx);
+                                    voice.close_choices(window, cx);
                                 }));
     if (std::holds_alternative<shown::Loading>(now) || (!catalog.catalog && !catalog.failed)) {
         content = std::move(content)

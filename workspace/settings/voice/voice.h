@@ -113,6 +113,8 @@ public:
 
     // The Base style and Length rows' choice menu.
     void open_choices(VoiceMenu menu, vorn::Window& window, vorn::Context<Voice>& cx);
+    // A choice was made: its menu closes, as any menu does once an entry is chosen.
+    void close_choices(vorn::Window& window, vorn::Context<Voice>& cx);
     // The Model row's picker over the catalog's models for the feature.
     void open_model_picker(ai_settings::Feature feature, vorn::Window& window, vorn::Context<Voice>& cx);
     // The slot closed a popup: a closed picker's choice no longer reaches the pane.
