@@ -31,7 +31,8 @@ vorn::Subscription pass_on(vorn::Entity<Pane> const& pane, vorn::Context<Setting
 }  // namespace
 
 Settings Settings::build(SettingsSection first, connection::Connection const& connection, local::LocalStore const& local,
-                         vorn::Entity<account::Account> const& account, vorn::Window& window, vorn::Context<Settings>& cx)
+                         vorn::Entity<library::Library> const& library, vorn::Entity<account::Account> const& account,
+                         vorn::Window& window, vorn::Context<Settings>& cx)
 {
     // The companion's pane comes with its own feature; until then its section draws its titled page.
     auto saved = cx.new_entity<SavedPreferences>([&](vorn::Context<SavedPreferences>& c) {
@@ -56,7 +57,7 @@ Settings Settings::build(SettingsSection first, connection::Connection const& co
     auto preferences = cx.new_entity<preferences::Preferences>([](vorn::Context<preferences::Preferences>& c) { return preferences::Preferences(c); });
     auto notifications = cx.new_entity<notifications::Notifications>(
         [&](vorn::Context<notifications::Notifications>& c) { return notifications::Notifications(connection, saved, c); });
-    auto voice = cx.new_entity<voice::Voice>([&](vorn::Context<voice::Voice>& c) { return voice::Voice(connection, saved, local, window, c); });
+    auto voice = cx.new_entity<voice::Voice>([&](vorn::Context<voice::Voice>& c) { return voice::Voice(connection, saved, local, library, window, c); });
     subscriptions.push_back(pass_on(voice, cx));
 
     Settings settings(std::move(profile), std::move(security), std::move(preferences), std::move(notifications), std::move(voice),

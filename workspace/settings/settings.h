@@ -13,6 +13,9 @@
 namespace workspace::account {
 class Account;
 }
+namespace workspace::library {
+class Library;
+}
 namespace workspace::settings::notifications {
 class Notifications;
 }
@@ -38,7 +41,8 @@ public:
     // Builds every pane at once, in a fixed order, and starts the preferences document's one read;
     // then visits the first section before it is first drawn.
     static Settings build(SettingsSection first, connection::Connection const& connection, local::LocalStore const& local,
-                          vorn::Entity<account::Account> const& account, vorn::Window& window, vorn::Context<Settings>& cx);
+                          vorn::Entity<library::Library> const& library, vorn::Entity<account::Account> const& account,
+                          vorn::Window& window, vorn::Context<Settings>& cx);
 
     SettingsSection section() const { return section_; }
     // Shows `section`: a new one starts at the top and is visited; the one shown already is left as it is.

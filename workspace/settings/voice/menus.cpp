@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "theme/theme.h"
+#include "vorn/elements/text.h"
 #include "ui/context_menu.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "theme/theme.h"
+#include "vorn/elements/text.h"
 #include "ui/icon/icon.h"
 #include "ui/pressed_outside.h"
 #include "ui/type_styled.h"

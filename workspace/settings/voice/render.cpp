@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "theme/theme.h"
+#include "vorn/elements/text.h"
 #include "ui/button.h"
 #include "ui/heading.h"
 #include "ui/select.h"
@@ -253,6 +254,7 @@ vorn::AnyElement Voice::render(vorn::Window& window, vorn::Context<Voice>& cx)
         }
         content = std::move(content).child(std::move(cards));
     }
+    content = std::move(content).child(vorn::AnyView(conditioning));
     for (auto& popup : menu_slot_.render(ui::menu_slot::host_priority, window, cx)) {
         content = std::move(content).child(std::move(popup));
     }

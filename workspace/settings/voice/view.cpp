@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "theme/theme.h"
+#include "vorn/elements/text.h"
 #include "ui/heading.h"
 #include "ui/skeleton.h"
 #include "ui/type_styled.h"

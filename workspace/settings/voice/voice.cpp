@@ -22,12 +22,15 @@ api::model_catalog::FeatureId catalog_id(ai_settings::Feature feature)
 }  // namespace
 
 Voice::Voice(connection::Connection connection_, vorn::Entity<SavedPreferences> preferences_, local::LocalStore local,
-             vorn::Window& window, vorn::Context<Voice>& cx)
+             vorn::Entity<library::Library> library, vorn::Window& window, vorn::Context<Voice>& cx)
     : connection(std::move(connection_)),
       preferences(std::move(preferences_)),
       recovery(std::move(local), connection.signed_in().user_id()),
       instructions{instructions_field(ai_settings::Feature::VevuzUvorad, cx), instructions_field(ai_settings::Feature::DariVuzar, cx)},
       focus_handle(cx.focus_handle()),
+      conditioning(cx.new_entity<conditioning::Conditioning>([&](vorn::Context<conditioning::Conditioning>& c) {
+          return conditioning::Conditioning(std::move(library), connection, anchors_, c);
+      })),
       preferences_changed(cx.observe(preferences, [](Voice& voice, vorn::Entity<SavedPreferences>, vorn::Context<Voice>& cx) {
           voice.sync(cx);
       })),
@@ -54,6 +57,8 @@ Voice::Voice(connection::Connection connection_, vorn::Entity<SavedPreferences> 
                 }
             }));
     }
+    field_subscriptions.push_back(cx.subscribe(conditioning, [](Voice&, vorn::Entity<conditioning::Conditioning>, SettingsEvent const& event,
+                                                                vorn::Context<Voice>& cx) { cx.emit(event); }));
     read_recovery_copies(cx);
     sync(cx);
 }

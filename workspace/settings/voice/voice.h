@@ -20,6 +20,7 @@
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/settings/saved_preferences.h"
+#include "workspace/settings/voice/conditioning/conditioning.h"
 #include "workspace/settings/voice/recovery/recovery.h"
 
 // The state behind the settings window's "Voice & Style" page: the writer's AI writing settings as
@@ -91,7 +92,7 @@ class Voice : public ui::menu_slot::MenuHost<Voice, VoiceMenu> {
 public:
     // Reads the recovery copies at once; the catalog waits for the first visit.
     Voice(connection::Connection connection, vorn::Entity<saved_preferences::SavedPreferences> preferences, local::LocalStore local,
-          vorn::Window& window, vorn::Context<Voice>& cx);
+          vorn::Entity<library::Library> library, vorn::Window& window, vorn::Context<Voice>& cx);
 
     // The stored settings with the pending changes applied, oldest first.
     Shown shown(vorn::App& app) const;
@@ -134,6 +135,7 @@ public:
     ui::menu_slot::MenuSlot<VoiceMenu> const& menu_slot() const { return menu_slot_; }
     vorn::FocusHandle menu_opener() const { return focus_handle; }
     ui::anchors::Anchors const& anchors() const { return anchors_; }
+    vorn::Entity<conditioning::Conditioning> const& conditioning_card() const { return conditioning; }
 
 private:
     Instructions& instructions_of(ai_settings::Feature feature) { return instructions[static_cast<std::size_t>(feature)]; }
@@ -168,6 +170,7 @@ private:
     std::optional<std::string> warned;
     vorn::FocusHandle focus_handle;
     ui::anchors::Anchors anchors_;
+    vorn::Entity<conditioning::Conditioning> conditioning;
     ui::menu_slot::MenuSlot<VoiceMenu> menu_slot_;
     // The slide of a characteristic's thumb from the leaning before its last change; one per
     // characteristic, numbered so that each change plays once.

@@ -5,6 +5,7 @@
 #include "testing/service/model_catalog_area.h"
 #include "ui/context_menu.h"
 #include "vorn/a11y/a11y_tree.h"
+#include "workspace/library/library.h"
 #include "workspace/settings/settings.h"
 #include "workspace/settings/voice/model_picker.h"
 #include "workspace/settings/voice/voice.h"
@@ -324,6 +325,213 @@ TEST_F(VoicePaneTest, LeavingAnInstructionsFieldSavesItAtOnce)
     cx->advance_clock(1s);
     run_for(30ms);
     EXPECT_EQ(service->requests_to("PATCH", "/api/v1/me/preferences").size(), 1u) << "the pause that was waiting does nothing further";
+}
+
+// The conditioning card on the first project the stand-in lists.
+class ConditioningTest : public VoicePaneTest {
+protected:
+    void SetUp() override
+    {
+        VoicePaneTest::SetUp();
+        open_voice();
+        ASSERT_TRUE(settle());
+        auto library = read([](Workspace const& w, vorn::App&) { return w.library(); });
+        ASSERT_TRUE(run_until([&] {
+            return cx->read_entity(library, [](library::Library const& l, vorn::App&) { return l.projects().known() && !l.projects().known()->empty(); });
+        }));
+        project = cx->read_entity(library, [](library::Library const& l, vorn::App&) { return l.projects().known()->front().id; });
+        card = cx->read_entity(voice(), [](Voice const& v, vorn::App&) { return v.conditioning_card(); });
+    }
+    template <typename F>
+    auto with_card(F f)
+    {
+        return in_window([&](vorn::Window& window, vorn::App& app) {
+            return app.update_entity(*card, [&](conditioning::Conditioning& c, vorn::Context<conditioning::Conditioning>& cc) { return f(c, window, cc); });
+        });
+    }
+    void choose(std::optional<std::string> id)
+    {
+        with_card([&](conditioning::Conditioning& c, vorn::Window&, vorn::Context<conditioning::Conditioning>& cc) { c.choose_project(id, cc); });
+    }
+    bool loaded()
+    {
+        return cx->read_entity(*card, [](conditioning::Conditioning const& c, vorn::App&) {
+            return c.saved_seed().has_value() && !c.saving_now() && !c.reading_now();
+        });
+    }
+    void type_sample(std::string const& text)
+    {
+        auto area = cx->read_entity(*card, [](conditioning::Conditioning const& c, vorn::App&) { return c.text_area(); });
+        cx->update_entity(area, [&](ui::text_area::TextArea& a, vorn::Context<ui::text_area::TextArea>& c) {
+            a.content.replace(0, a.content.text.size(), text);
+            a.after_edit(c);
+        });
+        frame();
+    }
+    static std::string words(std::size_t count)
+    {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) {
+            text += i % 50 == 49 ? "word\n\n" : "word ";
+        }
+        return text;
+    }
+    std::size_t seed_reads() { return service->requests_to("GET", fmt::format("/api/v1/projects/{}/voice-seed", project)).size(); }
+    std::vector<standin::RecordedRequest> seed_writes() { return service->requests_to("PUT", fmt::format("/api/v1/projects/{}/voice-seed", project)); }
+
+    std::string project;
+    std::optional<vorn::Entity<conditioning::Conditioning>> card;
+};
+
+TEST_F(ConditioningTest, TheWordNoteAndTheSaveFollowTheSamplesLength)
+{
+    choose(project);
+    ASSERT_TRUE(run_until([&] { return loaded(); }));
+    frame();
+    EXPECT_TRUE(shows("0 words \u00b7 600\u20132,000 words per sample."));
+    struct Case {
+        std::size_t count;
+        std::string note;
+        bool invalid;
+    };
+    Case const cases[] = {
+        {1, "1 words \u00b7 Add 599 more to save.", true},
+        {599, "599 words \u00b7 Add 1 more to save.", true},
+        {600, "600 words \u00b7 Usable; around 1,000 words gives a stronger match.", false},
+        {999, "999 words \u00b7 Usable; around 1,000 words gives a stronger match.", false},
+        {1234, "1,234 words \u00b7 600\u20132,000 words per sample.", false},
+        {2000, "2,000 words \u00b7 600\u20132,000 words per sample.", false},
+        {2001, "2,001 words \u00b7 Remove 1 words to save.", true},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.count);
+        type_sample(words(c.count));
+        EXPECT_TRUE(shows(c.note));
+        auto area = cx->read_entity(*card, [](conditioning::Conditioning const& k, vorn::App&) { return k.text_area(); });
+        EXPECT_EQ(cx->read_entity(area, [](ui::text_area::TextArea const& a, vorn::App&) { return a.invalid; }), c.invalid);
+    }
+    EXPECT_TRUE(shows("Save or discard your changes before choosing another project."));
+}
+
+TEST_F(ConditioningTest, ASavedSampleGoesAsTypedAndItsVoiceIsWatchedUntilPrepared)
+{
+    choose(project);
+    ASSERT_TRUE(run_until([&] { return loaded(); }));
+    std::string const sample = "  " + words(600);
+    type_sample(sample);
+    press("Save sample");
+    ASSERT_TRUE(run_until([&] { return seed_writes().size() == 1 && loaded(); }));
+    auto const body = Json::parse(seed_writes().front().body);
+    EXPECT_EQ(body["text"], sample) << "untrimmed, with its paragraphs";
+    EXPECT_EQ(body["revision"], 0);
+    frame();
+    EXPECT_TRUE(shows("Changes saved."));
+
+    // pending, then running, then succeeded: one read every 5 s until the voice is ready.
+    auto const before = seed_reads();
+    for (std::size_t step = 1; step <= 3; ++step) {
+        cx->advance_clock(5s);
+        ASSERT_TRUE(run_until([&] { return seed_reads() == before + step && loaded(); })) << step;
+    }
+    EXPECT_FALSE(cx->read_entity(*card, [](conditioning::Conditioning const& c, vorn::App&) { return c.polling_now(); }));
+    cx->advance_clock(10s);
+    run_for(30ms);
+    EXPECT_EQ(seed_reads(), before + 3);
+}
+
+TEST_F(ConditioningTest, AConflictKeepsTheDraftUntilTheWriterReloads)
+{
+    {
+        auto lock = service->lock();
+        account_area().voice_seeds[project] = Json{{"text", "Stored."}, {"revision", 4}, {"word_count", 1}, {"source", "seed"}, {"refresh_status", "succeeded"}};
+    }
+    choose(project);
+    ASSERT_TRUE(run_until([&] { return loaded(); }));
+    {
+        auto lock = service->lock();
+        account_area().voice_seeds[project]["revision"] = 5;
+        account_area().voice_seeds[project]["text"] = "Changed elsewhere.";
+    }
+    std::string const draft = words(700);
+    type_sample(draft);
+    press("Save sample");
+    ASSERT_TRUE(run_until([&] { return seed_writes().size() == 1 && loaded(); }));
+    frame();
+    EXPECT_TRUE(shows("This project\u2019s sample changed elsewhere. Copy any text you want to keep, then discard this draft and reload the saved sample."));
+    auto area = cx->read_entity(*card, [](conditioning::Conditioning const& c, vorn::App&) { return c.text_area(); });
+    EXPECT_EQ(cx->read_entity(area, [](ui::text_area::TextArea const& a, vorn::App&) { return std::string(a.content.text.view()); }), draft);
+    press("Discard draft and reload");
+    ASSERT_TRUE(run_until([&] {
+        return cx->read_entity(area, [](ui::text_area::TextArea const& a, vorn::App&) { return std::string(a.content.text.view()); }) == "Changed elsewhere.";
+    }));
+    EXPECT_EQ(seed_writes().size(), 1u) << "a stale revision is never resent";
+}
+
+// The select is disabled while a save runs; a project switched in code meanwhile must not receive
+// the other project's sample or voice.
+TEST_F(ConditioningTest, ASaveReplyForAProjectNoLongerShownIsDropped)
+{
+    choose(project);
+    ASSERT_TRUE(run_until([&] { return loaded(); }));
+    type_sample(words(650));
+    service->script("PUT", fmt::format("/api/v1/projects/{}/voice-seed", project),
+                    standin::Script::respond(standin::Reply::json(200, Json{{"voice_seed", Json{{"text", "theirs"}, {"revision", 9}, {"word_count", 1},
+                                                                                                 {"source", "seed"}, {"refresh_status", "succeeded"}}}}.dump()),
+                                             100ms));
+    with_card([](conditioning::Conditioning& c, vorn::Window&, vorn::Context<conditioning::Conditioning>& cc) { c.save(false, cc); });
+    frame();
+    choose(std::nullopt);
+    ASSERT_TRUE(run_until([&] { return seed_writes().size() == 1 && !cx->read_entity(*card, [](conditioning::Conditioning const& c, vorn::App&) { return c.saving_now(); }); }));
+    auto area = cx->read_entity(*card, [](conditioning::Conditioning const& c, vorn::App&) { return c.text_area(); });
+    EXPECT_EQ(cx->read_entity(area, [](ui::text_area::TextArea const& a, vorn::App&) { return std::string(a.content.text.view()); }), "");
+    EXPECT_FALSE(cx->read_entity(*card, [](conditioning::Conditioning const& c, vorn::App&) { return c.saved_seed().has_value(); }));
+}
+
+TEST_F(ConditioningTest, AProjectVoiceOf500CharactersSavesTrimmedAnd501IsRefused)
+{
+    choose(project);
+    auto field = cx->read_entity(*card, [](conditioning::Conditioning const& c, vorn::App&) { return c.project_voice_field(); });
+    ASSERT_TRUE(run_until([&] { return cx->read_entity(field, [](conditioning::project_voice::ProjectVoiceField const& f, vorn::App&) { return f.saved_voice().has_value(); }); }));
+    auto area = cx->read_entity(field, [](conditioning::project_voice::ProjectVoiceField const& f, vorn::App&) { return f.text_area(); });
+    auto type = [&](std::string const& text) {
+        cx->update_entity(area, [&](ui::text_area::TextArea& a, vorn::Context<ui::text_area::TextArea>& c) {
+            a.content.replace(0, a.content.text.size(), text);
+            a.after_edit(c);
+        });
+        frame();
+    };
+    // "é" is two bytes and one character.
+    type("  " + std::string(499, 'a') + "\u00e9b ");
+    EXPECT_TRUE(shows("501 of 500 characters"));
+    EXPECT_TRUE(cx->read_entity(area, [](ui::text_area::TextArea const& a, vorn::App&) { return a.invalid; }));
+    EXPECT_TRUE(shows("Save voice") && shows("Discard changes"));
+    type("  " + std::string(499, 'a') + "\u00e9 ");
+    EXPECT_TRUE(shows("500 of 500 characters"));
+    press("Save voice");
+    auto const path = fmt::format("/api/v1/projects/{}/voice-instructions", project);
+    ASSERT_TRUE(run_until([&] { return service->requests_to("PUT", path).size() == 1; }));
+    auto const body = Json::parse(service->requests_to("PUT", path).front().body);
+    EXPECT_EQ(body["text"], std::string(499, 'a') + "\u00e9");
+    EXPECT_EQ(body["revision"], 0);
+    ASSERT_TRUE(run_until([&] { return !cx->read_entity(field, [](conditioning::project_voice::ProjectVoiceField const& f, vorn::App&) { return f.saving_now(); }); }));
+    frame();
+    EXPECT_TRUE(shows("Project voice saved."));
+
+    // Stored elsewhere meanwhile: the draft stays and the writer is offered the stored voice.
+    {
+        auto lock = service->lock();
+        account_area().project_voices[project] = Json{{"text", "Terse."}, {"revision", 7}};
+    }
+    type("Lush.");
+    press("Save voice");
+    ASSERT_TRUE(run_until([&] { return service->requests_to("PUT", path).size() == 2 && !cx->read_entity(field, [](conditioning::project_voice::ProjectVoiceField const& f, vorn::App&) { return f.saving_now(); }); }));
+    frame();
+    EXPECT_TRUE(shows("This project\u2019s voice changed elsewhere. Discard this draft to load the saved voice."));
+    EXPECT_EQ(cx->read_entity(area, [](ui::text_area::TextArea const& a, vorn::App&) { return std::string(a.content.text.view()); }), "Lush.");
+    press("Discard draft and reload");
+    ASSERT_TRUE(run_until([&] {
+        return cx->read_entity(area, [](ui::text_area::TextArea const& a, vorn::App&) { return std::string(a.content.text.view()); }) == "Terse.";
+    }));
 }
 
 }  // namespace

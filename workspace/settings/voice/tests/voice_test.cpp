@@ -28,8 +28,13 @@ protected:
             document.load(c);
             return document;
         });
+        if (!workspace) {
+            WorkspaceTest::open(connection);
+        }
+        auto library = read([](Workspace const& w, vorn::App&) { return w.library(); });
         voice = in_window([&](vorn::Window& window, vorn::App& app) {
-            return app.new_entity<Voice>([&](vorn::Context<Voice>& c) { return Voice(connection, *preferences, local::LocalStore::open(*store), window, c); });
+            return app.new_entity<Voice>(
+                [&](vorn::Context<Voice>& c) { return Voice(connection, *preferences, local::LocalStore::open(*store), library, window, c); });
         });
     }
 
