@@ -142,7 +142,7 @@ def conditioning(session, screen, xtest):
             not click(screen, xtest, named("Save sample", "push button"), "the card offers Save sample"):
         return
     check(screen.find(lambda n: (n.name or "").startswith("Changes saved."), 20) is not None, "the card says the changes were saved")
-    seed_path = f"/api/v1/projects/{project_id(session, title)}/voice-seed"
+    seed_path = f"/api/v1/projects/{chosen_project(session)}/voice-seed"
     check(screen.pump(lambda: len(session.received("PUT", seed_path)) == 1, 20), f"the sample is sent once: {session.received('PUT', seed_path)}")
     status, reply = journey.service(session, "GET", seed_path)
     check(isinstance(reply, dict) and reply.get("voice_seed", {}).get("text") == SAMPLE, "the stand-in holds the sample as pasted")
@@ -158,16 +158,21 @@ def conditioning(session, screen, xtest):
     check(screen.find(named("Project voice saved."), 20) is not None, "the field says the voice was saved")
 
     def held_voice():
-        status, reply = journey.service(session, "GET", f"/api/v1/projects/{project_id(session, title)}/voice-instructions")
+        status, reply = journey.service(session, "GET", f"/api/v1/projects/{chosen_project(session)}/voice-instructions")
         return (reply or {}).get("voice_instructions", {}).get("text") if isinstance(reply, dict) else None
     check(screen.pump(lambda: held_voice() == PROJECT_VOICE, 20), f"the stand-in holds the project voice: {held_voice()!r}")
 
 
-def project_id(session, title):
-    status, reply = journey.service(session, "GET", "/api/v1/projects")
-    for project in (reply or {}).get("projects", []) if isinstance(reply, dict) else []:
-        if project.get("title") == title:
-            return project.get("id")
+def chosen_project(session):
+    """The id of the project whose sample Orlith read, from the stand-in's request log."""
+    if not os.path.exists(session.request_log):
+        return None
+    with open(session.request_log) as log:
+        for line in log:
+            sent, _, target = line.rstrip("\n").partition(" ")
+            path = target.split("?", 1)[0]
+            if sent == "GET" and path.startswith("/api/v1/projects/") and path.endswith("/voice-seed"):
+                return path[len("/api/v1/projects/"):-len("/voice-seed")]
     return None
 
 
