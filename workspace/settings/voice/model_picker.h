@@ -37,6 +37,7 @@ public:
     vorn::FocusHandle const& focus_handle() const { return focus_handle_; }
     vorn::Entity<ui::text_field::TextField> const& filter() const { return filter_; }
     std::optional<std::string> const& hovered() const { return hovered_; }
+    bool opens_left() const { return opens_left_; }
 
     void hover(std::string const& key, vorn::Context<ModelPicker>& cx);
     void choose(std::string key, vorn::Context<ModelPicker>& cx);

@@ -307,6 +307,69 @@ TEST_F(VoicePaneTest, TheModelPickerFiltersAndItsChoiceBecomesTheFeaturesModel)
     EXPECT_TRUE(shows("Vevuz Uvorad model: Orlith Quill 2"));
 }
 
+// The picker is 470 px wide: near the window's right edge it opens toward the left instead.
+TEST_F(VoicePaneTest, ThePickerNearTheWindowsRightEdgeOpensTowardTheLeft)
+{
+    open_voice();
+    ASSERT_TRUE(settle());
+    for (float const window_width : {2400.0f, 900.0f}) {
+        SCOPED_TRACE(window_width);
+        platform->simulate_resize({vorn::px(window_width), vorn::px(2400)}, 1.0f);
+        frame();
+        frame();
+        auto const anchor = cx->read_entity(voice(), [](Voice const& v, vorn::App&) { return v.anchors().get("vevuz-uvorad-model"); });
+        ASSERT_TRUE(anchor);
+        bool const near_edge = anchor->origin.x.value + 470.0f > window_width - 8.0f;
+        EXPECT_EQ(near_edge, window_width == 900.0f);
+        with_voice([](Voice& v, vorn::Window& window, vorn::Context<Voice>& c) {
+            v.open_choices({RowKind::Model, Feature::VevuzUvorad}, window, c);
+        });
+        auto picker = popup_as<model_picker::ModelPicker>();
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(cx->read_entity(*picker, [](model_picker::ModelPicker const& p, vorn::App&) { return p.opens_left(); }), near_edge);
+        auto const placed = cx->read_entity(voice(), [](Voice const& v, vorn::App&) { return v.menu_slot().open->placement.trigger.origin.x.value; });
+        EXPECT_EQ(placed, anchor->origin.x.value - (near_edge ? 250.0f : 0.0f));
+        with_voice([](Voice& v, vorn::Window&, vorn::Context<Voice>& c) {
+            v.menu_slot().open.reset();
+            c.notify();
+        });
+        cx->advance_clock(500ms);
+    }
+}
+
+// What the service answers when it fails: each failure is logged with the Part's words and the
+// page says what it could not load; nothing else changes.
+TEST_F(VoicePaneTest, FailedCatalogReadsAreLoggedAndShown)
+{
+    struct Case {
+        char const* name;
+        standin::Script script;
+    };
+    Case const cases[] = {
+        {"a 503", standin::Script::respond(standin::Reply::refusal(503, "unavailable", "Later."))},
+        {"a dropped connection", standin::Script::drop()},
+        {"a body that is no catalog", standin::Script::respond(standin::Reply::json(200, R"({"features": 3})"))},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane.reset();
+        workspace.reset();
+        util::log::capture::clear();
+        // The client tries an unreachable or failing service twice.
+        service->script("GET", "/api/v1/settings/models/catalog", c.script);
+        service->script("GET", "/api/v1/settings/models/catalog", c.script);
+        open_voice();
+        ASSERT_TRUE(settle());
+        EXPECT_TRUE(shows("Unable to load voice and style settings right now."));
+        std::size_t lines = 0;
+        for (auto const& record : util::log::capture::records()) {
+            lines += record.target == voice::target && record.level == util::log::Level::warn &&
+                     record.message.starts_with("the model catalog could not be read: ");
+        }
+        EXPECT_EQ(lines, 1u);
+    }
+}
+
 TEST_F(VoicePaneTest, LeavingAnInstructionsFieldSavesItAtOnce)
 {
     open_voice();
@@ -532,6 +595,34 @@ TEST_F(ConditioningTest, AProjectVoiceOf500CharactersSavesTrimmedAnd501IsRefused
     ASSERT_TRUE(run_until([&] {
         return cx->read_entity(area, [](ui::text_area::TextArea const& a, vorn::App&) { return std::string(a.content.text.view()); }) == "Terse.";
     }));
+}
+
+// A session that can no longer be refreshed: the page's reads all find it ended.
+class EndedVoiceTest : public testing::PaneTest {
+protected:
+    void SetUp() override
+    {
+        PaneTest::SetUp();
+        auto session = auth::testing_support::wait(firebase->sign_in_with_password("writer@example.com", "correct horse 1")).value();
+        {
+            auto lock = service->lock();
+            area().refresh_tokens.clear();
+        }
+        open(connection::Connection(api::Client::create(*http, *api::Url::parse(service->https_base())).value(),
+                                    auth::SignedIn::kept(*firebase, {session.user_id, std::nullopt, session.refresh_token}),
+                                    std::nullopt));
+        show([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { return w.render(window, c); }, true);
+    }
+};
+
+TEST_F(EndedVoiceTest, ARefusedSessionEndsTheWorkspacesSessionOnce)
+{
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.show_settings_section(byte_of(SettingsSection::VoiceAndStyle), window, c);
+    });
+    ASSERT_TRUE(run_until([&] { return std::count(sent().begin(), sent().end(), WorkspaceEvent::SessionEnded) > 0; }));
+    run_for(100ms);
+    EXPECT_EQ(std::count(sent().begin(), sent().end(), WorkspaceEvent::SessionEnded), 1) << "the document's and the catalog's reports end it once";
 }
 
 }  // namespace
