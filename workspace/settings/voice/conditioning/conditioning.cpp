@@ -5,7 +5,7 @@
 #include "workspace/connection/on_main.h"
 #include "workspace/library/library.h"
 #include "workspace/settings/section.h"
-#include "workspace/settings/voice/conditioning/refusal.h"
+#include "workspace/settings/voice/conditioning/requests.h"
 
 namespace workspace::settings::voice::conditioning {
 
@@ -107,14 +107,10 @@ void Conditioning::read_seed(vorn::Context<Conditioning>& cx)
     }
     read_failed = false;
     std::string const id = *project;
-    auto call = connection::run(cx, connection, [id](api::Client const& client, std::string const& token) { return client.voice_seed(token, id); });
-    reading = cx.spawn([id, call = std::move(call)](vorn::WeakEntity<Conditioning> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
-        auto outcome = co_await std::move(call);
-        auto alive = self.update(cx, [&](Conditioning& card, vorn::Context<Conditioning>& cx) { card.read_ended(id, std::move(outcome), cx); });
-        if (!alive) {
-            util::log::debug(target, "the settings closed while the writing sample loaded");
-        }
-    });
+    reading = for_project(
+        cx, connection, id, [id](api::Client const& client, std::string const& token) { return client.voice_seed(token, id); },
+        [](Conditioning& card, std::string const& id, auto outcome, vorn::Context<Conditioning>& cx) { card.read_ended(id, std::move(outcome), cx); },
+        target, "the settings closed while the writing sample loaded");
     cx.notify();
 }
 
@@ -174,18 +170,15 @@ void Conditioning::save(bool removing, vorn::Context<Conditioning>& cx)
     reading.reset();
     polling.reset();
     std::string const id = *project;
-    auto call = connection::run(cx, connection, [id, text, revision](api::Client const& client, std::string const& token) {
-        return client.save_voice_seed(token, id, text, revision);
-    });
-    saving = Saving{cx.spawn([id, call = std::move(call)](vorn::WeakEntity<Conditioning> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
-                        auto outcome = co_await std::move(call);
-                        auto alive = self.update(cx, [&](Conditioning& card, vorn::Context<Conditioning>& cx) {
+    saving = Saving{for_project(
+                        cx, connection, id,
+                        [id, text, revision](api::Client const& client, std::string const& token) {
+                            return client.save_voice_seed(token, id, text, revision);
+                        },
+                        [](Conditioning& card, std::string const& id, auto outcome, vorn::Context<Conditioning>& cx) {
                             card.save_ended(id, std::move(outcome), cx);
-                        });
-                        if (!alive) {
-                            util::log::debug(target, "the settings closed while the writing sample was saved");
-                        }
-                    }),
+                        },
+                        target, "the settings closed while the writing sample was saved"),
                     removing};
     sync(cx);
 }

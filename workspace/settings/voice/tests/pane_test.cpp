@@ -9,6 +9,8 @@
 #include "workspace/settings/settings.h"
 #include "workspace/settings/voice/model_picker.h"
 #include "workspace/settings/voice/voice.h"
+#include "workspace/settings/tests/ended_session_fixture.h"
+#include "workspace/settings/voice/tests/catalog.h"
 #include "workspace/sidebars/tests/pane_fixture.h"
 
 // The Voice & Style page in the settings window, drawn in a window of the test platform and
@@ -19,18 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 using ai_settings::Feature;
-
-// The stand-in's catalog with a dari vuzaring entry after the others, which it does not publish.
-Json catalog_with_pages()
-{
-    Json catalog = standin::model_catalog();
-    Json page = catalog["features"][0];
-    page["id"] = "dari-vuzar";
-    page["label"] = "Dari Vuzar";
-    page["default_model_key"] = "orlith-quill-2";
-    catalog["features"].push_back(std::move(page));
-    return catalog;
-}
 
 class VoicePaneTest : public testing::PaneTest {
 protected:
@@ -157,7 +147,7 @@ protected:
 TEST_F(VoicePaneTest, ThePageLoadsThenShowsTheCatalogsCardsInTheFeaturesOrder)
 {
     // The service lists dari vuzaring first: the caret's card still comes first.
-    Json catalog = catalog_with_pages();
+    Json catalog = testing::voice_catalog_with_pages();
     std::swap(catalog["features"][0], catalog["features"][2]);
     service->script("GET", "/api/v1/settings/models/catalog", standin::Script::respond(standin::Reply::json(200, catalog.dump()), 200ms));
     open_voice(Json{{"vevuzUvorad", Json{{"modelId", "retired-model"}}}});
@@ -235,7 +225,7 @@ TEST_F(VoicePaneTest, RetryingUnreadableSettingsReadsTheDocumentAgain)
 
 TEST_F(VoicePaneTest, AChoiceMenuOpensFromItsSelectAndItsEntryReachesTheStoredSettings)
 {
-    open_voice(Json{{"vevuzUvorad", Json{{"baseStyle", "lyrical"}}}}, catalog_with_pages());
+    open_voice(Json{{"vevuzUvorad", Json{{"baseStyle", "lyrical"}}}}, testing::voice_catalog_with_pages());
     ASSERT_TRUE(settle());
     press("Dari Vuzar base style: Default");
     ASSERT_EQ(open_popup(), (VoiceMenu{RowKind::BaseStyle, Feature::DariVuzar}));
@@ -597,23 +587,7 @@ TEST_F(ConditioningTest, AProjectVoiceOf500CharactersSavesTrimmedAnd501IsRefused
     }));
 }
 
-// A session that can no longer be refreshed: the page's reads all find it ended.
-class EndedVoiceTest : public testing::PaneTest {
-protected:
-    void SetUp() override
-    {
-        PaneTest::SetUp();
-        auto session = auth::testing_support::wait(firebase->sign_in_with_password("writer@example.com", "correct horse 1")).value();
-        {
-            auto lock = service->lock();
-            area().refresh_tokens.clear();
-        }
-        open(connection::Connection(api::Client::create(*http, *api::Url::parse(service->https_base())).value(),
-                                    auth::SignedIn::kept(*firebase, {session.user_id, std::nullopt, session.refresh_token}),
-                                    std::nullopt));
-        show([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { return w.render(window, c); }, true);
-    }
-};
+using EndedVoiceTest = testing::EndedSessionTest;
 
 TEST_F(EndedVoiceTest, ARefusedSessionEndsTheWorkspacesSessionOnce)
 {

@@ -12,7 +12,7 @@
 #include "workspace/settings/layout.h"
 #include "workspace/settings/section.h"
 #include "workspace/settings/voice/conditioning/note.h"
-#include "workspace/settings/voice/conditioning/refusal.h"
+#include "workspace/settings/voice/conditioning/requests.h"
 
 namespace workspace::settings::voice::conditioning::project_voice {
 
@@ -90,14 +90,12 @@ void ProjectVoiceField::read(vorn::Context<ProjectVoiceField>& cx)
     }
     read_failed = false;
     std::string const id = *project;
-    auto call = connection::run(cx, connection, [id](api::Client const& client, std::string const& token) { return client.project_voice(token, id); });
-    reading = cx.spawn([id, call = std::move(call)](vorn::WeakEntity<ProjectVoiceField> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
-        auto outcome = co_await std::move(call);
-        auto alive = self.update(cx, [&](ProjectVoiceField& field, vorn::Context<ProjectVoiceField>& cx) { field.read_ended(id, std::move(outcome), cx); });
-        if (!alive) {
-            util::log::debug(target, "the settings closed while the project voice loaded");
-        }
-    });
+    reading = for_project(
+        cx, connection, id, [id](api::Client const& client, std::string const& token) { return client.project_voice(token, id); },
+        [](ProjectVoiceField& field, std::string const& id, auto outcome, vorn::Context<ProjectVoiceField>& cx) {
+            field.read_ended(id, std::move(outcome), cx);
+        },
+        target, "the settings closed while the project voice loaded");
     cx.notify();
 }
 
@@ -152,16 +150,13 @@ void ProjectVoiceField::save(vorn::Context<ProjectVoiceField>& cx)
     reading.reset();
     std::string const id = *project;
     std::uint64_t const revision = *draft_revision;
-    auto call = connection::run(cx, connection, [id, text, revision](api::Client const& client, std::string const& token) {
-        return client.save_project_voice(token, id, text, revision);
-    });
-    saving = cx.spawn([id, call = std::move(call)](vorn::WeakEntity<ProjectVoiceField> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
-        auto outcome = co_await std::move(call);
-        auto alive = self.update(cx, [&](ProjectVoiceField& field, vorn::Context<ProjectVoiceField>& cx) { field.save_ended(id, std::move(outcome), cx); });
-        if (!alive) {
-            util::log::debug(target, "the settings closed while the project voice was saved");
-        }
-    });
+    saving = for_project(
+        cx, connection, id,
+        [id, text, revision](api::Client const& client, std::string const& token) { return client.save_project_voice(token, id, text, revision); },
+        [](ProjectVoiceField& field, std::string const& id, auto outcome, vorn::Context<ProjectVoiceField>& cx) {
+            field.save_ended(id, std::move(outcome), cx);
+        },
+        target, "the settings closed while the project voice was saved");
     sync(cx);
 }
 

@@ -14,6 +14,7 @@
 #include "workspace/settings/settings.h"
 #include "workspace/settings/voice/voice.h"
 #include "workspace/shell/root.h"
+#include "workspace/settings/voice/tests/catalog.h"
 #include "workspace/sidebars/tests/golden_pane.h"
 
 namespace workspace::settings::voice {
@@ -25,18 +26,6 @@ using Json = nlohmann::ordered_json;
 constexpr int width = 900;
 constexpr int height = 1400;
 
-// The stand-in's catalog with a dari vuzaring entry, which it does not publish.
-std::string both_features()
-{
-    Json catalog = standin::model_catalog();
-    Json page = catalog["features"][0];
-    page["id"] = "dari-vuzar";
-    page["label"] = "Dari Vuzar";
-    page["default_model_key"] = "orlith-quill-2";
-    catalog["features"].push_back(std::move(page));
-    return catalog.dump();
-}
-
 class VoiceGolden : public testing::GoldenPaneTest {
 protected:
     VoiceGolden() : GoldenPaneTest("settings/voice/tests/gl/golden", width, height) {}
@@ -45,7 +34,7 @@ protected:
     {
         set_ai_settings(std::move(stored));
         service->script("GET", "/api/v1/settings/models/catalog",
-                        standin::Script::respond(standin::Reply::json(200, both_features()), catalog_waits ? 60s : 0ms));
+                        standin::Script::respond(standin::Reply::json(200, testing::voice_catalog_with_pages().dump()), catalog_waits ? 60s : 0ms));
         show([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
             vorn::Div root = shell::root_element(w.focus_handle(), window, c).bg(theme::ActiveTheme::theme(c).palette().app_background);
             if (auto view = w.kept_settings()) {
