@@ -5,7 +5,6 @@
 #include "workspace/connection/on_main.h"
 #include "workspace/library/library.h"
 #include "workspace/settings/section.h"
-#include "workspace/settings/voice/conditioning/requests.h"
 
 namespace workspace::settings::voice::conditioning {
 
@@ -52,25 +51,21 @@ Conditioning::Conditioning(vorn::Entity<library::Library> library_, connection::
 
 std::uint64_t Conditioning::word_count(vorn::App& app) const { return util::utf8::count_words(app.read_entity(area).content.text.view()); }
 
-bool Conditioning::conflict_shown() const
-{
-    return std::holds_alternative<project_voice::Conflict>(problem) || (draft_revision && saved && *draft_revision != saved->revision);
-}
-
 bool Conditioning::dirty(vorn::App& app) const
 {
-    return draft_revision && (!saved || *draft_revision != saved->revision || sample_text(area, app) != saved->text);
+    auto const& saved = draft.saved;
+    return draft.exists() && (!saved || *draft.draft_revision != saved->revision || sample_text(area, app) != saved->text);
 }
 
 bool Conditioning::editable() const
 {
-    if (saving || !project || !saved) {
+    if (saving || !project || !draft.saved) {
         return false;
     }
-    if (std::holds_alternative<project_voice::Conflict>(problem)) {
+    if (draft.conflict()) {
         return !reading;
     }
-    return !draft_revision || *draft_revision == saved->revision || !reading;
+    return !draft.exists() || *draft.draft_revision == draft.saved->revision || !reading;
 }
 
 void Conditioning::set_area_text(std::string const& text, vorn::Context<Conditioning>& cx)
@@ -88,11 +83,7 @@ void Conditioning::choose_project(std::optional<std::string> chosen, vorn::Conte
         return;
     }
     project = std::move(chosen);
-    saved.reset();
-    read_failed = false;
-    just_saved = false;
-    draft_revision.reset();
-    problem = std::monostate{};
+    draft.forget();
     polling.reset();
     set_area_text("", cx);
     project_voice.update(cx, [&](ProjectVoiceField& field, vorn::Context<ProjectVoiceField>& c) { field.show(project, c); });
@@ -105,7 +96,7 @@ void Conditioning::read_seed(vorn::Context<Conditioning>& cx)
     if (!project || saving) {
         return;
     }
-    read_failed = false;
+    draft.read_failed = false;
     std::string const id = *project;
     reading = for_project(
         cx, connection, id, [id](api::Client const& client, std::string const& token) { return client.voice_seed(token, id); },
@@ -121,52 +112,37 @@ void Conditioning::read_ended(std::string const& id, connection::RequestResult<V
     }
     reading.reset();
     if (outcome) {
-        if (reload || !draft_revision) {
-            draft_revision.reset();
-            problem = std::monostate{};
-            if (reload) {
-                just_saved = false;
-            }
-            set_area_text(outcome->text, cx);
-        }
+        std::string const text = outcome->text;
         poll_while_preparing(outcome->refresh_status, cx);
-        saved = std::move(*outcome);
+        if (draft.read(std::move(*outcome))) {
+            set_area_text(text, cx);
+        }
     } else {
         util::log::warn(target, "the writing sample could not be read: {}", outcome.error().display());
         if (outcome.error().session_ended()) {
             cx.emit(SettingsEvent::SessionEnded);
         }
-        read_failed = true;
+        draft.read_failed_now();
         // Reading resumes after a later successful read or save.
         polling.reset();
     }
-    reload = false;
     sync(cx);
 }
 
 void Conditioning::edited(vorn::Context<Conditioning>& cx)
 {
-    if (!saved) {
-        return;
-    }
-    if (!draft_revision) {
-        draft_revision = saved->revision;
-    }
-    if (!std::holds_alternative<project_voice::Conflict>(problem) && draft_revision == saved->revision) {
-        problem = std::monostate{};
-        just_saved = false;
-    }
+    draft.edited();
     sync(cx);
 }
 
 void Conditioning::save(bool removing, vorn::Context<Conditioning>& cx)
 {
-    if (!project || !saved) {
+    if (!project || !draft.saved) {
         return;
     }
     // Sent as typed: the sample's paragraphs and blank lines are part of the voice.
     std::string const text = removing ? std::string() : sample_text(area, cx);
-    std::uint64_t const revision = draft_revision ? *draft_revision : saved->revision;
+    std::uint64_t const revision = draft.base_revision();
     reading.reset();
     polling.reset();
     std::string const id = *project;
@@ -193,24 +169,15 @@ void Conditioning::save_ended(std::string const& id, connection::RequestResult<V
         return;
     }
     if (outcome) {
-        VoiceSeed kept = saved && saved->revision > outcome->revision ? *saved : std::move(*outcome);
-        draft_revision.reset();
-        problem = std::monostate{};
-        just_saved = true;
+        VoiceSeed const& kept = draft.stored(std::move(*outcome));
         seed_saved(kept.text, cx);
         poll_while_preparing(kept.refresh_status, cx);
-        saved = std::move(kept);
     } else {
         util::log::warn(target, "the writing sample could not be saved: {}", outcome.error().display());
         if (outcome.error().session_ended()) {
             cx.emit(SettingsEvent::SessionEnded);
         }
-        just_saved = false;
-        if (refused_with(outcome.error(), "voice_seed_conflict")) {
-            problem = project_voice::Conflict{};
-        } else {
-            problem = outcome.error().message();
-        }
+        draft.refused(outcome.error(), "voice_seed_conflict");
     }
     sync(cx);
 }
@@ -244,14 +211,11 @@ void Conditioning::poll_while_preparing(RefreshStatus status, vorn::Context<Cond
 void Conditioning::discard(vorn::Context<Conditioning>& cx)
 {
     if (conflict_shown()) {
-        reload = true;
+        draft.reload = true;
         read_seed(cx);
         return;
     }
-    draft_revision.reset();
-    problem = std::monostate{};
-    just_saved = false;
-    set_area_text(saved ? saved->text : std::string(), cx);
+    set_area_text(draft.discarded(), cx);
     sync(cx);
 }
 

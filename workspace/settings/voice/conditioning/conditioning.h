@@ -65,11 +65,11 @@ public:
     // A draft differing from the stored sample.
     bool dirty(vorn::App& app) const;
     bool editable() const;
-    bool conflict_shown() const;
+    bool conflict_shown() const { return draft.conflict_shown(); }
     std::uint64_t word_count(vorn::App& app) const;
 
     std::optional<std::string> const& chosen() const { return project; }
-    std::optional<api::voice_seed::VoiceSeed> const& saved_seed() const { return saved; }
+    std::optional<api::voice_seed::VoiceSeed> const& saved_seed() const { return draft.saved; }
     bool saving_now() const { return saving.has_value(); }
     bool polling_now() const { return polling.has_value(); }
     bool reading_now() const { return reading.has_value(); }
@@ -95,24 +95,19 @@ private:
     vorn::AnyElement render_seed_notes(vorn::Window& window, vorn::Context<Conditioning>& cx);
     vorn::AnyElement render_actions(vorn::Window& window, vorn::Context<Conditioning>& cx);
 
-    std::optional<std::uint64_t> draft_revision;
     connection::Connection connection;
     std::optional<std::string> project;
-    std::optional<api::voice_seed::VoiceSeed> saved;
+    Draft<api::voice_seed::VoiceSeed> draft;
     ui::menu_slot::MenuSlot<ProjectMenu> menu;
     vorn::FocusHandle focus_handle;
     std::optional<Saving> saving;
     std::optional<vorn::Task<void>> reading;
     std::optional<vorn::Task<void>> polling;
-    project_voice::Problem problem;
     vorn::Entity<library::Library> library;
     vorn::Entity<ui::text_area::TextArea> area;
     vorn::Entity<project_voice::ProjectVoiceField> project_voice;
     ui::anchors::Anchors anchors;
     std::vector<vorn::Subscription> subscriptions;
-    bool read_failed = false;
-    bool reload = false;
-    bool just_saved = false;
 };
 
 }  // namespace workspace::settings::voice::conditioning

@@ -45,9 +45,8 @@ bool Conditioning::select_disabled(vorn::App& app) const
 {
     auto const* listed = app.read_entity(library).projects().known();
     bool const change_note = dirty(app) || app.read_entity(project_voice).has_draft();
-    bool const conflict_read = std::holds_alternative<project_voice::Conflict>(problem) && reading;
-    bool const drifted_read = !std::holds_alternative<project_voice::Conflict>(problem) && draft_revision && saved &&
-                              *draft_revision != saved->revision && reading;
+    bool const conflict_read = draft.conflict() && reading;
+    bool const drifted_read = !draft.conflict() && draft.exists() && draft.saved && *draft.draft_revision != draft.saved->revision && reading;
     // A save under way here or in the project voice field belongs to the project shown.
     return change_note || !listed || listed->empty() || saving || app.read_entity(project_voice).saving_now() || conflict_read || drifted_read;
 }
@@ -134,17 +133,17 @@ vorn::AnyElement Conditioning::render_seed_notes(vorn::Window& window, vorn::Con
 {
     vorn::Div notes = vorn::div().flex().flex_col().gap(rems(0.25f));
     if (project) {
-        if (!saved && !read_failed) {
+        if (!draft.saved && !draft.read_failed) {
             notes = std::move(notes).child(view::note(SharedString::from_static("Loading writing sample..."), std::nullopt, cx));
-        } else if (read_failed) {
+        } else if (draft.read_failed) {
             ui::button::Button retry(vorn::ElementId("retry-voice-sample"), SharedString::from_static("Try again"));
             retry.on_click = cx.listener<vorn::ClickEvent>(
                 [](Conditioning& card, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Conditioning>& cx) { card.read_seed(cx); });
             notes = std::move(notes).child(view::note(SharedString::from_static("Unable to load the saved sample."), std::move(retry).render(window, cx), cx));
         }
     }
-    if (saved) {
-        std::string_view const prefix = just_saved ? "Changes saved. " : "";
+    if (auto const& saved = draft.saved) {
+        std::string_view const prefix = draft.just_saved ? "Changes saved. " : "";
         bool const preparing = saved->refresh_status == RefreshStatus::Pending || saved->refresh_status == RefreshStatus::Running;
         if (preparing && saved->source == VoiceSource::None) {
             notes = std::move(notes).child(view::note(
@@ -153,7 +152,7 @@ vorn::AnyElement Conditioning::render_seed_notes(vorn::Window& window, vorn::Con
             notes = std::move(notes).child(view::note(
                 SharedString(fmt::format("{}The voice update is delayed. Your saved changes are safe, and Orlith will retry automatically.", prefix)),
                 std::nullopt, cx));
-        } else if (just_saved) {
+        } else if (draft.just_saved) {
             notes = std::move(notes).child(view::note(SharedString::from_static("Changes saved."), std::nullopt, cx));
         }
     }
@@ -162,7 +161,7 @@ vorn::AnyElement Conditioning::render_seed_notes(vorn::Window& window, vorn::Con
             SharedString::from_static(
                 "This project\u2019s sample changed elsewhere. Copy any text you want to keep, then discard this draft and reload the saved sample."),
             std::nullopt, cx));
-    } else if (auto const* message = std::get_if<std::string>(&problem)) {
+    } else if (auto const* message = std::get_if<std::string>(&draft.problem)) {
         notes = std::move(notes).child(view::note(SharedString(*message), std::nullopt, cx));
     }
     return vorn::into_any_element(std::move(notes));
@@ -181,7 +180,7 @@ vorn::AnyElement Conditioning::render_actions(vorn::Window& window, vorn::Contex
     save_button.on_click = cx.listener<vorn::ClickEvent>(
         [](Conditioning& card, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Conditioning>& cx) { card.save(false, cx); });
     ui::button::Button remove_button(vorn::ElementId("remove-voice-sample"), SharedString::from_static(removing ? "Removing..." : "Remove sample"));
-    remove_button.disabled = !saved || conflict || !editable() || saved->text.empty();
+    remove_button.disabled = !draft.saved || conflict || !editable() || draft.saved->text.empty();
     remove_button.on_click = cx.listener<vorn::ClickEvent>(
         [](Conditioning& card, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Conditioning>& cx) { card.save(true, cx); });
     vorn::Div actions = vorn::div()

@@ -51,11 +51,6 @@ std::size_t ProjectVoiceField::length(vorn::App& app) const
     return ui::text_editing::content::scalar_count(util::utf8::trim_white_space(app.read_entity(area).content.text.view()));
 }
 
-bool ProjectVoiceField::conflict_shown() const
-{
-    return std::holds_alternative<Conflict>(problem) || (draft_revision && saved && *draft_revision != saved->revision);
-}
-
 void ProjectVoiceField::set_area_text(std::string const& text, vorn::Context<ProjectVoiceField>& cx)
 {
     area.update(cx, [&](TextArea& a, vorn::Context<TextArea>& c) {
@@ -71,13 +66,8 @@ void ProjectVoiceField::show(std::optional<std::string> chosen, vorn::Context<Pr
         a.set_placeholder(SharedString::from_static(chosen ? "Concise and direct" : "Choose a project first"), c);
     });
     project = std::move(chosen);
-    saved.reset();
-    draft_revision.reset();
-    problem = std::monostate{};
+    draft.forget();
     reading.reset();
-    read_failed = false;
-    reload = false;
-    just_saved = false;
     set_area_text("", cx);
     read(cx);
     sync(cx);
@@ -88,7 +78,7 @@ void ProjectVoiceField::read(vorn::Context<ProjectVoiceField>& cx)
     if (!project) {
         return;
     }
-    read_failed = false;
+    draft.read_failed = false;
     std::string const id = *project;
     reading = for_project(
         cx, connection, id, [id](api::Client const& client, std::string const& token) { return client.project_voice(token, id); },
@@ -106,50 +96,35 @@ void ProjectVoiceField::read_ended(std::string const& id, connection::RequestRes
     }
     reading.reset();
     if (outcome) {
-        if (reload || !draft_revision) {
-            draft_revision.reset();
-            problem = std::monostate{};
-            if (reload) {
-                just_saved = false;
-            }
-            set_area_text(outcome->text, cx);
+        std::string const text = outcome->text;
+        if (draft.read(std::move(*outcome))) {
+            set_area_text(text, cx);
         }
-        saved = std::move(*outcome);
     } else {
         util::log::warn(target, "the project voice could not be read: {}", outcome.error().display());
         if (outcome.error().session_ended()) {
             cx.emit(SettingsEvent::SessionEnded);
         }
-        read_failed = true;
+        draft.read_failed_now();
     }
-    reload = false;
     sync(cx);
 }
 
 void ProjectVoiceField::edited(vorn::Context<ProjectVoiceField>& cx)
 {
-    if (!saved) {
-        return;
-    }
-    if (!draft_revision) {
-        draft_revision = saved->revision;
-    }
-    if (!std::holds_alternative<Conflict>(problem) && draft_revision == saved->revision) {
-        problem = std::monostate{};
-        just_saved = false;
-    }
+    draft.edited();
     sync(cx);
 }
 
 void ProjectVoiceField::save(vorn::Context<ProjectVoiceField>& cx)
 {
-    if (!project || !draft_revision) {
+    if (!project || !draft.exists()) {
         return;
     }
     std::string const text(util::utf8::trim_white_space(area_text(area, cx)));
     reading.reset();
     std::string const id = *project;
-    std::uint64_t const revision = *draft_revision;
+    std::uint64_t const revision = *draft.draft_revision;
     saving = for_project(
         cx, connection, id,
         [id, text, revision](api::Client const& client, std::string const& token) { return client.save_project_voice(token, id, text, revision); },
@@ -171,24 +146,13 @@ void ProjectVoiceField::save_ended(std::string const& id, connection::RequestRes
         return;
     }
     if (outcome) {
-        if (!saved || outcome->revision >= saved->revision) {
-            saved = std::move(*outcome);
-        }
-        draft_revision.reset();
-        problem = std::monostate{};
-        just_saved = true;
-        set_area_text(saved->text, cx);
+        set_area_text(draft.stored(std::move(*outcome)).text, cx);
     } else {
         util::log::warn(target, "the project voice could not be saved: {}", outcome.error().display());
         if (outcome.error().session_ended()) {
             cx.emit(SettingsEvent::SessionEnded);
         }
-        just_saved = false;
-        if (refused_with(outcome.error(), "voice_instructions_conflict")) {
-            problem = Conflict{};
-        } else {
-            problem = outcome.error().message();
-        }
+        draft.refused(outcome.error(), "voice_instructions_conflict");
     }
     sync(cx);
 }
@@ -196,20 +160,17 @@ void ProjectVoiceField::save_ended(std::string const& id, connection::RequestRes
 void ProjectVoiceField::discard(vorn::Context<ProjectVoiceField>& cx)
 {
     if (conflict_shown()) {
-        reload = true;
+        draft.reload = true;
         read(cx);
         return;
     }
-    draft_revision.reset();
-    problem = std::monostate{};
-    just_saved = false;
-    set_area_text(saved ? saved->text : std::string(), cx);
+    set_area_text(draft.discarded(), cx);
     sync(cx);
 }
 
 void ProjectVoiceField::sync(vorn::Context<ProjectVoiceField>& cx)
 {
-    bool const disabled = saving.has_value() || !saved.has_value();
+    bool const disabled = saving.has_value() || !draft.saved.has_value();
     bool const invalid = too_long(cx);
     area.update(cx, [&](TextArea& a, vorn::Context<TextArea>& c) {
         if (a.disabled() != disabled) {
@@ -226,14 +187,15 @@ void ProjectVoiceField::sync(vorn::Context<ProjectVoiceField>& cx)
 vorn::AnyElement ProjectVoiceField::render_actions(vorn::Window& window, vorn::Context<ProjectVoiceField>& cx)
 {
     bool const conflict = conflict_shown();
+    auto const& saved = draft.saved;
     bool const changed = saved && std::string(util::utf8::trim_white_space(area_text(area, cx))) != saved->text;
     ui::button::Button save_button(vorn::ElementId("save-project-voice"), SharedString::from_static(saving ? "Saving..." : "Save voice"));
     save_button.variant = ui::button::ButtonVariant::Primary;
-    save_button.disabled = !(saved && !saving && draft_revision && changed && !conflict && !too_long(cx));
+    save_button.disabled = !(saved && !saving && draft.exists() && changed && !conflict && !too_long(cx));
     save_button.on_click = cx.listener<vorn::ClickEvent>(
         [](ProjectVoiceField& field, vorn::ClickEvent const&, vorn::Window&, vorn::Context<ProjectVoiceField>& cx) { field.save(cx); });
     vorn::Div actions = vorn::div().flex().flex_row().gap(rems(0.5f)).child(std::move(save_button).render(window, cx));
-    if (draft_revision || conflict) {
+    if (draft.exists() || conflict) {
         ui::button::Button discard_button(vorn::ElementId("discard-project-voice"),
                                           SharedString::from_static(conflict ? "Discard draft and reload" : "Discard changes"));
         discard_button.disabled = reading.has_value() || saving.has_value();
@@ -261,19 +223,19 @@ vorn::AnyElement ProjectVoiceField::render(vorn::Window& window, vorn::Context<P
                                                    cx))
                            .child(vorn::AnyView(area))
                            .child(view::note(SharedString(fmt::format("{} of {} characters", length(cx), max_characters)), std::nullopt, cx));
-    if (project && read_failed) {
+    if (project && draft.read_failed) {
         ui::button::Button retry(vorn::ElementId("retry-project-voice"), SharedString::from_static("Try again"));
         retry.on_click = cx.listener<vorn::ClickEvent>(
             [](ProjectVoiceField& field, vorn::ClickEvent const&, vorn::Window&, vorn::Context<ProjectVoiceField>& cx) { field.read(cx); });
         column = std::move(column).child(view::note(SharedString::from_static("Unable to load the project voice."), std::move(retry).render(window, cx), cx));
     }
-    if (just_saved && !draft_revision) {
+    if (draft.just_saved && !draft.exists()) {
         column = std::move(column).child(view::note(SharedString::from_static("Project voice saved."), std::nullopt, cx));
     }
     if (conflict_shown()) {
         column = std::move(column).child(view::note(
             SharedString::from_static("This project\u2019s voice changed elsewhere. Discard this draft to load the saved voice."), std::nullopt, cx));
-    } else if (auto const* message = std::get_if<std::string>(&problem)) {
+    } else if (auto const* message = std::get_if<std::string>(&draft.problem)) {
         column = std::move(column).child(view::note(SharedString(*message), std::nullopt, cx));
     }
     return vorn::into_any_element(std::move(column).child(render_actions(window, cx)));

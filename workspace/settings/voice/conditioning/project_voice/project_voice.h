@@ -9,6 +9,7 @@
 #include "ui/text_area/text_area.h"
 #include "vorn/app/app.h"
 #include "workspace/connection/connection.h"
+#include "workspace/settings/voice/conditioning/draft.h"
 
 // A project's voice in a few words, kept on the service with a revision: the field reads it for the
 // project chosen on the conditioning card, keeps the writer's draft of at most 500 characters, and
@@ -17,12 +18,6 @@ namespace workspace::settings::voice::conditioning::project_voice {
 
 inline constexpr std::string_view target = "workspace::settings::voice::conditioning::project_voice";
 inline constexpr std::size_t max_characters = 500;
-
-struct Conflict {
-    friend bool operator==(Conflict const&, Conflict const&) = default;
-};
-// What the last save left to say: nothing, the conflict, or the failure's sentence.
-using Problem = std::variant<std::monostate, Conflict, std::string>;
 
 class ProjectVoiceField {
 public:
@@ -38,12 +33,11 @@ public:
     // Characters of the trimmed draft.
     std::size_t length(vorn::App& app) const;
     bool too_long(vorn::App& app) const { return length(app) > max_characters; }
-    bool conflict_shown() const;
-    bool has_draft() const { return draft_revision.has_value(); }
+    bool conflict_shown() const { return draft.conflict_shown(); }
+    bool has_draft() const { return draft.exists(); }
     bool saving_now() const { return saving.has_value(); }
     bool reading_now() const { return reading.has_value(); }
-    std::optional<api::project_voice::ProjectVoice> const& saved_voice() const { return saved; }
-    Problem const& last_problem() const { return problem; }
+    std::optional<api::project_voice::ProjectVoice> const& saved_voice() const { return draft.saved; }
     vorn::Entity<ui::text_area::TextArea> const& text_area() const { return area; }
 
     vorn::AnyElement render(vorn::Window& window, vorn::Context<ProjectVoiceField>& cx);
@@ -59,16 +53,11 @@ private:
 
     connection::Connection connection;
     std::optional<std::string> project;
-    std::optional<api::project_voice::ProjectVoice> saved;
-    std::optional<std::uint64_t> draft_revision;
+    Draft<api::project_voice::ProjectVoice> draft;
     std::optional<vorn::Task<void>> reading;
     std::optional<vorn::Task<void>> saving;
-    Problem problem;
     vorn::Entity<ui::text_area::TextArea> area;
     vorn::Subscription subscription;
-    bool read_failed = false;
-    bool reload = false;
-    bool just_saved = false;
 };
 
 }  // namespace workspace::settings::voice::conditioning::project_voice
