@@ -9,6 +9,7 @@
 #include "ui/type_styled.h"
 #include "util/utf8.h"
 #include "vorn/app/dismiss_event.h"
+#include "vorn/elements/uniform_list.h"
 #include "vorn/window/window.h"
 #include "workspace/account/names.h"
 
@@ -61,6 +62,9 @@ ModelPicker::ModelPicker(std::vector<CatalogModel> models, std::optional<std::st
       opens_left_(opens_left),
       focus_handle_(cx.focus_handle())
 {
+    for (auto const& model : models_) {
+        haystacks_.push_back(account::lower_case(fmt::format("{} {}", model.display_name, model.vendor_label)));
+    }
     subscription_ = cx.subscribe(filter_, [](ModelPicker&, vorn::Entity<TextField>, TextFieldEvent const& event, vorn::Context<ModelPicker>& cx) {
         switch (event) {
         case TextFieldEvent::Changed: cx.notify(); break;
@@ -74,9 +78,9 @@ std::vector<CatalogModel const*> ModelPicker::shown(vorn::App& app) const
 {
     std::string const query = account::lower_case(util::utf8::trim_white_space(app.read_entity(filter_).content.text.view()));
     std::vector<CatalogModel const*> passing;
-    for (auto const& model : models_) {
-        if (query.empty() || account::lower_case(fmt::format("{} {}", model.display_name, model.vendor_label)).find(query) != std::string::npos) {
-            passing.push_back(&model);
+    for (std::size_t i = 0; i < models_.size(); ++i) {
+        if (query.empty() || haystacks_[i].find(query) != std::string::npos) {
+            passing.push_back(&models_[i]);
         }
     }
     return passing;
@@ -240,30 +244,36 @@ vorn::AnyElement ModelPicker::render(vorn::Window& window, vorn::Context<ModelPi
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     auto const passing = shown(cx);
-    vorn::Div options = vorn::div()
-                            .id("available-models")
-                            .role(vorn::A11yRole::List)
-                            .aria_label(SharedString::from_static("Available models"))
-                            .flex()
-                            .flex_col()
-                            .p(rems(0.25f))
-                            .gap(rems(0.125f));
-    if (passing.empty()) {
-        options = std::move(options).child(ui::type_style(vorn::div()
-                                                               .id("no-matching-models")
-                                                               .flex()
-                                                               .items_center()
-                                                               .justify_center()
-                                                               .min_h(rems(2.75f))
-                                                               .p(rems(0.75f))
-                                                               .text_color(theme.palette().text_secondary),
-                                                           small_type, theme)
-                                               .child(SharedString::from_static("No matching models")));
-    }
-    for (CatalogModel const* model : passing) {
-        options = std::move(options).child(render_option(*model, window, cx));
-    }
     float const rem = window.rem_size().value;
+    // The panel is at most the window's height less two rems; the filter's header takes about three.
+    float const room = window.viewport_size().height.value - 5.0f * rem;
+    vorn::Pixels const row_height = vorn::px(1.875f * rem);
+    vorn::AnyElement options = vorn::into_any_element(ui::type_style(vorn::div()
+                                                                         .id("no-matching-models")
+                                                                         .flex()
+                                                                         .items_center()
+                                                                         .justify_center()
+                                                                         .min_h(rems(2.75f))
+                                                                         .p(rems(0.75f))
+                                                                         .text_color(theme.palette().text_secondary),
+                                                                     small_type, theme)
+                                                          .child(SharedString::from_static("No matching models")));
+    if (!passing.empty()) {
+        float const rows_height = row_height.value * static_cast<float>(passing.size()) + 0.5f * rem;
+        options = vorn::into_any_element(
+            vorn::uniform_list("available-models", passing.size(), row_height, list_scroll_, window,
+                               [&](std::size_t i) {
+                                   // Each row carries the gap to the next below it, so that all rows are as high.
+                                   return vorn::into_any_element(vorn::div().h(row_height).pb(rems(0.125f)).child(render_option(*passing[i], window, cx)));
+                               })
+                .role(vorn::A11yRole::List)
+                .aria_label(SharedString::from_static("Available models"))
+                .h(px(std::min(rows_height, std::max(room, row_height.value))))
+                .p(rems(0.25f)));
+    } else {
+        options = vorn::into_any_element(vorn::div().id("available-models").role(vorn::A11yRole::List)
+                                             .aria_label(SharedString::from_static("Available models")).p(rems(0.25f)).child(std::move(options)));
+    }
     vorn::Div list = vorn::div()
                          .id("model-list")
                          .flex()
@@ -271,7 +281,6 @@ vorn::AnyElement ModelPicker::render(vorn::Window& window, vorn::Context<ModelPi
                          .flex_none()
                          .w(px(220))
                          .max_h(px(window.viewport_size().height.value - 2.0f * rem))
-                         .overflow_y_scroll()
                          .rounded(rems(0.75f))
                          .bg(theme.palette().surface_raised)
                          .shadow(theme.palette().shadow_popover)

@@ -7,6 +7,7 @@
 #include "api/model_catalog.h"
 #include "ui/text_field/text_field.h"
 #include "vorn/app/app.h"
+#include "vorn/elements/scroll_handle.h"
 
 // The popover of a feature's Model row: the catalog's models for the feature, narrowed by a
 // filter, with a preview of one model's scores. It changes no setting; it reports the choice.
@@ -49,12 +50,17 @@ private:
     vorn::AnyElement render_preview(api::model_catalog::CatalogModel const& model, vorn::Window& window, vorn::Context<ModelPicker>& cx);
 
     std::vector<api::model_catalog::CatalogModel> models_;
+    // Each model's "{display_name} {vendor_label}" lower-cased, what the filter looks in; the
+    // models never change while the picker is open.
+    std::vector<std::string> haystacks_;
     std::optional<std::string> selected_;
     std::optional<std::string> hovered_;
     vorn::Entity<ui::text_field::TextField> filter_;
     vorn::Subscription subscription_;
     bool opens_left_ = false;
     vorn::FocusHandle focus_handle_;
+    // The list lays out only the rows in view: a catalog may list hundreds of models.
+    vorn::ScrollHandle list_scroll_;
 };
 
 }  // namespace workspace::settings::voice::model_picker
