@@ -118,10 +118,7 @@ void Conditioning::read_ended(std::string const& id, connection::RequestResult<V
             set_area_text(text, cx);
         }
     } else {
-        util::log::warn(target, "the writing sample could not be read: {}", outcome.error().display());
-        if (outcome.error().session_ended()) {
-            cx.emit(SettingsEvent::SessionEnded);
-        }
+        report(outcome.error(), target, "the writing sample could not be read", cx);
         draft.read_failed_now();
         // Reading resumes after a later successful read or save.
         polling.reset();
@@ -173,10 +170,7 @@ void Conditioning::save_ended(std::string const& id, connection::RequestResult<V
         seed_saved(kept.text, cx);
         poll_while_preparing(kept.refresh_status, cx);
     } else {
-        util::log::warn(target, "the writing sample could not be saved: {}", outcome.error().display());
-        if (outcome.error().session_ended()) {
-            cx.emit(SettingsEvent::SessionEnded);
-        }
+        report(outcome.error(), target, "the writing sample could not be saved", cx);
         draft.refused(outcome.error(), "voice_seed_conflict");
     }
     sync(cx);

@@ -7,6 +7,7 @@
 #include "vorn/app/app.h"
 #include "workspace/connection/connection.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/settings/section.h"
 
 // The requests of the conditioning card and the project voice field: each for one project, its
 // reply handed back with that project's id, so that the entity can tell a reply for the project
@@ -19,6 +20,16 @@ inline bool refused_with(connection::RequestError const& error, std::string_view
     auto const* api = error.api_error();
     auto const* rejection = api ? api->rejection() : nullptr;
     return rejection && rejection->code == code;
+}
+
+// A failed read or save: a warning "`what`: the error", and the session's end passed on.
+template <typename Entity>
+void report(connection::RequestError const& error, std::string_view target, std::string_view what, vorn::Context<Entity>& cx)
+{
+    util::log::warn(target, "{}: {}", what, error.display());
+    if (error.session_ended()) {
+        cx.emit(SettingsEvent::SessionEnded);
+    }
 }
 
 // Runs `request(client, token)` through the connection and then `ended(entity, project, outcome,

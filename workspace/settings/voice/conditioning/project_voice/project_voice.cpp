@@ -101,10 +101,7 @@ void ProjectVoiceField::read_ended(std::string const& id, connection::RequestRes
             set_area_text(text, cx);
         }
     } else {
-        util::log::warn(target, "the project voice could not be read: {}", outcome.error().display());
-        if (outcome.error().session_ended()) {
-            cx.emit(SettingsEvent::SessionEnded);
-        }
+        report(outcome.error(), target, "the project voice could not be read", cx);
         draft.read_failed_now();
     }
     sync(cx);
@@ -148,10 +145,7 @@ void ProjectVoiceField::save_ended(std::string const& id, connection::RequestRes
     if (outcome) {
         set_area_text(draft.stored(std::move(*outcome)).text, cx);
     } else {
-        util::log::warn(target, "the project voice could not be saved: {}", outcome.error().display());
-        if (outcome.error().session_ended()) {
-            cx.emit(SettingsEvent::SessionEnded);
-        }
+        report(outcome.error(), target, "the project voice could not be saved", cx);
         draft.refused(outcome.error(), "voice_instructions_conflict");
     }
     sync(cx);
