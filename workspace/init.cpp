@@ -9,6 +9,8 @@
 #include "workspace/page_options/actions.h"
 #include "workspace/search/palette.h"
 #include "workspace/settings/nav/actions.h"
+#include "workspace/settings/voice/actions.h"
+#include "workspace/settings/voice/conditioning/conditioning.h"
 #include "workspace/shell/minimal_exit.h"
 #include "workspace/shell/feedback/actions.h"
 #include "workspace/transfers/actions.h"
@@ -27,7 +29,8 @@ void register_actions()
                            writing_record::ChooseModel,
                            workspace::transfers::ImportManuscript, workspace::transfers::ExportProject,
                            shell::feedback::SendFeedback, writing_view::find_bar::Find, writing_view::find_bar::FindNext,
-                           writing_view::find_bar::FindPrevious>();
+                           writing_view::find_bar::FindPrevious, settings::voice::ChooseLength, settings::voice::ChooseBaseStyle,
+                           settings::voice::conditioning::ChooseVoiceProject>();
     search::palette::register_actions();
     chat::composer::register_actions();
 }

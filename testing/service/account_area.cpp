@@ -1,5 +1,8 @@
 #include "testing/service/account_area.h"
 
+#include <algorithm>
+#include <array>
+
 #include <fmt/format.h>
 
 #include "testing/service/access_area.h"
@@ -362,10 +365,16 @@ Reply AccountArea::change_preferences(Exchange const& exchange)
 Reply AccountArea::read_voice_seed(Exchange const& exchange)
 {
     auto found = voice_seeds.find(exchange.params[0]);
-    Json seed = found != voice_seeds.end() ? found->second
-                                           : Json{{"text", ""}, {"revision", 0}, {"word_count", 0}, {"source", "none"},
-                                                  {"refresh_status", "succeeded"}};
-    return ok(Json{{"voice_seed", seed}});
+    if (found == voice_seeds.end()) {
+        return ok(Json{{"voice_seed", Json{{"text", ""}, {"revision", 0}, {"word_count", 0}, {"source", "none"},
+                                           {"refresh_status", "succeeded"}}}});
+    }
+    // A written sample's voice is prepared over three reads: pending, running, then succeeded.
+    static constexpr std::array<std::string_view, 3> preparation{"pending", "running", "succeeded"};
+    int& reads = voice_seed_reads[exchange.params[0]];
+    found->second["refresh_status"] = preparation[static_cast<std::size_t>(std::min(reads, 2))];
+    reads += 1;
+    return ok(Json{{"voice_seed", found->second}});
 }
 
 Reply AccountArea::write_voice_seed(Exchange const& exchange)
@@ -378,7 +387,7 @@ Reply AccountArea::write_voice_seed(Exchange const& exchange)
     Json& seed = voice_seeds[exchange.params[0]];
     std::uint64_t const revision = seed.is_null() ? 0 : seed["revision"].get<std::uint64_t>();
     if ((*body)["revision"] != revision) {
-        return Reply::refusal(409, "revision_conflict", "The sample changed meanwhile.");
+        return Reply::refusal(409, "voice_seed_conflict", "The sample changed meanwhile.");
     }
     std::uint64_t words = 0;
     bool in_word = false;
@@ -389,6 +398,7 @@ Reply AccountArea::write_voice_seed(Exchange const& exchange)
     }
     seed = Json{{"text", *text},         {"revision", revision + 1},    {"word_count", words},
                 {"source", "seed"},      {"refresh_status", "pending"}};
+    voice_seed_reads[exchange.params[0]] = 0;
     return ok(Json{{"voice_seed", seed}});
 }
 
@@ -409,7 +419,7 @@ Reply AccountArea::write_project_voice(Exchange const& exchange)
     Json& voice = project_voices[exchange.params[0]];
     std::uint64_t const revision = voice.is_null() ? 0 : voice["revision"].get<std::uint64_t>();
     if ((*body)["revision"] != revision) {
-        return Reply::refusal(409, "revision_conflict", "The voice changed meanwhile.");
+        return Reply::refusal(409, "voice_instructions_conflict", "The voice changed meanwhile.");
     }
     voice = Json{{"text", *text}, {"revision", revision + 1}};
     return ok(Json{{"voice_instructions", voice}});

@@ -54,6 +54,8 @@ public:
     std::set<std::string> applied_mutations;
 
     std::map<std::string, Json> voice_seeds;     // by project id
+    // Reads of each sample since it was written: its voice's preparation moves on with each.
+    std::map<std::string, int> voice_seed_reads;
     std::map<std::string, Json> project_voices;  // by project id
     std::map<std::pair<std::string, std::uint32_t>, Json> ratings;
 

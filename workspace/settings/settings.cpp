@@ -10,6 +10,7 @@
 #include "workspace/settings/saved_preferences.h"
 #include "workspace/settings/security/security.h"
 #include "workspace/settings/support.h"
+#include "workspace/settings/voice/voice.h"
 
 namespace workspace::settings {
 
@@ -29,11 +30,11 @@ vorn::Subscription pass_on(vorn::Entity<Pane> const& pane, vorn::Context<Setting
 
 }  // namespace
 
-Settings Settings::build(SettingsSection first, connection::Connection const& connection, vorn::Entity<account::Account> const& account,
+Settings Settings::build(SettingsSection first, connection::Connection const& connection, local::LocalStore const& local,
+                         vorn::Entity<library::Library> const& library, vorn::Entity<account::Account> const& account,
                          vorn::Window& window, vorn::Context<Settings>& cx)
 {
-    // The companion's pane and the voice and style pane come with their own features; until then
-    // their sections draw their titled page.
+    // The companion's pane comes with its own feature; until then its section draws its titled page.
     auto saved = cx.new_entity<SavedPreferences>([&](vorn::Context<SavedPreferences>& c) {
         SavedPreferences preferences(connection);
         preferences.load(c);
@@ -56,9 +57,11 @@ Settings Settings::build(SettingsSection first, connection::Connection const& co
     auto preferences = cx.new_entity<preferences::Preferences>([](vorn::Context<preferences::Preferences>& c) { return preferences::Preferences(c); });
     auto notifications = cx.new_entity<notifications::Notifications>(
         [&](vorn::Context<notifications::Notifications>& c) { return notifications::Notifications(connection, saved, c); });
+    auto voice = cx.new_entity<voice::Voice>([&](vorn::Context<voice::Voice>& c) { return voice::Voice(connection, saved, local, library, window, c); });
+    subscriptions.push_back(pass_on(voice, cx));
 
-    Settings settings(std::move(profile), std::move(security), std::move(preferences), std::move(notifications), std::move(subscriptions),
-                      first);
+    Settings settings(std::move(profile), std::move(security), std::move(preferences), std::move(notifications), std::move(voice),
+                      std::move(subscriptions), first);
     settings.visit(cx);
     return settings;
 }
@@ -74,10 +77,13 @@ void Settings::show(SettingsSection section, vorn::Context<Settings>& cx)
     cx.notify();
 }
 
-void Settings::visit(vorn::Context<Settings>&)
+void Settings::visit(vorn::Context<Settings>& cx)
 {
     // Only the companion's and the voice and style panes read again on a visit; the others follow
     // what they loaded or subscribed to when they were built.
+    if (section_ == SettingsSection::VoiceAndStyle) {
+        voice_.update(cx, [](voice::Voice& voice, vorn::Context<voice::Voice>& c) { voice.refresh(c); });
+    }
 }
 
 vorn::AnyElement Settings::render_content(vorn::Window& window, vorn::Context<Settings>& cx)
@@ -88,8 +94,8 @@ vorn::AnyElement Settings::render_content(vorn::Window& window, vorn::Context<Se
     case SettingsSection::Security: return vorn::into_any_element(vorn::AnyView(security_));
     case SettingsSection::Notifications: return vorn::into_any_element(vorn::AnyView(notifications_));
     case SettingsSection::Support: return support::render(window, cx);
-    case SettingsSection::Vael:
-    case SettingsSection::VoiceAndStyle: break;
+    case SettingsSection::VoiceAndStyle: return vorn::into_any_element(vorn::AnyView(voice_));
+    case SettingsSection::Vael: break;
     }
     return vorn::into_any_element(layout::page(util::SharedString(facts_of(section_).title), cx));
 }

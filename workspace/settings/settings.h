@@ -7,10 +7,14 @@
 #include "vorn/element/element.h"
 #include "vorn/elements/scroll_handle.h"
 #include "workspace/connection/connection.h"
+#include "workspace/local/local_store.h"
 #include "workspace/settings/section.h"
 
 namespace workspace::account {
 class Account;
+}
+namespace workspace::library {
+class Library;
 }
 namespace workspace::settings::notifications {
 class Notifications;
@@ -24,6 +28,9 @@ class Profile;
 namespace workspace::settings::security {
 class Security;
 }
+namespace workspace::settings::voice {
+class Voice;
+}
 
 // The settings view: one pane per section, the current one drawn in a scrolling surface beside the
 // settings sidebar. Made once per workspace; its panes, and what they loaded, outlive leaving it.
@@ -33,8 +40,9 @@ class Settings {
 public:
     // Builds every pane at once, in a fixed order, and starts the preferences document's one read;
     // then visits the first section before it is first drawn.
-    static Settings build(SettingsSection first, connection::Connection const& connection,
-                          vorn::Entity<account::Account> const& account, vorn::Window& window, vorn::Context<Settings>& cx);
+    static Settings build(SettingsSection first, connection::Connection const& connection, local::LocalStore const& local,
+                          vorn::Entity<library::Library> const& library, vorn::Entity<account::Account> const& account,
+                          vorn::Window& window, vorn::Context<Settings>& cx);
 
     SettingsSection section() const { return section_; }
     // Shows `section`: a new one starts at the top and is visited; the one shown already is left as it is.
@@ -47,17 +55,19 @@ public:
     vorn::Entity<profile::Profile> const& profile() const { return profile_; }
     vorn::Entity<security::Security> const& security() const { return security_; }
     vorn::Entity<notifications::Notifications> const& notifications() const { return notifications_; }
+    vorn::Entity<voice::Voice> const& voice() const { return voice_; }
 
     vorn::AnyElement render(vorn::Window& window, vorn::Context<Settings>& cx);
 
 private:
     Settings(vorn::Entity<profile::Profile> profile, vorn::Entity<security::Security> security,
              vorn::Entity<preferences::Preferences> preferences, vorn::Entity<notifications::Notifications> notifications,
-             std::vector<vorn::Subscription> subscriptions, SettingsSection section)
+             vorn::Entity<voice::Voice> voice, std::vector<vorn::Subscription> subscriptions, SettingsSection section)
         : profile_(std::move(profile)),
           security_(std::move(security)),
           preferences_(std::move(preferences)),
           notifications_(std::move(notifications)),
+          voice_(std::move(voice)),
           subscriptions_(std::move(subscriptions)),
           section_(section)
     {
@@ -70,6 +80,7 @@ private:
     vorn::Entity<security::Security> security_;
     vorn::Entity<preferences::Preferences> preferences_;
     vorn::Entity<notifications::Notifications> notifications_;
+    vorn::Entity<voice::Voice> voice_;
     std::vector<vorn::Subscription> subscriptions_;
     SettingsSection section_ = SettingsSection::Preferences;
 };

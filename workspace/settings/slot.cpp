@@ -17,7 +17,8 @@ vorn::Entity<settings::Settings> Workspace::settings_view(std::uint8_t section, 
         return settings_->kept->view;
     }
     auto view = cx.new_entity<settings::Settings>([&](vorn::Context<settings::Settings>& c) {
-        return settings::Settings::build(settings::section_of(section), session_->connection, session_->account, window, c);
+        return settings::Settings::build(settings::section_of(section), session_->connection, session_->local, library(),
+                                         session_->account, window, c);
     });
     auto subscription = cx.subscribe(view, [](Workspace& w, vorn::Entity<settings::Settings>, settings::SettingsEvent const& event,
                                               vorn::Context<Workspace>& cx) {

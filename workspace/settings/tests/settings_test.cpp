@@ -12,6 +12,7 @@
 #include "workspace/settings/profile/profile.h"
 #include "workspace/settings/security/security.h"
 #include "workspace/settings/settings.h"
+#include "workspace/settings/tests/ended_session_fixture.h"
 #include "workspace/sidebars/tests/pane_fixture.h"
 
 // The settings view in the workspace's window, over the stand-in: how it is made and visited, and
@@ -576,23 +577,7 @@ TEST_F(SettingsTest, AChoiceMenuJustDismissedByItsOwnSelectStaysClosed)
 namespace workspace::settings {
 namespace {
 
-// A workspace whose session can no longer be refreshed: every request of the settings finds it ended.
-class EndedSettingsTest : public testing::PaneTest {
-protected:
-    void SetUp() override
-    {
-        PaneTest::SetUp();
-        auto session = auth::testing_support::wait(firebase->sign_in_with_password("writer@example.com", "correct horse 1")).value();
-        {
-            auto lock = service->lock();
-            area().refresh_tokens.clear();
-        }
-        open(connection::Connection(api::Client::create(*http, *api::Url::parse(service->https_base())).value(),
-                                    auth::SignedIn::kept(*firebase, {session.user_id, std::nullopt, session.refresh_token}),
-                                    std::nullopt));
-        show([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { return w.render(window, c); }, true);
-    }
-};
+using EndedSettingsTest = testing::EndedSessionTest;
 
 TEST_F(EndedSettingsTest, ARefusedSessionEndsTheWorkspacesSessionOnce)
 {

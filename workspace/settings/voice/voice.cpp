@@ -1,5 +1,6 @@
 #include "workspace/settings/voice/voice.h"
 
+#include "ui/focus_events.h"
 #include "util/log.h"
 #include "workspace/ai_settings/catalog.h"
 #include "workspace/connection/on_main.h"
@@ -20,9 +21,16 @@ api::model_catalog::FeatureId catalog_id(ai_settings::Feature feature)
 
 }  // namespace
 
-Voice::Voice(connection::Connection connection_, vorn::Entity<SavedPreferences> preferences_, vorn::Context<Voice>& cx)
+Voice::Voice(connection::Connection connection_, vorn::Entity<SavedPreferences> preferences_, local::LocalStore local,
+             vorn::Entity<library::Library> library, vorn::Window& window, vorn::Context<Voice>& cx)
     : connection(std::move(connection_)),
       preferences(std::move(preferences_)),
+      recovery(std::move(local), connection.signed_in().user_id()),
+      instructions{instructions_field(ai_settings::Feature::VevuzUvorad, cx), instructions_field(ai_settings::Feature::DariVuzar, cx)},
+      focus_handle(cx.focus_handle()),
+      conditioning(cx.new_entity<conditioning::Conditioning>([&](vorn::Context<conditioning::Conditioning>& c) {
+          return conditioning::Conditioning(std::move(library), connection, anchors_, c);
+      })),
       preferences_changed(cx.observe(preferences, [](Voice& voice, vorn::Entity<SavedPreferences>, vorn::Context<Voice>& cx) {
           voice.sync(cx);
       })),
@@ -33,6 +41,25 @@ Voice::Voice(connection::Connection connection_, vorn::Entity<SavedPreferences> 
           }
       }))
 {
+    for (auto const feature : ai_settings::features) {
+        auto const& area = instructions_of(feature).text_area;
+        field_subscriptions.push_back(cx.subscribe(area, [feature](Voice& voice, vorn::Entity<ui::text_area::TextArea>,
+                                                                   ui::text_area::TextAreaEvent const& event, vorn::Context<Voice>& cx) {
+            if (event == ui::text_area::TextAreaEvent::Changed) {
+                voice.instructions_edited(feature, cx);
+            }
+        }));
+        field_subscriptions.push_back(ui::focus_events::after_blur(
+            cx.read_entity(area).focus_handle, window, cx, [feature](Voice& voice, vorn::Window&, vorn::Context<Voice>& cx) {
+                // Leaving the field saves what waits for the pause; with nothing waiting there is nothing new.
+                if (voice.instructions_of(feature).pending_save) {
+                    voice.save_instructions(feature, cx);
+                }
+            }));
+    }
+    field_subscriptions.push_back(cx.subscribe(conditioning, [](Voice&, vorn::Entity<conditioning::Conditioning>, SettingsEvent const& event,
+                                                                vorn::Context<Voice>& cx) { cx.emit(event); }));
+    read_recovery_copies(cx);
     sync(cx);
 }
 
@@ -69,6 +96,7 @@ void Voice::sync(vorn::Context<Voice>& cx)
             warned.reset();
         }
     }
+    fill_fields(cx);
     cx.notify();
 }
 
@@ -101,6 +129,9 @@ void Voice::written(saved_preferences::Written const& written, vorn::Context<Voi
     }
     if (written.saved) {
         if (!pending_changes.empty()) {
+            if (auto const* saved = std::get_if<ai_settings::changes::Instructions>(&pending_changes.front())) {
+                forget_recovery_copy(*saved, cx);
+            }
             pending_changes.pop_front();
         }
     } else {

@@ -46,7 +46,8 @@ TEST(WorkspaceActions, OnlyThoseWithoutARecordBuildFromJson)
         {"workspace::TogglePin", false},       {"workspace::OpenFeedback", false},   {"workspace::RequestSignOut", false},
         {"workspace::ShowSettings", false},    {"workspace::ToggleMinimalMode", false},
         {"workspace::OpenWritingRecord", false}, {"writing_record::ChooseModel", false}, {"workspace::ShareProject", false},
-        {"workspace::ImportManuscript", false}, {"workspace::ExportProject", false},
+        {"workspace::ImportManuscript", false}, {"workspace::ExportProject", false}, {"workspace::ChooseLength", false},
+        {"workspace::ChooseBaseStyle", false}, {"workspace::ChooseVoiceProject", false},
     };
     for (auto const& c : cases) {
         // Any value will do for an action without data; a refusing action refuses every value.

@@ -1,0 +1,238 @@
+#include "workspace/settings/voice/conditioning/project_voice/project_voice.h"
+
+#include <fmt/format.h>
+
+#include "theme/theme.h"
+#include "vorn/elements/text.h"
+#include "ui/button.h"
+#include "ui/text_editing/content.h"
+#include "util/log.h"
+#include "util/utf8.h"
+#include "workspace/connection/on_main.h"
+#include "workspace/settings/layout.h"
+#include "workspace/settings/section.h"
+#include "workspace/settings/voice/conditioning/note.h"
+#include "workspace/settings/voice/conditioning/requests.h"
+
+namespace workspace::settings::voice::conditioning::project_voice {
+
+namespace {
+
+using api::project_voice::ProjectVoice;
+using ui::text_area::TextArea;
+using util::SharedString;
+using vorn::rems;
+
+std::string area_text(vorn::Entity<TextArea> const& area, vorn::App& app) { return std::string(app.read_entity(area).content.text.view()); }
+
+}  // namespace
+
+ProjectVoiceField::ProjectVoiceField(connection::Connection connection_, vorn::Context<ProjectVoiceField>& cx)
+    : connection(std::move(connection_)),
+      area(cx.new_entity<TextArea>([](vorn::Context<TextArea>& c) {
+          TextArea made(SharedString::from_static("Project voice"), c);
+          made.height = ui::text_area::Rows{2};
+          made.resizable = true;
+          made.placeholder = SharedString::from_static("Choose a project first");
+          made.set_disabled(true, c);
+          return made;
+      }))
+{
+    subscription = cx.subscribe(area, [](ProjectVoiceField& field, vorn::Entity<TextArea>, ui::text_area::TextAreaEvent const& event,
+                                         vorn::Context<ProjectVoiceField>& cx) {
+        if (event == ui::text_area::TextAreaEvent::Changed) {
+            field.edited(cx);
+        }
+    });
+}
+
+std::size_t ProjectVoiceField::length(vorn::App& app) const
+{
+    return ui::text_editing::content::scalar_count(util::utf8::trim_white_space(app.read_entity(area).content.text.view()));
+}
+
+void ProjectVoiceField::set_area_text(std::string const& text, vorn::Context<ProjectVoiceField>& cx)
+{
+    area.update(cx, [&](TextArea& a, vorn::Context<TextArea>& c) {
+        a.content.replace(0, a.content.text.size(), text);
+        a.content.select(0, 0);
+        c.notify();
+    });
+}
+
+void ProjectVoiceField::show(std::optional<std::string> chosen, vorn::Context<ProjectVoiceField>& cx)
+{
+    area.update(cx, [&](TextArea& a, vorn::Context<TextArea>& c) {
+        a.set_placeholder(SharedString::from_static(chosen ? "Concise and direct" : "Choose a project first"), c);
+    });
+    project = std::move(chosen);
+    draft.forget();
+    reading.reset();
+    set_area_text("", cx);
+    read(cx);
+    sync(cx);
+}
+
+void ProjectVoiceField::read(vorn::Context<ProjectVoiceField>& cx)
+{
+    if (!project) {
+        return;
+    }
+    draft.read_failed = false;
+    std::string const id = *project;
+    reading = for_project(
+        cx, connection, id, [id](api::Client const& client, std::string const& token) { return client.project_voice(token, id); },
+        [](ProjectVoiceField& field, std::string const& id, auto outcome, vorn::Context<ProjectVoiceField>& cx) {
+            field.read_ended(id, std::move(outcome), cx);
+        },
+        target, "the settings closed while the project voice loaded");
+    cx.notify();
+}
+
+void ProjectVoiceField::read_ended(std::string const& id, connection::RequestResult<ProjectVoice> outcome, vorn::Context<ProjectVoiceField>& cx)
+{
+    if (project != id) {
+        return;
+    }
+    reading.reset();
+    if (outcome) {
+        std::string const text = outcome->text;
+        if (draft.read(std::move(*outcome))) {
+            set_area_text(text, cx);
+        }
+    } else {
+        report(outcome.error(), target, "the project voice could not be read", cx);
+        draft.read_failed_now();
+    }
+    sync(cx);
+}
+
+void ProjectVoiceField::edited(vorn::Context<ProjectVoiceField>& cx)
+{
+    draft.edited();
+    sync(cx);
+}
+
+void ProjectVoiceField::save(vorn::Context<ProjectVoiceField>& cx)
+{
+    if (!project || !draft.exists()) {
+        return;
+    }
+    std::string const text(util::utf8::trim_white_space(area_text(area, cx)));
+    reading.reset();
+    std::string const id = *project;
+    std::uint64_t const revision = *draft.draft_revision;
+    saving = for_project(
+        cx, connection, id,
+        [id, text, revision](api::Client const& client, std::string const& token) { return client.save_project_voice(token, id, text, revision); },
+        [](ProjectVoiceField& field, std::string const& id, auto outcome, vorn::Context<ProjectVoiceField>& cx) {
+            field.save_ended(id, std::move(outcome), cx);
+        },
+        target, "the settings closed while the project voice was saved");
+    sync(cx);
+}
+
+void ProjectVoiceField::save_ended(std::string const& id, connection::RequestResult<ProjectVoice> outcome, vorn::Context<ProjectVoiceField>& cx)
+{
+    saving.reset();
+    // The voice saved is another project's than the one shown now: applying it here would show
+    // that project's text as this one's.
+    if (project != id) {
+        util::log::debug(target, "a saved project voice was for a project no longer shown, so it was dropped");
+        sync(cx);
+        return;
+    }
+    if (outcome) {
+        set_area_text(draft.stored(std::move(*outcome)).text, cx);
+    } else {
+        report(outcome.error(), target, "the project voice could not be saved", cx);
+        draft.refused(outcome.error(), "voice_instructions_conflict");
+    }
+    sync(cx);
+}
+
+void ProjectVoiceField::discard(vorn::Context<ProjectVoiceField>& cx)
+{
+    if (conflict_shown()) {
+        draft.reload = true;
+        read(cx);
+        return;
+    }
+    set_area_text(draft.discarded(), cx);
+    sync(cx);
+}
+
+void ProjectVoiceField::sync(vorn::Context<ProjectVoiceField>& cx)
+{
+    bool const disabled = saving.has_value() || !draft.saved.has_value();
+    bool const invalid = too_long(cx);
+    area.update(cx, [&](TextArea& a, vorn::Context<TextArea>& c) {
+        if (a.disabled() != disabled) {
+            a.set_disabled(disabled, c);
+        }
+        if (a.invalid != invalid) {
+            a.invalid = invalid;
+            c.notify();
+        }
+    });
+    cx.notify();
+}
+
+vorn::AnyElement ProjectVoiceField::render_actions(vorn::Window& window, vorn::Context<ProjectVoiceField>& cx)
+{
+    bool const conflict = conflict_shown();
+    auto const& saved = draft.saved;
+    bool const changed = saved && std::string(util::utf8::trim_white_space(area_text(area, cx))) != saved->text;
+    ui::button::Button save_button(vorn::ElementId("save-project-voice"), SharedString::from_static(saving ? "Saving..." : "Save voice"));
+    save_button.variant = ui::button::ButtonVariant::Primary;
+    save_button.disabled = !(saved && !saving && draft.exists() && changed && !conflict && !too_long(cx));
+    save_button.on_click = cx.listener<vorn::ClickEvent>(
+        [](ProjectVoiceField& field, vorn::ClickEvent const&, vorn::Window&, vorn::Context<ProjectVoiceField>& cx) { field.save(cx); });
+    vorn::Div actions = vorn::div().flex().flex_row().gap(rems(0.5f)).child(std::move(save_button).render(window, cx));
+    if (draft.exists() || conflict) {
+        ui::button::Button discard_button(vorn::ElementId("discard-project-voice"),
+                                          SharedString::from_static(conflict ? "Discard draft and reload" : "Discard changes"));
+        discard_button.disabled = reading.has_value() || saving.has_value();
+        discard_button.on_click = cx.listener<vorn::ClickEvent>(
+            [](ProjectVoiceField& field, vorn::ClickEvent const&, vorn::Window&, vorn::Context<ProjectVoiceField>& cx) { field.discard(cx); });
+        actions = std::move(actions).child(std::move(discard_button).render(window, cx));
+    }
+    return vorn::into_any_element(std::move(actions));
+}
+
+vorn::AnyElement ProjectVoiceField::render(vorn::Window& window, vorn::Context<ProjectVoiceField>& cx)
+{
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    vorn::Div column = vorn::div()
+                           .flex()
+                           .flex_col()
+                           .gap(rems(0.75f))
+                           .p(rems(1.0f))
+                           .border_b(vorn::px(1))
+                           .border_color(theme.palette().divider)
+                           .child(layout::row_copy(SharedString::from_static("Project voice"),
+                                                   SharedString::from_static("Optional. Describe this project\u2019s voice in a few words, for example "
+                                                                             "\u201cconcise and direct\u201d. Caret and Dari Vuzar follow it in this "
+                                                                             "project, after your own instructions."),
+                                                   cx))
+                           .child(vorn::AnyView(area))
+                           .child(view::note(SharedString(fmt::format("{} of {} characters", length(cx), max_characters)), std::nullopt, cx));
+    if (project && draft.read_failed) {
+        ui::button::Button retry(vorn::ElementId("retry-project-voice"), SharedString::from_static("Try again"));
+        retry.on_click = cx.listener<vorn::ClickEvent>(
+            [](ProjectVoiceField& field, vorn::ClickEvent const&, vorn::Window&, vorn::Context<ProjectVoiceField>& cx) { field.read(cx); });
+        column = std::move(column).child(view::note(SharedString::from_static("Unable to load the project voice."), std::move(retry).render(window, cx), cx));
+    }
+    if (draft.just_saved && !draft.exists()) {
+        column = std::move(column).child(view::note(SharedString::from_static("Project voice saved."), std::nullopt, cx));
+    }
+    if (conflict_shown()) {
+        column = std::move(column).child(view::note(
+            SharedString::from_static("This project\u2019s voice changed elsewhere. Discard this draft to load the saved voice."), std::nullopt, cx));
+    } else if (auto const* message = std::get_if<std::string>(&draft.problem)) {
+        column = std::move(column).child(view::note(SharedString(*message), std::nullopt, cx));
+    }
+    return vorn::into_any_element(std::move(column).child(render_actions(window, cx)));
+}
+
+}  // namespace workspace::settings::voice::conditioning::project_voice
