@@ -49,12 +49,13 @@ public:
     // (a cancel, a companion run frame).
     std::vector<std::string> stream(std::string const& request);
 
-    enum class Failure { Error, Unreadable, MessageError, RunFailed, Drop };
+    enum class Failure { Error, Unreadable, MessageError, RunFailed, Drop, Delay };
     // Scripts for the next request of `type` (its request "type", as "rewrite_request").
     // Error: the family's error frame instead of the stream. Unreadable: an unreadable frame of the
     // family before the stream's second frame. MessageError (chat): the answer's message fails part
     // way and the run ends unsuccessful. RunFailed (chat): the run fails part way. Drop: half the
-    // stream goes out, then the socket is cut; a recovery-only copy of the request gets the rest.
+    // stream goes out (none of a one-frame answer), then the socket is cut; a recovery-only copy of
+    // the request gets the rest. Delay: the stream goes out `scripted_delay` late.
     void script(std::string type, Failure failure);
     void script_error(std::string type) { script(std::move(type), Failure::Error); }
     void script_unreadable(std::string type) { script(std::move(type), Failure::Unreadable); }
@@ -70,8 +71,11 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// How late a stream scripted to be slow starts: long enough for a test to see its wait.
+inline constexpr std::chrono::milliseconds scripted_delay{1500};
+
 // A failure script as the stand-in program takes it: "TYPE error|unreadable|message_error|
-// run_failed|drop", as "chat_request drop"; none for any other text.
+// run_failed|drop|delay", as "chat_request drop"; none for any other text.
 std::optional<std::pair<std::string, RealtimeFeatures::Failure>> parse_stream_failure(std::string_view text);
 
 }  // namespace standin

@@ -152,7 +152,7 @@ int main(int argc, char** argv)
     auto arguments = read_arguments(argc, argv);
     if (!arguments) {
         return fail("usage: orlith-standin [--port N] [--data-dir FOLDER] [--fail \"METHOD PATH 5xx|drop|garbage\"]... [--open-setup] "
-                    "[--live-pages] [--read-only] [--pace WORDS] [--request-log FILE] [--fail-stream \"TYPE error|unreadable|message_error|run_failed|drop\"]...");
+                    "[--live-pages] [--read-only] [--pace WORDS] [--request-log FILE] [--fail-stream \"TYPE error|unreadable|message_error|run_failed|drop|delay\"]...");
     }
     auto file = standin::demo::DemoFile::open(arguments->data_dir / "standin" / "service.sqlite");
     if (!file) {
