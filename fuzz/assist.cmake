@@ -10,7 +10,7 @@ orlith_fuzzer(fuzz_ask_answer SOURCES ask_answer_fuzz.cpp ${CMAKE_SOURCE_DIR}/as
 # The suggested prompts read any text the writer selects; they stand on the rewrite suggestions,
 # util and ICU.
 find_package(ICU REQUIRED COMPONENTS uc)
-orlith_fuzzer(fuzz_rule_prompts SOURCES prompts_fuzz.cpp ${CMAKE_SOURCE_DIR}/assist/prompts/rule_prompts.cpp
+orlith_fuzzer(fuzz_rule_prompts SOURCES rule_prompts_fuzz.cpp ${CMAKE_SOURCE_DIR}/assist/prompts/rule_prompts.cpp
   ${CMAKE_SOURCE_DIR}/assist/rewrite/rewrite.cpp ${CMAKE_SOURCE_DIR}/assist/rewrite/suggestions.cpp
   DEPENDS util fmt::fmt ICU::uc)
 # The prompt request reads any stored page between any two positions.
