@@ -4,6 +4,7 @@
 
 #include "assist/tests/card_fixture.h"
 #include "assist/writing_tools/composer/ticker.h"
+#include "editor/actions.h"
 #include "util/log_capture.h"
 
 namespace assist::writing_tools {
@@ -412,6 +413,28 @@ TEST(SuggestionsTicker, LeavingRewindsWheelingStopsAndMotionOffSnaps)
     EXPECT_EQ(still.at(), 120.0f);
     still.hover(false);
     EXPECT_EQ(still.at(), 0.0f);
+}
+
+}  // namespace
+}  // namespace assist::writing_tools
+
+namespace assist::writing_tools {
+namespace {
+
+TEST(WritingToolsFormatting, AToggleKeepsThePanelOpenAndShowsItsNewState)
+{
+    ToolsFixture t;
+    t.select(5, 12);
+    auto const selection = t.selection();
+    t.update([&](WritingTools& tools, vorn::Window&, vorn::Context<WritingTools>& cx) { tools.toggle_menu(selection, menus::Formatting{}, cx); });
+    t.f.view.with_window([](vorn::Window& window, vorn::App& app) {
+        window.dispatch_action(std::make_unique<editor::actions::ToggleBold>(), app);
+    });
+    t.f.draw();
+    EXPECT_EQ(t.selection(), selection);
+    ASSERT_NE(t.open(), nullptr);
+    EXPECT_TRUE(std::holds_alternative<menus::Formatting>(t.open()->menu));
+    EXPECT_TRUE(t.f.view.read().is_active(editor::format::Mark{document::Mark::bold()}));
 }
 
 }  // namespace

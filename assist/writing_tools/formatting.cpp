@@ -62,7 +62,7 @@ vorn::AnyElement render_formatting(editor::Selection selection, bool expanded, v
 vorn::AnyElement render_panel(editor::Editor const& editor, bool expanded, vorn::Window& window, vorn::Context<WritingTools>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
-    auto panel = menu::tracks_presses(vorn::div()
+    auto panel = menu::tracks_presses(menu::keeps_focus(vorn::div())
                                           .id("formatting")
                                           .role(vorn::A11yRole::Dialog)
                                           .aria_label("Formatting")

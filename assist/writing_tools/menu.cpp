@@ -15,6 +15,15 @@ using vorn::rems;
 
 namespace menu {
 
+vorn::Div keeps_focus(vorn::Div surface)
+{
+    return std::move(surface).capture_any_mouse_down([](vorn::MouseDownEvent const&, vorn::Window& window, vorn::App&) {
+        if (auto* input = window.input()) {
+            input->prevent_default();
+        }
+    });
+}
+
 vorn::Div tracks_presses(vorn::Div surface, vorn::Context<WritingTools>& cx)
 {
     return std::move(surface)
@@ -23,6 +32,10 @@ vorn::Div tracks_presses(vorn::Div surface, vorn::Context<WritingTools>& cx)
                 tools.pressed_outside(window, cx);
             }))
         .on_any_mouse_down(cx.listener<vorn::MouseDownEvent>(
+            [](WritingTools& tools, vorn::MouseDownEvent const&, vorn::Window&, vorn::Context<WritingTools>&) { tools.pressed_inside(); }))
+        // A row that stops the press on its way up (a kit menu row) would hide it from the bubble
+        // phase; the capture phase sees it first, after the enclosing surfaces reported it outside.
+        .capture_any_mouse_down(cx.listener<vorn::MouseDownEvent>(
             [](WritingTools& tools, vorn::MouseDownEvent const&, vorn::Window&, vorn::Context<WritingTools>&) { tools.pressed_inside(); }));
 }
 
@@ -43,7 +56,7 @@ vorn::Div menu_surface(std::string_view id, util::SharedString label, vorn::Cont
                        .bg(theme.dark.surface)
                        .shadow(theme.dark.shadow_popover)
                        .text_color(theme.dark.text);
-    return tracks_presses(std::move(surface), cx);
+    return keeps_focus(tracks_presses(std::move(surface), cx));
 }
 
 vorn::Div row(std::string_view id, util::SharedString label)

@@ -21,6 +21,10 @@ class WritingTools;
 
 namespace assist::writing_tools::menu {
 
+// A surface whose controls never take the focus: the page (or the composer's field) keeps it,
+// and with it the selection the toolbar stands by.
+vorn::Div keeps_focus(vorn::Div surface);
+
 // A surface that reports presses outside itself to the tools and claims those inside.
 vorn::Div tracks_presses(vorn::Div surface, vorn::Context<WritingTools>& cx);
 

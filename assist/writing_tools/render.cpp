@@ -58,7 +58,7 @@ vorn::AnyElement WritingTools::render_panel(editor::Editor const& editor, vorn::
         window.dispatch_action(std::make_unique<editor::actions::ToggleHighlight>(), app);
     };
     auto format_pair = pair("format-pair", vorn::into_any_element(std::move(format)), std::move(highlight).render(window, cx), theme.dark.border);
-    return vorn::into_any_element(vorn::div()
+    return vorn::into_any_element(menu::keeps_focus(vorn::div())
                                       .id("writing-tools")
                                       .role(vorn::A11yRole::Group)
                                       .aria_label("Writing tools")
@@ -97,10 +97,14 @@ vorn::AnyElement WritingTools::render_composer(composer::Composer const& open, v
     };
     vorn::AnyElement field = vorn::into_any_element(composer_field_);
 
-    auto panel = menu::tracks_presses(vorn::div()
+    // The field holds the focus from the composer's opening on; its buttons must not take it, or
+    // the editor would stop showing the composer under the press.
+    auto panel = menu::tracks_presses(menu::keeps_focus(vorn::div())
                                           .id(vorn::ElementId(fmt::format("{}-composer", words.word)))
                                           .role(vorn::A11yRole::Dialog)
                                           .aria_label(util::SharedString(std::string(words.title)))
+                                          // A press in the composer must not reach the page under it.
+                                          .occlude()
                                           .flex()
                                           .flex_col()
                                           .w(rems(24.0f))

@@ -197,6 +197,7 @@ vorn::AnyElement render_model_choice(Composer const& open, host::AssistHost cons
 
 vorn::AnyElement render_retry(vorn::Window& window, vorn::Context<WritingTools>& cx)
 {
+    constexpr std::string_view unavailable = "Writing settings unavailable. Retry before generating.";
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     ui::button::Button retry(vorn::ElementId("retry-writing-settings"), util::SharedString("Retry loading settings"));
     retry.dark = true;
@@ -210,6 +211,9 @@ vorn::AnyElement render_retry(vorn::Window& window, vorn::Context<WritingTools>&
     return vorn::into_any_element(
         vorn::div()
             .id("instruct-settings-failed")
+            // Read out as the reason the composer cannot send.
+            .role(vorn::A11yRole::Status)
+            .aria_label(util::SharedString(unavailable))
             .flex()
             .flex_row()
             .flex_none()
@@ -225,7 +229,7 @@ vorn::AnyElement render_retry(vorn::Window& window, vorn::Context<WritingTools>&
             .border_color(theme.dark.border)
             .child(ui::type_style(vorn::div(), theme::type_scale::caption, theme)
                        .text_color(theme.dark.text_muted)
-                       .child("Writing settings unavailable. Retry before generating."))
+                       .child(util::SharedString(unavailable)))
             .child(std::move(retry).render(window, cx)));
 }
 
