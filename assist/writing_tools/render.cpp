@@ -109,7 +109,9 @@ vorn::AnyElement WritingTools::render_composer(composer::Composer const& open, v
                                           .flex_col()
                                           .w(rems(24.0f))
                                           .max_w(vorn::px(window.viewport_size().width.value - 2.0f * window.rem_size().value))
-                                          .overflow_hidden()
+                                          // Not clipped: the editor may lay the composer out shorter
+                                          // than its content for a frame, and a clipped retry strip
+                                          // lets its press through to the page below.
                                           .rounded(rems(1.0f))
                                           .bg(theme.dark.surface_raised)
                                           .shadow(theme.dark.shadow_popover),
