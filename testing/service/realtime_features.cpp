@@ -238,7 +238,8 @@ std::vector<std::string> other_stream(Json const& request, std::string const& ty
         if (request.contains("context")) {
             context = request.at("context").get<std::string>();
         }
-        auto const prompts = assistant::prompts_for(request.at("text").get<std::string>(), context);
+        // A request without a selection gets the rules over an empty one, as a lenient service would.
+        auto const prompts = assistant::prompts_for(request.value("text", ""), context);
         auto answer = stream_frame("prompt_suggestions", id);
         answer["ask"] = prompts.ask;
         answer["instruct"] = prompts.instruct;
