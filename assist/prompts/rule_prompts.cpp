@@ -37,6 +37,14 @@ bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>
 // as it was.
 std::string lowered(std::string_view word)
 {
+    // Most words of prose are ASCII, whose lower case needs no conversion to UTF-16 and back.
+    if (std::ranges::all_of(word, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string lower(word);
+        for (char& c : lower) {
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        return lower;
+    }
     UErrorCode status = U_ZERO_ERROR;
     std::int32_t units = 0;
     u_strFromUTF8Lenient(nullptr, 0, &units, word.data(), static_cast<std::int32_t>(word.size()), &status);
@@ -167,7 +175,8 @@ std::optional<std::string> most_repeated(std::string_view text, std::span<Char c
     std::vector<std::pair<std::string, std::size_t>> counts;
     for (std::string_view word : words) {
         std::string lower = lowered(word);
-        if (util::utf8::utf16_length(lower) < 4 || std::ranges::find(stop_words, lower) != stop_words.end()) {
+        // The stop words are in alphabetical order, so a word is looked up by halving.
+        if (util::utf8::utf16_length(lower) < 4 || std::ranges::binary_search(stop_words, std::string_view(lower))) {
             continue;
         }
         auto found = std::ranges::find(counts, lower, &std::pair<std::string, std::size_t>::first);
