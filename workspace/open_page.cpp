@@ -4,6 +4,7 @@
 #include "collab/session/runtime_clock.h"
 #include "workspace/connection/session_tokens.h"
 #include "workspace/parts/parts.h"
+#include "workspace/read_ahead.h"
 #include "workspace/titles.h"
 #include "workspace/workspace.h"
 
@@ -44,7 +45,8 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
                                 local::PageBackup(session_->local, session_->connection.signed_in().user_id(), page.id, page.project_id),
                                 session_->live_session, std::nullopt};
     if (session_->realtime) {
-        open.assistant = assist::Assistant{page.project_id, page.id, *session_->realtime, assist_->host, 0,
+        open.assistant = assist::Assistant{page.project_id, page.id, *session_->realtime, assist_->host,
+                                           read_ahead::page_number(cx.read_entity(views_->library), page.id),
                                            assist_->memory.downgrade(), assist_->ratings};
     }
     auto view = cx.new_entity<writing_view::WritingView>([&](vorn::Context<writing_view::WritingView>& c) {

@@ -14,6 +14,7 @@
 #include "workspace/parts/parts.h"
 #include "workspace/read_ahead.h"
 #include "workspace/vael/globals.h"
+#include "workspace/settings/section.h"
 #include "workspace/writing_view/draft.h"
 
 namespace workspace {
@@ -86,6 +87,23 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
         cx.new_entity<rating_requests::RatingRequests>([&](vorn::Context<rating_requests::RatingRequests>& c) {
             return rating_requests::RatingRequests(connection, ratings, c);
         })});
+    // Recording an applied edit and opening the voice settings are the workspace's; the writing
+    // settings serve the settings' own requests on the same host.
+    subscriptions.push_back(cx.subscribe_in(
+        workspace.assist_->host, window,
+        [](Workspace& self, vorn::Entity<assist::host::AssistHost> const&, assist::host::HostRequest const& request,
+           vorn::Window& window, vorn::Context<Workspace>& cx) {
+            namespace requests = assist::host::requests;
+            if (auto const* record = std::get_if<requests::Record>(&request); record && self.session_->provenance) {
+                self.session_->provenance->update(cx, [&](provenance::Provenance& provenance, vorn::Context<provenance::Provenance>& pcx) {
+                    provenance.record(record->applied, pcx);
+                });
+            } else if (std::holds_alternative<requests::OpenVoiceSettings>(request)) {
+                self.show_settings_section(static_cast<std::uint8_t>(settings::SettingsSection::VoiceAndStyle), window, cx);
+            } else if (auto const* handoff = std::get_if<requests::ContinueInChat>(&request)) {
+                self.continue_in_chat(*handoff, window, cx);
+            }
+        }));
     workspace.panels_->transfers = std::move(transfers);
     workspace.panels_->sharing = sharing::Sharing::create(connection, sharing::web_origin(cx), cx);
     workspace.panels_->beside = cx.new_entity<side_panel::beside::Beside>(

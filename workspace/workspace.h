@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,9 @@
 
 // Named here, defined in their own headers: a file that includes this one pays only for what it
 // uses of the workspace.
+namespace api::chat_sessions {
+struct ChatSession;
+}  // namespace api::chat_sessions
 namespace api::pages {
 struct CreatedPage;
 }  // namespace api::pages
@@ -29,6 +33,9 @@ struct CreatedProject;
 namespace api::vael::run {
 struct Receipt;
 }  // namespace api::vael::run
+namespace assist::host::requests {
+struct ContinueInChat;
+}  // namespace assist::host::requests
 namespace collab::session {
 class Session;
 }  // namespace collab::session
@@ -180,6 +187,16 @@ public:
 
     // Keeps the open page's text on this computer, then tells the main window; once per workspace.
     void end_session(vorn::Context<Workspace>& cx);
+
+    // ---- what the assist features ask of the workspace ----
+    // Creates a chat session seeded with an Ask conversation, replacing a hand-off under way, and
+    // tells the card whether a chat now shows it.
+    void continue_in_chat(assist::host::requests::ContinueInChat const& request, vorn::Window& window,
+                          vorn::Context<Workspace>& cx);
+    void handoff_settled(std::expected<api::chat_sessions::ChatSession, connection::RequestError> created, vorn::Window& window,
+                         vorn::Context<Workspace>& cx);
+    // Shows the session in the side chat panel; false while no panel can show it.
+    bool open_chat_session(api::chat_sessions::ChatSession const& session, vorn::Window& window, vorn::Context<Workspace>& cx);
 
     // ---- the open page ----
     // Opens the page in a new writing view, or only focuses it when it is the open page.

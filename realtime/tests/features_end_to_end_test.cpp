@@ -348,14 +348,14 @@ TEST_F(FeaturesEndToEnd, DraftingIsRecoveredAndEndsWithItsSummary)
 TEST_F(FeaturesEndToEnd, PromptSuggestionsAndAReadingExchangeAnswerOnce)
 {
     auto id = operation::new_id(operation::Kind::PromptSuggestions);
-    auto frame = fmt::format(R"({{"type":"prompt_suggestions_request","operation_id":"{}","text":"The tide"}})", id);
+    auto frame = fmt::format(R"({{"type":"prompt_suggestions_request","operation_id":"{}","text":"It was just the tide"}})", id);
     auto suggestions = operation::Operation::send(*realtime, operation::Kind::PromptSuggestions, id, {frame, std::nullopt});
     Reader<operation::Operation, operation::Next> frames(background, suggestions);
     read_to_end(frames);
     ASSERT_EQ(frames.items().size(), 1u);
     auto read = prompt_suggestions::decode(*frames.items()[0]);
     ASSERT_TRUE(read);
-    EXPECT_EQ(std::get<prompt_suggestions::PromptSuggestions>(*read).instruct, std::vector<std::string>{"Tighten this passage."});
+    EXPECT_EQ(std::get<prompt_suggestions::PromptSuggestions>(*read).instruct, std::vector<std::string>{"Cut \u201Cjust\u201D"});
 
     using namespace vael::reading;
     std::optional<std::expected<std::vector<Comment>, RealtimeError>> listed;

@@ -5,6 +5,7 @@
 #include "realtime/chat/request.h"
 #include "realtime/checks/requests.h"
 #include "realtime/operation/frame.h"
+#include "realtime/prompt_suggestions/request.h"
 #include "realtime/tessaline/requests.h"
 #include "realtime/text_generation/requests.h"
 #include "realtime/vael/outgoing.h"
@@ -96,6 +97,20 @@ TEST(RequestFrames, AFixWritesTheIssueBackWholeWithNullsAndMetadataInItsOrder)
          R"({"type":"checks_fix","operation_id":"checks_fix_1","issue_id":"i1","issue":{"id":"i1","check_type":"word_choice","severity":"suggestion","message":"Vague.","why_it_matters":null,"manual_guidance":null,"start_offset":4,"end_offset":9,"original_text":"thing","action_type":"advisory","replacement_text":null,"rewrite_text":null,"source_sentence":null,"sentence_start_offset":null,"sentence_end_offset":null,"metadata":{}},"full_content":"She held the thing.","project_id":"p1","current_rewrite_target":"thing","current_rewrite_start_offset":13,"current_rewrite_end_offset":18})"},
         {"fix recovery of a full issue", operation::frame(Kind::ChecksFix, "checks_fix_1", true, fix(full)),
          R"({"type":"checks_fix","operation_id":"checks_fix_1","recovery_only":true,"issue_id":"i1","issue":{"id":"i1","check_type":"word_choice","severity":"suggestion","message":"Vague.","why_it_matters":"Readers stall.","manual_guidance":"Name it.","start_offset":4,"end_offset":9,"original_text":"thing","action_type":"sentence_replace","replacement_text":"object","rewrite_text":"She held the object.","source_sentence":"She held the thing.","sentence_start_offset":0,"sentence_end_offset":19,"metadata":{"zeta":1,"alpha":{"b":[true,null]}}},"full_content":"She held the thing.","project_id":"p1","current_rewrite_target":"thing","current_rewrite_start_offset":13,"current_rewrite_end_offset":18})"},
+    });
+}
+
+TEST(RequestFrames, APromptRequestWritesItsContextOnlyWhenItHasOne)
+{
+    prompt_suggestions::PromptSuggestionsRequest request{.project_id = "p1", .page_id = "g1", .text = "tide", .context = std::nullopt};
+    auto const bare = operation::frame(Kind::PromptSuggestions, "prompt_suggestions_1", false, request);
+    request.context = "";
+    auto const empty = operation::frame(Kind::PromptSuggestions, "prompt_suggestions_1", false, request);
+    expect_frames({
+        {"no context", bare,
+         R"({"type":"prompt_suggestions_request","operation_id":"prompt_suggestions_1","project_id":"p1","page_id":"g1","text":"tide"})"},
+        {"an empty context is one", empty,
+         R"({"type":"prompt_suggestions_request","operation_id":"prompt_suggestions_1","project_id":"p1","page_id":"g1","text":"tide","context":""})"},
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include "testing/service/assistant/chat_turn.h"
 #include "testing/service/assistant/checks_rule.h"
+#include "testing/service/assistant/prompts_rule.h"
 #include "testing/service/assistant/rewrite_rule.h"
 #include "testing/service/account_area.h"
 #include "testing/service/demo.h"
@@ -233,9 +234,15 @@ std::vector<std::string> other_stream(Json const& request, std::string const& ty
         return caret_stream(request, id);
     }
     if (type == "prompt_suggestions_request") {
+        std::optional<std::string> context;
+        if (request.contains("context")) {
+            context = request.at("context").get<std::string>();
+        }
+        // A request without a selection gets the rules over an empty one, as a lenient service would.
+        auto const prompts = assistant::prompts_for(request.value("text", ""), context);
         auto answer = stream_frame("prompt_suggestions", id);
-        answer["ask"] = Json::array({"What does Mara want here?", "Is the pacing right?"});
-        answer["instruct"] = Json::array({"Tighten this passage."});
+        answer["ask"] = prompts.ask;
+        answer["instruct"] = prompts.instruct;
         return {frame_text(answer)};
     }
     if (type == "checks_analyze") {
@@ -284,7 +291,7 @@ std::vector<std::string> scripted_completion(std::vector<std::string> frames, bo
 }
 
 struct StreamScript {
-    enum class Kind { Error, EmptyError, Unreadable, MessageError, RunFailed, Partial, ShortRun, NoAnswer, Drop, Hold } kind;
+    enum class Kind { Error, EmptyError, Unreadable, MessageError, RunFailed, Partial, ShortRun, NoAnswer, Drop, Delay, Hold } kind;
     std::size_t count = 0;
     std::size_t pending = 0;
 };
@@ -457,10 +464,20 @@ std::vector<std::string> RealtimeFeatures::State::answer(std::string const& rece
         case StreamScript::Kind::Unreadable: frames.insert(frames.begin() + 1, unreadable_frame(type, id)); break;
         case StreamScript::Kind::MessageError: frames = failed_chat(std::move(frames), id, true); break;
         case StreamScript::Kind::RunFailed: frames = failed_chat(std::move(frames), id, false); break;
+        case StreamScript::Kind::Delay: {
+            // The whole stream waits, then goes at its usual pace.
+            std::vector<std::string> rest(std::make_move_iterator(frames.begin() + 1), std::make_move_iterator(frames.end()));
+            frames.resize(1);
+            pacer.send(std::move(frames), scripted_delay, false);
+            pacer.send(std::move(rest), delay, false);
+            return {};
+        }
         case StreamScript::Kind::Drop:
         case StreamScript::Kind::Hold: {
             drop = script->kind == StreamScript::Kind::Drop;
-            std::size_t const count = drop ? std::max<std::size_t>(1, frames.size() / 2) : std::min(script->count, frames.size());
+            // A one-frame answer is cut before its frame: half of it would be all of it.
+            std::size_t const count = drop ? (frames.size() == 1 ? 0 : std::max<std::size_t>(1, frames.size() / 2))
+                                           : std::min(script->count, frames.size());
             std::lock_guard lock(mutex);
             held[id] = HeldStream{frames.front(), std::vector<std::string>(frames.begin() + static_cast<std::ptrdiff_t>(count), frames.end()),
                                   script->pending, type};
@@ -471,6 +488,10 @@ std::vector<std::string> RealtimeFeatures::State::answer(std::string const& rece
     }
     if (delay.count() == 0 && !drop) {
         return frames;
+    }
+    if (frames.empty()) {
+        pacer.send({}, delay, drop);
+        return {};
     }
     // Paced: the first frame at once, the others from the pacer.
     std::vector<std::string> rest(std::make_move_iterator(frames.begin() + 1), std::make_move_iterator(frames.end()));
@@ -536,6 +557,7 @@ void RealtimeFeatures::script(std::string type, Failure failure)
     case Failure::Partial: kind = K::Partial; break;
     case Failure::ShortRun: kind = K::ShortRun; break;
     case Failure::NoAnswer: kind = K::NoAnswer; break;
+    case Failure::Delay: kind = K::Delay; break;
     case Failure::Drop:
     case Failure::Hold:
     case Failure::Pending: break;
@@ -575,8 +597,8 @@ std::optional<std::pair<std::string, RealtimeFeatures::Failure>> parse_stream_fa
     using F = RealtimeFeatures::Failure;
     std::pair<std::string_view, F> const kinds[] = {
         {"error", F::Error},         {"unreadable", F::Unreadable}, {"message_error", F::MessageError}, {"run_failed", F::RunFailed},
-        {"drop", F::Drop},           {"empty_error", F::EmptyError}, {"partial", F::Partial},            {"short_run", F::ShortRun},
-        {"no_answer", F::NoAnswer},  {"hold", F::Hold},             {"result_pending", F::Pending}};
+        {"drop", F::Drop},           {"delay", F::Delay},           {"empty_error", F::EmptyError},    {"partial", F::Partial},
+        {"short_run", F::ShortRun},  {"no_answer", F::NoAnswer},    {"hold", F::Hold},                 {"result_pending", F::Pending}};
     for (auto const& [word, failure] : kinds) {
         if (kind == word) {
             return std::pair{std::string(text.substr(0, space)), failure};

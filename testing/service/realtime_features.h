@@ -49,14 +49,15 @@ public:
     // (a cancel, a companion run frame).
     std::vector<std::string> stream(std::string const& request);
 
-    enum class Failure { Error, Unreadable, MessageError, RunFailed, Drop, EmptyError, Partial, ShortRun, NoAnswer, Hold, Pending };
+    enum class Failure { Error, Unreadable, MessageError, RunFailed, Drop, Delay, EmptyError, Partial, ShortRun, NoAnswer, Hold, Pending };
     // Scripts for the next request of `type` (its request "type", as "rewrite_request").
     // Error: the family's error frame instead of the stream; EmptyError: the same with an empty
     // message. Unreadable: an unreadable frame of the family before the stream's second frame.
     // MessageError (chat): the answer's message fails part way and the run ends unsuccessful.
-    // RunFailed (chat): the run fails part way. Drop: half the stream goes out, then the socket is
-    // cut; a recovery-only copy of the request gets the rest. Partial (checks): the last category
-    // asked for ends partial, left out of the completion's `checks_run`. ShortRun (checks): the
+    // RunFailed (chat): the run fails part way. Drop: half the stream goes out (none of a
+    // one-frame answer), then the socket is cut; a recovery-only copy of the request gets the rest.
+    // Delay: the stream goes out `scripted_delay` late. Partial (checks): the last category asked
+    // for ends partial, left out of the completion's `checks_run`. ShortRun (checks): the
     // completion's `checks_run` leaves out the last category although its outcome says completed.
     // NoAnswer: nothing goes out. Hold and Pending: only the first frame goes out, the rest waits
     // for a recovery-only copy of the request, which Pending answers "result_pending" once first.
@@ -75,8 +76,11 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// How late a stream scripted to be slow starts: long enough for a test to see its wait.
+inline constexpr std::chrono::milliseconds scripted_delay{1500};
+
 // A failure script as the stand-in program takes it: "TYPE error|unreadable|message_error|
-// run_failed|drop|empty_error|partial|short_run|no_answer|hold|result_pending", as
+// run_failed|drop|delay|empty_error|partial|short_run|no_answer|hold|result_pending", as
 // "chat_request drop"; none for any other text.
 std::optional<std::pair<std::string, RealtimeFeatures::Failure>> parse_stream_failure(std::string_view text);
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "assist/host/assist_host.h"
+#include "assist/host/chat_handoff.h"
 #include "assist/memory.h"
 #include "assist/ratings/ratings.h"
 #include "vorn/app/app.h"
@@ -15,6 +18,13 @@ struct Assist {
     vorn::Entity<assist::AssistMemory> memory;
     vorn::Entity<assist::ratings::ResultRatings> ratings;
     vorn::Entity<rating_requests::RatingRequests> rating_requests;
+
+    // The Ask conversation being carried to the chat, with its call; a newer hand-off replaces it.
+    struct PendingHandoff {
+        assist::host::ChatHandoff handoff;
+        vorn::Task<void> call;
+    };
+    std::optional<PendingHandoff> handoff;
 };
 
 }  // namespace workspace::parts

@@ -157,6 +157,14 @@ class Session:
         return [target for sent, target in (line for line in lines if len(line) == 2)
                 if sent == method and target.split("?", 1)[0] == path]
 
+    def frames(self, type):
+        """The realtime frames of `type` the stand-in has received, read as JSON, in order."""
+        if not os.path.exists(self.request_log):
+            return []
+        with open(self.request_log) as log:
+            read = [json.loads(line[len("FRAME "):]) for line in log if line.startswith("FRAME {")]
+        return [frame for frame in read if frame.get("type") == type]
+
     def stop_standin(self):
         self.standin_process.terminate()
         self.standin_process.wait(timeout=20)

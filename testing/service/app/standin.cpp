@@ -152,7 +152,7 @@ int main(int argc, char** argv)
     auto arguments = read_arguments(argc, argv);
     if (!arguments) {
         return fail("usage: orlith-standin [--port N] [--data-dir FOLDER] [--fail \"METHOD PATH 5xx|drop|garbage\"]... [--open-setup] "
-                    "[--live-pages] [--read-only] [--pace WORDS] [--request-log FILE] [--fail-stream \"TYPE error|unreadable|message_error|run_failed|drop|empty_error|partial|short_run|no_answer|hold|result_pending\"]...");
+                    "[--live-pages] [--read-only] [--pace WORDS] [--request-log FILE] [--fail-stream \"TYPE error|unreadable|message_error|run_failed|drop|empty_error|partial|short_run|no_answer|hold|result_pending|delay\"]...");
     }
     auto file = standin::demo::DemoFile::open(arguments->data_dir / "standin" / "service.sqlite");
     if (!file) {
@@ -229,6 +229,7 @@ int main(int argc, char** argv)
         }
     }
     std::size_t requests_logged = 0;
+    std::size_t frames_logged = 0;
     auto const log_requests = [&] {
         if (!request_log) {
             return;
@@ -236,6 +237,11 @@ int main(int argc, char** argv)
         for (auto const& request : service->requests_from(requests_logged)) {
             fmt::print(request_log.get(), "{} {}\n", request.method, request.target);
             ++requests_logged;
+        }
+        // The realtime socket's frames too, each compact JSON on its own line.
+        auto const frames = service->area<standin::RealtimeArea>().endpoint().received();
+        for (; frames_logged < frames.size(); ++frames_logged) {
+            fmt::print(request_log.get(), "FRAME {}\n", frames[frames_logged]);
         }
         std::fflush(request_log.get());
     };

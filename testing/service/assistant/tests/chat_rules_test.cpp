@@ -273,6 +273,7 @@ TEST(StreamFailures, AreReadAsTheProgramTakesThem)
         {"chat_request message_error", std::pair{std::string("chat_request"), Failure::MessageError}},
         {"rewrite_request error", std::pair{std::string("rewrite_request"), Failure::Error}},
         {"chat_request run_failed", std::pair{std::string("chat_request"), Failure::RunFailed}},
+        {"prompt_suggestions_request delay", std::pair{std::string("prompt_suggestions_request"), Failure::Delay}},
         {"chat_request", std::nullopt},
         {" drop", std::nullopt},
         {"chat_request Drop", std::nullopt},
