@@ -44,7 +44,7 @@ protected:
 
     standin::CompanionArea& companion() { return service->area<standin::CompanionArea>(); }
 
-    Outcome ensure(KeptConversation kept, std::string text = "how many words?",
+    [[nodiscard]] Outcome ensure(KeptConversation kept, std::string text = "how many words?",
                    std::optional<connection::Connection> with = std::nullopt)
     {
         std::optional<Outcome> outcome;
