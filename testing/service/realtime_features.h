@@ -46,7 +46,7 @@ public:
     void pace(std::size_t words, std::chrono::milliseconds delay);
 
     // The whole stream the service sends for a request frame; none for a frame it does not answer
-    // (a cancel, a companion run's cancel).
+    // (a cancel of any kind).
     std::vector<std::string> stream(std::string const& request);
 
     enum class Failure { Error, Unreadable, MessageError, RunFailed, Drop };
