@@ -16,4 +16,4 @@ orlith_fuzzer(fuzz_rule_prompts SOURCES rule_prompts_fuzz.cpp ${CMAKE_SOURCE_DIR
 # The prompt request reads any stored page between any two positions.
 orlith_fuzzer(fuzz_prompts_request SOURCES prompts_request_fuzz.cpp ${CMAKE_SOURCE_DIR}/assist/prompts/request.cpp
   ${CMAKE_SOURCE_DIR}/assist/prompts/paragraph_around.cpp ${CMAKE_SOURCE_DIR}/realtime/prompt_suggestions/request.cpp
-  DEPENDS document util fmt::fmt)
+  DEPENDS document api util fmt::fmt)

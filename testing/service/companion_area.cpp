@@ -67,7 +67,9 @@ run::Action& CompanionArea::add_action(std::string id, std::string run_id, std::
 
 run::Event CompanionArea::next_event(std::string const& run_id, run::EventBody body)
 {
-    return run::Event{++sequences_[run_id], vael::RunId{run_id}, std::move(body)};
+    run::Event made{++sequences_[run_id], vael::RunId{run_id}, std::move(body)};
+    events_[run_id].push_back(made);
+    return made;
 }
 
 std::optional<vael::Claim> CompanionArea::claim(std::string const& action_id)
@@ -85,6 +87,7 @@ std::optional<vael::Claim> CompanionArea::claim(std::string const& action_id)
 
 void CompanionArea::install(Service& service)
 {
+    install_speech_turn(service);
     service.route("GET", api_path("vael/conversations/{}"), signed_in(service, [this](Exchange const& exchange) {
         auto found = conversations.find(exchange.params[0]);
         if (found == conversations.end()) {
@@ -212,6 +215,9 @@ void CompanionArea::install(Service& service)
         vael::SavedReceipt saved{body->receipt, std::nullopt, {next_event(action.run_id.text, body->receipt)}};
         for (auto const& follow_up : follow_ups[id]) {
             saved.events.push_back(next_event(action.run_id.text, follow_up));
+        }
+        for (auto& ended : ending(action.run_id.text, body->receipt)) {
+            saved.events.push_back(next_event(action.run_id.text, std::move(ended)));
         }
         if (auto kept = runs.find(action.run_id.text); kept != runs.end()) {
             saved.run = kept->second;

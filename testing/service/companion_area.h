@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@
 // reads back. Tests script the rest (refusals, drops, delays, unreadable bodies) through
 // `Service::script`.
 namespace standin {
+
+struct Library;
 
 class CompanionArea : public Area {
 public:
@@ -34,6 +37,16 @@ public:
     std::map<std::string, std::string> claims;
     std::map<std::string, api::vael::RunChat> chats;
     std::vector<std::string> utterances;
+    // The highest `client_protocol` a start is accepted under; a higher one is refused
+    // "invalid_vael_request", as a service that does not know the client's contract refuses it.
+    std::optional<std::uint32_t> highest_protocol;
+
+    // The frames a "vael2_start" is answered with (under the lock): "vael2_accepted" with the
+    // run, the writer's message and, when the message asks for a command, its action claimed for
+    // the client; then "vael2_events" of the answer, a few words a frame, up to the run's end.
+    // A "vael2_resume" gets the run's events after its "after" in one "vael2_events". An
+    // unreadable request, or a resume of a run the area does not have, gets "vael2_error".
+    std::vector<std::string> answer_run(std::string const& frame, Library& library, std::size_t words_per_frame);
 
     // A run of `conversation` in the given state, with fixed times.
     api::vael::run::Run& add_run(std::string id, std::string conversation, api::vael::run::RunState state);
@@ -50,8 +63,20 @@ public:
     static util::DateTime when();
 
 private:
+    // The speech turn: a recording posted as a WAV body, answered with its transcript.
+    void install_speech_turn(Service& service);
+    // The events that end a run the rules made once its action's receipt came: the receipt's
+    // summary as the companion's message, then the run's final state.
+    std::vector<api::vael::run::EventBody> ending(std::string const& run, api::vael::run::Receipt const& receipt);
+
     std::map<std::string, std::uint64_t> sequences_;
+    std::map<std::string, std::vector<api::vael::run::Event>> events_;
+    std::set<std::string> started_;
     std::uint64_t tokens_ = 0;
 };
+
+// How long a WAV recording lasts, from its format's byte rate and its data; none for a body that
+// is no WAV.
+std::optional<double> wav_seconds(std::string_view wav);
 
 }  // namespace standin

@@ -11,6 +11,7 @@
 #include "testing/service/assistant/prompts_rule.h"
 #include "testing/service/assistant/rewrite_rule.h"
 #include "testing/service/account_area.h"
+#include "testing/service/companion_area.h"
 #include "testing/service/demo.h"
 #include "testing/service/library.h"
 #include "testing/service/stream_pacer.h"
@@ -186,6 +187,8 @@ std::string error_frame(std::string const& type, std::string const& id, std::str
     std::string error_type = "error";
     if (type == "checks_analyze" || type == "checks_fix") {
         error_type = "checks_error";
+    } else if (type == "vael2_start" || type == "vael2_resume") {
+        error_type = "vael2_error";
     } else if (type.starts_with("vael2_")) {
         error_type = type + "_error";
     }
@@ -193,6 +196,9 @@ std::string error_frame(std::string const& type, std::string const& id, std::str
     frame["code"] = code;
     frame["message"] = message;
     frame["request_id"] = "request-1";
+    if (error_type == "vael2_error") {
+        frame["vael_protocol_version"] = 2;
+    }
     return frame_text(frame);
 }
 
@@ -214,6 +220,11 @@ std::string unreadable_frame(std::string const& type, std::string const& id)
     if (type == "intelligent_scene_generation" || type == "tessaline_generate") {
         auto frame = stream_frame("progress", id);
         frame["progress"] = "half";
+        return frame_text(frame);
+    }
+    if (type == "vael2_start" || type == "vael2_resume") {
+        auto frame = stream_frame("vael2_events", id);
+        frame["vael_protocol_version"] = 2;
         return frame_text(frame);
     }
     if (type.starts_with("vael2_")) {
@@ -355,6 +366,8 @@ struct RealtimeFeatures::State {
     std::function<std::unique_lock<std::recursive_mutex>()> lock_library;
     // Keeps a rating record for a fix answered, so that the client's read of its rating finds it.
     std::function<void(std::string const&)> fix_answered;
+    // Answers a companion run's start from the service's companion area.
+    std::function<std::vector<std::string>(std::string const&, std::size_t)> start_run;
     RealtimeEndpoint* endpoint = nullptr;
     std::size_t words_per_frame = 0;
     std::chrono::milliseconds delay{0};
@@ -409,6 +422,9 @@ std::vector<std::string> RealtimeFeatures::State::family_stream(std::string cons
     {
         std::lock_guard lock(mutex);
         words_per_frame = this->words_per_frame;
+    }
+    if ((type == "vael2_start" || type == "vael2_resume") && start_run) {
+        return start_run(received, words_per_frame);
     }
     auto frames = other_stream(request, type, id, words_per_frame);
     if (type == "checks_fix" && fix_answered && !request.value("recovery_only", false)) {
@@ -516,6 +532,10 @@ RealtimeFeatures::RealtimeFeatures(Service& service)
         auto& ratings = service.area<AccountArea>().ratings;
         // A fix is rated in its first version; a record there already is the writer's.
         ratings.try_emplace({id, 1}, Json{{"operation_id", id}, {"result_version", 1}, {"rating", "withdrawn"}, {"revision", 0}});
+    };
+    state_->start_run = [&service](std::string const& frame, std::size_t words_per_frame) {
+        auto lock = service.lock();
+        return service.area<CompanionArea>().answer_run(frame, demo::library_of(service), words_per_frame);
     };
 }
 

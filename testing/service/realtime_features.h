@@ -16,7 +16,7 @@
 // The streamed features as the service answers them on the realtime socket: each request "type"
 // gets a realistic stream of frames under its "operation_id" (chat, rewrite, continuation at the
 // caret, prompt suggestions, checks and their fixes, scene planning with its stop for review,
-// drafting with its summary, and the companion's reading answers). Chat turns and rewrites are the
+// drafting with its summary, the companion's runs and its reading answers). Chat turns and rewrites are the
 // assistant's (testing/service/assistant/), over the library the features read. Streams go out at
 // once, or paced: a few words a delta (a chat delta, a version's content), each frame a moment
 // after the last. Tests script the ways a stream goes wrong: the family's error frame, an
@@ -46,7 +46,7 @@ public:
     void pace(std::size_t words, std::chrono::milliseconds delay);
 
     // The whole stream the service sends for a request frame; none for a frame it does not answer
-    // (a cancel, a companion run frame).
+    // (a cancel of any kind).
     std::vector<std::string> stream(std::string const& request);
 
     enum class Failure { Error, Unreadable, MessageError, RunFailed, Drop, Delay, EmptyError, Partial, ShortRun, NoAnswer, Hold, Pending };

@@ -1,0 +1,229 @@
+#include "testing/service/assistant/companion_rules.h"
+
+#include <fmt/format.h>
+
+#include "testing/service/assistant/page_reading.h"
+#include "testing/service/assistant/rewrite_rule.h"
+
+namespace standin::assistant {
+
+namespace {
+
+namespace vc = api::vael::command;
+
+std::string lowered(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+bool has_word(std::string_view text, std::string_view word)
+{
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        bool const before = at == 0 || !letter(text[at - 1]);
+        bool const after = at + word.size() == text.size() || !letter(text[at + word.size()]);
+        if (before && after) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The quoted texts of the message in order, between curly or straight double quotes; the writer's
+// own case is kept, which is why they are read from the message as typed.
+std::vector<std::string> quoted(std::string_view message)
+{
+    std::vector<std::string> found;
+    std::size_t at = 0;
+    while (at < message.size()) {
+        std::size_t const curly = message.find("\u201c", at);
+        std::size_t const straight = message.find('"', at);
+        std::size_t const open = std::min(curly, straight);
+        if (open == std::string_view::npos) {
+            break;
+        }
+        bool const is_curly = open == curly;
+        std::size_t const start = open + (is_curly ? 3 : 1);
+        std::size_t const close = message.find(is_curly ? "\u201d" : "\"", start);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        found.emplace_back(message.substr(start, close - start));
+        at = close + (is_curly ? 3 : 1);
+    }
+    return found;
+}
+
+CompanionReply answer(std::string text) { return {std::nullopt, std::move(text)}; }
+
+template <typename A>
+CompanionReply asking(A argument, std::string text = {})
+{
+    return {vc::Command::of(std::move(argument)), std::move(text)};
+}
+
+constexpr std::string_view no_page = "Open a page first, and I'll work on it.";
+constexpr std::string_view no_project = "Open a project first, and I'll work in it.";
+
+// The answer from the open page: its word count in bold and its longest sentence.
+std::string page_answer(api::vael::context::Context const& context)
+{
+    if (!context.document) {
+        return "There is no page open, so I have nothing to read yet.";
+    }
+    auto const page = read_passage(context.document->text, context.document->page_number.value_or(1));
+    std::size_t const words = words_of(context.document->text).size();
+    std::string text = fmt::format("This page has **{} {}**.", words, words == 1 ? "word" : "words");
+    if (auto const* longest = page.longest_sentence()) {
+        text += fmt::format(" Its longest sentence is \u201c{}\u201d", longest->text);
+    }
+    return text;
+}
+
+}  // namespace
+
+CompanionReply companion_reply(std::string_view message, api::vael::context::Context const& context,
+                               CompanionLookups const& lookups)
+{
+    std::string const said = lowered(message);
+    auto const quotes = quoted(message);
+    auto const* document = context.document ? &*context.document : nullptr;
+    auto const project = context.project_id;
+
+    if (has_word(said, "undo")) {
+        if (!document) {
+            return answer(std::string(no_page));
+        }
+        auto const last = lookups.last_edit ? lookups.last_edit(document->page_id) : std::nullopt;
+        if (!last) {
+            return answer("There is nothing of mine to undo on this page.");
+        }
+        return asking(vc::UndoEdit{document->page_id, *last});
+    }
+    if (said.starts_with("open ")) {
+        std::string const title = std::string(message.substr(5));
+        auto const found = lookups.project_titled ? lookups.project_titled(title) : std::nullopt;
+        if (!found) {
+            return answer(fmt::format("I can't find a project called \u201c{}\u201d.", title));
+        }
+        return asking(vc::Navigation{vc::Destination::project, api::projects::ProjectId{*found}, std::nullopt, std::nullopt,
+                                     std::nullopt});
+    }
+    if (has_word(said, "library")) {
+        return asking(vc::Navigation{vc::Destination::library, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    }
+    if (has_word(said, "back")) {
+        return asking(vc::Navigation{vc::Destination::back, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    }
+    if (has_word(said, "larger")) {
+        return asking(vc::AppearanceChange{std::nullopt, vc::FontSizeChange::larger, std::nullopt, std::nullopt});
+    }
+    if (has_word(said, "serif")) {
+        return asking(vc::AppearanceChange{vc::EditorFont::serif, std::nullopt, std::nullopt, std::nullopt});
+    }
+    if (has_word(said, "minimal")) {
+        return asking(vc::AppearanceChange{std::nullopt, std::nullopt, std::nullopt, true});
+    }
+    if (has_word(said, "dark")) {
+        return {vc::Command::bare(vc::Kind::update_preference), {}};
+    }
+    if (said.starts_with("add ") && !quotes.empty()) {
+        if (!document) {
+            return answer(std::string(no_page));
+        }
+        return asking(vc::WriteText{document->page_id, vc::Placement::end, std::nullopt, quotes.front()}, quotes.front());
+    }
+    if (has_word(said, "rewrite")) {
+        if (!document) {
+            return answer(std::string(no_page));
+        }
+        auto const page = read_passage(document->text, 1);
+        auto const* longest = page.longest_sentence();
+        auto tighter = longest ? tighter_sentence(longest->text) : std::nullopt;
+        if (!tighter) {
+            return answer("This page reads tightly already; I'd change nothing.");
+        }
+        return asking(vc::EditText{document->page_id, {vc::TextEdit{longest->text, *tighter, std::nullopt}}});
+    }
+    if (said.starts_with("replace ") && quotes.size() >= 2) {
+        if (!document) {
+            return answer(std::string(no_page));
+        }
+        return asking(vc::ReplaceText{document->page_id, quotes[0], quotes[1], vc::TextMatching::literal,
+                                      vc::Occurrence{vc::Occurrence::Case::all, 0}, document->revision});
+    }
+    if (said.starts_with("bold ") && !quotes.empty()) {
+        if (!document) {
+            return answer(std::string(no_page));
+        }
+        vc::FormatText format;
+        format.page_id = document->page_id;
+        format.passages = {quotes.front()};
+        format.add = {vc::TextMark::bold};
+        return asking(std::move(format));
+    }
+    if (has_word(said, "clear")) {
+        if (!document) {
+            return answer(std::string(no_page));
+        }
+        return asking(vc::ClearPage{document->page_id, document->revision});
+    }
+    if (said.find("delete this page") != std::string::npos) {
+        if (!document || !project) {
+            return answer(std::string(no_page));
+        }
+        return asking(vc::PageDeletion{*project, document->page_id});
+    }
+    if (said.find("delete this project") != std::string::npos) {
+        if (!project) {
+            return answer(std::string(no_project));
+        }
+        return asking(vc::ProjectDeletion{*project, context.project_title.value_or("")});
+    }
+    if (said.find("new chat") != std::string::npos) {
+        if (!project) {
+            return answer(std::string(no_project));
+        }
+        return asking(vc::NewChat{*project, "New chat"});
+    }
+    if (said.starts_with("research ")) {
+        if (!project) {
+            return answer(std::string(no_project));
+        }
+        return asking(vc::Research{*project, std::string(message.substr(9))});
+    }
+    if (said.find("plan scenes") != std::string::npos) {
+        if (!document || !project) {
+            return answer(std::string(no_page));
+        }
+        return asking(vc::OutlineGeneration{*project, document->page_id, std::string(message)});
+    }
+    if (said.find("export as pdf") != std::string::npos) {
+        if (!project) {
+            return answer(std::string(no_project));
+        }
+        return asking(vc::ExportDocument{*project, vc::ExportFormat::pdf, vc::ExportScope::all, std::nullopt});
+    }
+    if (has_word(said, "import")) {
+        if (!project) {
+            return answer(std::string(no_project));
+        }
+        return asking(vc::ImportDocument{*project});
+    }
+    if (has_word(said, "check")) {
+        if (!document) {
+            return answer(std::string(no_page));
+        }
+        return asking(vc::EditorCommand{vc::EditorOperation::checks, document->page_id, document->revision, 0,
+                                        document->end.value_or(0), {}});
+    }
+    return answer(page_answer(context));
+}
+
+}  // namespace standin::assistant

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "api/vael/command.h"
+#include "api/vael/context.h"
+
+// What the companion does with a writer's message: the first rule that matches the lower-cased
+// message asks for one command over the request's context; a message no rule takes is answered
+// from the open page. Each rule needs what its command names (an open page, a project); without
+// it the message is answered instead, saying what is missing.
+//   "undo"                          undo_edit of the companion's last edit on the page
+//   "open <title>"                  navigate to the project of that title
+//   "library", "back"               navigate there
+//   "larger", "serif", "minimal"    set_appearance
+//   "dark"                          update_preference
+//   add “…”                         write_text at the end, drafted live first
+//   "rewrite"                       edit_text of the longest sentence, by the rewrite rule
+//   replace “a” with “b”            replace_text, every match
+//   bold “…”                        format_text
+//   "clear"                         clear_page
+//   "delete this page|project"      delete_page, delete_project
+//   "new chat", "research …"        create_chat, research_chat
+//   "plan scenes"                   generate_outline
+//   "export as pdf", "import"       export_document, import_document
+//   "check"                         editor "checks" over the page
+//   else                            the page's word count in bold, then its longest sentence
+namespace standin::assistant {
+
+struct CompanionReply {
+    std::optional<api::vael::command::Command> command;
+    // The text drafted live before the command (add “…”), or the answer when there is no command.
+    std::string text;
+};
+
+struct CompanionLookups {
+    // The project of a title, compared without case.
+    std::function<std::optional<std::string>(std::string_view title)> project_titled;
+    // The id of the companion's last edit of a page that was not undone.
+    std::function<std::optional<std::string>(std::string_view page_id)> last_edit;
+};
+
+CompanionReply companion_reply(std::string_view message, api::vael::context::Context const& context,
+                               CompanionLookups const& lookups);
+
+}  // namespace standin::assistant

@@ -1,0 +1,191 @@
+#include <concepts>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "testing/service/assistant/chat_turn.h"
+#include "testing/service/assistant/companion_rules.h"
+#include "testing/service/companion_area.h"
+#include "testing/service/library.h"
+
+// The runs a "vael2_start" makes: the writer's message goes through the assistant's companion
+// rules, and the run either asks the client for one command or streams an answer from the page.
+namespace standin {
+
+namespace vael = api::vael;
+namespace run = api::vael::run;
+
+namespace {
+
+constexpr std::uint32_t run_protocol = 2;
+
+Json json_of(auto const& value)
+{
+    auto text = api::json::write_json(value);
+    return text ? Json::parse(*text, nullptr, false) : Json();
+}
+
+std::string run_frame(std::string_view type, std::string const& id, run::Run const& made, std::vector<run::Event> const& events)
+{
+    Json frame{{"type", type}, {"vael_protocol_version", run_protocol}, {"operation_id", id}, {"run", json_of(made)},
+               {"events", Json::array()}};
+    for (auto const& event : events) {
+        frame["events"].push_back(json_of(event));
+    }
+    return frame.dump();
+}
+
+std::string run_error(std::string const& id, std::string_view code, std::string_view message)
+{
+    return Json{{"type", "vael2_error"}, {"vael_protocol_version", run_protocol}, {"operation_id", id}, {"code", code}, {"message", message}}
+        .dump();
+}
+
+std::string lower_title(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+bool is_edit(run::Action const& action)
+{
+    using K = vael::command::Kind;
+    auto const kind = action.command.kind;
+    return kind == K::write_text || kind == K::edit_text || kind == K::replace_text || kind == K::format_text ||
+           kind == K::clear_page;
+}
+
+std::optional<std::string> page_of(run::Action const& action)
+{
+    return std::visit(
+        [](auto const& argument) -> std::optional<std::string> {
+            if constexpr (requires { { argument.page_id } -> std::convertible_to<std::string const&>; }) {
+                return argument.page_id;
+            } else {
+                return std::nullopt;
+            }
+        },
+        action.command.argument);
+}
+
+}  // namespace
+
+std::vector<std::string> CompanionArea::answer_run(std::string const& frame, Library& library, std::size_t words_per_frame)
+{
+    auto const request = Json::parse(frame, nullptr, false);
+    std::string const id = request.is_object() ? request.value("operation_id", "") : "";
+    if (request.is_object() && request.value("type", "") == "vael2_resume") {
+        auto const kept = runs.find(id);
+        if (kept == runs.end()) {
+            return {run_error(id, "run_not_found", "There is no such run.")};
+        }
+        std::uint64_t const after = request.value("after", std::uint64_t{0});
+        std::vector<run::Event> later;
+        for (auto const& event : events_[id]) {
+            if (event.sequence > after) {
+                later.push_back(event);
+            }
+        }
+        return {run_frame("vael2_events", id, kept->second, later)};
+    }
+    if (id.empty() || !request.contains("request") || !request["request"].is_object()) {
+        return {run_error(id, "invalid_vael_request", "The run request could not be read.")};
+    }
+    Json const& asked = request["request"];
+    auto context = api::json::read_text<vael::context::Context>(asked.value("context", Json::object()).dump());
+    if (!asked.contains("text") || !asked["text"].is_string() || !asked.contains("conversation_id") ||
+        !asked["conversation_id"].is_string() || !asked.contains("client_protocol") ||
+        !asked["client_protocol"].is_number_unsigned() || !context) {
+        return {run_error(id, "invalid_vael_request", "The run request could not be read.")};
+    }
+    if (highest_protocol && asked["client_protocol"].get<std::uint64_t>() > *highest_protocol) {
+        return {run_error(id, "invalid_vael_request", "This client contract is not supported.")};
+    }
+    if (runs.contains(id)) {
+        // A start sent again (the client lost the answer) is the same run: its events so far.
+        return {run_frame("vael2_events", id, runs[id], events_[id])};
+    }
+    std::string const message = asked["text"];
+    started_.insert(id);
+    run::Run& made = add_run(id, asked["conversation_id"], run::RunState::running);
+
+    run::Message said{0, fmt::format("message-{}-1", id), made.id, run::Role::user, message, when()};
+    std::vector<run::Event> accepted{next_event(id, said)};
+    said.sequence = accepted.back().sequence;
+    messages.push_back(said);
+
+    assistant::CompanionLookups lookups;
+    lookups.project_titled = [&library](std::string_view title) -> std::optional<std::string> {
+        for (auto const& project : library.projects) {
+            if (lower_title(project.value("title", "")) == lower_title(title)) {
+                return project.value("id", "");
+            }
+        }
+        return std::nullopt;
+    };
+    lookups.last_edit = [this](std::string_view page) -> std::optional<std::string> {
+        std::optional<std::string> last;
+        for (auto const& [action_id, action] : actions) {
+            if (is_edit(action) && action.state == run::ActionState::succeeded && page_of(action) == page) {
+                last = action_id;
+            }
+        }
+        return last;
+    };
+    auto const reply = assistant::companion_reply(message, *context, lookups);
+
+    if (reply.command) {
+        if (!reply.text.empty()) {
+            // Text the command writes is drafted live on its page first, as the service streams it.
+            run::TextDelta draft{1, reply.text, run::DariVuzar{context->document->page_id, 0, std::nullopt, std::nullopt,
+                                                              vael::command::Placement::end, std::nullopt, false}};
+            accepted.push_back(next_event(id, draft));
+        }
+        auto& action = add_action(fmt::format("action-{}-1", id), id, 1, *reply.command, run::Executor::client);
+        accepted.push_back(next_event(id, action));
+        made.state = run::RunState::waiting_action;
+        accepted.push_back(next_event(id, run::StateChange{run::RunState::waiting_action, {}, {}, {}}));
+        auto claimed = claim(action.id.text);
+        Json answer = Json::parse(run_frame("vael2_accepted", id, made, accepted));
+        if (claimed) {
+            answer["claim"] = json_of(*claimed);
+        }
+        return {answer.dump()};
+    }
+
+    std::vector<std::string> frames{run_frame("vael2_accepted", id, made, accepted)};
+    for (auto const& piece : assistant::deltas_of(reply.text, words_per_frame)) {
+        frames.push_back(run_frame("vael2_events", id, made, {next_event(id, run::TextDelta{1, piece, std::nullopt})}));
+    }
+    run::Message answered{0, fmt::format("message-{}-2", id), made.id, run::Role::assistant, reply.text, when()};
+    std::vector<run::Event> last{next_event(id, answered)};
+    answered.sequence = last.back().sequence;
+    messages.push_back(answered);
+    made.state = run::RunState::succeeded;
+    ++made.revision;
+    last.push_back(next_event(id, run::StateChange{run::RunState::succeeded, {}, {}, {}}));
+    frames.push_back(run_frame("vael2_events", id, made, last));
+    return frames;
+}
+
+std::vector<run::EventBody> CompanionArea::ending(std::string const& run_id, run::Receipt const& receipt)
+{
+    auto kept = runs.find(run_id);
+    if (!started_.contains(run_id) || kept == runs.end() || kept->second.state >= run::RunState::succeeded) {
+        return {};
+    }
+    run::Message answered{sequences_[run_id] + 1, fmt::format("message-{}-2", run_id), kept->second.id, run::Role::assistant,
+                          receipt.result.summary, when()};
+    messages.push_back(answered);
+    auto const state = receipt.outcome == run::Outcome::succeeded ? run::RunState::succeeded : run::RunState::failed;
+    kept->second.state = state;
+    ++kept->second.revision;
+    return {answered, run::StateChange{state, {}, {}, {}}};
+}
+
+}  // namespace standin
