@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "testing/service/json_replies.h"
 #include "testing/service/service.h"
 #include "testing/service/tests/plain_http.h"
 
