@@ -17,41 +17,19 @@ the stand-in lets the rest of a held stream go only to a recovery of the same op
 window's accessibility tree says the controls are.
 """
 
-import json
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import Session, check, click, kept_in_service, named, open_page, service  # noqa: E402
+from journey import Session, check, click, click_character, give_pages, kept_in_service, named, open_page, service  # noqa: E402
 
 PROJECT = "The Salt Road"
 LONG = ("The gray sea rose over the stone harbor wall and the gray sea rose over the old stone harbor wall, and the gray sea rose over the old stone harbor wall and the gray sea rose over the stone harbor wall.")
 TEXT = f"Tie teh knot. It was the the end. {LONG} It was very late."
 CHECKS = ["Fix critical mistakes", "Improve accuracy and clarity", "Tighten word choice",
           "Smooth dialogue transitions", "Clarify character perspectives"]
-
-
-def give_pages_the_text(session):
-    """Every page of the demo project holds the one paragraph, so the page that opens does."""
-    status, listed = service(session, "GET", "/api/v1/projects?limit=200&offset=0&include_archived=true")
-    if not check(status == 200, "the stand-in lists the projects"):
-        return False
-    project = next((p["id"] for p in listed["projects"] if p["title"] == PROJECT), None)
-    status, pages = service(session, "GET", f"/api/v1/pages?project_id={project}")
-    if not check(status == 200 and pages["pages"], f"the stand-in lists the pages of {PROJECT!r}"):
-        return False
-    document = {"type": "doc", "content": [{"type": "paragraph", "content": [{"type": "text", "text": TEXT}]}]}
-    for page in pages["pages"]:
-        status, content = service(session, "GET", f"/api/v1/pages/{page['id']}/content")
-        if status != 200:
-            continue
-        status, _ = service(session, "PUT", f"/api/v1/pages/{page['id']}/content",
-                            {"project_id": project, "content": json.dumps({"content": document}),
-                             "expected_revision": content["revision"]})
-        check(status == 200, f"the page {page['title']!r} takes the text")
-    return True
 
 
 def open_checks(session, screen, xtest):
@@ -143,14 +121,6 @@ def held(session, screen, xtest):
     check(screen.pump(card_opens, 60), "the run goes on after the return: the misspelling's card opens")
 
 
-def click_character(screen, xtest, text, offset):
-    """Clicks the middle of the character at `offset` of the manuscript, where its extents say it is
-    drawn."""
-    x, y, width, height = text.getCharacterExtents(offset, screen.pyatspi.DESKTOP_COORDS)
-    xtest.click_at(x + width // 2, y + height // 2)
-    time.sleep(0.3)
-
-
 # What the panel says when the stand-in is scripted to end the first check so.
 ENDINGS = {
     "error": ("The writing could not be generated.", "the stand-in's error shows in the panel's alert"),
@@ -177,7 +147,7 @@ def main():
 
     def run(session):
         email, password = session.start_standin(*args)
-        if not give_pages_the_text(session):
+        if not give_pages(session, PROJECT, [TEXT]):
             return
         opened = journey.into_workspace(session, email, password)
         if opened is not None:

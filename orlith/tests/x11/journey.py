@@ -476,3 +476,35 @@ def service(session, method, path, body=None):
         return status, json.loads(text) if text else None
     except ValueError:
         return status, text
+
+
+def give_pages(session, project, paragraphs):
+    """Every page of `project` in the stand-in holds `paragraphs`, so the page that opens does;
+    false, with the check failed, when the stand-in does not list them."""
+    status, listed = service(session, "GET", "/api/v1/projects?limit=200&offset=0&include_archived=true")
+    if not check(status == 200, "the stand-in lists the projects"):
+        return False
+    project_id = next((p["id"] for p in listed["projects"] if p["title"] == project), None)
+    status, pages = service(session, "GET", f"/api/v1/pages?project_id={project_id}")
+    if not check(status == 200 and pages["pages"], f"the stand-in lists the pages of {project!r}"):
+        return False
+    document = {"type": "doc", "content": [{"type": "paragraph", "content": [{"type": "text", "text": text}]}
+                                           for text in paragraphs]}
+    for page in pages["pages"]:
+        status, content = service(session, "GET", f"/api/v1/pages/{page['id']}/content")
+        if status != 200:
+            continue
+        status, _ = service(session, "PUT", f"/api/v1/pages/{page['id']}/content",
+                            {"project_id": project_id, "content": json.dumps({"content": document}),
+                             "expected_revision": content["revision"]})
+        check(status == 200, f"the page {page['title']!r} takes the text")
+    return True
+
+
+def click_character(screen, xtest, text, offset, clicks=1):
+    """Clicks the middle of the character at `offset` of an accessible text (the manuscript's),
+    where its extents say it is drawn; twice selects its word."""
+    x, y, width, height = text.getCharacterExtents(offset, screen.pyatspi.DESKTOP_COORDS)
+    xtest.click_at(x + width // 2, y + height // 2, clicks)
+    time.sleep(0.3)
+

@@ -22,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import Session, check, click, named, open_page, service  # noqa: E402
+from journey import Session, check, click, click_character, give_pages, named, open_page, service  # noqa: E402
 
 PROJECT = "The Salt Road"
 FIRST = "The lantern maker worked late into the night."
@@ -30,40 +30,13 @@ SECOND = "Outside the harbour slept."
 WORD = "lantern"
 
 
-def give_pages_the_text(session):
-    """Every page of the demo project holds the two paragraphs, so the page that opens does."""
-    status, listed = service(session, "GET", "/api/v1/projects?limit=200&offset=0&include_archived=true")
-    if not check(status == 200, "the stand-in lists the projects"):
-        return False
-    project = next((p["id"] for p in listed["projects"] if p["title"] == PROJECT), None)
-    status, pages = service(session, "GET", f"/api/v1/pages?project_id={project}")
-    if not check(status == 200 and pages["pages"], f"the stand-in lists the pages of {PROJECT!r}"):
-        return False
-    paragraph = lambda text: {"type": "paragraph", "content": [{"type": "text", "text": text}]}  # noqa: E731
-    document = {"type": "doc", "content": [paragraph(FIRST), paragraph(SECOND)]}
-    for page in pages["pages"]:
-        status, content = service(session, "GET", f"/api/v1/pages/{page['id']}/content")
-        if status != 200:
-            continue
-        status, _ = service(session, "PUT", f"/api/v1/pages/{page['id']}/content",
-                            {"project_id": project, "content": json.dumps({"content": document}),
-                             "expected_revision": content["revision"]})
-        check(status == 200, f"the page {page['title']!r} takes the text")
-    return True
-
-
 def select_word(screen, xtest, manuscript):
-    """Selects the word by the keys: the manuscript's accessible text places no character on the
-    screen, so there is nowhere known to double-click. Ctrl-Home, two words on, one back."""
-    offset = manuscript.queryText().getText(0, -1).find(WORD)
+    """Double-clicks the word where the manuscript's accessible text says it is drawn."""
+    text = manuscript.queryText()
+    offset = text.getText(0, -1).find(WORD)
     if not check(offset >= 0, f"the manuscript reads {WORD!r}"):
         return False
-    xtest.click_at(*screen.middle(manuscript))
-    time.sleep(0.3)
-    xtest.key("Home", (xtest.control,))
-    xtest.key("Right", (xtest.control,))
-    xtest.key("Right", (xtest.control,))
-    xtest.key("Left", (xtest.control, xtest.shift))
+    click_character(screen, xtest, text, offset + 2, clicks=2)
     return check(screen.named("Writing tools", seconds=30) is not None, "a selected word shows the writing tools")
 
 
@@ -215,7 +188,7 @@ def main():
 
     def run(session):
         email, password = session.start_standin(*args)
-        if not give_pages_the_text(session):
+        if not give_pages(session, PROJECT, [FIRST, SECOND]):
             return
         opened = journey.into_workspace(session, email, password)
         if opened is None:

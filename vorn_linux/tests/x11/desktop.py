@@ -111,12 +111,14 @@ class Xtest:
         self.xtst.XTestFakeMotionEvent(self.display, 0, int(x), int(y), 0)
         self.x11.XFlush(self.display)
 
-    def click_at(self, x, y):
+    def click_at(self, x, y, clicks=1):
         self.move(x, y)
         time.sleep(0.15)
-        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
-        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
-        self.x11.XFlush(self.display)
+        for _ in range(clicks):
+            self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+            self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+            self.x11.XFlush(self.display)
+            time.sleep(0.05)
 
     def pixel(self, x, y):
         """The colour at a point of the screen, as 0xRRGGBB; None where the screen cannot be read."""
