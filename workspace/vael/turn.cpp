@@ -34,14 +34,15 @@ void Turn::note_run(run::Run const& run)
 void Turn::merge(run::Action action)
 {
     auto const same = std::ranges::find(actions, action.id, &run::Action::id);
-    if (same != actions.end()) {
+    if (same == actions.end()) {
+        actions.push_back(std::move(action));
+    } else if (run::rank(action.state) > run::rank(same->state)) {
+        // The later report may place the action at another step: the order is taken again.
+        *same = std::move(action);
+    } else {
         // A later report of equal rank is a repeat; a lower one arrived out of order.
-        if (run::rank(action.state) > run::rank(same->state)) {
-            *same = std::move(action);
-        }
         return;
     }
-    actions.push_back(std::move(action));
     std::ranges::stable_sort(actions, {}, &run::Action::step);
 }
 

@@ -70,6 +70,9 @@ TEST(TurnTest, ActionsMergeByRankAndKeepStepOrder)
         {"equal steps keep arrival order",
          {action("y", 2), action("x", 2), action("w", 1)},
          {"w:proposed", "y:proposed", "x:proposed"}},
+        {"a replacing report at another step moves the action there",
+         {action("a", 1), action("b", 2), action("a", 3, ActionState::authorized)},
+         {"b:proposed", "a:authorized"}},
     };
     for (auto const& c : cases) {
         Turn turn("t", SubmissionMode::act);
