@@ -11,7 +11,7 @@ panel's "checks-error" alert shows its message. partial: the stand-in ends the c
 the panel says so, keeping what was found. card: after "Fix critical mistakes", a click on "teh"
 (found on the screen by its characters' extents) opens its card, and "Accept" corrects the page the
 stand-in keeps; after "Improve accuracy and clarity", the long sentence's "Rewrite for me", then
-"Helpful", puts a positive vote on the stand-in. held: the stand-in holds the run back before its
+"Helpful", puts a positive vote on the stand-in, and again withdraws it. held: the stand-in holds the run back before its
 first issue; the writer leaves for another page and comes back, and the run goes on where it was:
 the stand-in lets the rest of a held stream go only to a recovery of the same operation. Keys and clicks go in through XTEST, where the
 window's accessibility tree says the controls are.
@@ -57,6 +57,9 @@ def card(session, screen, xtest):
     if not click(screen, xtest, named("Fix critical mistakes", "push button"), "the panel offers the first check"):
         return
     screen.pump(lambda: screen.find(named("Fix critical mistakes", "push button"), 0) is not None, 30)
+    analyses = session.frames("checks_analyze")
+    check(len(analyses) == 1 and TEXT in analyses[0].get("content", "") and analyses[0].get("checks") == ["critical_mistakes"],
+          f"the stand-in gets one analysis of the page's text for the critical mistakes: {analyses}")
     manuscript = screen.named("Manuscript")
     text = manuscript.queryText()
     offset = text.getText(0, -1).find("teh")
@@ -89,6 +92,8 @@ def card(session, screen, xtest):
         status, kept = service(session, "GET", f"/api/v1/ai-result-ratings?{query}")
         return kept.get("rating") if status == 200 else None
     check(screen.pump(lambda: rating() == "positive", 30), "Helpful puts a positive vote on the stand-in")
+    if click(screen, xtest, named("Helpful", "push button"), "the vote can be taken back"):
+        check(screen.pump(lambda: rating() == "withdrawn", 30), "Helpful again withdraws the vote on the stand-in")
 
 
 def held(session, screen, xtest):
