@@ -83,6 +83,9 @@ def card(session, screen, xtest):
         return
     if not click(screen, xtest, named("Helpful", "push button"), "the rewrite's card asks whether it helped", 60):
         return
+    fixes = session.frames("checks_fix")
+    check(len(fixes) == 1 and LONG in fixes[0].get("current_rewrite_target", ""),
+          f"the stand-in gets one fix request for the long sentence: {fixes}")
     reads = screen.pump(lambda: session.received("GET", "/api/v1/ai-result-ratings"), 30)
     if not check(reads, "the card reads the rewrite's rating from the stand-in"):
         return
@@ -124,6 +127,10 @@ def held(session, screen, xtest):
         click_character(screen, xtest, text, text.getText(0, -1).find("teh") + 1)
         return screen.find(named("Accept", "push button"), 2) is not None
     check(screen.pump(card_opens, 60), "the run goes on after the return: the misspelling's card opens")
+    analyses = session.frames("checks_analyze")
+    check(len(analyses) >= 2 and analyses[-1].get("recovery_only") is True
+          and analyses[-1].get("operation_id") == analyses[0].get("operation_id"),
+          f"the return follows the same operation again: {[(a.get('operation_id'), a.get('recovery_only')) for a in analyses]}")
 
 
 # What the panel says when the stand-in is scripted to end the first check so.
