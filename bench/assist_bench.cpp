@@ -12,6 +12,7 @@
 #include "assist/rewrite/card.h"
 #include "assist/text_changes/text_changes.h"
 #include "bench/editing_trace.h"
+#include "bench/idle_clock.h"
 #include "document/document.h"
 #include "util/utf8.h"
 #include "editor/init.h"
@@ -27,24 +28,13 @@ namespace {
 // The first `count` words of the trace's prose, repeated as needed, in sentences as written.
 std::string words(std::size_t count)
 {
-    std::istringstream in(bench::trace_text());
-    std::vector<std::string> all;
-    for (std::string word; in >> word;) {
-        all.push_back(word);
-    }
+    auto const& all = bench::trace_words();
     std::string out;
     for (std::size_t i = 0; i < count; ++i) {
         out += (i == 0 ? "" : " ") + all[i % all.size()];
     }
     return out;
 }
-
-// Nothing runs on the channel: the cards' requests are queued and never sent.
-struct IdleClock final : runtime::Clock {
-    runtime::Instant now() const override { return {}; }
-    void post(std::move_only_function<void()>) override {}
-    void post_at(runtime::Instant, std::move_only_function<void()>) override {}
-};
 
 // A page of one paragraph with all of it selected, in a window, with a page's assistant.
 struct CardWindow {
@@ -77,7 +67,7 @@ struct CardWindow {
     explicit CardWindow(std::string const& paragraph)
     {
         auto started = realtime::Realtime::create(std::make_shared<realtime::testing_support::FakeOpener>(),
-                                                  std::make_shared<IdleClock>(), 1);
+                                                  std::make_shared<bench::IdleClock>(), 1);
         auto host = cx.new_entity<assist::host::AssistHost>([](auto&) { return assist::host::AssistHost{}; });
         assistant.emplace(assist::Assistant{"project-1", "page-1", std::move(started.realtime), host, 1});
         using document::Node;

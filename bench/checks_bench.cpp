@@ -5,19 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sstream>
-
 #include "assist/checks/checks.h"
-#include "bench/editing_trace.h"
+#include "bench/headless_window.h"
+#include "bench/idle_clock.h"
 #include "document/document.h"
-#include "editor/init.h"
 #include "realtime/tests/fake_link.h"
-#include "theme/theme.h"
 #include "ui/icon/assets.h"
-#include "ui/init.h"
-#include "vorn/application/test_app_context.h"
-#include "vorn/application/test_platform_window.h"
-#include "vorn/window/window.h"
 
 namespace {
 
@@ -26,56 +19,15 @@ using assist::checks::catalog::Check;
 using realtime::checks::CheckIssue;
 using realtime::checks::ChecksComplete;
 
-// Nothing runs on the channel: the run's request is queued and never sent, and the benchmark hands
-// the run its events.
-struct IdleClock final : runtime::Clock {
-    runtime::Instant now() const override { return {}; }
-    void post(std::move_only_function<void()>) override {}
-    void post_at(runtime::Instant, std::move_only_function<void()>) override {}
-};
-
-constexpr std::size_t page_words = 100'000;
+using bench::page_words;
 constexpr std::size_t paragraph_words = 100;
-
-std::vector<std::string> trace_words()
-{
-    std::istringstream in(bench::trace_text());
-    std::vector<std::string> all;
-    for (std::string word; in >> word;) {
-        all.push_back(word);
-    }
-    return all;
-}
 
 // A page of paragraphs of a hundred words, each opening "Tie teh knot.", with the checks open
 // beside it as the writing view puts them in the page's corner.
-struct ChecksWindow {
-    vorn::TestAppContext cx{bench::linux_text()};
-    std::shared_ptr<vorn::TestPlatformWindow> platform = [] {
-        auto p = std::make_shared<vorn::TestPlatformWindow>();
-        p->size = {vorn::px(1100), vorn::px(800)};
-        return p;
-    }();
-    vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {
-        theme::init(theme::ThemePreference::Light, app);
-        ui::init(app);
-        editor::init(app);
-        app.reduced_motion = true;
-        app.set_asset_source(std::make_shared<ui::icon::Assets>());
-        return vorn::add_test_window(app, platform);
-    });
+struct ChecksWindow : bench::HeadlessWindow {
     std::optional<vorn::Entity<editor::Editor>> editor;
     std::optional<vorn::Entity<Checks>> checks;
 
-    template <typename F>
-    auto with_window(F&& f)
-    {
-        return cx.update_window(handle, std::forward<F>(f));
-    }
-    void draw()
-    {
-        with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
-    }
     template <typename F>
     void act(F&& f)
     {
@@ -83,9 +35,12 @@ struct ChecksWindow {
         cx.run_until_parked();
     }
 
+    // The toolbar's icon is read from the application's assets, as in the application.
     ChecksWindow()
+        : HeadlessWindow({vorn::px(1100), vorn::px(800)},
+                         [](vorn::App& app) { app.set_asset_source(std::make_shared<ui::icon::Assets>()); })
     {
-        auto const all = trace_words();
+        auto const& all = bench::trace_words();
         using document::Node;
         using document::NodeKind;
         std::vector<Node> blocks;
@@ -127,9 +82,6 @@ struct ChecksWindow {
         checks.reset();
         editor.reset();
         memory_.reset();
-        platform.reset();
-        cx.release_app();
-        cx.run_until_parked();
     }
 
     // Starts a run of the critical mistakes; the run's text is the page as sent.
@@ -160,7 +112,7 @@ private:
     std::optional<vorn::Entity<assist::AssistMemory>> memory_;
     // Held unstarted for the window's life: the run's operation waits in its queue.
     realtime::Realtime::Started channel_ =
-        realtime::Realtime::create(std::make_shared<realtime::testing_support::FakeOpener>(), std::make_shared<IdleClock>(), 1);
+        realtime::Realtime::create(std::make_shared<realtime::testing_support::FakeOpener>(), std::make_shared<bench::IdleClock>(), 1);
 };
 
 // The misspellings of the run's text, one for each "teh" in it (its offsets are UTF-16 units; the

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,20 @@ inline nlohmann::json const& trace()
 }
 
 inline std::string trace_text() { return trace()["endContent"].get<std::string>(); }
+
+// The trace's words, as written, in their order.
+inline std::vector<std::string> const& trace_words()
+{
+    static std::vector<std::string> const words = [] {
+        std::istringstream in(trace_text());
+        std::vector<std::string> all;
+        for (std::string word; in >> word;) {
+            all.push_back(word);
+        }
+        return all;
+    }();
+    return words;
+}
 
 // The trace's paragraphs (its text cut at blank lines, line feeds inside one dropped), repeated
 // until they hold the page's words; every twentieth paragraph a heading.
