@@ -227,10 +227,14 @@ vorn::AnyElement render_retry(vorn::Window& window, vorn::Context<WritingTools>&
             .gap(rems(0.625f))
             .border_t(vorn::px(1))
             .border_color(theme.dark.border)
+            // The sentence wraps and the button keeps its width: in the 24 rem panel both do not
+            // fit on one line, and a button pushed past the panel's edge is drawn over the page.
             .child(ui::type_style(vorn::div(), theme::type_scale::caption, theme)
+                       .flex_1()
+                       .min_w(vorn::px(0))
                        .text_color(theme.dark.text_muted)
                        .child(util::SharedString(unavailable)))
-            .child(std::move(retry).render(window, cx)));
+            .child(vorn::div().flex_none().child(std::move(retry).render(window, cx))));
 }
 
 }  // namespace assist::writing_tools::composer::view
