@@ -223,11 +223,19 @@ std::size_t count_words(std::string_view text)
     std::size_t words = 0;
     bool in_word = false;
     for (std::size_t i = 0; i < text.size();) {
-        auto const decoded = decode_lossy(text, i);
-        bool const space = is_white_space(decoded.c);
+        // ASCII, most of any prose, is told apart without decoding.
+        auto const byte = static_cast<unsigned char>(text[i]);
+        bool space = false;
+        if (byte < 0x80) {
+            space = (byte >= 0x09 && byte <= 0x0D) || byte == 0x20;
+            ++i;
+        } else {
+            auto const decoded = decode_lossy(text, i);
+            space = is_white_space(decoded.c);
+            i += decoded.len;
+        }
         words += !space && !in_word ? 1 : 0;
         in_word = !space;
-        i += decoded.len;
     }
     return words;
 }

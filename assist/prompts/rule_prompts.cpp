@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "assist/rewrite/rewrite.h"
 #include "assist/rewrite/suggestions.h"
+#include "util/ascii.h"
 #include "util/utf8.h"
 
 namespace assist::prompts {
@@ -31,19 +34,27 @@ bool is_space(char32_t c)
 constexpr std::u32string_view opening_marks = U"\"'\u201C\u201D\u2018\u2019(";
 constexpr std::u32string_view closing_marks = U"\"'\u201C\u201D\u2018\u2019).,;:!?";
 
-bool is_alphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) != 0; }
+bool is_alphabetic(char32_t c)
+{
+    // Prose is mostly ASCII, whose letters need no lookup in the character database.
+    if (c < 0x80) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) != 0;
+}
+
+bool is_ascii(std::string_view word)
+{
+    return std::ranges::all_of(word, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 // Full Unicode lower-casing (a word may grow, as "İ" does); text that ICU cannot take comes back
 // as it was.
 std::string lowered(std::string_view word)
 {
     // Most words of prose are ASCII, whose lower case needs no conversion to UTF-16 and back.
-    if (std::ranges::all_of(word, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string lower(word);
-        for (char& c : lower) {
-            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        }
-        return lower;
+    if (is_ascii(word)) {
+        return util::ascii::lowered(word);
     }
     UErrorCode status = U_ZERO_ERROR;
     std::int32_t units = 0;
@@ -135,7 +146,9 @@ std::optional<std::string> short_selection(std::string_view text, std::span<Char
         --last;
     }
     auto const word = chars.subspan(first, last - first);
-    if (word.empty() || words_in(word) >= 4 || utf16_units(word) > 32) {
+    // More than 32 characters are more than 32 UTF-16 units: a long selection is turned away
+    // before its words are counted.
+    if (word.empty() || word.size() > 32 || words_in(word) >= 4 || utf16_units(word) > 32) {
         return std::nullopt;
     }
     if (std::ranges::any_of(word, [](Char const& ch) { return ch.c == '\n' || ch.c == '.' || ch.c == '!' || ch.c == '?'; })) {
@@ -149,6 +162,34 @@ constexpr std::array<std::string_view, 40> stop_words{
     "into",  "just",  "like",  "more",    "much",  "only",   "over",    "said",  "some",  "than",
     "that",  "their", "them",  "then",    "there", "these",  "they",    "this",  "those", "through",
     "very",  "were",  "what",  "when",    "where", "which",  "while",   "with",  "would", "your"};
+
+// The stop words are in alphabetical order, so those of one first letter stand together; a word
+// is compared only with those.
+bool is_stop_word(std::string_view word)
+{
+    static constexpr auto starts = [] {
+        std::array<std::uint8_t, 27> at{};
+        std::size_t i = 0;
+        for (std::size_t letter = 0; letter < 26; ++letter) {
+            at[letter] = static_cast<std::uint8_t>(i);
+            while (i < stop_words.size() && static_cast<std::size_t>(stop_words[i].front() - 'a') == letter) {
+                ++i;
+            }
+        }
+        at[26] = static_cast<std::uint8_t>(i);
+        return at;
+    }();
+    if (word.empty() || word.front() < 'a' || word.front() > 'z') {
+        return false;
+    }
+    auto const letter = static_cast<std::size_t>(word.front() - 'a');
+    for (std::size_t i = starts[letter]; i < starts[letter + 1]; ++i) {
+        if (stop_words[i] == word) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool is_word_letter(char32_t c) { return is_alphabetic(c) || c == U'\u2019' || c == '\'' || c == '-'; }
 
@@ -170,21 +211,27 @@ std::optional<std::string> most_repeated(std::string_view text, std::span<Char c
     if (words.size() < 12) {
         return std::nullopt;
     }
-    // Distinct ordinary words are few in prose, so a list searched in order of first appearance
-    // costs less than a map and keeps the first of equal counts at hand.
+    // Counted in order of first appearance, so that the first of equal counts wins; a long
+    // selection holds thousands of distinct words, so each is found by its hash.
     std::vector<std::pair<std::string, std::size_t>> counts;
+    std::unordered_map<std::string, std::size_t> index;
+    std::string lower;
     for (std::string_view word : words) {
-        std::string lower = lowered(word);
-        // The stop words are in alphabetical order, so a word is looked up by halving.
-        if (util::utf8::utf16_length(lower) < 4 || std::ranges::binary_search(stop_words, std::string_view(lower))) {
+        // The buffer is reused, so a word already counted costs no allocation.
+        if (is_ascii(word)) {
+            lower.assign(word);
+            std::ranges::transform(lower, lower.begin(), [](char c) { return util::ascii::lower(c); });
+        } else {
+            lower = lowered(word);
+        }
+        if (util::utf8::utf16_length(lower) < 4 || is_stop_word(lower)) {
             continue;
         }
-        auto found = std::ranges::find(counts, lower, &std::pair<std::string, std::size_t>::first);
-        if (found == counts.end()) {
-            counts.emplace_back(std::move(lower), 1);
-        } else {
-            ++found->second;
+        auto [found, added] = index.try_emplace(lower, counts.size());
+        if (added) {
+            counts.emplace_back(found->first, 0);
         }
+        ++counts[found->second].second;
     }
     std::pair<std::string, std::size_t> const* best = nullptr;
     for (auto const& entry : counts) {

@@ -1,6 +1,9 @@
 #include "assist/rewrite/suggestions.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
 
 #include "util/ascii.h"
 #include "util/utf8.h"
@@ -103,17 +106,74 @@ int number(std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, 1'0
 
 }  // namespace
 
+namespace {
+
+// Whether `text` begins with `word`, whose first byte is known to match. Compared byte by byte:
+// the entries are short and most differ in their second byte, where a call to compare whole
+// ranges costs more than it finds.
+bool same_after_first(std::string_view word, std::string_view text)
+{
+    for (std::size_t i = 1; i < word.size(); ++i) {
+        if (word[i] != text[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Counts each list's whole-word occurrences in one walk over the text. A match counts only with
+// no word byte before it, so an entry that starts with a word byte can only match where a word
+// starts: at each start only the entries beginning with its byte are tried. `next` keeps each
+// entry's matches from overlapping, as a search left to right would.
+void count_each(std::string_view text, std::span<Words const> lists, std::span<std::size_t> totals)
+{
+    struct Entry {
+        std::string_view word;
+        std::size_t list;
+        std::size_t next = 0;
+    };
+    std::array<std::vector<Entry>, 128> by_first{};
+    for (std::size_t list = 0; list < lists.size(); ++list) {
+        totals[list] = 0;
+        for (std::string_view const word : lists[list]) {
+            if (word.empty()) {
+                continue;
+            }
+            if (is_word_byte(word.front())) {
+                by_first[static_cast<unsigned char>(word.front())].push_back({word, list});
+                continue;
+            }
+            for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + word.size())) {
+                std::size_t const end = at + word.size();
+                bool const clear_before = at == 0 || !is_word_byte(text[at - 1]);
+                bool const clear_after = end == text.size() || !is_word_byte(text[end]);
+                totals[list] += clear_before && clear_after ? 1 : 0;
+            }
+        }
+    }
+    bool previous_in_word = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        bool const in_word = is_word_byte(text[at]);
+        if (in_word && !previous_in_word) {
+            for (Entry& entry : by_first[static_cast<unsigned char>(text[at])]) {
+                std::size_t const end = at + entry.word.size();
+                if (at >= entry.next && end <= text.size() && same_after_first(entry.word, text.substr(at)) &&
+                    (end == text.size() || !is_word_byte(text[end]))) {
+                    ++totals[entry.list];
+                    entry.next = end;
+                }
+            }
+        }
+        previous_in_word = in_word;
+    }
+}
+
+}  // namespace
+
 std::size_t count(std::string_view text, Words words)
 {
     std::size_t total = 0;
-    for (std::string_view const word : words) {
-        for (std::size_t at = text.find(word); at != std::string_view::npos && !word.empty(); at = text.find(word, at + word.size())) {
-            std::size_t const end = at + word.size();
-            bool const clear_before = at == 0 || !is_word_byte(text[at - 1]);
-            bool const clear_after = end == text.size() || !is_word_byte(text[end]);
-            total += clear_before && clear_after ? 1 : 0;
-        }
-    }
+    count_each(text, std::span(&words, 1), std::span(&total, 1));
     return total;
 }
 
@@ -130,15 +190,19 @@ Analysis Analysis::of(std::string_view passage)
     analysis.paragraphs = paragraph_count(text);
     analysis.dialogue_share = quoted_share(text);
     analysis.adverbs = adverb_count(lowered);
-    analysis.perception = count(lowered, perception_words);
-    analysis.expletives = count(lowered, expletive_openings);
-    analysis.backstory = count(lowered, backstory_markers);
-    analysis.emotions = count(lowered, named_emotions);
-    analysis.telling = count(lowered, telling_verbs);
+    std::array<Words, 7> const lists{perception_words, expletive_openings, backstory_markers, named_emotions,
+                                     telling_verbs,    uncertainty_words,  conflict_words};
+    std::array<std::size_t, lists.size()> counts{};
+    count_each(lowered, lists, counts);
+    analysis.perception = counts[0];
+    analysis.expletives = counts[1];
+    analysis.backstory = counts[2];
+    analysis.emotions = counts[3];
+    analysis.telling = counts[4];
     analysis.questions = static_cast<std::size_t>(std::ranges::count(text, '?'));
     analysis.exclamations = static_cast<std::size_t>(std::ranges::count(text, '!'));
-    analysis.uncertainty = count(lowered, uncertainty_words);
-    analysis.conflict = count(lowered, conflict_words);
+    analysis.uncertainty = counts[5];
+    analysis.conflict = counts[6];
     return analysis;
 }
 
