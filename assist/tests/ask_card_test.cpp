@@ -248,6 +248,36 @@ TEST(AskCard, ALinkInTheAnswerOpensOnlyThroughTheWebAndMailSchemes)
     EXPECT_TRUE(a.open()) << "a press on the card keeps it";
 }
 
+TEST(AskCard, TheAnswersLinksAreLinkNodesThatAClickRequestFollows)
+{
+    // The links are in the answer to a follow-up, under a first answer of plain text.
+    Asked a;
+    (void)a.f.view.platform->simulate_a11y_activation();
+    a.answer("**Gulls.** They circle the mast.");
+    a.update([&](AskCard& card, vorn::Context<AskCard>& cx) {
+        card.follow_up().update(cx, [&](result_card::FollowUp& follow, vorn::Context<result_card::FollowUp>& cx) {
+            follow.field().update(cx, [&](ui::text_field::TextField& field, auto& cx) { field.set_text("A link?", cx); });
+            follow.submit(cx);
+        });
+    });
+    a.answer("Read [the file](file:///etc/passwd) or [the page](https://example.com/gulls).");
+    a.f.draw();
+    std::vector<std::pair<std::uint64_t, std::string>> links;
+    for (auto const& [id, node] : a.f.view.platform->a11y_updates.back().nodes) {
+        if (node.role == vorn::A11yRole::Link) {
+            links.emplace_back(id, std::string(node.label.view()));
+        }
+    }
+    ASSERT_EQ(links.size(), 2U);
+    for (auto const& [id, label] : links) {
+        a.f.view.platform->simulate_a11y_action({vorn::A11yAction::Click, id, std::nullopt});
+        a.f.view.cx.run_until_parked();
+    }
+    EXPECT_EQ(a.f.view.cx.platform().opened_urls(), std::vector<std::string>{"https://example.com/gulls"});
+    a.f.view.platform->simulate_a11y_deactivation();
+    a.f.view.cx.run_until_parked();
+}
+
 TEST(AskCard, TheFollowUpFieldClosesEmptyOnBlurAndKeepsItsTextOtherwise)
 {
     Asked a;

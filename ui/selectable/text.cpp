@@ -38,7 +38,57 @@ bool hovered(vorn::HitboxId id, vorn::Window& window)
     return input != nullptr && input->is_hovered(id);
 }
 
+// The node id of link `index`, under the text's own id on the element id stack.
+std::uint64_t link_node(std::size_t index, vorn::Window& window)
+{
+    window.element_id_stack.push(vorn::ElementId::named_integer("link", index));
+    std::uint64_t const id = window.element_id_stack.top_hash();
+    window.element_id_stack.pop();
+    return id;
+}
+
 }  // namespace
+
+void expose_links(Links const& links, util::SharedString const& text, vorn::TextLayout const& layout, vorn::Window& window)
+{
+    wrapped_text::Layout const g = geometry(layout);
+    vorn::Bounds<vorn::Pixels> const bounds = layout.bounds();
+    double const scale = window.scale_factor();
+    for (std::size_t i = 0; i < links.ranges.size(); ++i) {
+        vorn::TextRange const range = links.ranges[i];
+        std::vector<vorn::Bounds<vorn::Pixels>> const rows = wrapped_text::selection_rects(g, range.start, range.end, bounds.size.width);
+        if (rows.empty() || range.end > text.view().size()) {
+            continue;
+        }
+        // A link that wraps is placed at its first row: the box around both rows would hold the
+        // words between them, and a press at its middle could miss the link.
+        vorn::Bounds<vorn::Pixels> const row = rows.front();
+        vorn::A11yNode node;
+        node.role = vorn::A11yRole::Link;
+        node.label = util::SharedString(std::string(text.view().substr(range.start, range.end - range.start)));
+        float const left = bounds.origin.x.value + row.origin.x.value;
+        float const top = bounds.origin.y.value + row.origin.y.value;
+        node.bounds = {left * scale, top * scale, (left + row.size.width.value) * scale, (top + row.size.height.value) * scale};
+        node.add_action(vorn::A11yAction::Click);
+        std::uint64_t const id = link_node(i, window);
+        if (window.a11y.builder().push(id, std::move(node))) {
+            window.a11y.builder().pop();
+        }
+    }
+}
+
+void follow_links_by_request(Links const& links, vorn::Window& window)
+{
+    if (!links.on_click) {
+        return;
+    }
+    for (std::size_t i = 0; i < links.ranges.size(); ++i) {
+        window.on_a11y_action(link_node(i, window), vorn::A11yAction::Click,
+                              [on_click = links.on_click, i](std::optional<std::string> const&, vorn::Window& window, vorn::App& app) {
+                                  (*on_click)(i, window, app);
+                              });
+    }
+}
 
 std::vector<vorn::Bounds<vorn::Pixels>> highlight(Region const& region, std::size_t k)
 {
@@ -137,6 +187,9 @@ Prepainted SelectableText::prepaint(vorn::GlobalElementId const*, vorn::Bounds<v
                                     vorn::Window& window, vorn::App& app)
 {
     (void)text_.prepaint(nullptr, bounds, state, window, app);
+    if (links_ && window.a11y.building()) {
+        expose_links(*links_, text_.text(), text_.layout(), window);
+    }
     Prepainted out;
     if (vorn::WindowInput* input = window.input()) {
         out.hitbox = input->insert_hitbox(bounds, window.content_mask().bounds, vorn::HitboxBehaviour::Normal);
@@ -181,6 +234,9 @@ void SelectableText::paint(vorn::GlobalElementId const* id, vorn::Bounds<vorn::P
     }
     if (links_ && id != nullptr) {
         follow_links(*id, *links_, layout, state.hitbox, window);
+        if (window.a11y.building()) {
+            follow_links_by_request(*links_, window);
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 // around it: it registers its layout with the region each frame and paints the region's selection
 // between its run backgrounds and its glyphs. Links are byte ranges given by the owner; a link is
 // followed by a press and release that stay within 3 px of each other, so a drag that selects
-// text never follows one.
+// text never follows one, and each is a link node of the accessibility tree.
 
 #include <cstddef>
 #include <functional>
@@ -44,6 +44,12 @@ struct Prepainted {
 // Fetches the links' pointer state and registers the hover, press and release listeners.
 void follow_links(vorn::GlobalElementId const& id, Links const& links, vorn::TextLayout const& layout,
                   vorn::Hitbox const& hitbox, vorn::Window& window);
+
+// Gives assistive technology a link node per link, under the text's node: named by its words,
+// placed at its first row, pressed by a click request, which `follow_links_by_request` answers
+// as a click on the link would.
+void expose_links(Links const& links, util::SharedString const& text, vorn::TextLayout const& layout, vorn::Window& window);
+void follow_links_by_request(Links const& links, vorn::Window& window);
 
 class SelectableText {
 public:

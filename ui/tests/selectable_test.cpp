@@ -1,6 +1,7 @@
 // Selecting across read-only texts with the pointer and keys, copying with separators that
 // follow the layout, and following links only on a press that did not become a drag.
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -340,6 +341,38 @@ TEST(SelectableText, OutsideAnyRegionItPaintsAndFollowsLinksButSelectsNothing)
     EXPECT_EQ(log->clicked, std::vector<std::size_t>{1});
     f.move_to(at(60.0f, 10.0f));
     EXPECT_EQ(f.platform->cursor_style.value_or(vorn::CursorStyle::Arrow), vorn::CursorStyle::Arrow);
+}
+
+TEST(SelectableText, EachLinkIsALinkNodeThatAClickRequestFollows)
+{
+    auto log = std::make_shared<LinkLog>();
+    SelectableFixture f(linked(log));
+    (void)f.platform->simulate_a11y_activation();
+    f.draw();
+    auto const tree = f.platform->a11y_tree();
+    ASSERT_TRUE(tree);
+    std::vector<std::pair<std::uint64_t, vorn::A11yNode>> links;
+    for (auto const& [id, node] : f.platform->a11y_updates.back().nodes) {
+        if (node.role == vorn::A11yRole::Link) {
+            links.emplace_back(id, node);
+        }
+    }
+    ASSERT_EQ(links.size(), 2U);
+    std::ranges::sort(links, {}, [](auto const& link) { return link.second.bounds.x0; });
+    double const scale = f.platform->scale;
+    EXPECT_EQ(links[0].second.label.view(), "alpha");
+    EXPECT_EQ(links[1].second.label.view(), "beta");
+    // "beta" starts at the eighth character, ten pixels each, on the first row.
+    EXPECT_DOUBLE_EQ(links[1].second.bounds.x0, 70.0 * scale);
+    EXPECT_DOUBLE_EQ(links[1].second.bounds.x1, 110.0 * scale);
+    EXPECT_LT(links[1].second.bounds.y0, 20.0 * scale);
+    EXPECT_NE(std::ranges::find(links[1].second.actions, vorn::A11yAction::Click), links[1].second.actions.end());
+
+    f.platform->simulate_a11y_action({vorn::A11yAction::Click, links[1].first, std::nullopt});
+    f.cx.run_until_parked();
+    EXPECT_EQ(log->clicked, std::vector<std::size_t>{1});
+    f.platform->simulate_a11y_deactivation();
+    f.cx.run_until_parked();
 }
 
 }  // namespace

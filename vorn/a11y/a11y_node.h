@@ -56,6 +56,8 @@ enum class A11yRole : std::uint8_t {
     // A live region whose text tells what the window is busy with.
     Status,
     Heading,
+    // A link inside a text, pressed to follow it.
+    Link,
 };
 
 // What assistive technology asks the framework to do with a node.

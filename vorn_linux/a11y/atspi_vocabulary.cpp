@@ -38,6 +38,7 @@ RoleName role_of(A11yRole role)
     case A11yRole::Alert: return {2, "alert"};
     case A11yRole::Status: return {54, "status bar"};
     case A11yRole::Heading: return {83, "heading"};
+    case A11yRole::Link: return {88, "link"};
     }
     return {67, "unknown"};
 }

@@ -8,7 +8,9 @@ The demo project's pages are given one paragraph holding a filler word. ask: wit
 first sentence selected, "Ask" and a typed question send a "chat_request" of intent "ask" with the
 passage among its "context_items" and the paragraph as "context"; the answer streams into the card,
 and "Copy answer" puts it on the clipboard, which another X client (xclip) reads without the
-Markdown's "**". rewrite: Define, "Polish", "Tighten" open a Rewrite card whose version drops the
+Markdown's "**"; a follow-up asking for a link goes out with the question and the answer as its
+history, and of the answer's two links only the https one reaches xdg-open (a recording one on
+PATH), never the file: one. rewrite: Define, "Polish", "Tighten" open a Rewrite card whose version drops the
 filler word; "Add versions" asks for two more from the second; "Apply" puts the version in the page
 the stand-in saves, and one Ctrl+Z takes it back. Keys and clicks go in through XTEST, where the
 window's accessibility tree says the controls are and where its text says the words are drawn.
@@ -63,7 +65,7 @@ def saved_text(session):
     return json.dumps(texts)
 
 
-def ask(session, screen, xtest):
+def ask(session, screen, xtest, record):
     manuscript = open_page(screen, xtest, PROJECT)
     if manuscript is None or not select_sentence(screen, xtest, manuscript):
         return
@@ -92,9 +94,40 @@ def ask(session, screen, xtest):
                           env=session.env)
     check(read.stdout.strip() != "" and "**" not in read.stdout,
           f"another X client reads the answer without its Markdown: {read.stdout[:120]!r}")
+    follow_up(session, screen, xtest, record)
 
 
-def rewrite(session, screen, xtest):
+def follow_up(session, screen, xtest, record):
+    """A follow-up asking for a link goes out with the question and its answer as history; of
+    the answer's two links only the web one reaches the desktop's opener."""
+    if not click(screen, xtest, named("Ask follow-up", "push button"), "the answered card offers a follow-up", 30):
+        return
+    if not check(screen.named("Ask a follow-up", seconds=10) is not None, "the follow-up field opens"):
+        return
+    xtest.type("Is there a link about it?")
+    if not click(screen, xtest, named("Send follow-up", "push button"), "the follow-up can be sent"):
+        return
+    sent = wait_for(lambda: len(session.frames("chat_request")) >= 2, 30)
+    if not check(sent, "the stand-in gets the follow-up"):
+        return
+    history = session.frames("chat_request")[-1].get("history", [])
+    check(len(history) == 2, f"the follow-up carries the question and its answer as history: {history!r}")
+    web = screen.find(lambda n: n.getRoleName() == "link" and n.name.startswith("a search for"), 60)
+    notes = screen.find(named("your notes", "link"), 10)
+    if not check(web is not None and notes is not None, "the answer shows its two links"):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+        return
+    xtest.click_at(*screen.middle(notes))
+    time.sleep(0.5)
+    xtest.click_at(*screen.middle(web))
+    check(screen.pump(lambda: journey.addresses_opened(record), 20), "the web link reaches the desktop's opener")
+    time.sleep(1)
+    addresses = journey.addresses_opened(record)
+    check(len(addresses) == 1 and addresses[0].startswith("https://search.example.org/"),
+          f"only the https link is handed to xdg-open, never the file: one: {addresses!r}")
+
+
+def rewrite(session, screen, xtest, record):
     manuscript = open_page(screen, xtest, PROJECT)
     if manuscript is None or not select_sentence(screen, xtest, manuscript):
         return
@@ -128,12 +161,13 @@ def main():
     session = Session(sys.argv[2], sys.argv[3])
 
     def run(session):
+        record = journey.recording_opener(session)
         email, password = session.start_standin()
         if not give_pages(session, PROJECT, [PARAGRAPH]):
             return
         opened = journey.into_workspace(session, email, password)
         if opened is not None:
-            {"ask": ask, "rewrite": rewrite}[case](session, *opened)
+            {"ask": ask, "rewrite": rewrite}[case](session, *opened, record)
 
     return journey.run_case(run, session)
 

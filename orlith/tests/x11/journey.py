@@ -508,3 +508,25 @@ def click_character(screen, xtest, text, offset, clicks=1):
     xtest.click_at(x + width // 2, y + height // 2, clicks)
     time.sleep(0.3)
 
+
+def recording_opener(session):
+    """Puts an xdg-open first on the application's PATH that writes each address it is given to
+    a file, one per line, instead of opening it; gives back that file's path."""
+    record = os.path.join(session.directory, "opened.txt")
+    bin_dir = os.path.join(session.directory, "bin")
+    os.makedirs(bin_dir, exist_ok=True)
+    opener = os.path.join(bin_dir, "xdg-open")
+    with open(opener, "w") as script:
+        script.write(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >> {record}\n")
+    os.chmod(opener, 0o755)
+    session.env["PATH"] = bin_dir + os.pathsep + session.env.get("PATH", "")
+    return record
+
+
+def addresses_opened(record):
+    """The addresses the recording xdg-open was given, in order."""
+    if not os.path.exists(record):
+        return []
+    with open(record) as lines:
+        return [line.rstrip("\n") for line in lines if line.strip()]
+

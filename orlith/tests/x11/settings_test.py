@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fresh_machine_test as journey  # noqa: E402
 import shots  # noqa: E402
 from fresh_machine_test import Session, check  # noqa: E402
-from journey import click, named  # noqa: E402
+from journey import addresses_opened, click, named, recording_opener  # noqa: E402
 
 
 def service(session, method, path):
@@ -153,8 +153,8 @@ def support(session, screen, xtest, record):
         return False
     if not click(screen, xtest, named("Contact", "push button"), "Support offers Contact"):
         return False
-    check(screen.pump(lambda: os.path.exists(record) and open(record).read().startswith("mailto:"), 20),
-          f"Contact hands a mailto link to xdg-open: {open(record).read() if os.path.exists(record) else None!r}")
+    check(screen.pump(lambda: any(address.startswith("mailto:") for address in addresses_opened(record)), 20),
+          f"Contact hands a mailto link to xdg-open: {addresses_opened(record)!r}")
     return True
 
 
@@ -198,13 +198,7 @@ def deletion(session, screen, xtest, email, password):
 
 
 def settings(session):
-    record = os.path.join(session.directory, "opened.txt")
-    bin_dir = os.path.join(session.directory, "bin")
-    os.makedirs(bin_dir)
-    with open(os.path.join(bin_dir, "xdg-open"), "w") as opener:
-        opener.write(f"#!/bin/sh\nprintf '%s' \"$1\" > {record}\n")
-    os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
-    session.env["PATH"] = bin_dir + os.pathsep + session.env.get("PATH", "")
+    record = recording_opener(session)
 
     email, password = session.start_standin()
     opened = journey.into_workspace(session, email, password)

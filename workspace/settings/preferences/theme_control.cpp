@@ -44,18 +44,10 @@ struct Slot {
 std::array<Slot, 3> slots_of(vorn::Window& window, theme::Theme const& theme)
 {
     float const rem = window.rem_size().value;
-    vorn::Font const font = theme.font(label_style);
     std::array<Slot, 3> slots{};
     float left = 0.125f * rem;
     for (std::size_t i = 0; i < options.size(); ++i) {
-        vorn::TextRun run;
-        run.len = options[i].label.size();
-        run.font = font;
-        run.letter_spacing = label_style.tracking;
-        float const label = window.window_text_system()
-                                .shape_line(SharedString(options[i].label), px(label_style.size * rem), std::span<vorn::TextRun const>(&run, 1))
-                                .width()
-                                .value;
+        float const label = ui::type_width(options[i].label, label_style, theme, window);
         slots[i] = Slot{left, label + (0.375f + options[i].icon_size + 0.1875f + 0.5f) * rem};
         left += slots[i].width + 0.125f * rem;
     }

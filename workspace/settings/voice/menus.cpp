@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <array>
+
 #include <fmt/format.h>
 
 #include "theme/theme.h"
+#include "vorn/elements/animation.h"
 #include "vorn/elements/text.h"
 #include "ui/context_menu.h"
 #include "ui/type_styled.h"
@@ -187,19 +191,60 @@ vorn::AnyElement Voice::render_leaning(ai_settings::Trait trait, ai_settings::Le
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     SharedString const name = menu_text(ai_settings::label(trait));
+    float const rem = window.rem_size().value;
+    // Each segment is its label plus half a rem each side, a gap of an eighth of a rem apart, so
+    // the thumb behind the chosen one is placed from the labels' widths.
+    struct Segment {
+        float left = 0.0f;
+        float width = 0.0f;
+    };
+    std::array<Segment, ai_settings::leanings.size()> segments{};
+    float left = 0.125f * rem;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        float const width = ui::type_width(ai_settings::label(ai_settings::leanings[i]), theme::type_scale::caption, theme, window) + rem;
+        segments[i] = Segment{left, width};
+        left += width + 0.125f * rem;
+    }
+    auto const place = [](ai_settings::Leaning leaning) {
+        return static_cast<std::size_t>(std::ranges::find(ai_settings::leanings, leaning) - ai_settings::leanings.begin());
+    };
+    auto const thumb = [&theme] {
+        return vorn::div()
+            .absolute()
+            .top(rems(0.125f))
+            .bottom(rems(0.125f))
+            .rounded(rems(0.375f))
+            .bg(theme.palette().surface_raised)
+            .shadow(theme.palette().shadow_card);
+    };
+    auto at = [](vorn::Div d, Segment segment) { return std::move(d).left(vorn::px(segment.left)).w(vorn::px(segment.width)); };
+    Segment const to = segments[place(current)];
+    auto const transition = std::ranges::find(leaning_transitions, trait, &LeaningTransition::trait);
+    vorn::AnyElement shown_thumb = vorn::into_any_element(at(thumb(), to));
+    if (transition != leaning_transitions.end() && transition->previous != current && !cx->reduced_motion) {
+        Segment const from = segments[place(transition->previous)];
+        shown_thumb = vorn::into_any_element(vorn::with_animation(
+            thumb(), vorn::ElementId::named_integer("leaning-indicator", transition->id),
+            vorn::Animation::make(leaning_slide).with_easing(vorn::easing::ease_out_quint()), [from, to, at](vorn::Div d, float eased) {
+                return at(std::move(d), Segment{from.left + (to.left - from.left) * eased, from.width + (to.width - from.width) * eased});
+            }));
+    }
     vorn::Div control = vorn::div()
+                            .relative()
                             .flex()
                             .flex_row()
                             .gap(rems(0.125f))
                             .p(rems(0.125f))
                             .rounded(rems(0.5f))
-                            .bg(theme.palette().surface_muted);
+                            .bg(theme.palette().surface_muted)
+                            .child(std::move(shown_thumb));
     for (auto const leaning : ai_settings::leanings) {
         bool const on = leaning == current;
         vorn::Div segment = vorn::div()
                                 .id(vorn::ElementId(menu_text(ai_settings::label(leaning))))
                                 .role(vorn::A11yRole::Button)
                                 .aria_label(menu_text(ai_settings::label(leaning)))
+                                .relative()
                                 .p_x(rems(0.5f))
                                 .p_y(rems(0.125f))
                                 .rounded(rems(0.375f))
@@ -209,13 +254,8 @@ vorn::AnyElement Voice::render_leaning(ai_settings::Trait trait, ai_settings::Le
                                                                                          vorn::Context<Voice>& cx) {
                                     voice.lean(trait, leaning, cx);
                                 }));
-        // The thumb stands behind the chosen segment.
-        if (on) {
-            segment = std::move(segment).bg(theme.palette().surface_raised).shadow(theme.palette().shadow_card);
-        }
         control = std::move(control).child(ui::type_style(std::move(segment), theme::type_scale::caption, theme).child(menu_text(ai_settings::label(leaning))));
     }
-    (void)window;
     return vorn::into_any_element(ui::type_style(vorn::div()
                                                      .id(vorn::ElementId(name))
                                                      .role(vorn::A11yRole::Group)

@@ -84,6 +84,9 @@ struct Loaded {
 }  // namespace shown
 using Shown = std::variant<shown::Loading, shown::Unreadable, shown::Loaded>;
 
+// A characteristic's thumb slides from the leaning before a change to the new one this long.
+inline constexpr std::chrono::milliseconds leaning_slide{260};
+
 class Voice;
 // A custom-instruction field for the feature, empty and not filled yet.
 Instructions instructions_field(ai_settings::Feature feature, vorn::Context<Voice>& cx);

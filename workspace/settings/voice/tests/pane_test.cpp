@@ -169,6 +169,19 @@ TEST_F(VoicePaneTest, ThePageLoadsThenShowsTheCatalogsCardsInTheFeaturesOrder)
     EXPECT_TRUE(targeted("settings.voice.dari-vuzar.traits"));
 }
 
+TEST_F(VoicePaneTest, WithoutASavedModelOrADefaultTheModelSaysWhetherTheCatalogOffersAny)
+{
+    // The caret's feature lists models but names no default; dari vuzaring lists none.
+    Json catalog = testing::voice_catalog_with_pages();
+    catalog["features"][0].erase("default_model_key");
+    catalog["features"][2]["models"] = Json::array();
+    catalog["features"][2].erase("default_model_key");
+    open_voice(Json::object(), catalog);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(shows("Vevuz Uvorad model: Automatic"));
+    EXPECT_TRUE(shows("Dari Vuzar model: No models available"));
+}
+
 TEST_F(VoicePaneTest, StatusLinesFollowTheCatalogAndTheSettings)
 {
     struct Case {

@@ -1,7 +1,7 @@
 // The Voice & Style page as it draws through the real text system, icons and renderer, over the
 // stand-in, in the light and the dark palette: the loading shells, both feature cards with the
-// conditioning card, the notice of settings that could not be read, an open base style menu and
-// the model picker.
+// conditioning card, the notice of settings that could not be read, an open base style menu, the
+// model picker and a characteristic's thumb mid-slide.
 
 #include <gtest/gtest.h>
 
@@ -108,6 +108,29 @@ TEST_F(VoiceGolden, BothCardsWithAMenuAndThePickerOpen)
         with_voice([](Voice& v, vorn::Window& window, vorn::Context<Voice>& c) { v.open_choices({RowKind::Model, ai_settings::Feature::VevuzUvorad}, window, c); });
         expect("model_picker", dark);
         close_popup();
+    }
+}
+
+TEST_F(VoiceGolden, ACharacteristicsThumbMidSlide)
+{
+    open(Json{{"dariVuzar", Json{{"characteristics", Json{{"pacing", "more"}}}}}});
+    settle();
+    cx->update([](vorn::App& app) { app.reduced_motion = false; });
+    for (bool dark : {false, true}) {
+        set_dark(dark);
+        auto const pane = voice();
+        in_window([&](vorn::Window&, vorn::App& app) {
+            app.update_entity(pane, [&](Voice& v, vorn::Context<Voice>& c) {
+                v.lean(ai_settings::Trait::Pacing, dark ? ai_settings::Leaning::More : ai_settings::Leaning::Less, c);
+            });
+        });
+        frame();
+        // A third of the way: ease-out has carried the thumb most of the way from More to Less.
+        cx->advance_clock(leaning_slide / 3);
+        frame();
+        expect("characteristic_sliding", dark);
+        cx->advance_clock(leaning_slide);
+        frame();
     }
 }
 
