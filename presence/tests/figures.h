@@ -36,7 +36,7 @@ inline void run_frames(rig::Rig& rig, int frames)
     }
 }
 
-// Every look at rest (two seconds after it was taken), a morph halfway from the arrow to the
+// Every look at rest (1.55 s after it was taken, when the I-beam's blink is up again), a morph halfway from the arrow to the
 // spinner, and a flight at full speed with its droplets.
 inline std::vector<Figure> figures()
 {
@@ -46,7 +46,7 @@ inline std::vector<Figure> figures()
         all.push_back({names[look], [look](bool light) {
                            rig::Rig rig = made(light);
                            rig.set_state(static_cast<rig::Look>(look));
-                           run_frames(rig, 120);
+                           run_frames(rig, 93);
                            return rig.frame();
                        }});
     }
