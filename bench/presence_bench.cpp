@@ -20,28 +20,32 @@ constexpr auto sixtieth = std::chrono::nanoseconds(16'666'667);
 constexpr std::uint32_t screen_width = 3840;
 constexpr std::uint32_t screen_height = 2160;
 
-// A rig at the moment its flight across 900 px is fastest, with its look half turned.
+// A rig flying at 900 px/s (its trail full from 850 px/s) with its look half turned from the
+// arrow to the spinner (27 steps, 0.112 s, after the change).
 Rig largest()
 {
+    constexpr auto step = std::chrono::nanoseconds(4'166'667);
+    auto flying = [](Rig& rig) {
+        rig.move_to(true, 100, 600);
+        rig.move_to(false, 1000, 600);
+    };
+    Rig dry;
+    flying(dry);
+    int steps = 0;
+    while (std::hypot(dry.velocity().x, dry.velocity().y) < 900 && steps < 240) {
+        dry.advance(step);
+        ++steps;
+    }
     Rig rig;
-    rig.move_to(true, 100, 600);
-    rig.move_to(false, 1000, 600);
-    Rig fastest = rig;
-    double top = 0;
-    for (int i = 0; i < 240; ++i) {
-        rig.advance(std::chrono::nanoseconds(4'166'667));
-        double const speed = std::hypot(rig.velocity().x, rig.velocity().y);
-        if (speed > top) {
-            top = speed;
-            fastest = rig;
-        }
+    rig.set_state(Look::Thinking);
+    for (int i = steps; i < 27; ++i) {
+        rig.advance(step);
     }
-    fastest.set_state(Look::Thinking);
-    // The weights are halfway about 0.112 s after the change; the flight goes on meanwhile.
-    for (int i = 0; i < 27; ++i) {
-        fastest.advance(std::chrono::nanoseconds(4'166'667));
+    flying(rig);
+    for (int i = 0; i < steps; ++i) {
+        rig.advance(step);
     }
-    return fastest;
+    return rig;
 }
 
 void run_frame(benchmark::State& state, Rig const& start)

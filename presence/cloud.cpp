@@ -12,7 +12,14 @@ namespace discs {
 // How much of a disc of radius `r` covers the device pixel at p: a one-device-pixel soft edge.
 double coverage(double r, Point c, Point p, double scale)
 {
-    return std::clamp((r - std::hypot(p.x - c.x, p.y - c.y)) * scale + 0.5, 0.0, 1.0);
+    double const dx = p.x - c.x;
+    double const dy = p.y - c.y;
+    // Beyond the soft edge there is nothing to cover: most pixels of the box, for most discs.
+    double const reach = r + 0.5 / scale;
+    if (reach > 0 && dx * dx + dy * dy > reach * reach * (1 + 1e-12)) {
+        return 0;
+    }
+    return std::clamp((r - std::sqrt(dx * dx + dy * dy)) * scale + 0.5, 0.0, 1.0);
 }
 
 color::Rgb mixed(color::Rgb const& from, color::Rgb const& to, double t)

@@ -22,7 +22,9 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double glow_reach = 24;
 constexpr std::uint32_t tile = 8;
 
-double length(double x, double y) { return std::hypot(x, y); }
+// The plain square root: the painter's lengths are far from overflowing, and hypot's care costs
+// several times as much in the per-pixel loops.
+double length(double x, double y) { return std::sqrt(x * x + y * y); }
 
 double smooth_min(double k, double a, double b)
 {
