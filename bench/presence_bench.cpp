@@ -86,17 +86,7 @@ void BM_PopFrame(benchmark::State& state)
     presence::puff::Puff const puff(0x5eed, 36);
     for (auto _ : state) {
         auto const cloud = puff.cloud(609.5, 407, std::chrono::milliseconds(200));
-        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
-        for (auto const& c : cloud.circles) {
-            double const reach = (c.radius + 1) * c.level + 1;
-            left = std::min(left, c.centre.x - reach);
-            top = std::min(top, c.centre.y - reach);
-            right = std::max(right, c.centre.x + reach);
-            bottom = std::max(bottom, c.centre.y + reach);
-        }
-        presence::Box const box{std::uint32_t(std::floor(left * 2)), std::uint32_t(std::floor(top * 2)),
-                                std::uint32_t(std::ceil(right * 2) - std::floor(left * 2)),
-                                std::uint32_t(std::ceil(bottom * 2) - std::floor(top * 2))};
+        presence::Box const box = *cloud.covered(2, screen_width, screen_height);
         presence::Pixels const pixels = cloud.paint(true, box, 2);
         benchmark::DoNotOptimize(pixels.data());
     }

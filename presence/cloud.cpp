@@ -29,6 +29,30 @@ color::Rgb mixed(color::Rgb const& from, color::Rgb const& to, double t)
 
 }  // namespace discs
 
+std::optional<Box> Cloud::covered(float scale, std::uint32_t width, std::uint32_t height) const
+{
+    if (circles.empty()) {
+        return std::nullopt;
+    }
+    Point low = circles[0].centre;
+    Point high = low;
+    for (Circle const& c : circles) {
+        double const reach = (c.radius + 1) * c.level + 1;
+        low = {std::min(low.x, c.centre.x - reach), std::min(low.y, c.centre.y - reach)};
+        high = {std::max(high.x, c.centre.x + reach), std::max(high.y, c.centre.y + reach)};
+    }
+    double const s = static_cast<double>(scale);
+    double const left = std::max(std::floor(low.x * s), 0.0);
+    double const top = std::max(std::floor(low.y * s), 0.0);
+    double const right = std::min(std::ceil(high.x * s), static_cast<double>(width));
+    double const bottom = std::min(std::ceil(high.y * s), static_cast<double>(height));
+    if (!(right > left) || !(bottom > top)) {
+        return std::nullopt;
+    }
+    return Box{static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(top), static_cast<std::uint32_t>(right - left),
+               static_cast<std::uint32_t>(bottom - top)};
+}
+
 Pixels Cloud::paint(bool light, Box box, float scale) const
 {
     color::Rgb const highlight = light ? color::Rgb{255, 255, 255} : color::Rgb{0x3a, 0x3a, 0x3a};

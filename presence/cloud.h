@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "presence/geometry.h"
@@ -17,6 +19,10 @@ struct Cloud {
     };
     std::vector<Circle> circles;
 
+    // The device pixels the discs can touch in a window of `width` × `height` device pixels at
+    // `scale`: every disc with its rim and a pixel more, floored and ceiled outward; none when
+    // that is empty.
+    std::optional<Box> covered(float scale, std::uint32_t width, std::uint32_t height) const;
     // The pixels of exactly `box` (device pixels at `scale`) in the light appearance or the dark.
     Pixels paint(bool light, Box box, float scale) const;
 };

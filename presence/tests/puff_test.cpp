@@ -111,5 +111,16 @@ TEST(Cloud, PaintsOpaqueDiscsWithARimAndNothingElse)
     EXPECT_EQ(at(two.paint(true, box, 4), 100, 100), (std::array<int, 4>{0xf4, 0xf0, 0xee, 255}));
 }
 
+TEST(Cloud, CoversItsDiscsWithTheirRimsInsideTheWindow)
+{
+    EXPECT_EQ(cloud::Cloud{}.covered(1, 800, 600), std::nullopt);
+    // Radius 10 at level 0.5: the rim reaches (10 + 1) × 0.5 + 1 = 6.5 px out.
+    cloud::Cloud const one{{{{100.25, 50}, 10, 0.5}}};
+    EXPECT_EQ(one.covered(1, 800, 600), (Box{93, 43, 14, 14}));
+    EXPECT_EQ(one.covered(2, 1600, 1200), (Box{187, 87, 27, 26}));
+    EXPECT_EQ(one.covered(1, 104, 600), (Box{93, 43, 11, 14}));
+    EXPECT_EQ(one.covered(1, 90, 600), std::nullopt);
+}
+
 }  // namespace
 }  // namespace presence::puff

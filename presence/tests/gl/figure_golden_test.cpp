@@ -44,22 +44,6 @@ Box clipped(Box box, Box cell)
     return {left, top, right > left ? right - left : 0, bottom > top ? bottom - top : 0};
 }
 
-// The smoke's box: every circle with its rim and a pixel more.
-Box smoke_box(puff::cloud::Cloud const& cloud, double scale)
-{
-    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
-    for (auto const& c : cloud.circles) {
-        double const reach = (c.radius + 1) * c.level + 1;
-        left = std::min(left, c.centre.x - reach);
-        top = std::min(top, c.centre.y - reach);
-        right = std::max(right, c.centre.x + reach);
-        bottom = std::max(bottom, c.centre.y + reach);
-    }
-    auto const l = std::uint32_t(std::max(std::floor(left * scale), 0.0));
-    auto const t = std::uint32_t(std::max(std::floor(top * scale), 0.0));
-    return {l, t, std::uint32_t(std::ceil(right * scale)) - l, std::uint32_t(std::ceil(bottom * scale)) - t};
-}
-
 std::vector<Layer> layers(bool light, float scale)
 {
     std::vector<Layer> out;
@@ -85,7 +69,7 @@ std::vector<Layer> layers(bool light, float scale)
         // The sparks fly farthest: the burst sits in the middle of its cell.
         Point const at{index % columns * cell_width + cell_width / 2, index / columns * cell_height + cell_height / 2};
         puff::cloud::Cloud const cloud = puff::Puff(0x0f1f2f3f, 36).cloud(float(at.x), float(at.y), elapsed);
-        Box const box = clipped(smoke_box(cloud, s), cell(index));
+        Box const box = clipped(*cloud.covered(scale, 10000, 10000), cell(index));
         out.push_back({box, cloud.paint(light, box, scale)});
         ++index;
     }

@@ -152,31 +152,6 @@ void paint_figure(kept::Kept& kept, Step const& step, Moved& moved, vorn::Window
     }
 }
 
-// The smoke's box: every circle with its rim and a pixel more, in device pixels inside the window.
-std::optional<figure::Box> smoke_box(figure::puff::cloud::Cloud const& cloud, Step const& step)
-{
-    if (cloud.circles.empty()) {
-        return std::nullopt;
-    }
-    double left = cloud.circles[0].centre.x, right = left, top = cloud.circles[0].centre.y, bottom = top;
-    for (auto const& c : cloud.circles) {
-        double const reach = (c.radius + 1) * c.level + 1;
-        left = std::min(left, c.centre.x - reach);
-        right = std::max(right, c.centre.x + reach);
-        top = std::min(top, c.centre.y - reach);
-        bottom = std::max(bottom, c.centre.y + reach);
-    }
-    double const s = step.scale_factor;
-    double const l = std::max(std::floor(left * s), 0.0);
-    double const t = std::max(std::floor(top * s), 0.0);
-    double const r = std::min(std::ceil(right * s), double(step.device_width));
-    double const b = std::min(std::ceil(bottom * s), double(step.device_height));
-    if (!(r > l) || !(b > t)) {
-        return std::nullopt;
-    }
-    return figure::Box{std::uint32_t(l), std::uint32_t(t), std::uint32_t(r - l), std::uint32_t(b - t)};
-}
-
 void paint_smoke(kept::Kept& kept, Step const& step, Moved& moved, vorn::Window& window, vorn::App& app)
 {
     entrance::Entrance& e = kept.entrance;
@@ -188,7 +163,7 @@ void paint_smoke(kept::Kept& kept, Step const& step, Moved& moved, vorn::Window&
     // The burst centres on the figure's box.
     figure::puff::cloud::Cloud const cloud =
         popping->puff.cloud(moved.anchor.x.value + 9.5f, moved.anchor.y.value + 7.0f, since(step.tick, popping->since));
-    if (std::optional<figure::Box> const box = smoke_box(cloud, step)) {
+    if (std::optional<figure::Box> const box = cloud.covered(step.scale_factor, step.device_width, step.device_height)) {
         auto image = as_image(cloud.paint(step.light, *box, step.scale_factor), *box, "workspace::vael::presence::entrance",
                               "Vael's smoke didn't fill the box it was drawn for");
         if (image) {
