@@ -1,0 +1,352 @@
+// The figure's pixels from its frame: a signed distance field of the blended poses and the trail,
+// shaded into an anti-aliased body with a pale core, a gradient and a two-part glow. Only the
+// tiles near the outline take the exact distance; a coarse grid of samples and a Lipschitz bound
+// tell which tiles can show only glow (interpolated) and which nothing at all.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "presence/cursor.h"
+#include "presence/rig.h"
+
+namespace presence::rig {
+
+namespace raster {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double glow_reach = 24;
+constexpr std::uint32_t tile = 8;
+
+// The plain square root: the painter's lengths are far from overflowing, and hypot's care costs
+// several times as much in the per-pixel loops.
+double length(double x, double y) { return std::sqrt(x * x + y * y); }
+
+double smooth_min(double k, double a, double b)
+{
+    double const h = std::max(k - std::abs(a - b), 0.0) / k;
+    return std::min(a, b) - h * h * k / 4;
+}
+
+double capsule(cursor::Capsule const& s, Point q)
+{
+    double const ex = s.b.x - s.a.x;
+    double const ey = s.b.y - s.a.y;
+    double const t = std::clamp(((q.x - s.a.x) * ex + (q.y - s.a.y) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+    return length(q.x - s.a.x - t * ex, q.y - s.a.y - t * ey) - s.radius;
+}
+
+// The exact distance to the closed outline, its sign flipped by every edge the point's row
+// crosses to its left (the winding test folded into the edge loop).
+double polygon(cursor::Polygon const& s, Point q)
+{
+    std::size_t const n = s.points.size();
+    if (n == 0) {
+        return infinity - s.rounding;
+    }
+    double nearest = infinity;
+    double sign = 1;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i, ++i) {
+        Point const pi = s.points[i];
+        Point const pj = s.points[j];
+        double const ex = pj.x - pi.x;
+        double const ey = pj.y - pi.y;
+        double const wx = q.x - pi.x;
+        double const wy = q.y - pi.y;
+        double const t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+        double const bx = wx - ex * t;
+        double const by = wy - ey * t;
+        nearest = std::min(nearest, bx * bx + by * by);
+        bool const above = q.y >= pi.y;
+        bool const below = q.y < pj.y;
+        bool const left = ex * wy > ey * wx;
+        if ((above && below && left) || (!above && !below && !left)) {
+            sign = -sign;
+        }
+    }
+    return sign * std::sqrt(nearest) - s.rounding;
+}
+
+double arc(cursor::Arc const& s, Point q, double head, double sweep)
+{
+    constexpr double turn = 2 * std::numbers::pi;
+    double const dx = q.x - s.centre.x;
+    double const dy = q.y - s.centre.y;
+    double phi = std::fmod(head - std::atan2(dy, dx), turn);
+    if (phi < 0) {
+        phi += turn;
+    }
+    if (phi >= turn) {
+        phi = 0;
+    }
+    if (phi <= sweep) {
+        // Tapering from the head to the tail.
+        return std::abs(length(dx, dy) - s.radius) -
+               (s.head_half_width + (s.tail_half_width - s.head_half_width) * phi / sweep);
+    }
+    double const tail = head - sweep;
+    return std::min(length(dx - s.radius * std::cos(head), dy - s.radius * std::sin(head)) - s.head_half_width,
+                    length(dx - s.radius * std::cos(tail), dy - s.radius * std::sin(tail)) - s.tail_half_width);
+}
+
+// The pose's shapes united at a design point.
+double pose(cursor::Pose const& pose, Point q, Frame const& frame)
+{
+    double d = infinity;
+    for (cursor::Shape const& shape : pose.shapes) {
+        double const ds = std::visit(
+            [&](auto const& s) {
+                using S = std::decay_t<decltype(s)>;
+                if constexpr (std::is_same_v<S, cursor::Capsule>) {
+                    return capsule(s, q);
+                } else if constexpr (std::is_same_v<S, cursor::Polygon>) {
+                    return polygon(s, q);
+                } else {
+                    return arc(s, q, frame.spinner_head, frame.spinner_sweep);
+                }
+            },
+            shape);
+        d = pose.blend != 0 ? smooth_min(pose.blend, d, ds) : std::min(d, ds);
+    }
+    return d;
+}
+
+// The design-space box of a pose's shapes.
+void extend(cursor::Shape const& shape, Point& low, Point& high)
+{
+    auto add = [&](Point p, double grow) {
+        low = {std::min(low.x, p.x - grow), std::min(low.y, p.y - grow)};
+        high = {std::max(high.x, p.x + grow), std::max(high.y, p.y + grow)};
+    };
+    std::visit(
+        [&](auto const& s) {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, cursor::Capsule>) {
+                add(s.a, s.radius);
+                add(s.b, s.radius);
+            } else if constexpr (std::is_same_v<S, cursor::Polygon>) {
+                for (Point p : s.points) {
+                    add(p, s.rounding);
+                }
+            } else {
+                add(s.centre, s.radius + std::max(s.head_half_width, s.tail_half_width));
+            }
+        },
+        shape);
+}
+
+// How far the distance can change between a tile's corner and any of its pixels: the tile's
+// diagonal in logical pixels, stretched by the largest singular value of the design map.
+double lipschitz_margin(Frame const& frame, double inv)
+{
+    double const a = frame.inverse[0];
+    double const b = frame.inverse[1];
+    double const c = frame.inverse[2];
+    double const d = frame.inverse[3];
+    double const t = a * a + b * b + c * c + d * d;
+    double const delta = a * d - b * c;
+    constexpr double half_max = std::numeric_limits<double>::max() / 2;
+    double root = 0;
+    if (t < 1e150) {
+        root = std::sqrt(std::max(t * t - 4 * delta * delta, 0.0));
+    } else {
+        // t² would overflow; t ≥ 2|Δ| always, so the factors are not negative.
+        double const twice = 2 * std::abs(delta);
+        root = std::sqrt(std::max(t - twice, 0.0)) * std::sqrt(t / 2 + twice / 2) * std::numbers::sqrt2;
+    }
+    double const sigma2 = t > half_max || root > half_max ? t / 2 + root / 2 : (t + root) / 2;
+    return 4 * std::numbers::sqrt2 * inv * std::max(std::sqrt(sigma2) * frame.size_factor, 1.0);
+}
+
+// Paints one box of a frame: the coarse grid first, then band by band each tile as its class
+// allows.
+class Painter {
+public:
+    Painter(Frame const& frame, Box box, float scale)
+        : frame_(frame),
+          box_(box),
+          scale_(static_cast<double>(scale)),
+          inv_(1 / static_cast<double>(scale)),
+          across_((box.width + tile - 1) / tile),
+          down_((box.height + tile - 1) / tile),
+          pixels_(std::size_t(box.width) * box.height * 4, 0)
+    {
+    }
+
+    Pixels run() &&
+    {
+        if (box_.width == 0 || box_.height == 0) {
+            return {};
+        }
+        sample_corners();
+        double const margin = lipschitz_margin(frame_, inv_);
+        for (std::uint32_t cj = 0; cj < down_; ++cj) {
+            paint_band(cj, margin);
+        }
+        return std::move(pixels_);
+    }
+
+private:
+    // Where pixel (i, j) of the box is shaded, anchor-relative.
+    Point at(double i, double j) const
+    {
+        return {(box_.left + i + 0.5) * inv_ - frame_.anchor.x, (box_.top + j + 0.5) * inv_ - frame_.anchor.y};
+    }
+
+    // One sample more than there are tiles each way, so each tile has its four corners.
+    void sample_corners()
+    {
+        corners_.resize(std::size_t(across_ + 1) * (down_ + 1));
+        for (std::uint32_t cj = 0; cj <= down_; ++cj) {
+            for (std::uint32_t ci = 0; ci <= across_; ++ci) {
+                Point const p = at(8.0 * ci, 8.0 * cj);
+                corners_[corner(ci, cj)] = frame_.distance(p.x, p.y);
+            }
+        }
+    }
+    std::size_t corner(std::uint32_t ci, std::uint32_t cj) const { return std::size_t(cj) * (across_ + 1) + ci; }
+
+    void paint_band(std::uint32_t cj, double margin)
+    {
+        std::uint32_t const rows = std::min(tile, box_.height - cj * tile);
+        for (std::uint32_t ci = 0; ci < across_; ++ci) {
+            double const d00 = corners_[corner(ci, cj)];
+            double const d10 = corners_[corner(ci + 1, cj)];
+            double const d01 = corners_[corner(ci, cj + 1)];
+            double const d11 = corners_[corner(ci + 1, cj + 1)];
+            double const m = std::min({d00, d10, d01, d11}) - margin;
+            if (m > glow_reach) {
+                continue;
+            }
+            std::uint32_t const columns = std::min(tile, box_.width - ci * tile);
+            bool const glow_only = m > 1;
+            for (std::uint32_t r = 0; r < rows; ++r) {
+                std::uint32_t const j = cj * tile + r;
+                double const left = d00 + (d01 - d00) * r / 8;
+                double const right = d10 + (d11 - d10) * r / 8;
+                for (std::uint32_t k = 0; k < columns; ++k) {
+                    std::uint32_t const i = ci * tile + k;
+                    Point const p = at(i, j);
+                    double const d = glow_only ? left + (right - left) * k / 8 : frame_.distance(p.x, p.y);
+                    shade(std::size_t(j) * box_.width + i, p, d, !glow_only);
+                }
+            }
+        }
+    }
+
+    void shade(std::size_t pixel, Point p, double d, bool covers)
+    {
+        Frame const& f = frame_;
+        double const g = std::clamp(((p.x - f.centre.x) * f.gradient_direction.x +
+                                     (p.y - f.centre.y) * f.gradient_direction.y) / 13,
+                                    -1.0, 1.0);
+        color::Rgb const& mid = f.stops[1];
+        color::Rgb const& end = g < 0 ? f.stops[0] : f.stops[2];
+        double const along = g < 0 ? -g : g;
+        color::Rgb const fill{mid.r + (end.r - mid.r) * along, mid.g + (end.g - mid.g) * along,
+                              mid.b + (end.b - mid.b) * along};
+
+        // A ramp 1.25 device pixels wide centred on the outline.
+        double const alpha = covers ? std::clamp(0.5 - d * scale_ / 1.25, 0.0, 1.0) : 0;
+        double const dg = std::clamp(d, 0.0, glow_reach);
+        double const glow = (0.7 * std::exp(-dg / 2.2) + 0.16 * std::exp(-dg / 6.5)) * f.glow_level * f.blink;
+
+        double a = glow;
+        color::Rgb colour = fill;
+        if (alpha > 0) {
+            double const t = std::clamp(-d / 1.4, 0.0, 1.0);
+            double const shade = 0.35 + 0.45 * t * t * (3 - 2 * t);
+            color::Rgb const inner{fill.r + shade * (f.core.r - fill.r), fill.g + shade * (f.core.g - fill.g),
+                                   fill.b + shade * (f.core.b - fill.b)};
+            a = f.blink * alpha + (1 - alpha) * glow;
+            double const body = a > 0 ? f.blink * alpha / a : 0;
+            colour = {fill.r + body * (inner.r - fill.r), fill.g + body * (inner.g - fill.g),
+                      fill.b + body * (inner.b - fill.b)};
+        }
+        std::uint8_t* out = pixels_.data() + pixel * 4;
+        out[0] = byte_of(colour.b);
+        out[1] = byte_of(colour.g);
+        out[2] = byte_of(colour.r);
+        out[3] = byte_of(255 * a);
+    }
+
+    Frame const& frame_;
+    Box box_;
+    double scale_;
+    double inv_;
+    std::uint32_t across_;
+    std::uint32_t down_;
+    std::vector<double> corners_;
+    Pixels pixels_;
+};
+
+}  // namespace raster
+
+double Frame::distance(double x, double y) const
+{
+    Point const u{inverse[0] * x + inverse[1] * y + inverse[4], inverse[2] * x + inverse[3] * y + inverse[5]};
+    double sum = 0;
+    for (std::size_t i = 0; i < looks; ++i) {
+        if (weights[i] > 0) {
+            sum += weights[i] * raster::pose(cursor::POSES[i], {u.x + offsets[i].x, u.y + offsets[i].y}, *this);
+        }
+    }
+    double d = (sum - inflation) * size_factor;
+    for (Droplet const& drop : droplets) {
+        if (drop.radius > 0.2) {
+            d = raster::smooth_min(drop.blend, d, raster::length(x - drop.centre.x, y - drop.centre.y) - drop.radius);
+        }
+    }
+    return d;
+}
+
+std::optional<Box> Frame::covered(float scale, std::uint32_t width, std::uint32_t height) const
+{
+    Point low{raster::infinity, raster::infinity};
+    Point high{-raster::infinity, -raster::infinity};
+    auto add = [&](Point p) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    };
+    for (std::size_t i = 0; i < looks; ++i) {
+        if (!(weights[i] > 0)) {
+            continue;
+        }
+        Point shape_low{raster::infinity, raster::infinity};
+        Point shape_high{-raster::infinity, -raster::infinity};
+        for (cursor::Shape const& shape : cursor::POSES[i].shapes) {
+            raster::extend(shape, shape_low, shape_high);
+        }
+        for (Point corner : {shape_low, Point{shape_high.x, shape_low.y}, Point{shape_low.x, shape_high.y}, shape_high}) {
+            Point const q{corner.x - offsets[i].x, corner.y - offsets[i].y};
+            add({forward[0] * q.x + forward[1] * q.y + forward[4], forward[2] * q.x + forward[3] * q.y + forward[5]});
+        }
+    }
+    for (Droplet const& drop : droplets) {
+        if (drop.radius > 0.2) {
+            add({drop.centre.x - drop.radius, drop.centre.y - drop.radius});
+            add({drop.centre.x + drop.radius, drop.centre.y + drop.radius});
+        }
+    }
+
+    double const e = inflation + raster::glow_reach + 2;
+    double const s = static_cast<double>(scale);
+    double const left = std::max(std::floor((low.x + anchor.x - e) * s), 0.0);
+    double const top = std::max(std::floor((low.y + anchor.y - e) * s), 0.0);
+    double const right = std::min(std::ceil((high.x + anchor.x + e) * s), static_cast<double>(width));
+    double const bottom = std::min(std::ceil((high.y + anchor.y + e) * s), static_cast<double>(height));
+    // The comparisons also turn away a frame that is not a number anywhere.
+    if (!(right > left) || !(bottom > top)) {
+        return std::nullopt;
+    }
+    return Box{static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(top),
+               static_cast<std::uint32_t>(right - left), static_cast<std::uint32_t>(bottom - top)};
+}
+
+Pixels Frame::paint(Box box, float scale) const { return raster::Painter(*this, box, scale).run(); }
+
+}  // namespace presence::rig

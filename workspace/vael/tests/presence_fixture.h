@@ -1,0 +1,138 @@
+#pragma once
+
+// The figure element alone in a window of the test platform, aimed by the test: each frame it
+// reads `aim` and the flags below, and the dispatcher's fake clock is its only time.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "vorn/application/test_app_context.h"
+#include "vorn/application/test_platform_window.h"
+#include "vorn/element/view.h"
+#include "vorn/elements/div.h"
+#include "vorn/scene/atlas.h"
+#include "vorn/text/tests/fake_text_platform.h"
+#include "vorn/window/window.h"
+#include "workspace/vael/presence/presence.h"
+
+namespace workspace::vael::presence::testing {
+
+using std::chrono::milliseconds;
+
+struct Figure {
+    struct Scene {
+        Figure* figure;
+        vorn::AnyElement render(vorn::Window& window, vorn::Context<Scene>& cx)
+        {
+            if (figure->probe) {
+                figure->probe(window, cx);
+                return vorn::into_any_element(vorn::div());
+            }
+            return figure->element();
+        }
+    };
+
+    vorn::TestAppContext cx{std::make_shared<vorn::testing::FakeTextPlatform>()};
+    std::shared_ptr<vorn::TestPlatformWindow> platform = std::make_shared<vorn::TestPlatformWindow>();
+    vorn::AnyWindowHandle handle;
+    vorn::Entity<Scene> scene;
+
+    Aim aim{std::nullopt, {vorn::px(300), vorn::px(200)}, false};
+    bool held = false;
+    bool visible = true;
+    bool light = true;
+    ::presence::rig::Look look = ::presence::rig::Look::Idle;
+    // A caption of this size when set.
+    std::optional<vorn::Size<vorn::Pixels>> caption;
+    std::shared_ptr<std::optional<vorn::Bounds<vorn::Pixels>>> aimed = std::make_shared<std::optional<vorn::Bounds<vorn::Pixels>>>();
+    std::shared_ptr<std::optional<vorn::Point<vorn::Pixels>>> resting = std::make_shared<std::optional<vorn::Point<vorn::Pixels>>>();
+    std::shared_ptr<bool> arrived = std::make_shared<bool>(false);
+    // Run in the view's rendering instead of drawing the element, to call its steps directly.
+    std::function<void(vorn::Window&, vorn::App&)> probe;
+
+    explicit Figure(float scale = 1.0f, bool reduced_motion = false) : handle(open(scale, reduced_motion))
+    {
+        scene = cx.new_entity<Scene>([&](vorn::Context<Scene>&) { return Scene{this}; });
+        cx.update_window(handle, [&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(scene)); });
+    }
+    ~Figure()
+    {
+        platform.reset();
+        cx.release_app();
+        cx.run_until_parked();
+    }
+
+    vorn::AnyWindowHandle open(float scale, bool reduced_motion)
+    {
+        platform->size = {vorn::px(800), vorn::px(600)};
+        platform->scale = scale;
+        return cx.update([&](vorn::App& app) {
+            app.reduced_motion = reduced_motion;
+            return vorn::add_test_window(app, platform);
+        });
+    }
+
+    vorn::AnyElement element()
+    {
+        Presence figure = Presence([this](vorn::Window&, vorn::App&) { return aim; })
+                              .aimed(aimed)
+                              .resting(resting)
+                              .moved_flag(arrived)
+                              .light(light)
+                              .held(held)
+                              .visible(visible)
+                              .look(look);
+        if (caption) {
+            figure = std::move(figure).caption(
+                vorn::into_any_element(vorn::div().w(caption->width).h(caption->height).bg(vorn::rgb(0x336699))));
+        }
+        return vorn::into_any_element(vorn::div().size_full().child(vorn::AnyElement::make(std::move(figure))));
+    }
+
+    // A frame now, whatever was asked.
+    void draw()
+    {
+        cx.update_entity(scene, [](Scene&, vorn::Context<Scene>& c) { c.notify(); });
+        cx.update_window(handle, [](vorn::Window& window, vorn::App& app) {
+            window.run_next_frame_callbacks(app);
+            window.draw_and_present(app);
+        });
+        cx.run_until_parked();
+    }
+    void later(milliseconds time)
+    {
+        cx.advance_clock(time);
+        cx.run_until_parked();
+    }
+    // `count` frames 1/60 s apart.
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            cx.advance_clock(std::chrono::nanoseconds(16'666'667));
+            draw();
+        }
+    }
+    bool wants_frame()
+    {
+        return cx.update_window(handle, [](vorn::Window& window, vorn::App&) { return window.has_next_frame_callbacks(); });
+    }
+    bool dirty()
+    {
+        return cx.update_window(handle, [](vorn::Window& window, vorn::App&) { return window.invalidator().is_dirty(); });
+    }
+    std::vector<vorn::PolychromeSprite> sprites()
+    {
+        return cx.update_window(handle, [](vorn::Window& window, vorn::App&) { return window.rendered_scene().polychrome_sprites(); });
+    }
+    std::vector<vorn::Quad> quads()
+    {
+        return cx.update_window(handle, [](vorn::Window& window, vorn::App&) { return window.rendered_scene().quads(); });
+    }
+    std::size_t tiles() { return static_cast<vorn::Atlas&>(platform->sprite_atlas()).tile_count(); }
+};
+
+}  // namespace workspace::vael::presence::testing
