@@ -24,8 +24,8 @@ runtime::Duration retry_delay(std::uint32_t attempts)
     }
 }
 
-Connection::Connection(std::shared_ptr<Gateway> gateway, runtime::Receiver<Command> commands)
-    : gateway_(std::move(gateway)), commands_(std::move(commands))
+Connection::Connection(std::shared_ptr<Gateway> gateway, runtime::Receiver<Command> commands, QuietLimits quiet)
+    : gateway_(std::move(gateway)), quiet_(quiet), commands_(std::move(commands))
 {
 }
 
@@ -86,7 +86,7 @@ std::optional<runtime::Instant> Connection::deadline() const
         return waiting->until;
     }
     if (auto const* open = std::get_if<link::Open>(&link_)) {
-        return std::min(open->heard + silence_limit, open->said + keep_alive_after);
+        return std::min(open->heard + quiet_.silence_limit, open->said + quiet_.keep_alive_after);
     }
     return std::nullopt;
 }
@@ -190,7 +190,7 @@ void Connection::socket_event(api::SocketEvent event)
 void Connection::deadline_passed()
 {
     if (auto* open_link = std::get_if<link::Open>(&link_)) {
-        if (clock_->now() < open_link->heard + silence_limit) {
+        if (clock_->now() < open_link->heard + quiet_.silence_limit) {
             open_link->said = clock_->now();
             broadcast(event::KeepAlive{});
             return;

@@ -21,10 +21,6 @@ namespace collab::session {
 inline constexpr runtime::Duration grant_time_limit = std::chrono::seconds(10);
 inline constexpr runtime::Duration handshake_time_limit = std::chrono::seconds(10);
 inline constexpr runtime::Duration grant_reuse = std::chrono::seconds(20);
-inline constexpr runtime::Duration silence_limit = std::chrono::seconds(45);
-// The rooms are asked to speak after this long without anything sent: servers of the protocol give
-// up a room they have not heard from in 30 seconds.
-inline constexpr runtime::Duration keep_alive_after = std::chrono::seconds(20);
 // Delay before the next attempt after a loss, by the losses before it.
 runtime::Duration retry_delay(std::uint32_t attempts);
 
@@ -50,7 +46,7 @@ using Link = std::variant<link::Closed, link::Waiting, link::Opening, link::Open
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(std::shared_ptr<Gateway> gateway, runtime::Receiver<Command> commands);
+    Connection(std::shared_ptr<Gateway> gateway, runtime::Receiver<Command> commands, QuietLimits quiet = {});
 
     void start(std::shared_ptr<runtime::Clock> clock);
 
@@ -90,6 +86,7 @@ private:
     void broadcast(RoomEvent const& event);
 
     std::shared_ptr<Gateway> gateway_;
+    QuietLimits quiet_;
     std::shared_ptr<runtime::Clock> clock_;
     std::optional<Grant> grant_;
     Link link_ = link::Closed{};

@@ -11,10 +11,10 @@ std::pair<Session, ConnectionTask> Session::create(Endpoint endpoint, std::share
     return create(std::move(gateway), std::move(project));
 }
 
-std::pair<Session, ConnectionTask> Session::create(std::shared_ptr<Gateway> gateway, std::string project)
+std::pair<Session, ConnectionTask> Session::create(std::shared_ptr<Gateway> gateway, std::string project, QuietLimits quiet)
 {
     auto [sender, receiver] = runtime::unbounded<Command>();
-    auto connection = std::make_shared<Connection>(std::move(gateway), std::move(receiver));
+    auto connection = std::make_shared<Connection>(std::move(gateway), std::move(receiver), quiet);
     return {Session(std::move(project), std::move(sender)), ConnectionTask(std::move(connection))};
 }
 

@@ -82,6 +82,15 @@ using Command = std::variant<command::Join, command::Authenticate, command::Send
 
 class Connection;
 
+// How long the live connection lets a quiet socket be. Servers of the protocol give up a room they
+// have not heard from in 30 seconds, so the rooms are asked to speak (`event::KeepAlive`) once
+// nothing has gone out for `keep_alive_after`; a socket from which nothing came for
+// `silence_limit` is taken for lost. Tests against a server with a shorter time-out shorten both.
+struct QuietLimits {
+    runtime::Duration keep_alive_after = std::chrono::seconds(20);
+    runtime::Duration silence_limit = std::chrono::seconds(45);
+};
+
 // The live connection task of a session, not yet started.
 class ConnectionTask {
 public:
@@ -117,7 +126,8 @@ class Session {
 public:
     static std::pair<Session, ConnectionTask> create(Endpoint endpoint, std::shared_ptr<api::TokenSource> signed_in, std::string project);
     // The same over any gateway (tests script one).
-    static std::pair<Session, ConnectionTask> create(std::shared_ptr<Gateway> gateway, std::string project);
+    static std::pair<Session, ConnectionTask> create(std::shared_ptr<Gateway> gateway, std::string project,
+                                                     QuietLimits quiet = {});
 
     std::string const& project() const { return project_; }
     std::pair<RoomLink, runtime::Receiver<RoomEvent>> join(std::string room) const;

@@ -53,9 +53,11 @@ struct Writer {
               runtime::dispatcher_clock(dispatcher));
     }
     // Over any gateway, with the task on any clock (against a real server, the application's).
-    Writer(std::shared_ptr<Gateway> gateway, std::string_view page_id, std::shared_ptr<runtime::Clock> clock) : room(page_id)
+    Writer(std::shared_ptr<Gateway> gateway, std::string_view page_id, std::shared_ptr<runtime::Clock> clock,
+           QuietLimits quiet = {})
+        : room(page_id)
     {
-        start(Session::create(std::move(gateway), "project-1"), std::move(clock));
+        start(Session::create(std::move(gateway), "project-1", quiet), std::move(clock));
     }
 
     void start(std::pair<Session, ConnectionTask> made, std::shared_ptr<runtime::Clock> clock)

@@ -118,6 +118,11 @@ const commands = {
     doc.broadcastStateless(JSON.stringify(messages[type]))
     return {}
   },
+  // How long a connection opened from now on may stay silent before the server closes it.
+  quiet ({ ms }) {
+    server.hocuspocus.configuration.timeout = ms
+    return {}
+  },
   // Whether later authentications may only read.
   scope ({ readOnly }) {
     everyoneReadOnly = readOnly

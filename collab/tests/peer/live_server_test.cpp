@@ -74,11 +74,14 @@ protected:
     }
     Writer& writer_over(std::shared_ptr<FixedGrant> gateway, std::string_view page_id = "p1")
     {
-        writers.push_back(std::make_unique<Writer>(std::move(gateway), page_id, clock));
+        writers.push_back(std::make_unique<Writer>(std::move(gateway), page_id, clock, quiet));
         return *writers.back();
     }
 
     // A writer whose empty page was filled from its saved content.
+    // The live connection's limits for the writers made from now on.
+    QuietLimits quiet;
+
     Writer& opened(std::initializer_list<std::string_view> content, std::shared_ptr<FixedGrant> gateway = nullptr)
     {
         Writer& made = writer_over(gateway ? std::move(gateway) : grant());
@@ -210,14 +213,18 @@ TEST_F(LiveServer, SavedAndEpochMessagesArriveAndLeavingIsAccepted)
     EXPECT_TRUE(until([&] { return server->call({{"op", "connections"}, {"name", name}})["connections"] == 0; }));
 }
 
-// The server gives up a room from which it heard no message for 30 seconds ("Connection Timeout"),
-// whatever pongs answered its WebSocket pings, and then the socket; a writer who reads without
-// typing for minutes keeps the page live because the rooms speak again when asked.
+// The server gives up a room from which it heard no message within its time-out ("Connection
+// Timeout"), whatever pongs answered its WebSocket pings, and then the socket; a writer who reads
+// without typing for minutes keeps the page live because the rooms speak again when asked. The
+// service's 30 seconds and the connection's limits are all taken a tenth as long, so that the
+// writer stays quiet through several of the server's checks and the connection's silence limit.
 TEST_F(LiveServer, AnIdleConnectionStaysOpen)
 {
+    server->call({{"op", "quiet"}, {"ms", 3000}});
+    quiet = {.keep_alive_after = 2s, .silence_limit = 4500ms};
     Writer& ours = opened({"quiet"});
     auto const before = server->call({{"op", "connections"}, {"name", document_of(ours)}})["disconnects"].get<int>();
-    until([] { return false; }, 130s);
+    until([] { return false; }, 13s);
     EXPECT_EQ(ours.losses(), 0u);
     EXPECT_TRUE(ours.outcomes.empty());
     EXPECT_EQ(server->call({{"op", "connections"}, {"name", document_of(ours)}})["disconnects"].get<int>(), before);
