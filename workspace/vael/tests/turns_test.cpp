@@ -1,0 +1,203 @@
+// Companion turns from the message field to the answer, against the stand-in over HTTPS and the
+// realtime socket: what is sent, what the turn shows, the failures the writer can retry, and the
+// receipts of what the companion asked the window to do.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "api/websocket.h"
+#include "editor/editor.h"
+#include "realtime/endpoint.h"
+#include "testing/service/companion_area.h"
+#include "testing/service/realtime_area.h"
+#include "testing/service/realtime_features.h"
+#include "workspace/tests/workspace_fixture.h"
+#include "workspace/vael/globals.h"
+#include "workspace/vael/vael.h"
+
+namespace workspace::vael::turns_tests {
+
+using namespace std::chrono_literals;
+using navigation::Place;
+
+constexpr std::string_view conversations = "/api/v1/vael/conversations";
+
+class VaelTurnsTest : public testing::WorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        WorkspaceTest::SetUp();
+        features.emplace(*service);
+        features->install(service->area<standin::RealtimeArea>().endpoint());
+        sockets = api::websocket_client_builder().value().build(*runtime).value();
+        cx->update([](vorn::App& app) { app.set_global(ShowVael{}); });
+    }
+
+    void TearDown() override
+    {
+        companion.reset();
+        WorkspaceTest::TearDown();
+    }
+
+    // The writer's connection with the deployment's realtime channel.
+    connection::Connection live()
+    {
+        auto base = connect();
+        std::string const origin = service->https_origin();
+        auto endpoint = realtime::Endpoint::create(base.client(), *sockets,
+                                                   "wss" + origin.substr(origin.find(':')) + standin::realtime_path)
+                            .value();
+        return connection::Connection(base.client(), base.signed_in(), std::nullopt, std::move(endpoint));
+    }
+
+    void open_on_page()
+    {
+        open(live());
+        companion = read([](Workspace const& w, vorn::App&) { return w.vael(); });
+        ASSERT_TRUE(companion);
+        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+            w.navigate(Place::Page{"project-salt-road", "page-salt-road-1"}, window, c);
+        });
+        ASSERT_TRUE(run_until([&] {
+            return read([](Workspace const& w, vorn::App& app) { return w.vael_page(app).has_value(); });
+        }));
+    }
+
+    template <typename F>
+    auto read_vael(F&& f)
+    {
+        return cx->read_entity(*companion, [&](Vael const& v, vorn::App&) { return f(v); });
+    }
+
+    void type(std::string_view text)
+    {
+        auto field = read_vael([](Vael const& v) { return v.message_field; });
+        cx->update_entity(field, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
+            area.content.replace(0, area.content.text.size(), text);
+            c.notify();
+        });
+    }
+
+    void send()
+    {
+        in_window([&](vorn::Window& window, vorn::App& app) {
+            app.update_entity(*companion, [&](Vael& v, vorn::Context<Vael>& c) { v.send(window, c); });
+        });
+    }
+
+    std::string field_text()
+    {
+        auto field = read_vael([](Vael const& v) { return v.message_field; });
+        return cx->read_entity(field, [](ui::text_area::TextArea const& area, vorn::App&) { return std::string(area.content.text); });
+    }
+
+    bool turn_ended()
+    {
+        return read_vael([](Vael const& v) { return v.turn && v.turn->ends() && !v.carry_out_task; });
+    }
+
+    std::vector<nlohmann::json> frames(std::string_view type)
+    {
+        std::vector<nlohmann::json> found;
+        for (std::string const& frame : service->area<standin::RealtimeArea>().endpoint().received()) {
+            auto value = nlohmann::json::parse(frame, nullptr, false);
+            if (value.is_object() && value.value("type", "") == type) {
+                found.push_back(std::move(value));
+            }
+        }
+        return found;
+    }
+
+    std::optional<standin::RealtimeFeatures> features;
+    std::optional<api::WebSocketClient> sockets;
+    std::optional<vorn::Entity<Vael>> companion;
+};
+
+TEST_F(VaelTurnsTest, AQuestionAboutThePageIsSentWithItAndAnswered)
+{
+    open_on_page();
+    type("  how many words?  ");
+    send();
+    // The turn shows before the service has heard of it.
+    EXPECT_TRUE(read_vael([](Vael const& v) { return v.turn.has_value(); }));
+    EXPECT_EQ(read_vael([](Vael const& v) { return v.shows(); }), Shown::Talking);
+
+    ASSERT_TRUE(run_until([&] { return turn_ended(); }));
+    EXPECT_EQ(service->requests_to("POST", conversations).size(), 1u);
+    auto const starts = frames("vael2_start");
+    ASSERT_EQ(starts.size(), 1u);
+    auto const& submission = starts[0]["request"];
+    EXPECT_EQ(submission["text"], "how many words?");
+    EXPECT_EQ(submission["mode"], "act");
+    EXPECT_EQ(submission["channel"], "text");
+    EXPECT_EQ(submission["client_protocol"], 12);
+    EXPECT_EQ(submission["context"]["route"], "/projects/project-salt-road/page/1");
+    EXPECT_EQ(submission["context"]["document"]["page_id"], "page-salt-road-1");
+    EXPECT_NE(submission["context"]["document"]["text"].get<std::string>().find("Ilse Marrow was eleven"), std::string::npos);
+
+    auto const answer = read_vael([](Vael const& v) { return v.said(); });
+    ASSERT_TRUE(answer);
+    EXPECT_NE(answer->find(" words**"), std::string::npos) << *answer;
+    // The field is emptied once the run started, and the conversation is kept for the next turn.
+    EXPECT_EQ(field_text(), "");
+    EXPECT_TRUE(read_vael([](Vael const& v) { return v.kept_conversation.confirmed; }));
+
+    type("and the longest sentence?");
+    send();
+    ASSERT_TRUE(run_until([&] { return frames("vael2_start").size() == 2 && turn_ended(); }));
+    // Confirmed in this run: no second check, no second conversation.
+    EXPECT_EQ(service->requests_to("POST", conversations).size(), 1u);
+    EXPECT_EQ(frames("vael2_start")[1]["request"]["conversation_id"], submission["conversation_id"]);
+}
+
+TEST_F(VaelTurnsTest, AFailedConversationKeepsTheMessageForARetry)
+{
+    open_on_page();
+    service->script("POST", std::string(conversations),
+                    standin::Script::respond(standin::Reply::refusal(503, "unavailable", "Vael is resting.")));
+    type("how many words?");
+    send();
+    // A second message while the first is on its way is ignored.
+    send();
+    ASSERT_TRUE(run_until([&] { return read_vael([](Vael const& v) { return v.send_failure.has_value(); }); }));
+    EXPECT_EQ(read_vael([](Vael const& v) { return std::string(v.send_failure->view()); }),
+              "Vael is resting.  Your message is ready to retry.");
+    EXPECT_FALSE(read_vael([](Vael const& v) { return v.turn.has_value(); }));
+    EXPECT_FALSE(read_vael([](Vael const& v) { return v.launcher.has_value(); }));
+    EXPECT_EQ(field_text(),
+              "how many words?");
+    EXPECT_TRUE(frames("vael2_start").empty());
+    EXPECT_EQ(service->requests_to("POST", conversations).size(), 1u);
+
+    // Blank text starts nothing.
+    type("   ");
+    send();
+    EXPECT_FALSE(read_vael([](Vael const& v) { return v.submission_task.has_value(); }));
+}
+
+TEST_F(VaelTurnsTest, AnActionThisVersionDoesNotCarryOutIsReceiptedAsRefused)
+{
+    open_on_page();
+    type("make it dark");
+    send();
+    ASSERT_TRUE(run_until([&] { return turn_ended(); }));
+    std::vector<standin::RecordedRequest> posted;
+    for (auto const& request : service->requests()) {
+        if (request.method == "POST" && request.path.starts_with("/api/v1/vael/actions/")) {
+            posted.push_back(request);
+        }
+    }
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_TRUE(posted[0].path.ends_with("/receipt"));
+    auto const body = nlohmann::json::parse(posted[0].body);
+    ASSERT_EQ(body.size(), 2u);
+    EXPECT_TRUE(body["token"].is_string());
+    EXPECT_EQ(body["receipt"]["outcome"], "failed");
+    EXPECT_EQ(body["receipt"]["result"],
+              (nlohmann::json{{"stage", "none"},
+                              {"summary", "This version of Orlith can't do that yet. Nothing was changed."},
+                              {"error_code", "unsupported_action"}}));
+    EXPECT_EQ(read_vael([](Vael const& v) { return v.turn->phase; }), turn::Phase::idle);
+}
+
+}  // namespace workspace::vael::turns_tests
