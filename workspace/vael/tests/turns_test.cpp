@@ -2,6 +2,8 @@
 // realtime socket: what is sent, what the turn shows, the failures the writer can retry, and the
 // receipts of what the companion asked the window to do.
 
+#include <set>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -198,6 +200,142 @@ TEST_F(VaelTurnsTest, AnActionThisVersionDoesNotCarryOutIsReceiptedAsRefused)
                               {"summary", "This version of Orlith can't do that yet. Nothing was changed."},
                               {"error_code", "unsupported_action"}}));
     EXPECT_EQ(read_vael([](Vael const& v) { return v.turn->phase; }), turn::Phase::idle);
+}
+
+TEST_F(VaelTurnsTest, ARefusedContractIsOfferedOlderDownToEightThenFails)
+{
+    struct Case {
+        std::uint32_t highest;
+        std::vector<int> offered;
+        bool answered;
+    };
+    Case const cases[] = {
+        {10, {12, 11, 10}, true},
+        {7, {12, 11, 10, 9, 8}, false},
+    };
+    for (auto const& c : cases) {
+        companion.reset();
+        workspace.reset();
+        auto const before = frames("vael2_start").size();
+        {
+            auto lock = service->lock();
+            service->area<standin::CompanionArea>().highest_protocol = c.highest;
+        }
+        open_on_page();
+        util::log::capture::clear();
+        type("how many words?");
+        send();
+        ASSERT_TRUE(run_until([&] { return turn_ended(); })) << c.highest;
+        auto starts = frames("vael2_start");
+        starts.erase(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(before));
+        std::vector<int> offered;
+        std::set<std::string> ids;
+        for (auto const& start : starts) {
+            offered.push_back(start["request"]["client_protocol"].get<int>());
+            ids.insert(start["request"]["id"].get<std::string>());
+        }
+        EXPECT_EQ(offered, c.offered) << c.highest;
+        EXPECT_EQ(ids.size(), starts.size()) << "each attempt has its own id";
+        std::size_t infos = 0;
+        for (auto const& record : util::log::capture::records()) {
+            infos += record.target == "workspace::vael::computer" && record.level == util::log::Level::info;
+        }
+        EXPECT_EQ(infos, c.offered.size() - 1) << c.highest;
+        auto const failure = read_vael([](Vael const& v) { return v.turn->failure; });
+        EXPECT_EQ(failure.has_value(), !c.answered) << c.highest;
+        // The turn follows the newest attempt.
+        EXPECT_EQ(read_vael([](Vael const& v) { return v.turn->id; }), starts.back()["request"]["id"]);
+    }
+}
+
+// The action loop by itself: actions placed in the stand-in's records and handed to the companion
+// as the follower hands them.
+TEST_F(VaelTurnsTest, TheActionLoopClaimsCarriesOutAndReceiptsOrStopsAsTheServiceSays)
+{
+    namespace run = api::vael::run;
+    using standin::Reply;
+    using standin::Script;
+    struct Case {
+        char const* name;
+        run::Executor executor;
+        api::vael::SubmissionMode mode;
+        std::optional<Script> claim;
+        std::optional<run::Outcome> kept_receipt;  // the record's receipt after a 409
+        std::vector<std::string> requests;         // after the action's path: method and last segment
+        char const* failure;                        // none: the receipt's reply was applied
+    };
+    auto const conflict = Script::respond(Reply::refusal(409, "action_claimed", "Claimed."));
+    Case const cases[] = {
+        {"claimed, observed, receipted", run::Executor::client, api::vael::SubmissionMode::act, {}, {},
+         {"POST execute", "POST receipt"}, nullptr},
+        {"claimed before and receipted", run::Executor::client, api::vael::SubmissionMode::act, conflict,
+         run::Outcome::succeeded, {"POST execute", "GET a1"}, nullptr},
+        {"claimed before, no receipt", run::Executor::client, api::vael::SubmissionMode::act, conflict, {},
+         {"POST execute", "GET a1"},
+         "This app action was interrupted. Check the editor before asking Vael to continue; it will not repeat the change "
+         "automatically."},
+        {"claimed before, outcome unknown", run::Executor::client, api::vael::SubmissionMode::act, conflict,
+         run::Outcome::unknown, {"POST execute", "GET a1"},
+         "This app action was interrupted. Check the editor before asking Vael to continue; it will not repeat the change "
+         "automatically."},
+        {"claim refused otherwise", run::Executor::client, api::vael::SubmissionMode::act,
+         Script::respond(Reply::refusal(500, "internal", "Broken.")), {}, {"POST execute"}, "Broken."},
+        {"service's own, guide mode", run::Executor::application, api::vael::SubmissionMode::guide, {}, {}, {},
+         "Guide mode waits for you to make changes."},
+        {"service's own, acting", run::Executor::application, api::vael::SubmissionMode::act, {}, {}, {"POST execute"},
+         nullptr},
+    };
+    open_on_page();
+    for (auto const& c : cases) {
+        run::Action action{api::vael::ActionId{{"a1"}}, api::vael::RunId{{"r1"}}, 1,
+                           api::vael::command::Command::bare(api::vael::command::Kind::observe), c.executor,
+                           run::ActionState::proposed, standin::CompanionArea::when()};
+        {
+            auto lock = service->lock();
+            auto& area = service->area<standin::CompanionArea>();
+            area.actions.clear();
+            area.claims.clear();
+            area.receipts.clear();
+            area.actions["a1"] = action;
+            if (c.kept_receipt) {
+                area.receipts["a1"] = run::Receipt{action.id, *c.kept_receipt, run::ActionResult::nothing("Done before.")};
+            }
+        }
+        service->clear_records();
+        if (c.claim) {
+            service->script("POST", "/api/v1/vael/actions/a1/execute", *c.claim);
+        }
+        in_window([&](vorn::Window& window, vorn::App& app) {
+            app.update_entity(*companion, [&](Vael& v, vorn::Context<Vael>& vc) {
+                v.turn.emplace("r1", c.mode);
+                v.carry_out(action, std::nullopt, window, vc);
+            });
+        });
+        ASSERT_TRUE(run_until([&] { return read_vael([](Vael const& v) { return !v.carry_out_task; }); })) << c.name;
+        std::vector<std::string> made;
+        for (auto const& request : service->requests()) {
+            if (request.path.starts_with("/api/v1/vael/actions/")) {
+                made.push_back(request.method + " " + request.path.substr(request.path.rfind('/') + 1));
+            }
+        }
+        EXPECT_EQ(made, c.requests) << c.name;
+        // The receipt of the observation carries what the window shows, inside its result.
+        for (auto const& posted : service->requests_to("POST", "/api/v1/vael/actions/a1/receipt")) {
+            auto const result = nlohmann::json::parse(posted.body)["receipt"]["result"];
+            EXPECT_EQ(result["stage"], "observed");
+            EXPECT_EQ(result["summary"], "Observed the current app and active document.");
+            EXPECT_EQ(result["context"]["route"], "/projects/project-salt-road/page/1");
+        }
+        auto const failure = read_vael([](Vael const& v) { return v.turn->failure; });
+        if (c.failure) {
+            ASSERT_TRUE(failure) << c.name;
+            EXPECT_EQ(failure->view(), c.failure) << c.name;
+            EXPECT_EQ(read_vael([](Vael const& v) { return v.turn->phase; }), turn::Phase::idle) << c.name;
+        } else {
+            EXPECT_FALSE(failure) << c.name << ": " << failure->view();
+            EXPECT_EQ(read_vael([](Vael const& v) { return v.turn->noted.size(); }), 1u) << c.name;
+        }
+    }
 }
 
 }  // namespace workspace::vael::turns_tests
