@@ -33,6 +33,7 @@ struct CreatedProject;
 namespace api::vael::run {
 struct Receipt;
 struct ActionResult;
+struct Action;
 enum class Outcome : std::uint8_t;
 struct DariVuzar;
 }  // namespace api::vael::run
@@ -46,6 +47,9 @@ struct Command;
 namespace editor {
 class Editor;
 }  // namespace editor
+namespace editor::agent {
+struct AgentError;
+}  // namespace editor::agent
 namespace workspace::vael::actions {
 struct Refused;
 }  // namespace workspace::vael::actions
@@ -358,13 +362,15 @@ public:
                         vorn::Window const& window, vorn::App const& app) const;
     VaelRefusal page_refusal(std::string_view sentence, std::string_view code, vorn::Window const& window,
                              vorn::App const& app) const;
+    // The editor's refusal of a companion change, with its code and the passages it names.
+    VaelRefusal agent_refusal(editor::agent::AgentError const& error, vorn::Window const& window, vorn::App const& app) const;
     // Shows the companion's streamed text as a draft in the open page's editor, under `key`; a
     // text that only places the draft types nothing.
     void show_vael_draft(std::string_view key, std::string_view text, api::vael::run::DariVuzar const& page,
                          vorn::Context<Workspace>& cx);
     // ---- the companion's actions (vael/actions/dispatch.cpp) ----
     vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> carry_out_vael(
-        api::vael::command::Command const& command, vorn::Window& window, vorn::Context<Workspace>& cx);
+        api::vael::run::Action const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
 
     // Leaves the settings for the newest place before them that is not a settings place.
     void back_to_app(vorn::Window& window, vorn::Context<Workspace>& cx);

@@ -105,7 +105,7 @@ vorn::Task<Ended> receipt_for(vorn::WeakEntity<Workspace> workspace, run::Action
     std::optional<std::string> gone;
     auto reached = cx.update([&](vorn::Window& window, vorn::App& app) {
         auto updated = workspace.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) {
-            carrying = w.carry_out_vael(claim->action.command, window, c);
+            carrying = w.carry_out_vael(claim->action, window, c);
         });
         if (!updated) {
             gone = fmt::format("{}", updated.error());

@@ -93,6 +93,20 @@ protected:
         return cx->read_entity(field, [](ui::text_area::TextArea const& area, vorn::App&) { return std::string(area.content.text); });
     }
 
+    // Waits with the clock moving, for what waits on it (the companion's draft typing out).
+    template <typename P>
+    bool run_with_clock(P done)
+    {
+        for (int step = 0; step < 4000 && !done(); ++step) {
+            cx->run_until_parked();
+            if (!done()) {
+                cx->advance_clock(20ms);
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+        return done();
+    }
+
     bool turn_ended()
     {
         return read_vael([](Vael const& v) { return v.turn && v.turn->ends() && !v.carry_out_task; });
@@ -246,6 +260,42 @@ TEST_F(VaelTurnsTest, ARefusedContractIsOfferedOlderDownToEightThenFails)
         // The turn follows the newest attempt.
         EXPECT_EQ(read_vael([](Vael const& v) { return v.turn->id; }), starts.back()["request"]["id"]);
     }
+}
+
+TEST_F(VaelTurnsTest, TextTheCompanionAddsIsSavedAndCanBeUndone)
+{
+    open_on_page();
+    constexpr std::string_view content = "/api/v1/pages/page-salt-road-1/content";
+    auto receipt_results = [&] {
+        std::vector<nlohmann::json> found;
+        for (auto const& request : service->requests()) {
+            if (request.method == "POST" && request.path.ends_with("/receipt")) {
+                found.push_back(nlohmann::json::parse(request.body)["receipt"]["result"]);
+            }
+        }
+        return found;
+    };
+    type("add \u201cThe tide turned.\u201d");
+    send();
+    ASSERT_TRUE(run_with_clock([&] { return turn_ended(); }));
+    auto saves = service->requests_to("PUT", content);
+    ASSERT_FALSE(saves.empty());
+    EXPECT_NE(saves.back().body.find("The tide turned."), std::string::npos);
+    auto results = receipt_results();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["stage"], "saved");
+    EXPECT_EQ(results[0]["summary"], "Added the text at the end of the page and saved the page. You can use Undo to reverse it.");
+    EXPECT_EQ(results[0]["page_id"], "page-salt-road-1");
+    EXPECT_EQ(results[0]["project_id"], "project-salt-road");
+    EXPECT_EQ(results[0]["revision"], results[0]["context"]["document"]["revision"]);
+    EXPECT_TRUE(read_vael([](Vael const& v) { return v.turn->edited; }));
+
+    type("undo");
+    send();
+    ASSERT_TRUE(run_with_clock([&] { return turn_ended() && receipt_results().size() == 2; }));
+    saves = service->requests_to("PUT", content);
+    EXPECT_EQ(saves.back().body.find("The tide turned."), std::string::npos);
+    EXPECT_EQ(receipt_results()[1]["summary"], "Undid Vael's change and saved the page.");
 }
 
 // The action loop by itself: actions placed in the stand-in's records and handed to the companion
