@@ -3,30 +3,12 @@
 
 #include "api/vael/run.h"
 #include "editor/editor.h"
+#include "workspace/vael/page/writing.h"
 #include "workspace/workspace.h"
 
 namespace workspace {
 
 namespace {
-
-editor::agent::write::Placement placement_of(api::vael::command::Placement placement)
-{
-    using P = api::vael::command::Placement;
-    using W = editor::agent::write::Placement;
-    switch (placement) {
-    case P::end:
-        return W::End;
-    case P::cursor:
-        return W::Cursor;
-    case P::before:
-        return W::Before;
-    case P::after:
-        return W::After;
-    case P::paragraph_end:
-        return W::ParagraphEnd;
-    }
-    return W::End;
-}
 
 editor::agent::draft::PlaceRequest place_of(api::vael::run::DariVuzar const& page)
 {
@@ -35,7 +17,7 @@ editor::agent::draft::PlaceRequest place_of(api::vael::run::DariVuzar const& pag
         return PlaceRequest::over(*page.find, page.at);
     }
     if (page.placement) {
-        auto const placement = placement_of(*page.placement);
+        auto const placement = vael::page::written_at(*page.placement);
         return page.anchor ? PlaceRequest::at(placement, *page.anchor) : PlaceRequest::at(placement);
     }
     return PlaceRequest::none();

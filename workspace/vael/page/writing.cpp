@@ -20,25 +20,6 @@ namespace command = api::vael::command;
 using actions::Carried;
 
 
-editor::agent::write::Placement written_at(command::Placement placement)
-{
-    using P = command::Placement;
-    using W = editor::agent::write::Placement;
-    switch (placement) {
-    case P::end:
-        return W::End;
-    case P::cursor:
-        return W::Cursor;
-    case P::before:
-        return W::Before;
-    case P::after:
-        return W::After;
-    case P::paragraph_end:
-        return W::ParagraphEnd;
-    }
-    return W::End;
-}
-
 vorn::Task<Carried> ready(Carried carried) { return vorn::Task<Carried>::ready(std::move(carried)); }
 
 // Queues the report of the words the companion entered, and asks for it to be sent.
@@ -86,6 +67,25 @@ vorn::Task<Carried> after_draft(Workspace& workspace, vorn::Window& window, vorn
 }
 
 }  // namespace
+
+editor::agent::write::Placement written_at(command::Placement placement)
+{
+    using P = command::Placement;
+    using W = editor::agent::write::Placement;
+    switch (placement) {
+    case P::end:
+        return W::End;
+    case P::cursor:
+        return W::Cursor;
+    case P::before:
+        return W::Before;
+    case P::after:
+        return W::After;
+    case P::paragraph_end:
+        return W::ParagraphEnd;
+    }
+    return W::End;
+}
 
 std::string_view placement_phrase(command::Placement placement)
 {

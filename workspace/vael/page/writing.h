@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "api/vael/run.h"
+#include "editor/agent/write.h"
 #include "vorn/app/app.h"
 #include "workspace/vael/actions/refused.h"
 
@@ -13,6 +14,9 @@ class Workspace;
 // The companion's changes of the open page: made through the editor's companion surface once its
 // live draft has finished typing, recorded as the companion's words, then saved.
 namespace workspace::vael::page {
+
+// Where the editor puts a companion's text, by the command's placement.
+editor::agent::write::Placement written_at(api::vael::command::Placement placement);
 
 // The phrase of where a write puts its text, as the sentences say it.
 std::string_view placement_phrase(api::vael::command::Placement placement);
