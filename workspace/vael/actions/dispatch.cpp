@@ -3,6 +3,7 @@
 
 #include "api/vael/run.h"
 #include "workspace/vael/actions/executors.h"
+#include "workspace/vael/appearance.h"
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/page/writing.h"
 #include "workspace/workspace.h"
@@ -38,6 +39,8 @@ vorn::Task<vael::actions::Carried> Workspace::carry_out_vael(api::vael::run::Act
         return vael::page::edit_text(action, std::get<command::EditText>(argument), *this, window, cx);
     case Kind::undo_edit:
         return vael::page::undo_edit(std::get<command::UndoEdit>(argument), *this, window, cx);
+    case Kind::set_appearance:
+        return vael::appearance::set_appearance(std::get<command::AppearanceChange>(argument), *this, window, cx);
     case Kind::export_document:
     case Kind::import_document:
     case Kind::generate_outline:

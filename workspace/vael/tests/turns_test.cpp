@@ -298,6 +298,24 @@ TEST_F(VaelTurnsTest, TextTheCompanionAddsIsSavedAndCanBeUndone)
     EXPECT_EQ(receipt_results()[1]["summary"], "Undid Vael's change and saved the page.");
 }
 
+TEST_F(VaelTurnsTest, LargerTextRedrawsThePageASizeUpAndReportsBeforeAndAfter)
+{
+    open_on_page();
+    type("make the text larger");
+    send();
+    ASSERT_TRUE(run_until([&] { return turn_ended(); }));
+    auto const posted = service->requests();
+    auto const receipt = std::ranges::find_if(posted, [](auto const& r) { return r.path.ends_with("/receipt"); });
+    ASSERT_NE(receipt, posted.end());
+    auto const body = nlohmann::json::parse(receipt->body)["receipt"];
+    EXPECT_EQ(body["outcome"], "succeeded");
+    EXPECT_EQ(body["result"]["stage"], "applied");
+    EXPECT_EQ(body["result"]["summary"], "Changed the editor's appearance.");
+    EXPECT_EQ(body["result"]["appearance"]["before"]["font_size"], "20");
+    EXPECT_EQ(body["result"]["appearance"]["after"]["font_size"], "24");
+    EXPECT_EQ(cx->update([](vorn::App& app) { return app.global<editor::appearance::Appearance>().text_size; }), 5);
+}
+
 // The action loop by itself: actions placed in the stand-in's records and handed to the companion
 // as the follower hands them.
 TEST_F(VaelTurnsTest, TheActionLoopClaimsCarriesOutAndReceiptsOrStopsAsTheServiceSays)
