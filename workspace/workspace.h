@@ -32,7 +32,27 @@ struct CreatedProject;
 }  // namespace api::projects
 namespace api::vael::run {
 struct Receipt;
+struct ActionResult;
+struct Action;
+enum class Outcome : std::uint8_t;
+struct DariVuzar;
 }  // namespace api::vael::run
+namespace api::vael::context {
+struct Context;
+struct Document;
+}  // namespace api::vael::context
+namespace api::vael::command {
+struct Command;
+}  // namespace api::vael::command
+namespace editor {
+class Editor;
+}  // namespace editor
+namespace editor::agent {
+struct AgentError;
+}  // namespace editor::agent
+namespace workspace::vael::actions {
+struct Refused;
+}  // namespace workspace::vael::actions
 namespace assist::host::requests {
 struct ContinueInChat;
 }  // namespace assist::host::requests
@@ -318,6 +338,39 @@ public:
     // Reads again what the companion's action changed; `service_side` when the service carried
     // the action out itself.
     void refresh_after_vael(api::vael::run::Receipt const& receipt, bool service_side, vorn::Context<Workspace>& cx);
+
+    // ---- what the companion sees of this window (vael/context.cpp) ----
+    // The open page as the companion sees it: the page of the place, loaded in the page view.
+    struct VaelPage {
+        vorn::Entity<writing_view::WritingView> view;
+        vorn::Entity<editor::Editor> editor;
+    };
+    using VaelRefusal = std::unique_ptr<vael::actions::Refused>;
+    api::vael::context::Context vael_context(vorn::Window const& window, vorn::App const& app) const;
+    std::optional<api::vael::context::Document> vael_document(vorn::App const& app) const;
+    std::optional<VaelPage> vael_page(vorn::App const& app) const;
+    std::optional<vorn::Entity<editor::Editor>> vael_editor(vorn::App const& app) const;
+    // The open page when it is `page`; else the "editor_unavailable" refusal with `sentence`.
+    std::expected<VaelPage, VaelRefusal> vael_page_for(std::string_view page, std::string_view sentence,
+                                                       vorn::Window const& window, vorn::App const& app) const;
+    // What the window shows after an action, and a page action that only looked.
+    api::vael::run::ActionResult shown(std::string_view summary, vorn::Window const& window, vorn::App const& app) const;
+    api::vael::run::ActionResult page_observed(std::string_view summary, vorn::Window const& window,
+                                               vorn::App const& app) const;
+    // Refusals that carry the context of the moment.
+    VaelRefusal refusal(std::string_view sentence, api::vael::run::Outcome outcome, std::optional<std::string_view> code,
+                        vorn::Window const& window, vorn::App const& app) const;
+    VaelRefusal page_refusal(std::string_view sentence, std::string_view code, vorn::Window const& window,
+                             vorn::App const& app) const;
+    // The editor's refusal of a companion change, with its code and the passages it names.
+    VaelRefusal agent_refusal(editor::agent::AgentError const& error, vorn::Window const& window, vorn::App const& app) const;
+    // Shows the companion's streamed text as a draft in the open page's editor, under `key`; a
+    // text that only places the draft types nothing.
+    void show_vael_draft(std::string_view key, std::string_view text, api::vael::run::DariVuzar const& page,
+                         vorn::Context<Workspace>& cx);
+    // ---- the companion's actions (vael/actions/dispatch.cpp) ----
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> carry_out_vael(
+        api::vael::run::Action const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
 
     // Leaves the settings for the newest place before them that is not a settings place.
     void back_to_app(vorn::Window& window, vorn::Context<Workspace>& cx);

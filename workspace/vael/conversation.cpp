@@ -5,7 +5,7 @@
 #include "api/vael/replies.h"
 #include "api/vael/run.h"
 #include "util/log.h"
-#include "workspace/connection/on_main.h"
+#include "workspace/vael/start_in.h"
 
 namespace workspace::vael {
 
@@ -13,21 +13,11 @@ namespace {
 
 using Outcome = std::expected<api::vael::ConversationId, util::SharedString>;
 
-constexpr util::SharedString window_closed = "The window closed before Vael could go on.";
-
 bool not_found(connection::RequestError const& error)
 {
     auto const* api_error = error.api_error();
     auto const* rejection = api_error ? api_error->rejection() : nullptr;
     return rejection && rejection->status == 404;
-}
-
-// Starts a request from the workspace window, which holds the writer's client and session; none
-// when the window has gone.
-template <typename F>
-auto start_in(vorn::AsyncApp& cx, vorn::AnyWindowHandle const& window, connection::Connection const& connection, F request)
-{
-    return cx.update_window(window, [&](vorn::Window&, vorn::App& app) { return connection::run(app, connection, std::move(request)); });
 }
 
 }  // namespace
@@ -52,7 +42,7 @@ vorn::Task<Outcome> ensure_conversation(KeptConversation kept, std::string text,
         });
         if (!check) {
             util::log::debug(target, "the window closed before Vael could go on: {}", check.error());
-            co_return std::unexpected(window_closed);
+            co_return std::unexpected(util::SharedString(window_closed));
         }
         auto history = co_await std::move(*check);
         if (history) {
@@ -69,7 +59,7 @@ vorn::Task<Outcome> ensure_conversation(KeptConversation kept, std::string text,
     });
     if (!create) {
         util::log::debug(target, "the window closed before Vael could go on: {}", create.error());
-        co_return std::unexpected(window_closed);
+        co_return std::unexpected(util::SharedString(window_closed));
     }
     auto made = co_await std::move(*create);
     if (!made) {

@@ -16,6 +16,9 @@ namespace workspace::vael {
 
 inline constexpr std::string_view target = "workspace::vael";
 
+// A request of the turn could not start: the window had gone.
+inline constexpr std::string_view window_closed = "The window closed before Vael could go on.";
+
 // A new conversation's title: the first 80 characters of the message that opens it.
 inline constexpr std::size_t title_characters = 80;
 

@@ -100,7 +100,7 @@ Vael::Vael(connection::Connection connection_, local::LocalStore store_, std::op
                 cx.notify();
                 break;
             case ui::text_area::TextAreaEvent::Submit:
-                // Sending arrives with the run's follower.
+                self.send(window, cx);
                 break;
             case ui::text_area::TextAreaEvent::Cancel:
                 self.field_cancelled(window, cx);

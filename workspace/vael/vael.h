@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "realtime/realtime.h"
@@ -15,6 +17,7 @@
 #include "workspace/vael/conversation.h"
 #include "workspace/vael/named_paragraph.h"
 #include "workspace/vael/offer.h"
+#include "api/vael/replies.h"
 #include "workspace/vael/turn.h"
 
 namespace workspace {
@@ -84,6 +87,30 @@ public:
     // that announces a finished result; none.
     std::optional<std::string> said() const;
 
+    // ---- sending (sending.cpp) ----
+    // Sends the message field's text, trimmed.
+    void send(vorn::Window& window, vorn::Context<Vael>& cx);
+    // Starts a turn for the text: shown at once, then sent once the conversation is sure. Nothing
+    // while a message is still being sent.
+    void submit(std::string text, bool spoken, vorn::Window& window, vorn::Context<Vael>& cx);
+
+    // ---- following the run (following.cpp) ----
+    void follow(realtime::vael::VaelRun run, vorn::Window& window, vorn::Context<Vael>& cx);
+    void apply_delivery(realtime::vael::VaelDelivery const& delivery, vorn::Window& window, vorn::Context<Vael>& cx);
+    // Shows the page texts meant for the open page as its companion draft; clears it.
+    void show_drafts(std::vector<turn::PageText> texts, std::string_view turn_id, vorn::Context<Vael>& cx);
+    void clear_drafts(vorn::Context<Vael>& cx);
+
+    // ---- carrying out an action (actions/loop.cpp) ----
+    // Starts the action's loop (claim, carry out, receipt), stopping one still under way.
+    void carry_out(api::vael::run::Action action, std::optional<api::vael::Claim> claim, vorn::Window& window,
+                   vorn::Context<Vael>& cx);
+    // Applies what the loop ended in: the service's reply to the receipt, or the sentence of a failure.
+    void action_ended(std::expected<api::vael::SavedReceipt, util::SharedString> ended, vorn::Context<Vael>& cx);
+
+    // Points the figure at a control it is about to press, captioned by what the turn says.
+    void go_to_press(std::string target, std::optional<util::SharedString> label, vorn::Context<Vael>& cx);
+
     // Keeps the conversation id, confirmed for this run, and writes it on this computer when it
     // is new.
     void keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>& cx);
@@ -116,12 +143,16 @@ public:
     // Conversation and turn.
     KeptConversation kept_conversation;
     std::optional<turn::Turn> turn;
+    // The followed run's control, with its id, so that a new message can cancel it.
+    std::optional<std::pair<realtime::vael::VaelControl, std::string>> run_control;
     contract::Contract contract;
     std::optional<vorn::Task<void>> follow_task;
     std::optional<vorn::Task<void>> carry_out_task;
     std::optional<vorn::Task<void>> submission_task;
     std::optional<AskedParagraph> asked_paragraph;
     std::optional<util::SharedString> send_failure;
+    // The transcript of the last voice message: sent unchanged, it goes as spoken.
+    std::optional<std::string> last_transcript;
     std::optional<std::string> dismissed_turn;
 
     // Dock and figure.

@@ -1,0 +1,163 @@
+// Following a run: each delivery of the channel moves the turn, and from the turn the drafts, the
+// workspace's refresh, the next action and, when the service refuses the contract, the same
+// request under an older one.
+
+#include <utility>
+#include <variant>
+
+#include "editor/editor.h"
+#include "util/log.h"
+#include "util/overloaded.h"
+#include "workspace/vael/delivery.h"
+#include "workspace/vael/vael.h"
+#include "workspace/workspace.h"
+#include "workspace/writing_view/writing_view.h"
+
+namespace workspace::vael {
+
+namespace {
+
+namespace run = api::vael::run;
+
+// Takes a frame's progress into the turn; the next action to carry out, with its claim.
+std::optional<std::pair<run::Action, std::optional<api::vael::Claim>>> take(turn::Turn& turn, delivery::Progress progress)
+{
+    if (progress.run) {
+        turn.note_run(*progress.run);
+    }
+    turn.take(progress.state, progress.events);
+    if (progress.claim && !turn.taken.contains(progress.claim->action.id)) {
+        turn.taken.insert(progress.claim->action.id);
+        auto action = progress.claim->action;
+        return std::pair{std::move(action), std::move(progress.claim)};
+    }
+    if (auto next = turn.next_action()) {
+        return std::pair{std::move(*next), std::nullopt};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void Vael::follow(realtime::vael::VaelRun run, vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    if (realtime) {
+        run_control.emplace(realtime::vael::VaelControl(realtime->commands()), run.run_id());
+    }
+    follow_task = cx.spawn_in(window, [run = std::move(run)](vorn::WeakEntity<Vael> self,
+                                                            vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
+        while (auto delivery = co_await run.next()) {
+            bool followed = false;
+            (void)async.update([&](vorn::Window& window, vorn::App& app) {
+                followed = self.update(app, [&](Vael& vael, vorn::Context<Vael>& c) { vael.apply_delivery(*delivery, window, c); })
+                               .has_value();
+            });
+            if (!followed) {
+                co_return;
+            }
+        }
+    });
+}
+
+void Vael::apply_delivery(realtime::vael::VaelDelivery const& incoming, vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    if (!turn) {
+        return;
+    }
+    if (contract.judge(incoming, turn->id) == contract::Contract::Verdict::retry) {
+        auto request = contract.step_down();
+        if (asked_paragraph && asked_paragraph->request_id == turn->id) {
+            asked_paragraph->request_id = request.id;
+        }
+        turn.emplace(request.id, request.mode);
+        if (realtime) {
+            auto again = realtime->start_vael_run(std::move(request));
+            follow(std::move(again), window, cx);
+        }
+        cx.notify();
+        return;
+    }
+
+    std::optional<std::pair<run::Action, std::optional<api::vael::Claim>>> next;
+    auto read = delivery::read(incoming);
+    std::visit(util::Overloaded{
+                   [&](delivery::Progress& progress) { next = take(*turn, std::move(progress)); },
+                   [](delivery::CancelRequested&) {},
+                   [&](delivery::Failed& failed) { turn->failure = std::move(failed.message); },
+               },
+               read);
+
+    auto page_texts = std::exchange(turn->page_texts, {});
+    auto receipts = std::exchange(turn->receipts, {});
+    bool const ends = turn->ends();
+    if (turn->state == run::RunState::succeeded && !turn->guided) {
+        // The walkthroughs take the guidance over once they are kept here.
+        turn->guided = true;
+    }
+    if (turn->failure) {
+        kept_conversation.confirmed = false;
+    }
+    if (!page_texts.empty()) {
+        asked_paragraph.reset();
+        show_drafts(std::move(page_texts), turn->id, cx);
+    }
+    refresh_for(std::move(receipts), cx);
+    if (next) {
+        bool const edits = turn::edits_page(next->first.command.kind);
+        turn->phase = edits ? turn::Phase::editing : turn::Phase::acting;
+        turn->edited = turn->edited || edits;
+        turn->failure.reset();
+        carry_out(std::move(next->first), std::move(next->second), window, cx);
+    }
+    if (ends) {
+        run_control.reset();
+        clear_drafts(cx);
+    }
+    cx.notify();
+}
+
+void Vael::show_drafts(std::vector<turn::PageText> texts, std::string_view turn_id, vorn::Context<Vael>& cx)
+{
+    auto owner = workspace.upgrade();
+    if (!owner) {
+        return;
+    }
+    auto page = owner->read(cx).vael_page(cx);
+    if (!page) {
+        return;
+    }
+    auto const page_id = page->view.read(cx).page().id;
+    for (auto const& text : texts) {
+        if (text.page.page_id != page_id) {
+            continue;
+        }
+        std::string const key = fmt::format("{}:{}", turn_id, text.page.part);
+        owner->update(cx, [&](Workspace& w, vorn::Context<Workspace>& c) { w.show_vael_draft(key, text.text, text.page, c); });
+    }
+}
+
+void Vael::clear_drafts(vorn::Context<Vael>& cx)
+{
+    auto owner = workspace.upgrade();
+    if (!owner) {
+        return;
+    }
+    if (auto editor = owner->read(cx).vael_editor(cx)) {
+        editor->update(cx, [](editor::Editor& e, vorn::Context<editor::Editor>& c) { e.clear_draft(c); });
+    }
+}
+
+void Vael::go_to_press(std::string target_id, std::optional<util::SharedString> label, vorn::Context<Vael>& cx)
+{
+    util::SharedString caption("Opening it for you");
+    if (turn && turn->answer) {
+        caption = util::SharedString(*turn->answer);
+    } else if (turn && !turn->streamed.empty()) {
+        caption = util::SharedString(turn->streamed);
+    }
+    spotlight = Spotlight{std::move(target_id), std::move(caption), std::move(label)};
+    hidden = false;
+    cx.notify();
+}
+
+}  // namespace workspace::vael

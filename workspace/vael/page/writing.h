@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string_view>
+
+#include "api/vael/run.h"
+#include "editor/agent/write.h"
+#include "vorn/app/app.h"
+#include "workspace/vael/actions/refused.h"
+
+namespace workspace {
+class Workspace;
+}  // namespace workspace
+
+// The companion's changes of the open page: made through the editor's companion surface once its
+// live draft has finished typing, recorded as the companion's words, then saved.
+namespace workspace::vael::page {
+
+// Where the editor puts a companion's text, by the command's placement.
+editor::agent::write::Placement written_at(api::vael::command::Placement placement);
+
+// The phrase of where a write puts its text, as the sentences say it.
+std::string_view placement_phrase(api::vael::command::Placement placement);
+
+vorn::Task<actions::Carried> write_text(api::vael::run::Action const& action, api::vael::command::WriteText const& write,
+                                        Workspace& workspace, vorn::Window& window, vorn::Context<Workspace>& cx);
+vorn::Task<actions::Carried> edit_text(api::vael::run::Action const& action, api::vael::command::EditText const& edit,
+                                       Workspace& workspace, vorn::Window& window, vorn::Context<Workspace>& cx);
+// Undoes the companion's change named by the command, when the page is still as it left it.
+vorn::Task<actions::Carried> undo_edit(api::vael::command::UndoEdit const& undo, Workspace& workspace, vorn::Window& window,
+                                       vorn::Context<Workspace>& cx);
+
+}  // namespace workspace::vael::page

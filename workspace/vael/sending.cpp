@@ -1,0 +1,163 @@
+// Sending a message: the turn shows at once, the conversation is made sure of, then the run starts
+// on the realtime channel and is followed.
+
+#include <utility>
+
+#include "api/vael/context.h"
+#include "api/vael/ids.h"
+#include "editor/editor.h"
+#include "util/ascii.h"
+#include "util/log.h"
+#include "util/utf8.h"
+#include "workspace/vael/vael.h"
+#include "workspace/workspace.h"
+
+namespace workspace::vael {
+
+namespace {
+
+using Outcome = std::expected<api::vael::ConversationId, util::SharedString>;
+
+// The paragraph the message names, with the caret's paragraph when the writer placed the caret in
+// the open page.
+std::optional<named_paragraph::Named> resolve(std::string_view message, std::optional<vorn::Entity<editor::Editor>> const& editor,
+                                              vorn::App const& app)
+{
+    std::string const lowered = util::ascii::lowered(message);
+    return named_paragraph::named(lowered, [&]() -> std::optional<std::uint64_t> {
+        if (!editor) {
+            return std::nullopt;
+        }
+        auto const& e = editor->read(app);
+        if (!e.touched) {
+            return std::nullopt;
+        }
+        return named_paragraph::holding(named_paragraph::page_paragraphs(e.document.root()), e.selection().head);
+    });
+}
+
+// Brings the named paragraph's start into view in the open page.
+void show_paragraph(vorn::Entity<editor::Editor> const& editor, named_paragraph::Named named, vorn::App& app)
+{
+    editor.update(app, [&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
+        auto const start = named_paragraph::start_of(named_paragraph::page_paragraphs(e.document.root()), named);
+        if (!start) {
+            return;
+        }
+        e.reveal(*start);
+        cx.notify();
+    });
+}
+
+}  // namespace
+
+void Vael::send(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    std::string text(util::utf8::trim_white_space(std::string_view(message_field.read(cx).content.text)));
+    bool const spoken = last_transcript == text;
+    submit(std::move(text), spoken, window, cx);
+}
+
+void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    if (text.empty() || submission_task) {
+        return;
+    }
+    bool const was_asking = follow_up_open;
+    // The dock's notice is answered here once the dock holds notices; the message goes as written.
+    std::string message = text;
+    hidden = false;
+    if (auto control = std::exchange(run_control, std::nullopt)) {
+        control->first.cancel(control->second);
+        clear_drafts(cx);
+    }
+    follow_task.reset();
+    carry_out_task.reset();
+    auto owner = workspace.upgrade();
+    if (!owner) {
+        return;
+    }
+    // A walkthrough under way lends the context its guidance once walkthroughs are kept here.
+    auto context = owner->read(cx).vael_context(window, cx);
+    std::string const id = api::vael::RunId::create().text;
+
+    auto editor = owner->read(cx).vael_editor(cx);
+    auto named = resolve(message, editor, cx);
+    if (!named && was_asking && asked_paragraph) {
+        named = asked_paragraph->named;
+    }
+    if (named) {
+        asked_paragraph = AskedParagraph{*named, id};
+        if (editor) {
+            show_paragraph(*editor, *named, cx);
+        }
+    } else {
+        asked_paragraph.reset();
+    }
+
+    turn.emplace(id, api::vael::SubmissionMode::act);
+    send_failure.reset();
+    dismissed_turn.reset();
+    spotlight.reset();
+    launcher = LauncherState::Resting;
+    follow_up_open = true;
+
+    // The open applications come with the computer-use feature; until then the list stays empty.
+    submission_task = cx.spawn_in(
+        window, [kept = kept_conversation, connection = connection, message, text = std::move(text), spoken, id,
+                 context = std::move(context)](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
+            Outcome outcome = co_await ensure_conversation(kept, message, connection, async.app(), async.window());
+            bool applied = false;
+            (void)async.update([&](vorn::Window& window, vorn::App& app) {
+                applied = self.update(app, [&](Vael& vael, vorn::Context<Vael>& c) {
+                    vael.submission_task.reset();
+                    if (!outcome) {
+                        vael.turn.reset();
+                        vael.send_failure = std::move(outcome.error());
+                        vael.launcher.reset();
+                        c.notify();
+                        return;
+                    }
+                    vael.keep_conversation(*outcome, c);
+                    api::vael::Submission request{
+                        .id = id,
+                        .conversation_id = outcome->text,
+                        .text = std::move(message),
+                        .mode = api::vael::SubmissionMode::act,
+                        .channel = spoken ? api::vael::SubmissionChannel::voice : api::vael::SubmissionChannel::text,
+                        .context = std::move(context),
+                        .client_protocol = vael.contract.offered(),
+                        .computer = {},
+                    };
+                    vael.contract.tries(request);
+                    if (!vael.realtime) {
+                        vael.turn->failure =
+                            util::SharedString(std::string(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable).text()));
+                        c.notify();
+                        return;
+                    }
+                    auto run = vael.realtime->start_vael_run(std::move(request));
+                    // The writer may have typed on while the message went: that text stays.
+                    vael.message_field.update(c, [&](ui::text_area::TextArea& field, vorn::Context<ui::text_area::TextArea>& fc) {
+                        if (util::utf8::trim_white_space(std::string_view(field.content.text)) != text) {
+                            return;
+                        }
+                        field.content.select(0, field.content.text.size());
+                        field.content.replace(0, field.content.text.size(), "");
+                        field.scroll_offset = 0.0f;
+                        fc.notify();
+                    });
+                    if (vael.last_transcript == text) {
+                        vael.last_transcript.reset();
+                    }
+                    vael.follow(std::move(run), window, c);
+                }).has_value();
+            });
+            if (!applied) {
+                util::log::debug(target, "the window closed as a message to Vael was sent");
+            }
+        });
+    cx.notify();
+}
+
+}  // namespace workspace::vael
