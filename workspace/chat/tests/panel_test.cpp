@@ -90,7 +90,7 @@ protected:
         });
         build = [this](vorn::Window&, vorn::App&) { return vorn::into_any_element(vorn::div().size_full().child(vorn::AnyView(*panel))); };
         ASSERT_TRUE(run_until([&] {
-            return !read().session_task && !cx->read_entity(read().composer).reading_catalog();
+            return !read().session_task && !cx->update([&](vorn::App& app) { return app.read_entity(app.read_entity(*panel).composer).reading_catalog(); });
         }));
         draw();
     }
@@ -114,7 +114,7 @@ protected:
     // A turn under way in an open session.
     void turn_in_session()
     {
-        update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
+        update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
             p.session = p.sessions.front();
             return 0;
         });
@@ -135,7 +135,10 @@ protected:
             return 0;
         });
     }
-    composer::TurnPhase phase() { return cx->read_entity(read().composer).turn_phase; }
+    composer::TurnPhase phase()
+    {
+        return cx->update([&](vorn::App& app) { return app.read_entity(app.read_entity(*panel).composer).turn_phase; });
+    }
 
     realtime::Realtime::Started channel =
         realtime::Realtime::create(std::make_shared<realtime::testing_support::FakeOpener>(), std::make_shared<IdleClock>(), 1);
@@ -151,6 +154,9 @@ TEST_F(ChatPanelTest, AFirstMessageShowsAtOnceAndRunsOnceItsSessionExists)
     EXPECT_EQ(read().title(), "New chat");
     EXPECT_FALSE(read().sessions.empty()) << "the project's sessions are listed";
     service->clear_records();
+    nlohmann::json const made{{"id", "chat-new"}, {"project_id", "project-salt-road"}, {"title", ""}, {"archived", false},
+                              {"created_at", "2025-03-14T10:00:00Z"}, {"updated_at", "2025-03-14T10:00:00Z"}};
+    service->script("POST", std::string(sessions_path), standin::Script::respond(standin::Reply::json(200, made.dump()), 400ms));
     send("How many words are on this page?");
     ASSERT_EQ(read().messages.size(), 1u);
     EXPECT_TRUE(read().messages[0].from_writer);
@@ -160,6 +166,7 @@ TEST_F(ChatPanelTest, AFirstMessageShowsAtOnceAndRunsOnceItsSessionExists)
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(created[0].body), (nlohmann::json{{"project_id", "project-salt-road"}}));
     ASSERT_TRUE(read().session);
+    EXPECT_EQ(read().session->id, "chat-new");
     EXPECT_EQ(phase(), composer::TurnPhase::Streaming);
     ASSERT_TRUE(run_until([&] { return read().answering->operation_id.has_value(); }));
     EXPECT_TRUE(read().answering->operation_id->starts_with("chat_"));
@@ -221,7 +228,7 @@ TEST_F(ChatPanelTest, EventsFoldIntoTheAnswerAndItsEnd)
     EXPECT_EQ(answer.text, "Page 1 has 80 words.");
     EXPECT_EQ(answer.id, "message-1");
     EXPECT_TRUE(answer.result_id);
-    EXPECT_TRUE(cx->read_entity(*ratings).get(*answer.result_id)) << "registered for rating";
+    EXPECT_TRUE(cx->update([&](vorn::App& app) { return app.read_entity(*ratings).get(*answer.result_id) != nullptr; })) << "registered for rating";
     EXPECT_FALSE(read().answering);
     EXPECT_EQ(phase(), composer::TurnPhase::Idle);
 }
@@ -275,7 +282,7 @@ TEST_F(ChatPanelTest, FailuresTheWriterSees)
     event(RunFailed{"x", "internal", false});
     EXPECT_EQ(read().problem->view(), "The answer could not be written. Try again.");
     update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
-        p.received(std::unexpected(realtime::RealtimeError::closed()), c);
+        p.received(std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Closed)), c);
         return 0;
     });
     EXPECT_EQ(read().problem->view(), "The answer was interrupted. Try again.");
@@ -300,10 +307,10 @@ TEST_F(ChatPanelTest, TheTranscriptFollowsUntilTheWriterScrollsAway)
     ASSERT_GT(handle.max_offset().height.value, 100.0f);
     EXPECT_NEAR(handle.offset().y.value, -handle.max_offset().height.value, 1.0f) << "at the bottom";
 
-    platform->simulate_input(vorn::ScrollWheelEvent{{vorn::px(300), vorn::px(200)}, vorn::ScrollDelta::pixels({vorn::px(0), vorn::px(120)})});
+    platform->simulate_input(vorn::ScrollWheelEvent{{vorn::px(300), vorn::px(200)}, vorn::ScrollDelta::in_pixels({vorn::px(0), vorn::px(120)})});
     draw();
     EXPECT_TRUE(std::holds_alternative<follow::Free>(read().follow)) << "more than 48 px from the bottom";
-    platform->simulate_input(vorn::ScrollWheelEvent{{vorn::px(300), vorn::px(200)}, vorn::ScrollDelta::pixels({vorn::px(0), vorn::px(-100)})});
+    platform->simulate_input(vorn::ScrollWheelEvent{{vorn::px(300), vorn::px(200)}, vorn::ScrollDelta::in_pixels({vorn::px(0), vorn::px(-100)})});
     draw();
     EXPECT_TRUE(std::holds_alternative<follow::Follow>(read().follow)) << "back within 48 px";
 }
@@ -367,10 +374,10 @@ TEST_F(ChatPanelTest, TwoRefusalsLeaveTheSecondMessage)
 {
     update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
         p.refused("the chat could not be opened", connection::RequestError::stopped(), c);
-        p.refused("the chat could not be started", connection::RequestError::api(api::ApiError::transport("down")), c);
+        p.refused("the chat could not be started", connection::RequestError::api(api::ApiError::transport(api::HttpError{api::HttpError::Kind::Connect, "down"})), c);
         return 0;
     });
-    EXPECT_EQ(read().problem->view(), connection::RequestError::api(api::ApiError::transport("down")).message());
+    EXPECT_EQ(read().problem->view(), connection::RequestError::api(api::ApiError::transport(api::HttpError{api::HttpError::Kind::Connect, "down"})).message());
     EXPECT_TRUE(events.empty());
 }
 

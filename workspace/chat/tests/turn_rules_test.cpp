@@ -121,8 +121,10 @@ TEST(Snapshot, ThePagesPartsFollowItsBlocksAndLineBreaks)
     std::vector<editor_snapshot::Part> parts;
     editor_snapshot::collect_parts(page, page.root(), 0, parts);
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(std::pair(parts[0].from, parts[0].to), std::pair<std::size_t, std::size_t>(1, 3));
-    EXPECT_EQ(std::pair(parts[1].from, parts[1].to), std::pair<std::size_t, std::size_t>(5, 7));
+    EXPECT_EQ(parts[0].from, 1u);
+    EXPECT_EQ(parts[0].to, 3u);
+    EXPECT_EQ(parts[1].from, 5u);
+    EXPECT_EQ(parts[1].to, 7u);
 }
 
 TEST(Snapshot, BlocksAreNumberedPerKindAndBoundedAt120)
