@@ -107,26 +107,17 @@ std::string without_markers(std::string_view text)
 {
     std::string out;
     std::size_t at = 0;
-    while (true) {
-        std::size_t const open = text.find("<!--", at);
-        if (open == std::string_view::npos) {
-            break;
-        }
-        std::size_t const close = text.find("-->", open + 4);
-        if (close == std::string_view::npos) {
-            break;
-        }
-        std::size_t const end = close + 3;
-        if (!markdown::passages::marker_body(text.substr(open + 4, close - open - 4))) {
-            out.append(text.substr(at, end - at));
-            at = end;
+    for (auto comment = markdown::passages::next_comment(text, 0); comment;
+         comment = markdown::passages::next_comment(text, comment->end)) {
+        if (!markdown::passages::marker_body(comment->body)) {
             continue;
         }
-        std::size_t before = open;
+        // The blanks around a marker go with it, and so does the line break that ends its line.
+        std::size_t before = comment->open;
         while (before > at && (text[before - 1] == ' ' || text[before - 1] == '\t')) {
             --before;
         }
-        std::size_t after = end;
+        std::size_t after = comment->end;
         while (after < text.size() && (text[after] == ' ' || text[after] == '\t')) {
             ++after;
         }

@@ -92,7 +92,11 @@ vorn::AnyElement ChatPanel::render_message(std::size_t index, Message const& mes
     }
     vorn::Div body = vorn::div().text_color(p.text);
     if (!message.outcome) {
-        return vorn::into_any_element(std::move(body).child(answer_markdown(index, message, cx)));
+        // The drawn Markdown is not in the accessibility tree: the answer is read as its plain text.
+        return vorn::into_any_element(std::move(body)
+                                          .role(vorn::A11yRole::Label)
+                                          .aria_label(util::SharedString(answer_actions::copy_text(message.text)))
+                                          .child(answer_markdown(index, message, cx)));
     }
     std::visit(
         [&]<typename Kind>(Kind const& outcome) {
@@ -144,6 +148,7 @@ std::optional<vorn::AnyElement> ChatPanel::render_answer_actions(std::size_t ind
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     vorn::Div row = vorn::div()
                         .id(named("chat-answer-actions", index))
+                        .role(vorn::A11yRole::Group)
                         .aria_label(util::SharedString::from_static("Response actions"))
                         .flex()
                         .flex_row()

@@ -103,6 +103,7 @@ vorn::AnyElement ChatPanel::render_header(vorn::Context<ChatPanel>& cx)
     std::string const shown = title();
     vorn::Div title_control = ui::type_style(vorn::div(), theme::type_scale::label, theme)
                                   .id("chat-title")
+                                  .role(vorn::A11yRole::Button)
                                   .aria_label(util::SharedString(fmt::format("Chat session: {}", shown)))
                                   .flex()
                                   .flex_row()
@@ -148,6 +149,7 @@ std::optional<vorn::AnyElement> ChatPanel::render_live(vorn::Window& window, vor
         auto const [text, label] = view::thinking_words(answering->personas);
         vorn::Div row = ui::type_style(vorn::div(), theme::type_scale::body, theme)
                             .id("chat-lens-thinking")
+                            .role(vorn::A11yRole::Label)
                             .aria_label(util::SharedString(label))
                             .flex()
                             .flex_row()
@@ -192,6 +194,7 @@ vorn::AnyElement ChatPanel::render_transcript(vorn::Window& window, vorn::Contex
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     vorn::Div list = vorn::div()
                          .id("chat-transcript")
+                         .role(vorn::A11yRole::Group)
                          .aria_label(util::SharedString::from_static("Chat messages"))
                          .track_scroll(scroll)
                          .flex_1()
@@ -218,6 +221,7 @@ vorn::AnyElement ChatPanel::render_transcript(vorn::Window& window, vorn::Contex
     if (problem) {
         list = std::move(list).child(ui::type_style(vorn::div(), theme::type_scale::body, theme)
                                          .id("chat-problem")
+                                         .role(vorn::A11yRole::Label)
                                          .aria_label(*problem)
                                          .text_color(theme.palette().danger_text)
                                          .child(*problem));
@@ -241,6 +245,7 @@ std::optional<vorn::AnyElement> ChatPanel::render_suggestions(vorn::Context<Chat
         std::optional<realtime::chat::lens::TurnMode> mode = prompt.lens ? turn : std::nullopt;
         prompts = std::move(prompts).child(ui::type_style(vorn::div(), theme::type_scale::body, theme)
                                                .id(vorn::ElementId::named_integer(util::SharedString::from_static("chat-suggestion"), i))
+                                               .role(vorn::A11yRole::Button)
                                                .aria_label(util::SharedString(std::string(prompt.text)))
                                                .p_x(rems(0.75f))
                                                .p_y(rems(0.5f))
@@ -273,6 +278,7 @@ vorn::AnyElement ChatPanel::render(vorn::Window& window, vorn::Context<ChatPanel
     vorn::Div panel =
         vorn::div()
             .id("chat-panel")
+            .role(vorn::A11yRole::Group)
             .aria_label(util::SharedString::from_static("Chat"))
             .track_focus(focus_handle)
             .relative()
