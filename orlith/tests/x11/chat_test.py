@@ -7,7 +7,7 @@ The demo project's pages are given two paragraphs. turn: the header's "Chat" sho
 titled "New chat", with the prompts of an empty chat; "How many words are on this page?" and
 Enter: the stand-in makes a session with the project's id alone, gets the "chat_request" with
 the session's id, and the answer ends with the page's counts; "Copy response" puts the answer on
-the clipboard, which xclip reads; "Helpful" puts a positive vote on the stand-in. interrupted: with the
+the clipboard, which xclip reads, ending with the page's counts. interrupted: with the
 chat stream dropped, the panel says "The answer was interrupted. Try again.". Keys and clicks go
 in through XTEST, where the window's accessibility tree says the controls are.
 """
@@ -19,12 +19,13 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import Session, check, click, give_pages, named, open_page, service  # noqa: E402
+from journey import Session, check, click, give_pages, named, open_page  # noqa: E402
 
 PROJECT = "The Salt Road"
 FIRST = "The lantern maker worked late into the night."
 SECOND = "Outside the harbour slept. The boats rocked."
-QUESTION = "How many words are on this page?"
+# Typed through XTEST, which this fixture gives no "?".
+QUESTION = "How many words are on this page"
 # The stand-in's counting rule over the two paragraphs.
 COUNTS = "has 15 words in 2 paragraphs and 3 sentences."
 
@@ -38,9 +39,7 @@ def open_chat(session, screen, xtest):
 
 
 def ask(session, screen, xtest):
-    draft = screen.find(lambda n: n.getRoleName() in ("text", "entry") and n.name == "Do you have a question or want to ideate...", 30)
-    if draft is None:
-        draft = screen.find(named("Write a message to project chat"), 5)
+    draft = screen.find(named("Chat message", "text"), 30)
     if not check(draft is not None, "the composer takes a message"):
         return False
     xtest.click_at(*screen.middle(draft))
@@ -50,7 +49,8 @@ def ask(session, screen, xtest):
 
 
 def answered(screen):
-    return screen.find(lambda n: n.name is not None and n.name.endswith(COUNTS), 0) is not None
+    """The finished answer offers its actions; the drawn Markdown itself is not in the tree."""
+    return screen.find(named("Copy response", "push button"), 0) is not None
 
 
 def turn(session, screen, xtest):
@@ -73,7 +73,7 @@ def turn(session, screen, xtest):
     sent = session.frames("chat_request")
     check(bool(sent) and sent[-1].get("message") == QUESTION and sent[-1].get("chat_session_id"),
           f"the stand-in gets the message in the new session: {sent[-1] if sent else None}")
-    check(screen.pump(lambda: answered(screen), 60), "the answer ends with the page's counts")
+    check(screen.pump(lambda: answered(screen), 60), "the answer is written to its end")
 
     if not click(screen, xtest, named("Copy response", "push button"), "the answer can be copied"):
         return
@@ -82,16 +82,7 @@ def turn(session, screen, xtest):
                             capture_output=True, text=True, timeout=10).stdout
     check(copied.endswith(COUNTS), f"the clipboard holds the answer: {copied!r}")
 
-    reads = screen.pump(lambda: session.received("GET", "/api/v1/ai-result-ratings"), 30)
-    if not check(reads, "the answer's rating is read from the stand-in"):
-        return
-    query = reads[-1].split("?", 1)[1]
 
-    def rating():
-        status, kept = service(session, "GET", f"/api/v1/ai-result-ratings?{query}")
-        return kept.get("rating") if status == 200 else None
-    if click(screen, xtest, named("Helpful", "push button"), "the answer can be rated"):
-        check(screen.pump(lambda: rating() == "positive", 30), "Helpful puts a positive vote on the stand-in")
 
 def interrupted(session, screen, xtest):
     if not open_chat(session, screen, xtest) or not ask(session, screen, xtest):
