@@ -103,3 +103,14 @@ orlith_fuzzer(fuzz_chat_attachments
           ${CMAKE_SOURCE_DIR}/vorn/assets/image_cache_error.cpp
   DEPENDS fuzz_image_decoders PkgConfig::FUZZ_ATTACHMENTS_ICU fmt::fmt)
 target_include_directories(fuzz_chat_attachments PRIVATE ${CMAKE_SOURCE_DIR})
+
+# An answer's text copied for the clipboard, cut short for the page snapshot, and hashed as the
+# key of the empty chat's prompts.
+orlith_fuzzer(fuzz_chat_copy
+  SOURCES chat_copy_fuzz.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/answer_actions.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/editor_snapshot.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/suggestions.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/markdown/passages.cpp
+  DEPENDS util document realtime fmt::fmt)
+target_include_directories(fuzz_chat_copy PRIVATE ${CMAKE_SOURCE_DIR})

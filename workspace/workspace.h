@@ -215,6 +215,8 @@ public:
                           vorn::Context<Workspace>& cx);
     void handoff_settled(std::expected<api::chat_sessions::ChatSession, connection::RequestError> created, vorn::Window& window,
                          vorn::Context<Workspace>& cx);
+    // Shows the chat beside the open page, or hides it; the panel is built the first time.
+    void toggle_chat(vorn::Window& window, vorn::Context<Workspace>& cx);
     // Shows the session in the side chat panel; false while no panel can show it.
     bool open_chat_session(api::chat_sessions::ChatSession const& session, vorn::Window& window, vorn::Context<Workspace>& cx);
 

@@ -5,6 +5,7 @@
 #include "ui/anchors.h"
 #include "ui/menu_slot.h"
 #include "vorn/app/app.h"
+#include "workspace/chat/panel.h"
 #include "workspace/confirmation/confirmation.h"
 #include "workspace/menus/owner.h"
 #include "workspace/search/palette.h"
@@ -40,6 +41,13 @@ struct Panels {
     std::optional<vorn::Entity<sharing::Sharing>> sharing;
     std::optional<vorn::Entity<side_panel::beside::Beside>> beside;
     std::optional<confirmation::Confirmation> confirmation;
+    // The chat beside the open page, built the first time it is shown and kept while hidden.
+    struct Chat {
+        vorn::Entity<chat::ChatPanel> panel;
+        vorn::Subscription subscription;
+        bool shown = false;
+    };
+    std::optional<Chat> chat;
 };
 
 }  // namespace workspace::parts

@@ -334,7 +334,7 @@ Answer answer_chat(ChatAsk const& ask, Library& library)
         turn.replace(replace->first, replace->second);
     } else if (auto name = card_name(ask.message)) {
         turn.card(*name);
-    } else if (has(message, "count")) {
+    } else if (has(message, "count") || has(message, "how many")) {
         turn.count();
     } else if (has(message, "longest")) {
         turn.longest();

@@ -12,7 +12,7 @@
 //   "whole book"            a refusal: the assistant reads one page at a time
 //   "replace X with Y"      a replace proposal, its occurrences counted over the project's pages
 //   "card <Name>"           a card proposal whose facts quote the page's sentences naming Name
-//   "count"                 the page's words, paragraphs and sentences
+//   "count", "how many"     the page's words, paragraphs and sentences
 //   "longest"               the page's longest sentence
 //   "summar"                each paragraph's first sentence
 //   "quote"                 the page's first paragraph between passage markers

@@ -42,23 +42,26 @@ bool is_passage_language(std::string_view language)
                                [&](std::string_view name) { return same_ignoring_ascii_case(language, name); });
 }
 
+std::optional<Comment> next_comment(std::string_view text, std::size_t from)
+{
+    std::size_t const open = text.find("<!--", from);
+    if (open == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::size_t const close = text.find("-->", open + 4);
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return Comment{open, close + 3, text.substr(open + 4, close - open - 4)};
+}
+
 std::vector<Marker> markers(std::string_view text)
 {
     std::vector<Marker> found;
-    std::size_t from = 0;
-    while (true) {
-        std::size_t const open = text.find("<!--", from);
-        if (open == std::string_view::npos) {
-            break;
-        }
-        std::size_t const close = text.find("-->", open + 4);
-        if (close == std::string_view::npos) {
-            break;
-        }
-        if (auto marker = marker_body(text.substr(open + 4, close - open - 4))) {
+    for (auto comment = next_comment(text, 0); comment; comment = next_comment(text, comment->end)) {
+        if (auto marker = marker_body(comment->body)) {
             found.push_back(*marker);
         }
-        from = close + 3;
     }
     return found;
 }

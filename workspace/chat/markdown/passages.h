@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,16 @@ std::optional<Marker> marker_body(std::string_view body);
 // Whether a fence's whole information text is "story", "sample", "rewrite" or "passage", in any
 // ASCII case.
 bool is_passage_language(std::string_view language);
+
+// One "<!--" ... "-->" comment of a text: where it opens, where it ends (past "-->") and its body.
+struct Comment {
+    std::size_t open = 0;
+    std::size_t end = 0;
+    std::string_view body;
+};
+// The first closed comment at or after `from`; none when there is none, or its "<!--" is never
+// closed.
+std::optional<Comment> next_comment(std::string_view text, std::size_t from);
 
 // The markers of the comments in `text`, in order: comments that name no marker are passed over,
 // and the scan stops at a "<!--" that is never closed.

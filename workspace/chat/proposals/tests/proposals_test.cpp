@@ -180,7 +180,7 @@ TEST(ChatProposals, RefusalsPickTheMessageAndWhetherToRetry)
 
 TEST(ChatProposals, SettlingRecordsTheDecisionAndOneNote)
 {
-    std::vector<Message> messages{Message{"Tighten it", std::nullopt, {}, std::nullopt, true}};
+    std::vector<Message> messages{Message{.text = "Tighten it", .from_writer = true}};
     Attempts attempts;
     Proposal const proposal{edit("e1")};
     attempts.decisions["e1"] = Working{false};

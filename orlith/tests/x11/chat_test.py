@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""The project chat beside the open page, as a writer uses it against the stand-in program.
+
+    chat_test.py turn|interrupted ORLITH ORLITH_STANDIN
+
+The demo project's pages are given two paragraphs. turn: the header's "Chat" shows the panel,
+titled "New chat", with the prompts of an empty chat; "How many words are on this page?" and
+Enter: the stand-in makes a session with the project's id alone, gets the "chat_request" with
+the session's id, and the answer ends with the page's counts; "Copy response" puts the answer on
+the clipboard, which xclip reads, ending with the page's counts. interrupted: with the
+chat stream dropped, the panel says "The answer was interrupted. Try again.". Keys and clicks go
+in through XTEST, where the window's accessibility tree says the controls are.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+from journey import Session, check, click, give_pages, named, open_page  # noqa: E402
+
+PROJECT = "The Salt Road"
+FIRST = "The lantern maker worked late into the night."
+SECOND = "Outside the harbour slept. The boats rocked."
+# Typed through XTEST, which this fixture gives no "?".
+QUESTION = "How many words are on this page"
+# The stand-in's counting rule over the two paragraphs.
+COUNTS = "has 15 words in 2 paragraphs and 3 sentences."
+
+
+def open_chat(session, screen, xtest):
+    if open_page(screen, xtest, PROJECT) is None:
+        return False
+    if not click(screen, xtest, named("Chat", "push button"), "the page's header offers the chat"):
+        return False
+    return check(screen.named("Chat session: New chat", seconds=30) is not None, "the chat opens titled New chat")
+
+
+def ask(session, screen, xtest):
+    draft = screen.find(named("Chat message", "text"), 30)
+    if not check(draft is not None, "the composer takes a message"):
+        return False
+    xtest.click_at(*screen.middle(draft))
+    xtest.type(QUESTION)
+    xtest.key("Return")
+    return True
+
+
+def answered(screen):
+    """The finished answer offers its actions; the drawn Markdown itself is not in the tree."""
+    return screen.find(named("Copy response", "push button"), 0) is not None
+
+
+def turn(session, screen, xtest):
+    if not open_chat(session, screen, xtest):
+        return
+    check(screen.find(lambda n: n.name in ("Find weak spots on this page", "Suggest ways to improve this page",
+                                           "Give me ideas for what could happen next", "Summarize what is working on this page",
+                                           "Help me make this page more engaging", "Point out anything confusing on this page",
+                                           "Suggest a stronger opening for this page", "Give me revision priorities for this page",
+                                           "Help me brainstorm the next scene", "Give me character conflict ideas",
+                                           "Help me raise the stakes", "Suggest a twist that still feels earned"), 20) is not None,
+          "an empty chat offers its prompts")
+    if not ask(session, screen, xtest):
+        return
+    deadline = time.monotonic() + 60
+    while not session.frames("chat_request") and time.monotonic() < deadline:
+        time.sleep(0.25)
+    created = session.received("POST", "/api/v1/chat/sessions")
+    check(len(created) == 1, f"the stand-in makes one session: {created}")
+    sent = session.frames("chat_request")
+    check(bool(sent) and sent[-1].get("message") == QUESTION and sent[-1].get("chat_session_id"),
+          f"the stand-in gets the message in the new session: {sent[-1] if sent else None}")
+    check(screen.pump(lambda: answered(screen), 60), "the answer is written to its end")
+
+    if not click(screen, xtest, named("Copy response", "push button"), "the answer can be copied"):
+        return
+    time.sleep(1)
+    copied = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=session.app_environment(),
+                            capture_output=True, text=True, timeout=10).stdout
+    check(copied.endswith(COUNTS), f"the clipboard holds the answer: {copied!r}")
+
+
+
+def interrupted(session, screen, xtest):
+    if not open_chat(session, screen, xtest) or not ask(session, screen, xtest):
+        return
+    check(screen.named("The answer was interrupted. Try again.", seconds=60) is not None,
+          "a dropped stream says the answer was interrupted")
+
+
+def main():
+    case = sys.argv[1]
+    args = ("--fail-stream", "chat_request drop") if case == "interrupted" else ()
+    session = Session(sys.argv[2], sys.argv[3])
+
+    def run(session):
+        email, password = session.start_standin(*args)
+        if not give_pages(session, PROJECT, [FIRST, SECOND]):
+            return
+        opened = journey.into_workspace(session, email, password)
+        if opened is None:
+            return
+        {"turn": turn, "interrupted": interrupted}[case](session, *opened)
+
+    return journey.run_case(run, session)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

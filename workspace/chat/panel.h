@@ -1,0 +1,189 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "api/chat_sessions.h"
+#include "assist/host/host_request.h"
+#include "assist/ratings/ratings.h"
+#include "realtime/chat/event.h"
+#include "realtime/realtime.h"
+#include "ui/anchors.h"
+#include "util/shared_string.h"
+#include "vorn/app/app.h"
+#include "vorn/elements/scroll_handle.h"
+#include "workspace/chat/answer_actions.h"
+#include "workspace/chat/composer/composer.h"
+#include "workspace/chat/markdown/images.h"
+#include "workspace/chat/message.h"
+#include "workspace/chat/proposals/decision.h"
+#include "workspace/chat/proposals/view.h"
+#include "workspace/chat/reasoning/view.h"
+#include "workspace/chat/turn/answering.h"
+#include "workspace/chat/turn/turn.h"
+#include "workspace/connection/connection.h"
+
+namespace editor::selection_drag {
+struct SelectionDrag;
+}
+namespace workspace::writing_view {
+class WritingView;
+}
+
+// The project chat beside the open page: the open session and its transcript, the answer that
+// streams, the last failure, and the composer under them. It talks to the service through the
+// workspace's connection (sessions) and the realtime channel (the turn), and tells the workspace
+// what only it can do through `ChatPanelEvent`.
+namespace workspace::chat {
+
+inline constexpr std::string_view log_target = "workspace::chat";
+
+namespace events {
+struct Close {
+    friend bool operator==(Close const&, Close const&) = default;
+};
+struct SessionEnded {
+    friend bool operator==(SessionEnded const&, SessionEnded const&) = default;
+};
+struct Applied {
+    assist::host::Applied applied;
+    friend bool operator==(Applied const&, Applied const&) = default;
+};
+struct Replaced {
+    std::string project_id;
+    friend bool operator==(Replaced const&, Replaced const&) = default;
+};
+}  // namespace events
+using ChatPanelEvent = std::variant<events::Close, events::SessionEnded, events::Applied, events::Replaced>;
+
+// Whether the transcript sticks to its newest content.
+namespace follow {
+struct Follow {
+    friend bool operator==(Follow const&, Follow const&) = default;
+};
+struct Free {
+    friend bool operator==(Free const&, Free const&) = default;
+};
+// The writer scrolled: the next frame decides between the two.
+struct Recheck {
+    friend bool operator==(Recheck const&, Recheck const&) = default;
+};
+// Keeps the drawn message at `index` in view.
+struct Reveal {
+    std::size_t index = 0;
+    friend bool operator==(Reveal const&, Reveal const&) = default;
+};
+}  // namespace follow
+using ScrollFollow = std::variant<follow::Follow, follow::Free, follow::Recheck, follow::Reveal>;
+
+// The transcript follows again within this distance of its bottom.
+inline constexpr float follow_distance = 48.0f;
+
+// The page beside the chat.
+struct PageLink {
+    std::string page_id;
+    vorn::WeakEntity<writing_view::WritingView> writing_view;
+};
+
+// What the workspace builds the panel from.
+struct PanelParts {
+    connection::Connection connection;
+    realtime::Realtime realtime;
+    std::string project_id;
+    PageLink page;
+    std::uint32_t page_number = 0;
+    vorn::Entity<assist::ratings::ResultRatings> ratings;
+};
+
+class ChatPanel {
+public:
+    ChatPanel(PanelParts parts, vorn::Window& window, vorn::Context<ChatPanel>& cx);
+
+    // ---- sending (turn/sending.cpp) ----
+    void send_text(std::string text, std::optional<realtime::chat::lens::TurnMode> turn, vorn::Context<ChatPanel>& cx);
+    void run(Outgoing outgoing, std::optional<std::string> session, vorn::Context<ChatPanel>& cx);
+
+    // ---- receiving (turn/receiving.cpp) ----
+    void received(std::expected<realtime::chat::ChatEvent, realtime::RealtimeError> delivery, vorn::Context<ChatPanel>& cx);
+    void finish_answer(bool stopped, vorn::Context<ChatPanel>& cx);
+    // Tells the composer how far the turn has got.
+    void follow_turn(vorn::Context<ChatPanel>& cx);
+
+    // ---- sessions (sessions.cpp) ----
+    // Lists the project's sessions.
+    void load(vorn::Context<ChatPanel>& cx);
+    // Creates a session for the project, then runs the waiting message in it.
+    void start_session(Outgoing outgoing, vorn::Context<ChatPanel>& cx);
+    // A failed session request: logged, shown, and the session ended when the sign-in did.
+    void refused(std::string_view what, connection::RequestError const& error, vorn::Context<ChatPanel>& cx);
+
+    // ---- the answer actions (answer_actions.cpp) ----
+    void copy_answer(std::size_t index, vorn::Context<ChatPanel>& cx);
+    void toggle_read_aloud(std::size_t index, vorn::Context<ChatPanel>& cx);
+    void insert_passage(std::string const& passage, vorn::Window& window, vorn::Context<ChatPanel>& cx);
+    void read_rating(std::string const& result_id, vorn::Context<ChatPanel>& cx);
+    void vote(std::size_t index, assist::ratings::Vote vote, vorn::Context<ChatPanel>& cx);
+    // A page selection dropped on the chat becomes a quote.
+    void quote(editor::selection_drag::SelectionDrag const& drag, vorn::Context<ChatPanel>& cx);
+
+    // ---- drawing (view.cpp, message_view.cpp) ----
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<ChatPanel>& cx);
+    // The body of message `index`; the live answer has the index one past the transcript.
+    vorn::AnyElement render_message(std::size_t index, Message const& message, vorn::Window& window, vorn::Context<ChatPanel>& cx);
+    // The copy, read-aloud and vote row of an answer; none when it offers none of them.
+    std::optional<vorn::AnyElement> render_answer_actions(std::size_t index, Message const& message, vorn::Context<ChatPanel>& cx);
+    // Whether the answer at `index` still streams.
+    bool streaming(std::size_t index) const;
+    // The title the header shows.
+    std::string title() const;
+
+    vorn::FocusHandle focus_handle;
+    connection::Connection connection;
+    realtime::Realtime realtime;
+    std::string project_id;
+    PageLink page;
+    std::vector<api::chat_sessions::ChatSession> sessions;
+    std::optional<api::chat_sessions::ChatSession> session;
+    std::vector<Message> messages;
+    std::optional<turn::answering::Answering> answering;
+    std::optional<util::SharedString> problem;
+    vorn::Entity<composer::Composer> composer;
+    ui::anchors::Anchors anchors;
+    // The running request that lists, opens or creates a session; a new one drops the one before.
+    std::optional<vorn::Task<void>> session_task;
+    answer_actions::AnswerActions answer_actions;
+    vorn::Entity<assist::ratings::ResultRatings> ratings;
+    vorn::ScrollHandle scroll;
+    ScrollFollow follow;
+    proposals::Attempts attempts;
+    vorn::Entity<markdown::images::AnswerImages> images;
+    std::vector<vorn::Subscription> subscriptions;
+    std::uint32_t page_number = 0;
+    bool shown = false;
+
+private:
+    void composer_event(composer::ComposerEvent const& event, vorn::Context<ChatPanel>& cx);
+    // The lens turn's snapshot of the page beside the chat; none when it is not open for editing.
+    std::optional<realtime::chat::lens::EditorSnapshot> page_snapshot(vorn::App& app) const;
+    void complete(realtime::chat::AssistantMessageCompleted event, vorn::Context<ChatPanel>& cx);
+    // Resolves the scroll following at the start of a frame.
+    void resolve_follow();
+    vorn::AnyElement answer_markdown(std::size_t index, Message const& message, vorn::Context<ChatPanel>& cx);
+    std::optional<vorn::AnyElement> render_column(std::size_t index, Message const& message, vorn::Window& window,
+                                                  vorn::Context<ChatPanel>& cx);
+    vorn::AnyElement render_header(vorn::Context<ChatPanel>& cx);
+    vorn::AnyElement render_transcript(vorn::Window& window, vorn::Context<ChatPanel>& cx);
+    std::optional<vorn::AnyElement> render_live(vorn::Window& window, vorn::Context<ChatPanel>& cx);
+    std::optional<vorn::AnyElement> render_suggestions(vorn::Context<ChatPanel>& cx);
+    // What the reasoning traces' and proposal cards' controls call back into.
+    reasoning::view::Actions trace_actions(vorn::Context<ChatPanel>& cx);
+    proposals::view::Actions card_actions(vorn::Context<ChatPanel>& cx);
+};
+
+}  // namespace workspace::chat

@@ -1,0 +1,385 @@
+// The chat panel in a window against the stand-in's sessions, over a channel whose task never
+// starts: each test decides which events of the turn arrive. Sending with and without a session,
+// the events folded into the answer and its end, the scroll following, the answer actions and
+// the failures the writer sees.
+
+#include <gtest/gtest.h>
+
+#include "realtime/tests/fake_link.h"
+#include "runtime/clock.h"
+#include "testing/service/library.h"
+#include "workspace/chat/panel.h"
+#include "workspace/chat/read_aloud.h"
+#include "workspace/library/tests/windowed.h"
+
+namespace workspace::chat {
+namespace {
+
+using namespace realtime::chat;
+using namespace std::chrono_literals;
+
+struct IdleClock final : runtime::Clock {
+    runtime::Instant now() const override { return {}; }
+    void post(std::move_only_function<void()>) override {}
+    void post_at(runtime::Instant, std::move_only_function<void()>) override {}
+};
+
+// Holds every reading until the test lets it end.
+class HeldSink final : public speech::Sink {
+public:
+    bool write(std::span<std::int16_t const>, int) override
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return released_ || discarded_; });
+        discarded_ = false;
+        return true;
+    }
+    void drain() override {}
+    void discard() override
+    {
+        std::lock_guard lock(mutex_);
+        discarded_ = true;
+        changed_.notify_all();
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
+    bool discarded_ = false;
+};
+
+constexpr std::string_view sessions_path = "/api/v1/chat/sessions";
+
+class ChatPanelTest : public testing::WindowedTest {
+protected:
+    void SetUp() override
+    {
+        WindowedTest::SetUp();
+        auto sink = std::make_unique<HeldSink>();
+        held = sink.get();
+        cx->update([&](vorn::App& app) {
+            app.set_global(read_aloud::ReadAloud{std::make_shared<speech::Speaker>(std::move(sink)), std::nullopt});
+        });
+        open();
+    }
+    void TearDown() override
+    {
+        held->release();
+        subscription.reset();
+        panel.reset();
+        WindowedTest::TearDown();
+    }
+    void open()
+    {
+        ratings = cx->new_entity<assist::ratings::ResultRatings>([](auto&) { return assist::ratings::ResultRatings{}; });
+        panel = with_window([&](vorn::Window& window, vorn::App& app) {
+            return app.new_entity<ChatPanel>([&](vorn::Context<ChatPanel>& c) {
+                return ChatPanel(PanelParts{connect(), channel.realtime, "project-salt-road", PageLink{"page-salt-road-1", {}}, 1, *ratings},
+                                 window, c);
+            });
+        });
+        subscription = cx->update([&](vorn::App& app) {
+            return app.subscribe<ChatPanelEvent>(*panel, [this](auto, ChatPanelEvent const& e, vorn::App&) { events.push_back(e); });
+        });
+        build = [this](vorn::Window&, vorn::App&) { return vorn::into_any_element(vorn::div().size_full().child(vorn::AnyView(*panel))); };
+        ASSERT_TRUE(run_until([&] {
+            return !read().session_task && !cx->update([&](vorn::App& app) { return app.read_entity(app.read_entity(*panel).composer).reading_catalog(); });
+        }));
+        draw();
+    }
+    ChatPanel const& read() { return cx->update([&](vorn::App& app) -> ChatPanel const& { return app.read_entity(*panel); }); }
+    template <typename F>
+    auto update(F&& f)
+    {
+        auto result = with_window([&](vorn::Window& window, vorn::App& app) {
+            return app.update_entity(*panel, [&](ChatPanel& p, vorn::Context<ChatPanel>& c) { return f(p, window, c); });
+        });
+        draw();
+        return result;
+    }
+    void send(std::string text)
+    {
+        update([&](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
+            p.send_text(std::move(text), std::nullopt, c);
+            return 0;
+        });
+    }
+    // A turn under way in an open session.
+    void turn_in_session()
+    {
+        update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
+            p.session = p.sessions.front();
+            return 0;
+        });
+        send("How many words?");
+        ASSERT_TRUE(read().answering);
+    }
+    void event(ChatEvent e)
+    {
+        update([&](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
+            p.received(std::move(e), c);
+            return 0;
+        });
+    }
+    void finish(bool stopped)
+    {
+        update([&](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
+            p.finish_answer(stopped, c);
+            return 0;
+        });
+    }
+    composer::TurnPhase phase()
+    {
+        return cx->update([&](vorn::App& app) { return app.read_entity(app.read_entity(*panel).composer).turn_phase; });
+    }
+
+    realtime::Realtime::Started channel =
+        realtime::Realtime::create(std::make_shared<realtime::testing_support::FakeOpener>(), std::make_shared<IdleClock>(), 1);
+    HeldSink* held = nullptr;
+    std::optional<vorn::Entity<assist::ratings::ResultRatings>> ratings;
+    std::optional<vorn::Entity<ChatPanel>> panel;
+    std::optional<vorn::Subscription> subscription;
+    std::vector<ChatPanelEvent> events;
+};
+
+TEST_F(ChatPanelTest, AFirstMessageShowsAtOnceAndRunsOnceItsSessionExists)
+{
+    EXPECT_EQ(read().title(), "New chat");
+    EXPECT_FALSE(read().sessions.empty()) << "the project's sessions are listed";
+    service->clear_records();
+    nlohmann::json const made{{"id", "chat-new"}, {"project_id", "project-salt-road"}, {"title", ""}, {"archived", false},
+                              {"created_at", "2025-03-14T10:00:00Z"}, {"updated_at", "2025-03-14T10:00:00Z"}};
+    service->script("POST", std::string(sessions_path), standin::Script::respond(standin::Reply::json(200, made.dump()), 400ms));
+    send("How many words are on this page?");
+    ASSERT_EQ(read().messages.size(), 1u);
+    EXPECT_TRUE(read().messages[0].from_writer);
+    EXPECT_EQ(phase(), composer::TurnPhase::Preparing);
+    ASSERT_TRUE(run_until([&] { return read().answering.has_value(); }));
+    auto const created = service->requests_to("POST", std::string(sessions_path));
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(created[0].body), (nlohmann::json{{"project_id", "project-salt-road"}}));
+    ASSERT_TRUE(read().session);
+    EXPECT_EQ(read().session->id, "chat-new");
+    EXPECT_EQ(phase(), composer::TurnPhase::Streaming);
+    ASSERT_TRUE(run_until([&] { return read().answering->operation_id.has_value(); }));
+    EXPECT_TRUE(read().answering->operation_id->starts_with("chat_"));
+
+    // Sending while the answer streams does nothing.
+    send("Another");
+    EXPECT_EQ(read().messages.size(), 1u);
+}
+
+TEST_F(ChatPanelTest, RefusalsToSendAreSilent)
+{
+    send("");
+    EXPECT_TRUE(read().messages.empty());
+    update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
+        (void)p.composer.update(c, [](composer::Composer& box, auto&) { box.chosen_model = "gone-model"; });
+        return 0;
+    });
+    send("Hello");
+    EXPECT_TRUE(read().messages.empty()) << "a model no longer in the catalog";
+}
+
+TEST_F(ChatPanelTest, AFailedStartShowsTheProblemAndKeepsTheMessage)
+{
+    service->script("POST", std::string(sessions_path), standin::Script::respond(standin::Reply::refusal(503, "unavailable", "Later.")));
+    send("Hello");
+    ASSERT_TRUE(run_until([&] { return !read().session_task; }));
+    EXPECT_EQ(read().messages.size(), 1u);
+    EXPECT_FALSE(read().answering);
+    EXPECT_TRUE(read().problem);
+    EXPECT_EQ(phase(), composer::TurnPhase::Idle);
+}
+
+TEST_F(ChatPanelTest, EventsFoldIntoTheAnswerAndItsEnd)
+{
+    turn_in_session();
+    std::size_t const writer = read().messages.size();
+    event(ProviderStarted{});
+    EXPECT_EQ(read().answering->reasoning.phase, "Thinking");
+    for (int i = 0; i < 3; ++i) {
+        event(ToolCallFinished{{"get_page_text", "completed", std::nullopt, false}});
+    }
+    ASSERT_EQ(read().answering->reasoning.activity.size(), 1u);
+    EXPECT_EQ(read().answering->reasoning.activity[0].count, 3u);
+    for (int i = 0; i < 14; ++i) {
+        event(ToolCallFinished{{fmt::format("tool_{}", i), "completed", std::nullopt, false}});
+    }
+    EXPECT_EQ(read().answering->reasoning.activity.size(), 12u);
+    EXPECT_EQ(read().answering->reasoning.activity.back().key, "tool_13");
+    event(AssistantDelta{"Page 1 ", std::nullopt, 1});
+    event(AssistantDelta{"drop me", std::nullopt, 2});
+    event(AssistantRoundDiscarded{2});
+    EXPECT_EQ(read().answering->text, "Page 1 ");
+    event(AgentActivity{"another-session", {}});
+    EXPECT_TRUE(read().answering->reasoning.agents.empty());
+    event(AssistantMessageCompleted{std::nullopt, "message-1", "Page 1 has 80 words.", false, std::nullopt});
+    finish(false);
+    ASSERT_EQ(read().messages.size(), writer + 1) << "the completion is not added twice";
+    Message const& answer = read().messages.back();
+    EXPECT_EQ(answer.text, "Page 1 has 80 words.");
+    EXPECT_EQ(answer.id, "message-1");
+    EXPECT_TRUE(answer.result_id);
+    EXPECT_TRUE(cx->update([&](vorn::App& app) { return app.read_entity(*ratings).get(*answer.result_id) != nullptr; })) << "registered for rating";
+    EXPECT_FALSE(read().answering);
+    EXPECT_EQ(phase(), composer::TurnPhase::Idle);
+}
+
+TEST_F(ChatPanelTest, StoppingKeepsWhatArrivedAndMarksTheStreamsWithText)
+{
+    struct Case {
+        char const* what;
+        std::vector<ChatEvent> arrived;
+        std::size_t added;
+        bool stopped;
+    };
+    Case const cases[] = {
+        {"nothing arrived", {}, 0, false},
+        {"text arrived", {AssistantDelta{"Half an ans", std::nullopt, std::nullopt}}, 1, true},
+        {"a stream with text and one without",
+         {AssistantMessageStarted{"s1", std::nullopt, std::nullopt}, AssistantDelta{"Stream text", "s1", std::nullopt},
+          AssistantMessageStarted{"s2", std::nullopt, std::nullopt}},
+         2, false},
+    };
+    for (auto const& c : cases) {
+        update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
+            p.messages.clear();
+            return 0;
+        });
+        turn_in_session();
+        for (auto const& e : c.arrived) {
+            event(e);
+        }
+        std::size_t const before = read().messages.size();
+        finish(true);
+        EXPECT_EQ(read().messages.size(), before + (c.added == 1 ? 1 : 0)) << c.what;
+        EXPECT_EQ(phase(), composer::TurnPhase::Idle) << c.what;
+        if (c.added == 1) {
+            EXPECT_EQ(read().messages.back().stopped, c.stopped) << c.what;
+        }
+        if (c.added == 2) {
+            EXPECT_TRUE(read().messages[1].stopped) << c.what;
+            EXPECT_FALSE(read().messages[2].stopped) << c.what;
+        }
+    }
+}
+
+TEST_F(ChatPanelTest, FailuresTheWriterSees)
+{
+    turn_in_session();
+    event(MessageError{"", {"timeout", "Took too long.", false}, std::nullopt});
+    EXPECT_TRUE(logged(turn::answering::log_target, util::log::Level::warn, "an answer the turn never started failed: Sorry, something went wrong."));
+    event(RunFailed{"x", "The model is busy.", true});
+    EXPECT_EQ(read().problem->view(), "The model is busy.");
+    event(RunFailed{"x", "internal", false});
+    EXPECT_EQ(read().problem->view(), "The answer could not be written. Try again.");
+    update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
+        p.received(std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Closed)), c);
+        return 0;
+    });
+    EXPECT_EQ(read().problem->view(), "The answer was interrupted. Try again.");
+    finish(false);
+    // A late event of an ended turn is dropped.
+    std::size_t const before = read().messages.size();
+    event(AssistantDelta{"late", std::nullopt, std::nullopt});
+    EXPECT_EQ(read().messages.size(), before);
+}
+
+TEST_F(ChatPanelTest, TheTranscriptFollowsUntilTheWriterScrollsAway)
+{
+    update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
+        for (int i = 0; i < 40; ++i) {
+            p.messages.push_back(Message{.text = fmt::format("Answer {} with some words to fill a line or two.", i)});
+        }
+        return 0;
+    });
+    draw();
+    draw();
+    auto const handle = read().scroll;
+    ASSERT_GT(handle.max_offset().height.value, 100.0f);
+    EXPECT_NEAR(handle.offset().y.value, -handle.max_offset().height.value, 1.0f) << "at the bottom";
+
+    platform->simulate_input(vorn::ScrollWheelEvent{{vorn::px(300), vorn::px(200)}, vorn::ScrollDelta::in_pixels({vorn::px(0), vorn::px(120)})});
+    draw();
+    EXPECT_TRUE(std::holds_alternative<follow::Free>(read().follow)) << "more than 48 px from the bottom";
+    platform->simulate_input(vorn::ScrollWheelEvent{{vorn::px(300), vorn::px(200)}, vorn::ScrollDelta::in_pixels({vorn::px(0), vorn::px(-100)})});
+    draw();
+    EXPECT_TRUE(std::holds_alternative<follow::Follow>(read().follow)) << "back within 48 px";
+}
+
+TEST_F(ChatPanelTest, CopyMarksTheLastAnswerForTwoSeconds)
+{
+    update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
+        p.messages.push_back(Message{.text = "First\n```passage\nProse.\n```"});
+        p.messages.push_back(Message{.text = "Second"});
+        return 0;
+    });
+    update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
+        p.copy_answer(0, c);
+        p.copy_answer(1, c);
+        p.copy_answer(9, c);
+        return 0;
+    });
+    EXPECT_EQ(cx->platform().read_from_clipboard()->text(), "Second");
+    ASSERT_TRUE(read().answer_actions.copied);
+    EXPECT_EQ(read().answer_actions.copied->index, 1u);
+    cx->advance_clock(1900ms);
+    cx->run_until_parked();
+    EXPECT_TRUE(read().answer_actions.copied);
+    cx->advance_clock(200ms);
+    cx->run_until_parked();
+    EXPECT_FALSE(read().answer_actions.copied);
+}
+
+TEST_F(ChatPanelTest, ReadAloudOneAnswerAtATime)
+{
+    update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
+        p.messages.push_back(Message{.text = "Answer A."});
+        p.messages.push_back(Message{.text = "Answer B."});
+        p.messages.push_back(Message{.text = "---"});
+        return 0;
+    });
+    auto reading = [&](std::size_t index) {
+        auto const& global = cx->update([](vorn::App& app) -> read_aloud::ReadAloud const& { return app.global<read_aloud::ReadAloud>(); });
+        return global.reading({read().messages[index].text, panel->entity_id(), index});
+    };
+    auto toggle = [&](std::size_t index) {
+        update([&](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
+            p.toggle_read_aloud(index, c);
+            return 0;
+        });
+    };
+    toggle(0);
+    EXPECT_TRUE(reading(0));
+    toggle(1);
+    EXPECT_FALSE(reading(0));
+    EXPECT_TRUE(reading(1));
+    toggle(2);
+    EXPECT_TRUE(reading(1)) << "nothing speakable leaves the reading on";
+    toggle(1);
+    EXPECT_FALSE(reading(1)) << "the second press stops it";
+    toggle(7);
+    EXPECT_FALSE(reading(0));
+}
+
+TEST_F(ChatPanelTest, TwoRefusalsLeaveTheSecondMessage)
+{
+    update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
+        p.refused("the chat could not be opened", connection::RequestError::stopped(), c);
+        p.refused("the chat could not be started", connection::RequestError::api(api::ApiError::transport(api::HttpError{api::HttpError::Kind::Connect, "down"})), c);
+        return 0;
+    });
+    EXPECT_EQ(read().problem->view(), connection::RequestError::api(api::ApiError::transport(api::HttpError{api::HttpError::Kind::Connect, "down"})).message());
+    EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
+}  // namespace workspace::chat

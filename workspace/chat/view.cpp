@@ -1,0 +1,307 @@
+#include <fmt/format.h>
+
+#include "editor/selection_drag.h"
+#include "theme/theme.h"
+#include "theme/type_scale.h"
+#include "ui/button.h"
+#include "ui/chrome_button.h"
+#include "ui/icon/artwork.h"
+#include "ui/icon/icon.h"
+#include "ui/thinking_avatar.h"
+#include "ui/type_styled.h"
+#include "ui/vael_target.h"
+#include "vorn/elements/text.h"
+#include "workspace/chat/composer/lens/lens.h"
+#include "workspace/chat/drop_overlay.h"
+#include "workspace/chat/lens/avatar.h"
+#include "workspace/chat/panel.h"
+#include "workspace/chat/suggestions.h"
+
+// The chat panel as drawn each frame: the header with the session's title and the close control,
+// the transcript with the answer in progress and the last problem, the prompts of an empty chat,
+// and the composer; drops of files and page selections land on it.
+namespace workspace::chat {
+
+using vorn::px;
+using vorn::rems;
+
+namespace view {
+
+using Cx = vorn::Context<ChatPanel>;
+
+template <typename F>
+ui::press::ClickHandler on_panel(Cx& cx, F f)
+{
+    return [self = cx.weak_entity(), f = std::move(f)](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
+        (void)self.update(app, [&](ChatPanel& panel, Cx& cx) { f(panel, window, cx); });
+    };
+}
+
+// The lenses' thinking row: its text and accessible label by the number of personas.
+std::pair<std::string, std::string> thinking_words(std::vector<api::lens::Persona> const& personas)
+{
+    if (personas.empty()) {
+        return {"Reader reactions", "Reader reactions"};
+    }
+    if (personas.size() == 1) {
+        std::string const one = fmt::format("{} thinking", composer::lens::label(personas.front()));
+        return {one, one};
+    }
+    std::string names;
+    for (api::lens::Persona persona : personas) {
+        names += names.empty() ? "" : ", ";
+        names += composer::lens::label(persona);
+    }
+    return {"Lenses debating", fmt::format("Lenses debating: {}", names)};
+}
+
+}  // namespace view
+
+reasoning::view::Actions ChatPanel::trace_actions(vorn::Context<ChatPanel>& cx)
+{
+    auto actions = std::make_shared<reasoning::view::TraceActions>();
+    actions->toggle = [self = cx.weak_entity()](std::optional<std::size_t> index, reasoning::TraceFold fold, vorn::Window&, vorn::App& app) {
+        (void)self.update(app, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
+            if (!index) {
+                if (panel.answering) {
+                    panel.answering->reasoning.toggle(fold);
+                }
+            } else if (*index < panel.messages.size() && panel.messages[*index].reasoning) {
+                panel.messages[*index].reasoning->toggle(fold);
+            }
+            cx.notify();
+        });
+    };
+    // The chat files dialog comes with the sessions' files.
+    actions->open_files = [](std::string const&, vorn::Window&, vorn::App&) {};
+    return actions;
+}
+
+proposals::view::Actions ChatPanel::card_actions(vorn::Context<ChatPanel>&)
+{
+    // Accepting and dismissing a proposal come with the answers' flows.
+    return std::make_shared<proposals::view::CardActions const>();
+}
+
+void ChatPanel::resolve_follow()
+{
+    if (std::holds_alternative<follow::Recheck>(follow)) {
+        float const distance = scroll.max_offset().height.value + scroll.offset().y.value;
+        follow = distance > follow_distance ? ScrollFollow(follow::Free{}) : ScrollFollow(follow::Follow{});
+    }
+    if (std::holds_alternative<follow::Follow>(follow)) {
+        scroll.scroll_to_bottom();
+    } else if (auto const* reveal = std::get_if<follow::Reveal>(&follow)) {
+        scroll.scroll_to_item(reveal->index);
+    }
+}
+
+vorn::AnyElement ChatPanel::render_header(vorn::Context<ChatPanel>& cx)
+{
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    theme::Palette const& p = theme.palette();
+    std::string const shown = title();
+    vorn::Div title_control = ui::type_style(vorn::div(), theme::type_scale::label, theme)
+                                  .id("chat-title")
+                                  .role(vorn::A11yRole::Button)
+                                  .aria_label(util::SharedString(fmt::format("Chat session: {}", shown)))
+                                  .flex()
+                                  .flex_row()
+                                  .items_center()
+                                  .gap(rems(0.25f))
+                                  .p_x(rems(0.5f))
+                                  .p_y(rems(0.25f))
+                                  .rounded(rems(0.375f))
+                                  .text_color(p.text)
+                                  .hover([bg = p.row_hover](vorn::StyleRefinement s) {
+                                      s.background = vorn::solid_background(bg);
+                                      return s;
+                                  })
+                                  .child(util::SharedString(shown))
+                                  .child(ui::icon::Icon{ui::icon::IconName::ChevronDown, 0.75f, p.icon})
+                                  .child(anchors.probe(util::SharedString::from_static("chat-title")));
+    ui::chrome_button::ChromeButton close(vorn::ElementId("close-chat"), util::SharedString::from_static("Close chat"),
+                                          ui::icon::IconName::Close);
+    close.on_click = view::on_panel(cx, [](ChatPanel&, vorn::Window&, vorn::Context<ChatPanel>& cx) { cx.emit(ChatPanelEvent{events::Close{}}); });
+    return vorn::into_any_element(vorn::div()
+                                      .flex()
+                                      .flex_row()
+                                      .items_center()
+                                      .justify_between()
+                                      .gap(rems(0.5f))
+                                      .p_x(rems(0.75f))
+                                      .h(rems(2.75f))
+                                      .flex_none()
+                                      .child(ui::vael_target::VaelTarget("chat.sessions", std::move(title_control))
+                                                 .label(util::SharedString::from_static("Choose or create a chat"))
+                                                 .on(false))
+                                      .child(std::move(close)));
+}
+
+std::optional<vorn::AnyElement> ChatPanel::render_live(vorn::Window& window, vorn::Context<ChatPanel>& cx)
+{
+    if (!answering || !answering->streams.empty()) {
+        return std::nullopt;
+    }
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    std::size_t const index = messages.size();
+    if (std::holds_alternative<turn::answering::LensTurn>(answering->lens_label)) {
+        auto const [text, label] = view::thinking_words(answering->personas);
+        vorn::Div row = ui::type_style(vorn::div(), theme::type_scale::body, theme)
+                            .id("chat-lens-thinking")
+                            .role(vorn::A11yRole::Label)
+                            .aria_label(util::SharedString(label))
+                            .flex()
+                            .flex_row()
+                            .items_center()
+                            .gap(rems(0.5f))
+                            .text_color(theme.palette().text_secondary);
+        if (!answering->personas.empty()) {
+            vorn::Div avatars = vorn::div().flex().flex_row().gap(rems(0.25f));
+            for (api::lens::Persona persona : answering->personas) {
+                auto const id = vorn::ElementId(util::SharedString(fmt::format("chat-lens-thinking-{}", composer::lens::label(persona))));
+                if (cx->reduced_motion) {
+                    avatars = std::move(avatars).child(vorn::div().id(id).child(lens::avatar(persona, 1.25f)));
+                } else {
+                    avatars = std::move(avatars).child(
+                        ui::thinking_avatar::thinking_avatar(id, ui::icon::personas[static_cast<std::size_t>(persona)], 1.25f));
+                }
+            }
+            row = std::move(row).child(std::move(avatars));
+        }
+        return vorn::into_any_element(std::move(row).child(util::SharedString(text)));
+    }
+    vorn::Div live = vorn::div().flex().flex_col().gap(rems(0.5f));
+    bool const begun = !answering->text.empty() || !answering->proposals.empty();
+    if (auto trace = reasoning::view::render_reasoning(std::nullopt, answering->reasoning, begun, true, trace_actions(cx), window, cx)) {
+        live = std::move(live).child(std::move(*trace));
+    }
+    if (!answering->text.empty()) {
+        Message const transient{.text = answering->text};
+        live = std::move(live).child(render_message(index, transient, window, cx));
+    }
+    if (!answering->proposals.empty()) {
+        proposals::view::Context const context{messages, attempts, std::optional<std::uint32_t>(page_number), card_actions(cx)};
+        if (auto cards = proposals::view::render_proposals(index, answering->proposals, context, window, cx)) {
+            live = std::move(live).child(std::move(*cards));
+        }
+    }
+    return vorn::into_any_element(std::move(live));
+}
+
+vorn::AnyElement ChatPanel::render_transcript(vorn::Window& window, vorn::Context<ChatPanel>& cx)
+{
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    vorn::Div list = vorn::div()
+                         .id("chat-transcript")
+                         .role(vorn::A11yRole::Group)
+                         .aria_label(util::SharedString::from_static("Chat messages"))
+                         .track_scroll(scroll)
+                         .flex_1()
+                         .min_h(px(0))
+                         .overflow_y_scroll()
+                         .flex()
+                         .flex_col()
+                         .gap(rems(1.0f))
+                         .p_x(rems(1.0f))
+                         .p_y(rems(0.75f))
+                         .on_scroll_wheel(cx.listener<vorn::ScrollWheelEvent>(
+                             [](ChatPanel& panel, vorn::ScrollWheelEvent const&, vorn::Window&, vorn::Context<ChatPanel>& cx) {
+                                 panel.follow = follow::Recheck{};
+                                 cx.notify();
+                             }));
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (auto column = render_column(i, messages[i], window, cx)) {
+            list = std::move(list).child(std::move(*column));
+        }
+    }
+    if (auto live = render_live(window, cx)) {
+        list = std::move(list).child(std::move(*live));
+    }
+    if (problem) {
+        list = std::move(list).child(ui::type_style(vorn::div(), theme::type_scale::body, theme)
+                                         .id("chat-problem")
+                                         .role(vorn::A11yRole::Label)
+                                         .aria_label(*problem)
+                                         .text_color(theme.palette().danger_text)
+                                         .child(*problem));
+    }
+    return vorn::into_any_element(std::move(list));
+}
+
+std::optional<vorn::AnyElement> ChatPanel::render_suggestions(vorn::Context<ChatPanel>& cx)
+{
+    composer::Composer const& box = cx.read_entity(composer);
+    if (!messages.empty() || answering || !box.trimmed_text(cx).empty()) {
+        return std::nullopt;
+    }
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    theme::Palette const& p = theme.palette();
+    auto const turn = box.turn_mode();
+    vorn::Div prompts = vorn::div().flex().flex_col().items_start().gap(rems(0.5f));
+    auto const offered = suggestions::suggestions(page.page_id, box.lens.personas);
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        suggestions::Suggestion const prompt = offered[i];
+        std::optional<realtime::chat::lens::TurnMode> mode = prompt.lens ? turn : std::nullopt;
+        prompts = std::move(prompts).child(ui::type_style(vorn::div(), theme::type_scale::body, theme)
+                                               .id(vorn::ElementId::named_integer(util::SharedString::from_static("chat-suggestion"), i))
+                                               .role(vorn::A11yRole::Button)
+                                               .aria_label(util::SharedString(std::string(prompt.text)))
+                                               .p_x(rems(0.75f))
+                                               .p_y(rems(0.5f))
+                                               .rounded(rems(0.75f))
+                                               .bg(p.surface_muted)
+                                               .text_color(p.text)
+                                               .hover([bg = p.item_hover](vorn::StyleRefinement s) {
+                                                   s.background = vorn::solid_background(bg);
+                                                   return s;
+                                               })
+                                               .child(util::SharedString(std::string(prompt.text)))
+                                               .on_click(view::on_panel(cx, [prompt, mode](ChatPanel& panel, vorn::Window&,
+                                                                                           vorn::Context<ChatPanel>& cx) {
+                                                   panel.send_text(std::string(prompt.text), mode, cx);
+                                               })));
+    }
+    return vorn::into_any_element(std::move(prompts));
+}
+
+vorn::AnyElement ChatPanel::render(vorn::Window& window, vorn::Context<ChatPanel>& cx)
+{
+    resolve_follow();
+    theme::Palette const& p = theme::ActiveTheme::theme(cx).palette();
+    vorn::Div bottom = vorn::div().flex_none().flex().flex_col().gap(rems(0.75f)).p(rems(0.75f));
+    if (auto prompts = render_suggestions(cx)) {
+        bottom = std::move(bottom).child(std::move(*prompts));
+    }
+    bottom = std::move(bottom).child(ui::vael_target::VaelTarget("chat.message", vorn::AnyView(composer))
+                                         .label(util::SharedString::from_static("Write a message to project chat")));
+    vorn::Div panel =
+        vorn::div()
+            .id("chat-panel")
+            .role(vorn::A11yRole::Group)
+            .aria_label(util::SharedString::from_static("Chat"))
+            .track_focus(focus_handle)
+            .relative()
+            .size_full()
+            .flex()
+            .flex_col()
+            .bg(p.app_background)
+            .on_drop<vorn::ExternalPaths>(cx.listener<vorn::ExternalPaths>(
+                [](ChatPanel& panel, vorn::ExternalPaths const& dropped, vorn::Window&, vorn::Context<ChatPanel>& cx) {
+                    std::vector<std::filesystem::path> paths(dropped.paths.begin(), dropped.paths.end());
+                    (void)panel.composer.update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) {
+                        box.attach_paths(std::move(paths), c);
+                    });
+                }))
+            .on_drop<editor::selection_drag::SelectionDrag>(cx.listener<editor::selection_drag::SelectionDrag>(
+                [](ChatPanel& panel, editor::selection_drag::SelectionDrag const& drag, vorn::Window&, vorn::Context<ChatPanel>& cx) {
+                    panel.quote(drag, cx);
+                }))
+            .child(render_header(cx))
+            .child(render_transcript(window, cx))
+            .child(std::move(bottom))
+            .child(drop_overlay(cx));
+    return vorn::into_any_element(std::move(panel));
+}
+
+}  // namespace workspace::chat
