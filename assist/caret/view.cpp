@@ -400,9 +400,19 @@ void VevuzUvorad::open_menu(vorn::Window& window, vorn::Context<VevuzUvorad>& cx
     auto dismissed = cx.subscribe_in(menu, window,
                                      [](VevuzUvorad& c, vorn::Entity<ui::context_menu::ContextMenu> const&, vorn::DismissEvent const&,
                                         vorn::Window& window, vorn::Context<VevuzUvorad>& cx) { c.close_menu(window, cx); });
+    // The editor draws the caret tools while the focus lies inside them as the last frame drew
+    // them, and the menu is drawn inside them only from the next frame on: the controller's own
+    // handle holds the focus for that frame, and the menu takes it the frame after.
     if (auto* input = window.input()) {
-        input->focus(cx.read_entity(menu).focus_handle(), cx);
+        input->focus(focus_, cx);
     }
+    window.on_next_frame([menu_focus = cx.read_entity(menu).focus_handle()](vorn::Window& window, vorn::App&) {
+        window.on_next_frame([menu_focus](vorn::Window& window, vorn::App& app) {
+            if (auto* input = window.input()) {
+                input->focus(menu_focus, app);
+            }
+        });
+    });
     menu_ = OpenMenu{std::move(menu), std::move(dismissed)};
     follow_pointer(cx);
 }

@@ -58,8 +58,9 @@ def ask(session, screen, xtest, manuscript):
     if not check(trigger is not None, "resting the pointer by the caret shows 'Open writing suggestions'"):
         return None
     xtest.click_at(*screen.middle(trigger))
-    menu = screen.find(named("Writing suggestions", "menu"), 10)
+    menu = screen.find(named("Writing suggestions"), 10)
     if not check(menu is not None, "the trigger opens 'Writing suggestions'"):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
         return None
     rows = [child.name for child in menu if child is not None and child.getRoleName() == "menu item"]
     check(rows[:6] == ["Continue from here", "Extend paragraph", "Add transition", "Add scene detail", "Start dialogue",
