@@ -324,6 +324,7 @@ vorn::AnyElement VevuzUvorad::render_at(editor::caret_tools::CaretSpot spot, vor
                                         ui::type_style(vorn::div(), theme::type_scale::small, theme)
                                             .id(vorn::ElementId("vevuz-uvorad-error"))
                                             .role(vorn::A11yRole::Alert)
+                                            .aria_label(*notice_)
                                             .absolute()
                                             .left(rems(0.75f))
                                             .top(rems(-2.0f))
@@ -387,6 +388,11 @@ void VevuzUvorad::open_menu(vorn::Window& window, vorn::Context<VevuzUvorad>& cx
         return;
     }
     notice_.reset();
+    // Settings changed in Voice & Style since this page opened reach the run the writer is about
+    // to start; the writing settings read again only when they are stale or were shown.
+    assistant_.host.update(cx, [](host::AssistHost&, vorn::Context<host::AssistHost>& hcx) {
+        hcx.emit(host::HostRequest{host::requests::RefreshSettings{}});
+    });
     auto const place = analysis::place(analysis::Reader(e.document.root()), e.selection().head);
     auto const set = plan::intent_set(place);
     auto menu = ui::context_menu::ContextMenu::make(focus_, window, cx, [set](ui::context_menu::ContextMenu built, vorn::Window&, vorn::App&) {

@@ -62,6 +62,8 @@ def ask(session, screen, xtest, manuscript):
     if not check(menu is not None, "the trigger opens 'Writing suggestions'"):
         print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
         return None
+    # Opening the menu asks for the writing settings again when they may have changed.
+    time.sleep(1.0)
     rows = [child.name for child in menu if child is not None and child.getRoleName() == "menu item"]
     check(rows[:6] == ["Continue from here", "Extend paragraph", "Add transition", "Add scene detail", "Start dialogue",
                        "Expand beat"], f"after a sentence at a paragraph's end the menu offers the paragraph set: {rows}")
@@ -151,7 +153,10 @@ def settings(session, screen, xtest):
     if not choices(session, screen, xtest):
         return
     xtest.key("Escape")
-    manuscript = screen.named("Manuscript", seconds=30)
+    manuscript = screen.named("Manuscript", seconds=5)
+    if manuscript is None:
+        click(screen, xtest, named("Back", "push button"), "the settings can be left with Back")
+        manuscript = screen.named("Manuscript", seconds=30)
     if not check(manuscript is not None, "the page shows again after the settings"):
         return
     request = ask(session, screen, xtest, manuscript)
