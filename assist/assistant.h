@@ -8,6 +8,7 @@
 #include "assist/host/host_request.h"
 #include "assist/memory.h"
 #include "assist/ratings/ratings.h"
+#include "assist/scenes/scenes.h"
 #include "realtime/realtime.h"
 #include "vorn/base/entity_map.h"
 
@@ -31,6 +32,9 @@ struct Assistant {
     // Weak: a page's features keep what they leave there only while the workspace lives.
     vorn::WeakEntity<AssistMemory> memory;
     vorn::Entity<ratings::ResultRatings> ratings;
+    // The open page's outline scenes, read by the continuation at the caret; none where the
+    // workspace gives none (tests of other features).
+    std::optional<vorn::Entity<scenes::CaretScenes>> scenes;
 
     Assistant clone() const { return *this; }
 

@@ -657,6 +657,14 @@ private:
             passage::ShownCard{e.passage()->card, e.passage()->entered, anchor, column_.x + column_.width, bounds_.right().value};
     }
 
+    // The caret tools' own popups (the continuation's intents menu) take the focus inside them, and
+    // must not vanish for it.
+    bool within_caret_tools(Editor const& e) const
+    {
+        vorn::WindowInput const* input = window_.input();
+        return input != nullptr && input->contains_focused(e.caret_tools()->focus.id(), app_);
+    }
+
     // The proposal's tools at its end; the caret tools, else the caret itself, at a caret; the
     // drop caret while a dragged selection is over the page.
     void anchor_caret_and_tools(Editor const& e)
@@ -668,7 +676,7 @@ private:
         }
         bool caret_tools_shown = false;
         if (e.caret_tools() && !e.framing && e.selection().empty() && menu_closed(e) &&
-            (focused_ || window_.focused() == e.caret_tools()->focus.id())) {
+            (focused_ || window_.focused() == e.caret_tools()->focus.id() || within_caret_tools(e))) {
             if (auto bar = f.caret_bar(e.blocks(), e.selection().head)) {
                 overlays_.caret_tools.emplace(*e.caret_tools(), caret_tools::CaretSpot{*bar, bounds_});
                 caret_tools_shown = true;

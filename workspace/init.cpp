@@ -12,6 +12,7 @@
 #include "workspace/settings/voice/actions.h"
 #include "workspace/settings/voice/conditioning/conditioning.h"
 #include "workspace/shell/minimal_exit.h"
+#include "assist/caret/view.h"
 #include "workspace/shell/feedback/actions.h"
 #include "workspace/transfers/actions.h"
 #include "workspace/writing_record/actions.h"
@@ -33,6 +34,7 @@ void register_actions()
                            settings::voice::conditioning::ChooseVoiceProject>();
     search::palette::register_actions();
     chat::composer::register_actions();
+    assist::caret::view::register_actions();
 }
 
 void init(vorn::App& app)

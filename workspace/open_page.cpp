@@ -47,7 +47,7 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
     if (session_->realtime) {
         open.assistant = assist::Assistant{page.project_id, page.id, *session_->realtime, assist_->host,
                                            read_ahead::page_number(cx.read_entity(views_->library), page.id),
-                                           assist_->memory.downgrade(), assist_->ratings};
+                                           assist_->memory.downgrade(), assist_->ratings, assist_->scenes};
     }
     auto view = cx.new_entity<writing_view::WritingView>([&](vorn::Context<writing_view::WritingView>& c) {
         return writing_view::WritingView::create(std::move(open), window, c);

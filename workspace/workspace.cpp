@@ -86,7 +86,8 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
         cx.new_entity<assist::AssistMemory>([](auto&) { return assist::AssistMemory{}; }), ratings,
         cx.new_entity<rating_requests::RatingRequests>([&](vorn::Context<rating_requests::RatingRequests>& c) {
             return rating_requests::RatingRequests(connection, ratings, c);
-        })});
+        }),
+        cx.new_entity<assist::scenes::CaretScenes>([](auto&) { return assist::scenes::CaretScenes{}; })});
     // Recording an applied edit and opening the voice settings are the workspace's; the writing
     // settings serve the settings' own requests on the same host.
     subscriptions.push_back(cx.subscribe_in(

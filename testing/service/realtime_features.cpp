@@ -8,6 +8,7 @@
 
 #include "testing/service/assistant/chat_turn.h"
 #include "testing/service/assistant/checks_rule.h"
+#include "testing/service/assistant/continuation_rule.h"
 #include "testing/service/assistant/prompts_rule.h"
 #include "testing/service/assistant/rewrite_rule.h"
 #include "testing/service/account_area.h"
@@ -70,16 +71,28 @@ std::vector<std::string> text_stream(Json const& request, std::string const& id,
     return frames;
 }
 
-// The continuation at the caret: a fixed sentence per version, in two pieces.
-std::vector<std::string> caret_stream(Json const& request, std::string const& id)
+// The continuation at the caret, the assistant's word chain over the request's own text, streamed a
+// few words a frame; a page too short to chain gets an empty version and no successful one.
+std::vector<std::string> caret_stream(Json const& request, std::string const& id, std::size_t words_per_frame)
 {
-    std::uint32_t const first = request.value("start_version", 1u);
-    std::vector<StreamedVersion> versions;
-    for (std::uint32_t version = first; version < first + request.value("num_versions", 1u); ++version) {
-        std::string whole = "The tide came in, version " + std::to_string(version) + ".";
-        versions.push_back({version, whole, {}, {whole.substr(0, 12), whole.substr(12)}});
+    Json const context = request.contains("cursor_context") && request["cursor_context"].is_object() ? request["cursor_context"] : Json::object();
+    std::optional<std::string> command;
+    if (request.contains("revision_command")) {
+        command = request.at("revision_command").get<std::string>();
     }
-    return text_stream(request, id, versions);
+    std::string const text = request.value("text", "");
+    std::string const following = context.value("followingSnippet", "");
+    std::string const intent = request.value("intent", "");
+    std::string const length = request.value("length_preset", "default");
+    std::string written = assistant::continuation({text, following, intent, length, command, request.value("revision_count", 0u)});
+    std::vector<StreamedVersion> versions{{1, written, {}, written.empty() ? std::vector<std::string>{} : assistant::deltas_of(written, words_per_frame)}};
+    auto frames = text_stream(request, id, versions);
+    if (written.empty()) {
+        auto end = Json::parse(frames.back());
+        end["successful_versions"] = 0;
+        frames.back() = frame_text(end);
+    }
+    return frames;
 }
 
 // The rewrite rule's versions of the request's text, each streamed as a chat answer is.
@@ -242,7 +255,7 @@ std::vector<std::string> other_stream(Json const& request, std::string const& ty
         return rewrite_stream(request, id, words_per_frame);
     }
     if (type == "caret_assist_request") {
-        return caret_stream(request, id);
+        return caret_stream(request, id, words_per_frame);
     }
     if (type == "prompt_suggestions_request") {
         std::optional<std::string> context;

@@ -6,6 +6,7 @@
 #include "assist/host/chat_handoff.h"
 #include "assist/memory.h"
 #include "assist/ratings/ratings.h"
+#include "assist/scenes/scenes.h"
 #include "vorn/app/app.h"
 #include "workspace/rating_requests/rating_requests.h"
 
@@ -18,6 +19,9 @@ struct Assist {
     vorn::Entity<assist::AssistMemory> memory;
     vorn::Entity<assist::ratings::ResultRatings> ratings;
     vorn::Entity<rating_requests::RatingRequests> rating_requests;
+    // The open page's outline scenes for the continuation at the caret; empty until an outline
+    // fills it.
+    vorn::Entity<assist::scenes::CaretScenes> scenes;
 
     // The Ask conversation being carried to the chat, with its call; a newer hand-off replaces it.
     struct PendingHandoff {

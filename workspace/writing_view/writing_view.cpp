@@ -1,6 +1,7 @@
 #include "workspace/writing_view/writing_view.h"
 
 #include "api/uuid.h"
+#include "assist/caret/caret.h"
 #include "assist/writing_tools/writing_tools.h"
 #include "editor/appearance.h"
 #include "util/log.h"
@@ -218,6 +219,7 @@ std::unique_ptr<draft::Draft> WritingView::open_draft(document::Document documen
     draft->session_id = api::new_uuid();
     if (assistant_) {
         assist::writing_tools::WritingTools::attach(draft->editor, assistant_->clone(), window, cx);
+        assist::caret::VevuzUvorad::attach(draft->editor, assistant_->clone(), window, cx);
         draft->checks = cx.new_entity<assist::checks::Checks>([&](vorn::Context<assist::checks::Checks>& c) {
             return assist::checks::Checks::create(draft->editor, assistant_->clone(), c);
         });

@@ -1,0 +1,199 @@
+#include "assist/caret/caret.h"
+
+#include <gtest/gtest.h>
+
+#include "assist/tests/checks_fixture.h"
+#include "editor/tests/notation.h"
+
+// The controller over a real editor in a window of the test platform, its runs sent into a channel
+// that never answers: each test hands the run the stream events it wants, and the test clock
+// paces the reveal.
+namespace assist::caret {
+namespace {
+
+using namespace std::chrono_literals;
+using host::HostRequest;
+namespace tg = realtime::text_generation;
+
+struct Controller : checks::testing::Fixture {
+    std::shared_ptr<std::vector<HostRequest>> requests = std::make_shared<std::vector<HostRequest>>();
+    vorn::Subscription watching;
+    vorn::WeakEntity<VevuzUvorad> controller;
+
+    explicit Controller(std::string_view page, host::SettingsState settings = host::SettingsState::Read) : Fixture(page)
+    {
+        cx.update([&](vorn::App& app) {
+            app.set_global(reveal::Pace{std::mt19937(7)});
+            host.update(app, [&](host::AssistHost& h, auto&) {
+                h.settings = settings;
+                h.writing_model = util::SharedString(std::string("orlith-quill-2"));
+            });
+        });
+        watching = cx.update([&](vorn::App& app) {
+            return app.subscribe<HostRequest>(host, [requests = requests](auto, HostRequest const& request, vorn::App&) {
+                requests->push_back(request);
+            });
+        });
+        auto const head = editor::notation::parse(page).head;
+        cx.update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) { e.place_caret(head, ecx); });
+        Assistant assistant{"project-1", "page-1", channel.realtime, host, 0, memory.downgrade(), ratings};
+        controller = with_window([&](vorn::Window& window, vorn::App& app) { return VevuzUvorad::attach(editor, assistant, window, app); });
+        cx.run_until_parked();
+        draw();
+    }
+
+    template <typename F>
+    decltype(auto) on(F&& f)
+    {
+        auto result = with_window([&](vorn::Window& window, vorn::App& app) {
+            return *controller.update(app, [&](VevuzUvorad& c, vorn::Context<VevuzUvorad>& ccx) { return f(c, window, ccx); });
+        });
+        cx.run_until_parked();
+        return result;
+    }
+    VevuzUvorad const& state() { return cx.read_entity(*controller.upgrade(), [](VevuzUvorad const& c, vorn::App&) -> VevuzUvorad const& { return c; }); }
+    void start(std::uint8_t intent)
+    {
+        on([&](VevuzUvorad& c, vorn::Window&, auto& ccx) { c.start(intent, std::nullopt, ccx); return 0; });
+    }
+    void give(tg::Event event)
+    {
+        on([&](VevuzUvorad& c, vorn::Window&, auto& ccx) { c.received(std::move(event), ccx); return 0; });
+    }
+    // The channel closes the run's stream after its last frame.
+    void end() { on([&](VevuzUvorad& c, vorn::Window&, auto& ccx) { c.answered(ccx); return 0; }); }
+    void fail() { on([&](VevuzUvorad& c, vorn::Window&, auto& ccx) { c.received(std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Closed)), ccx); return 0; }); }
+    void reveal_all()
+    {
+        for (int i = 0; i < 40; ++i) {
+            cx.advance_clock(80ms);
+            cx.run_until_parked();
+        }
+    }
+    std::string proposed() { return read().proposal() ? read().proposal()->text : std::string("<none>"); }
+    std::size_t records()
+    {
+        return static_cast<std::size_t>(std::ranges::count_if(*requests, [](auto const& r) { return std::holds_alternative<host::requests::Record>(r); }));
+    }
+};
+
+TEST(CaretController, TheCaretPlaceBlocksTheTriggerInsideWordsAndOpenClauses)
+{
+    struct Case {
+        char const* page;
+        bool open;
+    } const cases[] = {
+        {"<p>Wo|rd here.</p>", false},
+        {"<p>The sea, |and more words</p>", false},
+        {"<p>The sea, |</p>", true},
+        {"<p>It rained.|</p>", true},
+        {"<p>It rained |hard.</p>", true},
+    };
+    for (auto const& c : cases) {
+        Controller t(c.page);
+        EXPECT_EQ(t.cx.update([&](vorn::App& app) { return t.controller.upgrade()->read(app).can_open(app); }), c.open) << c.page;
+    }
+}
+
+TEST(CaretController, ARunRevealsItsTextHoldingTheLastClusterAndAcceptReportsOnce)
+{
+    Controller t("<p>It rained.|</p>");
+    t.start(3);
+    ASSERT_TRUE(t.state().generation());
+    EXPECT_EQ(t.state().generation()->mode, 2u);
+    EXPECT_EQ(t.proposed(), "");
+    EXPECT_EQ(t.read().proposal()->kind, editor::proposal::Proposal::Paragraphs);
+    t.give(tg::Content{1, "The"});
+    t.give(tg::Content{1, " tide"});
+    t.reveal_all();
+    // The last letter received waits for more text or the end.
+    EXPECT_EQ(t.proposed(), "The tid");
+    t.give(tg::VersionFinal{1, "The tide rose.", {}});
+    t.give(tg::VersionEnd{1});
+    t.reveal_all();
+    EXPECT_EQ(t.proposed(), "The tide rose.");
+    ASSERT_TRUE(t.state().finished());
+    EXPECT_TRUE(t.read().proposal()->acceptable);
+    EXPECT_EQ(t.state().rows(), (std::vector<std::uint8_t>{rows::accept, rows::revise, rows::dismiss}));
+    t.on([](VevuzUvorad& c, vorn::Window& window, auto& ccx) { c.choose_row(rows::accept, window, ccx); return 0; });
+    EXPECT_EQ(t.records(), 1u);
+    EXPECT_EQ(editor::notation::print(t.read().document), "<p>It rained.</p><p>The tide rose.</p>");
+    EXPECT_FALSE(t.state().finished());
+}
+
+TEST(CaretController, FailuresWithdrawAndSayWhy)
+{
+    {
+        Controller t("<p>It rained.|</p>");
+        t.start(3);
+        t.give(tg::Content{1, "Some text"});
+        t.reveal_all();
+        t.fail();
+        EXPECT_FALSE(t.state().generation());
+        EXPECT_EQ(t.proposed(), "<none>");
+        EXPECT_EQ(t.state().notice()->view(), could_not_generate);
+    }
+    {
+        // A stream with no text and no successful version withdraws without a word.
+        Controller t("<p>It rained.|</p>");
+        t.start(3);
+        t.give(tg::StreamEnd{0, 1});
+        t.reveal_all();
+        EXPECT_EQ(t.proposed(), "<none>");
+        EXPECT_FALSE(t.state().notice());
+    }
+    {
+        Controller t("<p>It rained.|</p>", host::SettingsState::NotRead);
+        t.start(3);
+        EXPECT_FALSE(t.state().generation());
+        EXPECT_EQ(t.state().notice()->view(), settings_unavailable);
+    }
+}
+
+TEST(CaretController, RevisionsListTheLastCommandFirstAndCountOn)
+{
+    Controller t("<p>It rained.|</p>");
+    t.start(3);
+    t.give(tg::VersionFinal{1, "The tide rose.", {}});
+    t.give(tg::StreamEnd{1, 1});
+    t.reveal_all();
+    ASSERT_TRUE(t.state().finished());
+    ASSERT_TRUE(t.state().generation());
+    // A revision waits for the run's stream to be over.
+    t.on([](VevuzUvorad& c, vorn::Window& window, auto& ccx) { c.choose_row(0, window, ccx); return 0; });
+    EXPECT_EQ(t.state().generation()->revision_command, 255u);
+    t.end();
+    EXPECT_FALSE(t.state().generation());
+    t.on([](VevuzUvorad& c, vorn::Window& window, auto& ccx) { c.choose_row(rows::revise, window, ccx); return 0; });
+    EXPECT_EQ(t.state().rows().front(), 0u);
+    EXPECT_EQ(t.state().selected(), 0u);
+    // Escape in the revision list goes back with Revise highlighted.
+    t.on([](VevuzUvorad& c, vorn::Window& window, auto& ccx) { c.choose_row(rows::back, window, ccx); return 0; });
+    EXPECT_FALSE(t.state().revising());
+    EXPECT_EQ(t.state().selected(), rows::revise);
+    // Down from Dismiss wraps to Accept; Accept highlighted emphasizes the proposal.
+    t.on([](VevuzUvorad& c, vorn::Window&, auto& ccx) { c.step(true, ccx); c.step(true, ccx); return 0; });
+    EXPECT_EQ(t.state().selected(), rows::accept);
+    EXPECT_TRUE(t.read().proposal()->emphasized);
+    t.on([](VevuzUvorad& c, vorn::Window& window, auto& ccx) { c.choose_row(2, window, ccx); return 0; });
+    ASSERT_TRUE(t.state().generation());
+    EXPECT_EQ(t.state().generation()->revision_command, 2u);
+    EXPECT_EQ(t.state().generation()->revision_count, 1u);
+    t.give(tg::VersionFinal{1, "It rose.", {}});
+    t.give(tg::StreamEnd{1, 1});
+    t.reveal_all();
+    t.end();
+    t.on([](VevuzUvorad& c, vorn::Window& window, auto& ccx) { c.choose_row(rows::revise, window, ccx); return 0; });
+    EXPECT_EQ(t.state().rows(), (std::vector<std::uint8_t>{2, 0, 1, 3, 4, 5, 6, 7, rows::back}));
+    t.on([](VevuzUvorad& c, vorn::Window& window, auto& ccx) { c.choose_row(1, window, ccx); return 0; });
+    EXPECT_EQ(t.state().generation()->revision_count, 2u);
+    EXPECT_EQ(t.state().generation()->revision_command, 1u);
+    // Dismiss through the editor drops the run; its late events change nothing.
+    t.on([](VevuzUvorad& c, vorn::Window& window, auto& ccx) { c.choose_row(rows::dismiss, window, ccx); return 0; });
+    t.give(tg::Content{1, "late"});
+    EXPECT_EQ(t.proposed(), "<none>");
+    EXPECT_EQ(t.records(), 0u);
+}
+
+}  // namespace
+}  // namespace assist::caret

@@ -1,0 +1,9 @@
+# The continuation at the caret over a 100,000-word page of the editing trace's prose: starting a
+# run (the caret's analysis and the request), a reveal step, and the page's frame with the overlay,
+# shaped with the tests' faces.
+find_package(nlohmann_json REQUIRED)
+find_package(ZLIB REQUIRED)
+orlith_benchmark(caret_bench SOURCES caret_bench.cpp DEPENDS workspace vorn_linux nlohmann_json::nlohmann_json ZLIB::ZLIB)
+target_compile_definitions(caret_bench PRIVATE
+  EDITOR_TRACE="${CMAKE_SOURCE_DIR}/testing/data/editing-traces/seph-blog1.json.gz"
+  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

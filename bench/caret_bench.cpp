@@ -1,0 +1,134 @@
+// The continuation at the caret on a page of 100,000 words (the editing trace's prose, in
+// paragraphs of a hundred words): starting a run, which reads the caret's place and builds the
+// request, one reveal step with the frame it brings, and the page's frame with the overlay drawn
+// at a caret the pointer rests by.
+
+#include <benchmark/benchmark.h>
+
+#include "assist/caret/caret.h"
+#include "bench/headless_window.h"
+#include "bench/idle_clock.h"
+#include "document/document.h"
+#include "realtime/tests/fake_link.h"
+
+namespace {
+
+using assist::caret::VevuzUvorad;
+using bench::page_words;
+constexpr std::size_t paragraph_words = 100;
+
+document::Document long_page()
+{
+    auto const& all = bench::trace_words();
+    using document::Node;
+    using document::NodeKind;
+    std::vector<Node> blocks;
+    for (std::size_t start = 0; start < page_words; start += paragraph_words) {
+        std::string text;
+        for (std::size_t i = start; i < start + paragraph_words; ++i) {
+            text += (text.empty() ? "" : " ") + all[i % all.size()];
+        }
+        blocks.push_back(Node::element_node(NodeKind::paragraph(), {Node::text_node(text + ".")}));
+    }
+    return document::Document(Node::element_node(NodeKind::doc(), std::move(blocks)));
+}
+
+// The caret at the end of the page's middle paragraph, the editor focused.
+struct CaretWindow : bench::HeadlessWindow {
+    std::optional<vorn::Entity<editor::Editor>> editor;
+    vorn::WeakEntity<VevuzUvorad> controller;
+    document::Position caret = 0;
+
+    CaretWindow() : HeadlessWindow({vorn::px(1100), vorn::px(800)})
+    {
+        auto page = long_page();
+        std::size_t const middle = page.root()->child_count() / 2;
+        for (std::size_t i = 0; i <= middle; ++i) {
+            caret += page.root()->child(i)->size();
+        }
+        caret -= 1;
+        editor = with_window([&](vorn::Window& window, vorn::App& app) {
+            auto made = app.new_entity<editor::Editor>([&](vorn::Context<editor::Editor>& c) {
+                return editor::Editor::create(std::move(page), window, c);
+            });
+            window.set_root(vorn::AnyView(made));
+            return made;
+        });
+        auto host = cx.new_entity<assist::host::AssistHost>([](auto&) {
+            assist::host::AssistHost h;
+            h.settings = assist::host::SettingsState::Read;
+            return h;
+        });
+        auto ratings = cx.new_entity<assist::ratings::ResultRatings>([](auto&) { return assist::ratings::ResultRatings{}; });
+        assist::Assistant assistant{"project-1", "page-1", channel_.realtime, host, 1, {}, ratings};
+        cx.update_entity(*editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) { e.place_caret(caret, ecx); });
+        controller = with_window([&](vorn::Window& window, vorn::App& app) {
+            if (auto* input = window.input()) {
+                input->focus(app.read_entity(*editor).focus_handle, app);
+            }
+            return VevuzUvorad::attach(*editor, assistant, window, app);
+        });
+        cx.run_until_parked();
+        draw();
+    }
+    ~CaretWindow() { editor.reset(); }
+
+    template <typename F>
+    void act(F&& f)
+    {
+        with_window([&](vorn::Window& window, vorn::App& app) {
+            (void)controller.update(app, [&](VevuzUvorad& c, vorn::Context<VevuzUvorad>& ccx) { f(c, window, ccx); });
+        });
+        cx.run_until_parked();
+    }
+
+private:
+    realtime::Realtime::Started channel_ =
+        realtime::Realtime::create(std::make_shared<realtime::testing_support::FakeOpener>(), std::make_shared<bench::IdleClock>(), 1);
+};
+
+void run_started(benchmark::State& state)
+{
+    CaretWindow window;
+    std::size_t sent = 0;
+    for (auto _ : state) {
+        window.act([&](VevuzUvorad& c, vorn::Window&, auto& ccx) {
+            c.start(3, std::nullopt, ccx);
+            sent += c.generation() ? 1 : 0;
+        });
+        state.PauseTiming();
+        window.act([](VevuzUvorad& c, vorn::Window&, auto& ccx) { c.withdraw(ccx); });
+        state.ResumeTiming();
+    }
+    state.counters["started"] = static_cast<double>(sent);
+}
+BENCHMARK(run_started)->Unit(benchmark::kMillisecond);
+
+void reveal_step_and_frame(benchmark::State& state)
+{
+    CaretWindow window;
+    window.act([](VevuzUvorad& c, vorn::Window&, auto& ccx) { c.start(2, std::nullopt, ccx); });
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.act([](VevuzUvorad& c, vorn::Window&, auto& ccx) {
+            c.received(realtime::text_generation::Event{realtime::text_generation::Content{1, " and the tide came in"}}, ccx);
+        });
+        state.ResumeTiming();
+        window.act([](VevuzUvorad& c, vorn::Window&, auto& ccx) { c.reveal_step(ccx); });
+        window.draw();
+    }
+}
+BENCHMARK(reveal_step_and_frame)->Unit(benchmark::kMillisecond);
+
+// The frame with the overlay at rest; the resting look asks for one about 30 times a second.
+void overlay_frame(benchmark::State& state)
+{
+    CaretWindow window;
+    for (auto _ : state) {
+        window.act([](VevuzUvorad&, vorn::Window&, auto& ccx) { ccx.notify(); });
+        window.draw();
+    }
+}
+BENCHMARK(overlay_frame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
