@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "assist/tests/checks_fixture.h"
+#include "assist/tests/caret_fixture.h"
 #include "editor/tests/notation.h"
 
-// The controller over a real editor in a window of the test platform, its runs sent into a channel
-// that never answers: each test hands the run the stream events it wants, and the test clock
-// paces the reveal.
+// The controller's trigger, runs, reveal, preview rows and look, over the controller fixture.
 namespace assist::caret {
 namespace {
 
@@ -15,67 +13,7 @@ using namespace std::chrono_literals;
 using host::HostRequest;
 namespace tg = realtime::text_generation;
 
-struct Controller : checks::testing::Fixture {
-    std::shared_ptr<std::vector<HostRequest>> requests = std::make_shared<std::vector<HostRequest>>();
-    vorn::Subscription watching;
-    vorn::WeakEntity<VevuzUvorad> controller;
-
-    explicit Controller(std::string_view page, host::SettingsState settings = host::SettingsState::Read) : Fixture(page)
-    {
-        cx.update([&](vorn::App& app) {
-            app.set_global(reveal::Pace{std::mt19937(7)});
-            host.update(app, [&](host::AssistHost& h, auto&) {
-                h.settings = settings;
-                h.writing_model = util::SharedString(std::string("orlith-quill-2"));
-            });
-        });
-        watching = cx.update([&](vorn::App& app) {
-            return app.subscribe<HostRequest>(host, [requests = requests](auto, HostRequest const& request, vorn::App&) {
-                requests->push_back(request);
-            });
-        });
-        auto const head = editor::notation::parse(page).head;
-        cx.update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) { e.place_caret(head, ecx); });
-        Assistant assistant{"project-1", "page-1", channel.realtime, host, 0, memory.downgrade(), ratings};
-        controller = with_window([&](vorn::Window& window, vorn::App& app) { return VevuzUvorad::attach(editor, assistant, window, app); });
-        cx.run_until_parked();
-        draw();
-    }
-
-    template <typename F>
-    decltype(auto) on(F&& f)
-    {
-        auto result = with_window([&](vorn::Window& window, vorn::App& app) {
-            return *controller.update(app, [&](VevuzUvorad& c, vorn::Context<VevuzUvorad>& ccx) { return f(c, window, ccx); });
-        });
-        cx.run_until_parked();
-        return result;
-    }
-    VevuzUvorad const& state() { return cx.read_entity(*controller.upgrade(), [](VevuzUvorad const& c, vorn::App&) -> VevuzUvorad const& { return c; }); }
-    void start(std::uint8_t intent)
-    {
-        on([&](VevuzUvorad& c, vorn::Window&, auto& ccx) { c.start(intent, std::nullopt, ccx); return 0; });
-    }
-    void give(tg::Event event)
-    {
-        on([&](VevuzUvorad& c, vorn::Window&, auto& ccx) { c.received(std::move(event), ccx); return 0; });
-    }
-    // The channel closes the run's stream after its last frame.
-    void end() { on([&](VevuzUvorad& c, vorn::Window&, auto& ccx) { c.answered(ccx); return 0; }); }
-    void fail() { on([&](VevuzUvorad& c, vorn::Window&, auto& ccx) { c.received(std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Closed)), ccx); return 0; }); }
-    void reveal_all()
-    {
-        for (int i = 0; i < 40; ++i) {
-            cx.advance_clock(80ms);
-            cx.run_until_parked();
-        }
-    }
-    std::string proposed() { return read().proposal() ? read().proposal()->text : std::string("<none>"); }
-    std::size_t records()
-    {
-        return static_cast<std::size_t>(std::ranges::count_if(*requests, [](auto const& r) { return std::holds_alternative<host::requests::Record>(r); }));
-    }
-};
+using testing::Controller;
 
 TEST(CaretController, TheCaretPlaceBlocksTheTriggerInsideWordsAndOpenClauses)
 {

@@ -1,0 +1,83 @@
+// The continuation at the caret as it draws in the page, through the real text system and
+// renderer, in the light and the dark palette: the intents menu open at the caret, a continuation
+// streaming in with the caret's look while it is written, and the finished proposal with its
+// preview actions.
+
+#include <gtest/gtest.h>
+
+#include "assist/tests/caret_fixture.h"
+#include "ui/icon/assets.h"
+#include "vorn_linux/gpu/tests/gl/gl_fixture.h"
+
+namespace assist::caret {
+namespace {
+
+using testing::Controller;
+using vorn::px;
+namespace tg = realtime::text_generation;
+
+constexpr int width = 860;
+constexpr int height = 520;
+
+constexpr std::string_view page = "<h2>The Harbour</h2>"
+                                  "<p>The quiet harbour kept its boats close, and the gulls circled the mast all morning.</p>"
+                                  "<p>Nobody on the quay looked up.|</p>";
+
+struct CaretGolden : vorn_linux::testing::GlTest {
+    CaretGolden() { golden_dir_ = "tests/gl/golden"; }
+
+    std::unique_ptr<Controller> controller(bool dark)
+    {
+        auto t = std::make_unique<Controller>(page, host::SettingsState::Read, vorn::Size<vorn::Pixels>{px(width), px(height)}, dark,
+                                              renderer_->sprite_atlas());
+        t->cx.update([](vorn::App& app) {
+            app.reduced_motion = true;
+            app.set_asset_source(std::make_shared<ui::icon::Assets>());
+        });
+        t->focus();
+        return t;
+    }
+    vorn_linux::testing::Rendered shot(Controller& t)
+    {
+        t.draw();
+        t.cx.advance_clock(std::chrono::milliseconds(300));
+        t.draw();
+        return t.with_window([&](vorn::Window& window, vorn::App&) {
+            vorn::Scene scene = window.rendered_scene();
+            return render(scene, width, height);
+        });
+    }
+};
+
+TEST_F(CaretGolden, TheMenuAStreamingContinuationAndItsPreview)
+{
+    for (bool dark : {false, true}) {
+        std::string const suffix = dark ? "_dark" : "_light";
+        {
+            auto t = controller(dark);
+            t->on([](VevuzUvorad& c, vorn::Window& window, auto& ccx) {
+                c.open_menu(window, ccx);
+                return 0;
+            });
+            // The menu takes the focus over the frames after it opens.
+            t->draw();
+            t->draw();
+            expect_golden("caret_menu" + suffix, shot(*t), 6);
+        }
+        {
+            auto t = controller(dark);
+            t->start(3);
+            t->give(tg::Content{1, "The tide came in over the slip, and the boats"});
+            t->reveal_all();
+            expect_golden("caret_streaming" + suffix, shot(*t), 6);
+            t->give(tg::VersionFinal{1, "The tide came in over the slip, and the boats lifted on their ropes.", {}});
+            t->give(tg::VersionEnd{1});
+            t->reveal_all();
+            t->end();
+            expect_golden("caret_preview" + suffix, shot(*t), 6);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace assist::caret
