@@ -353,8 +353,8 @@ public:
     std::optional<VaelPage> vael_page(vorn::App const& app) const;
     std::optional<vorn::Entity<editor::Editor>> vael_editor(vorn::App const& app) const;
     // The open page when it is `page`; else the "editor_unavailable" refusal with `sentence`.
-    std::expected<VaelPage, VaelRefusal> vael_page_for(std::string_view page, std::string_view sentence,
-                                                       vorn::Window const& window, vorn::App const& app) const;
+    [[nodiscard]] std::expected<VaelPage, VaelRefusal> vael_page_for(std::string_view page, std::string_view sentence,
+                                                                     vorn::Window const& window, vorn::App const& app) const;
     // What the window shows after an action, and a page action that only looked.
     api::vael::run::ActionResult shown(std::string_view summary, vorn::Window const& window, vorn::App const& app) const;
     api::vael::run::ActionResult page_observed(std::string_view summary, vorn::Window const& window,

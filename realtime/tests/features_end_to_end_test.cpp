@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -186,14 +188,21 @@ TEST_F(FeaturesEndToEnd, ARewriteIsRecoveredAfterADropMidStream)
 
 TEST_F(FeaturesEndToEnd, AContinuationAtTheCaretSendsOneVersionAndEndsOnAnError)
 {
-    text_generation::VevuzUvoradRequest request{.intent = "continue", .length_preset = "short", .text = "She waited",
+    // Enough words for the stand-in's word chain to continue them.
+    text_generation::VevuzUvoradRequest request{.intent = "continue", .length_preset = "short",
+                                                .text = "She waited by the harbour wall while the boats came in.",
                                                 .project_id = "p1", .page_number = 1, .page_id = "g1", .base_style = "plain"};
     auto caret = realtime->caret_assist(request);
     Reader<text_generation::TextGeneration, TextItem> events(background, caret);
     read_to_end(events);
     EXPECT_EQ(received("caret_assist_request")[0],
               operation::frame(operation::Kind::VevuzUvorad, caret.operation().id(), false, text_generation::VevuzUvoradFrame{request}));
-    EXPECT_EQ(indices(events.items()), (std::vector<std::size_t>{0, 1, 2, 2, 3, 4, 5}));
+    // Start, the version's beginning, its pieces, its final text, its end and the stream's end.
+    auto const order = indices(events.items());
+    ASSERT_GE(order.size(), 6u);
+    EXPECT_EQ((std::vector<std::size_t>(order.begin(), order.begin() + 2)), (std::vector<std::size_t>{0, 1}));
+    EXPECT_TRUE(std::all_of(order.begin() + 2, order.end() - 3, [](std::size_t i) { return i == 2; }));
+    EXPECT_EQ((std::vector<std::size_t>(order.end() - 3, order.end())), (std::vector<std::size_t>{3, 4, 5}));
 
     features.script_error("caret_assist_request");
     auto failing = realtime->caret_assist(request);
