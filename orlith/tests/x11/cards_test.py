@@ -24,7 +24,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import Session, check, click, click_character, give_pages, named, open_page, service  # noqa: E402
+from journey import check, click, click_character, named, open_page, service  # noqa: E402
 
 PROJECT = "The Salt Road"
 SENTENCE = "The lantern maker worked very late into the night."
@@ -157,19 +157,8 @@ def rewrite(session, screen, xtest, record):
 
 
 def main():
-    case = sys.argv[1]
-    session = Session(sys.argv[2], sys.argv[3])
-
-    def run(session):
-        record = journey.recording_opener(session)
-        email, password = session.start_standin()
-        if not give_pages(session, PROJECT, [PARAGRAPH]):
-            return
-        opened = journey.into_workspace(session, email, password)
-        if opened is not None:
-            {"ask": ask, "rewrite": rewrite}[case](session, *opened, record)
-
-    return journey.run_case(run, session)
+    cases = {"ask": ask, "rewrite": rewrite}
+    return journey.run_on_pages(PROJECT, [PARAGRAPH], cases.get, prepare=journey.recording_opener)
 
 
 if __name__ == "__main__":

@@ -24,7 +24,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import Session, check, click, give_pages, kept_in_service, named, open_page  # noqa: E402
+from journey import check, click, kept_in_service, named, open_page  # noqa: E402
 
 PROJECT = "The Salt Road"
 FIRST = "The tide came in over the stones and the boats rose with it."
@@ -175,19 +175,9 @@ def settings(session, screen, xtest):
 
 
 def main():
-    case = sys.argv[1]
-    args = ("--fail-stream", "caret_assist_request error") if case == "error" else ()
-    session = Session(sys.argv[2], sys.argv[3])
-
-    def run(session):
-        email, password = session.start_standin(*args)
-        if not give_pages(session, PROJECT, [FIRST, SECOND]):
-            return
-        opened = journey.into_workspace(session, email, password)
-        if opened is not None:
-            {"accept": accept, "revise": revise, "dismiss": dismiss, "error": error, "settings": settings}[case](session, *opened)
-
-    return journey.run_case(run, session)
+    cases = {"accept": accept, "revise": revise, "dismiss": dismiss, "error": error, "settings": settings}
+    return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get,
+                                lambda case: ("--fail-stream", "caret_assist_request error") if case == "error" else ())
 
 
 if __name__ == "__main__":

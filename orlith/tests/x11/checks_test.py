@@ -23,7 +23,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import Session, check, click, click_character, give_pages, kept_in_service, named, open_page, service  # noqa: E402
+from journey import check, click, click_character, kept_in_service, named, open_page, service  # noqa: E402
 
 PROJECT = "The Salt Road"
 LONG = ("The gray sea rose over the stone harbor wall and the gray sea rose over the old stone harbor wall, and the gray sea rose over the old stone harbor wall and the gray sea rose over the stone harbor wall.")
@@ -153,19 +153,10 @@ def scripted_ending(case):
 
 
 def main():
-    case = sys.argv[1]
-    args = ("--fail-stream", f"checks_analyze {'hold' if case == 'held' else case}") if case in ENDINGS or case == "held" else ()
-    session = Session(sys.argv[2], sys.argv[3])
-
-    def run(session):
-        email, password = session.start_standin(*args)
-        if not give_pages(session, PROJECT, [TEXT]):
-            return
-        opened = journey.into_workspace(session, email, password)
-        if opened is not None:
-            {"score": score, "card": card, "held": held}.get(case, scripted_ending(case))(session, *opened)
-
-    return journey.run_case(run, session)
+    cases = {"score": score, "card": card, "held": held}
+    return journey.run_on_pages(PROJECT, [TEXT], lambda case: cases.get(case, scripted_ending(case)),
+                                lambda case: ("--fail-stream", f"checks_analyze {'hold' if case == 'held' else case}")
+                                if case in ENDINGS or case == "held" else ())
 
 
 if __name__ == "__main__":

@@ -22,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import Session, check, click, click_character, give_pages, named, open_page, service  # noqa: E402
+from journey import check, click, click_character, named, open_page, service  # noqa: E402
 
 PROJECT = "The Salt Road"
 FIRST = "The lantern maker worked late into the night."
@@ -181,21 +181,14 @@ def retry(session, screen, xtest):
           "the strip goes once the settings are read")
 
 
+# The settings are read as the page opens (for the continuation at the caret) and again as the
+# composer opens after that read failed: both reads are refused.
+REFUSED_READS = ("--fail", "GET /api/v1/me/preferences 503") * 2
+
+
 def main():
-    case = sys.argv[1]
-    args = ("--fail", "GET /api/v1/me/preferences 503") if case == "retry" else ()
-    session = Session(sys.argv[2], sys.argv[3])
-
-    def run(session):
-        email, password = session.start_standin(*args)
-        if not give_pages(session, PROJECT, [FIRST, SECOND]):
-            return
-        opened = journey.into_workspace(session, email, password)
-        if opened is None:
-            return
-        {"composers": composers, "menus": menus, "retry": retry}[case](session, *opened)
-
-    return journey.run_case(run, session)
+    cases = {"composers": composers, "menus": menus, "retry": retry}
+    return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, lambda case: REFUSED_READS if case == "retry" else ())
 
 
 if __name__ == "__main__":

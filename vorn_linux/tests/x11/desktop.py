@@ -57,7 +57,9 @@ class Xtest:
     """Keys and pointer through the XTEST extension of the test's X server."""
 
     # Characters whose key is named otherwise than the character itself.
-    names = {" ": "space", ".": "period", "@": "at", ",": "comma", "-": "minus", "'": "apostrophe"}
+    names = {" ": "space", ".": "period", "@": "at", ",": "comma", "-": "minus", "'": "apostrophe", "?": "question",
+             "!": "exclam", ":": "colon", ";": "semicolon", '"': "quotedbl", "(": "parenleft", ")": "parenright",
+             "/": "slash"}
 
     def __init__(self, display):
         self.x11 = ctypes.CDLL("libX11.so.6")
