@@ -1,7 +1,7 @@
 // The continuation at the caret as it draws in the page, through the real text system and
-// renderer, in the light and the dark palette: the intents menu open at the caret, a continuation
-// streaming in with the caret's look while it is written, and the finished proposal with its
-// preview actions.
+// renderer, in the light and the dark palette: the caret's look with the pointer near it and at
+// rest by it, the intents menu open at the caret, the spinner, the failure pill, a continuation
+// streaming in, and the finished proposal with its preview's main and revision actions.
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,37 @@ TEST_F(CaretGolden, TheMenuAStreamingContinuationAndItsPreview)
             t->reveal_all();
             t->end();
             expect_golden("caret_preview" + suffix, shot(*t), 6);
+            t->on([](VevuzUvorad& c, vorn::Window& window, auto& ccx) {
+                c.choose_row(rows::revise, window, ccx);
+                return 0;
+            });
+            expect_golden("caret_revision" + suffix, shot(*t), 6);
         }
+        {
+            // Asked, nothing written yet: the spinner at the caret.
+            auto t = controller(dark);
+            t->start(3);
+            expect_golden("caret_spinner" + suffix, shot(*t), 6);
+            t->fail();
+            expect_golden("caret_failure" + suffix, shot(*t), 6);
+        }
+    }
+}
+
+TEST_F(CaretGolden, TheCaretsLookNearAndReady)
+{
+    // Where this page's caret is drawn, after "up.", at the middle of its line.
+    vorn::Point<vorn::Pixels> const caret{px(423.0f), px(229.0f)};
+    for (bool dark : {false, true}) {
+        std::string const suffix = dark ? "_dark" : "_light";
+        auto t = controller(dark);
+        // The pointer rests after the quiet time of the page's opening.
+        t->cx.advance_clock(std::chrono::milliseconds(400));
+        t->input(vorn::PlatformInput(vorn::MouseMoveEvent{{caret.x + px(50.0f), caret.y}, std::nullopt, {}}));
+        expect_golden("caret_near" + suffix, shot(*t), 6);
+        t->input(vorn::PlatformInput(vorn::MouseMoveEvent{{caret.x + px(4.0f), caret.y}, std::nullopt, {}}));
+        t->cx.advance_clock(std::chrono::milliseconds(200));
+        expect_golden("caret_ready" + suffix, shot(*t), 6);
     }
 }
 
