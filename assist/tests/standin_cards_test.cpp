@@ -68,14 +68,7 @@ struct StandInCards {
 
     std::vector<nlohmann::json> received(std::string_view type)
     {
-        std::vector<nlohmann::json> found;
-        for (std::string const& frame : service->area<standin::RealtimeArea>().endpoint().received()) {
-            auto value = nlohmann::json::parse(frame, nullptr, false);
-            if (value.is_object() && value.value("type", "") == type) {
-                found.push_back(std::move(value));
-            }
-        }
-        return found;
+        return service->area<standin::RealtimeArea>().endpoint().received_of(type);
     }
 };
 

@@ -258,6 +258,18 @@ std::vector<std::string> RealtimeEndpoint::received() const
     return impl_->frames;
 }
 
+std::vector<nlohmann::json> RealtimeEndpoint::received_of(std::string_view type) const
+{
+    std::vector<nlohmann::json> found;
+    for (std::string const& frame : received()) {
+        auto value = nlohmann::json::parse(frame, nullptr, false);
+        if (value.is_object() && value.value("type", "") == type) {
+            found.push_back(std::move(value));
+        }
+    }
+    return found;
+}
+
 std::vector<std::string> RealtimeEndpoint::grants() const
 {
     std::lock_guard lock(impl_->mutex);

@@ -10,7 +10,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "testing/service/service.h"
 
@@ -57,6 +60,8 @@ public:
 
     // Every frame received on every socket, in order, pings included.
     std::vector<std::string> received() const;
+    // The received frames of this "type", read as JSON, in order.
+    std::vector<nlohmann::json> received_of(std::string_view type) const;
     // The grants offered with each upgrade, in order.
     std::vector<std::string> grants() const;
     std::size_t sockets_opened() const;
