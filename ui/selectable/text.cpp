@@ -47,8 +47,9 @@ std::uint64_t link_node(std::size_t index, vorn::Window& window)
     return id;
 }
 
-}  // namespace
-
+// Gives assistive technology a link node per link, under the text's node: named by its words,
+// placed at its first row, pressed by a click request, which `follow_links_by_request` answers
+// as a click on the link would.
 void expose_links(Links const& links, util::SharedString const& text, vorn::TextLayout const& layout, vorn::Window& window)
 {
     wrapped_text::Layout const g = geometry(layout);
@@ -89,6 +90,8 @@ void follow_links_by_request(Links const& links, vorn::Window& window)
                               });
     }
 }
+
+}  // namespace
 
 std::vector<vorn::Bounds<vorn::Pixels>> highlight(Region const& region, std::size_t k)
 {

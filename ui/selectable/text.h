@@ -45,12 +45,6 @@ struct Prepainted {
 void follow_links(vorn::GlobalElementId const& id, Links const& links, vorn::TextLayout const& layout,
                   vorn::Hitbox const& hitbox, vorn::Window& window);
 
-// Gives assistive technology a link node per link, under the text's node: named by its words,
-// placed at its first row, pressed by a click request, which `follow_links_by_request` answers
-// as a click on the link would.
-void expose_links(Links const& links, util::SharedString const& text, vorn::TextLayout const& layout, vorn::Window& window);
-void follow_links_by_request(Links const& links, vorn::Window& window);
-
 class SelectableText {
 public:
     using LayoutState = vorn::StyledText::LayoutState;

@@ -115,14 +115,22 @@ protected:
         return done();
     }
 
-    // Calls a method of the application from the client; answers the error's name, or "" on success.
-    std::string call(std::string const& path, char const* interface, char const* member, char const* types, ...)
+    // A call of the application's method from the client, its arguments appended; the caller sends
+    // and unrefs it.
+    sd_bus_message* method_call(std::string const& path, char const* interface, char const* member, char const* types, va_list args)
     {
         sd_bus_message* m = nullptr;
         sd_bus_message_new_method_call(client_, &m, connection_->unique_name().c_str(), path.c_str(), interface, member);
+        sd_bus_message_appendv(m, types, args);
+        return m;
+    }
+
+    // Calls a method of the application from the client; answers the error's name, or "" on success.
+    std::string call(std::string const& path, char const* interface, char const* member, char const* types, ...)
+    {
         va_list args;
         va_start(args, types);
-        sd_bus_message_appendv(m, types, args);
+        sd_bus_message* m = method_call(path, interface, member, types, args);
         va_end(args);
         std::string outcome = "pending";
         sd_bus_call_async(
@@ -142,11 +150,9 @@ protected:
     std::optional<std::array<std::int32_t, 4>> call_for_box(std::string const& path, char const* interface, char const* member,
                                                             char const* types, ...)
     {
-        sd_bus_message* m = nullptr;
-        sd_bus_message_new_method_call(client_, &m, connection_->unique_name().c_str(), path.c_str(), interface, member);
         va_list args;
         va_start(args, types);
-        sd_bus_message_appendv(m, types, args);
+        sd_bus_message* m = method_call(path, interface, member, types, args);
         va_end(args);
         struct Outcome {
             bool done = false;
