@@ -114,3 +114,13 @@ orlith_fuzzer(fuzz_chat_copy
           ${CMAKE_SOURCE_DIR}/workspace/chat/markdown/passages.cpp
   DEPENDS util document realtime fmt::fmt)
 target_include_directories(fuzz_chat_copy PRIVATE ${CMAKE_SOURCE_DIR})
+
+# A quoted passage found again in any page, the quote often cut from the page's own text.
+orlith_fuzzer(fuzz_chat_target
+  SOURCES chat_target_fuzz.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/target_preview/page_text.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/target_preview/pointer.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/reader_markers/markers.cpp
+          ${CMAKE_SOURCE_DIR}/editor/tests/random_page.cpp ${CMAKE_SOURCE_DIR}/editor/tests/notation.cpp
+  DEPENDS editor api fmt::fmt)
+target_include_directories(fuzz_chat_target PRIVATE ${CMAKE_SOURCE_DIR})

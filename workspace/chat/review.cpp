@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "theme/theme.h"
+#include "vorn/elements/text.h"
 
 namespace workspace::chat::review {
 
