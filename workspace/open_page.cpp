@@ -120,6 +120,9 @@ void Workspace::follow_writing(writing_view::WritingEvent const& event, vorn::Wi
             } else if constexpr (std::is_same_v<Kind, events::Opened>) {
                 // A hit chosen while its page loaded is shown now.
                 reveal_found(window, cx);
+                if (panels_->chat) {
+                    panels_->chat->panel.update(cx, [](chat::ChatPanel& panel, vorn::Context<chat::ChatPanel>& c) { panel.show_markers(c); });
+                }
             } else if constexpr (std::is_same_v<Kind, events::SessionEnded>) {
                 end_session(cx);
             } else if constexpr (std::is_same_v<Kind, events::Renamed>) {

@@ -71,7 +71,11 @@ vorn::AnyElement ChatPanel::render_message(std::size_t index, Message const& mes
                                                           vorn::into_any_element(ui::selectable::text::SelectableText(std::move(text))))));
     }
     if (message.lens && message.lens->reader_reactions) {
-        return lens::reader_reactions::render_report(index, *message.lens->reader_reactions, answer_markdown(index, message, cx), cx);
+        lens::reader_reactions::Pointing const pointing = [&](vorn::Div element, target_preview::Pointer const& pointer) {
+            return pointed(std::move(element), pointer, cx);
+        };
+        return lens::reader_reactions::render_report(index, *message.lens->reader_reactions, answer_markdown(index, message, cx),
+                                                     pointing, cx);
     }
     if (message.lens && message_view::participation_summary(*message.lens)) {
         return vorn::into_any_element(ui::type_style(vorn::div(), theme::type_scale::body, theme)
@@ -81,7 +85,7 @@ vorn::AnyElement ChatPanel::render_message(std::size_t index, Message const& mes
     if (message.lens && message.lens->persona) {
         api::lens::Persona const persona = *message.lens->persona;
         return vorn::into_any_element(
-            vorn::div()
+            pointed(vorn::div(), target_preview::pointers::Whole{index}, cx)
                 .id(named("chat-lens-answer", index))
                 .aria_label(util::SharedString(fmt::format("{} Lens response", composer::lens::label(persona))))
                 .flex()

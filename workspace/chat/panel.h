@@ -25,10 +25,14 @@
 #include "workspace/chat/proposals/decision.h"
 #include "workspace/chat/proposals/view.h"
 #include "workspace/chat/reasoning/view.h"
+#include "workspace/chat/target_preview/preview.h"
 #include "workspace/chat/turn/answering.h"
 #include "workspace/chat/turn/turn.h"
 #include "workspace/connection/connection.h"
 
+namespace editor {
+class Editor;
+}
 namespace editor::selection_drag {
 struct SelectionDrag;
 }
@@ -132,6 +136,21 @@ public:
     // A page selection dropped on the chat becomes a quote.
     void quote(editor::selection_drag::SelectionDrag const& drag, vorn::Context<ChatPanel>& cx);
 
+    // ---- pointers into the open page and its margin markers (pointing.cpp) ----
+    // The editor of the page beside the chat, once that page is open in it.
+    std::optional<vorn::Entity<editor::Editor>> page_editor(vorn::App& app) const;
+    // Gives every pointer of the transcript its focus handle, the first time it is drawn.
+    void follow_target_pointers(vorn::Window& window, vorn::Context<ChatPanel>& cx);
+    // `element` as the one of `pointer`: it takes focus and reports hover; unchanged when the
+    // transcript has no such pointer.
+    vorn::Div pointed(vorn::Div element, target_preview::Pointer const& pointer, vorn::Context<ChatPanel>& cx);
+    // Previews the shown pointer's passage in the open page, or clears the preview.
+    void show_target(vorn::App& app);
+    // Drops every pointer and clears the page's preview and margin markers.
+    void forget_targets(vorn::App& app);
+    // Pins the markers of the newest report about this page in its margin.
+    void show_markers(vorn::App& app);
+
     // ---- drawing (view.cpp, message_view.cpp) ----
     vorn::AnyElement render(vorn::Window& window, vorn::Context<ChatPanel>& cx);
     // The body of message `index`; the live answer has the index one past the transcript.
@@ -163,6 +182,7 @@ public:
     ScrollFollow follow;
     proposals::Attempts attempts;
     vorn::Entity<markdown::images::AnswerImages> images;
+    target_preview::TargetPreview preview;
     std::vector<vorn::Subscription> subscriptions;
     std::uint32_t page_number = 0;
     bool shown = false;

@@ -200,6 +200,7 @@ void ChatPanel::finish_answer(bool stopped, vorn::Context<ChatPanel>& cx)
             messages.push_back(std::move(answer));
         }
     }
+    show_markers(cx);
     follow_turn(cx);
     cx.notify();
 }

@@ -268,6 +268,7 @@ std::optional<vorn::AnyElement> ChatPanel::render_suggestions(vorn::Context<Chat
 vorn::AnyElement ChatPanel::render(vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
     resolve_follow();
+    follow_target_pointers(window, cx);
     theme::Palette const& p = theme::ActiveTheme::theme(cx).palette();
     vorn::Div bottom = vorn::div().flex_none().flex().flex_col().gap(rems(0.75f)).p(rems(0.75f));
     if (auto prompts = render_suggestions(cx)) {

@@ -53,10 +53,10 @@ vorn::Div badge(std::string text, vorn::Hsla background, vorn::Hsla ink, theme::
         .child(util::SharedString(std::move(text)));
 }
 
-vorn::AnyElement row(vorn::ElementId id, util::SharedString label, vorn::Div mark, vorn::AnyElement text, theme::Palette const& p)
+vorn::AnyElement row(vorn::ElementId id, util::SharedString label, vorn::Div mark, vorn::AnyElement text, theme::Palette const& p,
+                     target_preview::Pointer const& pointer, Pointing const& pointing)
 {
-    // The page previews of these pointers come with the answers' flows; until then a row is plain.
-    return vorn::into_any_element(vorn::div()
+    return vorn::into_any_element(pointing(vorn::div(), pointer)
                                       .id(std::move(id))
                                       .aria_label(std::move(label))
                                       .flex()
@@ -80,7 +80,8 @@ bool empty(api::lens::ReaderReactions const& reactions)
     return blank(reactions.overview) && blank(reactions.opening_read) && reactions.remembered.empty() && reactions.questions.empty();
 }
 
-vorn::AnyElement render_report(std::size_t index, api::lens::ReaderReactions const& reactions, vorn::AnyElement markdown, vorn::App& app)
+vorn::AnyElement render_report(std::size_t index, api::lens::ReaderReactions const& reactions, vorn::AnyElement markdown,
+                               Pointing const& pointing, vorn::App& app)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(app);
     theme::Palette const& p = theme.palette();
@@ -90,7 +91,8 @@ vorn::AnyElement render_report(std::size_t index, api::lens::ReaderReactions con
         vorn::div()
             .id(vorn::ElementId::named_integer(util::SharedString::from_static("chat-reader-reactions-heading"), index))
             .aria_label(util::SharedString(fmt::format("Reader reactions for {}", audience)))
-            .child(vorn::div()
+            .child(pointing(vorn::div(), target_preview::pointers::Whole{index})
+                       .id(vorn::ElementId::named_integer(util::SharedString::from_static("chat-lens-target-whole"), index))
                        .aria_label(util::SharedString(fmt::format("Highlight text analyzed for {} reader reactions", audience)))
                        .flex()
                        .flex_row()
@@ -120,7 +122,8 @@ vorn::AnyElement render_report(std::size_t index, api::lens::ReaderReactions con
                     vorn::ElementId(util::SharedString(fmt::format("chat-lens-target-remembered:{}:{}", index, k))),
                     util::SharedString(fmt::format("Highlight source for remembered reaction {}", k + 1)),
                     badge(std::to_string(k + 1), p.surface_muted, p.text, theme),
-                    vorn::into_any_element(vorn::div().child(util::SharedString(reactions.remembered[k].text))), p));
+                    vorn::into_any_element(vorn::div().child(util::SharedString(reactions.remembered[k].text))), p,
+                    target_preview::pointers::Remembered{index, k}, pointing));
             }
         }
         if (!reactions.questions.empty()) {
@@ -140,7 +143,8 @@ vorn::AnyElement render_report(std::size_t index, api::lens::ReaderReactions con
                                                            : fmt::format("Highlight source for reader question: {}", category);
                 body = std::move(body).child(row(vorn::ElementId(util::SharedString(fmt::format("chat-lens-target-question:{}:{}", index, k))),
                                                  util::SharedString(label), badge("?", p.accent_soft, p.accent, theme),
-                                                 vorn::into_any_element(std::move(text)), p));
+                                                 vorn::into_any_element(std::move(text)), p,
+                                                 target_preview::pointers::Question{index, k}, pointing));
             }
         }
     }

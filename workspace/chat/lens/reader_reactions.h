@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "api/lens.h"
 #include "vorn/element/element.h"
 #include "vorn/elements/div.h"
+#include "workspace/chat/target_preview/pointer.h"
 
 namespace workspace::chat {
 class ChatPanel;
@@ -27,8 +29,11 @@ namespace workspace::chat::lens::reader_reactions {
 // Nothing to show but the heading.
 [[nodiscard]] bool empty(api::lens::ReaderReactions const& reactions);
 
+// Makes an element the one of a pointer into the page.
+using Pointing = std::function<vorn::Div(vorn::Div, target_preview::Pointer const&)>;
+
 // The report of answer `index`; `markdown` is the answer's own text, shown when the report is empty.
 vorn::AnyElement render_report(std::size_t index, api::lens::ReaderReactions const& reactions, vorn::AnyElement markdown,
-                               vorn::App& app);
+                               Pointing const& pointing, vorn::App& app);
 
 }  // namespace workspace::chat::lens::reader_reactions
