@@ -55,6 +55,11 @@ void PageText::read_blocks(document::Node const& node, document::Position positi
             std::string_view const run = child->text();
             text += run;
             for (std::size_t i = 0; i < run.size();) {
+                if (static_cast<unsigned char>(run[i]) < 0x80) {
+                    positions.push_back(at++);
+                    ++i;
+                    continue;
+                }
                 auto const decoded = util::utf8::decode_lossy(run, i);
                 positions.push_back(at);
                 at += util::utf8::utf16_units(decoded.c);
@@ -79,6 +84,9 @@ std::optional<document::Range> find_once(document::Node const& root, std::string
         return std::nullopt;
     }
     PageText page;
+    // A page has no more characters than positions, and most of its characters are one byte.
+    page.text.reserve(root->content_size());
+    page.positions.reserve(root->content_size());
     page.read_blocks(root, 0);
     std::string_view const text = page.text;
     std::size_t const first = text.find(quote);
