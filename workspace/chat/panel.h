@@ -136,6 +136,12 @@ public:
     // A page selection dropped on the chat becomes a quote.
     void quote(editor::selection_drag::SelectionDrag const& drag, vorn::Context<ChatPanel>& cx);
 
+    // ---- the proposal cards' flows (flows.cpp) ----
+    // A card's accept, dismiss or "Retry" control: ignored while the proposal's flow works.
+    void decide(proposals::Proposal const& proposal, bool dismissing, vorn::Window& window, vorn::Context<ChatPanel>& cx);
+    // Records a flow's end and redraws its card.
+    void settle(proposals::Proposal const& proposal, bool dismissing, proposals::Outcome const& outcome, vorn::Context<ChatPanel>& cx);
+
     // ---- pointers into the open page and its margin markers (pointing.cpp) ----
     // The editor of the page beside the chat, once that page is open in it.
     std::optional<vorn::Entity<editor::Editor>> page_editor(vorn::App& app) const;
@@ -204,6 +210,16 @@ private:
     // What the reasoning traces' and proposal cards' controls call back into.
     reasoning::view::Actions trace_actions(vorn::Context<ChatPanel>& cx);
     proposals::view::Actions card_actions(vorn::Context<ChatPanel>& cx);
+    vorn::Task<void> dismiss(proposals::Proposal const& proposal, vorn::Context<ChatPanel>& cx);
+    vorn::Task<void> accept_card(proposals::Proposal const& proposal, vorn::Context<ChatPanel>& cx);
+    // Applies the edit to the page at once; none when it was refused there (and settled).
+    std::optional<vorn::Task<void>> accept_edit(proposals::Proposal const& proposal, api::proposals::EditorProposal const& edit,
+                                                vorn::Window& window, vorn::Context<ChatPanel>& cx);
+    vorn::Task<void> accept_replace(proposals::Proposal const& proposal, vorn::Window& window, vorn::Context<ChatPanel>& cx);
+    // The service's answer to an accepted replacement: the project's pages outdated, the open page
+    // read again when it changed.
+    void replaced(proposals::Proposal const& proposal, connection::RequestResult<api::proposals::ReplaceAccepted> replied,
+                  vorn::Window& window, vorn::Context<ChatPanel>& cx);
 };
 
 }  // namespace workspace::chat

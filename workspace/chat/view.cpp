@@ -77,10 +77,12 @@ reasoning::view::Actions ChatPanel::trace_actions(vorn::Context<ChatPanel>& cx)
     return actions;
 }
 
-proposals::view::Actions ChatPanel::card_actions(vorn::Context<ChatPanel>&)
+proposals::view::Actions ChatPanel::card_actions(vorn::Context<ChatPanel>& cx)
 {
-    // Accepting and dismissing a proposal come with the answers' flows.
-    return std::make_shared<proposals::view::CardActions const>();
+    return std::make_shared<proposals::view::CardActions const>(proposals::view::CardActions{
+        [self = cx.weak_entity()](proposals::Proposal const& proposal, bool dismissing, vorn::Window& window, vorn::App& app) {
+            (void)self.update(app, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) { panel.decide(proposal, dismissing, window, cx); });
+        }});
 }
 
 void ChatPanel::resolve_follow()

@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "realtime/tests/fake_link.h"
-#include "runtime/clock.h"
-#include "workspace/chat/panel.h"
-#include "workspace/writing_view/tests/view_fixture.h"
+#include "workspace/chat/tests/beside_page.h"
 
 namespace workspace::chat {
 namespace {
@@ -15,14 +12,7 @@ using target_preview::pointers::Question;
 using target_preview::pointers::Remembered;
 using target_preview::pointers::Whole;
 
-struct StillClock final : runtime::Clock {
-    runtime::Instant now() const override { return {}; }
-    void post(std::move_only_function<void()>) override {}
-    void post_at(runtime::Instant, std::move_only_function<void()>) override {}
-};
-
-// "Mara lit the lamp. The harbour slept." starts at position 1.
-constexpr std::string_view page_words = "Mara lit the lamp. The harbour slept.";
+using beside_page::page_words;
 
 api::lens::LensTarget page_target(std::uint32_t page_number)
 {
@@ -46,43 +36,8 @@ Message report(api::lens::LensTarget target)
     return message;
 }
 
-class PointingTest : public writing_view::testing::ViewTest {
+class PointingTest : public beside_page::BesidePageTest {
 protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        {
-            auto lock = service->lock();
-            pages().library().contents[record.id] = standin::StoredContent{writing_view::testing::page_text(page_words), 3};
-        }
-        open();
-        ASSERT_TRUE(run_until([&] { return draft() != nullptr; }));
-        ratings = cx->new_entity<assist::ratings::ResultRatings>([](auto&) { return assist::ratings::ResultRatings{}; });
-        panel = in_window([&](vorn::Window& w, vorn::App& app) {
-            return app.new_entity<ChatPanel>([&](vorn::Context<ChatPanel>& c) {
-                return ChatPanel(PanelParts{connect(), channel.realtime, record.project_id, PageLink{record.id, view->downgrade()}, 1,
-                                            *ratings},
-                                 w, c);
-            });
-        });
-        cx->run_until_parked();
-    }
-    void TearDown() override
-    {
-        panel.reset();
-        ViewTest::TearDown();
-    }
-
-    template <typename F>
-    void on_panel(F&& f)
-    {
-        in_window([&](vorn::Window& w, vorn::App& app) {
-            app.update_entity(*panel, [&](ChatPanel& p, vorn::Context<ChatPanel>& c) { f(p, w, c); });
-            return 0;
-        });
-        cx->run_until_parked();
-    }
-    editor::Editor const& editor() { return cx->read_entity(draft()->editor, [](editor::Editor const& e, vorn::App&) -> editor::Editor const& { return e; }); }
     std::optional<std::pair<std::size_t, std::size_t>> previewed()
     {
         auto const& target = editor().preview_target();
@@ -99,11 +54,6 @@ protected:
         }
         return labels;
     }
-
-    realtime::Realtime::Started channel =
-        realtime::Realtime::create(std::make_shared<realtime::testing_support::FakeOpener>(), std::make_shared<StillClock>(), 1);
-    std::optional<vorn::Entity<assist::ratings::ResultRatings>> ratings;
-    std::optional<vorn::Entity<ChatPanel>> panel;
 };
 
 TEST_F(PointingTest, TheHoveredPointerPreviewsBeforeTheFocusedOneAndLeavingClearsIt)
@@ -130,7 +80,7 @@ TEST_F(PointingTest, TheHoveredPointerPreviewsBeforeTheFocusedOneAndLeavingClear
         p.show_target(c);
     });
     EXPECT_EQ(previewed(), (std::pair<std::size_t, std::size_t>{1, 38})) << "the whole target";
-    EXPECT_EQ(cx->read_entity(*panel, [](ChatPanel const& p, vorn::App&) { return p.preview.handles.size(); }), 3u);
+    EXPECT_EQ(chat().preview.handles.size(), 3u);
 }
 
 TEST_F(PointingTest, AnAnswerAboutAnotherPagePreviewsNothing)
@@ -171,7 +121,7 @@ TEST_F(PointingTest, TheNewestReportAboutThisPageMarksTheMarginAndForgettingClea
     on_panel([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) { p.forget_targets(c); });
     EXPECT_EQ(margin(), std::vector<std::string>{});
     EXPECT_EQ(previewed(), std::nullopt);
-    EXPECT_TRUE(cx->read_entity(*panel, [](ChatPanel const& p, vorn::App&) { return p.preview.handles.empty(); }));
+    EXPECT_TRUE(chat().preview.handles.empty());
 }
 
 }  // namespace
