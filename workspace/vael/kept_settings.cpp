@@ -27,10 +27,10 @@ vorn::Task<void> Writes::drain(std::shared_ptr<Writes> writes, vorn::AsyncApp ap
     while (!writes->pending_.empty()) {
         Write write = std::move(writes->pending_.front());
         writes->pending_.pop_front();
-        auto kept = co_await local::in_background(app.background_executor(), [store = writes->store_, key = write.key,
-                                                                               value = write.value] {
+        auto job = local::in_background(app.background_executor(), [store = writes->store_, key = write.key, value = write.value] {
             return store.keep_setting(key, value);
         });
+        auto kept = co_await std::move(job);
         if (!kept) {
             util::log::warn(write.target, fmt::runtime(write.failure), kept.error().message());
         }

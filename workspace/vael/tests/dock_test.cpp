@@ -280,4 +280,85 @@ TEST_F(VaelDockTest, TheDockOpensIntoTheFieldAndAnAnsweredMessageGoesWithEscape)
     EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.shows(); }), Shown::Nothing);
 }
 
+TEST_F(VaelDockTest, APutDownFigureGoesHomeAfterFifteenSecondsOfIdleLooks)
+{
+    open_on_page();
+    auto const pointer = targets("vael.pointer");
+    ASSERT_EQ(pointer.size(), 1u);
+    vorn::Point<vorn::Pixels> const grip{pointer[0].origin.x + px(18), pointer[0].origin.y + px(22)};
+    // A press without a move picks the figure up and puts it down where it was.
+    platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), grip, {}, 1, false});
+    cx->run_until_parked();
+    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.carrying.has_value(); }));
+    frame();
+    platform->simulate_input(vorn::MouseMoveEvent{{grip.x - px(200), grip.y - px(100)}, vorn::MouseButton::left(), {}});
+    cx->run_until_parked();
+    frame();
+    platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), {grip.x - px(200), grip.y - px(100)}, {}, 1});
+    cx->run_until_parked();
+    frame();
+    auto const put_down = [&] {
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.carry.put_down; });
+    };
+    ASSERT_TRUE(put_down());
+    EXPECT_EQ(put_down()->at, (vorn::Point<vorn::Pixels>{pointer[0].origin.x + px(9 - 200), pointer[0].origin.y + px(15 - 100)}));
+    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.carry.rest_timer.has_value(); }))
+        << "an idle figure starts its wait";
+    cx->advance_clock(14s);
+    frame();
+    EXPECT_TRUE(put_down()) << "it stays put for 15 s";
+    cx->advance_clock(1s);
+    frame();
+    EXPECT_FALSE(put_down()) << "then it goes home";
+}
+
+TEST_F(VaelDockTest, TheMenuOpensBesideTheFigureAndAPressThatClosedItDoesNotReopenIt)
+{
+    open_on_page();
+    auto const open_menu = [&] {
+        with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) { v.open_menu(window, c); });
+        frame();
+    };
+    auto const menu = [&] {
+        return read([](Workspace const& w, vorn::App&) { return w.menu_owner() && w.menu_owner()->is<menus::MenuOwner::Vael>(); });
+    };
+    open_menu();
+    ASSERT_TRUE(menu());
+    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { return v.menu_open(c); }));
+    auto const placed = read([](Workspace const& w, vorn::App&) { return w.menu_slot().open->placement.point; });
+    auto const figure = targets("vael.pointer")[0];
+    // The figure rests 44 px right of the column: a 12 rem menu does not fit on its right.
+    float const right = figure.origin.x.value + figure.size.width.value + 8.0f;
+    EXPECT_EQ(placed.x.value, right + 192.0f + 8.0f > 800.0f ? figure.origin.x.value - 8.0f - 192.0f : right);
+    EXPECT_EQ(placed.y, figure.origin.y);
+
+    // A press outside closes it; the same press reaching the figure within 400 ms leaves it closed.
+    platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), {px(300), px(300)}, {}, 1, false});
+    cx->run_until_parked();
+    frame();
+    ASSERT_FALSE(menu());
+    cx->advance_clock(399ms);
+    open_menu();
+    EXPECT_FALSE(menu());
+    cx->advance_clock(401ms);
+    open_menu();
+    EXPECT_TRUE(menu()) << "a later press opens it";
+}
+
+TEST_F(VaelDockTest, QuickStayOnTopChangesAreKeptInTheOrderMade)
+{
+    open_on_page();
+    // Each change speaks; without waiting, the writes overtake nothing.
+    for (bool on : {false, true, false, true, false}) {
+        with_vael([on](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.stay_on_top(on, c); });
+    }
+    cx->run_until_parked();
+    EXPECT_EQ(local::LocalStore::open(*store).setting(keys::stays_on_top).value(), std::optional<std::string>("off"));
+    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return std::string(v.saying->text.view()); }),
+              "Okay, I'll stay in Orlith's window.");
+    cx->advance_clock(4s);
+    cx->run_until_parked();
+    EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.saying.has_value(); })) << "said for 4 s";
+}
+
 }  // namespace workspace::vael::dock_tests
