@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ui/motion/transition.h"
 #include "vorn/app/app.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/styled_text.h"
@@ -11,34 +12,14 @@
 
 namespace workspace::vael::saying {
 
-namespace {
-
-struct FirstSpoken {
-    vorn::Instant at;
-};
-
-vorn::Duration since_first_drawn(std::string_view line, vorn::Window& window, vorn::App& app)
-{
-    vorn::Instant const now = app.background_executor().now();
-    window.element_id_stack.push(vorn::ElementId(util::SharedString(fmt::format("vael-speaking: {}", line))));
-    vorn::GlobalElementId const global =
-        vorn::GlobalElementId::with_hash(window.element_id_stack.ids(), window.element_id_stack.top_hash());
-    vorn::Instant const start = window.with_element_state<FirstSpoken>(global, [&](std::optional<FirstSpoken> kept, vorn::Window&) {
-        FirstSpoken const first = kept.value_or(FirstSpoken{now});
-        return std::pair(first.at, first);
-    });
-    window.element_id_stack.pop();
-    return std::max(now - start, vorn::Duration::zero());
-}
-
-}  // namespace
-
 vorn::AnyElement speaking(util::SharedString line, vorn::Hsla colour, vorn::Window& window, vorn::App& app)
 {
     if (app.reduced_motion) {
         return vorn::into_any_element(vorn::div().text_color(colour).child(std::move(line)));
     }
-    Reveal const shown = reveal(line, std::chrono::duration_cast<std::chrono::nanoseconds>(since_first_drawn(line, window, app)));
+    auto const since = ui::motion::transition::since_drawn(vorn::ElementId(util::SharedString(fmt::format("vael-speaking: {}", line.view()))),
+                                                           window, app);
+    Reveal const shown = reveal(line, std::chrono::duration_cast<std::chrono::nanoseconds>(since));
     if (shown.animating) {
         window.request_animation_frame();
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The companion's dock beside the page, as a writer uses it against the stand-in program.
 
-    vael_test.py turn|carry|stay_on_top ORLITH ORLITH_STANDIN
+    vael_test.py turn|carry|stay_on_top|looks_light|looks_dark ORLITH ORLITH_STANDIN
 
 The demo project's pages are given two paragraphs and the companion is offered (the deployment
 enables it). turn: "Open Vael" turns the dock into the message field "Message Vael"; "how many
@@ -10,7 +10,8 @@ with the page's text; the caption answers with the page's count, and "Copy answe
 clipboard, which xclip reads without the answer's bold marks; Escape in the follow-up field takes
 the answer away. carry: the figure dragged by the pointer is put down where it was let go and
 stays there. stay_on_top: "Stay on top" switched off from the figure's menu is kept on this
-computer and still off after a restart. Keys and clicks go in through XTEST, where the window's accessibility tree says the controls are.
+computer and still off after a restart. looks_light, looks_dark: the launcher and the figure's menu
+against their goldens in the desktop's light and dark schemes. Keys and clicks go in through XTEST, where the window's accessibility tree says the controls are.
 """
 
 import os
@@ -20,6 +21,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
+import shots  # noqa: E402
 from journey import check, click, named, open_page  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -128,50 +130,88 @@ def carry(session, screen, xtest, _):
     check(near(figure(screen, 0), end), f"the dragged figure stays put: {figure(screen, 0)}")
 
 
-def stay_on_top(session, screen, xtest, _):
-    """The menu's "Stay on top" switched off is kept on this computer, and a restart reads it."""
-    if open_page(screen, xtest, PROJECT) is None:
-        return
-    at = figure(screen)
-    if not check(at is not None, "the figure pops in beside the page"):
-        return
-    time.sleep(1.5)
-    at = figure(screen, 5)
+def right_press(xtest, at):
     xtest.move(*at)
     time.sleep(0.2)
     xtest.xtst.XTestFakeButtonEvent(xtest.display, 3, 1, 0)
     xtest.xtst.XTestFakeButtonEvent(xtest.display, 3, 0, 0)
     xtest.x11.XFlush(xtest.display)
-    option = screen.find(named("Stay on top"), 10)
-    if not check(option is not None, "a right press on the figure opens its menu with Stay on top"):
+
+
+def stay_on_top_row(screen, xtest):
+    """Opens the page, waits for the figure and opens its menu by a right press; the menu's
+    "Stay on top" row, or None."""
+    if open_page(screen, xtest, PROJECT) is None:
+        return None
+    if not check(figure(screen) is not None, "the figure pops in beside the page"):
+        return None
+    # It settles where it rests before it is pressed.
+    time.sleep(1.5)
+    right_press(xtest, figure(screen, 5))
+    row = screen.find(named("Stay on top"), 10)
+    if not check(row is not None, "a right press on the figure opens its menu with Stay on top"):
         print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+    return row
+
+
+def stay_on_top(session, screen, xtest, _):
+    """The menu's "Stay on top" switched off is kept on this computer, and a restart reads it."""
+    row = stay_on_top_row(screen, xtest)
+    if row is None:
         return
-    xtest.click_at(*screen.middle(option))
+    check(journey.kept_setting(session, "desktop:vael-stays-on-top") is None, "nothing is kept at first: Stay on top is on")
+    xtest.click_at(*screen.middle(row))
     check(screen.pump(lambda: journey.kept_setting(session, "desktop:vael-stays-on-top") == "off", 10),
           "switching it off is kept on this computer")
     session.stop_app()
     screen, xtest = journey.start_window(session)
     check(screen.named("Go to library", seconds=90) is not None, "the restart opens the workspace again")
-    if open_page(screen, xtest, PROJECT) is None:
+    row = stay_on_top_row(screen, xtest)
+    if row is None:
         return
-    at = figure(screen)
-    if not check(at is not None, "the figure pops in again"):
-        return
-    time.sleep(1.5)
-    at = figure(screen, 5)
-    xtest.move(*at)
-    time.sleep(0.2)
-    xtest.xtst.XTestFakeButtonEvent(xtest.display, 3, 1, 0)
-    xtest.xtst.XTestFakeButtonEvent(xtest.display, 3, 0, 0)
-    xtest.x11.XFlush(xtest.display)
-    option = screen.find(lambda n: n.name == "Stay on top" and n.getRoleName() in ("check menu item", "menu item"), 10)
-    if not check(option is not None, "the menu opens after the restart"):
-        return
-    checked = option.getState().contains(screen.pyatspi.STATE_CHECKED)
-    check(not checked, "after the restart Stay on top is still off")
+    # The row flips the choice the restart read: from off, it turns it on.
+    xtest.click_at(*screen.middle(row))
+    check(screen.pump(lambda: journey.kept_setting(session, "desktop:vael-stays-on-top") == "on", 10),
+          "after the restart Stay on top was still off, so the row turns it on")
+
+
+def around(screen, nodes, margin):
+    boxes = [node.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS) for node in nodes]
+    left, top = min(b[0] for b in boxes) - margin, min(b[1] for b in boxes) - margin
+    right, bottom = max(b[0] + b[2] for b in boxes) + margin, max(b[1] + b[3] for b in boxes) + margin
+    return left, top, right - left, bottom - top
+
+
+def looks(theme):
+    """The launcher beside the page and the figure's menu, in the desktop's light or dark scheme."""
+    def case(session, screen, xtest):
+        if open_page(screen, xtest, PROJECT) is None:
+            return
+        at = figure(screen)
+        if not check(at is not None, "the figure pops in beside the page"):
+            return
+        buttons = [screen.find(named(name, "push button"), 10) for name in ("Open Vael", "Dictate to Vael")]
+        if not check(all(buttons), "the dock shows its launcher"):
+            return
+        # The pill reaches 0.25 rem around its buttons, its shadow 8 px further.
+        matched, why = shots.matches_golden(f"vael_launcher_{theme}", shots.steady(xtest, around(screen, buttons, 12)))
+        check(matched, f"the launcher looks as it should in {theme}: {why}")
+        time.sleep(1.5)
+        right_press(xtest, figure(screen, 5))
+        rows = [screen.find(named(name), 10) for name in ("Ask Vael", "Stay on top", "Memories", "Settings", "Hide Vael")]
+        if not check(all(rows), "the figure's menu offers its rows"):
+            return
+        matched, why = shots.matches_golden(f"vael_menu_{theme}", shots.steady(xtest, around(screen, rows, 10)))
+        check(matched, f"the figure's menu looks as it should in {theme}: {why}")
+    return case
 
 
 def main():
+    if sys.argv[1].startswith("looks_"):
+        theme = sys.argv[1][len("looks_"):]
+        session = journey.Session(sys.argv[2], sys.argv[3])
+        offered(session)
+        return journey.run_case(journey.signed_in(looks(theme), portal_theme=theme), session)
     cases = {"turn": turn, "carry": carry, "stay_on_top": stay_on_top}
     return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, prepare=offered)
 

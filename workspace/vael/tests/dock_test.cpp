@@ -6,19 +6,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "api/websocket.h"
-#include "realtime/endpoint.h"
-#include "testing/service/realtime_area.h"
-#include "testing/service/realtime_features.h"
 #include "ui/init.h"
 #include "ui/vael_target.h"
 #include "workspace/init.h"
 #include "workspace/side_panel/resize.h"
-#include "workspace/tests/workspace_fixture.h"
+#include "workspace/vael/tests/companion_fixture.h"
 #include "workspace/vael/carry.h"
 #include "workspace/vael/dock/caption.h"
 #include "workspace/vael/dock/placement.h"
-#include "workspace/vael/globals.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael::dock_tests {
@@ -137,49 +132,25 @@ TEST(Caption, ACopiedAnswerLosesEveryBoldMark)
     EXPECT_EQ(dock::without_bold("plain"), "plain");
 }
 
-class VaelDockTest : public testing::WorkspaceTest {
+class VaelDockTest : public fixture::CompanionTest {
 protected:
     void SetUp() override
     {
-        WorkspaceTest::SetUp();
-        features.emplace(*service);
-        features->install(service->area<standin::RealtimeArea>().endpoint());
-        sockets = api::websocket_client_builder().value().build(*runtime).value();
+        CompanionTest::SetUp();
         cx->update([](vorn::App& app) {
-            app.set_global(ShowVael{});
             ui::init(app);
             workspace::init(app);
         });
     }
 
-    void TearDown() override
+    void shown() override
     {
-        companion.reset();
-        WorkspaceTest::TearDown();
-    }
-
-    connection::Connection live()
-    {
-        auto base = connect();
-        std::string const origin = service->https_origin();
-        auto endpoint = realtime::Endpoint::create(base.client(), *sockets,
-                                                   "wss" + origin.substr(origin.find(':')) + standin::realtime_path)
-                            .value();
-        return connection::Connection(base.client(), base.signed_in(), std::nullopt, std::move(endpoint));
+        in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*workspace)); });
     }
 
     void open_on_page()
     {
-        open(live());
-        companion = read([](Workspace const& w, vorn::App&) { return w.vael(); });
-        ASSERT_TRUE(companion);
-        in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*workspace)); });
-        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
-            w.navigate(Place::Page{"project-salt-road", "page-salt-road-1"}, window, c);
-        });
-        ASSERT_TRUE(run_until([&] {
-            return read([](Workspace const& w, vorn::App& app) { return w.vael_page(app).has_value(); });
-        }));
+        CompanionTest::open_on_page();
         // The figure pops in 2 s after it is first drawn, with the caption it hosts.
         frame();
         cx->advance_clock(3s);
@@ -224,9 +195,6 @@ protected:
         frame();
     }
 
-    std::optional<standin::RealtimeFeatures> features;
-    std::optional<api::WebSocketClient> sockets;
-    std::optional<vorn::Entity<Vael>> companion;
 };
 
 TEST_F(VaelDockTest, TheDockOpensIntoTheFieldAndAnAnsweredMessageGoesWithEscape)
