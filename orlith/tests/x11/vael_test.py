@@ -8,7 +8,7 @@ enables it). turn: "Open Vael" turns the dock into the message field "Message Va
 words?" and Enter: the stand-in gets the conversation's POST and one "vael2_start" in mode "act"
 with the page's text; the caption answers with the page's count, and "Copy answer" puts it on the
 clipboard, which xclip reads without the answer's bold marks; Escape in the follow-up field takes
-the answer away. carry: the figure dragged by the pointer is put down where it was let go and
+the answer away; after a restart the next message reads the kept conversation and goes on in it. carry: the figure dragged by the pointer is put down where it was let go and
 stays there. stay_on_top: "Stay on top" switched off from the figure's menu is kept on this
 computer and still off after a restart. looks_light, looks_dark: the launcher and the figure's menu
 against their goldens in the desktop's light and dark schemes. Keys and clicks go in through XTEST, where the window's accessibility tree says the controls are.
@@ -88,6 +88,20 @@ def turn(session, screen, xtest, _):
                  "Escape takes the answer away"):
         print(f"focused: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.getState().contains(screen.pyatspi.STATE_FOCUSED)]}",
               f"field at {field.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)}", flush=True)
+
+    # After a restart the next message goes on in the kept conversation, which is read, not made.
+    conversation = starts[-1].get("request", {}).get("conversation_id") if starts else None
+    session.stop_app()
+    screen, xtest = journey.start_window(session)
+    check(screen.named("Go to library", seconds=90) is not None, "the restart opens the workspace again")
+    if open_page(screen, xtest, PROJECT) is None or not write(screen, xtest, QUESTION):
+        return
+    check(screen.pump(lambda: len(session.frames("vael2_start")) == 2, 30), "the message after the restart is sent")
+    check(session.received("GET", f"/api/v1/vael/conversations/{conversation}") and
+          len(session.received("POST", "/api/v1/vael/conversations")) == 1,
+          "the restart reads the kept conversation and makes none")
+    again = session.frames("vael2_start")[-1].get("request", {})
+    check(again.get("conversation_id") == conversation, f"the run goes on in it: {again.get('conversation_id')!r}")
 
 
 def figure(screen, seconds=30):
