@@ -3,9 +3,11 @@
 // Carrying the companion's figure: where the writer put it down, for what it was busy with then,
 // and the wait after which it goes home.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "vorn/app/app.h"
 #include "vorn/geometry/geometry.h"
