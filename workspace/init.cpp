@@ -16,6 +16,7 @@
 #include "workspace/shell/feedback/actions.h"
 #include "workspace/transfers/actions.h"
 #include "workspace/writing_record/actions.h"
+#include "workspace/vael/menu.h"
 #include "workspace/writing_view/find_bar.h"
 
 namespace workspace {
@@ -35,6 +36,7 @@ void register_actions()
     search::palette::register_actions();
     chat::composer::register_actions();
     assist::caret::view::register_actions();
+    vael::menu::register_actions();
 }
 
 void init(vorn::App& app)

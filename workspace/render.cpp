@@ -8,6 +8,8 @@
 #include "workspace/shell/frame.h"
 #include "workspace/shell/root.h"
 #include "workspace/shell/unopened_screen.h"
+#include "workspace/vael/menu.h"
+#include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 
 // What the signed-in main window shows, rebuilt every frame from the workspace's state.
@@ -80,6 +82,7 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
     vorn::Div root = commands::install_command_handlers(
         shell::install_shell_handlers(shell::root_element(focus_handle_, window, cx), cx), cx);
     auto self = cx.weak_entity();
+    root = vael::menu::handle_actions(std::move(root), self);
     root = std::move(root).on_action<page_options::ShareProject>(
         [self](page_options::ShareProject const& action, vorn::Window& window, vorn::App& app) {
             (void)self.update(app, [&](Workspace& w, vorn::Context<Workspace>& cx) { w.share_project(action, window, cx); });
@@ -130,6 +133,10 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
     }
 
     shell::Overlays overlays;
+    // The companion stays beside every place but the writing record.
+    if (auto companion = vael(); companion && !place.is<Place::WritingRecord>()) {
+        overlays.companion = vorn::into_any_element(vorn::AnyView(*companion));
+    }
     overlays.menus = panels_->menu_slot.render(ui::menu_slot::host_priority, window, cx);
     if (panels_->feedback) {
         overlays.feedback = vorn::into_any_element(vorn::AnyView(panels_->feedback->dialog));

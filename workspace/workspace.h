@@ -331,6 +331,8 @@ public:
     vorn::Entity<settings::Settings> settings_view(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx);
     // Shows a section in the settings view (the place already names it).
     void show_settings(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The companion's menu beside its figure, in the workspace's slot (vael/menu.cpp).
+    void open_vael_menu(vorn::Bounds<vorn::Pixels> figure, bool stays_on_top, vorn::Window& window, vorn::Context<Workspace>& cx);
     // The companion's section of the settings, from the companion dock's menu.
     void open_vael_memories(vorn::Window& window, vorn::Context<Workspace>& cx);
     // The settings view, once the settings were first shown.

@@ -159,6 +159,11 @@ std::vector<std::string> CompanionArea::answer_run(std::string const& frame, Lib
     }
 
     std::vector<std::string> frames{run_frame("vael2_accepted", id, made, accepted)};
+    if (reply.searching) {
+        frames.push_back(run_frame("vael2_events", id, made,
+                                   {next_event(id, run::StateChange{run::RunState::running, {}, run::ActivityKind::searching_web,
+                                                                    *reply.searching})}));
+    }
     for (auto const& piece : assistant::deltas_of(reply.text, words_per_frame)) {
         frames.push_back(run_frame("vael2_events", id, made, {next_event(id, run::TextDelta{1, piece, std::nullopt})}));
     }

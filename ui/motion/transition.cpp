@@ -21,11 +21,8 @@ float Change::progress(Timing const& timing, vorn::Instant now) const
     return from + (goal - from) * timing.eased(now - start);
 }
 
-float entered(vorn::ElementId id, vorn::Window& window, vorn::App& app)
+vorn::Duration since_drawn(vorn::ElementId id, vorn::Window& window, vorn::App& app)
 {
-    if (app.reduced_motion) {
-        return 1.0f;
-    }
     vorn::Instant const now = app.background_executor().now();
     window.element_id_stack.push(std::move(id));
     vorn::GlobalElementId const global =
@@ -35,7 +32,15 @@ float entered(vorn::ElementId id, vorn::Window& window, vorn::App& app)
         return std::pair(at.start, at);
     });
     window.element_id_stack.pop();
-    vorn::Duration const elapsed = std::max(now - start, vorn::Duration::zero());
+    return std::max(now - start, vorn::Duration::zero());
+}
+
+float entered(vorn::ElementId id, vorn::Window& window, vorn::App& app)
+{
+    if (app.reduced_motion) {
+        return 1.0f;
+    }
+    vorn::Duration const elapsed = since_drawn(std::move(id), window, app);
     if (elapsed < entrance.duration) {
         window.request_animation_frame();
     }

@@ -27,6 +27,10 @@ struct Change {
 // The curve and length of an element's entrance.
 inline constexpr Timing entrance{{0.16f, 1.0f, 0.3f, 1.0f}, std::chrono::milliseconds(120)};
 
+// How long ago the element was first drawn under `id` (zero in the frame it first is); the
+// instant is kept for as long as the id is drawn every frame.
+vorn::Duration since_drawn(vorn::ElementId id, vorn::Window& window, vorn::App& app);
+
 // How far the element has come, 0 to 1, since it was first drawn under `id`: 1 from 120 ms on,
 // and 1 at once with reduced motion.
 float entered(vorn::ElementId id, vorn::Window& window, vorn::App& app);

@@ -6,6 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "util/shared_string.h"
+#include "vorn/element/element.h"
+#include "vorn/geometry/color.h"
+
+namespace vorn {
+class App;
+class Window;
+}  // namespace vorn
+
 // How the companion's caption reveals a line word by word: each word starts 90 ms after the one
 // before, the first at 160 ms, and fades in over 120 ms. Only the instant the line was first
 // drawn is kept; everything else is worked out again each frame from the time since.
@@ -42,5 +51,13 @@ struct Reveal {
 };
 
 Reveal reveal(std::string_view line, std::chrono::nanoseconds elapsed);
+
+}  // namespace workspace::vael::saying
+
+namespace workspace::vael::saying {
+
+// The line revealed word by word from the frame it is first drawn (the start is kept under the
+// line itself, so the same line drawn again does not start over); all at once with reduced motion.
+vorn::AnyElement speaking(util::SharedString line, vorn::Hsla colour, vorn::Window& window, vorn::App& app);
 
 }  // namespace workspace::vael::saying

@@ -89,7 +89,9 @@ Vael::Vael(connection::Connection connection_, local::LocalStore store_, std::op
       connection(std::move(connection_)),
       realtime(std::move(realtime_)),
       workspace(std::move(workspace_)),
-      message_field(make_message_field(cx))
+      message_field(make_message_field(cx)),
+      setting_writes(kept_settings::make(store)),
+      app_window(window.handle())
 {
     subscriptions_.push_back(cx.subscribe_in(
         message_field, window,

@@ -1,22 +1,29 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <expected>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "presence/rig.h"
 #include "realtime/realtime.h"
+#include "ui/press.h"
 #include "ui/text_area/text_area.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
+#include "workspace/vael/carry.h"
 #include "workspace/vael/contract.h"
+#include "workspace/vael/kept_settings.h"
 #include "workspace/vael/conversation.h"
 #include "workspace/vael/named_paragraph.h"
 #include "workspace/vael/offer.h"
+#include "workspace/vael/presence/presence.h"
 #include "api/vael/replies.h"
 #include "workspace/vael/turn.h"
 
@@ -67,6 +74,14 @@ struct Said {
     util::SharedString text;
     std::optional<vorn::Task<void>> clearing;
     bool celebrates = false;
+};
+
+// The answer's hand-over to the chat panel.
+struct Continuing {
+    enum class State : std::uint8_t { Idle, Opening, Failed };
+    State state = State::Idle;
+    // The run whose hand-over failed.
+    std::string run_id;
 };
 
 // The paragraph a message named, tied to the request that answers it.
@@ -132,6 +147,58 @@ public:
     // The field's cancel: the follow-up closes, the dock rests, and the focus goes back.
     void field_cancelled(vorn::Window& window, vorn::Context<Vael>& cx);
     void escape(vorn::Context<Vael>& cx);
+    // The message field open, no voice message under way and the field focused: it takes Escape.
+    bool takes_escape(vorn::Window& window, vorn::App const& app) const;
+    // Says `text` for `seconds`; a celebration shows the figure's Done look.
+    void speak(util::SharedString text, std::chrono::seconds seconds, bool celebrates, vorn::Context<Vael>& cx);
+    // Copies the answer as plain text, "**" taken out, and marks it copied for 2 s.
+    void copy_answer(std::string text, vorn::Context<Vael>& cx);
+
+    // ---- the dock (dock/) ----
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<Vael>& cx);
+    // A press anywhere over the layer, before the element under it has it.
+    void pressed(vorn::Point<vorn::Pixels> at, vorn::Window& window, vorn::Context<Vael>& cx);
+    bool menu_open(vorn::App const& app) const;
+    // The dock's content at the bottom right of the page area, as the target "vael.dock".
+    vorn::AnyElement place_dock(vorn::AnyElement content, vorn::Window& window, vorn::App& app) const;
+    vorn::AnyElement render_field(bool follow_up, vorn::Window& window, vorn::Context<Vael>& cx, float width, float progress);
+    vorn::AnyElement render_launcher(vorn::Window& window, vorn::Context<Vael>& cx, float width, float progress);
+    void render_follow_up(util::SharedString placeholder, vorn::Context<Vael>& cx);
+    vorn::AnyElement render_message(bool follow_up, vorn::Window& window, vorn::Context<Vael>& cx);
+    std::optional<vorn::AnyElement> render_caption(Spotlight const* pointed, vorn::Window& window, vorn::Context<Vael>& cx,
+                                                   float growth);
+    std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> render_said(Shown shown, Spotlight const* pointed,
+                                                                                            vorn::Window& window,
+                                                                                            vorn::Context<Vael>& cx);
+    std::optional<vorn::AnyElement> render_answer_actions(vorn::Window& window, vorn::Context<Vael>& cx);
+    std::optional<vorn::AnyElement> render_offer_actions(vorn::Window& window, vorn::Context<Vael>& cx);
+
+    // Opens the companion's menu beside the figure (menu.cpp).
+    void open_menu(vorn::Window& window, vorn::Context<Vael>& cx);
+    // Keeps the writer's "Stay on top" choice and says what it means (stay_on_top.cpp).
+    void stay_on_top(bool on, vorn::Context<Vael>& cx);
+
+    // ---- carrying the figure (carry.cpp) ----
+    vorn::AnyElement render_pointer(bool occlude, vorn::Context<Vael>& cx);
+    std::optional<vorn::AnyElement> render_carrying(bool carrying, vorn::Context<Vael>& cx);
+    void start_carrying(vorn::Point<vorn::Pixels> mouse, vorn::Window& window, vorn::Context<Vael>& cx);
+    void put_down(vorn::Window& window, vorn::Context<Vael>& cx);
+    // What the companion is busy with and where it points, "{} @ {}".
+    std::string visit() const;
+    // Starts or stops the wait after which a put-down figure goes home, by the look it shows.
+    void rest_by_look(::presence::rig::Look look, vorn::Context<Vael>& cx);
+
+    // ---- the figure's aim and look (aim.cpp) ----
+    ::presence::rig::Look look(vorn::App const& app) const;
+    ::presence::rig::Look idle_look(vorn::App const& app) const;
+    ::presence::rig::Look turn_look(vorn::App const& app) const;
+    // Where the figure goes this frame in the main window; keeps `home`.
+    presence::Aim docked_aim(std::optional<presence::Aim> const& fixed, vorn::Window& window, vorn::App& app);
+
+    // The handler of a dock button: run on this companion in its home window, wherever the click
+    // came from; a companion or window gone by then is logged.
+    template <typename F>
+    ui::press::ClickHandler listener(F handler, vorn::Context<Vael>& cx) const;
 
     // Services and handles.
     local::LocalStore store;
@@ -166,6 +233,20 @@ public:
     offer::StuckOffer stuck_offer;
     // The keys of notices the writer asked not to hear again.
     std::vector<std::string> quiet;
+    Continuing continuing;
+    // The run whose answer was copied in the last 2 s, and the task that forgets it.
+    std::optional<std::string> copied;
+    std::optional<vorn::Task<void>> copied_clearing;
+    carry::Carry carry;
+    std::optional<carry::Carrying> carrying;
+    // The figure's last computed rest point.
+    std::optional<vorn::Point<vorn::Pixels>> home;
+    // The target the figure reached, published by the figure each frame it is not on its way.
+    std::shared_ptr<std::optional<vorn::Bounds<vorn::Pixels>>> aimed = std::make_shared<std::optional<vorn::Bounds<vorn::Pixels>>>();
+    std::shared_ptr<bool> window_moved = std::make_shared<bool>(false);
+    std::shared_ptr<kept_settings::Writes> setting_writes;
+    // The main window the companion was made in, for its whole life.
+    vorn::AnyWindowHandle app_window;
 
 private:
     std::vector<vorn::Subscription> subscriptions_;

@@ -34,15 +34,7 @@ def page_shot(screen, xtest, manuscript):
     check(screen.pump(lambda: screen.named("Editor options", seconds=0) is None, 20), "Escape closes the page options")
     x, y, width, height = manuscript.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
     # The top of the column: the title and the first paragraphs, clear of the menu's place.
-    region = (x, y, min(width, 560), min(height, 360))
-    last = None
-    for _ in range(40):
-        time.sleep(0.25)
-        shot = shots.grab(xtest, *region)
-        if shot == last:
-            return shot
-        last = shot
-    return last
+    return shots.steady(xtest, (x, y, min(width, 560), min(height, 360)))
 
 
 def click(screen, xtest, what, found):

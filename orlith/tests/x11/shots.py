@@ -7,6 +7,7 @@ back by the same code; ORLITH_UPDATE_GOLDEN=1 writes the shot in the golden's pl
 import ctypes
 import os
 import struct
+import time
 import zlib
 
 # Read at once: the journeys clear the environment's ORLITH_ variables before they start Orlith.
@@ -33,6 +34,19 @@ def grab(xtest, x, y, width, height):
         rgb[0::3], rgb[1::3], rgb[2::3] = line[2::4], line[1::4], line[0::4]
         rows.append(bytes(rgb))
     return width, height, rows
+
+
+def steady(xtest, region):
+    """The region's pixels once two grabs a quarter second apart agree (the last grab after ten
+    seconds of change)."""
+    last = None
+    for _ in range(40):
+        time.sleep(0.25)
+        shot = grab(xtest, *region)
+        if shot == last:
+            return shot
+        last = shot
+    return last
 
 
 def write_png(path, shot):

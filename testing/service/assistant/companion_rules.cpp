@@ -86,6 +86,37 @@ std::string page_answer(api::vael::context::Context const& context)
     return text;
 }
 
+// Three directions the story could take from the page's last paragraph: each takes up its last
+// sentence or its longest word.
+std::string directions(api::vael::context::Context const& context)
+{
+    if (!context.document) {
+        return "Open a page first, and I'll suggest where it could go.";
+    }
+    auto const page = read_passage(context.document->text, context.document->page_number.value_or(1));
+    auto const paragraphs = page.paragraphs();
+    if (paragraphs.empty() || paragraphs.back()->sentences.empty()) {
+        return "This page has no paragraph yet, so I have nothing to go on.";
+    }
+    Block const& last = *paragraphs.back();
+    std::string ending = last.sentences.back().text;
+    while (!ending.empty() && (ending.back() == '.' || ending.back() == '!' || ending.back() == '?')) {
+        ending.pop_back();
+    }
+    std::string longest;
+    for (auto word : words_of(last.text)) {
+        std::string const plain = bare(word);
+        if (plain.size() > longest.size()) {
+            longest = plain;
+        }
+    }
+    return fmt::format("**Three directions from your last paragraph:**\n\n"
+                       "1. Someone arrives who changes what \u201c{}\u201d means.\n"
+                       "2. What they rely on fails them, and \u201c{}\u201d turns against them.\n"
+                       "3. Jump ahead a day, to the cost of \u201c{}\u201d.",
+                       ending, longest, ending);
+}
+
 }  // namespace
 
 CompanionReply companion_reply(std::string_view message, api::vael::context::Context const& context,
@@ -96,6 +127,9 @@ CompanionReply companion_reply(std::string_view message, api::vael::context::Con
     auto const* document = context.document ? &*context.document : nullptr;
     auto const project = context.project_id;
 
+    if (said.find("suggest three short, different directions") != std::string::npos) {
+        return answer(directions(context));
+    }
     if (has_word(said, "undo")) {
         if (!document) {
             return answer(std::string(no_page));
@@ -223,7 +257,11 @@ CompanionReply companion_reply(std::string_view message, api::vael::context::Con
         return asking(vc::EditorCommand{vc::EditorOperation::checks, document->page_id, document->revision, 0,
                                         document->end.value_or(0), {}});
     }
-    return answer(page_answer(context));
+    CompanionReply reply = answer(page_answer(context));
+    if (!quotes.empty()) {
+        reply.searching = quotes.front();
+    }
+    return reply;
 }
 
 }  // namespace standin::assistant

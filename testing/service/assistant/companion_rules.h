@@ -27,13 +27,18 @@
 //   "plan scenes"                   generate_outline
 //   "export as pdf", "import"       export_document, import_document
 //   "check"                         editor "checks" over the page
+//   "suggest three short, different directions"
+//                                   three one-sentence directions from the page's last paragraph
 //   else                            the page's word count in bold, then its longest sentence
+// An answer to a message with quoted words is searched for on the web first.
 namespace standin::assistant {
 
 struct CompanionReply {
     std::optional<api::vael::command::Command> command;
     // The text drafted live before the command (add “…”), or the answer when there is no command.
     std::string text;
+    // What the answer searches the web for before it comes: the message's first quoted words.
+    std::optional<std::string> searching;
 };
 
 struct CompanionLookups {

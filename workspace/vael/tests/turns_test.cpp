@@ -13,7 +13,7 @@
 #include "testing/service/companion_area.h"
 #include "testing/service/realtime_area.h"
 #include "testing/service/realtime_features.h"
-#include "workspace/tests/workspace_fixture.h"
+#include "workspace/vael/tests/companion_fixture.h"
 #include "workspace/vael/globals.h"
 #include "workspace/vael/vael.h"
 
@@ -24,47 +24,8 @@ using navigation::Place;
 
 constexpr std::string_view conversations = "/api/v1/vael/conversations";
 
-class VaelTurnsTest : public testing::WorkspaceTest {
+class VaelTurnsTest : public fixture::CompanionTest {
 protected:
-    void SetUp() override
-    {
-        WorkspaceTest::SetUp();
-        features.emplace(*service);
-        features->install(service->area<standin::RealtimeArea>().endpoint());
-        sockets = api::websocket_client_builder().value().build(*runtime).value();
-        cx->update([](vorn::App& app) { app.set_global(ShowVael{}); });
-    }
-
-    void TearDown() override
-    {
-        companion.reset();
-        WorkspaceTest::TearDown();
-    }
-
-    // The writer's connection with the deployment's realtime channel.
-    connection::Connection live()
-    {
-        auto base = connect();
-        std::string const origin = service->https_origin();
-        auto endpoint = realtime::Endpoint::create(base.client(), *sockets,
-                                                   "wss" + origin.substr(origin.find(':')) + standin::realtime_path)
-                            .value();
-        return connection::Connection(base.client(), base.signed_in(), std::nullopt, std::move(endpoint));
-    }
-
-    void open_on_page()
-    {
-        open(live());
-        companion = read([](Workspace const& w, vorn::App&) { return w.vael(); });
-        ASSERT_TRUE(companion);
-        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
-            w.navigate(Place::Page{"project-salt-road", "page-salt-road-1"}, window, c);
-        });
-        ASSERT_TRUE(run_until([&] {
-            return read([](Workspace const& w, vorn::App& app) { return w.vael_page(app).has_value(); });
-        }));
-    }
-
     template <typename F>
     auto read_vael(F&& f)
     {
@@ -117,9 +78,6 @@ protected:
         return service->area<standin::RealtimeArea>().endpoint().received_of(type);
     }
 
-    std::optional<standin::RealtimeFeatures> features;
-    std::optional<api::WebSocketClient> sockets;
-    std::optional<vorn::Entity<Vael>> companion;
 };
 
 TEST_F(VaelTurnsTest, AQuestionAboutThePageIsSentWithItAndAnswered)

@@ -142,5 +142,30 @@ TEST(CompanionRules, ARuleWithoutWhatItNeedsOrAnyOtherMessageIsAnsweredFromThePa
     }
 }
 
+TEST(CompanionRules, TheOfferOfIdeasGetsThreeDirectionsFromTheLastParagraph)
+{
+    auto const reply = companion_reply("I'm stuck on what happens next. Suggest three short, different directions the story could take, "
+                                       "one sentence each, here in your reply. Don't write the scene.",
+                                       on_page(), lookups());
+    EXPECT_FALSE(reply.command) << "not the undo or write rules the message's words would meet later";
+    EXPECT_EQ(reply.text,
+              "**Three directions from your last paragraph:**\n\n"
+              "1. Someone arrives who changes what \u201cShe left\u201d means.\n"
+              "2. What they rely on fails them, and \u201charbour\u201d turns against them.\n"
+              "3. Jump ahead a day, to the cost of \u201cShe left\u201d.");
+    EXPECT_FALSE(reply.searching);
+}
+
+TEST(CompanionRules, QuotedWordsInAQuestionAreSearchedForFirst)
+{
+    auto const quoted = companion_reply("what is a \u201cspring tide\u201d?", on_page(), lookups());
+    EXPECT_FALSE(quoted.command);
+    EXPECT_EQ(quoted.searching, std::optional<std::string>("spring tide"));
+    EXPECT_NE(quoted.text.find("**"), std::string::npos) << "the answer carries its bold count";
+    EXPECT_FALSE(companion_reply("how many words?", on_page(), lookups()).searching);
+    EXPECT_FALSE(companion_reply("Add \u201cThe gulls went quiet.\u201d", on_page(), lookups()).searching)
+        << "quoted words of a command are its text";
+}
+
 }  // namespace
 }  // namespace standin::assistant

@@ -1,0 +1,284 @@
+// The caption over the figure: the card of what the companion has to say, a failed message's
+// bubble, the follow-up field and the card's row of actions.
+
+#include "workspace/vael/dock/caption.h"
+
+#include <fmt/format.h>
+
+#include "theme/theme.h"
+#include "ui/icon_button.h"
+#include "ui/motion/moved.h"
+#include "ui/motion/transition.h"
+#include "ui/shimmer.h"
+#include "ui/vael_target.h"
+#include "util/utf8.h"
+#include "vorn/elements/div.h"
+#include "vorn/elements/text.h"
+#include "workspace/chat/markdown/view.h"
+#include "workspace/vael/dock/frames.h"
+#include "workspace/vael/dock/listener.h"
+#include "workspace/vael/saying.h"
+#include "workspace/vael/vael.h"
+
+namespace workspace::vael {
+
+namespace dock {
+
+std::string activity_line(turn::Turn const& turn)
+{
+    using Kind = api::vael::run::ActivityKind;
+    if (turn.phase == turn::Phase::editing) {
+        return "Saving your page";
+    }
+    if (turn.phase == turn::Phase::after_action) {
+        return "Almost there";
+    }
+    if (!turn.activity) {
+        return "Thinking";
+    }
+    std::string const& detail = turn.activity->detail;
+    switch (turn.activity->kind) {
+    case Kind::reasoning:
+        return detail.empty() ? "Thinking" : detail;
+    case Kind::reading_page:
+        return "Reading your page";
+    case Kind::reading_project:
+        return "Looking through your project";
+    case Kind::searching_project:
+        return detail.empty() ? "Looking through your project" : fmt::format("Looking through your project for \u201c{}\u201d", detail);
+    case Kind::reading_settings:
+        return "Checking your settings";
+    case Kind::searching_web:
+        return detail.empty() ? "Searching the web" : fmt::format("Searching the web for \u201c{}\u201d", detail);
+    case Kind::reading_web:
+        return detail.empty() ? "Reading a source" : fmt::format("Reading {}", detail);
+    }
+    return "Thinking";
+}
+
+std::string without_bold(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '*' && i + 1 < text.size() && text[i + 1] == '*') {
+            ++i;
+            continue;
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+}  // namespace dock
+
+namespace {
+
+// The card rises 4 px as it fades in, once per key.
+vorn::AnyElement entering(std::string const& key, vorn::AnyElement card, vorn::Window& window, vorn::App& app)
+{
+    float const t = ui::motion::transition::entered(vorn::ElementId(util::SharedString(fmt::format("vael-bubble: {}", key))), window, app);
+    return vorn::into_any_element(ui::motion::Moved(std::move(card), ui::motion::Pose{t, 1.0f, 4.0f * (1.0f - t)}));
+}
+
+bool run_ended(turn::Turn const& turn) { return turn.state && api::vael::run::is_final(*turn.state); }
+
+}  // namespace
+
+std::optional<vorn::AnyElement> Vael::render_caption(Spotlight const* pointed, vorn::Window& window, vorn::Context<Vael>& cx,
+                                                     float growth)
+{
+    Shown const shown = shows();
+    auto [card, row] = render_said(shown, pointed, window, cx);
+    dock::Colours const colours = dock::colours(theme::ActiveTheme::theme(cx).palette());
+
+    std::optional<vorn::AnyElement> problem;
+    if (send_failure) {
+        problem = entering(fmt::format("problem: {}", send_failure->view()),
+                           vorn::into_any_element(dock::speech(cx).text_color(colours.text).child(*send_failure)), window, cx);
+    }
+
+    std::optional<vorn::AnyElement> field;
+    if (follow_up_open) {
+        bool const follows = shown == Shown::NoticeShown || ((shown == Shown::Talking || shown == Shown::Nothing) && card);
+        render_follow_up(util::SharedString::from_static(follows ? "Follow up" : "Ask Vael anything"), cx);
+        float const rem = window.rem_size().value;
+        float const width = 2.25f * rem + growth * (256.0f - 2.25f * rem);
+        field = vorn::into_any_element(
+            ui::vael_target::VaelTarget("vael.message", vorn::div().flex_none().child(render_field(true, window, cx, width, 1.0f))));
+    }
+
+    std::optional<vorn::AnyElement> lower;
+    if (field || row) {
+        vorn::Div line = vorn::div().flex().flex_row().w_full().items_center().gap(vorn::rems(0.5f)).flex_none();
+        if (field) {
+            line = std::move(line).child(std::move(*field));
+        }
+        if (row) {
+            line = std::move(line).child(vorn::div().ml(vorn::auto_()).child(std::move(*row)));
+        }
+        lower = vorn::into_any_element(std::move(line));
+    }
+    if (!card && !problem && !lower) {
+        return std::nullopt;
+    }
+    // The caption lies over the page: a press on it is the caption's alone.
+    vorn::Div column = dock::thread(false, cx).id("vael-caption").occlude();
+    for (auto* part : {&card, &problem, &lower}) {
+        if (*part) {
+            column = std::move(column).child(std::move(**part));
+        }
+    }
+    return vorn::into_any_element(ui::vael_target::VaelTarget("vael.caption", std::move(column)));
+}
+
+std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael::render_said(Shown shown, Spotlight const* pointed,
+                                                                                              vorn::Window& window,
+                                                                                              vorn::Context<Vael>& cx)
+{
+    using Out = std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>>;
+    dock::Colours const colours = dock::colours(theme::ActiveTheme::theme(cx).palette());
+    auto card = [&](std::string key, vorn::Div element) { return entering(key, vorn::into_any_element(std::move(element)), window, cx); };
+
+    switch (shown) {
+    case Shown::Saying:
+        if (!saying) {
+            return {};
+        }
+        return Out{card(fmt::format("saying: {}", saying->text.view()), dock::brief(saying->text, window, cx)), std::nullopt};
+    case Shown::Offer: {
+        util::SharedString const text = util::SharedString::from_static("Stuck? I can give you a few ideas for where this could go.");
+        return Out{card("offer", dock::answer_panel(cx).child(workspace::vael::saying::speaking(text, colours.text, window, cx))),
+                   render_offer_actions(window, cx)};
+    }
+    case Shown::Talking:
+    case Shown::Nothing:
+        break;
+    default:
+        // The cards of reading along, recaps and the reading walk come with their records.
+        return {};
+    }
+
+    if (pointed) {
+        return Out{card("plain", dock::speech(cx).text_color(colours.text).child(pointed->caption)), std::nullopt};
+    }
+    if (!turn || dismissed_turn == turn->id) {
+        return {};
+    }
+    std::string const key = fmt::format("turn: {}", turn->id);
+    if (turn->failure) {
+        return Out{card(key, dock::speech(cx).flex().flex_col().gap(vorn::rems(0.5f)).text_color(colours.text).child(*turn->failure)),
+                   render_answer_actions(window, cx)};
+    }
+    if (auto const text = said()) {
+        workspace::chat::markdown::view::Markdown answer{vorn::ElementId("vael-answer-text"), util::SharedString(*text), {}, {},
+                                                         dock::type, !turn->answer && !run_ended(*turn)};
+        return Out{card(key, dock::answer_panel(cx)
+                                 .id("vael-answer")
+                                 .max_h(vorn::px(480))
+                                 .overflow_y_scroll()
+                                 .child(std::move(answer).render(window, cx))),
+                   render_answer_actions(window, cx)};
+    }
+    if (turn->state == api::vael::run::RunState::cancelled) {
+        return Out{card(key, dock::speech(cx).child(util::SharedString::from_static("Stopped."))), std::nullopt};
+    }
+    if (run_ended(*turn)) {
+        return {};
+    }
+    return Out{card(key, dock::speech(cx).child(ui::shimmer::Shimmer(vorn::ElementId("vael-activity"),
+                                                                      util::SharedString(dock::activity_line(*turn)),
+                                                                      colours.secondary, dock::type)
+                                                     .render(window, cx))),
+               std::nullopt};
+}
+
+namespace {
+
+ui::icon_button::IconButton row_button(vorn::ElementId id, util::SharedString label, ui::icon::IconName icon, bool dark)
+{
+    ui::icon_button::IconButton button(std::move(id), label, icon);
+    button.tooltip = label;
+    button.size = ui::ControlSize::Small;
+    button.circular = true;
+    button.tone = ui::icon_button::IconButtonTone::Raised;
+    button.dark = dark;
+    return button;
+}
+
+vorn::Div row() { return vorn::div().flex().items_center().gap(vorn::rems(0.125f)); }
+
+}  // namespace
+
+std::optional<vorn::AnyElement> Vael::render_answer_actions(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    if (!turn || dismissed_turn == turn->id) {
+        return std::nullopt;
+    }
+    auto const text = said();
+    if (!text || !(turn->answer || turn->failure || run_ended(*turn))) {
+        return std::nullopt;
+    }
+    bool const dark = theme::ActiveTheme::theme(cx).is_dark;
+    vorn::Div buttons = row();
+    if (turn->edited && turn->state == api::vael::run::RunState::succeeded) {
+        auto undo = row_button(vorn::ElementId("vael-undo"), util::SharedString::from_static("Undo"), ui::icon::IconName::Undo, dark);
+        undo.on_click = listener(
+            [](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) { v.submit("undo", false, w, c); }, cx);
+        buttons = std::move(buttons).child(std::move(undo).render(window, cx));
+    }
+    bool const failed = continuing.state == Continuing::State::Failed && continuing.run_id == turn->id;
+    auto chat = row_button(vorn::ElementId("vael-continue-in-chat"),
+                           util::SharedString::from_static(failed ? "Couldn\u2019t open the chat. Try again" : "Continue in chat"),
+                           ui::icon::IconName::ContinueInChat, dark);
+    chat.disabled = continuing.state == Continuing::State::Opening;
+    chat.on_click = listener(
+        [](Vael& v, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>& c) {
+            // The hand-over opens the chat beside the page, which cannot show a companion
+            // conversation yet; the button says so and stays ready for another try.
+            if (v.turn) {
+                v.continuing = Continuing{Continuing::State::Failed, v.turn->id};
+                c.notify();
+            }
+        },
+        cx);
+    buttons = std::move(buttons).child(std::move(chat).render(window, cx));
+    bool const own = turn->answer || !turn->streamed.empty();
+    if (own) {
+        bool const copied_now = copied == turn->id;
+        auto copy = row_button(vorn::ElementId("vael-copy"), util::SharedString::from_static(copied_now ? "Copied" : "Copy answer"),
+                               copied_now ? ui::icon::IconName::Check : ui::icon::IconName::Copy, dark);
+        copy.on_click = listener([carried = dock::without_bold(*text)](Vael& v, vorn::ClickEvent const&, vorn::Window&,
+                                                                       vorn::Context<Vael>& c) { v.copy_answer(carried, c); },
+                                 cx);
+        buttons = std::move(buttons).child(std::move(copy).render(window, cx));
+    }
+    return vorn::into_any_element(std::move(buttons));
+}
+
+std::optional<vorn::AnyElement> Vael::render_offer_actions(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    bool const dark = theme::ActiveTheme::theme(cx).is_dark;
+    auto ideas = row_button(vorn::ElementId("vael-ideas"), util::SharedString::from_static("Show me ideas"), ui::icon::IconName::Compose, dark);
+    ideas.on_click = listener(
+        [](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) {
+            if (std::exchange(v.stuck_offer.shown, false)) {
+                c.notify();
+            }
+            v.submit("I'm stuck on what happens next. Suggest three short, different directions the story could take, one sentence "
+                     "each, here in your reply. Don't write the scene.",
+                     false, w, c);
+        },
+        cx);
+    auto not_now = row_button(vorn::ElementId("vael-not-now"), util::SharedString::from_static("Not now"), ui::icon::IconName::Close, dark);
+    not_now.on_click = listener(
+        [](Vael& v, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>& c) {
+            if (std::exchange(v.stuck_offer.shown, false)) {
+                c.notify();
+            }
+        },
+        cx);
+    return vorn::into_any_element(row().child(std::move(ideas).render(window, cx)).child(std::move(not_now).render(window, cx)));
+}
+
+}  // namespace workspace::vael

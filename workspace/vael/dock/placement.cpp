@@ -1,0 +1,58 @@
+#include "workspace/vael/dock/placement.h"
+
+#include "workspace/side_panel/beside.h"
+#include "ui/vael_target.h"
+#include "vorn/elements/div.h"
+#include "workspace/navigation/place.h"
+#include "workspace/vael/vael.h"
+#include "workspace/workspace.h"
+
+namespace workspace::vael {
+
+namespace dock {
+
+float right_offset(float rem, Beside const& beside)
+{
+    if (!beside.page) {
+        return rem;
+    }
+    return rem + (beside.minimal_page ? 0.0f : 4.0f) + beside.panel_width;
+}
+
+float bottom_offset(float rem, bool canvas) { return canvas ? 4.5f * rem : rem; }
+
+float width(float rem, float grown)
+{
+    float const launcher = 4.0f * rem + 3.0f;
+    return launcher + grown * (256.0f - launcher);
+}
+
+}  // namespace dock
+
+vorn::AnyElement Vael::place_dock(vorn::AnyElement content, vorn::Window& window, vorn::App& app) const
+{
+    float const rem = window.rem_size().value;
+    dock::Beside beside;
+    bool canvas = false;
+    if (auto owner = workspace.upgrade()) {
+        Workspace const& w = owner->read(app);
+        auto const& place = w.history().current;
+        canvas = place.is<navigation::Place::Canvas>();
+        beside.page = place.is<navigation::Place::Page>();
+        beside.minimal_page = w.minimal_mode && w.open_view().has_value();
+        auto const& panel = w.beside().read(app);
+        if (panel.shown) {
+            float const drawn = panel.width.effective(side_panel::resize::bounds_in(window, panel.sidebar_open));
+            beside.panel_width = drawn * panel.motion.progress(app.background_executor().now());
+        }
+    }
+    return vorn::into_any_element(vorn::div()
+                                      .id("vael-dock")
+                                      .absolute()
+                                      .right(vorn::px(dock::right_offset(rem, beside)))
+                                      .bottom(vorn::px(dock::bottom_offset(rem, canvas)))
+                                      .occlude()
+                                      .child(ui::vael_target::VaelTarget("vael.dock", std::move(content))));
+}
+
+}  // namespace workspace::vael

@@ -1,0 +1,325 @@
+// The companion's layer over the main window: the figure with its pointer and caption, the ring
+// around what it points at, the carried figure and the dock; and what a press over it does.
+
+#include <fmt/format.h>
+
+#include "theme/theme.h"
+#include "ui/icon_button.h"
+#include "ui/motion/transition.h"
+#include "ui/vael_target.h"
+#include "util/utf8.h"
+#include "vorn/elements/deferred.h"
+#include "vorn/elements/div.h"
+#include "vorn/elements/text.h"
+#include "workspace/vael/dock/frames.h"
+#include "workspace/vael/dock/listener.h"
+#include "workspace/vael/dock/placement.h"
+#include "workspace/vael/vael.h"
+#include "workspace/workspace.h"
+
+namespace workspace::vael {
+
+namespace {
+
+using ui::motion::Timing;
+namespace transition = ui::motion::transition;
+
+constexpr Timing grown_timing{{0.16f, 1.0f, 0.3f, 1.0f}, std::chrono::milliseconds(260)};
+constexpr Timing field_in{{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(180)};
+constexpr Timing field_out{{0.4f, 0.0f, 1.0f, 1.0f}, std::chrono::milliseconds(120)};
+constexpr Timing divider_timing{{0.25f, 0.1f, 0.25f, 1.0f}, std::chrono::milliseconds(120)};
+constexpr Timing shown_timing{{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(260)};
+constexpr float barely = 1.0f / 255.0f;
+
+std::optional<vorn::Bounds<vorn::Pixels>> only(std::string_view id, std::span<ui::vael_target::Drawn const> drawn)
+{
+    std::optional<vorn::Bounds<vorn::Pixels>> found;
+    for (auto const& target : drawn) {
+        if (target.id == id) {
+            if (found) {
+                return std::nullopt;
+            }
+            found = target.bounds;
+        }
+    }
+    return found;
+}
+
+bool inside(vorn::Point<vorn::Pixels> p, std::optional<vorn::Bounds<vorn::Pixels>> const& bounds)
+{
+    return bounds && p.x >= bounds->origin.x && p.y >= bounds->origin.y && p.x < bounds->origin.x + bounds->size.width &&
+           p.y < bounds->origin.y + bounds->size.height;
+}
+
+// The control the spotlight names, when it is the only one of its name drawn in the last frame.
+std::optional<presence::Aim> pointed(Spotlight const& spotlight, vorn::Window const& window, vorn::App const& app)
+{
+    auto const bounds = only(spotlight.target, ui::vael_target::VaelTargets::last(window, app));
+    if (!bounds) {
+        return std::nullopt;
+    }
+    vorn::Point<vorn::Pixels> const centre{bounds->origin.x + bounds->size.width / 2.0f, bounds->origin.y + bounds->size.height / 2.0f};
+    return presence::Aim{*bounds, centre, false};
+}
+
+}  // namespace
+
+bool Vael::takes_escape(vorn::Window& window, vorn::App const& app) const
+{
+    vorn::WindowInput const* input = window.input();
+    return follow_up_open && input && input->is_focused(message_field.read(app).focus_handle);
+}
+
+bool Vael::menu_open(vorn::App const& app) const
+{
+    auto owner = workspace.upgrade();
+    if (!owner) {
+        return false;
+    }
+    auto const* open = owner->read(app).menu_owner();
+    return open && open->is<menus::MenuOwner::Vael>();
+}
+
+vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    auto const look_now = look(cx);
+    rest_by_look(look_now, cx);
+
+    std::optional<presence::Aim> fixed;
+    if (spotlight) {
+        fixed = pointed(*spotlight, window, cx);
+    }
+    float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), follow_up_open, grown_timing, window, cx);
+    std::optional<vorn::AnyElement> caption = render_caption(fixed ? &*spotlight : nullptr, window, cx, growth);
+
+    std::optional<vorn::AnyElement> placed;
+    if (!follow_up_open) {
+        float const rem = window.rem_size().value;
+        float const grown = transition::toggled(vorn::ElementId("vael-dock-grown"), !launcher, grown_timing, window, cx);
+        float const field = transition::toggled(vorn::ElementId("vael-dock-field"), !launcher, launcher ? field_out : field_in, window, cx);
+        float const wide = dock::width(rem, grown);
+        vorn::AnyElement content = launcher ? render_launcher(window, cx, wide, field)
+                                            : vorn::into_any_element(ui::vael_target::VaelTarget("vael.message", render_field(false, window, cx, wide, field)));
+        placed = place_dock(std::move(content), window, cx);
+    }
+
+    auto const drawn = ui::vael_target::VaelTargets::last(window, cx);
+    auto const& palette = theme::ActiveTheme::theme(cx).palette();
+    dock::Colours const colours = dock::colours(palette);
+    std::size_t const priority = menu_open(cx) ? 1 : 4;
+
+    std::optional<vorn::AnyElement> ring;
+    if (fixed && fixed->target) {
+        float const rem = window.rem_size().value;
+        auto const& b = *fixed->target;
+        ring = vorn::into_any_element(vorn::deferred(vorn::div()
+                                                          .id(vorn::ElementId(util::SharedString(fmt::format("vael-ring: {}", spotlight->target))))
+                                                          .absolute()
+                                                          .left(vorn::px(b.origin.x.value - rem / 8.0f))
+                                                          .top(vorn::px(b.origin.y.value - rem / 8.0f))
+                                                          .w(vorn::px(b.size.width.value + rem / 4.0f))
+                                                          .h(vorn::px(b.size.height.value + rem / 4.0f))
+                                                          .rounded(vorn::rems(0.5f))
+                                                          .border(vorn::px(2))
+                                                          .border_color(colours.accent))
+                                           .with_priority(priority));
+    }
+
+    float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !hidden, shown_timing, window, cx);
+    vorn::AnyElement pointer = hidden ? vorn::into_any_element(vorn::div()) : render_pointer(false, cx);
+    auto self = cx.weak_entity();
+    presence::Presence figure = presence::Presence([self, fixed](vorn::Window& window, vorn::App& app) {
+                                    auto aim = self.update(app, [&](Vael& v, vorn::Context<Vael>&) { return v.docked_aim(fixed, window, app); });
+                                    return aim ? *aim : presence::Aim{};
+                                })
+                                    .pointer(std::move(pointer))
+                                    .aimed(aimed)
+                                    .resting(carry.resting)
+                                    .moved_flag(window_moved)
+                                    .dock(only("vael.dock", drawn))
+                                    .light(!theme::ActiveTheme::theme(cx).is_dark)
+                                    .held(carrying.has_value())
+                                    .visible(!hidden || shown >= barely)
+                                    .look(look_now);
+    if (caption) {
+        figure = std::move(figure).caption(std::move(*caption));
+    }
+
+    vorn::Div root = vorn::div()
+                         .id("vael")
+                         .absolute()
+                         .inset(vorn::px(0))
+                         .on_key_down([self](vorn::KeyDownEvent const& event, vorn::Window& window, vorn::App& app) {
+                             if (event.keystroke.key != "escape") {
+                                 return;
+                             }
+                             (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
+                                 if (!window.input() || !window.input()->is_focused(v.message_field.read(c).focus_handle)) {
+                                     v.dismiss(c);
+                                 }
+                             });
+                         })
+                         .capture_any_mouse_down([self](vorn::MouseDownEvent const& event, vorn::Window& window, vorn::App& app) {
+                             (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.pressed(event.position, window, c); });
+                         });
+    if (ring) {
+        root = std::move(root).child(std::move(*ring));
+    }
+    root = std::move(root).child(
+        vorn::deferred(vorn::div().absolute().inset(vorn::px(0)).opacity(shown).child(vorn::AnyElement::make(std::move(figure))))
+            .with_priority(priority));
+    if (auto carried = render_carrying(carrying.has_value(), cx)) {
+        root = std::move(root).child(std::move(*carried));
+    }
+    if (placed) {
+        root = std::move(root).child(std::move(*placed));
+    }
+    return vorn::into_any_element(std::move(root));
+}
+
+void Vael::pressed(vorn::Point<vorn::Pixels> at, vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    auto const drawn = ui::vael_target::VaelTargets::on_screen(window, cx);
+    if (inside(at, only("vael.dock", drawn)) || inside(at, only("vael.pointer", drawn)) || inside(at, only("vael.caption", drawn))) {
+        return;
+    }
+    bool const open_menu = menu_open(cx);
+    bool const live = turn && (turn->failure ? dismissed_turn != turn->id : !turn->ends());
+    if (!open_menu && shows() == Shown::Talking && !submission_task && !send_failure && turn && !turn->failure && turn->ends() &&
+        has_something_to_say()) {
+        dismiss(cx);
+    }
+    if (!open_menu && follow_up_open && !submission_task && !send_failure && !live &&
+        util::utf8::trim_white_space(std::string_view(message_field.read(cx).content.text)).empty()) {
+        follow_up_open = false;
+        launcher = LauncherState::Resting;
+        cx.notify();
+    }
+    put_away(cx);
+}
+
+vorn::AnyElement Vael::render_launcher(vorn::Window& window, vorn::Context<Vael>& cx, float width, float progress)
+{
+    bool const dark = theme::ActiveTheme::theme(cx).is_dark;
+    auto const& palette = theme::ActiveTheme::theme(cx).palette();
+    float const divider = transition::toggled(vorn::ElementId("vael-dock-divider"), launcher != LauncherState::Hovered, divider_timing, window, cx);
+    bool const toned = launcher && *launcher != LauncherState::Resting;
+    auto button = [&](vorn::ElementId id, char const* label, ui::icon::IconName icon, std::optional<char const*> tooltip, auto handler) {
+        ui::icon_button::IconButton b(std::move(id), util::SharedString::from_static(label), icon);
+        b.size = ui::ControlSize::Small;
+        b.dark = dark;
+        b.hover_fill = toned ? ui::icon_button::HoverFill::Soft : ui::icon_button::HoverFill::Standard;
+        if (tooltip) {
+            b.tooltip = util::SharedString::from_static(*tooltip);
+        }
+        b.on_click = listener(handler, cx);
+        return std::move(b).render(window, cx);
+    };
+    vorn::Div row = vorn::div()
+                        .flex()
+                        .items_end()
+                        .gap(vorn::px(1))
+                        .opacity(1.0f - progress)
+                        .child(ui::vael_target::VaelTarget(
+                            "vael.write", button(vorn::ElementId("vael-write"), "Open Vael", ui::icon::IconName::SquarePen, "Write to Vael",
+                                                 [](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) {
+                                                     v.open_field(w, c);
+                                                 })))
+                        .child(vorn::div().w(vorn::px(1)).h(vorn::rems(1.0f)).self_center().bg(dock::colours(palette).divider).opacity(divider))
+                        .child(ui::vael_target::VaelTarget(
+                            "vael.voice", button(vorn::ElementId("vael-dictate"), "Dictate to Vael", ui::icon::IconName::AudioLines, std::nullopt,
+                                                 [](Vael&, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>&) {
+                                                     // Dictation lands with voice messages.
+                                                 })));
+    auto self = cx.weak_entity();
+    vorn::Div pill = dock::shell(cx)
+                         .id("vael-launcher")
+                         .relative()
+                         .w(vorn::px(width))
+                         .on_hover([self](bool over, vorn::Window&, vorn::App& app) {
+                             (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
+                                 if (v.launcher) {
+                                     v.launcher = over ? LauncherState::Hovered : LauncherState::Left;
+                                     c.notify();
+                                 }
+                             });
+                         })
+                         .child(std::move(row));
+    if (progress >= barely) {
+        pill = std::move(pill).child(vorn::div()
+                                         .absolute()
+                                         .top(vorn::rems(0.25f))
+                                         .right(vorn::rems(0.25f))
+                                         .bottom(vorn::rems(0.25f))
+                                         .left(vorn::rems(0.75f))
+                                         .flex()
+                                         .opacity(progress)
+                                         .child(render_message(false, window, cx)));
+    }
+    return vorn::into_any_element(std::move(pill));
+}
+
+vorn::AnyElement Vael::render_field(bool follow_up, vorn::Window& window, vorn::Context<Vael>& cx, float width, float progress)
+{
+    float const rem = window.rem_size().value;
+    auto const message = only("vael.message", ui::vael_target::VaelTargets::last(window, cx));
+    bool const grown = message && message->size.height.value > 2.25f * rem + 0.5f;
+    vorn::Div pill = dock::shell(cx).w(vorn::px(width)).pl(vorn::rems(0.75f));
+    if (grown) {
+        pill = std::move(pill).rounded(vorn::rems(1.0f));
+    }
+    return vorn::into_any_element(std::move(pill).child(vorn::div().flex().flex_1().min_w(vorn::px(0)).opacity(progress).child(
+        render_message(follow_up, window, cx))));
+}
+
+void Vael::render_follow_up(util::SharedString placeholder, vorn::Context<Vael>& cx)
+{
+    if (message_field.read(cx).placeholder == placeholder) {
+        return;
+    }
+    message_field.update(cx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
+        area.set_placeholder(std::move(placeholder), c);
+    });
+}
+
+vorn::AnyElement Vael::render_message(bool follow_up, vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    float const rem = window.rem_size().value;
+    bool const written = !util::utf8::trim_white_space(std::string_view(message_field.read(cx).content.text)).empty();
+    bool const dark = theme::ActiveTheme::theme(cx).is_dark;
+    float const box = 256.0f - 0.75f * rem - 0.25f * rem - 1.0f - 1.75f * rem;
+    vorn::Div row = vorn::div()
+                        .flex()
+                        .flex_1()
+                        .flex_basis(vorn::relative(0.0f))
+                        .min_w(vorn::px(0))
+                        .items_end()
+                        .gap(vorn::px(1))
+                        .child(vorn::div()
+                                   .flex()
+                                   .flex_1()
+                                   .flex_basis(vorn::relative(0.0f))
+                                   .min_w(vorn::px(0))
+                                   .items_center()
+                                   .overflow_hidden()
+                                   .child(vorn::div().flex_none().w(vorn::px(box)).child(vorn::AnyView(message_field))));
+    std::optional<ui::icon_button::IconButton> button;
+    if (!follow_up || written) {
+        button.emplace(vorn::ElementId("vael-send"), util::SharedString::from_static("Send"), ui::icon::IconName::ArrowUp);
+        button->icon_size = 0.75f;
+        button->primary = true;
+        button->disabled = !written || submission_task.has_value();
+        button->on_click = listener([](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) { v.send(w, c); }, cx);
+    } else {
+        button.emplace(vorn::ElementId("vael-follow-up-dictate"), util::SharedString::from_static("Dictate to Vael"),
+                       ui::icon::IconName::AudioLines);
+        button->tone = ui::icon_button::IconButtonTone::Muted;
+        button->on_click = listener([](Vael&, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>&) {}, cx);
+    }
+    button->size = ui::ControlSize::Small;
+    button->circular = true;
+    button->dark = dark;
+    return vorn::into_any_element(std::move(row).child(std::move(*button).render(window, cx)));
+}
+
+}  // namespace workspace::vael

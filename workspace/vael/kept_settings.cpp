@@ -1,0 +1,41 @@
+#include "workspace/vael/kept_settings.h"
+
+#include "util/log.h"
+#include "workspace/local/background.h"
+
+namespace workspace::vael::kept_settings {
+
+std::shared_ptr<Writes> make(local::LocalStore store)
+{
+    auto writes = std::make_shared<Writes>(std::move(store));
+    writes->self_ = writes;
+    return writes;
+}
+
+void Writes::keep(std::string key, std::string value, std::string_view target, std::string_view failure, vorn::App& app)
+{
+    pending_.push_back(Write{std::move(key), std::move(value), std::string(target), std::string(failure)});
+    if (std::exchange(draining_, true)) {
+        return;
+    }
+    // The queue outlives the companion: a choice made just before it goes is still kept.
+    app.to_async().spawn([writes = self_.lock()](vorn::AsyncApp async) { return drain(writes, async); }).detach();
+}
+
+vorn::Task<void> Writes::drain(std::shared_ptr<Writes> writes, vorn::AsyncApp app)
+{
+    while (!writes->pending_.empty()) {
+        Write write = std::move(writes->pending_.front());
+        writes->pending_.pop_front();
+        auto job = local::in_background(app.background_executor(), [store = writes->store_, key = write.key, value = write.value] {
+            return store.keep_setting(key, value);
+        });
+        auto kept = co_await std::move(job);
+        if (!kept) {
+            util::log::warn(write.target, fmt::runtime(write.failure), kept.error().message());
+        }
+    }
+    writes->draining_ = false;
+}
+
+}  // namespace workspace::vael::kept_settings

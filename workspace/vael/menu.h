@@ -1,0 +1,39 @@
+#pragma once
+
+// The companion's menu, opened by a right press on its figure, and the actions its rows
+// dispatch; the workspace's root handles them, and Escape for the companion.
+
+#include <string_view>
+
+#include "vorn/elements/div.h"
+#include "vorn/input/action.h"
+
+namespace workspace {
+class Workspace;
+}  // namespace workspace
+
+namespace workspace::vael::menu {
+
+struct AskVael : vorn::TypedAction<AskVael> {
+    static constexpr std::string_view action_name = "vael::AskVael";
+    static constexpr bool json_buildable = false;
+};
+struct ShowMemories : vorn::TypedAction<ShowMemories> {
+    static constexpr std::string_view action_name = "vael::ShowMemories";
+    static constexpr bool json_buildable = false;
+};
+struct HideVael : vorn::TypedAction<HideVael> {
+    static constexpr std::string_view action_name = "vael::HideVael";
+    static constexpr bool json_buildable = false;
+};
+struct StayOnTop : vorn::TypedAction<StayOnTop> {
+    static constexpr std::string_view action_name = "vael::StayOnTop";
+    static constexpr bool json_buildable = false;
+};
+
+void register_actions();
+
+// The workspace's root with the companion's Escape and its actions' listeners.
+vorn::Div handle_actions(vorn::Div root, vorn::WeakEntity<Workspace> workspace);
+
+}  // namespace workspace::vael::menu

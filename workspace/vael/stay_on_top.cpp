@@ -1,0 +1,19 @@
+#include "workspace/vael/vael.h"
+
+namespace workspace::vael {
+
+void Vael::stay_on_top(bool on, vorn::Context<Vael>& cx)
+{
+    stays_on_top = on;
+    setting_writes->keep(std::string(keys::stays_on_top), on ? "on" : "off", "workspace::vael::afloat",
+                         "Stay on top could not be kept on this computer: {}", cx);
+    if (on) {
+        speak(util::SharedString::from_static(
+                  "When you leave Orlith, I'll stay on top of your other apps, so you can ask me anything from wherever you are."),
+              std::chrono::seconds(6), false, cx);
+    } else {
+        speak(util::SharedString::from_static("Okay, I'll stay in Orlith's window."), std::chrono::seconds(4), false, cx);
+    }
+}
+
+}  // namespace workspace::vael

@@ -1,0 +1,71 @@
+#pragma once
+
+// A workspace window with the companion offered, its connection reaching the stand-in over HTTPS
+// and the realtime socket, opened on a page of the demo project.
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "api/websocket.h"
+#include "realtime/endpoint.h"
+#include "testing/service/realtime_area.h"
+#include "testing/service/realtime_features.h"
+#include "workspace/tests/workspace_fixture.h"
+#include "workspace/vael/globals.h"
+#include "workspace/vael/vael.h"
+
+namespace workspace::vael::fixture {
+
+class CompanionTest : public workspace::testing::WorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        WorkspaceTest::SetUp();
+        features.emplace(*service);
+        features->install(service->area<standin::RealtimeArea>().endpoint());
+        sockets = api::websocket_client_builder().value().build(*runtime).value();
+        cx->update([](vorn::App& app) { app.set_global(ShowVael{}); });
+    }
+
+    void TearDown() override
+    {
+        companion.reset();
+        WorkspaceTest::TearDown();
+    }
+
+    // The writer's connection with the deployment's realtime channel.
+    connection::Connection live()
+    {
+        auto base = connect();
+        std::string const origin = service->https_origin();
+        auto endpoint = realtime::Endpoint::create(base.client(), *sockets,
+                                                   "wss" + origin.substr(origin.find(':')) + standin::realtime_path)
+                            .value();
+        return connection::Connection(base.client(), base.signed_in(), std::nullopt, std::move(endpoint));
+    }
+
+    // Opens the workspace with the companion and the first page of the demo project, loaded.
+    void open_on_page()
+    {
+        open(live());
+        companion = read([](Workspace const& w, vorn::App&) { return w.vael(); });
+        ASSERT_TRUE(companion);
+        shown();
+        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+            w.navigate(navigation::Place::Page{"project-salt-road", "page-salt-road-1"}, window, c);
+        });
+        ASSERT_TRUE(run_until([&] {
+            return read([](Workspace const& w, vorn::App& app) { return w.vael_page(app).has_value(); });
+        }));
+    }
+
+    // Called once the workspace is open, before the page: the window is drawn or not.
+    virtual void shown() {}
+
+    std::optional<standin::RealtimeFeatures> features;
+    std::optional<api::WebSocketClient> sockets;
+    std::optional<vorn::Entity<Vael>> companion;
+};
+
+}  // namespace workspace::vael::fixture

@@ -1,0 +1,332 @@
+// The companion's dock: where it stands beside the page, the launcher's and the field's widths,
+// where a carried figure goes and whether its put-down holds, the caption's activity lines and
+// the copied answer; then the dock in a workspace window against the stand-in: the field, a
+// message answered in the caption, and Escape.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "ui/init.h"
+#include "ui/vael_target.h"
+#include "workspace/init.h"
+#include "workspace/side_panel/resize.h"
+#include "workspace/vael/tests/companion_fixture.h"
+#include "workspace/vael/carry.h"
+#include "workspace/vael/dock/caption.h"
+#include "workspace/vael/dock/placement.h"
+#include "workspace/vael/vael.h"
+
+namespace workspace::vael::dock_tests {
+
+using namespace std::chrono_literals;
+using navigation::Place;
+using vorn::px;
+
+TEST(DockPlacement, StandsLeftOfThePanelBesideThePageAndHigherOnTheCanvas)
+{
+    struct Case {
+        char const* what;
+        float width;
+        dock::Beside beside;
+        float right;
+    };
+    // A 1000 px window's panel is 0.45 × 1000 = 450 held to 420; its widest, 677 held to 618,
+    // does not limit it.
+    float const panel = side_panel::resize::bounds(1000.0f, 16.0f, false).natural;
+    ASSERT_EQ(panel, 420.0f);
+    Case const cases[] = {
+        {"a page with the panel open", 1000, {true, false, panel}, 440},
+        {"a page with the panel half open", 1000, {true, false, panel / 2}, 230},
+        {"a page without a panel", 1000, {true, false, 0}, 20},
+        {"minimal mode over a writing view", 1000, {true, true, 0}, 16},
+        {"the library", 1000, {false, false, panel}, 16},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(dock::right_offset(16.0f, c.beside), c.right) << c.what;
+    }
+    EXPECT_EQ(dock::bottom_offset(16.0f, true), 72.0f) << "4.5 rem above the canvas's bottom";
+    EXPECT_EQ(dock::bottom_offset(16.0f, false), 16.0f);
+}
+
+TEST(DockPlacement, TheLauncherFollowsTheRemAndTheOpenFieldIs256)
+{
+    EXPECT_EQ(dock::width(16.0f, 0.0f), 67.0f);
+    EXPECT_EQ(dock::width(16.0f, 1.0f), 256.0f);
+    EXPECT_EQ(dock::width(20.0f, 0.0f), 83.0f);
+    EXPECT_EQ(dock::width(20.0f, 1.0f), 256.0f);
+    EXPECT_EQ(dock::width(16.0f, 0.5f), 161.5f);
+}
+
+TEST(Carry, APutDownHoldsForItsVisitUntilTheFigureRestsAwayFromItAndItsHome)
+{
+    using P = vorn::Point<vorn::Pixels>;
+    carry::PutDown const down{"turn: run-1 @ ", P{px(100), px(100)}, P{px(400), px(300)}};
+    struct Case {
+        char const* what;
+        std::string visit;
+        std::optional<P> resting;
+        bool holds;
+    };
+    Case const cases[] = {
+        {"at the put-down point", "turn: run-1 @ ", P{px(100), px(100)}, true},
+        {"23 px from it", "turn: run-1 @ ", P{px(123), px(100)}, true},
+        {"24 px from it but back home", "turn: run-1 @ ", P{px(400), px(300)}, true},
+        {"24 px from both", "turn: run-1 @ ", P{px(124), px(100)}, false},
+        {"nowhere rested yet", "turn: run-1 @ ", std::nullopt, true},
+        {"another visit", "turn: run-2 @ ", P{px(100), px(100)}, false},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(carry::holds(down, c.visit, c.resting), c.holds) << c.what;
+    }
+    carry::PutDown const homeless{"recap @ ", P{px(100), px(100)}, std::nullopt};
+    EXPECT_TRUE(carry::holds(homeless, "recap @ ", P{px(700), px(500)})) << "without a home it holds at any distance";
+}
+
+TEST(Carry, TheCarriedFigureKeepsItsWholeBoxInsideTheWindow)
+{
+    using P = vorn::Point<vorn::Pixels>;
+    vorn::Size<vorn::Pixels> const window{px(800), px(600)};
+    P const grab{px(-3), px(4)};
+    EXPECT_EQ(carry::carried_to(P{px(300), px(200)}, grab, window), (P{px(297), px(204)}));
+    EXPECT_EQ(carry::carried_to(P{px(-50), px(-50)}, grab, window), (P{px(5), px(11)}));
+    EXPECT_EQ(carry::carried_to(P{px(900), px(900)}, grab, window), (P{px(776), px(575)}));
+    // A window smaller than the figure keeps it at the top left.
+    EXPECT_EQ(carry::carried_to(P{px(900), px(900)}, grab, vorn::Size<vorn::Pixels>{px(20), px(20)}), (P{px(5), px(11)}));
+}
+
+TEST(Caption, TheActivityLineSaysWhatTheCompanionIsAt)
+{
+    using Kind = api::vael::run::ActivityKind;
+    struct Case {
+        turn::Phase phase;
+        std::optional<turn::Activity> activity;
+        std::string line;
+    };
+    Case const cases[] = {
+        {turn::Phase::idle, std::nullopt, "Thinking"},
+        {turn::Phase::idle, turn::Activity{"Weighing the ending", Kind::reasoning}, "Weighing the ending"},
+        {turn::Phase::idle, turn::Activity{"", Kind::reasoning}, "Thinking"},
+        {turn::Phase::idle, turn::Activity{"", Kind::reading_page}, "Reading your page"},
+        {turn::Phase::idle, turn::Activity{"lighthouse", Kind::searching_project}, "Looking through your project for \u201clighthouse\u201d"},
+        {turn::Phase::idle, turn::Activity{"", Kind::searching_project}, "Looking through your project"},
+        {turn::Phase::idle, turn::Activity{"", Kind::reading_settings}, "Checking your settings"},
+        {turn::Phase::idle, turn::Activity{"tide tables", Kind::searching_web}, "Searching the web for \u201ctide tables\u201d"},
+        {turn::Phase::idle, turn::Activity{"", Kind::searching_web}, "Searching the web"},
+        {turn::Phase::idle, turn::Activity{"a harbour guide", Kind::reading_web}, "Reading a harbour guide"},
+        {turn::Phase::idle, turn::Activity{"", Kind::reading_web}, "Reading a source"},
+        {turn::Phase::editing, turn::Activity{"tide tables", Kind::searching_web}, "Saving your page"},
+        {turn::Phase::after_action, std::nullopt, "Almost there"},
+    };
+    for (auto const& c : cases) {
+        turn::Turn t("run-1", api::vael::SubmissionMode::act);
+        t.phase = c.phase;
+        t.activity = c.activity;
+        EXPECT_EQ(dock::activity_line(t), c.line);
+    }
+}
+
+TEST(Caption, ACopiedAnswerLosesEveryBoldMark)
+{
+    EXPECT_EQ(dock::without_bold("This page has **15 words**."), "This page has 15 words.");
+    EXPECT_EQ(dock::without_bold("***a*** * b ****"), "*a* * b ");
+    EXPECT_EQ(dock::without_bold("plain"), "plain");
+}
+
+class VaelDockTest : public fixture::CompanionTest {
+protected:
+    void SetUp() override
+    {
+        CompanionTest::SetUp();
+        cx->update([](vorn::App& app) {
+            ui::init(app);
+            workspace::init(app);
+        });
+    }
+
+    void shown() override
+    {
+        in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*workspace)); });
+    }
+
+    void open_on_page()
+    {
+        CompanionTest::open_on_page();
+        // The figure pops in 2 s after it is first drawn, with the caption it hosts.
+        frame();
+        cx->advance_clock(3s);
+        frame();
+        frame();
+    }
+
+    void frame()
+    {
+        platform->simulate_request_frame();
+        cx->run_until_parked();
+    }
+
+    template <typename F>
+    auto with_vael(F&& f)
+    {
+        return in_window([&](vorn::Window& window, vorn::App& app) {
+            return app.update_entity(*companion, [&](Vael& v, vorn::Context<Vael>& c) { return f(v, window, c); });
+        });
+    }
+
+    std::vector<vorn::Bounds<vorn::Pixels>> targets(std::string_view id)
+    {
+        return in_window([&](vorn::Window& window, vorn::App& app) {
+            return ui::vael_target::VaelTargets::all_on_screen(id, window, app);
+        });
+    }
+
+    void type(std::string_view text)
+    {
+        auto field = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.message_field; });
+        cx->update_entity(field, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
+            area.content.replace(0, area.content.text.size(), text);
+            c.notify();
+        });
+    }
+
+    void key(char const* keystroke)
+    {
+        platform->simulate_input(vorn::KeyDownEvent{*vorn::Keystroke::parse(keystroke), false, false});
+        cx->run_until_parked();
+        frame();
+    }
+
+};
+
+TEST_F(VaelDockTest, TheDockOpensIntoTheFieldAndAnAnsweredMessageGoesWithEscape)
+{
+    open_on_page();
+    auto dock = targets("vael.dock");
+    ASSERT_EQ(dock.size(), 1u);
+    // No panel beside the page: 1 rem and the 4 px gap from the right edge, 1 rem from the bottom.
+    EXPECT_EQ(dock[0].origin.x.value + dock[0].size.width.value, 800.0f - 20.0f);
+    EXPECT_EQ(dock[0].origin.y.value + dock[0].size.height.value, 600.0f - 16.0f);
+    EXPECT_EQ(dock[0].size.width.value, 67.0f) << "the launcher at a 16 px rem";
+    EXPECT_EQ(targets("vael.write").size(), 1u);
+    EXPECT_EQ(targets("vael.message").size(), 0u);
+
+    with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) { v.open_field(window, c); });
+    frame();
+    cx->advance_clock(300ms);
+    frame();
+    frame();
+    ASSERT_EQ(targets("vael.message").size(), 1u);
+    EXPECT_EQ(targets("vael.dock")[0].size.width.value, 256.0f) << "the open field";
+
+    type("how many words?");
+    with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) { v.send(window, c); });
+    ASSERT_TRUE(run_until([&] {
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.turn && v.turn->ends(); });
+    }));
+    frame();
+    cx->advance_clock(300ms);
+    frame();
+    frame();
+    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.follow_up_open; }));
+    EXPECT_EQ(targets("vael.dock").size(), 0u) << "the follow-up field under the caption replaces the dock";
+    EXPECT_EQ(targets("vael.caption").size(), 1u);
+
+    auto const dismissed = [&] {
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.dismissed_turn == v.turn->id; });
+    };
+    // Escape in the page puts away only what reading along shows; the answer stays.
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { window.input()->focus(w.focus_handle(), c); });
+    frame();
+    key("escape");
+    EXPECT_FALSE(dismissed());
+    EXPECT_EQ(targets("vael.caption").size(), 1u);
+
+    // In the follow-up field it dismisses the answer; the empty field stays for the next message.
+    with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) { window.input()->focus(v.message_field.read(c).focus_handle, c); });
+    frame();
+    key("escape");
+    EXPECT_TRUE(dismissed());
+    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.shows(); }), Shown::Nothing);
+}
+
+TEST_F(VaelDockTest, APutDownFigureGoesHomeAfterFifteenSecondsOfIdleLooks)
+{
+    open_on_page();
+    auto const pointer = targets("vael.pointer");
+    ASSERT_EQ(pointer.size(), 1u);
+    vorn::Point<vorn::Pixels> const grip{pointer[0].origin.x + px(18), pointer[0].origin.y + px(22)};
+    // A press without a move picks the figure up and puts it down where it was.
+    platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), grip, {}, 1, false});
+    cx->run_until_parked();
+    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.carrying.has_value(); }));
+    frame();
+    platform->simulate_input(vorn::MouseMoveEvent{{grip.x - px(200), grip.y - px(100)}, vorn::MouseButton::left(), {}});
+    cx->run_until_parked();
+    frame();
+    platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), {grip.x - px(200), grip.y - px(100)}, {}, 1});
+    cx->run_until_parked();
+    frame();
+    auto const put_down = [&] {
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.carry.put_down; });
+    };
+    ASSERT_TRUE(put_down());
+    EXPECT_EQ(put_down()->at, (vorn::Point<vorn::Pixels>{pointer[0].origin.x + px(9 - 200), pointer[0].origin.y + px(15 - 100)}));
+    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.carry.rest_timer.has_value(); }))
+        << "an idle figure starts its wait";
+    cx->advance_clock(14s);
+    frame();
+    EXPECT_TRUE(put_down()) << "it stays put for 15 s";
+    cx->advance_clock(1s);
+    frame();
+    EXPECT_FALSE(put_down()) << "then it goes home";
+}
+
+TEST_F(VaelDockTest, TheMenuOpensBesideTheFigureAndAPressThatClosedItDoesNotReopenIt)
+{
+    open_on_page();
+    auto const open_menu = [&] {
+        with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) { v.open_menu(window, c); });
+        frame();
+    };
+    auto const menu = [&] {
+        return read([](Workspace const& w, vorn::App&) { return w.menu_owner() && w.menu_owner()->is<menus::MenuOwner::Vael>(); });
+    };
+    open_menu();
+    ASSERT_TRUE(menu());
+    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { return v.menu_open(c); }));
+    auto const placed = read([](Workspace const& w, vorn::App&) { return w.menu_slot().open->placement.point; });
+    auto const figure = targets("vael.pointer")[0];
+    // The figure rests 44 px right of the column: a 12 rem menu does not fit on its right.
+    float const right = figure.origin.x.value + figure.size.width.value + 8.0f;
+    EXPECT_EQ(placed.x.value, right + 192.0f + 8.0f > 800.0f ? figure.origin.x.value - 8.0f - 192.0f : right);
+    EXPECT_EQ(placed.y, figure.origin.y);
+
+    // A press outside closes it; the same press reaching the figure within 400 ms leaves it closed.
+    platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), {px(300), px(300)}, {}, 1, false});
+    cx->run_until_parked();
+    frame();
+    ASSERT_FALSE(menu());
+    cx->advance_clock(399ms);
+    open_menu();
+    EXPECT_FALSE(menu());
+    cx->advance_clock(401ms);
+    open_menu();
+    EXPECT_TRUE(menu()) << "a later press opens it";
+}
+
+TEST_F(VaelDockTest, QuickStayOnTopChangesAreKeptInTheOrderMade)
+{
+    open_on_page();
+    // Each change speaks; without waiting, the writes overtake nothing.
+    for (bool on : {false, true, false, true, false}) {
+        with_vael([on](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.stay_on_top(on, c); });
+    }
+    cx->run_until_parked();
+    EXPECT_EQ(local::LocalStore::open(*store).setting(keys::stays_on_top).value(), std::optional<std::string>("off"));
+    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return std::string(v.saying->text.view()); }),
+              "Okay, I'll stay in Orlith's window.");
+    cx->advance_clock(4s);
+    cx->run_until_parked();
+    EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.saying.has_value(); })) << "said for 4 s";
+}
+
+}  // namespace workspace::vael::dock_tests
