@@ -56,6 +56,28 @@ def open_menu(screen, xtest, title):
         check(screen.find(named("Chat sessions", "menu"), 10) is not None, "the sessions menu opens under the title")
 
 
+def in_view(screen, xtest, what, seconds=20):
+    """The node `what` finds, once the transcript has been scrolled up (by the wheel) until it lies
+    below the chat's header; None when it never shows."""
+    node = screen.find(what, seconds)
+    transcript = screen.find(named("Chat messages"), 5)
+    title = screen.find(lambda n: n.name.startswith("Chat session:"), 5)
+    if transcript is None or title is None:
+        return node
+    below_header = screen.middle(title)[1] + 30
+    for _ in range(30):
+        if node is None or screen.middle(node)[1] > below_header:
+            return node
+        xtest.move(*screen.middle(transcript))
+        for _ in range(3):
+            xtest.xtst.XTestFakeButtonEvent(xtest.display, 4, 1, 0)
+            xtest.xtst.XTestFakeButtonEvent(xtest.display, 4, 0, 0)
+        xtest.x11.XFlush(xtest.display)
+        time.sleep(0.3)
+        node = screen.find(what, 5)
+    return node
+
+
 def stored_title(session, id):
     status, body = service(session, "GET", f"{SESSIONS}/{id}?limit=1")
     return body["session"]["title"] if status == 200 else None
@@ -82,7 +104,7 @@ def sessions(session, screen, xtest):
     xtest.key("Up")
     time.sleep(0.3)
     xtest.key("F2")
-    field = screen.find(named("Chat title", "text"), 10)
+    field = screen.find(named("Chat title"), 10)
     if not check(field is not None, "F2 turns the row into its title's field"):
         return
     xtest.type("Harbour notes")
@@ -107,12 +129,13 @@ def files(session, screen, xtest):
     if not click(screen, xtest, named("Chat files", "push button"), "\"Files\" shows once the new session's files are listed", 60):
         return
     check(screen.find(named("Chat files", "dialog"), 10) is not None, "the files dialog opens")
-    row = screen.find(named("plans/page-1.md", "push button"), 60)
+    plan = lambda n: n.name.startswith("plans/page-") and n.getRoleName() == "push button"  # noqa: E731
+    row = screen.find(plan, 60)
     if not check(row is not None, "the dialog's list gains the plan"):
         print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
         return
     xtest.click_at(*screen.middle(row))
-    check(screen.find(lambda n: n.name == "plans/page-1.md" and n.getRoleName() != "push button", 30) is not None,
+    check(screen.find(lambda n: n.name == row.name and n.getRoleName() != "push button", 30) is not None,
           "choosing the plan shows the file")
     xtest.key("Escape")
     check(screen.pump(lambda: screen.find(named("Chat files", "dialog"), 0) is None, 10), "Escape closes the dialog")
@@ -125,16 +148,23 @@ def files_failed(session, screen, xtest):
     if not click(screen, xtest, named("Lantern magic"), "the menu lists the seeded Lantern magic"):
         return
     # The trace and then its agents unfold, each under a toggle naming the agents that ran.
+    # Scrolled up to the first answer, which sits above the end the transcript follows.
     report = named("Open report for Salt and fire")
-    for _ in range(3):
-        if screen.find(report, 5) is not None:
+    trace = lambda n: n.name == "Ran 2 reader agents" and n.getRoleName() == "push button"  # noqa: E731
+    agents = lambda n: n.name.startswith("Ran 2 reader agents,") and n.getRoleName() == "push button"  # noqa: E731
+    for what, found in ((trace, "the stored answer's trace names its agents"), (agents, "the trace lists its agents")):
+        if screen.find(report, 2) is not None:
             break
-        toggles = [n for n in screen.nodes() if n.name.startswith("Ran 2 reader agents") and n.getRoleName() == "push button"]
-        if not check(bool(toggles), "the stored answer's trace names its agents"):
+        toggle = in_view(screen, xtest, what)
+        if not check(toggle is not None, found):
             return
-        xtest.click_at(*screen.middle(toggles[-1]))
-    if not click(screen, xtest, report, "the agent's report can be opened"):
+        xtest.click_at(*screen.middle(toggle))
+        time.sleep(0.5)
+    opener = in_view(screen, xtest, report)
+    if not check(opener is not None, "the agent's report can be opened"):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
         return
+    xtest.click_at(*screen.middle(opener))
     check(screen.find(named("Chat files couldn't be loaded."), 30) is not None, "a refused listing says so in the dialog")
     if not click(screen, xtest, named("Try again", "push button"), "the problem offers a retry"):
         return

@@ -103,6 +103,18 @@ TEST_F(SessionsTest, TheListIsAskedForInOrderAndItsSessionsOpenWithTheirStoredAn
     EXPECT_EQ(read().follow, ScrollFollow(follow::Follow{})) << "a client event's record is never brought into view";
 }
 
+TEST_F(SessionsTest, TheTitleOpensTheSessionsMenuAndAChoiceClosesIt)
+{
+    act([](ChatPanel& p, vorn::Window& w, vorn::Context<ChatPanel>& c) { p.open_sessions(w, c); });
+    ASSERT_TRUE(read().title_menu.open);
+    key("up");
+    key("enter");
+    settle();
+    EXPECT_FALSE(read().title_menu.open) << "choosing a session closes the menu";
+    EXPECT_EQ(read().session->id, read().listed_sessions().back().id) << "Up from nothing chose the last session";
+    EXPECT_EQ(focused(), read().focus_handle.id());
+}
+
 TEST(RebuiltMessages, RatingKeysRefusalsAndRoles)
 {
     using api::chat_sessions::ChatRole;

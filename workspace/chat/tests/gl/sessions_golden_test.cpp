@@ -118,7 +118,8 @@ protected:
         cx.run_until_parked();
         cx.update_window(handle, [&](Window& window, vorn::App& app) {
             window.draw_and_present(app);
-            image = render(window.rendered_scene(), width, height);
+            vorn::Scene scene = window.rendered_scene();
+            image = render(scene, width, height);
         });
         panel.reset();
         platform.reset();
@@ -143,7 +144,12 @@ protected:
                              },
                              window, cx);
             ASSERT_TRUE(made);
-            cx.update_entity(*made, [&](sessions_menu::SessionsMenu& m, vorn::Context<sessions_menu::SessionsMenu>& c) { with(m, window, c); });
+            // The menu reads the panel as it acts: it acts once the panel's update is over.
+            cx->defer([menu = *made, with, id = window.handle().window_id()](vorn::App& app) {
+                (void)app.update_window_id<Window>(id, [&](Window& window, vorn::App& app) {
+                    app.update_entity(menu, [&](sessions_menu::SessionsMenu& m, vorn::Context<sessions_menu::SessionsMenu>& c) { with(m, window, c); });
+                });
+            });
         };
     }
 
