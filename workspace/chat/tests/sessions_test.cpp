@@ -119,7 +119,9 @@ TEST(RebuiltMessages, RatingKeysRefusalsAndRoles)
 {
     using api::chat_sessions::ChatRole;
     auto meta = [](Json const& value) {
-        auto const document = util::json::parse(value.dump()).value();
+        // The parsed document reads from the text it was given.
+        std::string const text = value.dump();
+        auto const document = util::json::parse(text).value();
         return api::chat_meta::MessageMeta::read(document.root()).value();
     };
     struct Case {
