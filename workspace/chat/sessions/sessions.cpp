@@ -70,6 +70,9 @@ void ChatPanel::open_session(std::string session_id, std::optional<std::string> 
         auto opened = co_await std::move(call);
         bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
                                    panel.session_task.reset();
+                                   // The composer is ready again before a prompt waiting for this
+                                   // session is sent through it.
+                                   panel.follow_turn(cx);
                                    if (!opened) {
                                        panel.refused("the chat could not be opened", opened.error(), cx);
                                    } else {

@@ -308,6 +308,23 @@ TEST_F(SessionsTest, PendingPrompts)
     EXPECT_EQ(read().messages[0].text, "Plan page one");
     EXPECT_EQ(read().sessions.front().id, "chat-empty") << "a session the panel did not list comes first";
 
+    // Parked for a session the menu then opens: sent once the open is applied.
+    finish(false);
+    std::string const empty_session = R"({"session":{"id":"chat-opened","project_id":"project-salt-road","title":"","archived":false,)"
+                                      R"("created_at":"2025-03-14T10:00:00Z","updated_at":"2025-03-14T10:00:00Z"},"messages":[]})";
+    service->script("GET", path_of("chat-opened"), standin::Script::respond(standin::Reply::json(200, empty_session)));
+    auto opened = cx->update([&](vorn::App& app) {
+        return app.update_entity(*panel, [](ChatPanel& p, vorn::Context<ChatPanel>& c) { return p.send_on_open("chat-opened", "Plan page one", c); });
+    });
+    open_session("chat-opened");
+    settle();
+    EXPECT_EQ(opened.try_take(), true);
+    ASSERT_EQ(read().messages.size(), 1u) << "sent through the composer, ready again once the open was applied";
+    finish(false);
+    act([](ChatPanel& p, vorn::Context<ChatPanel>&) {
+        p.session = *std::ranges::find(p.sessions, std::string("chat-empty"), &api::chat_sessions::ChatSession::id);
+    });
+
     // A session with messages takes it without sending.
     finish(false);
     auto second = cx->update([&](vorn::App& app) {
