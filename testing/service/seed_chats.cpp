@@ -51,7 +51,7 @@ ChatSession lantern_magic(Library& library)
             edits.push_back(assistant::edit_proposal("proposal-seed-lantern", *page, *longest, *tighter));
             library.proposals["proposal-seed-lantern"] = IssuedProposal{IssuedProposal::Kind::EditorChange, "chat-salt-road-1",
                                                                         "project-salt-road", edits.back(), IssuedProposal::Status::Accepted};
-            tightened = fmt::format("A tighter version of the longest sentence on page 2:\n\n> {}", *tighter);
+            tightened = "The longest sentence on page 2, tightened, is in the proposal below.";
         }
     }
     ChatSession chat{session("chat-salt-road-1", "project-salt-road", "Lantern magic", "2025-03-12T19:00:00Z"), {}, {}};
