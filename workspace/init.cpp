@@ -4,6 +4,7 @@
 #include "vorn/input/action_registry.h"
 #include "vorn/input/keymap.h"
 #include "workspace/chat/composer/actions.h"
+#include "workspace/chat/sessions_menu/sessions_menu.h"
 #include "workspace/commands/actions.h"
 #include "workspace/menus/actions.h"
 #include "workspace/page_options/actions.h"
@@ -35,6 +36,7 @@ void register_actions()
                            settings::voice::conditioning::ChooseVoiceProject>();
     search::palette::register_actions();
     chat::composer::register_actions();
+    chat::sessions_menu::register_actions();
     assist::caret::view::register_actions();
     vael::menu::register_actions();
 }

@@ -112,7 +112,8 @@ void ChatArea::install_sessions(Service& service)
         ChatSession chat{Json{{"id", id}, {"project_id", *project}, {"title", body->value("title", "")}, {"archived", false},
                               {"created_at", at}, {"updated_at", at}},
                          {},
-                         {}};
+                         {},
+                         true};
         for (auto const& seed : body->value("messages", Json::array())) {
             library.add_chat_message(chat, seed["role"].get<std::string>(), seed["content"].get<std::string>(), nullptr);
         }
@@ -140,13 +141,13 @@ void ChatArea::install_sessions(Service& service)
         return ok(chat->session);
     }));
 
-    // A session whose answers made no files has no file list at all.
+    // A seeded session whose answers made no files has no file list at all.
     service.route("GET", api_path("chat/sessions/{}/files"), signed_in(service, [&library](Exchange const& exchange) {
         ChatSession const* chat = library.chat(exchange.params[0]);
         if (!chat) {
             return no_chat();
         }
-        if (chat->files.empty()) {
+        if (chat->files.empty() && !chat->lists_files) {
             return Reply::refusal(404, "chat_files_not_found", "This chat has no files.");
         }
         Json listed = Json::array();

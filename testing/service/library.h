@@ -42,6 +42,9 @@ struct ChatSession {
     Json session;
     std::vector<Json> messages;
     std::vector<Json> files;
+    // A session made through the service keeps a file list from the start, empty until an answer
+    // saves a file; a seeded one without files has none, and its list is refused as not found.
+    bool lists_files = false;
 
     std::string const& id() const { return session["id"].get_ref<std::string const&>(); }
     std::string const& project_id() const { return session["project_id"].get_ref<std::string const&>(); }

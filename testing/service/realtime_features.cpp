@@ -377,8 +377,9 @@ struct RealtimeFeatures::State {
 
     std::shared_ptr<Library> library;
     std::function<std::unique_lock<std::recursive_mutex>()> lock_library;
-    // Keeps a rating record for a fix answered, so that the client's read of its rating finds it.
-    std::function<void(std::string const&)> fix_answered;
+    // Keeps a rating record for a result answered (a fix, a chat turn), so that the client's read
+    // of its rating finds it.
+    std::function<void(std::string const&)> result_answered;
     // Answers a companion run's start from the service's companion area.
     std::function<std::vector<std::string>(std::string const&, std::size_t)> start_run;
     RealtimeEndpoint* endpoint = nullptr;
@@ -425,8 +426,14 @@ std::vector<std::string> RealtimeFeatures::State::family_stream(std::string cons
                 return found->second;
             }
         }
-        auto guard = lock_library();
-        auto frames = assistant::chat_turn(request, id, *library, words_per_frame);
+        std::vector<std::string> frames;
+        {
+            auto guard = lock_library();
+            frames = assistant::chat_turn(request, id, *library, words_per_frame);
+        }
+        if (result_answered) {
+            result_answered(id);
+        }
         std::lock_guard lock(mutex);
         chats[id] = frames;
         return frames;
@@ -440,8 +447,8 @@ std::vector<std::string> RealtimeFeatures::State::family_stream(std::string cons
         return start_run(received, words_per_frame);
     }
     auto frames = other_stream(request, type, id, words_per_frame);
-    if (type == "checks_fix" && fix_answered && !request.value("recovery_only", false)) {
-        fix_answered(id);
+    if (type == "checks_fix" && result_answered && !request.value("recovery_only", false)) {
+        result_answered(id);
     }
     return frames;
 }
@@ -540,10 +547,10 @@ RealtimeFeatures::RealtimeFeatures(Service& service)
     : state_(std::make_shared<State>(std::shared_ptr<Library>(&demo::library_of(service), [](Library*) {}),
                                      [&service] { return service.lock(); }))
 {
-    state_->fix_answered = [&service](std::string const& id) {
+    state_->result_answered = [&service](std::string const& id) {
         auto lock = service.lock();
         auto& ratings = service.area<AccountArea>().ratings;
-        // A fix is rated in its first version; a record there already is the writer's.
+        // A result is rated in its first version; a record there already is the writer's.
         ratings.try_emplace({id, 1}, Json{{"operation_id", id}, {"result_version", 1}, {"rating", "withdrawn"}, {"revision", 0}});
     };
     state_->start_run = [&service](std::string const& frame, std::size_t words_per_frame) {

@@ -41,8 +41,22 @@ ChatSession lantern_magic(Library& library)
               {"findings", 3}, {"report_file_id", "file-seed-report"}},
          Json{{"agent_id", "agent-seed-2"}, {"label", "Where Oren appears"}, {"status", "timed_out"}, {"step", "Reading page 2"},
               {"findings", 1}, {"report_file_id", nullptr}}});
+    // An edit the writer accepted earlier in the chat: its card shows it applied from the
+    // writer-side record of the resolution.
+    Json edits = Json::array();
+    std::string tightened = "Page 2 has no sentence left to tighten.";
+    if (auto const page = assistant::read_page(library, "project-salt-road", 2)) {
+        assistant::Sentence const* longest = page->longest_sentence();
+        if (auto const tighter = longest ? assistant::tighter_sentence(longest->text) : std::nullopt) {
+            edits.push_back(assistant::edit_proposal("proposal-seed-lantern", *page, *longest, *tighter));
+            library.proposals["proposal-seed-lantern"] = IssuedProposal{IssuedProposal::Kind::EditorChange, "chat-salt-road-1",
+                                                                        "project-salt-road", edits.back(), IssuedProposal::Status::Accepted};
+            tightened = "The longest sentence on page 2, tightened, is in the proposal below.";
+        }
+    }
     ChatSession chat{session("chat-salt-road-1", "project-salt-road", "Lantern magic", "2025-03-12T19:00:00Z"), {}, {}};
     chat.messages = {
+        message("message-0", "system", "This chat continues a conversation from the companion.", nullptr, "2025-03-12T18:59:00Z"),
         message("message-1", "user", "Could the lanterns burn on salt instead of oil? That would tie them to the Compact.", nullptr,
                 "2025-03-12T19:00:00Z"),
         message("message-2", "assistant", "Yes, and it gives Oren a reason to buy four: one for each night of the crossing.",
@@ -51,11 +65,19 @@ ChatSession lantern_magic(Library& library)
                      {"agents", agents},
                      {"card_proposals", std::move(cards)}},
                 "2025-03-12T19:00:04Z"),
+        message("message-12", "user", "Tighten the longest sentence on page 2.", Json{{"ai_operation_id", "ai-op-seed-5"}},
+                "2025-03-12T19:01:00Z"),
+        message("message-13", "assistant", tightened,
+                Json{{"ai_operation_id", "ai-op-seed-5"}, {"proposals", std::move(edits)}}, "2025-03-12T19:01:04Z"),
+        message("message-14", "user", "Applied the proposal.",
+                Json{{"client_event", Json{{"type", "proposal_resolution"}, {"proposal_id", "proposal-seed-lantern"},
+                                           {"proposal_kind", "editor_change"}, {"status", "accepted"}}}},
+                "2025-03-12T19:02:00Z"),
     };
     chat.files = {Json{{"id", "file-seed-report"}, {"path", "research/salt-and-fire.md"},
                        {"content", "# Salt and fire\n\n- Salt crosses the pass by mule.\n- Green glass comes from iron.\n"
                                    "- Amber glass comes from carbon and sulphur.\n"}}};
-    chat.session["updated_at"] = "2025-03-12T19:00:04Z";
+    chat.session["updated_at"] = "2025-03-12T19:02:00Z";
     return chat;
 }
 

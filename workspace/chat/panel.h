@@ -15,16 +15,19 @@
 #include "realtime/chat/event.h"
 #include "realtime/realtime.h"
 #include "ui/anchors.h"
+#include "ui/menu_slot.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
 #include "vorn/elements/scroll_handle.h"
 #include "workspace/chat/answer_actions.h"
 #include "workspace/chat/composer/composer.h"
+#include "workspace/chat/files/files.h"
 #include "workspace/chat/markdown/images.h"
 #include "workspace/chat/message.h"
 #include "workspace/chat/proposals/decision.h"
 #include "workspace/chat/proposals/view.h"
 #include "workspace/chat/reasoning/view.h"
+#include "workspace/chat/sessions/pending_prompt.h"
 #include "workspace/chat/target_preview/preview.h"
 #include "workspace/chat/turn/answering.h"
 #include "workspace/chat/turn/turn.h"
@@ -105,7 +108,12 @@ struct PanelParts {
     vorn::Entity<assist::ratings::ResultRatings> ratings;
 };
 
-class ChatPanel {
+// The owner of the panel's one popup, the sessions menu under its title.
+struct TitleMenu {
+    friend bool operator==(TitleMenu const&, TitleMenu const&) = default;
+};
+
+class ChatPanel : public ui::menu_slot::MenuHost<ChatPanel, TitleMenu> {
 public:
     ChatPanel(PanelParts parts, vorn::Window& window, vorn::Context<ChatPanel>& cx);
 
@@ -119,13 +127,51 @@ public:
     // Tells the composer how far the turn has got.
     void follow_turn(vorn::Context<ChatPanel>& cx);
 
-    // ---- sessions (sessions.cpp) ----
+    // ---- sessions (sessions/sessions.cpp) ----
     // Lists the project's sessions.
     void load(vorn::Context<ChatPanel>& cx);
+    // Opens a session with its stored messages, brought to `message_id` when given.
+    void open_session(std::string session_id, std::optional<std::string> message_id, vorn::Context<ChatPanel>& cx);
+    // An open asked for from outside the panel: parked while the list loads, the last one winning.
+    void open_when_listed(std::string session_id, std::optional<std::string> message_id, vorn::Context<ChatPanel>& cx);
     // Creates a session for the project, then runs the waiting message in it.
     void start_session(Outgoing outgoing, vorn::Context<ChatPanel>& cx);
+    // Creates an empty session and makes it the open one.
+    void new_chat(vorn::Context<ChatPanel>& cx);
+    void rename_session(std::string session_id, std::string title, vorn::Context<ChatPanel>& cx);
+    // The sessions the sessions menu lists: all but the archived, in order.
+    std::vector<api::chat_sessions::ChatSession> listed_sessions() const;
     // A failed session request: logged, shown, and the session ended when the sign-in did.
     void refused(std::string_view what, connection::RequestError const& error, vorn::Context<ChatPanel>& cx);
+
+    // ---- opened sessions and pending prompts (sessions/opened.cpp) ----
+    // Makes `opened` the open session and its messages the transcript.
+    void shown_opened(api::chat_sessions::ChatSessionWithMessages opened, vorn::Context<ChatPanel>& cx);
+    // Parks a prompt for `session_id`; the receiver hears whether the chat took it.
+    runtime::OneshotReceiver<bool> send_on_open(std::string session_id, std::string text, vorn::Context<ChatPanel>& cx);
+    // Sends the parked prompt once its session is open and idle.
+    void send_pending(vorn::Context<ChatPanel>& cx);
+
+    // ---- the sessions menu (sessions_menu/) ----
+    // Opens the sessions menu under the title; a click right after a press outside closed it does not.
+    void open_sessions(vorn::Window& window, vorn::Context<ChatPanel>& cx);
+    ui::menu_slot::MenuSlot<TitleMenu>& menu_slot() { return title_menu; }
+    vorn::FocusHandle menu_opener() const { return focus_handle; }
+
+    // ---- chat files (files/) ----
+    // Lists the open session's files.
+    void list_files(vorn::Context<ChatPanel>& cx);
+    // Reads the file the dialog selected.
+    void read_file(vorn::Context<ChatPanel>& cx);
+    // Opens the files dialog, with `file_id` selected when given.
+    void open_files(std::optional<std::string> file_id, vorn::Window& window, vorn::Context<ChatPanel>& cx);
+    void choose_file(std::string file_id, vorn::Context<ChatPanel>& cx);
+    void close_files(vorn::Window& window, vorn::Context<ChatPanel>& cx);
+    // A chat event says a file of a session changed.
+    void file_changed(realtime::chat::FileChange const& change, vorn::Context<ChatPanel>& cx);
+    // The header's "Files", while the listing has entries on show.
+    std::optional<vorn::AnyElement> render_files_control(vorn::Window& window, vorn::Context<ChatPanel>& cx);
+    std::optional<vorn::AnyElement> render_files_dialog(vorn::Window& window, vorn::Context<ChatPanel>& cx);
 
     // ---- the answer actions (answer_actions.cpp) ----
     void copy_answer(std::size_t index, vorn::Context<ChatPanel>& cx);
@@ -182,6 +228,14 @@ public:
     ui::anchors::Anchors anchors;
     // The running request that lists, opens or creates a session; a new one drops the one before.
     std::optional<vorn::Task<void>> session_task;
+    std::optional<vorn::Task<void>> rename_task;
+    // From the panel's making until its list of sessions returned.
+    bool loading_sessions = true;
+    // An open asked for while the list loaded: (session id, message id).
+    std::optional<std::pair<std::string, std::optional<std::string>>> open_after_load;
+    std::optional<sessions::PendingPrompt> pending_prompt;
+    files::ChatFiles files;
+    ui::menu_slot::MenuSlot<TitleMenu> title_menu;
     answer_actions::AnswerActions answer_actions;
     vorn::Entity<assist::ratings::ResultRatings> ratings;
     vorn::ScrollHandle scroll;
@@ -191,9 +245,14 @@ public:
     target_preview::TargetPreview preview;
     std::vector<vorn::Subscription> subscriptions;
     std::uint32_t page_number = 0;
-    bool shown = false;
 
 private:
+    // Brings the transcript to the stored message `message_id`, counting the drawn messages.
+    void reveal(std::string_view message_id);
+    // A session made here becomes the open one, its files listed.
+    void made(api::chat_sessions::ChatSession const& created, vorn::Context<ChatPanel>& cx);
+    // Set while an open runs that replaced the list of sessions: the list is made again after it.
+    bool list_replaced = false;
     void composer_event(composer::ComposerEvent const& event, vorn::Context<ChatPanel>& cx);
     // The lens turn's snapshot of the page beside the chat; none when it is not open for editing.
     std::optional<realtime::chat::lens::EditorSnapshot> page_snapshot(vorn::App& app) const;
@@ -203,7 +262,7 @@ private:
     vorn::AnyElement answer_markdown(std::size_t index, Message const& message, vorn::Context<ChatPanel>& cx);
     std::optional<vorn::AnyElement> render_column(std::size_t index, Message const& message, vorn::Window& window,
                                                   vorn::Context<ChatPanel>& cx);
-    vorn::AnyElement render_header(vorn::Context<ChatPanel>& cx);
+    vorn::AnyElement render_header(vorn::Window& window, vorn::Context<ChatPanel>& cx);
     vorn::AnyElement render_transcript(vorn::Window& window, vorn::Context<ChatPanel>& cx);
     std::optional<vorn::AnyElement> render_live(vorn::Window& window, vorn::Context<ChatPanel>& cx);
     std::optional<vorn::AnyElement> render_suggestions(vorn::Context<ChatPanel>& cx);

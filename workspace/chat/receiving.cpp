@@ -87,7 +87,7 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
                     turn.reasoning.track_agent(event.agent);
                 }
             } else if constexpr (std::is_same_v<Kind, FileChanged>) {
-                // The chat files come with the sessions' own work; nothing here lists them yet.
+                file_changed(event.change, cx);
             } else if constexpr (std::is_same_v<Kind, AssistantMessageCompleted>) {
                 complete(std::move(event), cx);
             } else if constexpr (std::is_same_v<Kind, ProposalAvailable> || std::is_same_v<Kind, ReplaceProposalAvailable> ||

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "vorn/elements/text.h"
+
 #include "theme/theme.h"
 #include "vorn/elements/text.h"
 

@@ -72,8 +72,9 @@ reasoning::view::Actions ChatPanel::trace_actions(vorn::Context<ChatPanel>& cx)
             cx.notify();
         });
     };
-    // The chat files dialog comes with the sessions' files.
-    actions->open_files = [](std::string const&, vorn::Window&, vorn::App&) {};
+    actions->open_files = [self = cx.weak_entity()](std::string const& file_id, vorn::Window& window, vorn::App& app) {
+        (void)self.update(app, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) { panel.open_files(file_id, window, cx); });
+    };
     return actions;
 }
 
@@ -98,7 +99,7 @@ void ChatPanel::resolve_follow()
     }
 }
 
-vorn::AnyElement ChatPanel::render_header(vorn::Context<ChatPanel>& cx)
+vorn::AnyElement ChatPanel::render_header(vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     theme::Palette const& p = theme.palette();
@@ -121,10 +122,16 @@ vorn::AnyElement ChatPanel::render_header(vorn::Context<ChatPanel>& cx)
                                   })
                                   .child(util::SharedString(shown))
                                   .child(ui::icon::Icon{ui::icon::IconName::ChevronDown, 0.75f, p.icon})
-                                  .child(anchors.probe(util::SharedString::from_static("chat-title")));
+                                  .child(anchors.probe(util::SharedString::from_static("chat-title")))
+                                  .on_click(cx.listener<vorn::ClickEvent>([](ChatPanel& panel, vorn::ClickEvent const&, vorn::Window& window,
+                                                                             vorn::Context<ChatPanel>& cx) { panel.open_sessions(window, cx); }));
     ui::chrome_button::ChromeButton close(vorn::ElementId("close-chat"), util::SharedString::from_static("Close chat"),
                                           ui::icon::IconName::Close);
     close.on_click = view::on_panel(cx, [](ChatPanel&, vorn::Window&, vorn::Context<ChatPanel>& cx) { cx.emit(ChatPanelEvent{events::Close{}}); });
+    vorn::Div controls = vorn::div().flex().flex_row().items_center().gap(rems(0.25f));
+    if (auto files_control = render_files_control(window, cx)) {
+        controls = std::move(controls).child(std::move(*files_control));
+    }
     return vorn::into_any_element(vorn::div()
                                       .flex()
                                       .flex_row()
@@ -136,8 +143,8 @@ vorn::AnyElement ChatPanel::render_header(vorn::Context<ChatPanel>& cx)
                                       .flex_none()
                                       .child(ui::vael_target::VaelTarget("chat.sessions", std::move(title_control))
                                                  .label(util::SharedString::from_static("Choose or create a chat"))
-                                                 .on(false))
-                                      .child(std::move(close)));
+                                                 .on(title_menu.open.has_value()))
+                                      .child(std::move(controls).child(std::move(close))));
 }
 
 std::optional<vorn::AnyElement> ChatPanel::render_live(vorn::Window& window, vorn::Context<ChatPanel>& cx)
@@ -300,10 +307,16 @@ vorn::AnyElement ChatPanel::render(vorn::Window& window, vorn::Context<ChatPanel
                 [](ChatPanel& panel, editor::selection_drag::SelectionDrag const& drag, vorn::Window&, vorn::Context<ChatPanel>& cx) {
                     panel.quote(drag, cx);
                 }))
-            .child(render_header(cx))
+            .child(render_header(window, cx))
             .child(render_transcript(window, cx))
             .child(std::move(bottom))
             .child(drop_overlay(cx));
+    for (auto& popup : title_menu.render(ui::menu_slot::host_priority, window, cx)) {
+        panel = std::move(panel).child(std::move(popup));
+    }
+    if (auto dialog = render_files_dialog(window, cx)) {
+        panel = std::move(panel).child(std::move(*dialog));
+    }
     return vorn::into_any_element(std::move(panel));
 }
 

@@ -7,7 +7,8 @@ The demo project's pages are given two paragraphs. turn: the header's "Chat" sho
 titled "New chat", with the prompts of an empty chat; "How many words are on this page?" and
 Enter: the stand-in makes a session with the project's id alone, gets the "chat_request" with
 the session's id, and the answer ends with the page's counts; "Copy response" puts the answer on
-the clipboard, which xclip reads, ending with the page's counts. composer: Orlith Quill 2 and
+the clipboard, which xclip reads, ending with the page's counts; "Helpful" leaves the vote with the
+stand-in. composer: Orlith Quill 2 and
 "Effort" High from the model control, "@cr" and Enter for a Critic chip: the next "chat_request"
 carries the model, its "chat_settings" and a lens turn of the Critic with the page's snapshot.
 interrupted: with the
@@ -83,6 +84,17 @@ def turn(session, screen, xtest):
     copied = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=session.app_environment(),
                             capture_output=True, text=True, timeout=10).stdout
     check(copied.endswith(COUNTS), f"the clipboard holds the answer: {copied!r}")
+
+    # The answer's rating is read first; its votes take a click once it is.
+    operation = sent[-1].get("operation_id") if sent else None
+    helpful = screen.find(lambda n: n.name == "Helpful" and n.getRoleName() == "push button" and n.getState().contains(screen.pyatspi.STATE_ENABLED),
+                          30)
+    if not check(helpful is not None, "the answer can be rated"):
+        return
+    xtest.click_at(*screen.middle(helpful))
+    voted = lambda: journey.service(session, "GET", f"/api/v1/ai-result-ratings?operation_id={operation}&result_version=1")  # noqa: E731
+    check(screen.pump(lambda: (voted()[1] or {}).get("rating") not in (None, "withdrawn"), 20),
+          f"the stand-in holds the vote: {voted()}")
 
 
 

@@ -116,6 +116,10 @@ TEST_F(ChatAreaTest, FilesAreListedAndReadAndASessionWithoutHasNone)
     EXPECT_EQ(call("GET", "chat/sessions/chat-salt-road-2/files").status, 404);
     EXPECT_EQ(call("GET", "chat/sessions/chat-salt-road-1/files/no-such").status, 404);
     EXPECT_EQ(call("GET", "chat/sessions/no-such/files").status, 404);
+    auto const made = call("POST", "chat/sessions", Json{{"project_id", "project-salt-road"}});
+    auto const fresh = call("GET", "chat/sessions/" + made.json()["id"].get<std::string>() + "/files");
+    EXPECT_EQ(fresh.status, 200) << "a session made through the service lists its files from the start";
+    EXPECT_EQ(fresh.json(), Json::array());
 }
 
 TEST_F(ChatAreaTest, AcceptingAReplacementChangesTheStoredPagesOnceAndIsKeptInItsChat)

@@ -1,0 +1,180 @@
+#include "workspace/chat/files/files.h"
+
+#include "util/log.h"
+#include "util/overloaded.h"
+#include "workspace/chat/panel.h"
+#include "workspace/connection/on_main.h"
+
+// Listing the open session's files and reading the one the dialog chose. Every result comes back
+// through a task held in the files state, so that a newer listing or read, or a closed dialog,
+// cancels the outdated one before it can land.
+namespace workspace::chat {
+
+namespace files {
+
+Entries const* on_show(Listing const& listing)
+{
+    return std::visit(util::Overloaded{
+                          [](listing::Listed const& listed) -> Entries const* { return &listed.entries; },
+                          [](listing::Loading const& loading) -> Entries const* { return loading.entries ? &*loading.entries : nullptr; },
+                          [](listing::Failed const& failed) -> Entries const* { return failed.entries ? &*failed.entries : nullptr; },
+                          [](auto const&) -> Entries const* { return nullptr; },
+                      },
+                      listing);
+}
+
+api::chat_files::ChatFile const* shown(FileState const& state)
+{
+    if (auto const* loaded = std::get_if<file_state::Loaded>(&state)) {
+        return &loaded->file;
+    }
+    if (auto const* loading = std::get_if<file_state::Loading>(&state); loading && loading->file) {
+        return &*loading->file;
+    }
+    return nullptr;
+}
+
+namespace {
+
+std::optional<Entries> carried(Listing const& listing)
+{
+    Entries const* entries = on_show(listing);
+    return entries ? std::optional<Entries>(*entries) : std::nullopt;
+}
+
+bool not_found(connection::RequestError const& error)
+{
+    api::ApiError const* api = error.api_error();
+    api::Rejection const* rejection = api ? api->rejection() : nullptr;
+    return rejection && rejection->status == 404;
+}
+
+}  // namespace
+
+}  // namespace files
+
+void ChatPanel::list_files(vorn::Context<ChatPanel>& cx)
+{
+    if (!session) {
+        files.listing = files::listing::NotLoaded{};
+        files.listing_task.reset();
+        return;
+    }
+    files.listing = files::listing::Loading{files::carried(files.listing)};
+    auto call = connection::run(cx, connection, [id = session->id](api::Client const& client, std::string const& token) {
+        return client.chat_files(token, id);
+    });
+    files.listing_task = cx.spawn([call = std::move(call)](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto listed = co_await std::move(call);
+        bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
+                                   if (listed) {
+                                       panel.files.listing = files::listing::Listed{std::move(*listed)};
+                                   } else if (files::not_found(listed.error())) {
+                                       panel.files.listing = files::listing::Unavailable{};
+                                   } else {
+                                       util::log::warn(files::log_target, "the chat's files could not be listed: {}", listed.error().display());
+                                       if (listed.error().session_ended()) {
+                                           cx.emit(ChatPanelEvent{events::SessionEnded{}});
+                                       }
+                                       panel.files.listing = files::listing::Failed{files::carried(panel.files.listing)};
+                                   }
+                                   panel.files.listing_task.reset();
+                                   cx.notify();
+                               }).has_value();
+        if (!alive) {
+            util::log::debug(files::log_target, "the chat closed while its files were listed");
+        }
+    });
+    cx.notify();
+}
+
+void ChatPanel::read_file(vorn::Context<ChatPanel>& cx)
+{
+    if (!session || !files.dialog || !files.dialog->selected) {
+        return;
+    }
+    files::SelectedFile& selected = *files.dialog->selected;
+    api::chat_files::ChatFile const* was = files::shown(selected.state);
+    selected.state = files::file_state::Loading{was ? std::optional(*was) : std::nullopt};
+    auto call = connection::run(cx, connection, [id = session->id, file = selected.file_id](api::Client const& client, std::string const& token) {
+        return client.chat_file(token, id, file);
+    });
+    selected.read_task = cx.spawn([call = std::move(call)](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto read = co_await std::move(call);
+        bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
+                                   if (!panel.files.dialog || !panel.files.dialog->selected) {
+                                       return;
+                                   }
+                                   files::SelectedFile& selected = *panel.files.dialog->selected;
+                                   if (read) {
+                                       selected.state = files::file_state::Loaded{std::move(*read)};
+                                   } else {
+                                       util::log::warn(files::log_target, "a chat file could not be read: {}", read.error().display());
+                                       if (read.error().session_ended()) {
+                                           cx.emit(ChatPanelEvent{events::SessionEnded{}});
+                                       }
+                                       selected.state = files::file_state::Failed{};
+                                   }
+                                   selected.read_task.reset();
+                                   cx.notify();
+                               }).has_value();
+        if (!alive) {
+            util::log::debug(files::log_target, "the chat closed while a file was read");
+        }
+    });
+    cx.notify();
+}
+
+void ChatPanel::open_files(std::optional<std::string> file_id, vorn::Window& window, vorn::Context<ChatPanel>& cx)
+{
+    if (!session) {
+        return;
+    }
+    vorn::FocusHandle focus = cx->focus_handle();
+    std::optional<vorn::FocusHandle> restore;
+    if (vorn::WindowInput* input = window.input()) {
+        restore = input->focused(cx);
+        input->focus(focus, cx);
+    }
+    files.dialog = files::FilesDialog{std::nullopt, std::move(focus), std::move(restore)};
+    list_files(cx);
+    if (file_id) {
+        files.dialog->selected = files::SelectedFile{files::file_state::Loading{}, std::move(*file_id), std::nullopt};
+        read_file(cx);
+    }
+    cx.notify();
+}
+
+void ChatPanel::choose_file(std::string file_id, vorn::Context<ChatPanel>& cx)
+{
+    if (!files.dialog || (files.dialog->selected && files.dialog->selected->file_id == file_id)) {
+        return;
+    }
+    files.dialog->selected = files::SelectedFile{files::file_state::Loading{}, std::move(file_id), std::nullopt};
+    read_file(cx);
+}
+
+void ChatPanel::close_files(vorn::Window& window, vorn::Context<ChatPanel>& cx)
+{
+    auto dialog = std::exchange(files.dialog, std::nullopt);
+    if (!dialog) {
+        return;
+    }
+    if (vorn::WindowInput* input = window.input()) {
+        input->focus(dialog->restore_focus.value_or(focus_handle), cx);
+    }
+    cx.notify();
+}
+
+void ChatPanel::file_changed(realtime::chat::FileChange const& change, vorn::Context<ChatPanel>& cx)
+{
+    if (!session || change.session_id != session->id) {
+        return;
+    }
+    list_files(cx);
+    if (files.dialog && files.dialog->selected && files.dialog->selected->file_id == change.file_id) {
+        read_file(cx);
+    }
+}
+
+}  // namespace workspace::chat
