@@ -174,13 +174,16 @@ vorn::AnyElement Outline::render_list(vorn::Window& window, vorn::Context<Outlin
                 element = std::move(element).mt(rems(2.5f));
             }
             if (group.page_number) {
+                std::string const header = fmt::format("PAGE {}", *group.page_number);
                 element = std::move(element).child(vorn::div()
+                                                       .role(vorn::A11yRole::Label)
+                                                       .aria_label(util::SharedString(header))
                                                        .p_x(rems(1.5f))
                                                        .font_weight(500.0f)
                                                        .text_size(rems(0.8125f))
                                                        .line_height(rems(1.0f))
                                                        .text_color(colours.section_label)
-                                                       .child(util::SharedString(fmt::format("PAGE {}", *group.page_number))));
+                                                       .child(util::SharedString(header)));
             }
             list = std::move(list).child(std::move(element).child(std::move(entries)));
         }

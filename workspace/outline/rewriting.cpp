@@ -36,8 +36,10 @@ std::expected<Rewritten, std::string> rewritten(realtime::tessaline::SceneResult
     }
     auto const& planned = result.scenes.front();
     // The summary is chosen before trimming: a summary of blanks gives an empty description.
-    std::string_view const description = !planned.summary.empty() ? std::string_view(planned.summary)
-                                                                  : std::string_view(planned.description ? *planned.description : "");
+    std::string_view description = planned.summary;
+    if (description.empty() && planned.description) {
+        description = *planned.description;
+    }
     Rewritten made{std::string(util::utf8::trim_white_space(planned.title)), std::string(util::utf8::trim_white_space(description))};
     if (made.title.empty() && made.summary.empty()) {
         return std::unexpected(std::string("The rewrite returned an empty scene."));
