@@ -176,6 +176,7 @@ vorn::AnyElement Outline::render_list(vorn::Window& window, vorn::Context<Outlin
             if (group.page_number) {
                 std::string const header = fmt::format("PAGE {}", *group.page_number);
                 element = std::move(element).child(vorn::div()
+                                                       .id(util::SharedString(fmt::format("outline-page-header-{}", *group.page_number)))
                                                        .role(vorn::A11yRole::Label)
                                                        .aria_label(util::SharedString(header))
                                                        .p_x(rems(1.5f))

@@ -22,10 +22,14 @@ from journey import check, click, named, open_page, service  # noqa: E402
 
 PROJECT = "The Salt Road"
 PARAGRAPHS = [
-    "The harbour was very quiet before the boats came in. Ilse counted the gulls on the wall and waited for her brother.",
-    "Oren carried the lanterns up from the cellar one by one. Each of them was cold, and each of them was empty of oil.",
-    "By noon the market had filled with salt traders from the south, shouting prices over one another in three languages.",
-    "The storm came without warning over the western cliffs. Nobody in the town had seen the sky turn so green before.",
+    "The harbour was very quiet before the boats came in. Ilse counted the gulls on the wall and waited for her brother, "
+    "who had promised to be home before the tide turned and the lamps were lit along the long stone quay.",
+    "Oren carried the lanterns up from the cellar one by one. Each of them was cold, and each of them was empty of oil, "
+    "yet he set them in the window as if the night would fill them for him.",
+    "By noon the market had filled with salt traders from the south, shouting prices over one another in three languages "
+    "while the guild's clerks wrote down every sack that changed hands.",
+    "The storm came without warning over the western cliffs. Nobody in the town had seen the sky turn so green before, "
+    "and the fishermen pulled their boats high onto the shingle and waited.",
 ]
 
 
@@ -34,6 +38,20 @@ def wait_for(what, seconds):
     while not what() and time.monotonic() < deadline:
         time.sleep(0.25)
     return what()
+
+
+def add_here_after(screen, xtest, number):
+    """Clicks the "Add here" of the place right under scene `number`."""
+    select = screen.named(f"Select scene {number}", seconds=30)
+    if not check(select is not None, f"scene {number} is in the outline"):
+        return False
+    top = screen.middle(select)[1]
+    places = [n for n in screen.nodes() if n.name == "Add here" and screen.middle(n)[1] > top]
+    if not check(places, f"a place to add after scene {number}"):
+        return False
+    xtest.click_at(*screen.middle(min(places, key=lambda n: screen.middle(n)[1])))
+    time.sleep(0.3)
+    return True
 
 
 def scenes(session):
@@ -64,16 +82,16 @@ def outline(session, screen, xtest):
     check(wait_for(lambda: session.received("PATCH", "/api/v1/scenes/batch/update"), 10), "the new orders go out in one batch")
 
     # Write blank: a scene in the outline only.
-    if not click(screen, xtest, named("Add here", "push button"), "the first scene has a place to add after it"):
+    if not add_here_after(screen, xtest, "1.1"):
         return
     if not click(screen, xtest, named("Write blank"), "the insert menu offers Write blank"):
         return
-    check(screen.named("What happens next?", seconds=10) is not None, "the blank scene shows its placeholder title")
+    check(screen.named("Scene 1.2 title", seconds=10) is not None, "the blank scene follows the first as 1.2, its title open to typing")
     time.sleep(1)
     check(not session.received("POST", "/api/v1/scenes") and len(scenes(session)) == 3, "Write blank sends nothing")
 
     # Continue from here with two scenes and guidance.
-    if not click(screen, xtest, named("Add here", "push button"), "the place after the first scene"):
+    if not add_here_after(screen, xtest, "1.1"):
         return
     if not click(screen, xtest, named("Continue from here"), "the insert menu offers to continue"):
         return

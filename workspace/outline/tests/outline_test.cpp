@@ -3,6 +3,8 @@
 // the page's new orders, a rewrite and a continuation with the frames they send, and the failures
 // the writer sees or that end the session.
 
+#include <thread>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -12,7 +14,11 @@
 #include "testing/service/library.h"
 #include "testing/service/realtime_area.h"
 #include "testing/service/realtime_features.h"
+#include "api/vael/command.h"
+#include "api/vael/run.h"
 #include "workspace/outline/outline.h"
+#include "workspace/vael/actions/refused.h"
+#include "workspace/vael/outline_generation.h"
 #include "workspace/tests/workspace_fixture.h"
 
 namespace workspace::outline::tests {
@@ -393,6 +399,50 @@ TEST_F(OutlineTest, TooLittleStoryRefusesTheContinuation)
         return 0;
     });
     EXPECT_TRUE(state().insert->form()) << "100 words are enough";
+}
+
+TEST_F(OutlineTest, TheCompanionsGenerationContinuesAfterThePagesLastSceneAndNamesTheNewOnes)
+{
+    cx->update([](vorn::App& app) { vael::outline_generation::install(app); });
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
+        o.open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
+        return 0;
+    });
+    auto carry = [&](api::vael::command::OutlineGeneration asked) {
+        api::vael::run::Action action;
+        action.command = api::vael::command::Command::of(std::move(asked));
+        auto out = std::make_shared<std::optional<vael::actions::Carried>>();
+        auto task = update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+            auto carried = w.carry_out_vael(action, window, c);
+            return c.spawn([carried = std::move(carried), out](vorn::WeakEntity<Workspace>, vorn::AsyncApp) mutable -> vorn::Task<void> {
+                *out = co_await std::move(carried);
+            });
+        });
+        // The executor looks at the outline every 100 ms of the application's clock.
+        for (int step = 0; step < 4000 && !out->has_value(); ++step) {
+            cx->run_until_parked();
+            if (!out->has_value()) {
+                cx->advance_clock(20ms);
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+        EXPECT_TRUE(out->has_value());
+        return std::move(*out);
+    };
+    auto const done = carry({"project-salt-road", "page-salt-road-1", "Lanterns go dark"});
+    ASSERT_TRUE(done && *done) << (done && !*done ? (*done).error()->result.summary : "no answer");
+    auto const& result = **done;
+    EXPECT_EQ(result.summary, "Planned 1 scenes.");
+    EXPECT_EQ(result.stage, api::vael::run::Stage::saved);
+    ASSERT_EQ(result.scene_ids.size(), 1u);
+    auto const frame = frames().at(0);
+    EXPECT_EQ(frame["page_context"]["after_scene"]["id"], "scene-three-coastlines") << "after the last scene of the command's page";
+    EXPECT_EQ(frame["custom_instructions"], "Lanterns go dark");
+    EXPECT_EQ(stored(result.scene_ids[0])["title"], "Lanterns go dark");
+
+    auto const elsewhere = carry({"project-other", "page-salt-road-1", ""});
+    ASSERT_TRUE(elsewhere && !*elsewhere);
+    EXPECT_EQ((*elsewhere).error()->result.summary, "The page's outline isn't available.");
 }
 
 }  // namespace workspace::outline::tests
