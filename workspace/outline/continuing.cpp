@@ -3,6 +3,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/outline/from_task.h"
 #include "workspace/outline/outline.h"
 
 // Continuing from a scene: the AI's new scenes placed right after it, the page's later scenes
@@ -19,13 +20,6 @@ struct Created {
     api::scenes::NewScene scene;
 };
 
-// `request(client, token)` through the connection, started from a task.
-template <typename F>
-auto start(vorn::AsyncApp const& cx, connection::Connection const& connection, F request)
-{
-    return cx.update([&](vorn::App& app) { return connection::run(app, connection, std::move(request)); });
-}
-
 // The save of one continuation, in order: the moved scenes, then each new scene; the first
 // failure ends it. The replies' scenes pair with their local keys.
 vorn::Task<connection::RequestResult<std::vector<std::pair<scenes::SceneKey, api::scenes::Scene>>>> save(
@@ -33,26 +27,22 @@ vorn::Task<connection::RequestResult<std::vector<std::pair<scenes::SceneKey, api
 {
     using Saved = std::vector<std::pair<scenes::SceneKey, api::scenes::Scene>>;
     if (!shifted.empty()) {
-        auto moving = start(cx, connection, [shifted](api::Client const& client, std::string const& token) {
+        auto moving = from_task(cx, connection, [shifted](api::Client const& client, std::string const& token) {
             return client.update_scenes(token, shifted);
         });
-        if (!moving) {
-            co_return std::unexpected(connection::RequestError::stopped());
-        }
-        auto moved = co_await std::move(*moving);
+        // Named before the co_await: g++ 12 destroys temporaries of a co_await expression twice.
+        auto moved = co_await std::move(moving);
         if (!moved) {
             co_return std::unexpected(std::move(moved.error()));
         }
     }
     Saved saved;
     for (auto& each : created) {
-        auto creating = start(cx, connection, [scene = each.scene](api::Client const& client, std::string const& token) {
+        auto creating = from_task(cx, connection, [scene = each.scene](api::Client const& client, std::string const& token) {
             return client.create_scene(token, scene);
         });
-        if (!creating) {
-            co_return std::unexpected(connection::RequestError::stopped());
-        }
-        auto made = co_await std::move(*creating);
+        // Named before the co_await: g++ 12 destroys temporaries of a co_await expression twice.
+        auto made = co_await std::move(creating);
         if (!made) {
             co_return std::unexpected(std::move(made.error()));
         }
@@ -157,7 +147,8 @@ vorn::Task<Continued> Outline::save_continued(scenes::SceneKey const& anchor, st
     }
     return cx.spawn([shifted = std::move(shifted), created = std::move(created), placed = std::move(placed), connection = connection,
                      anchor, first_new](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<Continued> {
-        auto outcome = co_await continuing::save(std::move(shifted), std::move(created), std::move(connection), cx);
+        auto saving = continuing::save(std::move(shifted), std::move(created), std::move(connection), cx);
+        auto outcome = co_await std::move(saving);
         auto applied = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) -> Continued {
             if (!outcome) {
                 outline.failed("continued scenes", outcome.error(), cx);

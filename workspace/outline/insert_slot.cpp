@@ -126,16 +126,12 @@ vorn::AnyElement Outline::render_insert_slot(scenes::SceneKey const& at, insert_
                           .p_x(rems(0.5f))
                           .p_y(rems(0.125f))
                           .rounded(rems(0.375f))
-                          .cursor_pointer()
                           .text_color(colours.text_secondary)
-                          .hover([bg = colours.control_hover](vorn::StyleRefinement s) {
-                              s.background = vorn::solid_background(bg);
-                              return s;
-                          })
                           .on_click(cx.listener<vorn::ClickEvent>([at](Outline& outline, vorn::ClickEvent const&, vorn::Window& window,
                                                                        vorn::Context<Outline>& cx) { outline.open_insert(at, window, cx); }))
                           .child(ui::icon::Icon{ui::icon::IconName::InsertPlus, 0.875f, colours.scene_icon})
                           .child(ui::type_style(vorn::div(), theme::type_scale::small, theme).child(util::SharedString::from_static("Add here")));
+        button = view::pressable(std::move(button), colours);
         bool const shown = stops.within;
         auto place = vorn::div()
                          .id(at.element_id("insert"))

@@ -5,6 +5,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/outline/from_task.h"
 #include "workspace/outline/outline.h"
 
 namespace workspace::outline {
@@ -75,15 +76,11 @@ vorn::Task<Outcome> run_rewrite(std::shared_ptr<realtime::tessaline::SceneRun> r
             co_return std::move(made.error());
         }
         api::scenes::SceneUpdate update{.title = std::move(made->title), .summary = std::move(made->summary)};
-        auto request = cx.update([&](vorn::App& app) {
-            return connection::run(app, connection, [id = before.key.saved()->id, update](api::Client const& client, std::string const& token) {
-                return client.update_scene(token, id, update);
-            });
+        auto saving = from_task(cx, connection, [id = before.key.saved()->id, update](api::Client const& client, std::string const& token) {
+            return client.update_scene(token, id, update);
         });
-        if (!request) {
-            co_return std::string(failed_text);
-        }
-        auto saved = co_await std::move(*request);
+        // Named before the co_await: g++ 12 destroys temporaries of a co_await expression twice.
+        auto saved = co_await std::move(saving);
         if (!saved) {
             co_return saved.error().message();
         }
@@ -123,7 +120,8 @@ void Outline::rewrite_scene(scenes::SceneKey const& key, vorn::Context<Outline>&
                              vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         rewriting::Outcome outcome = std::string(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable).text());
         if (run) {
-            outcome = co_await rewriting::run_rewrite(std::move(*run), std::move(before), std::move(connection), cx);
+            auto rewriting = rewriting::run_rewrite(std::move(*run), std::move(before), std::move(connection), cx);
+            outcome = co_await std::move(rewriting);
         }
         bool const alive = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
                                    outline.finish_rewrite(key, std::move(outcome), cx);

@@ -68,16 +68,7 @@ vorn::AnyElement action_button(scene_row::Action action, view::Colours const& co
                 button = std::move(button).child(ring(colours.focus_ring, 0.375f * window.rem_size().value + 4.0f));
             }
         }
-        button = std::move(button)
-                     .cursor_pointer()
-                     .hover([bg = colours.control_hover](vorn::StyleRefinement s) {
-                         s.background = vorn::solid_background(bg);
-                         return s;
-                     })
-                     .active([bg = colours.control_pressed](vorn::StyleRefinement s) {
-                         s.background = vorn::solid_background(bg);
-                         return s;
-                     })
+        button = view::pressable(std::move(button), colours)
                      .on_click(std::move(click));
     }
     return vorn::into_any_element(std::move(button));
@@ -159,17 +150,8 @@ vorn::AnyElement Outline::render_scene(scenes::OutlineScene const& scene, std::o
                               .text_color(scene.untouched() ? colours.text_quiet : colours.text)
                               .child(util::SharedString(number));
     if (!slot_open) {
-        number_element = std::move(number_element)
+        number_element = view::pressable(std::move(number_element), colours)
                              .track_focus(stops.number)
-                             .cursor_pointer()
-                             .hover([bg = colours.control_hover](vorn::StyleRefinement s) {
-                                 s.background = vorn::solid_background(bg);
-                                 return s;
-                             })
-                             .active([bg = colours.control_pressed](vorn::StyleRefinement s) {
-                                 s.background = vorn::solid_background(bg);
-                                 return s;
-                             })
                              .on_click(cx.listener<vorn::ClickEvent>([key = scene.key](Outline& outline, vorn::ClickEvent const&, vorn::Window&,
                                                                                       vorn::Context<Outline>& cx) {
                                  if (outline.selected == key) {

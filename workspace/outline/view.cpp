@@ -43,6 +43,20 @@ std::span<SampleCard const> sample_table()
     return cards;
 }
 
+vorn::Div pressable(vorn::Div control, Colours const& colours)
+{
+    return std::move(control)
+        .cursor_pointer()
+        .hover([bg = colours.control_hover](vorn::StyleRefinement s) {
+            s.background = vorn::solid_background(bg);
+            return s;
+        })
+        .active([bg = colours.control_pressed](vorn::StyleRefinement s) {
+            s.background = vorn::solid_background(bg);
+            return s;
+        });
+}
+
 vorn::AnyElement status_line(std::string_view id, std::string_view label, std::string_view text)
 {
     return vorn::into_any_element(vorn::div()

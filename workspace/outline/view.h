@@ -7,6 +7,7 @@
 #include "theme/palette.h"
 #include "theme/type_scale.h"
 #include "vorn/element/element.h"
+#include "vorn/elements/div.h"
 
 // The drawing pieces of the outline panel: its palette roles, its type styles, the status lines,
 // the list's edge fades and the empty state's sample cards.
@@ -45,6 +46,10 @@ inline constexpr theme::TypeStyle status_style = theme::type_scale::body;
 enum class SampleLine { Label, Full, Partial };
 using SampleCard = std::vector<SampleLine>;
 std::span<SampleCard const> sample_table();
+
+// A control that takes presses: the pointing hand, and its backgrounds under the pointer and
+// while pressed.
+vorn::Div pressable(vorn::Div control, Colours const& colours);
 
 vorn::AnyElement status_line(std::string_view id, std::string_view label, std::string_view text);
 vorn::AnyElement fade(bool top, vorn::Hsla colour);

@@ -65,7 +65,8 @@ vorn::Task<std::optional<bool>> wait_for(vorn::Entity<outline::Outline> shown, v
         if (cx.app().background_executor().now() >= deadline) {
             co_return false;
         }
-        co_await cx.app().background_executor().timer(100ms);
+        auto tick = cx.app().background_executor().timer(100ms);
+        co_await std::move(tick);
     }
 }
 
@@ -81,7 +82,8 @@ vorn::Task<std::optional<std::vector<std::string>>> saved_scenes(vorn::Entity<ou
     if (!read) {
         co_return std::nullopt;
     }
-    if (!co_await wait_for(shown, cx, 10s, settled)) {
+    auto waiting = wait_for(shown, cx, 10s, settled);
+    if (!co_await std::move(waiting)) {
         co_return std::nullopt;
     }
     auto ids = cx.app().update([&](vorn::App& app) {
@@ -126,7 +128,8 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
         if (*ready || cx.app().background_executor().now() >= deadline) {
             break;
         }
-        co_await cx.app().background_executor().timer(100ms);
+        auto tick = cx.app().background_executor().timer(100ms);
+        co_await std::move(tick);
     }
     auto shown = in_workspace(self, cx, [&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
         if (!w.shown_outline()) {
@@ -145,7 +148,8 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
         co_return std::unexpected(Refuse{"The page's outline isn't available."});
     }
     auto const outline = **shown;
-    auto before_ids = co_await saved_scenes(outline, cx);
+    auto reading_before = saved_scenes(outline, cx);
+    auto before_ids = co_await std::move(reading_before);
     if (!before_ids) {
         co_return gone();
     }
@@ -178,7 +182,8 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
     if (*started) {
         co_return std::unexpected(std::move(**started));
     }
-    auto over = co_await wait_for(outline, cx, 300s, planning_over);
+    auto waiting = wait_for(outline, cx, 300s, planning_over);
+    auto over = co_await std::move(waiting);
     if (!over) {
         co_return gone();
     }
@@ -197,7 +202,8 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
         }
         return text;
     });
-    auto after = co_await saved_scenes(outline, cx);
+    auto reading_after = saved_scenes(outline, cx);
+    auto after = co_await std::move(reading_after);
     if (!after || !error) {
         co_return gone();
     }
@@ -233,7 +239,9 @@ public:
     {
         auto asked = std::get<api::vael::command::OutlineGeneration>(action.command.argument);
         return cx.spawn_in(window, [asked = std::move(asked)](vorn::WeakEntity<Workspace> self, vorn::AsyncWindowContext cx) mutable -> vorn::Task<Carried> {
-            auto outcome = co_await generate(self, cx, std::move(asked));
+            // Named before the co_await: g++ 12 destroys temporaries of a co_await expression twice.
+            auto generating = generate(self, cx, std::move(asked));
+            auto outcome = co_await std::move(generating);
             auto carried = in_workspace(self, cx, [&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) -> Carried {
                 if (outcome) {
                     outcome->context = w.vael_context(window, c);

@@ -32,17 +32,8 @@ vorn::Div entry(std::string_view id, std::string_view title, std::string_view li
 
 vorn::Div pressable(vorn::Div row, vorn::FocusHandle const& focus, view::Colours const& colours)
 {
-    return std::move(row)
+    return view::pressable(std::move(row), colours)
         .track_focus(focus)
-        .cursor_pointer()
-        .hover([bg = colours.control_hover](vorn::StyleRefinement s) {
-            s.background = vorn::solid_background(bg);
-            return s;
-        })
-        .active([bg = colours.control_pressed](vorn::StyleRefinement s) {
-            s.background = vorn::solid_background(bg);
-            return s;
-        })
         .focus([ring = colours.focus_ring](vorn::StyleRefinement s) {
             s.background = vorn::solid_background(ring.opacity(0.12f));
             return s;
