@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The page outline beside a page of The Salt Road, against the stand-in program.
 
-    outline_test.py outline ORLITH ORLITH_STANDIN
+    outline_test.py outline|light|dark ORLITH ORLITH_STANDIN
 
 The project's pages are given four paragraphs, enough story for the AI. The page header's outline
 button shows the outline with "PAGE 1", "PAGE 2" and "Unassigned scenes"; Delete removes the
@@ -9,7 +9,9 @@ selected scene on the stand-in and sends its page's new orders; "Write blank" ad
 sends nothing; Continue from here with two scenes and guidance creates two scenes on the
 stand-in, the first titled by the guidance; rewriting one of them stores the rewrite rule's text
 (its filler word gone); "Close outline" hides the panel. Keys and clicks go in through XTEST,
-where the window's accessibility tree says the controls are.
+where the window's accessibility tree says the controls are. light and dark: the panel in the
+desktop's colour scheme, compared with golden screenshots: the groups with a selected scene, the
+insert menu, and the continue form.
 """
 
 import os
@@ -18,6 +20,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
+import shots  # noqa: E402
 from journey import check, click, named, open_page, service  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -131,8 +134,48 @@ def outline(session, screen, xtest):
     check(screen.pump(lambda: screen.find(named("Close outline", "push button"), 0) is None, 20), "Close outline hides it")
 
 
+def panel_shot(screen, xtest):
+    """The outline panel once it has stopped changing."""
+    panel = screen.find(named("Scenes", "panel"), 30)
+    x, y, width, height = panel.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+    last = None
+    for _ in range(40):
+        time.sleep(0.25)
+        shot = shots.grab(xtest, x, y, width, height)
+        if shot == last:
+            return shot
+        last = shot
+    return last
+
+
+def looks(theme):
+    def case(session, screen, xtest):
+        if open_page(screen, xtest, PROJECT) is None:
+            return
+        if not click(screen, xtest, named("Show outline", "push button"), "the page header offers the outline"):
+            return
+        if not click(screen, xtest, named("Select scene 1.1", "push button"), "the first scene's number selects it"):
+            return
+        # The pointer rests outside the panel, so no row shows its hover.
+        xtest.move(10, 990)
+        for name in ("groups", "menu", "form"):
+            if name == "menu" and not add_here_after(screen, xtest, "1.1"):
+                return
+            if name == "form":
+                if not click(screen, xtest, named("Continue from here"), "the insert menu offers to continue"):
+                    return
+                xtest.move(10, 990)
+            matched, why = shots.matches_golden(f"outline_{name}_{theme}", panel_shot(screen, xtest))
+            check(matched, f"the outline's {name} look as the golden: {why}")
+    return case
+
+
 def main():
-    return journey.run_on_pages(PROJECT, PARAGRAPHS, {"outline": outline}.get)
+    cases = {"outline": outline}
+    if sys.argv[1] in ("light", "dark"):
+        theme = sys.argv[1]
+        return journey.run_case(journey.signed_in(looks(theme), portal_theme=theme), journey.Session(sys.argv[2], sys.argv[3]))
+    return journey.run_on_pages(PROJECT, PARAGRAPHS, cases.get)
 
 
 if __name__ == "__main__":

@@ -401,6 +401,36 @@ TEST_F(OutlineTest, TooLittleStoryRefusesTheContinuation)
     EXPECT_TRUE(state().insert->form()) << "100 words are enough";
 }
 
+TEST_F(OutlineTest, EachRequestRefusedForAnEndedSessionEndsItOnce)
+{
+    auto session = auth::testing_support::wait(firebase->sign_in_with_password("writer@example.com", "correct horse 1")).value();
+    {
+        auto lock = service->lock();
+        area().refresh_tokens.clear();
+    }
+    auto base = connect();
+    connection::Connection ended(base.client(), auth::SignedIn::kept(*firebase, {session.user_id, std::nullopt, session.refresh_token}),
+                                 std::nullopt);
+    std::vector<OutlineEvent> heard;
+    auto listening = cx->update([&](vorn::App& app) {
+        return app.subscribe<OutlineEvent>(*outline, [&](vorn::Entity<Outline> const&, OutlineEvent const& e, vorn::App&) { heard.push_back(e); });
+    });
+    act([&](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
+        o.connection = ended;
+        o.editable = true;
+        return 0;
+    });
+    commit(Saved{"scene-harbour-arrival"}, editing::SceneField::Title, "Never sent");
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.delete_scene(Saved{"scene-lanterns"}, c);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return state().saves.empty(); }));
+    EXPECT_EQ(heard, (std::vector<OutlineEvent>{OutlineEvent::SessionEnded, OutlineEvent::SessionEnded}));
+    EXPECT_TRUE(service->requests_to("PATCH", "/api/v1/scenes/scene-harbour-arrival").empty());
+    EXPECT_EQ(ids().size(), 4u) << "the refused deletion keeps its scene";
+}
+
 TEST_F(OutlineTest, TheCompanionsGenerationContinuesAfterThePagesLastSceneAndNamesTheNewOnes)
 {
     cx->update([](vorn::App& app) { vael::outline_generation::install(app); });
