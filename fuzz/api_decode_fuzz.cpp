@@ -31,7 +31,7 @@ void read_as(std::string_view body)
 }
 
 // Scenes as the outline holds them: their texts shown, then numbered page by page.
-void outline(std::vector<workspace::outline::scenes::OutlineScene> scenes)
+void held_in_outline(std::vector<workspace::outline::scenes::OutlineScene> scenes)
 {
     namespace outline = workspace::outline::scenes;
     for (auto const& scene : scenes) {
@@ -57,7 +57,7 @@ void outline_scenes(std::string_view body)
         for (auto const& scene : list->scenes) {
             made.push_back(outline::OutlineScene::from_service(scene));
         }
-        outline(std::move(made));
+        held_in_outline(std::move(made));
     }
     if (auto frame = realtime::tessaline::read_frame(body); frame && frame->scenes) {
         std::vector<outline::OutlineScene> made;
@@ -65,7 +65,7 @@ void outline_scenes(std::string_view body)
         for (auto const& scene : *frame->scenes) {
             made.push_back(outline::OutlineScene::planned(scene, key++));
         }
-        outline(std::move(made));
+        held_in_outline(std::move(made));
     }
 }
 
