@@ -12,6 +12,8 @@
 #include "api/sharing.h"
 #include "api/writing_receipts.h"
 #include "api/writing_record.h"
+#include "realtime/tessaline/frame.h"
+#include "workspace/outline/scenes.h"
 
 // Replies come from the network. Whatever the bytes, every record's reader (the account's and those
 // of the writer's material) answers the record or an error, and a refused reply's envelope is read
@@ -25,6 +27,45 @@ void read_as(std::string_view body)
     auto record = api::decode<T>(200, body);
     if (!record) {
         (void)record.error().debug();
+    }
+}
+
+// Scenes as the outline holds them: their texts shown, then numbered page by page.
+void held_in_outline(std::vector<workspace::outline::scenes::OutlineScene> scenes)
+{
+    namespace outline = workspace::outline::scenes;
+    for (auto const& scene : scenes) {
+        (void)scene.display_title();
+        (void)scene.display_number();
+    }
+    auto const before = scenes;
+    for (auto const& group : outline::page_groups(before)) {
+        outline::renumber_page(scenes, group.page_number);
+        (void)outline::shifted_orders(scenes, group.page_number, before);
+    }
+    if (!scenes.empty()) {
+        (void)outline::insert_after(scenes, scenes.size() / 2, {before.front()});
+    }
+    (void)outline::with_local_scenes(scenes, before);
+}
+
+void outline_scenes(std::string_view body)
+{
+    namespace outline = workspace::outline::scenes;
+    if (auto list = api::decode<api::scenes::SceneList>(200, body)) {
+        std::vector<outline::OutlineScene> made;
+        for (auto const& scene : list->scenes) {
+            made.push_back(outline::OutlineScene::from_service(scene));
+        }
+        held_in_outline(std::move(made));
+    }
+    if (auto frame = realtime::tessaline::read_frame(body); frame && frame->scenes) {
+        std::vector<outline::OutlineScene> made;
+        std::uint64_t key = 0;
+        for (auto const& scene : *frame->scenes) {
+            made.push_back(outline::OutlineScene::planned(scene, key++));
+        }
+        held_in_outline(std::move(made));
     }
 }
 
@@ -94,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     read_as<api::scenes::SceneList>(body);
     read_as<api::scenes::SceneReply>(body);
     read_as<api::scenes::UpdatedScenes>(body);
+    outline_scenes(body);
     read_as<api::canvas::CanvasReply>(body);
     read_as<api::canvas::RelationList>(body);
     read_as<api::canvas::RelationReply>(body);

@@ -63,6 +63,10 @@ void Workspace::toggle_chat(vorn::Window& window, vorn::Context<Workspace>& cx)
             });
         panels_->chat = parts::Panels::Chat{std::move(panel), std::move(subscription), false};
     }
+    if (panels_->outline && panels_->outline->shown) {
+        panels_->outline->shown = false;
+        panels_->outline->outline.update(cx, [&](outline::Outline& o, vorn::Context<outline::Outline>& c) { o.closed(window, c); });
+    }
     panels_->chat->shown = true;
     vorn::AnyView const shown(panels_->chat->panel);
     beside.update(cx, [&](side_panel::beside::Beside& b, vorn::Context<side_panel::beside::Beside>& c) {

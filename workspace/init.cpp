@@ -16,6 +16,7 @@
 #include "assist/caret/view.h"
 #include "workspace/shell/feedback/actions.h"
 #include "workspace/transfers/actions.h"
+#include "workspace/vael/outline_generation.h"
 #include "workspace/writing_record/actions.h"
 #include "workspace/vael/menu.h"
 #include "workspace/writing_view/find_bar.h"
@@ -43,6 +44,7 @@ void register_actions()
 
 void init(vorn::App& app)
 {
+    vael::outline_generation::install(app);
     // In the order the workspace's keys are documented: a later registration wins where two bind
     // the same keys. The canvas's rows join with the canvas.
     app.bind_keys({

@@ -108,6 +108,9 @@ class LocalStore;
 namespace workspace::navigation {
 struct History;
 }  // namespace workspace::navigation
+namespace workspace::outline {
+class Outline;
+}  // namespace workspace::outline
 namespace workspace::page_contents {
 class PageContents;
 }  // namespace workspace::page_contents
@@ -217,6 +220,11 @@ public:
                          vorn::Context<Workspace>& cx);
     // Shows the chat beside the open page, or hides it; the panel is built the first time.
     void toggle_chat(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Shows the outline of the open page's project beside it, or hides it; the outline is built
+    // the first time and kept while the writer stays in the project.
+    void toggle_outline(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The kept outline while the side panel shows it.
+    std::optional<vorn::Entity<outline::Outline>> shown_outline() const;
     // Shows the session in the side chat panel; false while no panel can show it.
     bool open_chat_session(api::chat_sessions::ChatSession const& session, vorn::Window& window, vorn::Context<Workspace>& cx);
 

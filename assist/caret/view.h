@@ -22,7 +22,7 @@ struct ChooseIntent : vorn::TypedAction<ChooseIntent> {
     static constexpr bool json_buildable = false;
     explicit ChooseIntent(std::uint8_t intent) : intent(intent) {}
     std::uint8_t intent = 0;
-    bool operator==(ChooseIntent const&) const = default;
+    bool operator==(ChooseIntent const& other) const { return intent == other.intent; }
 };
 
 struct OpenVoiceSettings : vorn::TypedAction<OpenVoiceSettings> {

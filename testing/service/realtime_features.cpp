@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "testing/service/assistant/chat_turn.h"
@@ -11,6 +12,7 @@
 #include "testing/service/assistant/continuation_rule.h"
 #include "testing/service/assistant/prompts_rule.h"
 #include "testing/service/assistant/rewrite_rule.h"
+#include "testing/service/assistant/scene_rules.h"
 #include "testing/service/account_area.h"
 #include "testing/service/companion_area.h"
 #include "testing/service/demo.h"
@@ -23,11 +25,14 @@ namespace {
 
 std::string frame_text(Json const& frame) { return frame.dump(); }
 
-Json scene(int number, std::string title, std::string summary)
+Json planned_scene(assistant::PlannedScene const& scene)
 {
-    return Json{{"id", "scene-" + std::to_string(number)}, {"scene_number", std::to_string(number)},
-                {"sort_order", number}, {"title", std::move(title)}, {"summary", std::move(summary)},
-                {"characters", Json::array({"Mara", "Oskar"})}};
+    return Json{{"scene_number", fmt::format("{}.{}", scene.page_number, scene.sort_order + 1)},
+                {"page_number", scene.page_number},
+                {"sort_order", scene.sort_order},
+                {"title", scene.title},
+                {"summary", scene.summary},
+                {"characters", Json::array()}};
 }
 
 // A version as it streams: its number, its final text and warnings, and the pieces of its content.
@@ -132,25 +137,60 @@ std::vector<std::string> checks(Json const& request, std::string const& id)
     return frames;
 }
 
-std::vector<std::string> scenes(std::string const& id)
+// A scene-generation stream: a rewrite keeps the target's title and tightens its description; a
+// continuation takes the groups of its page after the anchor; a plan takes every page's groups
+// and stops for the writer's review.
+std::vector<std::string> scene_stream(Json const& request, std::string const& id, Library& library)
 {
+    std::string const project = request.value("project_id", "");
+    Json const context = request.contains("page_context") && request["page_context"].is_object() ? request["page_context"] : Json();
+    std::string const mode = context.is_object() ? context.value("generation_mode", "") : "";
     std::vector<std::string> frames;
     auto progress = stream_frame("progress", id);
     progress["step"] = "planning";
     progress["message"] = "Planning the page's scenes";
-    progress["progress"] = 0.25;
+    progress["progress"] = 25;
     progress["workflow_stage"] = "outline";
     frames.push_back(frame_text(progress));
-    auto review = stream_frame("progress", id);
-    review["step"] = "scene_editing_required";
-    review["message"] = "Review the planned scenes";
-    review["scenes"] = Json::array({scene(1, "Arrival", "Mara lands at the harbour."), scene(2, "The offer", "Oskar makes his offer.")});
-    frames.push_back(frame_text(review));
     auto result = stream_frame("final_result", id);
     result["success"] = true;
-    result["awaiting_user_input"] = true;
-    result["pause"] = Json{{"message", "Edit the scenes, then continue"},
-                           {"editable", Json{{"scenes", Json::array({scene(1, "Arrival", "Mara lands at the harbour.")})}}}};
+    result["awaiting_user_input"] = false;
+    if (mode == "rewrite_scene") {
+        Json const& target = context.at("target_scene");
+        std::uint32_t const page = context.at("page_number").get<std::uint32_t>();
+        auto const place = assistant::scene_place(target.at("scene_number").get<std::string>());
+        assistant::PlannedScene scene{target["title"].is_string() ? target["title"].get<std::string>() : std::string(),
+                                      assistant::tightened(target.at("description").get<std::string>(), 1), page,
+                                      place > 0 ? place - 1 : 0};
+        result["scenes"] = Json::array({planned_scene(scene)});
+    } else if (mode == "continue_from_here") {
+        std::uint32_t const page = context.at("page_number").get<std::uint32_t>();
+        auto reading = assistant::read_page(library, project, page);
+        auto const groups = reading ? assistant::scene_groups(*reading) : std::vector<assistant::SceneGroup>{};
+        auto const after = assistant::scene_place(context.at("after_scene").at("scene_number").get<std::string>());
+        Json scenes = Json::array();
+        for (auto const& scene : assistant::continued_scenes(groups, page, after, request.value("scenes_per_page", 1u),
+                                                             request.value("custom_instructions", ""))) {
+            scenes.push_back(planned_scene(scene));
+        }
+        result["scenes"] = std::move(scenes);
+    } else {
+        Json scenes = Json::array();
+        for (std::uint32_t page = 1; library.numbered_page(project, page) != nullptr; ++page) {
+            auto reading = assistant::read_page(library, project, page);
+            auto const groups = reading ? assistant::scene_groups(*reading) : std::vector<assistant::SceneGroup>{};
+            for (std::uint32_t i = 0; i < groups.size(); ++i) {
+                scenes.push_back(planned_scene({groups[i].title, groups[i].summary, page, i}));
+            }
+        }
+        auto review = stream_frame("progress", id);
+        review["step"] = "scene_editing_required";
+        review["message"] = "Review the planned scenes";
+        review["scenes"] = scenes;
+        frames.push_back(frame_text(review));
+        result["awaiting_user_input"] = true;
+        result["pause"] = Json{{"message", "Edit the scenes, then continue"}, {"editable", Json{{"scenes", std::move(scenes)}}}};
+    }
     frames.push_back(frame_text(result));
     return frames;
 }
@@ -276,9 +316,6 @@ std::vector<std::string> other_stream(Json const& request, std::string const& ty
         auto fixed = stream_frame("checks_fix_complete", id);
         fixed["suggested_fix"] = assistant::fixed_sentence(request.at("current_rewrite_target").get<std::string>());
         return {frame_text(fixed)};
-    }
-    if (type == "intelligent_scene_generation") {
-        return scenes(id);
     }
     if (type == "tessaline_generate") {
         return drafting(request, id);
@@ -445,6 +482,10 @@ std::vector<std::string> RealtimeFeatures::State::family_stream(std::string cons
     }
     if ((type == "vael2_start" || type == "vael2_resume") && start_run) {
         return start_run(received, words_per_frame);
+    }
+    if (type == "intelligent_scene_generation") {
+        auto guard = lock_library();
+        return scene_stream(request, id, *library);
     }
     auto frames = other_stream(request, type, id, words_per_frame);
     if (type == "checks_fix" && result_answered && !request.value("recovery_only", false)) {

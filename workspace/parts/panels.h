@@ -8,6 +8,7 @@
 #include "workspace/chat/panel.h"
 #include "workspace/confirmation/confirmation.h"
 #include "workspace/menus/owner.h"
+#include "workspace/outline/outline.h"
 #include "workspace/search/palette.h"
 #include "workspace/sharing/sharing.h"
 #include "workspace/shell/feedback/feedback_dialog.h"
@@ -48,6 +49,14 @@ struct Panels {
         bool shown = false;
     };
     std::optional<Chat> chat;
+    // The outline of the open page's project, built the first time it is shown and kept while
+    // hidden and while the writer stays in that project.
+    struct ProjectOutline {
+        vorn::Entity<outline::Outline> outline;
+        vorn::Subscription subscription;
+        bool shown = false;
+    };
+    std::optional<ProjectOutline> outline;
 };
 
 }  // namespace workspace::parts

@@ -9,7 +9,7 @@
 #include "vorn/geometry/color.h"
 
 namespace theme {
-class Theme;
+struct Theme;
 }  // namespace theme
 
 // How every part of the writing record writes durations, times, days and pages, and the colours

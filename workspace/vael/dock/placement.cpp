@@ -3,6 +3,7 @@
 #include "workspace/side_panel/beside.h"
 #include "ui/vael_target.h"
 #include "vorn/elements/div.h"
+#include "workspace/navigation/history.h"
 #include "workspace/navigation/place.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"

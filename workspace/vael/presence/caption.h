@@ -10,7 +10,7 @@
 namespace vorn {
 class App;
 class Window;
-struct GlobalElementId;
+class GlobalElementId;
 }  // namespace vorn
 
 namespace workspace::vael::presence {

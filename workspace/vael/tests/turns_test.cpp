@@ -209,7 +209,7 @@ TEST_F(VaelTurnsTest, ARefusedContractIsOfferedOlderDownToEightThenFails)
         auto const failure = read_vael([](Vael const& v) { return v.turn->failure; });
         EXPECT_EQ(failure.has_value(), !c.answered) << c.highest;
         // The turn follows the newest attempt.
-        EXPECT_EQ(read_vael([](Vael const& v) { return v.turn->id; }), starts.back()["request"]["id"]);
+        EXPECT_EQ(read_vael([](Vael const& v) { return v.turn->id; }), starts.back()["request"]["id"].get<std::string>());
     }
 }
 

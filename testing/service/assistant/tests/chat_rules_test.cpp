@@ -144,7 +144,7 @@ TEST_F(ChatRules, ARewriteProposesTheLongestSentenceAtItsPlaceInTheDocument)
     auto const between = document::text::text_between(document, proposal["target"]["from_position"].get<std::size_t>(),
                                                       proposal["target"]["to_position"].get<std::size_t>(), "\n", "");
     ASSERT_TRUE(between);
-    EXPECT_EQ(*between, proposal["original_text"]);
+    EXPECT_EQ(*between, proposal["original_text"].get<std::string>());
     EXPECT_EQ(types(frames)[types(frames).size() - 3], "proposal_available");
     EXPECT_EQ(library.proposals.at(proposal["proposal_id"]).status, standin::IssuedProposal::Status::Open);
 

@@ -1,0 +1,182 @@
+#!/usr/bin/python3
+"""The page outline beside a page of The Salt Road, against the stand-in program.
+
+    outline_test.py outline|light|dark ORLITH ORLITH_STANDIN
+
+The project's pages are given four paragraphs, enough story for the AI. The page header's outline
+button shows the outline with "PAGE 1", "PAGE 2" and "Unassigned scenes"; Delete removes the
+selected scene on the stand-in and sends its page's new orders; "Write blank" adds a scene and
+sends nothing; Continue from here with two scenes and guidance creates two scenes on the
+stand-in, the first titled by the guidance; rewriting one of them stores the rewrite rule's text
+(its filler word gone); "Close outline" hides the panel. Keys and clicks go in through XTEST,
+where the window's accessibility tree says the controls are. light and dark: the panel in the
+desktop's colour scheme, compared with golden screenshots: the groups with a selected scene, the
+insert menu, and the continue form.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+import shots  # noqa: E402
+from journey import check, click, named, open_page, service  # noqa: E402
+
+PROJECT = "The Salt Road"
+PARAGRAPHS = [
+    "The harbour was very quiet before the boats came in. Ilse counted the gulls on the wall and waited for her brother, "
+    "who had promised to be home before the tide turned and the lamps were lit along the long stone quay.",
+    "Oren carried the lanterns up from the cellar one by one. Each of them was cold, and each of them was empty of oil, "
+    "yet he set them in the window as if the night would fill them for him.",
+    "By noon the market had filled with salt traders from the south, shouting prices over one another in three languages "
+    "while the guild's clerks wrote down every sack that changed hands.",
+    "The storm came without warning over the western cliffs. Nobody in the town had seen the sky turn so green before, "
+    "and the fishermen pulled their boats high onto the shingle and waited.",
+]
+
+
+def wait_for(what, seconds):
+    deadline = time.monotonic() + seconds
+    while not what() and time.monotonic() < deadline:
+        time.sleep(0.25)
+    return what()
+
+
+def add_here_after(screen, xtest, number):
+    """Clicks the "Add here" of the place right under scene `number`."""
+    select = screen.named(f"Select scene {number}", seconds=30)
+    if not check(select is not None, f"scene {number} is in the outline"):
+        return False
+    top = screen.middle(select)[1]
+    places = [n for n in screen.nodes() if n.name == "Add here" and screen.middle(n)[1] > top]
+    if not check(places, f"a place to add after scene {number}"):
+        return False
+    xtest.click_at(*screen.middle(min(places, key=lambda n: screen.middle(n)[1])))
+    time.sleep(0.3)
+    return True
+
+
+def scenes(session):
+    status, listed = service(session, "GET", "/api/v1/scenes?project_id=project-salt-road")
+    return listed["scenes"] if status == 200 else []
+
+
+def outline(session, screen, xtest):
+    if open_page(screen, xtest, PROJECT) is None:
+        return
+    if not click(screen, xtest, named("Show outline", "push button"), "the page header offers the outline"):
+        return
+    for header in ("PAGE 1", "PAGE 2"):
+        check(screen.named(header, seconds=30) is not None, f"the outline shows {header!r}")
+    check(screen.find(named("Unassigned scenes", "panel"), 10) is not None, "the scenes without a page have their group")
+    before = scenes(session)
+    check(len(before) == 4, f"the stand-in holds the project's four scenes: {len(before)}")
+
+    # Delete: the selected scene's actions show; the stand-in loses it and renumbers page 1.
+    if not click(screen, xtest, named("Select scene 1.1", "push button"), "the first scene's number selects it"):
+        return
+    if not click(screen, xtest, named("delete scene 1.1", "push button"), "a selected scene offers Delete"):
+        return
+    gone = wait_for(lambda: all(s["id"] != "scene-harbour-arrival" for s in scenes(session)), 30)
+    check(gone, "Delete removes the scene on the stand-in")
+    coastlines = next((s for s in scenes(session) if s["id"] == "scene-three-coastlines"), None)
+    check(coastlines is not None and coastlines["sort_order"] == 0, f"the page's next scene moves up: {coastlines}")
+    check(wait_for(lambda: session.received("PATCH", "/api/v1/scenes/batch/update"), 10), "the new orders go out in one batch")
+
+    # Write blank: a scene in the outline only.
+    if not add_here_after(screen, xtest, "1.1"):
+        return
+    if not click(screen, xtest, named("Write blank"), "the insert menu offers Write blank"):
+        return
+    check(screen.named("Scene 1.2 title", seconds=10) is not None, "the blank scene follows the first as 1.2, its title open to typing")
+    time.sleep(1)
+    check(not session.received("POST", "/api/v1/scenes") and len(scenes(session)) == 3, "Write blank sends nothing")
+
+    # Continue from here with two scenes and guidance.
+    if not add_here_after(screen, xtest, "1.1"):
+        return
+    if not click(screen, xtest, named("Continue from here"), "the insert menu offers to continue"):
+        return
+    if not check(screen.named("Continuation guidance", seconds=10) is not None, "the form opens with its guidance field"):
+        return
+    xtest.type("A storm breaks")
+    if not click(screen, xtest, named("Increase scene count", "push button"), "the form's stepper"):
+        return
+    if not click(screen, xtest, named("Generate", "push button"), "the form can generate"):
+        return
+    created = wait_for(lambda: len(scenes(session)) == 5, 60)
+    check(created, f"two scenes are created on the stand-in: {len(scenes(session))}")
+    frame = (session.frames("intelligent_scene_generation") or [{}])[-1]
+    check(frame.get("custom_instructions") == "A storm breaks" and frame.get("scenes_per_page") == 2,
+          f"the continuation asks for two scenes with the guidance: {frame}")
+    titles = [s["title"] for s in scenes(session)]
+    check("A storm breaks" in titles, f"the guidance titles the first new scene: {titles}")
+
+    # A rewrite of the second new scene stores the rule's text: its summary without "very".
+    second = next((s for s in scenes(session) if s["id"] not in {b["id"] for b in before} and s["title"] != "A storm breaks"), None)
+    if not check(second is not None, "the second new scene is on the stand-in"):
+        return
+    number = f"{second['page_number']}.{second['sort_order'] + 1}"
+    if not click(screen, xtest, named(f"Select scene {number}", "push button"), f"scene {number} can be selected", 30):
+        return
+    if not click(screen, xtest, named(f"rewrite scene {number}", "push button"), f"scene {number} offers Rewrite"):
+        return
+    rewritten = wait_for(lambda: any(s["id"] == second["id"] and s.get("summary") != second.get("summary") for s in scenes(session))
+                         or session.frames("intelligent_scene_generation")[-1].get("page_context", {}).get("generation_mode")
+                         == "rewrite_scene" and len(session.received("PATCH", f"/api/v1/scenes/{second['id']}")) > 0, 60)
+    check(rewritten, "the rewrite is stored on the stand-in")
+    after = next((s for s in scenes(session) if s["id"] == second["id"]), {})
+    check(" very " not in f" {after.get('summary', '')} ", f"the stored description is the rule's: {after.get('summary')!r}")
+
+    if not click(screen, xtest, named("Close outline", "push button"), "the outline can be closed"):
+        return
+    check(screen.pump(lambda: screen.find(named("Close outline", "push button"), 0) is None, 20), "Close outline hides it")
+
+
+def panel_shot(screen, xtest):
+    """The outline panel once it has stopped changing."""
+    panel = screen.find(named("Scenes", "panel"), 30)
+    x, y, width, height = panel.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+    last = None
+    for _ in range(40):
+        time.sleep(0.25)
+        shot = shots.grab(xtest, x, y, width, height)
+        if shot == last:
+            return shot
+        last = shot
+    return last
+
+
+def looks(theme):
+    def case(session, screen, xtest):
+        if open_page(screen, xtest, PROJECT) is None:
+            return
+        if not click(screen, xtest, named("Show outline", "push button"), "the page header offers the outline"):
+            return
+        if not click(screen, xtest, named("Select scene 1.1", "push button"), "the first scene's number selects it"):
+            return
+        # The pointer rests outside the panel, so no row shows its hover.
+        xtest.move(10, 990)
+        for name in ("groups", "menu", "form"):
+            if name == "menu" and not add_here_after(screen, xtest, "1.1"):
+                return
+            if name == "form":
+                if not click(screen, xtest, named("Continue from here"), "the insert menu offers to continue"):
+                    return
+                xtest.move(10, 990)
+            matched, why = shots.matches_golden(f"outline_{name}_{theme}", panel_shot(screen, xtest))
+            check(matched, f"the outline's {name} look as the golden: {why}")
+    return case
+
+
+def main():
+    cases = {"outline": outline}
+    if sys.argv[1] in ("light", "dark"):
+        theme = sys.argv[1]
+        return journey.run_case(journey.signed_in(looks(theme), portal_theme=theme), journey.Session(sys.argv[2], sys.argv[3]))
+    return journey.run_on_pages(PROJECT, PARAGRAPHS, cases.get)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testing/service/assistant/page_reading.h"
+
+// The assistant's scenes, all drawn from a page's groups: each heading opens a group titled by
+// it; the other paragraphs form groups of three (a heading's group takes up to three of the
+// paragraphs after it) titled by the first five words of their first paragraph; a group's
+// summary is the first sentence of its first paragraph, or its title when it has none. A scene
+// rewrite keeps the target's title and tightens its description by the rewrite rule; a
+// continuation takes the groups after the anchor's number on its page, cycling, and a guidance
+// that is not blank titles its first scene.
+namespace standin::assistant {
+
+struct SceneGroup {
+    std::string title;
+    std::string summary;
+    bool operator==(SceneGroup const&) const = default;
+};
+
+std::vector<SceneGroup> scene_groups(PageReading const& page);
+
+// The place on its page of a scene numbered as the outline numbers them ("2.3" or "3"): 3.
+std::uint32_t scene_place(std::string_view scene_number);
+
+struct PlannedScene {
+    std::string title;
+    std::string summary;
+    std::uint32_t page_number = 0;
+    std::uint32_t sort_order = 0;
+};
+
+// `count` scenes continuing after the scene at `after` (its place from 1) on the page.
+std::vector<PlannedScene> continued_scenes(std::vector<SceneGroup> const& groups, std::uint32_t page_number, std::uint32_t after,
+                                           std::uint32_t count, std::string_view guidance);
+
+}  // namespace standin::assistant

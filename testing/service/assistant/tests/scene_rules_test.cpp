@@ -1,0 +1,118 @@
+#include "testing/service/assistant/scene_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "testing/service/realtime_features.h"
+
+// The assistant's scenes drawn from a page's groups, and the stand-in's streams of a scene
+// rewrite and of a continuation.
+namespace standin::assistant {
+namespace {
+
+Block paragraph(std::string text)
+{
+    Block block{false, text, {}};
+    block.sentences = sentences_in(text);
+    return block;
+}
+
+PageReading page_of(std::vector<Block> blocks)
+{
+    PageReading page;
+    page.page_number = 1;
+    page.blocks = std::move(blocks);
+    return page;
+}
+
+TEST(SceneRules, HeadingsOpenGroupsAndOtherParagraphsGoByThree)
+{
+    struct Case {
+        char const* what;
+        std::vector<Block> blocks;
+        std::vector<SceneGroup> groups;
+    };
+    std::vector<Case> const cases{
+        {"no text", {}, {}},
+        {"a heading alone is its own summary", {Block{true, "The Harbour", {}}}, {{"The Harbour", "The Harbour"}}},
+        {"a heading takes the first sentence of its first paragraph",
+         {Block{true, "The Harbour", {}}, paragraph("Ilse arrives at dawn. The gulls scream.")},
+         {{"The Harbour", "Ilse arrives at dawn."}}},
+        {"paragraphs without a heading: first five words, then a new group every three",
+         {paragraph("One two three four five six seven."), paragraph("B."), paragraph("C."), paragraph("Fourth paragraph starts here now.")},
+         {{"One two three four five", "One two three four five six seven."}, {"Fourth paragraph starts here now.", "Fourth paragraph starts here now."}}},
+        {"a heading's group holds three paragraphs, the fourth opens a group",
+         {Block{true, "Night", {}}, paragraph("A."), paragraph("B."), paragraph("C."), paragraph("Dawn comes late.")},
+         {{"Night", "A."}, {"Dawn comes late.", "Dawn comes late."}}},
+        {"blank paragraphs count for nothing", {paragraph("   "), Block{true, "Night", {}}}, {{"Night", "Night"}}},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(scene_groups(page_of(c.blocks)), c.groups) << c.what;
+    }
+}
+
+TEST(SceneRules, ContinuationTakesTheGroupsAfterTheAnchorCyclingAndGuidanceTitlesTheFirst)
+{
+    std::vector<SceneGroup> const groups{{"A", "a."}, {"B", "b."}, {"C", "c."}};
+    EXPECT_EQ(scene_place("2.3"), 3u);
+    EXPECT_EQ(scene_place("4"), 4u);
+    EXPECT_EQ(scene_place("x"), 0u);
+
+    auto const after_two = continued_scenes(groups, 2, 2, 3, "");
+    ASSERT_EQ(after_two.size(), 3u);
+    EXPECT_EQ(after_two[0].title, "C");
+    EXPECT_EQ(after_two[1].title, "A") << "the groups cycle";
+    EXPECT_EQ(after_two[2].title, "B");
+    EXPECT_EQ(after_two[0].page_number, 2u);
+    EXPECT_EQ(after_two[0].sort_order, 2u);
+
+    auto const guided = continued_scenes(groups, 1, 0, 2, "  the storm\n breaks ");
+    EXPECT_EQ(guided[0].title, "the storm breaks");
+    EXPECT_EQ(guided[0].summary, "a.");
+    EXPECT_EQ(guided[1].title, "B");
+    EXPECT_TRUE(continued_scenes({}, 1, 0, 2, "x").empty()) << "a page without groups gives no scene";
+}
+
+nlohmann::json final_result(std::vector<std::string> const& frames)
+{
+    return nlohmann::json::parse(frames.back());
+}
+
+TEST(SceneRules, TheStandInRewritesAndContinuesFromTheRequest)
+{
+    RealtimeFeatures features;
+    nlohmann::json rewrite{{"type", "intelligent_scene_generation"},
+                           {"operation_id", "intelligent_scenes_1"},
+                           {"project_id", "project-salt-road"},
+                           {"page_context",
+                            {{"generation_mode", "rewrite_scene"},
+                             {"page_number", 1},
+                             {"target_scene", {{"id", "s1"}, {"scene_number", "1.2"}, {"title", "Keep me"}, {"description", "It was very cold."}}},
+                             {"page_scenes", nlohmann::json::array()}}},
+                           {"scenes_per_page", 1}};
+    auto const rewritten = final_result(features.stream(rewrite.dump()));
+    EXPECT_EQ(rewritten["success"], true);
+    ASSERT_EQ(rewritten["scenes"].size(), 1u);
+    EXPECT_EQ(rewritten["scenes"][0]["title"], "Keep me");
+    EXPECT_EQ(rewritten["scenes"][0]["summary"], tightened("It was very cold.", 1));
+
+    nlohmann::json further{{"type", "intelligent_scene_generation"},
+                           {"operation_id", "intelligent_scenes_2"},
+                           {"project_id", "project-salt-road"},
+                           {"page_context",
+                            {{"generation_mode", "continue_from_here"},
+                             {"page_number", 1},
+                             {"after_scene", {{"id", "s1"}, {"scene_number", "1.1"}, {"title", "A"}, {"description", ""}}},
+                             {"next_scene", nullptr}}},
+                           {"scenes_per_page", 2},
+                           {"custom_instructions", "A storm"}};
+    auto const continued = final_result(features.stream(further.dump()));
+    ASSERT_EQ(continued["scenes"].size(), 2u);
+    EXPECT_EQ(continued["scenes"][0]["title"], "A storm");
+    EXPECT_FALSE(continued["scenes"][0].contains("id")) << "continued scenes are new";
+    EXPECT_EQ(continued["scenes"][1]["page_number"], 1);
+}
+
+}  // namespace
+}  // namespace standin::assistant

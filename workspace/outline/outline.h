@@ -1,0 +1,164 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "api/ids.h"
+#include "realtime/realtime.h"
+#include "runtime/instant.h"
+#include "ui/anchors.h"
+#include "util/shared_string.h"
+#include "vorn/app/app.h"
+#include "vorn/elements/scroll_handle.h"
+#include "workspace/connection/connection.h"
+#include "workspace/outline/drafting.h"
+#include "workspace/outline/editing.h"
+#include "workspace/outline/insert_slot.h"
+#include "workspace/outline/planning.h"
+#include "workspace/outline/rewriting.h"
+#include "workspace/outline/scene_row.h"
+#include "workspace/outline/scenes.h"
+
+namespace workspace::library {
+class Library;
+}  // namespace workspace::library
+namespace workspace::writing_settings {
+class WritingSettings;
+}  // namespace workspace::writing_settings
+
+// The page outline of one project, shown beside the open page: every scene of the project read
+// from the service, drawn page by page, edited, deleted and added in place, one rewritten or
+// continued by the AI. Each change goes to the service; the workspace keeps the entity while the
+// panel is hidden and hears its two events.
+namespace workspace::outline {
+
+inline constexpr std::string_view log_target = "workspace::outline";
+// Planning, continuing and rewriting need this much story, in words.
+inline constexpr std::uint64_t enough_story = 100;
+inline constexpr std::string_view needs_context = "This feature needs more story context. Write a couple paragraphs first.";
+inline constexpr std::string_view context_advice =
+    "Scenes work best once Orlith has enough context to understand your story. Write about 100 words, then try again.";
+// Scenes are read again on showing the panel when the last read is this old.
+inline constexpr std::chrono::seconds reread_after{30};
+
+enum class OutlineEvent : std::uint8_t { Close, SessionEnded };
+
+// A continuation's end: the scenes are in the list and saved, or the text the form shows.
+using Continued = std::expected<void, std::string>;
+
+struct OutlineParts {
+    connection::Connection connection;
+    std::optional<realtime::Realtime> realtime;
+    vorn::Entity<library::Library> library;
+    vorn::Entity<writing_settings::WritingSettings> writing_settings;
+    api::projects::ProjectId project_id;
+};
+
+class Outline {
+public:
+    Outline(OutlineParts parts, vorn::Context<Outline>& cx);
+
+    // ---- the panel shown and hidden, the open page (outline.cpp) ----
+    void opened(vorn::Context<Outline>& cx);
+    // Commits an open edit, then clears what belongs to the shown panel.
+    void closed(vorn::Window& window, vorn::Context<Outline>& cx);
+    void set_open_page(std::optional<std::pair<std::string, std::uint64_t>> page, vorn::Context<Outline>& cx);
+    void read_scenes(vorn::Context<Outline>& cx);
+    // The project's story in words: the pages' saved counts, the open page's live count in place
+    // of its own.
+    std::uint64_t readiness(vorn::App& app) const;
+
+    // ---- editing and saving (editing.cpp) ----
+    void edit(scenes::SceneKey const& key, editing::SceneField field, vorn::Window& window, vorn::Context<Outline>& cx);
+    void finish_editing(vorn::Context<Outline>& cx);
+    void delete_scene(scenes::SceneKey const& key, vorn::Context<Outline>& cx);
+
+    // ---- the AI on existing scenes (rewriting.cpp, continuing.cpp) ----
+    void rewrite_scene(scenes::SceneKey const& key, vorn::Context<Outline>& cx);
+    void finish_rewrite(scenes::SceneKey const& key, rewriting::Outcome outcome, vorn::Context<Outline>& cx);
+    std::expected<vorn::Task<Continued>, std::string> continue_from(scenes::SceneKey const& anchor, std::string_view guidance,
+                                                                    std::uint32_t count, vorn::Context<Outline>& cx);
+    vorn::Task<Continued> save_continued(scenes::SceneKey const& anchor, std::vector<realtime::tessaline::PlannedScene> planned,
+                                         vorn::Context<Outline>& cx);
+
+    // ---- the insert slot (insert_slot.cpp, insert_slot/*.cpp) ----
+    void open_insert(scenes::SceneKey at, vorn::Window& window, vorn::Context<Outline>& cx);
+    void close_insert(vorn::Window& window, vorn::Context<Outline>& cx);
+    void write_blank(vorn::Window& window, vorn::Context<Outline>& cx);
+    void open_continue(vorn::Window& window, vorn::Context<Outline>& cx);
+    void submit_continue(vorn::Window& window, vorn::Context<Outline>& cx);
+    // The companion's continuation: false when the form did not open; true otherwise, also when
+    // the outline was busy and nothing started.
+    bool continue_after(scenes::SceneKey const& anchor, std::string_view guidance, vorn::Window& window, vorn::Context<Outline>& cx);
+
+    // ---- drawing (render.cpp, scene_row.cpp, insert_slot*.cpp, footer.cpp) ----
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<Outline>& cx);
+    vorn::AnyElement render_list(vorn::Window& window, vorn::Context<Outline>& cx);
+    vorn::AnyElement render_empty(vorn::Window& window, vorn::Context<Outline>& cx);
+    vorn::AnyElement render_scene(scenes::OutlineScene const& scene, std::optional<std::string> number, bool first,
+                                  scene_row::SceneFocus const& stops, vorn::Window& window, vorn::Context<Outline>& cx);
+    vorn::AnyElement render_field(scenes::OutlineScene const& scene, editing::SceneField field, std::string const& number,
+                                  vorn::FocusHandle const& stop, vorn::Window& window, vorn::Context<Outline>& cx);
+    vorn::AnyElement render_insert_slot(scenes::SceneKey const& at, insert_slot::Row row, scene_row::SceneFocus const& stops,
+                                        vorn::Window& window, vorn::Context<Outline>& cx);
+    vorn::AnyElement render_menu(insert_slot::menu::MenuFocus const& focus, bool first, vorn::Window& window,
+                                 vorn::Context<Outline>& cx);
+    vorn::AnyElement render_continue(insert_slot::continue_form::Continue const& form, bool first, vorn::Window& window,
+                                     vorn::Context<Outline>& cx);
+    vorn::AnyElement render_band(std::string_view label, std::vector<vorn::AnyElement> children, vorn::Context<Outline>& cx);
+    vorn::AnyElement render_footer(vorn::Window& window, vorn::Context<Outline>& cx);
+
+    // The failure line a row shows: its last rewrite's or its last save's.
+    std::optional<std::string_view> failure_of(scenes::SceneKey const& key) const;
+
+    vorn::FocusHandle focus_handle;
+    connection::Connection connection;
+    std::optional<realtime::Realtime> realtime;
+    api::projects::ProjectId project_id;
+    vorn::Entity<library::Library> library;
+    vorn::Entity<writing_settings::WritingSettings> writing_settings;
+    std::optional<std::pair<std::string, std::uint64_t>> open_page;
+    std::vector<scenes::OutlineScene> scenes;
+    std::optional<vorn::Task<void>> reading;
+    std::optional<scenes::SceneKey> selected;
+    std::optional<editing::Editing> editing;
+    planning::Planning planning;
+    rewriting::Rewrite rewrite;
+    std::optional<insert_slot::InsertSlot> insert;
+    drafting::Drafting drafting;
+    std::map<std::uint64_t, vorn::Task<void>> saves;
+    vorn::ScrollHandle scroll;
+    ui::anchors::Anchors anchors;
+    std::pair<vorn::Subscription, vorn::Subscription> observers;
+    std::optional<runtime::Instant> read_at;
+    std::vector<editing::FieldSave> field_saves;
+    std::vector<editing::SaveFailure> save_failures;
+    std::uint64_t next_key = 0;
+    std::uint64_t next_save = 0;
+    bool loading = true;
+    bool editable = false;
+
+private:
+    void failed(std::string_view subject, connection::RequestError const& error, vorn::Context<Outline>& cx);
+    void save_field(api::scenes::SceneId const& id, editing::SceneField field, std::string value, vorn::Context<Outline>& cx);
+    void field_saved(api::scenes::SceneId const& id, editing::SceneField field, connection::RequestResult<api::scenes::Scene> result,
+                     vorn::Context<Outline>& cx);
+    void deleted(scenes::SceneKey const& key, vorn::Context<Outline>& cx);
+    void save_orders(std::vector<api::scenes::SceneChange> changes, vorn::Context<Outline>& cx);
+    // Keeps the task that waits for a request under the next save number until its result is
+    // handled by `completion(Outline&, result, cx)`.
+    template <typename T, typename F>
+    void keep_saving(vorn::Task<connection::RequestResult<T>> request, F completion, vorn::Context<Outline>& cx);
+    void continued(Continued outcome, vorn::Window& window, vorn::Context<Outline>& cx);
+};
+
+// `element` as the companion target `name` with `label` when `first`; unchanged otherwise.
+vorn::AnyElement first_target(bool first, std::string_view name, std::string_view label, vorn::AnyElement element);
+
+}  // namespace workspace::outline

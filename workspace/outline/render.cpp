@@ -1,0 +1,282 @@
+#include <algorithm>
+#include <cctype>
+
+#include <fmt/format.h>
+
+#include "theme/theme.h"
+#include "ui/button.h"
+#include "ui/chrome_button.h"
+#include "ui/focus.h"
+#include "ui/type_styled.h"
+#include "ui/vael_target.h"
+#include "vorn/elements/div.h"
+#include "vorn/elements/text.h"
+#include "workspace/outline/outline.h"
+#include "workspace/outline/view.h"
+
+// The panel as drawn each frame: its header, status lines, the scene list grouped by page with
+// the place after each scene, the empty state, and the footer.
+namespace workspace::outline {
+
+using vorn::px;
+using vorn::rems;
+
+namespace drawing {
+
+std::string lower(std::string text)
+{
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+vorn::Div padded_column()
+{
+    return vorn::div().flex().flex_col().pt(rems(0.75f)).pr(rems(0.75f)).pb(rems(0.75f)).pl(rems(1.5f)).gap(rems(0.5f));
+}
+
+}  // namespace drawing
+
+vorn::AnyElement Outline::render_empty(vorn::Window& window, vorn::Context<Outline>& cx)
+{
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    view::Colours const colours = view::colours(theme.palette());
+    bool const ready = readiness(cx) >= enough_story;
+
+    auto cards = vorn::div().flex().flex_col().gap(rems(0.5f)).mt(rems(0.25f)).w_full().max_w(rems(21.25f));
+    for (auto& card : view::render_samples(view::sample_table(), colours)) {
+        cards = std::move(cards).child(std::move(card));
+    }
+    auto illustration = vorn::div()
+                            .relative()
+                            .flex()
+                            .flex_row()
+                            .flex_none()
+                            .items_start()
+                            .justify_center()
+                            .w_full()
+                            .max_w(rems(32.0f))
+                            .h(rems(13.0f))
+                            .overflow_hidden()
+                            .child(std::move(cards))
+                            .child(vorn::div().absolute().inset(px(0.0f)).bg(vorn::linear_gradient(
+                                180.0f, {colours.panel_background.alpha(0.0f), 0.54f}, {colours.panel_background, 0.88f})));
+    auto text = vorn::div()
+                    .flex()
+                    .flex_col()
+                    .items_center()
+                    .gap(rems(0.625f))
+                    .w_full()
+                    .text_center()
+                    .child(ui::type_style(vorn::div(), view::heading_style, theme)
+                               .id("outline-empty-heading")
+                               .role(vorn::A11yRole::Heading)
+                               .child(util::SharedString::from_static(ready ? "Outline your story" : "More story context needed")))
+                    .child(ui::type_style(vorn::div(), view::description_style, theme)
+                               .text_color(colours.text_secondary)
+                               .child(util::SharedString::from_static(
+                                   ready ? "Scenes are the small moments that shape your story. Generate them or write them yourself."
+                                         : context_advice)));
+    auto content = vorn::div().flex().flex_col().items_center().gap(rems(1.375f)).w_full().max_w(rems(26.0f)).child(std::move(text));
+    if (ready) {
+        ui::button::Button generate(vorn::ElementId("generate-scenes"), util::SharedString::from_static("Generate scenes"));
+        generate.full_width = true;
+        generate.variant = ui::button::ButtonVariant::Primary;
+        // Planning the first scenes comes with scene planning; until then the button waits.
+        generate.disabled = true;
+        content = std::move(content).child(vorn::div().flex().flex_col().w_full().max_w(rems(12.25f)).child(
+            ui::vael_target::VaelTarget("editor.outline.generate-first", std::move(generate).render(window, cx))
+                .label(util::SharedString::from_static("Generate the first scenes"))));
+    }
+    auto empty = vorn::div()
+                     .id("outline-empty")
+                     .relative()
+                     .top(vorn::relative(-0.1f))
+                     .flex()
+                     .flex_col()
+                     .items_center()
+                     .justify_center()
+                     .content_center()
+                     .min_h(vorn::relative(1.0f))
+                     .p_x(rems(2.0f))
+                     .child(std::move(illustration))
+                     .child(std::move(content));
+    return vorn::into_any_element(
+        ui::vael_target::VaelTarget("editor.outline.empty", std::move(empty))
+            .label(util::SharedString::from_static(ready ? "Start your scene outline" : "Add story context before generating your first scenes.")));
+}
+
+vorn::AnyElement Outline::render_list(vorn::Window& window, vorn::Context<Outline>& cx)
+{
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    view::Colours const colours = view::colours(theme.palette());
+    auto list = vorn::div()
+                    .id("outline-scenes")
+                    .track_scroll(scroll)
+                    .overflow_y_scroll()
+                    .flex()
+                    .flex_col()
+                    .gap(rems(0.5f))
+                    .size_full()
+                    .pt(rems(1.25f));
+    if (scenes.empty()) {
+        list = std::move(list).child(render_empty(window, cx));
+    } else {
+        auto const groups = scenes::page_groups(scenes);
+        auto const focused = window.input()->focus();
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            auto const& group = groups[g];
+            std::optional<std::pair<std::size_t, std::uint32_t>> drafting_anchor;
+            if (insert && insert->drafting()) {
+                for (std::size_t p = 0; p < group.indices.size(); ++p) {
+                    if (group.indices[p] < scenes.size() && scenes[group.indices[p]].key == insert->at) {
+                        drafting_anchor = {p, insert->form()->count};
+                    }
+                }
+            }
+            std::string const label = group.page_number ? fmt::format("Page {}", *group.page_number) : std::string("Unassigned scenes");
+            auto entries = vorn::div().flex().flex_col();
+            for (std::size_t p = 0; p < group.indices.size(); ++p) {
+                std::size_t const i = group.indices[p];
+                if (i >= scenes.size()) {
+                    continue;
+                }
+                auto const& scene = scenes[i];
+                std::optional<std::string> shifted;
+                if (drafting_anchor && p > drafting_anchor->first) {
+                    std::uint64_t const n = p + 1 + drafting_anchor->second;
+                    shifted = group.page_number ? fmt::format("{}.{}", *group.page_number, n) : fmt::format("{}", n);
+                }
+                bool const first = g == 0 && p == 0;
+                auto stop = [&](std::string_view suffix) { return ui::tab_stop(scene.key.element_id(suffix), window, cx); };
+                scene_row::SceneFocus stops{stop("number"), stop("title"), stop("description"), stop("delete"), stop("rewrite"), stop("add-here"), false};
+                stops.within = (editing && editing->key == scene.key) ||
+                               (focused && (*focused == stops.number.id() || *focused == stops.title.id() || *focused == stops.description.id() ||
+                                            *focused == stops.delete_.id() || *focused == stops.rewrite.id() || *focused == stops.add_here.id()));
+                auto row = render_scene(scene, std::move(shifted), first, stops, window, cx);
+                auto place = render_insert_slot(scene.key, insert_slot::Row{group.page_number, p, first}, stops, window, cx);
+                entries = std::move(entries).child(vorn::div()
+                                                       .id(scene.key.element_id("entry"))
+                                                       .group(util::SharedString::from_static("outline-scene"))
+                                                       .flex()
+                                                       .flex_col()
+                                                       .min_w(px(0.0f))
+                                                       .child(std::move(row))
+                                                       .child(std::move(place)));
+            }
+            auto element = vorn::div()
+                               .id(util::SharedString("outline-page-" + drawing::lower(label)))
+                               .role(vorn::A11yRole::Group)
+                               .aria_label(util::SharedString(label))
+                               .flex()
+                               .flex_col()
+                               .gap(rems(0.5f));
+            if (g > 0) {
+                element = std::move(element).mt(rems(2.5f));
+            }
+            if (group.page_number) {
+                std::string const header = fmt::format("PAGE {}", *group.page_number);
+                element = std::move(element).child(vorn::div()
+                                                       .id(util::SharedString(fmt::format("outline-page-header-{}", *group.page_number)))
+                                                       .role(vorn::A11yRole::Label)
+                                                       .aria_label(util::SharedString(header))
+                                                       .p_x(rems(1.5f))
+                                                       .font_weight(500.0f)
+                                                       .text_size(rems(0.8125f))
+                                                       .line_height(rems(1.0f))
+                                                       .text_color(colours.section_label)
+                                                       .child(util::SharedString(header)));
+            }
+            list = std::move(list).child(std::move(element).child(std::move(entries)));
+        }
+    }
+    float const y = scroll.offset().y.value;
+    float const max = scroll.max_offset().height.value;
+    auto holder = vorn::div().relative().flex().flex_col().flex_1().min_h(px(0.0f)).child(std::move(list));
+    if (y < 0.0f) {
+        holder = std::move(holder).child(view::fade(true, colours.panel_background));
+    }
+    if (-y < max) {
+        holder = std::move(holder).child(view::fade(false, colours.panel_background));
+    }
+    return vorn::into_any_element(
+        vorn::div().flex().flex_col().flex_1().flex_basis(px(0.0f)).min_h(px(0.0f)).pb(rems(0.75f)).child(std::move(holder)));
+}
+
+vorn::AnyElement Outline::render(vorn::Window& window, vorn::Context<Outline>& cx)
+{
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    theme::Palette const& palette = theme.palette();
+    view::Colours const colours = view::colours(palette);
+    float const y = scroll.offset().y.value;
+
+    ui::chrome_button::ChromeButton close(vorn::ElementId("close-outline"), util::SharedString::from_static("Close outline"),
+                                          ui::icon::IconName::Close);
+    close.on_click = cx.listener<vorn::ClickEvent>(
+        [](Outline&, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Outline>& cx) { cx.emit(OutlineEvent::Close); });
+    auto header = vorn::div()
+                      .relative()
+                      .flex()
+                      .flex_row()
+                      .flex_none()
+                      .h(rems(2.5f))
+                      .pl(rems(1.5f))
+                      .pr(rems(0.375f))
+                      .gap(rems(0.5f))
+                      .items_center()
+                      .justify_between()
+                      .child(ui::type_style(vorn::div(), theme::type_scale::body_medium, theme)
+                                 .id("outline-title")
+                                 .role(vorn::A11yRole::Heading)
+                                 .flex_1()
+                                 .min_w(px(0.0f))
+                                 .truncate()
+                                 .child(util::SharedString::from_static("Scenes")))
+                      .child(std::move(close).render(window, cx));
+    if (y < 0.0f) {
+        header = std::move(header).child(vorn::div().absolute().left(px(0.0f)).right(px(0.0f)).bottom(px(0.0f)).h(px(1.0f)).bg(colours.border));
+    }
+
+    auto root = vorn::div()
+                    .id("outline-panel")
+                    .track_focus(focus_handle)
+                    .role(vorn::A11yRole::Group)
+                    .aria_label(util::SharedString::from_static("Scenes"))
+                    .flex()
+                    .flex_col()
+                    .size_full()
+                    .overflow_hidden()
+                    .border_l(px(1.0f))
+                    .border_color(colours.border)
+                    .bg(colours.panel_background)
+                    .text_color(colours.text)
+                    .child(std::move(header));
+    if (!planning.running && !planning.failed && !planning.message.empty()) {
+        root = std::move(root).child(view::status_line("scene-generation", "Scene generation", planning.message));
+    }
+    if (!drafting.running && !drafting.message.empty()) {
+        root = std::move(root).child(view::status_line("page-generation", "Page generation", drafting.message));
+    }
+    auto body = vorn::div().flex().flex_col().flex_1().flex_basis(px(0.0f)).min_h(px(0.0f)).child(render_list(window, cx));
+    if (loading) {
+        ui::button::Button waiting(vorn::ElementId("loading-scenes"), util::SharedString::from_static("Loading scenes..."));
+        body = std::move(body).child(drawing::padded_column().child(std::move(waiting).render(window, cx)));
+    } else if (!planning.running && planning.failed) {
+        auto failure = drawing::padded_column().child(ui::type_style(vorn::div(), theme::type_scale::body, theme)
+                                                          .id("scene-generation-error")
+                                                          .role(vorn::A11yRole::Alert)
+                                                          .w_full()
+                                                          .text_color(colours.error_text)
+                                                          .child(util::SharedString(planning.message)));
+        if (!scenes.empty()) {
+            failure = std::move(failure).child(render_footer(window, cx));
+        }
+        body = std::move(body).child(std::move(failure));
+    } else if (!scenes.empty()) {
+        body = std::move(body).child(drawing::padded_column().child(render_footer(window, cx)));
+    }
+    root = std::move(root).child(std::move(body));
+    return vorn::into_any_element(ui::vael_target::VaelTarget("editor.outline.panel", std::move(root))
+                                      .label(util::SharedString::from_static("Page outline and scenes")));
+}
+
+}  // namespace workspace::outline

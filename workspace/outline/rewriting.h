@@ -1,0 +1,57 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "api/scenes.h"
+#include "realtime/error.h"
+#include "realtime/tessaline/frame.h"
+#include "realtime/tessaline/requests.h"
+#include "util/shared_string.h"
+#include "vorn/app/app.h"
+#include "workspace/outline/scenes.h"
+
+// Rewriting one scene with the AI: one at a time per outline, its result saved before the list
+// shows it, its failure kept against the scene.
+namespace workspace::outline::rewriting {
+
+inline constexpr std::string_view log_target = "workspace::outline::rewriting";
+inline constexpr std::string_view failed_text = "Failed to rewrite scene.";
+inline constexpr std::string_view missing_context = "This scene is missing the context needed to rewrite it.";
+
+struct Running {
+    scenes::SceneKey key;
+    vorn::Task<void> task;
+};
+struct Failure {
+    scenes::SceneKey key;
+    util::SharedString text;
+};
+
+struct Rewrite {
+    std::optional<Running> running;
+    std::optional<Failure> failure;
+
+    bool rewriting(scenes::SceneKey const& key) const { return running && running->key == key; }
+};
+
+// The scene as a scene-generation request describes it.
+realtime::tessaline::SceneBrief brief(scenes::OutlineScene const& scene);
+// A failed realtime operation's text: the service's own message, else the error's text.
+std::string realtime_message(realtime::RealtimeError const& error);
+
+// The new title and description a rewrite's first planned scene gives: each trimmed, a blank one
+// keeping the scene's text from before the rewrite; the failure text when both come back blank.
+struct Rewritten {
+    std::string title;
+    std::string summary;
+};
+std::expected<Rewritten, std::string> rewritten(realtime::tessaline::SceneResult const& result,
+                                                scenes::OutlineScene const& before);
+
+// The end of a rewrite: the scene as the service stored it, or why it failed.
+using Outcome = std::variant<api::scenes::Scene, std::string>;
+
+}  // namespace workspace::outline::rewriting

@@ -1,0 +1,478 @@
+// The page outline of The Salt Road beside its first page, against the stand-in over HTTPS and
+// the realtime socket: the scenes read and kept, edits saved one field at a time, deletions with
+// the page's new orders, a rewrite and a continuation with the frames they send, and the failures
+// the writer sees or that end the session.
+
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "api/websocket.h"
+#include "realtime/endpoint.h"
+#include "testing/service/demo.h"
+#include "testing/service/library.h"
+#include "testing/service/realtime_area.h"
+#include "testing/service/realtime_features.h"
+#include "api/vael/command.h"
+#include "api/vael/run.h"
+#include "workspace/outline/outline.h"
+#include "workspace/vael/actions/refused.h"
+#include "workspace/vael/outline_generation.h"
+#include "workspace/tests/workspace_fixture.h"
+
+namespace workspace::outline::tests {
+
+using namespace std::chrono_literals;
+using navigation::Place;
+using nlohmann::json;
+using scenes::Saved;
+using scenes::SceneKey;
+
+constexpr std::string_view scenes_path = "/api/v1/scenes";
+
+class OutlineTest : public testing::WorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        WorkspaceTest::SetUp();
+        features.emplace(*service);
+        features->install(service->area<standin::RealtimeArea>().endpoint());
+        sockets = api::websocket_client_builder().value().build(*runtime).value();
+        open(live());
+        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+            w.navigate(Place::Page{"project-salt-road", "page-salt-road-1"}, window, c);
+        });
+        ASSERT_TRUE(run_until([&] {
+            return read([](Workspace const& w, vorn::App& app) {
+                auto view = w.open_view();
+                return view && app.read_entity(*view).draft() != nullptr;
+            });
+        }));
+        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.toggle_outline(window, c); });
+        outline = read([](Workspace const& w, vorn::App&) { return w.shown_outline(); });
+        ASSERT_TRUE(outline);
+        ASSERT_TRUE(run_until([&] { return !state().loading; }));
+        service->clear_records();
+    }
+
+    void TearDown() override
+    {
+        outline.reset();
+        WorkspaceTest::TearDown();
+    }
+
+    connection::Connection live()
+    {
+        auto base = connect();
+        std::string const origin = service->https_origin();
+        auto endpoint =
+            realtime::Endpoint::create(base.client(), *sockets, "wss" + origin.substr(origin.find(':')) + standin::realtime_path).value();
+        return connection::Connection(base.client(), base.signed_in(), std::nullopt, std::move(endpoint));
+    }
+
+    Outline const& state() { return cx->read_entity(*outline, [](Outline const& o, vorn::App&) -> Outline const& { return o; }); }
+
+    template <typename F>
+    auto act(F&& f)
+    {
+        auto result = in_window([&](vorn::Window& window, vorn::App& app) {
+            return app.update_entity(*outline, [&](Outline& o, vorn::Context<Outline>& c) { return f(o, window, c); });
+        });
+        cx->run_until_parked();
+        return result;
+    }
+
+    // Edits a field in place and commits what `text` puts there.
+    void commit(SceneKey const& key, editing::SceneField field, std::string_view text)
+    {
+        act([&](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
+            o.edit(key, field, window, c);
+            if (o.editing) {
+                o.editing->area.update(c, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+                    area.content.replace(0, area.content.text.size(), text);
+                });
+            }
+            o.finish_editing(c);
+            return 0;
+        });
+    }
+
+    std::vector<std::string> ids()
+    {
+        std::vector<std::string> out;
+        for (auto const& s : state().scenes) {
+            out.push_back(s.key.saved() ? s.key.saved()->id : "local");
+        }
+        return out;
+    }
+
+    std::vector<json> bodies(std::string_view method, std::string_view path)
+    {
+        std::vector<json> out;
+        for (auto const& r : service->requests_to(method, path)) {
+            out.push_back(r.body.empty() ? json() : json::parse(r.body));
+        }
+        return out;
+    }
+
+    json stored(std::string_view id)
+    {
+        auto lock = service->lock();
+        for (auto const& scene : standin::demo::library_of(*service).scenes) {
+            if (scene["id"] == id) {
+                return scene;
+            }
+        }
+        return json();
+    }
+
+    std::vector<json> frames() { return service->area<standin::RealtimeArea>().endpoint().received_of("intelligent_scene_generation"); }
+
+    std::optional<api::WebSocketClient> sockets;
+    std::optional<standin::RealtimeFeatures> features;
+    std::optional<vorn::Entity<Outline>> outline;
+};
+
+TEST_F(OutlineTest, TheProjectsScenesAreReadPageByPageAndAReReadKeepsUnsavedScenes)
+{
+    EXPECT_EQ(ids(), (std::vector<std::string>{"scene-harbour-arrival", "scene-three-coastlines", "scene-lanterns", "scene-unplaced"}));
+    auto const groups = scenes::page_groups(state().scenes);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[2].page_number, std::nullopt);
+    EXPECT_EQ(state().scenes[3].display_title(), "Somewhere: the guild learns the map is missing.");
+
+    // "Write blank" after the first scene adds a local scene and sends nothing.
+    act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
+        o.open_insert(Saved{"scene-harbour-arrival"}, window, c);
+        o.write_blank(window, c);
+        return 0;
+    });
+    EXPECT_EQ(ids()[1], "local");
+    EXPECT_EQ(state().scenes[1].display_number(), "1.2");
+    EXPECT_EQ(state().selected, state().scenes[1].key);
+    EXPECT_FALSE(state().insert);
+    EXPECT_TRUE(service->requests().empty()) << "a blank scene stays on this computer";
+
+    // A fresh read keeps it where it stood.
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.read_scenes(c);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return !state().reading; }));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"scene-harbour-arrival", "local", "scene-three-coastlines", "scene-lanterns", "scene-unplaced"}));
+    ASSERT_EQ(service->requests_to("GET", scenes_path).size(), 1u);
+    EXPECT_EQ(service->requests_to("GET", scenes_path)[0].query, "project_id=project-salt-road");
+
+    // Reopening within 30 seconds reads nothing; the panel's close commits an open edit.
+    act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
+        o.opened(c);
+        o.edit(o.scenes[1].key, editing::SceneField::Title, window, c);
+        o.editing->area.update(c, [](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) { area.content.replace(0, 0, "Kept"); });
+        o.closed(window, c);
+        return 0;
+    });
+    EXPECT_EQ(service->requests_to("GET", scenes_path).size(), 1u);
+    EXPECT_EQ(state().scenes[1].title, "Kept") << "hiding the panel does not lose what was typed";
+}
+
+TEST_F(OutlineTest, ACommittedEditSendsItsOneFieldAndTheNewestValueArrivesLast)
+{
+    SceneKey const arrival = Saved{"scene-harbour-arrival"};
+    commit(arrival, editing::SceneField::Title, "Not editable");
+    EXPECT_EQ(state().scenes[0].title, "Arrival at Vell") << "saved scenes are edited in place only while reviewed";
+
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) { return o.editable = true; });
+    commit(arrival, editing::SceneField::Title, " Dawn at Vell ");
+    ASSERT_TRUE(run_until([&] { return state().saves.empty(); }));
+    EXPECT_EQ(bodies("PATCH", "/api/v1/scenes/scene-harbour-arrival"), (std::vector<json>{{{"title", " Dawn at Vell "}}}));
+    EXPECT_EQ(stored("scene-harbour-arrival")["title"], " Dawn at Vell ");
+    commit(arrival, editing::SceneField::Title, " Dawn at Vell ");
+    EXPECT_EQ(service->requests_to("PATCH", "/api/v1/scenes/scene-harbour-arrival").size(), 1u) << "unchanged text sends nothing";
+
+    // Three quick commits while the first is slow: the second waits, the third replaces it.
+    service->clear_records();
+    service->script("PATCH", "/api/v1/scenes/scene-harbour-arrival",
+                    standin::Script::respond(standin::Reply::json(200, R"({"scene":{"id":"scene-harbour-arrival","project_id":"project-salt-road","sort_order":0,"updated_at":"2025-03-01T12:00:00Z"}})"), 400ms));
+    commit(arrival, editing::SceneField::Description, "one");
+    commit(arrival, editing::SceneField::Description, "two");
+    commit(arrival, editing::SceneField::Description, "three");
+    commit(arrival, editing::SceneField::Title, "Title meanwhile");
+    ASSERT_TRUE(run_until([&] { return state().saves.empty() && state().field_saves.empty(); }, 100000));
+    EXPECT_EQ(bodies("PATCH", "/api/v1/scenes/scene-harbour-arrival"),
+              (std::vector<json>{{{"summary", "one"}}, {{"title", "Title meanwhile"}}, {{"summary", "three"}}}));
+    EXPECT_EQ(stored("scene-harbour-arrival")["summary"], "three");
+}
+
+TEST_F(OutlineTest, AFailedSaveShowsInItsRowUntilALaterSaveSucceeds)
+{
+    SceneKey const arrival = Saved{"scene-harbour-arrival"};
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) { return o.editable = true; });
+    service->script("PATCH", "/api/v1/scenes/scene-harbour-arrival", standin::Script::respond(standin::Reply::refusal(503, "unavailable", "Scenes are resting.")));
+    commit(arrival, editing::SceneField::Title, "Lost?");
+    ASSERT_TRUE(run_until([&] { return state().saves.empty(); }));
+    EXPECT_EQ(state().scenes[0].title, "Lost?") << "the outline keeps what was typed";
+    ASSERT_TRUE(state().failure_of(arrival));
+    EXPECT_EQ(*state().failure_of(arrival), "Scenes are resting.");
+    EXPECT_TRUE(sent().empty()) << "a refusal does not end the session";
+    commit(arrival, editing::SceneField::Title, "Found");
+    ASSERT_TRUE(run_until([&] { return state().saves.empty(); }));
+    EXPECT_FALSE(state().failure_of(arrival));
+}
+
+TEST_F(OutlineTest, ADeletionRemovesTheSceneOnceConfirmedAndSendsThePagesNewOrders)
+{
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.selected = SceneKey(Saved{"scene-harbour-arrival"});
+        o.delete_scene(Saved{"scene-harbour-arrival"}, c);
+        o.delete_scene(scenes::Local{99}, c);
+        return 0;
+    });
+    EXPECT_EQ(ids().size(), 4u) << "the row stays while the request runs";
+    ASSERT_TRUE(run_until([&] { return state().saves.empty() && ids().size() == 3; }));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"scene-three-coastlines", "scene-lanterns", "scene-unplaced"}));
+    EXPECT_FALSE(state().selected);
+    EXPECT_EQ(state().scenes[0].display_number(), "1.1");
+    EXPECT_EQ(bodies("PATCH", "/api/v1/scenes/batch/update"),
+              (std::vector<json>{{{"items", {{{"id", "scene-three-coastlines"}, {"updates", {{"sort_order", 0}}}}}}}}));
+    EXPECT_TRUE(stored("scene-harbour-arrival").is_null());
+
+    // The only scene of page 2 goes without a batch; a refused deletion keeps its scene.
+    service->clear_records();
+    service->script("DELETE", "/api/v1/scenes/scene-unplaced", standin::Script::respond(standin::Reply::refusal(500, "oops", "No.")));
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.delete_scene(Saved{"scene-lanterns"}, c);
+        o.delete_scene(Saved{"scene-unplaced"}, c);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return state().saves.empty(); }));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"scene-three-coastlines", "scene-unplaced"}));
+    EXPECT_TRUE(service->requests_to("PATCH", "/api/v1/scenes/batch/update").empty());
+}
+
+TEST_F(OutlineTest, ARewriteSendsThePageAndStoresTheRulesText)
+{
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.rewrite_scene(Saved{"scene-harbour-arrival"}, c);
+        o.rewrite_scene(Saved{"scene-lanterns"}, c);
+        o.delete_scene(Saved{"scene-harbour-arrival"}, c);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return !state().rewrite.running; }, 100000));
+    ASSERT_EQ(frames().size(), 1u) << "one rewrite at a time";
+    json const frame = frames().at(0);
+    EXPECT_EQ(frame["scenes_per_page"], 1);
+    EXPECT_FALSE(frame.contains("custom_instructions"));
+    EXPECT_EQ(frame["page_context"]["generation_mode"], "rewrite_scene");
+    EXPECT_EQ(frame["page_context"]["target_scene"],
+              (json{{"id", "scene-harbour-arrival"}, {"scene_number", "1.1"}, {"title", "Arrival at Vell"},
+                    {"description", "Ilse sees the sea for the first time and decides she hates it."}}));
+    EXPECT_EQ(frame["page_context"]["page_scenes"].size(), 2u);
+    EXPECT_TRUE(service->requests_to("DELETE", "/api/v1/scenes/scene-harbour-arrival").empty()) << "no delete while rewriting";
+    EXPECT_FALSE(state().rewrite.failure);
+    EXPECT_EQ(bodies("PATCH", "/api/v1/scenes/scene-harbour-arrival").size(), 1u);
+    EXPECT_EQ(state().scenes[0].summary, stored("scene-harbour-arrival")["summary"]);
+
+    // A scene without a page cannot be rewritten; the family's error and an unreadable frame
+    // show their texts in the row.
+    SceneKey const unplaced = Saved{"scene-unplaced"};
+    act([&](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.rewrite_scene(unplaced, c);
+        return 0;
+    });
+    EXPECT_EQ(*state().failure_of(unplaced), rewriting::missing_context);
+    struct Case {
+        standin::RealtimeFeatures::Failure failure;
+        std::string_view text;
+    };
+    for (auto const& c : {Case{standin::RealtimeFeatures::Failure::Error, ""}, Case{standin::RealtimeFeatures::Failure::Unreadable,
+                                                                                "Orlith sent a message this version cannot read."}}) {
+        features->script("intelligent_scene_generation", c.failure);
+        act([](Outline& o, vorn::Window&, vorn::Context<Outline>& cx) {
+            o.rewrite_scene(Saved{"scene-lanterns"}, cx);
+            return 0;
+        });
+        ASSERT_TRUE(run_until([&] { return !state().rewrite.running; }, 100000));
+        ASSERT_TRUE(state().failure_of(Saved{"scene-lanterns"}));
+        if (!c.text.empty()) {
+            EXPECT_EQ(*state().failure_of(Saved{"scene-lanterns"}), c.text);
+        } else {
+            EXPECT_FALSE(state().failure_of(Saved{"scene-lanterns"})->empty()) << "the service's own message";
+        }
+    }
+}
+
+TEST_F(OutlineTest, AContinuationPlacesItsScenesAfterTheAnchorAndSavesTheMovedOnesFirst)
+{
+    act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
+        o.open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
+        o.open_insert(Saved{"scene-harbour-arrival"}, window, c);
+        o.open_continue(window, c);
+        o.insert->form()->count = 2;
+        o.insert->form()->guidance.update(c, [](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+            area.content.replace(0, 0, "  A storm  ");
+        });
+        o.submit_continue(window, c);
+        return 0;
+    });
+    EXPECT_TRUE(state().insert && state().insert->drafting());
+    // Meanwhile the writer adds a blank scene on page 2: the continuation keeps it.
+    act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
+        EXPECT_TRUE(o.continue_after(Saved{"scene-lanterns"}, "x", window, c)) << "busy counts as started";
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return !state().insert; }, 200000));
+    json const frame = frames().at(0);
+    EXPECT_EQ(frame["custom_instructions"], "A storm");
+    EXPECT_EQ(frame["scenes_per_page"], 2);
+    EXPECT_EQ(frame["page_context"]["generation_mode"], "continue_from_here");
+    EXPECT_EQ(frame["page_context"]["next_scene"]["id"], "scene-three-coastlines");
+    auto const moved = service->requests_to("PATCH", "/api/v1/scenes/batch/update");
+    auto const created = bodies("POST", scenes_path);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(json::parse(moved[0].body), (json{{"items", {{{"id", "scene-three-coastlines"}, {"updates", {{"sort_order", 3}}}}}}}));
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created[0]["title"], "A storm") << "the guidance titles the first";
+    EXPECT_EQ(created[0]["sort_order"], 1);
+    EXPECT_EQ(created[1]["sort_order"], 2);
+    EXPECT_EQ(created[0]["page_id"], "page-salt-road-1");
+    auto const list = ids();
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[0], "scene-harbour-arrival");
+    EXPECT_TRUE(list[1].starts_with("scene-") && list[1] != "scene-three-coastlines") << "saved under the service's id";
+    EXPECT_EQ(list[3], "scene-three-coastlines");
+    EXPECT_EQ(state().scenes[3].display_number(), "1.4");
+    EXPECT_EQ(state().selected, state().scenes[1].key);
+}
+
+TEST_F(OutlineTest, AContinuationKeepsEditsMadeWhileItWasSavedAndShowsItsFailures)
+{
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
+        o.open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
+        return 0;
+    });
+    service->script("POST", std::string(scenes_path),
+                    standin::Script::respond(standin::Reply::json(201, R"({"scene":{"id":"scene-late","project_id":"project-salt-road","page_id":"page-salt-road-2","page_number":2,"sort_order":1,"title":"x","summary":"y","updated_at":"2025-03-01T12:00:00Z"}})"), 600ms));
+    act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
+        return o.continue_after(Saved{"scene-lanterns"}, "", window, c);
+    });
+    ASSERT_TRUE(run_until([&] { return !service->requests_to("POST", std::string(scenes_path)).empty(); }, 100000));
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
+        o.scenes[0].title = "Renamed meanwhile";
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return !state().insert; }, 200000));
+    EXPECT_EQ(state().scenes[0].title, "Renamed meanwhile") << "the continuation does not restore its old copy";
+    EXPECT_EQ(ids()[3], "scene-late");
+    EXPECT_EQ(frames().at(0)["custom_instructions"], "") << "no guidance is an empty string, never left out";
+    EXPECT_TRUE(frames().at(0)["page_context"]["next_scene"].is_null()) << "after the last scene of its page";
+
+    // A page without story gives no scene; a refused creation reloads the list.
+    service->script("POST", std::string(scenes_path), standin::Script::respond(standin::Reply::refusal(500, "oops", "The scenes could not be kept.")));
+    act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) { return o.continue_after(Saved{"scene-harbour-arrival"}, "", window, c); });
+    ASSERT_TRUE(run_until([&] { return state().insert && !state().insert->drafting(); }, 200000));
+    EXPECT_EQ(state().insert->form()->error, util::SharedString("The scenes could not be kept."));
+    ASSERT_TRUE(run_until([&] { return !state().reading; }));
+}
+
+TEST_F(OutlineTest, TooLittleStoryRefusesTheContinuation)
+{
+    // Pages not known for the outline's project: the open page's live count is all the story.
+    auto words = [&](std::uint64_t live) {
+        act([&](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
+            o.project_id = "project-unlisted";
+            o.open_page = std::pair{std::string("page-salt-road-1"), live};
+            return 0;
+        });
+        return cx->read_entity(*outline, [](Outline const& o, vorn::App& app) { return o.readiness(app); });
+    };
+    EXPECT_EQ(words(99), 99u);
+    bool const opened = act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
+        return o.continue_after(Saved{"scene-harbour-arrival"}, "", window, c);
+    });
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(state().insert && !state().insert->form()) << "the menu stays open at the anchor";
+    EXPECT_TRUE(frames().empty());
+    EXPECT_EQ(words(100), 100u);
+    act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
+        o.open_continue(window, c);
+        return 0;
+    });
+    EXPECT_TRUE(state().insert->form()) << "100 words are enough";
+}
+
+TEST_F(OutlineTest, EachRequestRefusedForAnEndedSessionEndsItOnce)
+{
+    auto session = auth::testing_support::wait(firebase->sign_in_with_password("writer@example.com", "correct horse 1")).value();
+    {
+        auto lock = service->lock();
+        area().refresh_tokens.clear();
+    }
+    auto base = connect();
+    connection::Connection ended(base.client(), auth::SignedIn::kept(*firebase, {session.user_id, std::nullopt, session.refresh_token}),
+                                 std::nullopt);
+    std::vector<OutlineEvent> heard;
+    auto listening = cx->update([&](vorn::App& app) {
+        return app.subscribe<OutlineEvent>(*outline, [&](vorn::Entity<Outline> const&, OutlineEvent const& e, vorn::App&) { heard.push_back(e); });
+    });
+    act([&](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
+        o.connection = ended;
+        o.editable = true;
+        return 0;
+    });
+    commit(Saved{"scene-harbour-arrival"}, editing::SceneField::Title, "Never sent");
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.delete_scene(Saved{"scene-lanterns"}, c);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return state().saves.empty(); }));
+    EXPECT_EQ(heard, (std::vector<OutlineEvent>{OutlineEvent::SessionEnded, OutlineEvent::SessionEnded}));
+    EXPECT_TRUE(service->requests_to("PATCH", "/api/v1/scenes/scene-harbour-arrival").empty());
+    EXPECT_EQ(ids().size(), 4u) << "the refused deletion keeps its scene";
+}
+
+TEST_F(OutlineTest, TheCompanionsGenerationContinuesAfterThePagesLastSceneAndNamesTheNewOnes)
+{
+    cx->update([](vorn::App& app) { vael::outline_generation::install(app); });
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
+        o.open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
+        return 0;
+    });
+    auto carry = [&](api::vael::command::OutlineGeneration asked) {
+        api::vael::run::Action action;
+        action.command = api::vael::command::Command::of(std::move(asked));
+        auto out = std::make_shared<std::optional<vael::actions::Carried>>();
+        auto task = update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+            auto carried = w.carry_out_vael(action, window, c);
+            return c.spawn([carried = std::move(carried), out](vorn::WeakEntity<Workspace>, vorn::AsyncApp) mutable -> vorn::Task<void> {
+                *out = co_await std::move(carried);
+            });
+        });
+        // The executor looks at the outline every 100 ms of the application's clock.
+        for (int step = 0; step < 4000 && !out->has_value(); ++step) {
+            cx->run_until_parked();
+            if (!out->has_value()) {
+                cx->advance_clock(20ms);
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+        EXPECT_TRUE(out->has_value());
+        return std::move(*out);
+    };
+    auto const done = carry({"project-salt-road", "page-salt-road-1", "Lanterns go dark"});
+    ASSERT_TRUE(done && *done) << (done && !*done ? (*done).error()->result.summary : "no answer");
+    auto const& result = **done;
+    EXPECT_EQ(result.summary, "Planned 1 scenes.");
+    EXPECT_EQ(result.stage, api::vael::run::Stage::saved);
+    ASSERT_EQ(result.scene_ids.size(), 1u);
+    auto const frame = frames().at(0);
+    EXPECT_EQ(frame["page_context"]["after_scene"]["id"], "scene-three-coastlines") << "after the last scene of the command's page";
+    EXPECT_EQ(frame["custom_instructions"], "Lanterns go dark");
+    EXPECT_EQ(stored(result.scene_ids[0])["title"], "Lanterns go dark");
+
+    auto const elsewhere = carry({"project-other", "page-salt-road-1", ""});
+    ASSERT_TRUE(elsewhere && !*elsewhere);
+    EXPECT_EQ((*elsewhere).error()->result.summary, "The page's outline isn't available.");
+}
+
+}  // namespace workspace::outline::tests
