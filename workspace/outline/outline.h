@@ -82,7 +82,7 @@ public:
     // ---- the AI on existing scenes (rewriting.cpp, continuing.cpp) ----
     void rewrite_scene(scenes::SceneKey const& key, vorn::Context<Outline>& cx);
     void finish_rewrite(scenes::SceneKey const& key, rewriting::Outcome outcome, vorn::Context<Outline>& cx);
-    std::expected<vorn::Task<Continued>, std::string> continue_from(scenes::SceneKey const& anchor, std::string_view guidance,
+    [[nodiscard]] std::expected<vorn::Task<Continued>, std::string> continue_from(scenes::SceneKey const& anchor, std::string_view guidance,
                                                                     std::uint32_t count, vorn::Context<Outline>& cx);
     vorn::Task<Continued> save_continued(scenes::SceneKey const& anchor, std::vector<realtime::tessaline::PlannedScene> planned,
                                          vorn::Context<Outline>& cx);

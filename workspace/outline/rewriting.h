@@ -48,7 +48,7 @@ struct Rewritten {
     std::string title;
     std::string summary;
 };
-std::expected<Rewritten, std::string> rewritten(realtime::tessaline::SceneResult const& result,
+[[nodiscard]] std::expected<Rewritten, std::string> rewritten(realtime::tessaline::SceneResult const& result,
                                                 scenes::OutlineScene const& before);
 
 // The end of a rewrite: the scene as the service stored it, or why it failed.
