@@ -42,15 +42,11 @@ vorn::Task<Encoded> encode_in_background(vorn::BackgroundExecutor const& executo
 
 std::optional<realtime::chat::lens::EditorSnapshot> ChatPanel::page_snapshot(vorn::App& app) const
 {
-    auto view = page.writing_view.upgrade();
-    if (!view) {
+    auto open = page_editor(app);
+    if (!open) {
         return std::nullopt;
     }
-    auto const* draft = app.read_entity(*view).draft();
-    if (draft == nullptr) {
-        return std::nullopt;
-    }
-    editor::Editor const& editor = app.read_entity(draft->editor);
+    editor::Editor const& editor = app.read_entity(*open);
     return editor_snapshot::snapshot(editor.document, editor.selection().anchor, editor.selection().head,
                                      {project_id, page.page_id, page_number});
 }

@@ -8,18 +8,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "api/websocket.h"
-#include "realtime/endpoint.h"
 #include "testing/service/demo.h"
 #include "testing/service/library.h"
 #include "testing/service/realtime_area.h"
-#include "testing/service/realtime_features.h"
 #include "api/vael/command.h"
 #include "api/vael/run.h"
 #include "workspace/outline/outline.h"
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/outline_generation.h"
-#include "workspace/tests/workspace_fixture.h"
+#include "workspace/tests/live_fixture.h"
 
 namespace workspace::outline::tests {
 
@@ -31,14 +28,11 @@ using scenes::SceneKey;
 
 constexpr std::string_view scenes_path = "/api/v1/scenes";
 
-class OutlineTest : public testing::WorkspaceTest {
+class OutlineTest : public testing::LiveWorkspaceTest {
 protected:
     void SetUp() override
     {
-        WorkspaceTest::SetUp();
-        features.emplace(*service);
-        features->install(service->area<standin::RealtimeArea>().endpoint());
-        sockets = api::websocket_client_builder().value().build(*runtime).value();
+        LiveWorkspaceTest::SetUp();
         open(live());
         update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
             w.navigate(Place::Page{"project-salt-road", "page-salt-road-1"}, window, c);
@@ -59,16 +53,7 @@ protected:
     void TearDown() override
     {
         outline.reset();
-        WorkspaceTest::TearDown();
-    }
-
-    connection::Connection live()
-    {
-        auto base = connect();
-        std::string const origin = service->https_origin();
-        auto endpoint =
-            realtime::Endpoint::create(base.client(), *sockets, "wss" + origin.substr(origin.find(':')) + standin::realtime_path).value();
-        return connection::Connection(base.client(), base.signed_in(), std::nullopt, std::move(endpoint));
+        LiveWorkspaceTest::TearDown();
     }
 
     Outline const& state() { return cx->read_entity(*outline, [](Outline const& o, vorn::App&) -> Outline const& { return o; }); }
@@ -129,8 +114,6 @@ protected:
 
     std::vector<json> frames() { return service->area<standin::RealtimeArea>().endpoint().received_of("intelligent_scene_generation"); }
 
-    std::optional<api::WebSocketClient> sockets;
-    std::optional<standin::RealtimeFeatures> features;
     std::optional<vorn::Entity<Outline>> outline;
 };
 

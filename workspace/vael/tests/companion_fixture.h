@@ -7,42 +7,24 @@
 
 #include <gtest/gtest.h>
 
-#include "api/websocket.h"
-#include "realtime/endpoint.h"
-#include "testing/service/realtime_area.h"
-#include "testing/service/realtime_features.h"
-#include "workspace/tests/workspace_fixture.h"
+#include "workspace/tests/live_fixture.h"
 #include "workspace/vael/globals.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael::fixture {
 
-class CompanionTest : public workspace::testing::WorkspaceTest {
+class CompanionTest : public workspace::testing::LiveWorkspaceTest {
 protected:
     void SetUp() override
     {
-        WorkspaceTest::SetUp();
-        features.emplace(*service);
-        features->install(service->area<standin::RealtimeArea>().endpoint());
-        sockets = api::websocket_client_builder().value().build(*runtime).value();
+        LiveWorkspaceTest::SetUp();
         cx->update([](vorn::App& app) { app.set_global(ShowVael{}); });
     }
 
     void TearDown() override
     {
         companion.reset();
-        WorkspaceTest::TearDown();
-    }
-
-    // The writer's connection with the deployment's realtime channel.
-    connection::Connection live()
-    {
-        auto base = connect();
-        std::string const origin = service->https_origin();
-        auto endpoint = realtime::Endpoint::create(base.client(), *sockets,
-                                                   "wss" + origin.substr(origin.find(':')) + standin::realtime_path)
-                            .value();
-        return connection::Connection(base.client(), base.signed_in(), std::nullopt, std::move(endpoint));
+        LiveWorkspaceTest::TearDown();
     }
 
     // Opens the workspace with the companion and the first page of the demo project, loaded.
@@ -63,8 +45,6 @@ protected:
     // Called once the workspace is open, before the page: the window is drawn or not.
     virtual void shown() {}
 
-    std::optional<standin::RealtimeFeatures> features;
-    std::optional<api::WebSocketClient> sockets;
     std::optional<vorn::Entity<Vael>> companion;
 };
 
