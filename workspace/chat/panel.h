@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -251,6 +252,10 @@ private:
     void reveal(std::string_view message_id);
     // A session made here becomes the open one, its files listed.
     void made(api::chat_sessions::ChatSession const& created, vorn::Context<ChatPanel>& cx);
+    // Makes a session for the project; once it is the open one, `then` runs on the panel. `closed`
+    // is the line logged when the chat is gone by then.
+    using MadeThen = std::move_only_function<void(ChatPanel&, api::chat_sessions::ChatSession const&, vorn::Context<ChatPanel>&)>;
+    void create_session(MadeThen then, std::string_view closed, vorn::Context<ChatPanel>& cx);
     // Set while an open runs that replaced the list of sessions: the list is made again after it.
     bool list_replaced = false;
     void composer_event(composer::ComposerEvent const& event, vorn::Context<ChatPanel>& cx);

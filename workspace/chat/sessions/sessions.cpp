@@ -110,13 +110,13 @@ void ChatPanel::reveal(std::string_view message_id)
     }
 }
 
-void ChatPanel::start_session(Outgoing outgoing, vorn::Context<ChatPanel>& cx)
+void ChatPanel::create_session(MadeThen then, std::string_view closed, vorn::Context<ChatPanel>& cx)
 {
     auto call = connection::run(cx, connection, [project = project_id](api::Client const& client, std::string const& token) {
         return client.create_chat_session(token, project, {}, std::nullopt);
     });
-    session_task = cx.spawn([call = std::move(call), outgoing = std::move(outgoing)](vorn::WeakEntity<ChatPanel> self,
-                                                                                     vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    session_task = cx.spawn([call = std::move(call), then = std::move(then), closed = std::string(closed)](
+                                vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto created = co_await std::move(call);
         bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
                                    panel.session_task.reset();
@@ -124,17 +124,25 @@ void ChatPanel::start_session(Outgoing outgoing, vorn::Context<ChatPanel>& cx)
                                        panel.refused("the chat could not be started", created.error(), cx);
                                    } else {
                                        panel.made(*created, cx);
-                                       panel.run(std::move(outgoing), created->id, cx);
+                                       then(panel, *created, cx);
                                    }
                                    panel.follow_turn(cx);
                                    cx.notify();
                                }).has_value();
         if (!alive) {
-            util::log::debug(sessions::log_target, "the chat closed while its session was made");
+            util::log::debug(sessions::log_target, "{}", closed);
         }
     });
     follow_turn(cx);
     cx.notify();
+}
+
+void ChatPanel::start_session(Outgoing outgoing, vorn::Context<ChatPanel>& cx)
+{
+    create_session(
+        [outgoing = std::move(outgoing)](ChatPanel& panel, api::chat_sessions::ChatSession const& created,
+                                         vorn::Context<ChatPanel>& cx) mutable { panel.run(std::move(outgoing), created.id, cx); },
+        "the chat closed while its session was made", cx);
 }
 
 void ChatPanel::new_chat(vorn::Context<ChatPanel>& cx)
@@ -142,40 +150,20 @@ void ChatPanel::new_chat(vorn::Context<ChatPanel>& cx)
     if (answering || session_task) {
         return;
     }
-    std::string typed = cx.read_entity(composer).trimmed_text(cx);
-    auto call = connection::run(cx, connection, [project = project_id](api::Client const& client, std::string const& token) {
-        return client.create_chat_session(token, project, {}, std::nullopt);
-    });
-    session_task = cx.spawn([call = std::move(call), typed = std::move(typed)](vorn::WeakEntity<ChatPanel> self,
-                                                                               vorn::AsyncApp cx) mutable -> vorn::Task<void> {
-        auto created = co_await std::move(call);
-        bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
-                                   panel.session_task.reset();
-                                   if (!created) {
-                                       panel.refused("the chat could not be started", created.error(), cx);
-                                   } else {
-                                       panel.made(*created, cx);
-                                       panel.messages.clear();
-                                       panel.forget_targets(cx);
-                                       panel.show_markers(cx);
-                                       panel.follow = follow::Follow{};
-                                       panel.problem.reset();
-                                       // Text the writer typed while the chat was being made stays.
-                                       if (cx.read_entity(panel.composer).trimmed_text(cx) == typed) {
-                                           (void)panel.composer.update(cx, [](composer::Composer& box, vorn::Context<composer::Composer>& c) {
-                                               box.clear(c);
-                                           });
-                                       }
-                                   }
-                                   panel.follow_turn(cx);
-                                   cx.notify();
-                               }).has_value();
-        if (!alive) {
-            util::log::debug(sessions::log_target, "the chat closed while a session was made");
-        }
-    });
-    follow_turn(cx);
-    cx.notify();
+    create_session(
+        [typed = cx.read_entity(composer).trimmed_text(cx)](ChatPanel& panel, api::chat_sessions::ChatSession const&,
+                                                            vorn::Context<ChatPanel>& cx) {
+            panel.messages.clear();
+            panel.forget_targets(cx);
+            panel.show_markers(cx);
+            panel.follow = follow::Follow{};
+            panel.problem.reset();
+            // Text the writer typed while the chat was being made stays.
+            if (cx.read_entity(panel.composer).trimmed_text(cx) == typed) {
+                (void)panel.composer.update(cx, [](composer::Composer& box, vorn::Context<composer::Composer>& c) { box.clear(c); });
+            }
+        },
+        "the chat closed while a session was made", cx);
 }
 
 void ChatPanel::made(api::chat_sessions::ChatSession const& created, vorn::Context<ChatPanel>& cx)
