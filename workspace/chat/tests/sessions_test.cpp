@@ -181,6 +181,9 @@ TEST_F(SessionsTest, AnOpenThatReplacesTheListListsAgainAfterwards)
     service->clear_records();
     service->script("GET", std::string(sessions_path), standin::Script::respond(standin::Reply::json(200, "[]"), 300ms));
     build_panel(connect());
+    // The list must be on its way for its scripted answer to be its own: an open replacing it
+    // before it left would leave that answer to the list made again afterwards.
+    ASSERT_TRUE(run_until([&] { return !service->requests_to("GET", sessions_path).empty(); }));
     service->script("GET", path_of("chat-salt-road-1"), standin::Script::respond(standin::Reply::json(200, R"({"session":{"id":"chat-salt-road-1","project_id":"project-salt-road","title":"Lantern magic","archived":false,"created_at":"2025-03-12T19:00:00Z","updated_at":"2025-03-12T19:00:00Z"},"messages":[]})"), 300ms));
     open_session("chat-salt-road-1");
     EXPECT_FALSE(read().loading_sessions) << "the open replaced the list";
