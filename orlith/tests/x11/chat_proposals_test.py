@@ -17,6 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
+from chat_journey import send  # noqa: E402
 from journey import check, click, kept_in_service, named, open_page  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -25,29 +26,19 @@ SECOND = "Outside the harbour slept. The boats rocked."
 TIGHTER = "The lantern maker worked late into the night."
 
 
-def say(screen, xtest, text):
-    draft = screen.find(named("Chat message", "text"), 30)
-    if not check(draft is not None, "the composer takes a message"):
-        return False
-    xtest.click_at(*screen.middle(draft))
-    xtest.type(text)
-    xtest.key("Return")
-    return True
-
-
 def decide(session, screen, xtest):
     if open_page(screen, xtest, PROJECT) is None:
         return
     if not click(screen, xtest, named("Chat", "push button"), "the page's header offers the chat"):
         return
-    if not say(screen, xtest, "Rewrite this page"):
+    if not send(screen, xtest, "Rewrite this page"):
         return
     if not click(screen, xtest, named("Apply", "push button"), "the answer proposes an edit to apply", seconds=60):
         return
     check(screen.pump(lambda: kept_in_service(session, TIGHTER), 60), "the page is saved with the tighter sentence")
     check(screen.pump(lambda: screen.find(named("Apply", "push button"), 0) is None, 30), "the applied card offers Apply no more")
 
-    if not say(screen, xtest, "Replace harbour with port"):
+    if not send(screen, xtest, "Replace harbour with port"):
         return
     if not click(screen, xtest, named("Dismiss", "push button"), "the answer proposes a replacement to dismiss", seconds=60):
         return

@@ -19,7 +19,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import check, click, named, open_page, service  # noqa: E402
+from chat_journey import answered, open_chat, send  # noqa: E402
+from journey import check, click, named, service  # noqa: E402
 
 PROJECT = "The Salt Road"
 FIRST = "The lantern maker worked late into the night."
@@ -27,28 +28,6 @@ SECOND = "Outside the harbour slept. The boats rocked."
 SESSIONS = "/api/v1/chat/sessions"
 SYSTEM = "This chat continues a conversation from the companion."
 FILES_OF_LANTERN = "GET /api/v1/chat/sessions/chat-salt-road-1/files 503"
-
-
-def open_chat(screen, xtest):
-    if open_page(screen, xtest, PROJECT) is None:
-        return False
-    if not click(screen, xtest, named("Chat", "push button"), "the page's header offers the chat"):
-        return False
-    return check(screen.named("Chat session: New chat", seconds=30) is not None, "the chat opens titled New chat")
-
-
-def send(screen, xtest, text):
-    draft = screen.find(named("Chat message", "text"), 30)
-    if not check(draft is not None, "the composer takes a message"):
-        return False
-    xtest.click_at(*screen.middle(draft))
-    xtest.type(text)
-    xtest.key("Return")
-    return True
-
-
-def answered(screen):
-    return screen.find(named("Copy response", "push button"), 0) is not None
 
 
 def open_menu(screen, xtest, title):
@@ -84,7 +63,7 @@ def stored_title(session, id):
 
 
 def sessions(session, screen, xtest):
-    if not open_chat(screen, xtest) or not send(screen, xtest, "How many words are on this page?"):
+    if not open_chat(screen, xtest, PROJECT) or not send(screen, xtest, "How many words are on this page?"):
         return
     check(screen.pump(lambda: answered(screen), 60), "the answer is written to its end")
     created = session.received("POST", SESSIONS)
@@ -125,7 +104,7 @@ def sessions(session, screen, xtest):
 
 
 def files(session, screen, xtest):
-    if not open_chat(screen, xtest) or not send(screen, xtest, "Make a plan for this page"):
+    if not open_chat(screen, xtest, PROJECT) or not send(screen, xtest, "Make a plan for this page"):
         return
     if not click(screen, xtest, named("Chat files", "push button"), "\"Files\" shows once the new session's files are listed", 60):
         return
@@ -144,7 +123,7 @@ def files(session, screen, xtest):
 
 
 def files_failed(session, screen, xtest):
-    if not open_chat(screen, xtest) or not open_menu(screen, xtest, "New chat"):
+    if not open_chat(screen, xtest, PROJECT) or not open_menu(screen, xtest, "New chat"):
         return
     if not click(screen, xtest, named("Lantern magic"), "the menu lists the seeded Lantern magic"):
         return

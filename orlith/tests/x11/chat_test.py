@@ -23,7 +23,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import check, click, named, open_page  # noqa: E402
+from chat_journey import answered, open_chat, send  # noqa: E402
+from journey import check, click, named  # noqa: E402
 
 PROJECT = "The Salt Road"
 FIRST = "The lantern maker worked late into the night."
@@ -33,31 +34,8 @@ QUESTION = "How many words are on this page?"
 COUNTS = "has 15 words in 2 paragraphs and 3 sentences."
 
 
-def open_chat(session, screen, xtest):
-    if open_page(screen, xtest, PROJECT) is None:
-        return False
-    if not click(screen, xtest, named("Chat", "push button"), "the page's header offers the chat"):
-        return False
-    return check(screen.named("Chat session: New chat", seconds=30) is not None, "the chat opens titled New chat")
-
-
-def ask(session, screen, xtest):
-    draft = screen.find(named("Chat message", "text"), 30)
-    if not check(draft is not None, "the composer takes a message"):
-        return False
-    xtest.click_at(*screen.middle(draft))
-    xtest.type(QUESTION)
-    xtest.key("Return")
-    return True
-
-
-def answered(screen):
-    """The finished answer offers its actions; the drawn Markdown itself is not in the tree."""
-    return screen.find(named("Copy response", "push button"), 0) is not None
-
-
 def turn(session, screen, xtest):
-    if not open_chat(session, screen, xtest):
+    if not open_chat(screen, xtest, PROJECT):
         return
     check(screen.find(lambda n: n.name in ("Find weak spots on this page", "Suggest ways to improve this page",
                                            "Give me ideas for what could happen next", "Summarize what is working on this page",
@@ -66,7 +44,7 @@ def turn(session, screen, xtest):
                                            "Help me brainstorm the next scene", "Give me character conflict ideas",
                                            "Help me raise the stakes", "Suggest a twist that still feels earned"), 20) is not None,
           "an empty chat offers its prompts")
-    if not ask(session, screen, xtest):
+    if not send(screen, xtest, QUESTION):
         return
     deadline = time.monotonic() + 60
     while not session.frames("chat_request") and time.monotonic() < deadline:
@@ -100,7 +78,7 @@ def turn(session, screen, xtest):
 
 def composer(session, screen, xtest):
     """The composer inside the panel: a model with its effort, and a reader lens by mention."""
-    if not open_chat(session, screen, xtest):
+    if not open_chat(screen, xtest, PROJECT):
         return
     model = lambda n: n.name.startswith("Chat model:") and n.getRoleName() == "push button"  # noqa: E731
     for what, found in ((model, "the composer shows its model"),
@@ -148,7 +126,7 @@ def composer(session, screen, xtest):
 
 
 def interrupted(session, screen, xtest):
-    if not open_chat(session, screen, xtest) or not ask(session, screen, xtest):
+    if not open_chat(screen, xtest, PROJECT) or not send(screen, xtest, QUESTION):
         return
     check(screen.named("The answer was interrupted. Try again.", seconds=60) is not None,
           "a dropped stream says the answer was interrupted")
