@@ -3,6 +3,9 @@
 #include "vorn/app/app.h"
 #include "vorn/input/action_registry.h"
 #include "vorn/input/keymap.h"
+#include "editor/actions.h"
+#include "workspace/canvas/actions.h"
+#include "workspace/canvas/plot_act.h"
 #include "workspace/chat/composer/actions.h"
 #include "workspace/chat/sessions_menu/sessions_menu.h"
 #include "workspace/commands/actions.h"
@@ -34,7 +37,8 @@ void register_actions()
                            workspace::transfers::ImportManuscript, workspace::transfers::ExportProject,
                            shell::feedback::SendFeedback, writing_view::find_bar::Find, writing_view::find_bar::FindNext,
                            writing_view::find_bar::FindPrevious, settings::voice::ChooseLength, settings::voice::ChooseBaseStyle,
-                           settings::voice::conditioning::ChooseVoiceProject>();
+                           settings::voice::conditioning::ChooseVoiceProject, canvas::DeleteSelection,
+                           canvas::ClearSelection, canvas::plot_act::ChooseAct>();
     search::palette::register_actions();
     chat::composer::register_actions();
     chat::sessions_menu::register_actions();
@@ -46,11 +50,20 @@ void init(vorn::App& app)
 {
     vael::outline_generation::install(app);
     // In the order the workspace's keys are documented: a later registration wins where two bind
-    // the same keys. The canvas's rows join with the canvas.
+    // the same keys.
     app.bind_keys({
         vorn::KeyBinding::make("secondary-n", commands::NewProject{}),
         vorn::KeyBinding::make("secondary-shift-n", commands::NewPage{}),
         vorn::KeyBinding::make("secondary-,", commands::OpenSettings{}),
+    });
+    // The canvas's own history stands in for the editor's while the canvas has the focus.
+    app.bind_keys({
+        vorn::KeyBinding::make("backspace", canvas::DeleteSelection{}, canvas::key_context),
+        vorn::KeyBinding::make("delete", canvas::DeleteSelection{}, canvas::key_context),
+        vorn::KeyBinding::make("escape", canvas::ClearSelection{}, canvas::key_context),
+        vorn::KeyBinding::make("secondary-z", editor::actions::Undo{}, canvas::key_context),
+        vorn::KeyBinding::make("secondary-shift-z", editor::actions::Redo{}, canvas::key_context),
+        vorn::KeyBinding::make("secondary-y", editor::actions::Redo{}, canvas::key_context),
     });
     app.bind_keys({
         vorn::KeyBinding::make("secondary-f", writing_view::find_bar::Find{}),

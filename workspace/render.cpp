@@ -201,8 +201,12 @@ vorn::Div Workspace::render_frame(vorn::Div root, vorn::Window& window, vorn::Co
                 if (record_->shown) {
                     parts.content = vorn::into_any_element(vorn::AnyView(record_->shown->view));
                 }
+            } else if constexpr (std::is_same_v<Kind, Place::Canvas>) {
+                if (panels_->canvas) {
+                    parts.content = vorn::into_any_element(vorn::AnyView(panels_->canvas->canvas));
+                }
             }
-            // The project and canvas places draw an empty column until their views exist.
+            // The project place draws an empty column until its view exists.
         },
         place.value);
 

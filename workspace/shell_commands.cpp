@@ -8,9 +8,16 @@ namespace workspace {
 
 void Workspace::toggle_sidebar(vorn::Window&, vorn::Context<Workspace>& cx)
 {
-    // The canvas keeps a sidebar flag of its own; the canvas's view reads it once it is drawn.
+    // The canvas keeps a sidebar flag of its own, which its header's inset follows.
     if (navigation_->history.current.is<Place::Canvas>()) {
         canvas_sidebar_open = !canvas_sidebar_open;
+        if (panels_->canvas) {
+            panels_->canvas->canvas.update(cx, [open = canvas_sidebar_open](canvas::Canvas& c, vorn::Context<canvas::Canvas>& ccx) {
+                if (std::exchange(c.sidebar_open, open) != open) {
+                    ccx.notify();
+                }
+            });
+        }
     } else {
         set_sidebar_open(!sidebar_open, cx);
         preview.sidebar_toggled(sidebar_open);

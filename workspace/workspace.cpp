@@ -215,6 +215,7 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
                 // them, so it is not left yet.
                 keep_left_page(cx);
                 writing_->open_page.reset();
+                drop_canvas(cx);
                 load_previews(cx);
                 prewarm_projects(cx);
                 focus_self(window, cx);
@@ -234,7 +235,7 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
                 show_settings(kind.section, window, cx);
                 focus_self(window, cx);
             } else if constexpr (std::is_same_v<Kind, Place::Canvas>) {
-                canvas_sidebar_open = false;
+                show_canvas(kind, window, cx);
             } else if constexpr (std::is_same_v<Kind, Place::WritingRecord>) {
                 show_writing_record(kind, window, cx);
             }

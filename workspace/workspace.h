@@ -79,6 +79,9 @@ class Leaving;
 namespace workspace::account {
 class Account;
 }  // namespace workspace::account
+namespace workspace::canvas {
+class Canvas;
+}  // namespace workspace::canvas
 namespace workspace::settings {
 class Settings;
 }  // namespace workspace::settings
@@ -272,6 +275,14 @@ public:
     // Makes the record's view on arrival at its place, with the title and the page the library
     // knows, follows its events and focuses it (writing_record/slot.cpp).
     void show_writing_record(Place::WritingRecord const& place, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // ---- the canvas place (canvas_place.cpp) ----
+    // Shows the project's kept canvas again, or builds and reads a new one in place of another
+    // project's; then hands it the cards the companion just made.
+    void show_canvas(Place::Canvas const& place, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void drop_canvas(vorn::Context<Workspace>& cx);
+    // Hands the canvas on show the companion's last made cards of its project while they are fresh.
+    void hand_over_made_cards(vorn::Context<Workspace>& cx);
+    std::optional<vorn::Entity<canvas::Canvas>> kept_canvas() const;
     // The view of the writing record place the workspace is at.
     std::optional<vorn::Entity<writing_record::WritingRecordView>> writing_record_view() const;
 

@@ -5,6 +5,7 @@
 #include "ui/anchors.h"
 #include "ui/menu_slot.h"
 #include "vorn/app/app.h"
+#include "workspace/canvas/canvas.h"
 #include "workspace/chat/panel.h"
 #include "workspace/confirmation/confirmation.h"
 #include "workspace/menus/owner.h"
@@ -18,8 +19,8 @@
 namespace workspace::parts {
 
 // What opens over and beside the places: the one popup at a time and the triggers it is placed
-// by, the feedback dialog, the search palette, the question being asked, and the entities of
-// transfers, sharing and the side panel.
+// by, the feedback dialog, the search palette, the question being asked, the entities of
+// transfers, sharing and the side panel, and the kept canvas.
 struct Panels {
     struct OpenFeedback {
         vorn::Entity<shell::feedback::FeedbackDialog> dialog;
@@ -57,6 +58,13 @@ struct Panels {
         bool shown = false;
     };
     std::optional<ProjectOutline> outline;
+    // The canvas of one project, kept while the writer visits pages and other places, with the
+    // subscription to its events; dropped at the library.
+    struct KeptCanvas {
+        vorn::Entity<canvas::Canvas> canvas;
+        vorn::Subscription events;
+    };
+    std::optional<KeptCanvas> canvas;
 };
 
 }  // namespace workspace::parts

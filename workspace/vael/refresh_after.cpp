@@ -10,6 +10,9 @@ void Workspace::refresh_after_vael(api::vael::run::Receipt const& receipt, bool 
     if (auto const* page = std::get_if<Place::Page>(&history().current.value); page && open_view()) {
         shown.page = page->page;
     }
+    if (auto kept = kept_canvas()) {
+        shown.canvas = cx.read_entity(*kept).project_id;
+    }
     auto const plan = vael::refresh::plan(receipt, service_side, shown);
     if (plan.read_settings && session_->writing_settings) {
         session_->writing_settings->update(cx, [](auto& settings, auto& c) { settings.read_settings(c); });
@@ -19,6 +22,12 @@ void Workspace::refresh_after_vael(api::vael::run::Receipt const& receipt, bool 
     }
     if (plan.made_cards) {
         companion_->made_cards = std::pair{*plan.made_cards, cx.background_executor().now()};
+    }
+    if (plan.refresh_cards) {
+        kept_canvas()->update(cx, [](canvas::Canvas& c, vorn::Context<canvas::Canvas>& ccx) { c.refresh_cards(ccx); });
+    }
+    if (plan.hand_over_cards) {
+        hand_over_made_cards(cx);
     }
     auto& library = views_->library;
     switch (plan.library) {

@@ -3,7 +3,8 @@
 // open in its writing view; over it the question before leaving a page whose save failed; and what
 // the project and page commands show: their three questions, the prompt of a page that could not
 // be created, the library's notice of a refused command and the dialog of transfers that cannot
-// start.
+// start; and the card canvas: the seed cards with a selection, an empty canvas with its legend, a
+// canvas that could not be read and the banner of a failed save.
 
 #include <functional>
 #include <string>
@@ -17,6 +18,9 @@
 #include "workspace/commands/projects.h"
 #include "workspace/commands/transfer_guard.h"
 #include "testing/service/account_area.h"
+#include "testing/service/demo.h"
+#include "testing/service/library.h"
+#include "workspace/canvas/canvas.h"
 #include "workspace/page_options/page_options.h"
 #include "workspace/tests/workspace_fixture.h"
 
@@ -247,6 +251,60 @@ TEST_F(WorkspaceGolden, TheSharePopup)
                     service.script("GET", "/api/v1/projects/project-salt-road/share-links",
                                    standin::Script::respond(standin::Reply::refusal(500, "internal", "The service failed.")));
                 }));
+}
+
+
+using CanvasGolden = Golden;
+
+// The canvas of The Salt Road once read and drawn, after `change` ran on it.
+Shot canvas_shot(std::function<void(canvas::Canvas&, vorn::Window&, vorn::Context<canvas::Canvas>&)> change)
+{
+    Shot how;
+    how.place = Place::Canvas{"project-salt-road"};
+    how.prepare = [change](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        if (auto kept = w.kept_canvas()) {
+            kept->update(c, [&](canvas::Canvas& canvas, vorn::Context<canvas::Canvas>& cc) { change(canvas, window, cc); });
+        }
+    };
+    how.until = [](Workspace const& w, vorn::Window&, vorn::App& app) {
+        auto kept = w.kept_canvas();
+        return kept && !app.read_entity(*kept).reading.is_not_read() && !app.read_entity(*kept).legend.read_task;
+    };
+    return how;
+}
+
+TEST_F(CanvasGolden, TheSeedCardsWithASelection)
+{
+    // Two selected cards: their frame, their rings and the labels of the lines that touch them.
+    expect_both("canvas_seed", canvas_shot([](canvas::Canvas& canvas, vorn::Window&, vorn::Context<canvas::Canvas>& c) {
+                    canvas.selection.ids = {"card-ilse", "card-tide-guild"};
+                    c.notify();
+                }));
+}
+
+TEST_F(CanvasGolden, AnEmptyCanvasWithItsLegend)
+{
+    Shot how = canvas_shot([](canvas::Canvas&, vorn::Window&, vorn::Context<canvas::Canvas>&) {});
+    how.arrange = [](standin::Service& service) {
+        auto lock = service.lock();
+        auto& seeded = standin::demo::library_of(service).canvases["project-salt-road"];
+        seeded.cards.clear();
+        seeded.relations.clear();
+    };
+    expect_both("canvas_empty", how);
+}
+
+TEST_F(CanvasGolden, ACanvasThatCouldNotBeReadUnderTheSaveBanner)
+{
+    Shot how = canvas_shot([](canvas::Canvas& canvas, vorn::Window&, vorn::Context<canvas::Canvas>& c) {
+        canvas.save_failed = true;
+        c.notify();
+    });
+    how.arrange = [](standin::Service& service) {
+        service.script("GET", "/api/v1/projects/project-salt-road/workspace/relations",
+                       standin::Script::respond(standin::Reply::refusal(500, "boom", "The service is down.")));
+    };
+    expect_both("canvas_failed", how);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "testing/service/model_catalog_area.h"
 #include "vorn/input/action_registry.h"
+#include "workspace/chat/attachments/file_types.h"
 #include "workspace/chat/composer/actions.h"
 #include "workspace/chat/composer/composer.h"
 #include "workspace/chat/composer/view.h"

@@ -1,0 +1,192 @@
+#!/usr/bin/python3
+"""The card canvas of The Salt Road, against the stand-in program.
+
+    canvas_test.py canvas|failed_save ORLITH ORLITH_STANDIN
+
+canvas: the project sidebar's "Canvas" shows the seed cards and their relations; dragging "Harbour
+of Vell" by its title stores its rounded place on the stand-in and Ctrl+Z puts it back; a wheel
+step sends one viewport 250 ms later; "Create character card" makes "New Character", whose title
+typed after a double click is stored; Delete archives it and Ctrl+Z restores it; "Act 4" chosen
+from a plot card's badge is stored; the legend's dismissal is kept as "1"; "Go back to project"
+opens the project's page; a restart reopens the camera where the wheel left it. failed_save: with
+the stand-in refusing position saves, a drag shows the save-failure banner and the card goes back.
+Keys and the pointer go in through XTEST, where the window's accessibility tree says things are.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+from journey import check, click, named, open_page, service  # noqa: E402
+
+PROJECT = "The Salt Road"
+CANVAS = "/api/v1/projects/project-salt-road/workspace"
+PARAGRAPHS = ["The harbour was quiet before the boats came in, and Ilse counted the gulls on the wall."]
+
+
+def wait_for(what, seconds):
+    deadline = time.monotonic() + seconds
+    while not what() and time.monotonic() < deadline:
+        time.sleep(0.25)
+    return what()
+
+
+def cards(session):
+    status, listed = service(session, "GET", f"{CANVAS}/cards?include_archived=true")
+    return listed["cards"] if status == 200 else []
+
+
+def card(session, title):
+    return next((c for c in cards(session) if c["title"] == title), None)
+
+
+def viewport(session):
+    status, read = service(session, "GET", f"{CANVAS}/viewport")
+    return read["viewport"] if status == 200 else None
+
+
+def button(xtest, number, down):
+    xtest.xtst.XTestFakeButtonEvent(xtest.display, number, 1 if down else 0, 0)
+    xtest.x11.XFlush(xtest.display)
+
+
+def drag(xtest, start, end, steps=8):
+    """A left drag from `start` to `end` in small steps, as a hand would."""
+    xtest.move(*start)
+    time.sleep(0.2)
+    button(xtest, 1, True)
+    time.sleep(0.1)
+    for step in range(1, steps + 1):
+        xtest.move(start[0] + (end[0] - start[0]) * step / steps, start[1] + (end[1] - start[1]) * step / steps)
+        time.sleep(0.05)
+    time.sleep(0.2)
+    button(xtest, 1, False)
+    time.sleep(0.3)
+
+
+def extents(screen, node):
+    return node.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+
+
+def title_point(screen, node):
+    """A point in the card's title row, left of its text."""
+    x, y, width, height = extents(screen, node)
+    return x + min(24, width // 4), y + max(6, min(14, height // 10))
+
+
+def open_canvas(screen, xtest):
+    if open_page(screen, xtest, PROJECT) is None:
+        return None
+    if not click(screen, xtest, named("Canvas", "push button"), "the project sidebar offers the canvas"):
+        return None
+    vell = screen.named("Harbour of Vell", seconds=60)
+    check(vell is not None, "the canvas shows the seed card Harbour of Vell")
+    return vell
+
+
+def canvas(session, screen, xtest):
+    vell = open_canvas(screen, xtest)
+    if vell is None:
+        return
+    for title in ("Ilse Marrow", "The Salt Compact", "The map lies", "Brass compass", "The Tide Guild"):
+        check(screen.named(title, seconds=10) is not None, f"the canvas shows {title!r}")
+    check(len(session.received("GET", f"{CANVAS}/relations")) >= 1, "the relations were read with the cards")
+    check(wait_for(lambda: journey.kept_setting(session, "brenvale:canvas:controlsLegendDismissed:v1") == "1", 20),
+          "a canvas with cards keeps the legend's dismissal as 1")
+
+    # Drag by the title: the stand-in holds the new place in whole units; Ctrl+Z puts it back.
+    before = card(session, "Harbour of Vell")
+    start = title_point(screen, vell)
+    drag(xtest, start, (start[0] + 85, start[1] + 51))
+    moved = wait_for(lambda: (card(session, "Harbour of Vell") or {}).get("position_x") != before["position_x"], 20)
+    check(moved, "the drag stores the card's new place")
+    after = card(session, "Harbour of Vell")
+    check(float(after["position_x"]).is_integer() and float(after["position_y"]).is_integer(),
+          f"the stored place is in whole units: {after['position_x']}, {after['position_y']}")
+    xtest.key("z", (xtest.control,))
+    check(wait_for(lambda: card(session, "Harbour of Vell")["position_x"] == before["position_x"], 20),
+          "Ctrl+Z puts the card back on the stand-in")
+
+    # One wheel step over the empty stage: one viewport 250 ms later.
+    puts = len(session.received("PUT", f"{CANVAS}/viewport"))
+    x, y, width, height = extents(screen, vell)
+    xtest.move(x + width + 40, y + height + 200)
+    time.sleep(0.3)
+    button(xtest, 4, True)
+    button(xtest, 4, False)
+    check(wait_for(lambda: len(session.received("PUT", f"{CANVAS}/viewport")) == puts + 1, 10), "a wheel step sends one viewport")
+    time.sleep(1.0)
+    check(len(session.received("PUT", f"{CANVAS}/viewport")) == puts + 1, "and only one")
+    zoomed = viewport(session)
+
+    # A new character card, its title typed in place.
+    if not click(screen, xtest, named("Create character card", "push button"), "the tray offers a character card"):
+        return
+    made = screen.named("New Character", seconds=30)
+    if not check(made is not None, "the tray makes New Character"):
+        return
+    check(wait_for(lambda: card(session, "New Character") is not None, 10), "the stand-in holds New Character")
+    xtest.click_at(*title_point(screen, made), clicks=2)
+    time.sleep(0.5)
+    xtest.key("a", (xtest.control,))
+    xtest.type("Oren Vale")
+    xtest.key("Return")
+    check(wait_for(lambda: card(session, "Oren Vale") is not None, 20), "the typed title is stored")
+
+    # Delete archives the selected card; Ctrl+Z restores it.
+    oren = screen.named("Oren Vale", seconds=20)
+    if not check(oren is not None, "the card shows its new title"):
+        return
+    xtest.click_at(*title_point(screen, oren))
+    time.sleep(0.3)
+    xtest.key("Delete")
+    check(wait_for(lambda: (card(session, "Oren Vale") or {}).get("is_archived") is True, 20), "Delete archives the card")
+    xtest.key("z", (xtest.control,))
+    check(wait_for(lambda: (card(session, "Oren Vale") or {}).get("is_archived") is False, 20), "Ctrl+Z restores it")
+
+    # A plot card's act from its badge's menu.
+    if not click(screen, xtest, named("Change plot act, currently Act 3", "push button"), "the plot card shows its act badge"):
+        return
+    if not click(screen, xtest, lambda n: n.name == "Act 4" and "menu" in n.getRoleName(), "the act menu offers Act 4"):
+        return
+    check(wait_for(lambda: card(session, "The map lies").get("act_number") == 4, 20), "Act 4 is stored")
+
+    # Back to the project, then a restart: the canvas opens where the wheel left the camera.
+    if not click(screen, xtest, named("Go back to project", "link"), "the header offers the way back"):
+        return
+    check(screen.named("Manuscript", seconds=30) is not None, "the way back opens the project's page")
+    session.stop_app()
+    reads = len(session.received("GET", f"{CANVAS}/viewport"))
+    screen, xtest = journey.start_window(session)
+    if not click(screen, xtest, named("Canvas", "push button"), "the project sidebar offers the canvas after the restart"):
+        return
+    check(screen.named("Harbour of Vell", seconds=60) is not None, "the canvas opens again")
+    check(wait_for(lambda: len(session.received("GET", f"{CANVAS}/viewport")) > reads, 10), "the viewport is read again")
+    check(viewport(session) == zoomed, f"the camera is where the wheel left it: {viewport(session)} {zoomed}")
+
+
+def failed_save(session, screen, xtest):
+    vell = open_canvas(screen, xtest)
+    if vell is None:
+        return
+    before = card(session, "Harbour of Vell")
+    start = title_point(screen, vell)
+    drag(xtest, start, (start[0] + 60, start[1] + 60))
+    banner = screen.find(lambda n: n.name.startswith("Some canvas changes could not be saved."), 30)
+    check(banner is not None, "a refused save shows the banner")
+    check(card(session, "Harbour of Vell")["position_x"] == before["position_x"], "the stand-in kept the old place")
+    if click(screen, xtest, named("Dismiss", "push button"), "the banner can be dismissed"):
+        check(screen.pump(lambda: screen.find(lambda n: n.name.startswith("Some canvas changes"), 0) is None, 10),
+              "Dismiss hides the banner")
+
+
+def main():
+    cases = {"canvas": canvas, "failed_save": failed_save}
+    args = {"failed_save": ("--fail", f"POST {CANVAS}/cards/positions 500")}
+    return journey.run_on_pages(PROJECT, PARAGRAPHS, cases.get, standin_args=lambda case: args.get(case, ()))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

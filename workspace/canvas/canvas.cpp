@@ -1,0 +1,190 @@
+#include "workspace/canvas/canvas.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "util/log.h"
+#include "workspace/connection/on_main.h"
+
+// The canvas as a whole: building it, reading it from the service and reading its cards again.
+namespace workspace::canvas {
+
+namespace {
+
+using ReadResult = connection::RequestResult<std::pair<Loaded, api::canvas::Viewport>>;
+
+}  // namespace
+
+Canvas::Canvas(local::LocalStore store, connection::Connection connection, api::projects::ProjectId project_id,
+               vorn::Context<Canvas>& cx)
+    : project_id(std::move(project_id)),
+      connection(std::move(connection)),
+      store(std::move(store)),
+      reading(reading::Reading<Loaded>::not_read()),
+      focus(cx->focus_handle())
+{
+    // Text typed less than its delay before the canvas goes still reaches the service.
+    subscriptions.push_back(cx.on_release([](Canvas& canvas, vorn::App& app) { canvas.send_typed_now(app); }));
+    read(cx);
+    read_legend(cx);
+}
+
+api::canvas::Card const* Canvas::card(api::canvas::CardId const& id) const
+{
+    auto const* cards = loaded();
+    if (!cards) {
+        return nullptr;
+    }
+    auto const found = std::ranges::find(cards->cards, id, &api::canvas::Card::id);
+    return found == cards->cards.end() ? nullptr : &*found;
+}
+
+api::canvas::Card* Canvas::card(api::canvas::CardId const& id)
+{
+    return const_cast<api::canvas::Card*>(static_cast<Canvas const&>(*this).card(id));
+}
+
+void Canvas::read(vorn::Context<Canvas>& cx)
+{
+    reading = reading::Reading<Loaded>::not_read();
+    auto ensure = connection::run(cx, connection, [project = project_id](api::Client const& client, std::string const& token) {
+        return client.ensure_canvas(token, project);
+    });
+    refreshing = false;
+    read_task = cx.spawn([ensure = std::move(ensure)](vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto ensured = co_await std::move(ensure);
+        ReadResult result = std::unexpected(connection::RequestError::stopped());
+        if (!ensured) {
+            result = std::unexpected(std::move(ensured.error()));
+        } else {
+            // The three start together once the canvas is known to exist.
+            auto started = self.update(cx, [](Canvas& canvas, vorn::Context<Canvas>& cx) {
+                auto const& project = canvas.project_id;
+                return std::tuple{
+                    connection::run(cx, canvas.connection,
+                                    [project](api::Client const& client, std::string const& token) {
+                                        return client.canvas_cards(token, project);
+                                    }),
+                    connection::run(cx, canvas.connection,
+                                    [project](api::Client const& client, std::string const& token) {
+                                        return client.canvas_relations(token, project);
+                                    }),
+                    connection::run(cx, canvas.connection, [project](api::Client const& client, std::string const& token) {
+                        return client.canvas_viewport(token, project);
+                    })};
+            });
+            if (!started) {
+                util::log::debug(log_target, "the canvas closed while it was read");
+                co_return;
+            }
+            auto& [cards_call, relations_call, viewport_call] = *started;
+            // Awaited in this order; the first failure is the read's.
+            auto cards = co_await std::move(cards_call);
+            if (!cards) {
+                result = std::unexpected(std::move(cards.error()));
+            } else {
+                auto relations = co_await std::move(relations_call);
+                if (!relations) {
+                    result = std::unexpected(std::move(relations.error()));
+                } else {
+                    auto viewport = co_await std::move(viewport_call);
+                    if (!viewport) {
+                        result = std::unexpected(std::move(viewport.error()));
+                    } else {
+                        result = std::pair{Loaded{std::move(*cards), std::move(*relations)}, *viewport};
+                    }
+                }
+            }
+        }
+        bool const alive =
+            self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.apply_read(std::move(result), cx); }).has_value();
+        if (!alive) {
+            util::log::debug(log_target, "the canvas closed while it was read");
+        }
+    });
+    cx.notify();
+}
+
+void Canvas::apply_read(ReadResult result, vorn::Context<Canvas>& cx)
+{
+    read_task.reset();
+    if (!result) {
+        util::log::warn(log_target, "{} could not be saved or read: {}", "the canvas", result.error());
+        if (result.error().session_ended()) {
+            cx.emit(CanvasEvent::SessionEnded);
+        }
+        reading = reading::Reading<Loaded>::failed();
+        cx.notify();
+        return;
+    }
+    camera = camera::from_viewport(result->second);
+    saved_viewport = camera::rounded(camera);
+    reading = reading::Reading<Loaded>::read(std::move(result->first));
+    if (legend.state == controls::LegendState::NotDismissed && !loaded()->cards.empty()) {
+        dismiss_legend(cx);
+    }
+    cx.notify();
+}
+
+void Canvas::refresh_cards(vorn::Context<Canvas>& cx)
+{
+    if (read_task && !refreshing) {
+        return;
+    }
+    auto const& project = project_id;
+    auto cards_call = connection::run(cx, connection, [project](api::Client const& client, std::string const& token) {
+        return client.canvas_cards(token, project);
+    });
+    auto relations_call = connection::run(cx, connection, [project](api::Client const& client, std::string const& token) {
+        return client.canvas_relations(token, project);
+    });
+    refreshing = true;
+    read_task = cx.spawn([cards_call = std::move(cards_call), relations_call = std::move(relations_call)](
+                             vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        connection::RequestResult<Loaded> result = std::unexpected(connection::RequestError::stopped());
+        auto cards = co_await std::move(cards_call);
+        if (!cards) {
+            result = std::unexpected(std::move(cards.error()));
+        } else {
+            auto relations = co_await std::move(relations_call);
+            if (!relations) {
+                result = std::unexpected(std::move(relations.error()));
+            } else {
+                result = Loaded{std::move(*cards), std::move(*relations)};
+            }
+        }
+        bool const alive =
+            self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.apply_refresh(std::move(result), cx); })
+                .has_value();
+        if (!alive) {
+            util::log::debug(log_target, "the canvas closed while it was read again");
+        }
+    });
+}
+
+void Canvas::apply_refresh(connection::RequestResult<Loaded> result, vorn::Context<Canvas>& cx)
+{
+    read_task.reset();
+    refreshing = false;
+    if (!result) {
+        util::log::warn(log_target, "{} could not be saved or read: {}", "the canvas", result.error());
+        if (result.error().session_ended()) {
+            cx.emit(CanvasEvent::SessionEnded);
+        }
+    } else if (auto* shown = loaded()) {
+        *shown = std::move(*result);
+    }
+    cx.notify();
+}
+
+void Canvas::hand_over(std::vector<api::canvas::CardId> ids, vorn::Context<Canvas>& cx)
+{
+    if (cx->reduced_motion) {
+        return;
+    }
+    for (std::uint32_t i = 0; i < ids.size(); ++i) {
+        made_cards.emplace_back(std::move(ids[i]), i);
+    }
+}
+
+}  // namespace workspace::canvas

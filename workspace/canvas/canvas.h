@@ -1,0 +1,213 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "api/canvas.h"
+#include "api/ids.h"
+#include "ui/anchors.h"
+#include "ui/menu_host.h"
+#include "ui/menu_slot.h"
+#include "vorn/app/app.h"
+#include "workspace/canvas/camera.h"
+#include "workspace/canvas/controls.h"
+#include "workspace/canvas/editing.h"
+#include "workspace/canvas/gesture.h"
+#include "workspace/canvas/history.h"
+#include "workspace/canvas/plot_act.h"
+#include "workspace/canvas/selection.h"
+#include "workspace/connection/connection.h"
+#include "workspace/local/local_store.h"
+#include "workspace/reading/reading.h"
+
+namespace vorn {
+class AnyElement;
+class Div;
+struct KeyDownEvent;
+struct KeyUpEvent;
+struct MouseDownEvent;
+struct ScrollWheelEvent;
+struct PinchEvent;
+}  // namespace vorn
+
+// One project's planning canvas: its story cards and relations as the service holds them, the
+// camera over the stage, the selection, the canvas's own undo history, the card field edited in
+// place, the cards being created and the saves still running. Every change shows on the stage
+// first and is saved after; a save that fails puts back what it showed and raises the banner.
+// The workspace keeps one canvas at a time and hears its `CanvasEvent`s.
+namespace workspace::canvas {
+
+inline constexpr std::string_view log_target = "workspace::canvas";
+
+enum class CanvasEvent : std::uint8_t { BackToProject = 0, SessionEnded = 1 };
+
+// A successful read: the cards that are not archived and the relations, in the service's order.
+// The cards' order is the drawing order, the last on top.
+struct Loaded {
+    std::vector<api::canvas::Card> cards;
+    std::vector<api::canvas::Relation> relations;
+    friend bool operator==(Loaded const&, Loaded const&) = default;
+};
+
+// Which part of a card took a press.
+enum class CardPart : std::uint8_t { Title, Body, Frame };
+
+class Canvas : public ui::menu_slot::MenuHost<Canvas, plot_act::ActMenu> {
+public:
+    // Built by the workspace when it arrives at the canvas of a project; starts the first read.
+    Canvas(local::LocalStore store, connection::Connection connection, api::projects::ProjectId project_id,
+           vorn::Context<Canvas>& cx);
+
+    // ---- reading (canvas.cpp) ----
+    // Reads the canvas anew from making sure it exists; a read or refresh under way is abandoned.
+    void read(vorn::Context<Canvas>& cx);
+    // Reads the cards and relations again and puts them in place in a loaded canvas. Skipped while
+    // a read runs: that read brings them, and it must not be lost to a refresh.
+    void refresh_cards(vorn::Context<Canvas>& cx);
+    // Takes the ids of the cards the companion made, in making order.
+    void hand_over(std::vector<api::canvas::CardId> ids, vorn::Context<Canvas>& cx);
+    // Sends at once every typed text still waiting its delay, detached from the canvas: the
+    // workspace calls it before it lets the canvas go, and the canvas itself on its release.
+    void send_typed_now(vorn::App& app);
+
+    // The loaded cards and relations; null while the canvas is read or failed.
+    Loaded const* loaded() const { return reading.value(); }
+    Loaded* loaded() { return reading.value(); }
+    api::canvas::Card const* card(api::canvas::CardId const& id) const;
+    api::canvas::Card* card(api::canvas::CardId const& id);
+
+    // ---- the camera (viewport.cpp) ----
+    // The one writer of `camera` after reading; saves the viewport 250 ms after the last change.
+    void look(camera::Camera next, vorn::Context<Canvas>& cx);
+    void wheel(vorn::ScrollWheelEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx);
+    void pinch(vorn::PinchEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx);
+    void zoom_in(vorn::Context<Canvas>& cx);
+    void zoom_out(vorn::Context<Canvas>& cx);
+    void reset_view(vorn::Context<Canvas>& cx);
+    // The stage's size and the window position of its origin, once it was laid out.
+    std::optional<vorn::Bounds<vorn::Pixels>> stage() const;
+    std::optional<camera::Point> stage_point(vorn::Point<vorn::Pixels> window_position) const;
+
+    // ---- pointer and selection (pointer.cpp) ----
+    void press_stage(vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx);
+    void press_card(api::canvas::CardId const& id, CardPart part, vorn::MouseDownEvent const& event, vorn::Window& window,
+                    vorn::Context<Canvas>& cx);
+    void pointer_moved(vorn::Point<vorn::Pixels> position, vorn::Context<Canvas>& cx);
+    void pointer_released(vorn::Window& window, vorn::Context<Canvas>& cx);
+    void key_down(vorn::KeyDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx);
+    void key_up(vorn::KeyUpEvent const& event, vorn::Context<Canvas>& cx);
+    void clear_selection(vorn::Window& window, vorn::Context<Canvas>& cx);
+    void bring_to_front(api::canvas::CardId const& id);
+    // The world rectangle around the selected cards that are loaded, at their dragged places.
+    std::optional<camera::Area> selection_area() const;
+    // Sets the listed cards' positions; the previous ones of the cards it moved, in the order given.
+    std::vector<api::canvas::CardPosition> place(std::vector<api::canvas::CardPosition> const& positions);
+    // Moves cards as one undoable, saved step.
+    void move_cards(std::vector<api::canvas::CardPosition> const& moves, vorn::Context<Canvas>& cx);
+
+    // ---- saving and undo (changes.cpp) ----
+    // Runs a save whose request already started; `then(Canvas&, result, Context&)` finishes it on
+    // the canvas, unless the canvas closed first.
+    // (keep_saving.h)
+    template <typename T>
+    using Then = std::move_only_function<void(Canvas&, connection::RequestResult<T>, vorn::Context<Canvas>&)>;
+    template <typename T>
+    void keep_saving(vorn::Task<connection::RequestResult<T>> work, Then<T> then, vorn::Context<Canvas>& cx);
+    void failed_to_save(connection::RequestError const& error, std::string_view thing, vorn::Context<Canvas>& cx);
+    void dismiss_save_failure(vorn::Window& window, vorn::Context<Canvas>& cx);
+    // `done(Canvas&, bool saved, Context&)` follows the outcome.
+    void save_positions(std::vector<api::canvas::CardPosition> positions,
+                        std::move_only_function<void(Canvas&, bool, vorn::Context<Canvas>&)> done, vorn::Context<Canvas>& cx);
+    void archive(std::vector<api::canvas::Card> cards, bool archived,
+                 std::move_only_function<void(Canvas&, bool, vorn::Context<Canvas>&)> done, vorn::Context<Canvas>& cx);
+    void take_off(std::vector<api::canvas::CardId> const& ids);
+    void put_back(std::vector<api::canvas::Card> cards);
+    bool delete_selection(vorn::Context<Canvas>& cx);
+    void step_history(bool redo, vorn::Context<Canvas>& cx);
+    // The three history handlers act only while the canvas or one of its cards holds the focus.
+    bool holds_focus(vorn::Window const& window) const;
+
+    // ---- editing in place (editing.cpp) ----
+    void edit(api::canvas::CardId const& id, editing::Field field, vorn::Window& window, vorn::Context<Canvas>& cx);
+    void finish_editing(vorn::Context<Canvas>& cx);
+    void save_typed(api::canvas::CardId const& id, editing::Field field, vorn::Context<Canvas>& cx);
+    void typed(vorn::Context<Canvas>& cx);
+
+    // ---- the tray and new cards (tray.cpp) ----
+    void add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx);
+
+    // ---- plot acts (plot_act.cpp) ----
+    void open_act_menu(api::canvas::CardId const& id, vorn::Window& window, vorn::Context<Canvas>& cx);
+    void choose_act(plot_act::ChooseAct const& action, vorn::Context<Canvas>& cx);
+    ui::menu_slot::MenuSlot<plot_act::ActMenu>& menu_slot() { return act_menu; }
+    ui::menu_slot::MenuSlot<plot_act::ActMenu> const& menu_slot() const { return act_menu; }
+    vorn::FocusHandle menu_opener() const { return focus; }
+
+    // ---- the legend (controls.cpp) ----
+    void read_legend(vorn::Context<Canvas>& cx);
+    void dismiss_legend(vorn::Context<Canvas>& cx);
+    void press_help(vorn::Context<Canvas>& cx);
+    bool legend_shows() const;
+
+    // ---- drawing (view.cpp, card.cpp, relations_layer.cpp, controls_view.cpp, tray.cpp) ----
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<Canvas>& cx);
+    vorn::AnyElement render_stage(vorn::Window& window, vorn::Context<Canvas>& cx);
+    vorn::AnyElement render_relations(vorn::Window& window, vorn::Context<Canvas>& cx) const;
+    vorn::AnyElement render_tray(vorn::Window& window, vorn::Context<Canvas>& cx);
+    vorn::AnyElement render_controls(vorn::Window& window, vorn::Context<Canvas>& cx);
+    vorn::AnyElement render_empty(vorn::Window& window, vorn::Context<Canvas>& cx);
+    std::vector<vorn::AnyElement> render_cards(vorn::Window& window, vorn::Context<Canvas>& cx);
+
+    // ---- the fields, named as the canvas's parts know them ----
+    api::projects::ProjectId project_id;
+    connection::Connection connection;
+    local::LocalStore store;
+    // NotRead is the canvas being read.
+    reading::Reading<Loaded> reading;
+    std::optional<vorn::Task<void>> read_task;
+    // Whether `read_task` is a refresh; a read is never replaced by one.
+    bool refreshing = false;
+
+    camera::Camera camera;
+    std::optional<camera::Camera> saved_viewport;
+    std::optional<vorn::Task<void>> viewport_task;
+
+    std::optional<gesture::Gesture> gesture;
+    selection::Selection selection;
+    bool space_held = false;
+
+    history::History history;
+    std::map<std::uint64_t, vorn::Task<void>> save_tasks;
+    std::uint64_t next_task = 0;
+    bool save_failed = false;
+
+    std::map<std::uint64_t, std::pair<camera::Area, vorn::Task<void>>> adding;
+
+    std::optional<editing::Editing> editing;
+    std::map<std::pair<api::canvas::CardId, editing::Field>, editing::TypedSave> typed_saves;
+
+    std::map<api::canvas::CardId, vorn::FocusHandle> card_focus;
+    vorn::FocusHandle focus;
+    ui::menu_slot::MenuSlot<plot_act::ActMenu> act_menu;
+    controls::Legend legend;
+    // The cards the companion made, handed over by the workspace, waiting to be written in.
+    std::vector<std::pair<api::canvas::CardId, std::uint32_t>> made_cards;
+    std::map<api::canvas::CardId, std::string> written_in;
+    ui::anchors::Anchors anchors;
+    bool sidebar_open = false;
+    std::vector<vorn::Subscription> subscriptions;
+
+private:
+    void apply_read(connection::RequestResult<std::pair<Loaded, api::canvas::Viewport>> result, vorn::Context<Canvas>& cx);
+    void apply_refresh(connection::RequestResult<Loaded> result, vorn::Context<Canvas>& cx);
+    void save_viewport(camera::Camera rounded, vorn::Context<Canvas>& cx);
+    void send_typed(api::canvas::CardId const& id, editing::Field field, vorn::Context<Canvas>& cx);
+};
+
+}  // namespace workspace::canvas

@@ -1,0 +1,98 @@
+#include "theme/theme.h"
+#include "vorn/elements/canvas.h"
+#include "vorn/elements/div.h"
+#include "vorn/elements/text.h"
+#include "vorn/scene/path_builder.h"
+#include "vorn/window/window.h"
+#include "workspace/canvas/canvas.h"
+#include "workspace/canvas/colours.h"
+#include "workspace/canvas/relations.h"
+
+// The relation layer under the cards: every line painted in one pass, and the labels of the
+// highlighted lines above them.
+namespace workspace::canvas {
+
+using vorn::px;
+
+namespace {
+
+
+vorn::Point<vorn::Pixels> at(vorn::Point<vorn::Pixels> origin, relations::StagePoint p)
+{
+    return {origin.x + px(p.x), origin.y + px(p.y)};
+}
+
+}  // namespace
+
+vorn::AnyElement Canvas::render_relations(vorn::Window& window, vorn::Context<Canvas>& cx) const
+{
+    std::vector<relations::Line> drawn;
+    if (auto const* shown = loaded()) {
+        auto const* move = gesture ? std::get_if<gesture::Move>(&*gesture) : nullptr;
+        drawn = relations::lines({shown->cards, shown->relations, camera, &selection, move});
+    }
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    auto const c = colours::of(theme.palette());
+    float const zoom = static_cast<float>(camera.zoom);
+    float const rem = window.rem_size().value;
+
+    auto layer = vorn::div().absolute().inset(px(0));
+    std::vector<relations::Line> labelled;
+    for (auto const& line : drawn) {
+        if (line.label) {
+            labelled.push_back(line);
+        }
+    }
+    layer = std::move(layer).child(
+        vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
+                     [drawn = std::move(drawn), line = c.line, arrowhead = c.arrowhead, highlighted = c.line_highlighted,
+                      zoom](vorn::Bounds<vorn::Pixels> bounds, int, vorn::Window& window, vorn::App&) {
+                         for (auto const& each : drawn) {
+                             auto path = vorn::PathBuilder::stroke(px(relations::stroke_width(each)));
+                             path.move_to(at(bounds.origin, each.from)).line_to(at(bounds.origin, each.to));
+                             if (auto built = std::move(path).build()) {
+                                 window.paint_path(std::move(*built), each.highlighted ? highlighted : line);
+                             }
+                             if (!each.directed) {
+                                 continue;
+                             }
+                             auto const head = relations::arrowhead(each, zoom);
+                             auto fill = vorn::PathBuilder::fill();
+                             fill.move_to(at(bounds.origin, head.tip))
+                                 .line_to(at(bounds.origin, head.left))
+                                 .line_to(at(bounds.origin, head.right))
+                                 .close();
+                             if (auto built = std::move(fill).build()) {
+                                 window.paint_path(std::move(*built), arrowhead);
+                             }
+                         }
+                     })
+            .absolute()
+            .inset(px(0)));
+    float const f = 0.75f * rem * zoom;
+    float const g = 2 * zoom;
+    for (auto const& each : labelled) {
+        layer = std::move(layer).child(
+            vorn::div()
+                .absolute()
+                .left(px(each.label_at.x - 320))
+                .top(px(each.label_at.y - 0.78f * (f * 1.3334f) - g))
+                .w(px(640))
+                .flex()
+                .flex_row()
+                .justify_center()
+                .child(vorn::div()
+                           .p(px(g))
+                           .rounded(px(2 * g))
+                           .bg(c.label_background)
+                           .text_color(c.label_text)
+                           .font(theme.font(theme::TypeStyle{0.75f, 500.0f, 1.3334f, 0.0f, theme::Face::Sans}))
+                           .text_size(px(f))
+                           .line_height(px(f * 1.3334f))
+                           .whitespace_nowrap()
+                           .child(util::SharedString(*each.label))));
+    }
+    return vorn::into_any_element(std::move(layer));
+}
+
+}  // namespace workspace::canvas

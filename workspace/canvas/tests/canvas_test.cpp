@@ -1,0 +1,395 @@
+// The canvas of The Salt Road in a workspace window, against the stand-in over HTTPS: reading it
+// and failing to, the camera's saved viewport, dragging, archiving and undoing with what reaches
+// the service, the failures that roll back, new cards, typed text and acts.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "testing/service/demo.h"
+#include "testing/service/library.h"
+#include "testing/service/service.h"
+#include "vorn/input/events.h"
+#include "workspace/canvas/canvas.h"
+#include "workspace/init.h"
+#include "workspace/tests/workspace_fixture.h"
+
+namespace workspace::canvas::tests {
+
+using namespace std::chrono_literals;
+using navigation::Place;
+using nlohmann::json;
+
+constexpr std::string_view project = "project-salt-road";
+std::string const base = "/api/v1/projects/project-salt-road/workspace";
+
+class CanvasTest : public testing::WorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        WorkspaceTest::SetUp();
+        cx->update([](vorn::App& app) { workspace::init(app); });
+        open();
+        in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*workspace)); });
+        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+            w.navigate(Place::Canvas{std::string(project)}, window, c);
+        });
+        canvas = read([](Workspace const& w, vorn::App&) { return w.kept_canvas(); });
+        ASSERT_TRUE(canvas);
+        ASSERT_TRUE(run_until([&] { return !state().reading.is_not_read(); }));
+        frame();
+        frame();
+    }
+
+    void TearDown() override
+    {
+        canvas.reset();
+        WorkspaceTest::TearDown();
+    }
+
+    Canvas const& state() { return cx->read_entity(*canvas, [](Canvas const& c, vorn::App&) -> Canvas const& { return c; }); }
+
+    // Runs `f(Canvas&, Window&, Context<Canvas>&)` in an update of the canvas, then lets it settle.
+    template <typename F>
+    void act(F&& f)
+    {
+        in_window([&](vorn::Window& window, vorn::App& app) {
+            app.update_entity(*canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) { (void)f(c, window, ccx); });
+        });
+        cx->run_until_parked();
+    }
+
+    void frame()
+    {
+        platform->simulate_request_frame();
+        cx->run_until_parked();
+    }
+
+    api::canvas::Card const& shown(std::string_view id)
+    {
+        auto const* found = state().card(std::string(id));
+        EXPECT_NE(found, nullptr) << id;
+        return *found;
+    }
+
+    // A point inside the card's title row, in window coordinates.
+    vorn::Point<vorn::Pixels> on_title(std::string_view id)
+    {
+        auto const& card = shown(id);
+        auto const stage = *state().stage();
+        auto const& camera = state().camera;
+        return {stage.origin.x + vorn::px(static_cast<float>(camera.x + (card.position_x + 40) * camera.zoom)),
+                stage.origin.y + vorn::px(static_cast<float>(camera.y + (card.position_y + 12) * camera.zoom))};
+    }
+
+    void move_to(vorn::Point<vorn::Pixels> at, std::optional<vorn::MouseButton> held = std::nullopt)
+    {
+        platform->simulate_input(vorn::MouseMoveEvent{at, held, {}});
+        cx->run_until_parked();
+    }
+
+    void drag(vorn::Point<vorn::Pixels> from, vorn::Point<vorn::Pixels> to)
+    {
+        move_to(from);
+        frame();
+        platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), from, {}, 1});
+        cx->run_until_parked();
+        move_to({(from.x + to.x) / 2, (from.y + to.y) / 2}, vorn::MouseButton::left());
+        frame();
+        move_to(to, vorn::MouseButton::left());
+        frame();
+        platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), to, {}, 1});
+        cx->run_until_parked();
+        frame();
+    }
+
+    void key(std::string_view keystroke)
+    {
+        platform->simulate_input(vorn::KeyDownEvent{*vorn::Keystroke::parse(keystroke), false, false});
+        cx->run_until_parked();
+        frame();
+    }
+
+    std::vector<json> bodies(std::string_view method, std::string const& path)
+    {
+        std::vector<json> out;
+        for (auto const& r : service->requests_to(method, path)) {
+            out.push_back(r.body.empty() ? json() : json::parse(r.body));
+        }
+        return out;
+    }
+
+    json stored(std::string_view id)
+    {
+        auto lock = service->lock();
+        for (auto const& card : standin::demo::library_of(*service).canvases[std::string(project)].cards) {
+            if (card["id"] == id) {
+                return card;
+            }
+        }
+        return json();
+    }
+
+    bool settled() { return state().save_tasks.empty() && state().adding.empty(); }
+
+    std::optional<vorn::Entity<Canvas>> canvas;
+};
+
+TEST_F(CanvasTest, OpeningTheCanvasReadsItAfterMakingSureItExists)
+{
+    ASSERT_TRUE(state().reading.is_read());
+    EXPECT_EQ(state().loaded()->cards.size(), 6u);
+    EXPECT_EQ(state().loaded()->relations.size(), 3u);
+    EXPECT_EQ(state().camera, (camera::Camera{-120.5, 40, 0.85}));
+    EXPECT_EQ(state().saved_viewport, (camera::Camera{-120.5, 40, 0.85}));
+    EXPECT_TRUE(state().stage()) << "the stage recorded its bounds once drawn";
+    EXPECT_EQ(state().card_focus.size(), 6u);
+
+    // Leaving for a page and coming back shows the same canvas without a new read; the library
+    // drops it, so that coming back builds and reads a new one.
+    service->clear_records();
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(Place::Project{std::string(project)}, window, c); });
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.navigate(Place::Canvas{std::string(project)}, window, c);
+    });
+    EXPECT_EQ(read([](Workspace const& w, vorn::App&) { return w.kept_canvas(); }), canvas);
+    EXPECT_TRUE(service->requests_to("POST", base + "/ensure").empty());
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(Place::Library{}, window, c); });
+    EXPECT_FALSE(read([](Workspace const& w, vorn::App&) { return w.kept_canvas(); }));
+}
+
+TEST_F(CanvasTest, AnyFailedRequestOfAReadShowsTheFailureAndRetryReadsAgain)
+{
+    struct Case {
+        char const* name;
+        std::string method;
+        std::string path;
+        standin::Script script;
+    };
+    Case const cases[] = {
+        {"the ensure refused", "POST", base + "/ensure", standin::Script::respond(standin::Reply::refusal(500, "boom", "Down."))},
+        {"the cards dropped", "GET", base + "/cards", standin::Script::drop()},
+        {"the relations garbled", "GET", base + "/relations", standin::Script::respond(standin::Reply::json(200, "{\"relations\": 3}"))},
+        {"the viewport refused", "GET", base + "/viewport", standin::Script::respond(standin::Reply::refusal(503, "busy", "Busy."))},
+    };
+    for (auto const& c : cases) {
+        service->clear_records();
+        service->script(c.method, c.path, c.script);
+        act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.read(ccx);
+        return 0;
+    });
+        EXPECT_TRUE(state().reading.is_not_read()) << c.name;
+        ASSERT_TRUE(run_until([&] { return !state().reading.is_not_read(); })) << c.name;
+        EXPECT_TRUE(state().reading.is_failed()) << c.name;
+        EXPECT_EQ(state().loaded(), nullptr) << c.name;
+        if (c.method == "POST") {
+            EXPECT_TRUE(service->requests_to("GET", base + "/cards").empty()) << "nothing is read before the canvas exists";
+        }
+    }
+    frame();
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.read(ccx);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return state().reading.is_read(); }));
+    auto const cards = service->requests_to("GET", base + "/cards");
+    ASSERT_FALSE(cards.empty());
+    EXPECT_EQ(cards.back().query, "include_archived=false");
+    EXPECT_EQ(bodies("POST", base + "/ensure").back(), json::object());
+}
+
+TEST_F(CanvasTest, WheelStepsSaveOneViewport250MsAfterTheLast)
+{
+    service->clear_records();
+    auto const stage = *state().stage();
+    vorn::Point<vorn::Pixels> const at{stage.origin.x + vorn::px(30), stage.origin.y + vorn::px(30)};
+    move_to(at);
+    for (int i = 0; i < 10; ++i) {
+        platform->simulate_input(vorn::ScrollWheelEvent{at, vorn::ScrollDelta::in_lines({0, 1}), {}, vorn::TouchPhase::Moved});
+        cx->run_until_parked();
+        cx->advance_clock(100ms);
+    }
+    // A purely horizontal step changes nothing.
+    auto const zoomed = state().camera;
+    platform->simulate_input(vorn::ScrollWheelEvent{at, vorn::ScrollDelta::in_lines({3, 0}), {}, vorn::TouchPhase::Moved});
+    cx->run_until_parked();
+    EXPECT_EQ(state().camera, zoomed);
+    EXPECT_TRUE(service->requests_to("PUT", base + "/viewport").empty());
+    cx->advance_clock(200ms);
+    ASSERT_TRUE(run_until([&] { return !state().viewport_task; }));
+    auto const sent = bodies("PUT", base + "/viewport");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (json{{"x", camera::thousandths(zoomed.x)}, {"y", camera::thousandths(zoomed.y)}, {"zoom", camera::thousandths(zoomed.zoom)}}));
+    EXPECT_EQ(state().saved_viewport, camera::rounded(zoomed));
+    EXPECT_DOUBLE_EQ(zoomed.zoom, camera::MAX_ZOOM) << "ten steps in from 0.85 reach the highest zoom";
+}
+
+TEST_F(CanvasTest, DraggingACardSavesItsWholeUnitPlaceAndUndoPutsItBack)
+{
+    service->clear_records();
+    auto const from = on_title("card-vell");
+    drag(from, {from.x + vorn::px(85), from.y + vorn::px(42.5f)});
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    EXPECT_EQ(state().selection.ids, (std::vector<std::string>{"card-vell"}));
+    auto const moved = bodies("POST", base + "/cards/positions");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0], (json{{"updates", {{{"id", "card-vell"}, {"position_x", 520}, {"position_y", 110}}}}}));
+    EXPECT_EQ(stored("card-vell")["position_x"], 520);
+    ASSERT_EQ(state().history.undo.size(), 1u);
+
+    key("ctrl-z");
+    ASSERT_TRUE(run_until([&] { return settled() && !state().history.stepping; }));
+    EXPECT_EQ(stored("card-vell")["position_x"], 420);
+    EXPECT_EQ(shown("card-vell").position_x, 420);
+    EXPECT_EQ(state().history.redo.size(), 1u);
+    key("ctrl-shift-z");
+    ASSERT_TRUE(run_until([&] { return settled() && !state().history.stepping; }));
+    EXPECT_EQ(stored("card-vell")["position_y"], 110);
+}
+
+TEST_F(CanvasTest, AFailedMoveGoesBackOnlyWhereNoLaterMoveReachedTheService)
+{
+    auto move = [&](double x) {
+        act([x](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+            canvas.move_cards({{"card-vell", x, 60}}, ccx);
+            return 0;
+        });
+    };
+    // The first save fails after the second one reached the service.
+    service->script("POST", base + "/cards/positions",
+                    standin::Script::respond(standin::Reply::refusal(500, "boom", "Down."), 300ms));
+    move(500);
+    move(600);
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    EXPECT_EQ(shown("card-vell").position_x, 600) << "the later move's place stays";
+    EXPECT_TRUE(state().save_failed);
+    EXPECT_EQ(state().history.undo.size(), 1u) << "the failed move's entry is forgotten";
+
+    // A count the service did not match: the banner, and the canvas reads what the service holds.
+    service->clear_records();
+    service->script("POST", base + "/cards/positions", standin::Script::respond(standin::Reply::json(200, R"({"updated_count":0})")));
+    move(700);
+    ASSERT_TRUE(run_until([&] { return settled() && !state().read_task; }));
+    EXPECT_FALSE(service->requests_to("GET", base + "/cards").empty());
+    EXPECT_EQ(shown("card-vell").position_x, 600) << "as the service holds it";
+    EXPECT_EQ(state().history.undo.size(), 1u);
+}
+
+TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIsAnswered)
+{
+    act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
+        window.input()->focus(canvas.focus, ccx);
+        canvas.selection.ids = {"card-compass", "card-ilse"};
+        return 0;
+    });
+    frame();
+    key("delete");
+    EXPECT_EQ(state().card("card-ilse"), nullptr) << "off the stage at once";
+    EXPECT_TRUE(state().selection.empty());
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    EXPECT_EQ(bodies("PATCH", base + "/cards/card-ilse").back(), (json{{"is_archived", true}}));
+    EXPECT_EQ(stored("card-compass")["is_archived"], true);
+
+    key("ctrl-z");
+    ASSERT_TRUE(run_until([&] { return settled() && !state().history.stepping; }));
+    EXPECT_EQ(state().selection.ids, (std::vector<std::string>{"card-compass", "card-ilse"}));
+    EXPECT_EQ(stored("card-ilse")["is_archived"], false);
+    EXPECT_EQ(state().history.redo.size(), 1u);
+
+    // While a deletion's archive is not answered, Undo waits rather than race it.
+    service->script("PATCH", base + "/cards/card-vell", standin::Script::respond(standin::Reply::json(200, "{}"), 300ms));
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.selection.ids = {"card-vell"};
+        return canvas.delete_selection(ccx);
+    });
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.step_history(false, ccx);
+        return 0;
+    });
+    EXPECT_FALSE(state().history.stepping);
+    EXPECT_EQ(state().card("card-vell"), nullptr);
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    EXPECT_NE(state().card("card-vell"), nullptr) << "the garbled answer counts as failed: the card is back";
+    EXPECT_TRUE(state().save_failed);
+    EXPECT_EQ(state().selection.ids, (std::vector<std::string>{"card-vell"}));
+}
+
+TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
+{
+    service->clear_records();
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.add_card(api::canvas::CardKind::Lore, ccx);
+        canvas.add_card(api::canvas::CardKind::Character, ccx);
+        return 0;
+    });
+    EXPECT_EQ(state().adding.size(), 2u);
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    auto const made = bodies("POST", base + "/cards");
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]["title"], "New Note");
+    EXPECT_EQ(made[0]["card_type"], "lore");
+    EXPECT_EQ(made[0]["width"], 312);
+    EXPECT_NE(made[0]["position_x"], made[1]["position_x"]) << "the second keeps clear of the first's reserved area";
+    auto const& note = state().loaded()->cards.at(6);
+    EXPECT_EQ(note.title, "New Note");
+
+    // Typing in the title: one request 500 ms after the last change, trimmed.
+    act([&](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
+        canvas.edit(note.id, editing::Field::Title, window, ccx);
+        return 0;
+    });
+    ASSERT_TRUE(state().editing);
+    auto const id = note.id;
+    for (std::string_view typed : {"  T", "  Th", "  The tide  "}) {
+        act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+            canvas.editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+                area.content.replace(0, area.content.text.size(), typed);
+            });
+            canvas.typed(ccx);
+            return 0;
+        });
+        cx->advance_clock(200ms);
+    }
+    EXPECT_EQ(shown(id).title, "The tide");
+    cx->advance_clock(400ms);
+    ASSERT_TRUE(run_until([&] { return settled() && state().typed_saves.empty(); }));
+    auto const titles = bodies("PATCH", base + "/cards/" + id);
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0], (json{{"title", "The tide"}}));
+
+    // An act chosen shows at once; a failed save puts the old one back.
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.choose_act({"card-map-lies", 4}, ccx);
+        return 0;
+    });
+    EXPECT_EQ(shown("card-map-lies").act_number, 4u);
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    EXPECT_EQ(stored("card-map-lies")["act_number"], 4);
+    service->script("PATCH", base + "/cards/card-map-lies", standin::Script::respond(standin::Reply::refusal(500, "boom", "Down.")));
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.choose_act({"card-map-lies", 5}, ccx);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    EXPECT_EQ(shown("card-map-lies").act_number, 4u);
+    EXPECT_TRUE(state().save_failed);
+}
+
+TEST_F(CanvasTest, TypedTextWaitingItsDelayIsSentWhenTheCanvasIsDropped)
+{
+    act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
+        canvas.edit("card-compact", editing::Field::Body, window, ccx);
+        canvas.editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+            area.content.replace(0, area.content.text.size(), "Salt & silence");
+        });
+        canvas.typed(ccx);
+        return 0;
+    });
+    service->clear_records();
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(Place::Library{}, window, c); });
+    canvas.reset();
+    ASSERT_TRUE(run_until([&] { return !service->requests_to("PATCH", base + "/cards/card-compact").empty(); }));
+    EXPECT_EQ(bodies("PATCH", base + "/cards/card-compact")[0], (json{{"body", "Salt &amp; silence"}}));
+}
+
+}  // namespace workspace::canvas::tests

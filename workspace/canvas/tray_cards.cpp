@@ -1,0 +1,60 @@
+#include "util/log.h"
+#include "workspace/canvas/canvas.h"
+#include "workspace/canvas/tray.h"
+#include "workspace/connection/on_main.h"
+
+// New cards from the tray and the empty state: placed in the free spot nearest the middle of the
+// view, clear of the cards shown and of those still being made, and shown once the service answers.
+namespace workspace::canvas {
+
+void Canvas::add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx)
+{
+    auto const bounds = stage();
+    if (!bounds) {
+        return;
+    }
+    std::vector<camera::Area> occupied;
+    if (auto const* shown = loaded()) {
+        for (auto const& each : shown->cards) {
+            occupied.push_back({each.position_x, each.position_y, each.width, each.height});
+        }
+    }
+    for (auto const& [n, reserved] : adding) {
+        occupied.push_back(reserved.first);
+    }
+    camera::Area const spot =
+        camera::open_position(camera, {bounds->size.width.value, bounds->size.height.value}, occupied);
+
+    api::canvas::NewCard made;
+    made.card_type = kind;
+    made.title = "New " + std::string(tray::label(kind));
+    made.position_x = spot.x;
+    made.position_y = spot.y;
+    made.width = camera::NEW_CARD_WIDTH;
+    made.height = camera::NEW_CARD_HEIGHT;
+    auto request = connection::run(cx, connection, [project = project_id, made](api::Client const& client, std::string const& token) {
+        return client.create_card(token, project, made);
+    });
+    std::uint64_t const n = next_task++;
+    auto task = cx.spawn([request = std::move(request), n](vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto created = co_await std::move(request);
+        bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
+                                   canvas.adding.erase(n);
+                                   if (!created) {
+                                       canvas.failed_to_save(created.error(), "a new canvas card", cx);
+                                   } else if (auto* shown = canvas.loaded()) {
+                                       shown->cards.push_back(std::move(*created));
+                                       if (canvas.legend_shows()) {
+                                           canvas.dismiss_legend(cx);
+                                       }
+                                   }
+                                   cx.notify();
+                               }).has_value();
+        if (!alive) {
+            util::log::debug("workspace::canvas::tray", "the canvas closed as a card was made");
+        }
+    });
+    adding.emplace(n, std::pair{spot, std::move(task)});
+}
+
+}  // namespace workspace::canvas

@@ -1,0 +1,425 @@
+#include <cmath>
+
+#include "editor/actions.h"
+#include "theme/theme.h"
+#include "ui/button.h"
+#include "ui/icon/icon.h"
+#include "ui/motion/transition.h"
+#include "ui/type_styled.h"
+#include "ui/vael_target.h"
+#include "util/log.h"
+#include "vorn/elements/canvas.h"
+#include "vorn/elements/div.h"
+#include "vorn/elements/text.h"
+#include "vorn/input/events.h"
+#include "vorn/window/window.h"
+#include "workspace/canvas/actions.h"
+#include "workspace/canvas/canvas.h"
+#include "workspace/canvas/card.h"
+#include "workspace/canvas/colours.h"
+
+// The canvas view, rebuilt from the canvas every frame: the header over the stage, and on the
+// stage the dot grid, the relation lines, the cards, the selection frames, the floating pieces
+// and the messages for loading, failure, an empty canvas and failed saves.
+namespace workspace::canvas {
+
+using vorn::px;
+using vorn::rems;
+
+namespace {
+
+constexpr std::string_view view_target = "workspace::canvas::view";
+constexpr theme::TypeStyle header_style{0.875f, 400.0f, 1.4286f, -0.004f, theme::Face::Sans};
+constexpr theme::TypeStyle message_style{1.0f, 400.0f, 1.5f, -0.008f, theme::Face::Sans};
+
+// A handler of a canvas action that acts only while the canvas or one of its cards has the
+// focus; otherwise the action goes on to the handlers around the canvas.
+template <typename A, typename F>
+auto focused_handler(vorn::WeakEntity<Canvas> self, F f)
+{
+    return [self = std::move(self), f = std::move(f)](A const&, vorn::Window& window, vorn::App& app) {
+        bool const acted = self.update(app, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
+                                   if (!canvas.holds_focus(window)) {
+                                       return false;
+                                   }
+                                   return f(canvas, window, cx);
+                               }).value_or(false);
+        if (!acted) {
+            app.propagate();
+        }
+    };
+}
+
+// The grid's dots, painted as small quads from values copied when it is built.
+vorn::AnyElement grid(camera::Camera const& camera, vorn::Hsla colour, float rem)
+{
+    double const spacing = camera::grid_spacing(camera.zoom);
+    double const ox = camera::whole(camera.x);
+    double const oy = camera::whole(camera.y);
+    return vorn::into_any_element(
+        vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
+                     [spacing, ox, oy, colour, rem](vorn::Bounds<vorn::Pixels> bounds, int, vorn::Window& window, vorn::App&) {
+                         auto start = [spacing](double offset) {
+                             double r = std::fmod(offset, spacing);
+                             return r < 0 ? r + spacing : r;
+                         };
+                         double const x0 = start(ox);
+                         double const y0 = start(oy + 2.5 * rem);
+                         double const width = bounds.size.width.value;
+                         double const height = bounds.size.height.value;
+                         float const dot = rem / 8;
+                         for (double x = x0; x < width; x += spacing) {
+                             for (double y = y0; y < height; y += spacing) {
+                                 vorn::PaintQuad quad;
+                                 quad.bounds = {{bounds.origin.x + px(static_cast<float>(x)), bounds.origin.y + px(static_cast<float>(y))},
+                                                {px(dot), px(dot)}};
+                                 quad.background = vorn::solid_background(colour);
+                                 window.paint_quad(quad);
+                             }
+                         }
+                     })
+            .absolute()
+            .inset(px(0)));
+}
+
+// A one-pixel frame over a rectangle of the stage.
+vorn::AnyElement frame(double x, double y, double width, double height, vorn::Hsla colour)
+{
+    return vorn::into_any_element(vorn::div()
+                                      .absolute()
+                                      .left(px(static_cast<float>(x)))
+                                      .top(px(static_cast<float>(y)))
+                                      .w(px(static_cast<float>(width)))
+                                      .h(px(static_cast<float>(height)))
+                                      .border(px(1))
+                                      .border_color(colour));
+}
+
+}  // namespace
+
+vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
+{
+    // One focus handle per loaded card, kept while the card is.
+    if (auto const* shown = loaded()) {
+        std::erase_if(card_focus, [&](auto const& entry) {
+            return std::ranges::find(shown->cards, entry.first, &api::canvas::Card::id) == shown->cards.end();
+        });
+        for (auto const& each : shown->cards) {
+            if (!card_focus.contains(each.id)) {
+                auto handle = cx->focus_handle();
+                handle.set_tab_stop(true);
+                card_focus.emplace(each.id, std::move(handle));
+            }
+        }
+    }
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    auto const c = colours::of(theme.palette());
+    float const rem = window.rem_size().value;
+    auto self = cx.weak_entity();
+
+    float const t = ui::motion::transition::toggled("canvas-header-inset", sidebar_open,
+                                                   {{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(260)}, window, cx);
+    float const hidden_inset = 12.5f * rem - 3;
+    auto back = vorn::div()
+                    .id("canvas-back")
+                    .aria_label(util::SharedString::from_static("Go back to project"))
+                    .role(vorn::A11yRole::Link)
+                    .flex()
+                    .flex_row()
+                    .items_center()
+                    .gap(rems(0.25f))
+                    .text_color(c.muted_text)
+                    .hover([text = c.text](vorn::StyleRefinement s) {
+                        s.text.color = text;
+                        return s;
+                    })
+                    .cursor_pointer()
+                    .on_click(cx.listener<vorn::ClickEvent>(
+                        [](Canvas&, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Canvas>& cx) { cx.emit(CanvasEvent::BackToProject); }))
+                    .child(ui::icon::Icon{ui::icon::IconName::ArrowLeft, 0.875f, c.muted_text})
+                    .child(util::SharedString::from_static("Go back to project"));
+    auto header = ui::type_style(vorn::div(), header_style, theme)
+                      .id("canvas-breadcrumb")
+                      .aria_label(util::SharedString::from_static("Breadcrumb"))
+                      .flex()
+                      .flex_row()
+                      .flex_none()
+                      .items_center()
+                      .gap(rems(0.5f))
+                      .h(rems(2.5f))
+                      .pr(rems(0.375f))
+                      .pl(px(hidden_inset + t * (rem - hidden_inset)))
+                      .child(std::move(back))
+                      .child(vorn::div().text_color(c.muted_text).child(util::SharedString::from_static("/")))
+                      .child(vorn::div().text_color(c.text).child(util::SharedString::from_static("Universe")));
+
+    auto root = vorn::div()
+                    .id("canvas")
+                    .track_focus(focus)
+                    .key_context("Canvas")
+                    .aria_label(util::SharedString::from_static("Canvas workspace"))
+                    .relative()
+                    .flex()
+                    .flex_col()
+                    .size_full()
+                    .overflow_hidden()
+                    .rounded(rems(0.75f))
+                    .bg(c.background)
+                    .text_color(c.text)
+                    .on_key_down(cx.listener<vorn::KeyDownEvent>(
+                        [](Canvas& canvas, vorn::KeyDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx) {
+                            canvas.key_down(event, window, cx);
+                        }))
+                    .on_key_up(cx.listener<vorn::KeyUpEvent>(
+                        [](Canvas& canvas, vorn::KeyUpEvent const& event, vorn::Window&, vorn::Context<Canvas>& cx) { canvas.key_up(event, cx); }))
+                    .on_action<DeleteSelection>(focused_handler<DeleteSelection>(
+                        self, [](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& cx) { return canvas.delete_selection(cx); }))
+                    .on_action<ClearSelection>(cx.listener<ClearSelection>(
+                        [](Canvas& canvas, ClearSelection const&, vorn::Window& window, vorn::Context<Canvas>& cx) {
+                            canvas.clear_selection(window, cx);
+                        }))
+                    .on_action<editor::actions::Undo>(focused_handler<editor::actions::Undo>(
+                        self, [](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& cx) {
+                            canvas.step_history(false, cx);
+                            return true;
+                        }))
+                    .on_action<editor::actions::Redo>(focused_handler<editor::actions::Redo>(
+                        self, [](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& cx) {
+                            canvas.step_history(true, cx);
+                            return true;
+                        }))
+                    .on_action<plot_act::ChooseAct>(cx.listener<plot_act::ChooseAct>(
+                        [](Canvas& canvas, plot_act::ChooseAct const& action, vorn::Window&, vorn::Context<Canvas>& cx) {
+                            canvas.choose_act(action, cx);
+                        }))
+                    .child(grid(camera, c.grid_dot, rem))
+                    .child(std::move(header))
+                    .child(ui::vael_target::VaelTarget("canvas.surface", render_stage(window, cx))
+                               .label(util::SharedString::from_static("The canvas and its cards")));
+    for (auto& element : act_menu.render(ui::menu_slot::host_priority, window, cx)) {
+        root = std::move(root).child(std::move(element));
+    }
+    return vorn::into_any_element(std::move(root));
+}
+
+std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::Context<Canvas>& cx)
+{
+    std::vector<vorn::AnyElement> out;
+    auto const* shown = loaded();
+    auto const bounds = stage();
+    if (!shown || !bounds) {
+        return out;
+    }
+    float const rem = window.rem_size().value;
+    auto const area = camera::drawn_area(camera, {bounds->size.width.value, bounds->size.height.value});
+    auto const* move = gesture ? std::get_if<gesture::Move>(&*gesture) : nullptr;
+    for (auto const& each : shown->cards) {
+        card::CardLook look;
+        look.origin = {each.position_x, each.position_y};
+        if (move) {
+            if (auto dragged = move->dragged(each.id)) {
+                look.origin = *dragged;
+            }
+        }
+        look.editing = editing && editing->card == each.id ? &*editing : nullptr;
+        look.selected = selection.contains(each.id);
+        auto const written = written_in.find(each.id);
+        if (!look.editing && !look.selected && written == written_in.end() &&
+            !camera::meets({look.origin.x, look.origin.y, each.width, each.height}, area)) {
+            continue;
+        }
+        if (auto const handle = card_focus.find(each.id); handle != card_focus.end()) {
+            look.focus = handle->second;
+            look.focused = window.input()->is_focused(handle->second);
+        }
+        if (written != written_in.end()) {
+            look.written = written->second;
+        }
+        look.menu_open = act_menu.open && act_menu.open->owner.card == each.id;
+        look.anchors = anchors;
+        out.push_back(card::render_card(each, look, camera, rem, cx));
+    }
+    return out;
+}
+
+vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas>& cx)
+{
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    auto const c = colours::of(theme.palette());
+    auto const bounds = stage();
+
+    auto cards_layer = vorn::div().id("canvas-cards").aria_label(util::SharedString::from_static("Canvas cards")).absolute().inset(px(0));
+    for (auto& element : render_cards(window, cx)) {
+        cards_layer = std::move(cards_layer).child(std::move(element));
+    }
+
+    // The frames: the rectangle being drawn, else the one around two or more selected cards.
+    std::optional<vorn::AnyElement> selection_frame;
+    auto const* marquee = gesture ? std::get_if<gesture::Marquee>(&*gesture) : nullptr;
+    if (marquee && marquee->started) {
+        selection_frame = frame(std::min(marquee->press.x, marquee->current.x), std::min(marquee->press.y, marquee->current.y),
+                                std::abs(marquee->press.x - marquee->current.x), std::abs(marquee->press.y - marquee->current.y),
+                                c.frame);
+    } else if (selection.ids.size() >= 2) {
+        if (auto const around = selection_area()) {
+            selection_frame = frame(around->x * camera.zoom + camera::whole(camera.x), around->y * camera.zoom + camera::whole(camera.y),
+                                    around->width * camera.zoom, around->height * camera.zoom, c.frame);
+        }
+    }
+    vorn::CursorStyle cursor = vorn::CursorStyle::Arrow;
+    if (marquee && marquee->started) {
+        cursor = vorn::CursorStyle::Crosshair;
+    } else if (gesture && std::holds_alternative<gesture::Pan>(*gesture)) {
+        cursor = vorn::CursorStyle::ClosedHand;
+    } else if (space_held) {
+        cursor = vorn::CursorStyle::OpenHand;
+    }
+
+    auto stage_element = vorn::div()
+                             .id("canvas-stage")
+                             .aria_label(util::SharedString::from_static("Canvas"))
+                             .relative()
+                             .flex_grow()
+                             .flex_shrink()
+                             .flex_basis(px(0))
+                             .min_h(px(0))
+                             .overflow_hidden()
+                             .cursor(cursor)
+                             .on_scroll_wheel(cx.listener<vorn::ScrollWheelEvent>(
+                                 [](Canvas& canvas, vorn::ScrollWheelEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx) {
+                                     canvas.wheel(event, window, cx);
+                                 }))
+                             .on_pinch(cx.listener<vorn::PinchEvent>(
+                                 [](Canvas& canvas, vorn::PinchEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx) {
+                                     canvas.pinch(event, window, cx);
+                                 }))
+                             .on_mouse_down(vorn::MouseButton::left(), cx.listener<vorn::MouseDownEvent>(
+                                                                          [](Canvas& canvas, vorn::MouseDownEvent const& event,
+                                                                             vorn::Window& window, vorn::Context<Canvas>& cx) {
+                                                                              canvas.press_stage(event, window, cx);
+                                                                          }))
+                             .on_mouse_down(vorn::MouseButton::middle(), cx.listener<vorn::MouseDownEvent>(
+                                                                            [](Canvas& canvas, vorn::MouseDownEvent const& event,
+                                                                               vorn::Window& window, vorn::Context<Canvas>& cx) {
+                                                                                canvas.press_stage(event, window, cx);
+                                                                            }))
+                             .child(anchors.probe(util::SharedString::from_static("canvas-stage")))
+                             .child(render_relations(window, cx))
+                             .child(std::move(cards_layer));
+    if (selection_frame) {
+        stage_element = std::move(stage_element).child(std::move(*selection_frame));
+    }
+
+    if (auto const* shown = loaded()) {
+        // The composer layer: the empty state above the canvas composer's place.
+        float const width = bounds ? std::min(bounds->size.width.value - 232.0f, 512.0f) : 512.0f;
+        auto composer = vorn::div().absolute().inset(px(0)).flex().flex_col().justify_end();
+        if (shown->cards.empty()) {
+            composer = std::move(composer).child(render_empty(window, cx));
+        }
+        composer = std::move(composer).child(vorn::div().flex().flex_row().flex_none().justify_center().child(
+            vorn::div().relative().w(px(std::max(width, 0.0f))).child(anchors.probe(util::SharedString::from_static("canvas-chat")))));
+        stage_element = std::move(stage_element).child(std::move(composer)).child(render_tray(window, cx)).child(render_controls(window, cx));
+    } else {
+        auto message = ui::type_style(vorn::div(), message_style, theme)
+                           .id("canvas-feedback")
+                           .flex()
+                           .flex_row()
+                           .flex_wrap()
+                           .items_center()
+                           .justify_center()
+                           .p(rems(0.75f))
+                           .gap(rems(0.75f))
+                           .rounded(rems(0.75f))
+                           .bg(c.panel)
+                           .shadow(theme.palette().shadow_popover);
+        if (reading.is_failed()) {
+            ui::button::Button retry(vorn::ElementId("retry-canvas"), util::SharedString::from_static("Retry"));
+            retry.loading = read_task.has_value();
+            retry.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
+                (void)self.update(app, [](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.read(cx); });
+            };
+            message = std::move(message)
+                          .child(vorn::div()
+                                     .role(vorn::A11yRole::Alert)
+                                     .aria_label(util::SharedString::from_static("Canvas data could not be loaded."))
+                                     .child(util::SharedString::from_static("Canvas data could not be loaded.")))
+                          .child(std::move(retry).render(window, cx));
+        } else {
+            message = std::move(message).child(util::SharedString::from_static("Loading canvas…"));
+        }
+        stage_element = std::move(stage_element)
+                            .child(vorn::div().absolute().inset(px(0)).flex().items_center().justify_center().p(rems(1.0f)).child(
+                                std::move(message)));
+    }
+
+    if (save_failed) {
+        ui::button::Button dismiss(vorn::ElementId("dismiss-canvas-save-failure"), util::SharedString::from_static("Dismiss"));
+        dismiss.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
+            (void)self.update(app, [&](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.dismiss_save_failure(window, cx); });
+        };
+        constexpr std::string_view failure =
+            "Some canvas changes could not be saved. Check your canvas before trying the action again.";
+        auto banner = ui::type_style(vorn::div(), message_style, theme)
+                          .id("canvas-save-failure")
+                          .role(vorn::A11yRole::Alert)
+                          .aria_label(util::SharedString::from_static(failure))
+                          .occlude()
+                          .flex()
+                          .flex_row()
+                          .flex_wrap()
+                          .items_center()
+                          .justify_center()
+                          .p(rems(0.75f))
+                          .gap(rems(0.75f))
+                          .max_w(vorn::relative(1.0f))
+                          .rounded(rems(1.0f))
+                          .bg(c.panel)
+                          .shadow(theme.palette().shadow_popover)
+                          .child(util::SharedString::from_static(failure))
+                          .child(std::move(dismiss).render(window, cx));
+        stage_element = std::move(stage_element)
+                            .child(vorn::div().absolute().top(px(0)).left(px(0)).right(px(0)).flex().flex_row().justify_center().p(rems(1.0f)).child(
+                                std::move(banner)));
+    }
+
+    // The pointer tracker: window-wide listeners of the gesture under way, for this frame.
+    auto self = cx.weak_entity();
+    stage_element = std::move(stage_element)
+                        .child(vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
+                                            [self](vorn::Bounds<vorn::Pixels>, int, vorn::Window& window, vorn::App&) {
+                                                auto* input = window.input();
+                                                if (!input) {
+                                                    return;
+                                                }
+                                                input->on_mouse_event<vorn::MouseMoveEvent>(
+                                                    [self](vorn::MouseMoveEvent const& event, vorn::DispatchPhase phase, vorn::Window&,
+                                                           vorn::App& app) {
+                                                        if (phase != vorn::DispatchPhase::Bubble) {
+                                                            return;
+                                                        }
+                                                        if (!self.update(app, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
+                                                                canvas.pointer_moved(event.position, cx);
+                                                            })) {
+                                                            util::log::debug(view_target, "the canvas closed during a gesture");
+                                                        }
+                                                    });
+                                                input->on_mouse_event<vorn::MouseUpEvent>(
+                                                    [self](vorn::MouseUpEvent const&, vorn::DispatchPhase phase, vorn::Window& window,
+                                                           vorn::App& app) {
+                                                        if (phase != vorn::DispatchPhase::Capture) {
+                                                            return;
+                                                        }
+                                                        if (!self.update(app, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
+                                                                canvas.pointer_released(window, cx);
+                                                            })) {
+                                                            util::log::debug(view_target, "the canvas closed during a gesture");
+                                                        }
+                                                    });
+                                            })
+                                   .absolute()
+                                   .inset(px(0)));
+    return vorn::into_any_element(std::move(stage_element));
+}
+
+}  // namespace workspace::canvas

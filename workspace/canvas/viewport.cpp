@@ -1,0 +1,127 @@
+#include "util/log.h"
+#include "vorn/input/events.h"
+#include "workspace/canvas/canvas.h"
+#include "workspace/connection/on_main.h"
+
+// The camera: every change goes through `look`, which keeps the service's viewport current 250 ms
+// after the last change, so that the canvas reopens where the writer left it.
+namespace workspace::canvas {
+
+namespace {
+
+constexpr std::chrono::milliseconds viewport_delay{250};
+
+// +1 to zoom in, -1 to zoom out, 0 for nothing: only the sign of a step counts.
+int direction(double delta) { return delta > 0 ? 1 : delta < 0 ? -1 : 0; }
+
+}  // namespace
+
+std::optional<vorn::Bounds<vorn::Pixels>> Canvas::stage() const { return anchors.get("canvas-stage"); }
+
+std::optional<camera::Point> Canvas::stage_point(vorn::Point<vorn::Pixels> window_position) const
+{
+    auto const bounds = stage();
+    if (!bounds) {
+        return std::nullopt;
+    }
+    return camera::Point{static_cast<double>(window_position.x.value - bounds->origin.x.value),
+                         static_cast<double>(window_position.y.value - bounds->origin.y.value)};
+}
+
+void Canvas::look(camera::Camera next, vorn::Context<Canvas>& cx)
+{
+    if (next == camera) {
+        return;
+    }
+    if (editing) {
+        editing->follow_zoom(next.zoom, cx);
+    }
+    camera = next;
+    auto const rounded = camera::rounded(camera);
+    if (saved_viewport == rounded) {
+        viewport_task.reset();
+    } else {
+        save_viewport(rounded, cx);
+    }
+    cx.notify();
+}
+
+void Canvas::save_viewport(camera::Camera rounded, vorn::Context<Canvas>& cx)
+{
+    viewport_task = cx.spawn([rounded, connection = connection, project = project_id](vorn::WeakEntity<Canvas> self,
+                                                                                      vorn::AsyncApp cx) -> vorn::Task<void> {
+        co_await cx.background_executor().timer(viewport_delay);
+        auto started = cx.update([&](vorn::App& app) {
+            return connection::run(app, connection, [project, rounded](api::Client const& client, std::string const& token) {
+                return client.save_canvas_viewport(token, project, api::canvas::Viewport{rounded.x, rounded.y, rounded.zoom});
+            });
+        });
+        if (!started) {
+            co_return;
+        }
+        auto saved = co_await std::move(*started);
+        bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
+                                   canvas.viewport_task.reset();
+                                   if (saved) {
+                                       canvas.saved_viewport = rounded;
+                                   } else {
+                                       canvas.failed_to_save(saved.error(), "the canvas viewport", cx);
+                                   }
+                               }).has_value();
+        if (!alive) {
+            util::log::debug(log_target, "the canvas closed as its viewport was saved");
+        }
+    });
+}
+
+void Canvas::wheel(vorn::ScrollWheelEvent const& event, vorn::Window&, vorn::Context<Canvas>& cx)
+{
+    double const vertical = event.delta.unit == vorn::ScrollDelta::Unit::Lines ? event.delta.lines.y : event.delta.pixels.y.value;
+    int const step = direction(vertical);
+    auto const p = stage_point(event.position);
+    if (step == 0 || !p) {
+        return;
+    }
+    look(camera::zoom_at(camera, *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
+}
+
+void Canvas::pinch(vorn::PinchEvent const& event, vorn::Window&, vorn::Context<Canvas>& cx)
+{
+    int const step = direction(event.delta);
+    auto const p = stage_point(event.position);
+    if (step == 0 || !p) {
+        return;
+    }
+    look(camera::zoom_at(camera, *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
+}
+
+void Canvas::zoom_in(vorn::Context<Canvas>& cx)
+{
+    if (auto const bounds = stage()) {
+        camera::Point const centre{bounds->size.width.value / 2.0, bounds->size.height.value / 2.0};
+        look(camera::zoom_at(camera, centre, camera::zoom_in_step), cx);
+    }
+}
+
+void Canvas::zoom_out(vorn::Context<Canvas>& cx)
+{
+    if (auto const bounds = stage()) {
+        camera::Point const centre{bounds->size.width.value / 2.0, bounds->size.height.value / 2.0};
+        look(camera::zoom_at(camera, centre, camera::zoom_out_step), cx);
+    }
+}
+
+void Canvas::reset_view(vorn::Context<Canvas>& cx)
+{
+    auto const bounds = stage();
+    if (!bounds) {
+        return;
+    }
+    std::span<api::canvas::Card const> cards;
+    if (auto const* shown = loaded()) {
+        cards = shown->cards;
+    }
+    look(camera::fitted(camera, cards, {bounds->size.width.value, bounds->size.height.value}), cx);
+}
+
+}  // namespace workspace::canvas
