@@ -207,10 +207,11 @@ void Canvas::send_typed_now(vorn::App& app)
         if (!shown) {
             continue;
         }
-        connection::run(app, connection, [project = project_id, id = key.first, update = typed_update(*shown, key.second)](
-                                             api::Client const& client, std::string const& token) {
+        auto request = connection::run(app, connection, [project = project_id, id = key.first, update = typed_update(*shown, key.second)](
+                                                            api::Client const& client, std::string const& token) {
             return client.update_card(token, project, id, update);
-        }).detach();
+        });
+        app.foreground_executor().spawn(std::move(request)).detach();
     }
 }
 

@@ -129,9 +129,9 @@ TEST(CanvasCameraTest, ANewCardTakesTheFreeSpotNearestTheMiddleOfTheView)
     std::vector<Area> wide{{0, 200, 1000, 200}};
     EXPECT_EQ(open_position(camera, stage, wide), (Area{344, 424, NEW_CARD_WIDTH, NEW_CARD_HEIGHT}));
 
-    // Where every candidate overlaps something, the preferred spot is taken anyway.
+    // Where nothing in view is free, the nearest free spot beyond it.
     std::vector<Area> everywhere{{-5000, -5000, 10000, 10000}};
-    EXPECT_EQ(open_position(camera, stage, everywhere), first);
+    EXPECT_EQ(open_position(camera, stage, everywhere), (Area{5024, 274, NEW_CARD_WIDTH, NEW_CARD_HEIGHT}));
 }
 
 }  // namespace workspace::canvas::camera::tests

@@ -2,6 +2,8 @@
 // and failing to, the camera's saved viewport, dragging, archiving and undoing with what reaches
 // the service, the failures that roll back, new cards, typed text and acts.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -221,7 +223,7 @@ TEST_F(CanvasTest, WheelStepsSaveOneViewport250MsAfterTheLast)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (json{{"x", camera::thousandths(zoomed.x)}, {"y", camera::thousandths(zoomed.y)}, {"zoom", camera::thousandths(zoomed.zoom)}}));
     EXPECT_EQ(state().saved_viewport, camera::rounded(zoomed));
-    EXPECT_DOUBLE_EQ(zoomed.zoom, camera::MAX_ZOOM) << "ten steps in from 0.85 reach the highest zoom";
+    EXPECT_NEAR(zoomed.zoom, 0.85 * std::pow(1.1, 10), 1e-9) << "each event is one step, whatever its size";
 }
 
 TEST_F(CanvasTest, DraggingACardSavesItsWholeUnitPlaceAndUndoPutsItBack)
@@ -329,7 +331,8 @@ TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
     EXPECT_EQ(made[0]["title"], "New Note");
     EXPECT_EQ(made[0]["card_type"], "lore");
     EXPECT_EQ(made[0]["width"], 312);
-    EXPECT_NE(made[0]["position_x"], made[1]["position_x"]) << "the second keeps clear of the first's reserved area";
+    EXPECT_NE(std::pair(made[0]["position_x"], made[0]["position_y"]), std::pair(made[1]["position_x"], made[1]["position_y"]))
+        << "the second keeps clear of the first's reserved area";
     auto const& note = state().loaded()->cards.at(6);
     EXPECT_EQ(note.title, "New Note");
 

@@ -1,0 +1,9 @@
+# The card canvas's geometry over any cards, relations and viewport the service may send.
+orlith_fuzzer(fuzz_canvas_geometry
+  SOURCES canvas_geometry_fuzz.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/canvas/camera.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/canvas/gesture.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/canvas/relations.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/canvas/selection.cpp
+  DEPENDS api)
+target_include_directories(fuzz_canvas_geometry PRIVATE ${CMAKE_SOURCE_DIR})
