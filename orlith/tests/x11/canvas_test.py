@@ -77,12 +77,15 @@ def title_point(screen, node):
 
 
 def open_canvas(screen, xtest):
-    if open_page(screen, xtest, PROJECT) is None:
+    """The canvas from the project sidebar, opening the project's page first when the window
+    shows another place; the node of Harbour of Vell."""
+    if screen.find(named("Canvas", "push button"), 15) is None and open_page(screen, xtest, PROJECT) is None:
         return None
     if not click(screen, xtest, named("Canvas", "push button"), "the project sidebar offers the canvas"):
         return None
     vell = screen.named("Harbour of Vell", seconds=60)
-    check(vell is not None, "the canvas shows the seed card Harbour of Vell")
+    if not check(vell is not None, "the canvas shows the seed card Harbour of Vell"):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
     return vell
 
 
@@ -160,9 +163,10 @@ def canvas(session, screen, xtest):
     session.stop_app()
     reads = len(session.received("GET", f"{CANVAS}/viewport"))
     screen, xtest = journey.start_window(session)
-    if not click(screen, xtest, named("Canvas", "push button"), "the project sidebar offers the canvas after the restart"):
+    if not check(screen.named("Go to library", seconds=90) is not None, "the restart opens the workspace"):
         return
-    check(screen.named("Harbour of Vell", seconds=60) is not None, "the canvas opens again")
+    if open_canvas(screen, xtest) is None:
+        return
     check(wait_for(lambda: len(session.received("GET", f"{CANVAS}/viewport")) > reads, 10), "the viewport is read again")
     check(viewport(session) == zoomed, f"the camera is where the wheel left it: {viewport(session)} {zoomed}")
 

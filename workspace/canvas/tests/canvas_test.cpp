@@ -378,6 +378,36 @@ TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
     EXPECT_TRUE(state().save_failed);
 }
 
+TEST_F(CanvasTest, SavesOfOneFieldGoOneAtATimeSoTheNewestTextArrivesLast)
+{
+    service->clear_records();
+    // The first save is answered slowly; the text typed meanwhile waits for that answer.
+    service->script("PATCH", base + "/cards/card-compass",
+                    standin::Script::respond(standin::Reply::json(200, "{\"card\": null}"), 400ms));
+    auto type = [&](std::string_view text) {
+        act([&](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
+            canvas.edit("card-compass", editing::Field::Title, window, ccx);
+            canvas.editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+                area.content.replace(0, area.content.text.size(), text);
+            });
+            canvas.typed(ccx);
+            return 0;
+        });
+        cx->advance_clock(editing::typed_delay);
+        cx->run_until_parked();
+    };
+    type("Brass compass, old");
+    ASSERT_TRUE(run_until([&] { return service->requests_to("PATCH", base + "/cards/card-compass").size() == 1; }));
+    type("Brass compass, older");
+    EXPECT_EQ(service->requests_to("PATCH", base + "/cards/card-compass").size(), 1u) << "one in flight per card field";
+    ASSERT_TRUE(run_until([&] { return settled() && state().typed_saves.empty(); }));
+    auto const sent = bodies("PATCH", base + "/cards/card-compass");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1], (json{{"title", "Brass compass, older"}}));
+    EXPECT_EQ(stored("card-compass")["title"], "Brass compass, older");
+    EXPECT_TRUE(state().save_failed) << "the unreadable first answer still counts as a failure";
+}
+
 TEST_F(CanvasTest, TypedTextWaitingItsDelayIsSentWhenTheCanvasIsDropped)
 {
     act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
