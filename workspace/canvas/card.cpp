@@ -148,6 +148,7 @@ vorn::AnyElement render_card(api::canvas::Card const& card, CardLook const& look
 
     auto element = vorn::div()
                        .id(vorn::ElementId(util::SharedString(fmt::format("canvas-card-{}", card.id))))
+                       .role(vorn::A11yRole::Group)
                        .aria_label(util::SharedString(card.title.empty() ? std::string("Untitled canvas card") : card.title))
                        .aria([selected = look.selected](vorn::AriaProperties& a) { a.selected = selected; })
                        .absolute()

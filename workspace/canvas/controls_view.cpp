@@ -90,6 +90,7 @@ vorn::AnyElement Canvas::render_controls(vorn::Window& window, vorn::Context<Can
     };
     auto zoom = vorn::div()
                     .id("canvas-zoom")
+                    .role(vorn::A11yRole::Group)
                     .aria_label(util::SharedString::from_static("Zoom controls"))
                     .flex()
                     .flex_row()
@@ -116,6 +117,7 @@ vorn::AnyElement Canvas::render_controls(vorn::Window& window, vorn::Context<Can
     help.on_click = on_canvas(self, [](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.press_help(cx); });
     auto toolbar = vorn::div()
                        .id("canvas-view-controls")
+                       .role(vorn::A11yRole::Group)
                        .aria_label(util::SharedString::from_static("Canvas view controls"))
                        .flex()
                        .flex_row()
@@ -137,6 +139,7 @@ vorn::AnyElement Canvas::render_controls(vorn::Window& window, vorn::Context<Can
     if (shows) {
         auto legend_element = vorn::div()
                                   .id("canvas-controls-legend")
+                                  .role(vorn::A11yRole::Group)
                                   .aria_label(util::SharedString::from_static("Canvas controls"))
                                   .occlude()
                                   .flex()
@@ -231,6 +234,7 @@ vorn::AnyElement Canvas::render_empty(vorn::Window& window, vorn::Context<Canvas
     }
     auto frame = vorn::div()
                      .id("canvas-empty")
+                     .role(vorn::A11yRole::Group)
                      .aria_label(util::SharedString::from_static("Start your canvas"))
                      .relative()
                      .flex()
@@ -249,6 +253,7 @@ vorn::AnyElement Canvas::render_empty(vorn::Window& window, vorn::Context<Canvas
     auto self = cx.weak_entity();
     auto first_cards = vorn::div()
                            .id("canvas-first-cards")
+                           .role(vorn::A11yRole::Group)
                            .aria_label(util::SharedString::from_static("Create a card"))
                            .flex()
                            .flex_row()

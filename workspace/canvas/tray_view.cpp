@@ -43,6 +43,7 @@ vorn::AnyElement Canvas::render_tray(vorn::Window& window, vorn::Context<Canvas>
     auto self = cx.weak_entity();
     auto panel = vorn::div()
                      .id("canvas-tray")
+                     .role(vorn::A11yRole::Group)
                      .aria_label(util::SharedString::from_static("Add to canvas"))
                      .relative()
                      .flex()

@@ -140,6 +140,7 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
                     .child(util::SharedString::from_static("Go back to project"));
     auto header = ui::type_style(vorn::div(), header_style, theme)
                       .id("canvas-breadcrumb")
+                      .role(vorn::A11yRole::Navigation)
                       .aria_label(util::SharedString::from_static("Breadcrumb"))
                       .flex()
                       .flex_row()
@@ -157,6 +158,7 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
                     .id("canvas")
                     .track_focus(focus)
                     .key_context("Canvas")
+                    .role(vorn::A11yRole::Group)
                     .aria_label(util::SharedString::from_static("Canvas workspace"))
                     .relative()
                     .flex()
@@ -248,7 +250,7 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
     auto const c = colours::of(theme.palette());
     auto const bounds = stage();
 
-    auto cards_layer = vorn::div().id("canvas-cards").aria_label(util::SharedString::from_static("Canvas cards")).absolute().inset(px(0));
+    auto cards_layer = vorn::div().id("canvas-cards").role(vorn::A11yRole::Group).aria_label(util::SharedString::from_static("Canvas cards")).absolute().inset(px(0));
     for (auto& element : render_cards(window, cx)) {
         cards_layer = std::move(cards_layer).child(std::move(element));
     }
@@ -277,6 +279,7 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
 
     auto stage_element = vorn::div()
                              .id("canvas-stage")
+                             .role(vorn::A11yRole::Group)
                              .aria_label(util::SharedString::from_static("Canvas"))
                              .relative()
                              .flex_grow()
