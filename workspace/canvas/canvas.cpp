@@ -13,6 +13,23 @@ namespace {
 
 using ReadResult = connection::RequestResult<std::pair<Loaded, api::canvas::Viewport>>;
 
+// The cards and then the relations, both already asked for; the first failure in that order is
+// the outcome.
+vorn::Task<connection::RequestResult<Loaded>> cards_and_relations(
+    vorn::Task<connection::RequestResult<std::vector<api::canvas::Card>>> cards_call,
+    vorn::Task<connection::RequestResult<std::vector<api::canvas::Relation>>> relations_call)
+{
+    auto cards = co_await std::move(cards_call);
+    if (!cards) {
+        co_return std::unexpected(std::move(cards.error()));
+    }
+    auto relations = co_await std::move(relations_call);
+    if (!relations) {
+        co_return std::unexpected(std::move(relations.error()));
+    }
+    co_return Loaded{std::move(*cards), std::move(*relations)};
+}
+
 }  // namespace
 
 Canvas::Canvas(local::LocalStore store, connection::Connection connection, api::projects::ProjectId project_id,
@@ -79,20 +96,16 @@ void Canvas::read(vorn::Context<Canvas>& cx)
             }
             auto& [cards_call, relations_call, viewport_call] = *started;
             // Awaited in this order; the first failure is the read's.
-            auto cards = co_await std::move(cards_call);
-            if (!cards) {
-                result = std::unexpected(std::move(cards.error()));
+            auto listed = cards_and_relations(std::move(cards_call), std::move(relations_call));
+            auto loaded = co_await std::move(listed);
+            if (!loaded) {
+                result = std::unexpected(std::move(loaded.error()));
             } else {
-                auto relations = co_await std::move(relations_call);
-                if (!relations) {
-                    result = std::unexpected(std::move(relations.error()));
+                auto viewport = co_await std::move(viewport_call);
+                if (!viewport) {
+                    result = std::unexpected(std::move(viewport.error()));
                 } else {
-                    auto viewport = co_await std::move(viewport_call);
-                    if (!viewport) {
-                        result = std::unexpected(std::move(viewport.error()));
-                    } else {
-                        result = std::pair{Loaded{std::move(*cards), std::move(*relations)}, *viewport};
-                    }
+                    result = std::pair{std::move(*loaded), *viewport};
                 }
             }
         }
@@ -141,18 +154,8 @@ void Canvas::refresh_cards(vorn::Context<Canvas>& cx)
     refreshing = true;
     read_task = cx.spawn([cards_call = std::move(cards_call), relations_call = std::move(relations_call)](
                              vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
-        connection::RequestResult<Loaded> result = std::unexpected(connection::RequestError::stopped());
-        auto cards = co_await std::move(cards_call);
-        if (!cards) {
-            result = std::unexpected(std::move(cards.error()));
-        } else {
-            auto relations = co_await std::move(relations_call);
-            if (!relations) {
-                result = std::unexpected(std::move(relations.error()));
-            } else {
-                result = Loaded{std::move(*cards), std::move(*relations)};
-            }
-        }
+        auto listed = cards_and_relations(std::move(cards_call), std::move(relations_call));
+        auto result = co_await std::move(listed);
         bool const alive =
             self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.apply_refresh(std::move(result), cx); })
                 .has_value();

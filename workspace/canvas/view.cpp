@@ -82,6 +82,22 @@ vorn::AnyElement grid(camera::Camera const& camera, vorn::Hsla colour, float rem
             .inset(px(0)));
 }
 
+// The floating box of the stage's messages: the loading or failure message and the save banner.
+vorn::Div floating_message(theme::Theme const& theme, vorn::Hsla panel, float radius)
+{
+    return ui::type_style(vorn::div(), message_style, theme)
+        .flex()
+        .flex_row()
+        .flex_wrap()
+        .items_center()
+        .justify_center()
+        .p(rems(0.75f))
+        .gap(rems(0.75f))
+        .rounded(rems(radius))
+        .bg(panel)
+        .shadow(theme.palette().shadow_popover);
+}
+
 // A one-pixel frame over a rectangle of the stage.
 vorn::AnyElement frame(double x, double y, double width, double height, vorn::Hsla colour)
 {
@@ -324,18 +340,7 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
             vorn::div().relative().w(px(std::max(width, 0.0f))).child(anchors.probe(util::SharedString::from_static("canvas-chat")))));
         stage_element = std::move(stage_element).child(std::move(composer)).child(render_tray(window, cx)).child(render_controls(window, cx));
     } else {
-        auto message = ui::type_style(vorn::div(), message_style, theme)
-                           .id("canvas-feedback")
-                           .flex()
-                           .flex_row()
-                           .flex_wrap()
-                           .items_center()
-                           .justify_center()
-                           .p(rems(0.75f))
-                           .gap(rems(0.75f))
-                           .rounded(rems(0.75f))
-                           .bg(c.panel)
-                           .shadow(theme.palette().shadow_popover);
+        auto message = floating_message(theme, c.panel, 0.75f).id("canvas-feedback");
         if (reading.is_failed()) {
             ui::button::Button retry(vorn::ElementId("retry-canvas"), util::SharedString::from_static("Retry"));
             retry.loading = read_task.has_value();
@@ -363,22 +368,12 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
         };
         constexpr std::string_view failure =
             "Some canvas changes could not be saved. Check your canvas before trying the action again.";
-        auto banner = ui::type_style(vorn::div(), message_style, theme)
+        auto banner = floating_message(theme, c.panel, 1.0f)
                           .id("canvas-save-failure")
                           .role(vorn::A11yRole::Alert)
                           .aria_label(util::SharedString::from_static(failure))
                           .occlude()
-                          .flex()
-                          .flex_row()
-                          .flex_wrap()
-                          .items_center()
-                          .justify_center()
-                          .p(rems(0.75f))
-                          .gap(rems(0.75f))
                           .max_w(vorn::relative(1.0f))
-                          .rounded(rems(1.0f))
-                          .bg(c.panel)
-                          .shadow(theme.palette().shadow_popover)
                           .child(util::SharedString::from_static(failure))
                           .child(std::move(dismiss).render(window, cx));
         stage_element = std::move(stage_element)
