@@ -175,11 +175,13 @@ TEST_F(CanvasTest, AnyFailedRequestOfAReadShowsTheFailureAndRetryReadsAgain)
     };
     for (auto const& c : cases) {
         service->clear_records();
+        // Twice: the HTTP client tries a request again once when its reused connection drops.
+        service->script(c.method, c.path, c.script);
         service->script(c.method, c.path, c.script);
         act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        canvas.read(ccx);
-        return 0;
-    });
+            canvas.read(ccx);
+            return 0;
+        });
         EXPECT_TRUE(state().reading.is_not_read()) << c.name;
         ASSERT_TRUE(run_until([&] { return !state().reading.is_not_read(); })) << c.name;
         EXPECT_TRUE(state().reading.is_failed()) << c.name;
@@ -187,6 +189,7 @@ TEST_F(CanvasTest, AnyFailedRequestOfAReadShowsTheFailureAndRetryReadsAgain)
         if (c.method == "POST") {
             EXPECT_TRUE(service->requests_to("GET", base + "/cards").empty()) << "nothing is read before the canvas exists";
         }
+        service->forget_scripts(c.method, c.path);
     }
     frame();
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
