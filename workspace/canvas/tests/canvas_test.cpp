@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "auth/tests/support.h"
 #include "testing/service/demo.h"
 #include "testing/service/library.h"
 #include "testing/service/service.h"
@@ -409,6 +410,35 @@ TEST_F(CanvasTest, SavesOfOneFieldGoOneAtATimeSoTheNewestTextArrivesLast)
     EXPECT_EQ(sent[1], (json{{"title", "Brass compass, older"}}));
     EXPECT_EQ(stored("card-compass")["title"], "Brass compass, older");
     EXPECT_TRUE(state().save_failed) << "the unreadable first answer still counts as a failure";
+}
+
+TEST_F(CanvasTest, ARefusedSessionEndsItOncePerFailure)
+{
+    // A session the identity service no longer renews: every request of the canvas fails so.
+    auto session = auth::testing_support::wait(firebase->sign_in_with_password("writer@example.com", "correct horse 1")).value();
+    {
+        auto lock = service->lock();
+        area().refresh_tokens.clear();
+    }
+    auto base_connection = connect();
+    connection::Connection ended(base_connection.client(),
+                                 auth::SignedIn::kept(*firebase, {session.user_id, std::nullopt, session.refresh_token}), std::nullopt);
+    std::vector<CanvasEvent> heard;
+    auto listening = cx->update([&](vorn::App& app) {
+        return app.subscribe<CanvasEvent>(*canvas, [&](vorn::Entity<Canvas> const&, CanvasEvent const& e, vorn::App&) { heard.push_back(e); });
+    });
+    service->clear_records();
+    act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.connection = ended;
+        canvas.move_cards({{"card-vell", 500, 60}}, ccx);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    EXPECT_EQ(heard, (std::vector<CanvasEvent>{CanvasEvent::SessionEnded}));
+    EXPECT_TRUE(state().save_failed);
+    EXPECT_EQ(shown("card-vell").position_x, 420) << "the move that did not reach the service is put back";
+    EXPECT_TRUE(service->requests_to("POST", base + "/cards/positions").empty());
+    EXPECT_EQ(read([](Workspace const& w, vorn::App&) { return w.session_ending(); }), true) << "the workspace ends the session";
 }
 
 TEST_F(CanvasTest, TypedTextWaitingItsDelayIsSentWhenTheCanvasIsDropped)
