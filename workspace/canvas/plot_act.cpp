@@ -22,7 +22,13 @@ void Canvas::open_act_menu(api::canvas::CardId const& id, vorn::Window& window, 
     // The menu asks for 9.5 rem; the kit's 12 rem minimum decides its width.
     open_menu(plot_act::ActMenu{id}, ui::menu_slot::Placement::beside(*badge),
               [heading, current, id](ui::context_menu::ContextMenu menu, vorn::Window&, vorn::App&) {
-                  menu = std::move(menu).width(9.5f).label(util::SharedString(heading)).metadata(util::SharedString::from_static("Include in"));
+                  // The kit's label names the menu for assistive technology; its heading line is
+                  // drawn as the first of its small lines.
+                  menu = std::move(menu)
+                             .width(9.5f)
+                             .label(util::SharedString(heading))
+                             .metadata(util::SharedString(heading))
+                             .metadata(util::SharedString::from_static("Include in"));
                   for (std::uint32_t act = 1; act <= plot_act::act_count; ++act) {
                       menu = std::move(menu).option(util::SharedString(fmt::format("Act {}", act)), current == act,
                                                     plot_act::ChooseAct{id, act});

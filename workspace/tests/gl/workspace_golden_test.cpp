@@ -261,14 +261,15 @@ Shot canvas_shot(std::function<void(canvas::Canvas&, vorn::Window&, vorn::Contex
 {
     Shot how;
     how.place = Place::Canvas{"project-salt-road"};
-    how.prepare = [change](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
-        if (auto kept = w.kept_canvas()) {
-            kept->update(c, [&](canvas::Canvas& canvas, vorn::Context<canvas::Canvas>& cc) { change(canvas, window, cc); });
-        }
-    };
-    how.until = [](Workspace const& w, vorn::Window&, vorn::App& app) {
+    // Once read and drawn, so that what `change` opens beside a card finds the card's place.
+    how.until = [change](Workspace const& w, vorn::Window& window, vorn::App& app) {
         auto kept = w.kept_canvas();
-        return kept && !app.read_entity(*kept).reading.is_not_read() && !app.read_entity(*kept).legend.read_task;
+        if (!kept || app.read_entity(*kept).reading.is_not_read() || app.read_entity(*kept).legend.read_task) {
+            return false;
+        }
+        window.draw_and_present(app);
+        app.update_entity(*kept, [&](canvas::Canvas& canvas, vorn::Context<canvas::Canvas>& cc) { change(canvas, window, cc); });
+        return true;
     };
     return how;
 }
@@ -305,6 +306,32 @@ TEST_F(CanvasGolden, ACanvasThatCouldNotBeReadUnderTheSaveBanner)
                        standin::Script::respond(standin::Reply::refusal(500, "boom", "The service is down.")));
     };
     expect_both("canvas_failed", how);
+}
+
+TEST_F(CanvasGolden, AMarqueeAnEditAndTheActMenu)
+{
+    expect_both("canvas_marquee", canvas_shot([](canvas::Canvas& canvas, vorn::Window&, vorn::Context<canvas::Canvas>& c) {
+                    canvas.gesture = canvas::gesture::Marquee{{}, {40, 260}, {}, true, {420, 520}};
+                    canvas.selection.ids = {"card-compass", "card-map-lies"};
+                    c.notify();
+                }));
+    expect_both("canvas_edit", canvas_shot([](canvas::Canvas& canvas, vorn::Window& window, vorn::Context<canvas::Canvas>& c) {
+                    canvas.edit("card-vell", canvas::editing::Field::Body, window, c);
+                }));
+    expect_both("canvas_act_menu", canvas_shot([](canvas::Canvas& canvas, vorn::Window& window, vorn::Context<canvas::Canvas>& c) {
+                    canvas.open_act_menu("card-map-lies", window, c);
+                }));
+}
+
+TEST_F(CanvasGolden, ACanvasBeingRead)
+{
+    Shot how;
+    how.place = Place::Canvas{"project-salt-road"};
+    how.arrange = [](standin::Service& service) {
+        service.script("POST", "/api/v1/projects/project-salt-road/workspace/ensure",
+                       standin::Script::respond(standin::Reply::json(200, R"({"workspace":{"id":"c","project_id":"p","name":"n"}})"), std::chrono::seconds(3)));
+    };
+    expect_both("canvas_loading", how);
 }
 
 }  // namespace
