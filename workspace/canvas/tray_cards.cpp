@@ -44,7 +44,9 @@ void Canvas::add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx)
                                        canvas.failed_to_save(created.error(), "a new canvas card", cx);
                                    } else if (auto* shown = canvas.loaded()) {
                                        shown->cards.push_back(std::move(*created));
-                                       if (canvas.legend_shows()) {
+                                       // The canvas has a card now: the legend that opened
+                                       // by itself on the empty canvas is dismissed for good.
+                                       if (canvas.legend.state == controls::LegendState::NotDismissed || canvas.legend.open) {
                                            canvas.dismiss_legend(cx);
                                        }
                                    }

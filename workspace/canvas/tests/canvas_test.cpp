@@ -441,6 +441,44 @@ TEST_F(CanvasTest, ARefusedSessionEndsItOncePerFailure)
     EXPECT_EQ(read([](Workspace const& w, vorn::App&) { return w.session_ending(); }), true) << "the workspace ends the session";
 }
 
+TEST_F(CanvasTest, TheLegendOpensByItselfOnAnEmptyCanvasUntilDismissedOnThisComputer)
+{
+    auto const local = local::LocalStore::open(*store);
+    auto kept = [&] { return local.setting(controls::dismissed_key).value(); };
+    ASSERT_TRUE(run_until([&] { return !state().legend.dismiss_task || kept(); }));
+    EXPECT_EQ(kept(), "1") << "a canvas with cards keeps the dismissal, though the legend never showed";
+    {
+        auto lock = service->lock();
+        auto& seeded = standin::demo::library_of(*service).canvases[std::string(project)];
+        seeded.cards.clear();
+        seeded.relations.clear();
+    }
+    // A new canvas of the project, after the kept value was changed.
+    auto reopen = [&](std::string_view value) {
+        ASSERT_TRUE(local.keep_setting(std::string(controls::dismissed_key), std::string(value)).has_value());
+        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(Place::Library{}, window, c); });
+        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+            w.navigate(Place::Canvas{std::string(project)}, window, c);
+        });
+        canvas = read([](Workspace const& w, vorn::App&) { return w.kept_canvas(); });
+        ASSERT_TRUE(run_until([&] { return state().reading.is_read() && !state().legend.read_task; }));
+        frame();
+    };
+    reopen("1");
+    EXPECT_FALSE(state().legend_shows()) << "kept as dismissed";
+    reopen("true");
+    EXPECT_TRUE(state().legend_shows()) << "any other value counts as not dismissed";
+
+    // The first card closes it and keeps the dismissal.
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.add_card(api::canvas::CardKind::Plot, ccx);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return settled() && kept() == "1"; }));
+    EXPECT_FALSE(state().legend_shows());
+    EXPECT_EQ(state().legend.state, controls::LegendState::Dismissed);
+}
+
 TEST_F(CanvasTest, TypedTextWaitingItsDelayIsSentWhenTheCanvasIsDropped)
 {
     act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
