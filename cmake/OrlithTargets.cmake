@@ -31,6 +31,10 @@ function(orlith_library name)
   add_library(${name} STATIC ${arg_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${arg_DEPENDS} PRIVATE ${arg_PRIVATE_DEPENDS})
+  target_compile_options(${name} PRIVATE ${ORLITH_COVERAGE_FLAGS})
+  if(name IN_LIST ORLITH_OPTIMISED_AREAS)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O1>)
+  endif()
   orlith_warnings(${name})
   orlith_unity(${name})
 endfunction()
@@ -129,7 +133,8 @@ function(orlith_benchmark name)
   orlith_warnings(${name})
 endfunction()
 
-# orlith_fuzzer(name SOURCES ... DEPENDS ...): a libFuzzer target in fuzz/.
+# orlith_fuzzer(name SOURCES ... DEPENDS ...): a libFuzzer target in fuzz/. Its sources (the target's
+# own file and the library files it takes without their library) are compiled in unity batches too.
 function(orlith_fuzzer name)
   cmake_parse_arguments(arg "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
@@ -137,6 +142,7 @@ function(orlith_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   orlith_warnings(${name})
+  orlith_unity(${name})
   set_property(GLOBAL APPEND PROPERTY ORLITH_FUZZERS ${name})
 endfunction()
 

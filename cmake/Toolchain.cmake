@@ -36,9 +36,10 @@ if(ORLITH_WERROR)
   list(APPEND ORLITH_WARNING_FLAGS -Werror)
 endif()
 
-# The dev preset compiles everything with the sanitizers; the fuzz preset adds libFuzzer's coverage
-# instrumentation to every library it builds for the fuzz targets. Undefined behaviour stops at its
-# first report, as a crash does, so that no report scrolls past a run that then counts as passed.
+# The dev preset compiles everything with the sanitizers, with clang, so that the same library
+# objects serve the tests and the fuzz targets: one build of the tree instead of two. Undefined
+# behaviour stops at its first report, as a crash does, so that no report scrolls past a run that
+# then counts as passed.
 if(ORLITH_SANITIZE OR ORLITH_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -48,9 +49,17 @@ if(ORLITH_SANITIZE OR ORLITH_FUZZ)
   # pointers are settled by the linker.
   add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
+# libFuzzer's coverage instrumentation goes on the libraries and the fuzz targets' own sources
+# (orlith_library, orlith_fuzzer), not on the test binaries, which only pay for it in size and time.
+set(ORLITH_COVERAGE_FLAGS "")
 if(ORLITH_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "The fuzz targets need clang's libFuzzer: configure with clang++-16 (the dev and fuzz presets do)")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  set(ORLITH_COVERAGE_FLAGS -fsanitize=fuzzer-no-link)
 endif()
+
+# Areas where the tests spend their time (drawing, layout, text, the page and its document) are
+# optimised a little even in the dev build: -O1 keeps every sanitizer check and line, and those
+# tests run in a third of the time for a few seconds more of compiling.
+set(ORLITH_OPTIMISED_AREAS "" CACHE STRING "Libraries compiled with -O1 in a Debug build")

@@ -254,7 +254,7 @@ TEST_F(OutlineTest, ARewriteSendsThePageAndStoresTheRulesText)
     EXPECT_TRUE(service->requests_to("DELETE", "/api/v1/scenes/scene-harbour-arrival").empty()) << "no delete while rewriting";
     EXPECT_FALSE(state().rewrite.failure);
     EXPECT_EQ(bodies("PATCH", "/api/v1/scenes/scene-harbour-arrival").size(), 1u);
-    EXPECT_EQ(state().scenes[0].summary, stored("scene-harbour-arrival")["summary"]);
+    EXPECT_EQ(state().scenes[0].summary, stored("scene-harbour-arrival")["summary"].get<std::string>());
 
     // A scene without a page cannot be rewritten; the family's error and an unreadable frame
     // show their texts in the row.
