@@ -7,6 +7,7 @@
 #include "util/log.h"
 #include "vorn/app/context.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/transfers/following.h"
 #include "workspace/transfers/words.h"
 #include "workspace/writing_view/writing_view.h"
 
@@ -16,20 +17,6 @@ namespace {
 
 using api::document_transfers::operations::TransferStatus;
 using connection::RequestResult;
-
-bool ended(TransferStatus status)
-{
-    switch (status) {
-    case TransferStatus::Ready:
-    case TransferStatus::Succeeded:
-    case TransferStatus::Expired:
-    case TransferStatus::Cancelled:
-    case TransferStatus::Failed:
-        return true;
-    default:
-        return false;
-    }
-}
 
 }  // namespace
 
@@ -43,6 +30,16 @@ ExportDialog::ExportDialog(ExportSubject subject, connection::Connection connect
     if (subject.pages) {
         pages_ = std::move(*subject.pages);
     }
+}
+
+bool ExportDialog::take_answer(connection::RequestResult<TransferOperation> answer, vorn::Context<ExportDialog>& cx)
+{
+    if (!answer) {
+        failed(answer.error(), cx);
+        return false;
+    }
+    follow(std::move(*answer), cx);
+    return true;
 }
 
 void ExportDialog::failed(connection::RequestError const& error, vorn::Context<ExportDialog>& cx)
@@ -185,11 +182,7 @@ void ExportDialog::start_export(vorn::Context<ExportDialog>& cx)
         auto created = co_await std::move(*call);
         auto alive = self.update(cx, [&](ExportDialog& dialog, vorn::Context<ExportDialog>& cx) {
             dialog.starting_.reset();
-            if (created) {
-                dialog.follow(std::move(*created), cx);
-            } else {
-                dialog.failed(created.error(), cx);
-            }
+            (void)dialog.take_answer(std::move(created), cx);
             cx.notify();
         });
         if (!alive) {
@@ -202,7 +195,7 @@ void ExportDialog::start_export(vorn::Context<ExportDialog>& cx)
 void ExportDialog::follow(TransferOperation operation, vorn::Context<ExportDialog>& cx)
 {
     std::optional<std::chrono::milliseconds> delay;
-    if (!ended(operation.status)) {
+    if (!following_ends(operation.status)) {
         delay = api::document_transfers::operations::following_delay(operation, std::chrono::system_clock::now());
     }
     std::string id = operation.id;
@@ -230,11 +223,8 @@ void ExportDialog::poll(std::string export_id, std::chrono::milliseconds delay, 
         }
         auto read = co_await std::move(*call);
         auto alive = self.update(cx, [&](ExportDialog& dialog, vorn::Context<ExportDialog>& cx) {
-            if (read) {
-                dialog.follow(std::move(*read), cx);
-            } else {
+            if (!dialog.take_answer(std::move(read), cx)) {
                 // Following stops here; the last record stays on screen with the sentence.
-                dialog.failed(read.error(), cx);
                 dialog.following_.reset();
             }
             cx.notify();
@@ -257,9 +247,8 @@ void ExportDialog::resume(std::string export_id, vorn::Context<ExportDialog>& cx
         auto alive = self.update(cx, [&](ExportDialog& dialog, vorn::Context<ExportDialog>& cx) {
             if (read) {
                 dialog.resuming_ = false;
-                dialog.follow(std::move(*read), cx);
-            } else {
-                dialog.failed(read.error(), cx);
+            }
+            if (!dialog.take_answer(std::move(read), cx)) {
                 dialog.following_.reset();
             }
             cx.notify();
@@ -286,11 +275,7 @@ void ExportDialog::cancel(vorn::Context<ExportDialog>& cx)
         auto cancelled = co_await std::move(call);
         auto alive = self.update(cx, [&](ExportDialog& dialog, vorn::Context<ExportDialog>& cx) {
             dialog.request_.reset();
-            if (cancelled) {
-                dialog.follow(std::move(*cancelled), cx);
-            } else {
-                dialog.failed(cancelled.error(), cx);
-            }
+            (void)dialog.take_answer(std::move(cancelled), cx);
             cx.notify();
         });
         if (!alive) {

@@ -148,6 +148,8 @@ public:
     vorn::FocusHandle menu_opener() const { return focus_; }
 
 private:
+    // A record answered follows; a failure shows its sentence. Whether a record came.
+    [[nodiscard]] bool take_answer(connection::RequestResult<TransferOperation> answer, vorn::Context<ExportDialog>& cx);
     // A failed request: its sentence, and the session's end when it ended.
     void failed(connection::RequestError const& error, vorn::Context<ExportDialog>& cx);
     void poll(std::string export_id, std::chrono::milliseconds delay, vorn::Context<ExportDialog>& cx);

@@ -8,6 +8,7 @@
 #include "util/log.h"
 #include "vorn/app/context.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/transfers/following.h"
 #include "workspace/transfers/words.h"
 
 namespace workspace::transfers::import_::upload {
@@ -49,20 +50,6 @@ void set_failed(vorn::WeakEntity<ImportDialog> const& dialog, std::uint64_t id, 
     auto alive = dialog.update(cx, [&](ImportDialog& d, vorn::Context<ImportDialog>& c) { d.set_stage(id, stage::Failed{std::move(message)}, c); });
     if (!alive) {
         util::log::debug(upload_target, "the import closed while a file was read");
-    }
-}
-
-bool following_ends(TransferStatus status)
-{
-    switch (status) {
-    case TransferStatus::Ready:
-    case TransferStatus::Succeeded:
-    case TransferStatus::Expired:
-    case TransferStatus::Cancelled:
-    case TransferStatus::Failed:
-        return true;
-    default:
-        return false;
     }
 }
 

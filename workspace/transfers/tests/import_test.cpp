@@ -154,7 +154,7 @@ TEST_F(ImportDialogTest, AnUploadedFileImportsAndItsNewProjectOpensAtItsFirstPag
     ASSERT_TRUE(run_until([&] { return current().is<navigation::Place::Page>(); }));
     auto const place = current();
     auto const* opened = place.as<navigation::Place::Page>();
-    EXPECT_TRUE(project(opened->project)) << "the new project is listed";
+    EXPECT_TRUE(run_until([&] { return project(opened->project) != nullptr; })) << "the library reads the new project";
     ASSERT_TRUE(run_until([&] { return open_page_id() == opened->page; }));
     EXPECT_FALSE(read([](Workspace const& w, vorn::App& app) { return app.read_entity(w.transfers()).dialog_open; }));
 }
