@@ -30,9 +30,9 @@ Url Client::endpoint(std::span<std::string_view const> segments) const
     return base_.with_path(path);
 }
 
-ApiCall<Response> Client::exchange(Request request) const
+ApiCall<Response> Client::exchange(Request request, Exchange options) const
 {
-    return http_.execute(std::move(request)).map([](HttpResult reply) -> ApiResult<Response> {
+    return http_.execute(std::move(request), options).map([](HttpResult reply) -> ApiResult<Response> {
         if (!reply) {
             return std::unexpected(ApiError::transport(std::move(reply.error())));
         }

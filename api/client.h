@@ -146,7 +146,7 @@ public:
     }
 
     // The whole reply of one exchange; a failure to build, send or receive is `Transport`.
-    ApiCall<Response> exchange(Request request) const;
+    ApiCall<Response> exchange(Request request, Exchange options = {}) const;
 
     // Profile and images.
     ApiCall<std::optional<account::Profile>> profile(std::string_view token) const;
@@ -303,9 +303,11 @@ public:
                                                                              std::string_view export_id) const;
     ApiCall<std::vector<document_transfers::operations::TransferOperation>> document_exports(
         std::string_view token, api::projects::ProjectId const& project) const;
-    // The exported file's bytes as they came, an empty file included.
+    // The exported file's bytes as they came, an empty file included. With the size the export's
+    // record gave, a longer body is not read: it fails as too large.
     ApiCall<std::vector<std::uint8_t>> download_export(std::string_view token, api::projects::ProjectId const& project,
-                                                       std::string_view export_id) const;
+                                                       std::string_view export_id,
+                                                       std::optional<std::uint64_t> size_bytes = std::nullopt) const;
 
     // The companion. Replies are read from their text by the companion records' strict reader; the
     // execute requests send the body "{}". The claim's token travels only in the receipt body.

@@ -19,6 +19,7 @@
 #include "assist/caret/view.h"
 #include "workspace/shell/feedback/actions.h"
 #include "workspace/transfers/actions.h"
+#include "workspace/transfers/export/export.h"
 #include "workspace/vael/outline_generation.h"
 #include "workspace/writing_record/actions.h"
 #include "workspace/vael/menu.h"
@@ -35,6 +36,7 @@ void register_actions()
                            page_options::ToggleMinimalMode, page_options::ShareProject, writing_record::OpenWritingRecord,
                            writing_record::ChooseModel,
                            workspace::transfers::ImportManuscript, workspace::transfers::ExportProject,
+                           workspace::transfers::export_::ChooseFormat, workspace::transfers::export_::ChooseScope,
                            shell::feedback::SendFeedback, writing_view::find_bar::Find, writing_view::find_bar::FindNext,
                            writing_view::find_bar::FindPrevious, settings::voice::ChooseLength, settings::voice::ChooseBaseStyle,
                            settings::voice::conditioning::ChooseVoiceProject, canvas::DeleteSelection,

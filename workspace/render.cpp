@@ -143,6 +143,10 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
     }
     overlays.confirmation = render_confirmation(window, cx);
     overlays.transfer_unavailable = render_transfer_unavailable(window, cx);
+    overlays.transfer_dialog = render_transfer_dialog();
+    if (place.is<Place::Library>()) {
+        overlays.transfer_banner = vorn::into_any_element(vorn::AnyView(panels_->transfer_banners->floating));
+    }
     if (panels_->search) {
         overlays.search = vorn::into_any_element(vorn::AnyView(panels_->search->palette));
     }

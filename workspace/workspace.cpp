@@ -55,6 +55,13 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
         [&](vorn::Context<transfers::Transfers>& c) { return transfers::Transfers(connection, c.focus_handle()); });
     subscriptions.push_back(cx.observe(
         transfers, [](Workspace&, vorn::Entity<transfers::Transfers> const&, vorn::Context<Workspace>& cx) { cx.notify(); }));
+    subscriptions.push_back(cx.subscribe(transfers, [](Workspace& self, vorn::Entity<transfers::Transfers>,
+                                                       transfers::SessionEnded const&, vorn::Context<Workspace>& cx) {
+        self.end_session(cx);
+    }));
+    transfers.update(cx, [](transfers::Transfers& t, vorn::Context<transfers::Transfers>& c) {
+        t.watch({transfers::Watched::Everywhere{}}, c);
+    });
 
     auto focus = cx.focus_handle();
     if (auto* input = window.input()) {
@@ -105,6 +112,7 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
                 self.continue_in_chat(*handoff, window, cx);
             }
         }));
+    workspace.panels_->transfer_banners = transfers::recovery::banner::TransferBanners::create(transfers, cx.weak_entity(), cx);
     workspace.panels_->transfers = std::move(transfers);
     workspace.panels_->sharing = sharing::Sharing::create(connection, sharing::web_origin(cx), cx);
     workspace.panels_->beside = cx.new_entity<side_panel::beside::Beside>(
@@ -200,6 +208,15 @@ void Workspace::arrive_at(Leaving leave, vorn::Window& window, vorn::Context<Wor
 void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
     navigation_->arrive(place);
+    // The transfers under way of where the writer now is: all imports on the library home, a
+    // project's imports and exports in it, none elsewhere.
+    transfers::Watched watched{transfers::Watched::Nothing{}};
+    if (place.is<Place::Library>()) {
+        watched = {transfers::Watched::Everywhere{}};
+    } else if (place.is<Place::Project>() || place.is<Place::Page>()) {
+        watched = {transfers::Watched::Project{*place.project()}};
+    }
+    panels_->transfers->update(cx, [&](transfers::Transfers& t, vorn::Context<transfers::Transfers>& c) { t.watch(std::move(watched), c); });
     // The record's view lives at its place alone; leaving it drops the reads under way.
     record_->shown.reset();
     if (!place.is<Place::Library>()) {

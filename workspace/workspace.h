@@ -30,6 +30,9 @@ struct CreatedPage;
 namespace api::projects {
 struct CreatedProject;
 }  // namespace api::projects
+namespace api::document_transfers::operations {
+struct ImportResult;
+}  // namespace api::document_transfers::operations
 namespace api::vael::run {
 struct Receipt;
 struct ActionResult;
@@ -144,6 +147,13 @@ class FeedbackDialog;
 namespace workspace::side_panel::beside {
 class Beside;
 }  // namespace workspace::side_panel::beside
+namespace workspace::transfers::export_ {
+class ExportDialog;
+}  // namespace workspace::transfers::export_
+namespace workspace::transfers::import_ {
+class ImportDialog;
+struct ImportEvent;
+}  // namespace workspace::transfers::import_
 namespace workspace::transfers {
 class Transfers;
 }  // namespace workspace::transfers
@@ -325,6 +335,24 @@ public:
     void close_transfer_notice(bool read_again, vorn::Window& window, vorn::Context<Workspace>& cx);
     std::optional<vorn::AnyElement> render_transfer_unavailable(vorn::Window& window, vorn::Context<Workspace>& cx);
     bool transfer_notice_shown(vorn::App& app) const;
+    // ---- the transfer dialogs (transfers/dialogs.cpp) ----
+    // The import dialog, into `project` or as a new project; with `running`, it follows that
+    // import still running on the service instead of taking files.
+    void open_import(std::optional<library::ProjectId> project, std::optional<std::string> running, vorn::Window& window,
+                     vorn::Context<Workspace>& cx);
+    // The export dialog of `project`, taking up the export `resume` when given; it offers the
+    // open page when it belongs to the project.
+    void open_export(library::ProjectId project, std::optional<std::string> resume, vorn::Window& window,
+                     vorn::Context<Workspace>& cx);
+    // After an import made its pages: the library reads its lists again and the first page opens.
+    void open_imported(api::document_transfers::operations::ImportResult const& result, vorn::Window& window,
+                       vorn::Context<Workspace>& cx);
+    // Drops the open transfer dialog and has the transfers under way listed again at once.
+    void close_transfer_dialog(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The open export or import dialog; null when none is open.
+    vorn::Entity<transfers::export_::ExportDialog> const* export_dialog() const;
+    vorn::Entity<transfers::import_::ImportDialog> const* import_dialog() const;
+    std::optional<vorn::AnyElement> render_transfer_dialog();
     // Tells the open page whether its options popup is open, so its button shows pressed.
     void show_options_open(bool open, vorn::Context<Workspace>& cx);
     // Points `Sharing` at the action's project and opens the share popup where the page options were.

@@ -1,5 +1,6 @@
 #include "api/document_transfers/operations.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <tuple>
@@ -53,6 +54,40 @@ constexpr std::array<std::string_view, 3> scope_names{"all", "current_page", "se
 }  // namespace
 
 std::string_view debug_name(TransferStatus status) { return status_names[static_cast<std::size_t>(status)].debug; }
+
+bool operator==(TransferOperation const& a, TransferOperation const& b)
+{
+    auto const fields = [](TransferOperation const& o) {
+        return std::tie(o.id, o.kind, o.status, o.stage, o.source_filename, o.output_filename, o.import_result,
+                        o.export_result, o.error, o.poll_after_ms);
+    };
+    return fields(a) == fields(b) && util::same_instant(a.created_at, b.created_at) &&
+           util::same_instant(a.updated_at, b.updated_at) && util::same_instant(a.expires_at, b.expires_at);
+}
+
+std::chrono::milliseconds following_delay(TransferOperation const& operation, std::chrono::system_clock::time_point now)
+{
+    using namespace std::chrono_literals;
+    // A century: far past any advice the service means, and still inside every timer's range.
+    constexpr std::chrono::milliseconds longest = std::chrono::hours(24 * 365 * 100);
+    auto const created = std::chrono::system_clock::time_point(operation.created_at.seconds) +
+                         std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                             std::chrono::nanoseconds(operation.created_at.nanosecond));
+    auto const age = std::max(now - created, std::chrono::system_clock::duration::zero());
+    if (age < 10s) {
+        return 1s;
+    }
+    if (age < 30s) {
+        return 2s;
+    }
+    if (operation.poll_after_ms <= 5000) {
+        return 5s;
+    }
+    if (operation.poll_after_ms >= static_cast<std::uint64_t>(longest.count())) {
+        return longest;
+    }
+    return std::chrono::milliseconds(static_cast<std::int64_t>(operation.poll_after_ms));
+}
 
 }  // namespace api::document_transfers::operations
 
@@ -323,10 +358,15 @@ ApiCall<std::vector<TransferOperation>> Client::document_exports(std::string_vie
 }
 
 ApiCall<std::vector<std::uint8_t>> Client::download_export(std::string_view token, ProjectId const& project,
-                                                           std::string_view export_id) const
+                                                           std::string_view export_id,
+                                                           std::optional<std::uint64_t> size_bytes) const
 {
     Request request(Method::Get, endpoint({"projects", project, "document-exports", export_id, "download"}));
-    return exchange(std::move(request.bearer(token))).map([](ApiResult<Response> reply) -> ApiResult<std::vector<std::uint8_t>> {
+    Exchange options;
+    if (size_bytes) {
+        options.body_limit = static_cast<std::size_t>(*size_bytes);
+    }
+    return exchange(std::move(request.bearer(token)), options).map([](ApiResult<Response> reply) -> ApiResult<std::vector<std::uint8_t>> {
         ORLITH_TRY(reply);
         if (static_cast<std::uint16_t>(reply->status - 200) >= 100) {
             return std::unexpected(ApiError::rejected(Rejection::from_response(reply->status, reply->body)));

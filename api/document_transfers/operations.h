@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -87,8 +88,15 @@ struct TransferOperation {
     util::DateTime updated_at;
     util::DateTime expires_at;
 
-    bool operator==(TransferOperation const&) const = default;
+    // Field by field; the three timestamps as instants, so one moment written with two offsets
+    // is one record.
+    friend bool operator==(TransferOperation const& a, TransferOperation const& b);
 };
+
+// How long to wait before `operation` is read again at the wall-clock time `now`: 1 s while it is
+// younger than 10 s, 2 s until 30 s, then the service's advice but never under 5 s. A creation
+// time ahead of `now` counts as age zero; advice too large for a timer is held at the longest wait.
+std::chrono::milliseconds following_delay(TransferOperation const& operation, std::chrono::system_clock::time_point now);
 
 struct Listed {
     std::vector<TransferOperation> operations;

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "api/client.h"
@@ -138,6 +140,44 @@ TEST(TransferBodies, ExportsAlwaysNameTheirPages)
               R"({"format":"txt","scope":"selected_pages","page_ids":["pg2","pg/1"]})");
     EXPECT_EQ(operations::export_body(TransferFormat::Pdf, operations::TransferScope::CurrentPage, std::vector<std::string>{"p"}).value(),
               R"({"format":"pdf","scope":"current_page","page_ids":["p"]})");
+}
+
+TEST(TransferRecords, OneMomentWithTwoOffsetsIsOneRecordButAnotherAdviceIsNot)
+{
+    auto const utc = operation(times).value();
+    auto const shifted = operation(R"("created_at":"2025-03-14T10:00:00+01:00","updated_at":"2025-03-14T10:00:01+01:00","expires_at":"2025-03-15T08:00:00Z")").value();
+    EXPECT_EQ(utc, shifted);
+    auto advised = utc;
+    advised.poll_after_ms = 1;
+    EXPECT_NE(utc, advised);
+}
+
+TEST(TransferRecords, FollowingDelayByAgeThenByTheServicesAdvice)
+{
+    using namespace std::chrono_literals;
+    auto record = operation(times).value();
+    auto const created = std::chrono::system_clock::time_point(record.created_at.seconds);
+    struct Case {
+        std::chrono::milliseconds age;
+        std::uint64_t poll_after_ms;
+        std::chrono::milliseconds delay;
+    };
+    Case const cases[] = {
+        {500ms, 0, 1s},
+        {9900ms, 0, 1s},
+        {10s, 0, 2s},
+        {29900ms, 0, 2s},
+        {30s, 0, 5s},
+        {30s, 5000, 5s},
+        {30s, 12000, 12s},
+        {-3s, 60000, 1s},  // the service's clock ahead of ours
+        // Advice past any timer's range waits the longest wait instead of wrapping round.
+        {60s, std::numeric_limits<std::uint64_t>::max(), std::chrono::hours(24 * 365 * 100)},
+    };
+    for (auto const& c : cases) {
+        record.poll_after_ms = c.poll_after_ms;
+        EXPECT_EQ(operations::following_delay(record, created + c.age), c.delay) << c.age.count() << " ms old";
+    }
 }
 
 }  // namespace

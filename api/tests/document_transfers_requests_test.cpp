@@ -39,7 +39,9 @@ TEST_F(TransferRequests, ReadsTheCapabilities)
 {
     auto capabilities = wait(client->document_transfer_capabilities(token));
     ASSERT_TRUE(capabilities) << capabilities.error().debug();
-    EXPECT_EQ(capabilities->import_formats, (std::vector<TransferFormat>{TransferFormat::Md, TransferFormat::Txt}));
+    std::vector<TransferFormat> const all{TransferFormat::Docx, TransferFormat::Pdf, TransferFormat::Md, TransferFormat::Txt};
+    EXPECT_EQ(capabilities->import_formats, all);
+    EXPECT_EQ(capabilities->export_formats, all);
     EXPECT_EQ(capabilities->limits.ready_imports, 5u);
     expect_sent(only("GET", "document-transfers/capabilities"), std::nullopt);
 }
@@ -88,7 +90,7 @@ TEST_F(TransferRequests, AnUploadIsCheckedStartedAndFollowedToItsPages)
     ASSERT_TRUE(done->import_result);
     auto const pages = operations::imported_pages(std::vector{*done->import_result});
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(pages[0].title, "The Crossing %22draft%22");
+    EXPECT_EQ(pages[0].title, "The Crossing") << "the page is named by its heading";
     auto const content = wait(client->page_content(token, pages[0].id)).value();
     EXPECT_EQ(document::Document::from_page_content(content.content).value().preview_text(), "The Crossing They left at dawn.");
     auto projects = wait(client->projects(token)).value();
@@ -103,7 +105,7 @@ TEST_F(TransferRequests, RefusedUploadsListsAndCancels)
     file.sha256 = std::string(64, '0');
     auto mismatch = wait(client->create_import(token, operations::ExistingProject{"project-letters"}, file));
     ASSERT_FALSE(mismatch);
-    EXPECT_EQ(mismatch.error().rejection()->code, "digest_mismatch");
+    EXPECT_EQ(mismatch.error().rejection()->code, "document_checksum_mismatch");
     EXPECT_EQ(only("POST", "projects/project-letters/document-imports").query, std::nullopt);
 
     file.sha256 = "not\nvisible";
@@ -131,7 +133,7 @@ TEST_F(TransferRequests, RefusedUploadsListsAndCancels)
     ASSERT_TRUE(cancelled) << cancelled.error().debug();
     EXPECT_EQ(cancelled->status, TransferStatus::Cancelled);
     expect_sent(only("DELETE", "document-imports/" + elsewhere.id), std::nullopt);
-    EXPECT_EQ(wait(client->cancel_import(token, elsewhere.id)).error().rejection()->code, "invalid_state");
+    EXPECT_EQ(wait(client->cancel_import(token, elsewhere.id)).error().rejection()->code, "document_transfer_state_conflict");
 }
 
 TEST_F(TransferRequests, AnExportIsFollowedAndDownloaded)
@@ -192,6 +194,13 @@ TEST_F(TransferRequests, DownloadsAreBytesAndRepliesAreOneValue)
 
     script("GET", "projects/p/document-exports/e/download", standin::Reply::json(200, "not { json"));
     EXPECT_EQ(wait(client->download_export(token, "p", "e")).value(), bytes("not { json"));
+    // Bounded by the size the record gave: exactly that size reads, a byte more does not.
+    script("GET", "projects/p/document-exports/e/download", standin::Reply::json(200, "not { json"));
+    EXPECT_EQ(wait(client->download_export(token, "p", "e", 10)).value(), bytes("not { json"));
+    script("GET", "projects/p/document-exports/e/download", standin::Reply::json(200, "not { json"));
+    auto longer = wait(client->download_export(token, "p", "e", 9));
+    ASSERT_FALSE(longer);
+    EXPECT_FALSE(longer.error().rejection()) << "a transport failure, not the service's refusal";
 
     auto missing = wait(client->download_export(token, "p", "e"));
     ASSERT_FALSE(missing);

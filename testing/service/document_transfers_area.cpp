@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <expected>
+#include <span>
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
+
+#include "testing/service/conversions/manuscript.h"
 
 namespace standin {
 
@@ -58,59 +62,19 @@ std::optional<Upload> file_part(std::string_view content_type, std::string_view 
                   std::string(part.substr(head_end + 4))};
 }
 
-// "md" for "notes.MD" and "notes.markdown", "txt" for "a.txt"; none for what the stand-in cannot read.
-std::optional<std::string> format_of(std::string_view filename)
+// The pages an uploaded file makes, or why it makes none.
+[[nodiscard]] std::expected<std::vector<conversions::ImportedPage>, conversions::Refusal> convert(conversions::Format format, std::string const& filename,
+                                                                                  std::string const& bytes)
 {
-    auto const dot = filename.rfind('.');
-    if (dot == std::string_view::npos) {
-        return std::nullopt;
+    auto manuscript = conversions::read(format, std::span(reinterpret_cast<std::uint8_t const*>(bytes.data()), bytes.size()));
+    if (!manuscript) {
+        return std::unexpected(std::move(manuscript.error()));
     }
-    std::string extension(filename.substr(dot + 1));
-    std::ranges::transform(extension, extension.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == "md" || extension == "markdown") {
-        return "md";
+    auto pages = conversions::pages_of(*manuscript, filename.substr(0, filename.rfind('.')));
+    if (pages.size() > conversions::max_import_pages) {
+        return std::unexpected(conversions::Refusal{"too_many_import_pages", "The manuscript would create more than 200 pages."});
     }
-    if (extension == "txt") {
-        return "txt";
-    }
-    return std::nullopt;
-}
-
-// The blocks of an imported text: Markdown headings as headings, every other line with text as a
-// paragraph.
-Json blocks_of(std::string_view text)
-{
-    Json blocks = Json::array();
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(at, end - at);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        at = end + 1;
-        if (line.find_first_not_of(" \t") == std::string_view::npos) {
-            continue;
-        }
-        int level = 0;
-        while (level < static_cast<int>(line.size()) && level < 6 && line[static_cast<std::size_t>(level)] == '#') {
-            ++level;
-        }
-        if (level > 0 && line.size() > static_cast<std::size_t>(level) && line[static_cast<std::size_t>(level)] == ' ') {
-            blocks.push_back(Json{{"type", "heading"},
-                                  {"attrs", Json{{"textAlign", "left"}, {"level", level}}},
-                                  {"content", Json::array({Json{{"type", "text"}, {"text", line.substr(level + 1)}}})}});
-        } else {
-            blocks.push_back(Json{{"type", "paragraph"}, {"content", Json::array({Json{{"type", "text"}, {"text", line}}})}});
-        }
-    }
-    if (blocks.empty()) {
-        blocks.push_back(Json{{"type", "paragraph"}});
-    }
-    return blocks;
+    return pages;
 }
 
 std::string stem(std::string_view filename) { return std::string(filename.substr(0, filename.rfind('.'))); }
@@ -142,17 +106,18 @@ void move_to(Library& library, Transfer& transfer, std::string_view status, std:
     transfer.operation["poll_after_ms"] = finished ? 0 : poll_after_ms;
 }
 
-// The import's pages go into its project (a new one when it had none), one page per file.
-void commit(Library& library, Transfer& transfer)
+// The import's pages go into its project (a new one when it had none): a page at each top-level
+// heading of the converted manuscript, else one page named by the file's stem.
+void commit(Library& library, Transfer& transfer, std::vector<conversions::ImportedPage> const& converted)
 {
     std::string project_id;
+    std::string const stem_title = stem(transfer.operation["source_filename"].get<std::string>());
     if (transfer.project_id) {
         project_id = *transfer.project_id;
     } else {
         project_id = library.new_id("project");
-        std::string const title = stem(transfer.operation["source_filename"].get<std::string>());
         library.projects.insert(library.projects.begin(),
-                                Json{{"id", project_id}, {"title", title}, {"word_count", 0}, {"is_archived", false},
+                                Json{{"id", project_id}, {"title", stem_title}, {"word_count", 0}, {"is_archived", false},
                                      {"is_pinned", false}, {"pinned_at", nullptr},
                                      {"folder_id", transfer.folder_id ? Json(*transfer.folder_id) : Json(nullptr)},
                                      {"folder_name", nullptr}, {"updated_at", library.now()},
@@ -163,40 +128,42 @@ void commit(Library& library, Transfer& transfer)
     for (Json const* page : library.project_pages(project_id)) {
         sort_order = std::max(sort_order, (*page)["sort_order"].get<std::int64_t>() + 1);
     }
-    std::string const content = page_content(blocks_of(transfer.file));
-    std::string const page_id = library.new_id("page");
-    std::string const title = stem(transfer.operation["source_filename"].get<std::string>());
-    library.pages.push_back(Json{{"id", page_id}, {"project_id", project_id}, {"sort_order", sort_order},
-                                 {"title", title}, {"word_count", count_words(Json::parse(content)["content"])},
-                                 {"updated_at", library.now()}});
-    library.contents[page_id] = StoredContent{content, 1};
+    Json pages = Json::array();
+    for (auto const& page : converted) {
+        std::string const content = page_content(page.blocks);
+        std::string const page_id = library.new_id("page");
+        library.pages.push_back(Json{{"id", page_id}, {"project_id", project_id}, {"sort_order", sort_order++},
+                                     {"title", page.title}, {"word_count", count_words(Json::parse(content)["content"])},
+                                     {"updated_at", library.now()}});
+        library.contents[page_id] = StoredContent{content, 1};
+        pages.push_back(Json{{"id", page_id}, {"page_number", library.project_pages(project_id).size()}, {"title", page.title}});
+    }
     library.recount(project_id);
     Json const* project = library.project(project_id);
-    transfer.operation["import_result"] =
-        Json{{"project_id", project_id},
-             {"project_slug", project ? (*project).value("slug", project_id) : project_id},
-             {"pages", Json::array({Json{{"id", page_id}, {"page_number", library.project_pages(project_id).size()},
-                                         {"title", title}}})}};
+    transfer.operation["import_result"] = Json{{"project_id", project_id},
+                                               {"project_slug", project ? (*project).value("slug", project_id) : project_id},
+                                               {"pages", std::move(pages)}};
 }
 
-// The export's file: its pages' text under their titles.
+// The export's file: its pages in project order, each under its title, in the export's format.
 std::string render(Library& library, Transfer const& transfer)
 {
-    std::string file;
+    conversions::Manuscript manuscript;
     for (Json* page : library.project_pages(*transfer.project_id)) {
         std::string const id = (*page)["id"].get<std::string>();
         if (!transfer.page_ids.empty() && std::ranges::find(transfer.page_ids, id) == transfer.page_ids.end()) {
             continue;
         }
-        std::string const& title = (*page)["title"].get_ref<std::string const&>();
-        file += transfer.format == "md" ? "# " + title + "\n\n" : title + "\n\n";
+        Json document = Json::object();
         if (StoredContent const* content = library.content(id)) {
-            for (auto const& line : document_lines(content->text).value_or(std::vector<std::string>{})) {
-                file += line + "\n\n";
+            Json const payload = Json::parse(content->text, nullptr, false);
+            if (payload.is_object() && payload.contains("content")) {
+                document = payload["content"];
             }
         }
+        conversions::append_page(manuscript, (*page)["title"].get<std::string>(), document);
     }
-    return file;
+    return conversions::write(*conversions::format_named(transfer.format), manuscript);
 }
 
 bool terminal(Json const& operation)
@@ -218,9 +185,9 @@ void DocumentTransfersArea::install(Service& service)
     Library& library = *library_;
 
     service.route("GET", api_path("document-transfers/capabilities"), signed_in(service, [this](Exchange const&) {
-        return ok(Json{{"import_formats", Json::array({"md", "txt"})},
-                       {"export_formats", Json::array({"md", "txt"})},
-                       {"limits", Json{{"upload_bytes", upload_limit}, {"pages", 500}, {"expiry_hours", 24},
+        return ok(Json{{"import_formats", Json::array({"docx", "pdf", "md", "txt"})},
+                       {"export_formats", Json::array({"docx", "pdf", "md", "txt"})},
+                       {"limits", Json{{"upload_bytes", upload_limit}, {"pages", conversions::max_import_pages}, {"expiry_hours", 24},
                                        {"ready_imports", 5}, {"ready_exports", 5}}},
                        {"maintenance", false}});
     }));
@@ -241,17 +208,21 @@ void DocumentTransfersArea::install(Service& service)
             return bad_request("The body is not a form with one file.");
         }
         if (part->bytes.size() > upload_limit) {
-            return Reply::refusal(413, "file_too_large", "The file is larger than an upload may be.");
+            return Reply::refusal(413, "document_too_large", "The selected document exceeds the upload limit.");
         }
         if (sha256_hex(part->bytes) != *digest) {
-            return Reply::refusal(422, "digest_mismatch", "The file does not match its digest.");
+            return Reply::refusal(422, "document_checksum_mismatch", "The upload could not be verified. Please select the file again.");
         }
-        auto format = format_of(part->filename);
+        auto format = conversions::format_of(part->filename);
         if (!format) {
-            return Reply::refusal(415, "unsupported_format", "Only Markdown and plain text can be imported here.");
+            return Reply::refusal(415, "unsupported_document_format", "That document format is not supported.");
         }
         if (project && !library.project(*project)) {
-            return not_found("There is no such project.");
+            return Reply::refusal(404, "destination_project_not_found", "The destination project is no longer available.");
+        }
+        // Converted now, so that a file the service cannot take is refused with its reason at once.
+        if (auto converted = convert(*format, part->filename, part->bytes); !converted) {
+            return Reply::refusal(422, converted.error().code, converted.error().message);
         }
         Transfer transfer;
         transfer.operation = operation(library, "import", "ready", "uploaded");
@@ -260,7 +231,7 @@ void DocumentTransfersArea::install(Service& service)
         transfer.idempotency_key = *key;
         transfer.project_id = std::move(project);
         transfer.folder_id = exchange.query_value("folder_id");
-        transfer.format = *format;
+        transfer.format = std::string(conversions::name(*format));
         transfer.file = std::move(part->bytes);
         library.imports.push_back(std::move(transfer));
         return ok(library.imports.back().operation, 201);
@@ -278,7 +249,7 @@ void DocumentTransfersArea::install(Service& service)
             return not_found("There is no such import.");
         }
         if (transfer->operation["status"] != "ready") {
-            return Reply::refusal(409, "invalid_state", "The import has been started already.");
+            return Reply::refusal(409, "document_transfer_state_conflict", "This operation changed state. Refresh it and try again.");
         }
         move_to(library, *transfer, "commit_queued", "queued");
         return ok(transfer->operation);
@@ -294,7 +265,9 @@ void DocumentTransfersArea::install(Service& service)
         if (status == "commit_queued") {
             move_to(library, *transfer, "committing", "adding pages");
         } else if (status == "committing") {
-            commit(library, *transfer);
+            auto const filename = transfer->operation["source_filename"].get<std::string>();
+            auto converted = convert(*conversions::format_named(transfer->format), filename, transfer->file);
+            commit(library, *transfer, *converted);
             move_to(library, *transfer, "succeeded", "done");
         } else if (status == "cancel_requested") {
             move_to(library, *transfer, "cancelled", "");
@@ -308,7 +281,7 @@ void DocumentTransfersArea::install(Service& service)
             return not_found("There is no such import.");
         }
         if (terminal(transfer->operation)) {
-            return Reply::refusal(409, "invalid_state", "The import has finished.");
+            return Reply::refusal(409, "document_transfer_state_conflict", "This operation changed state. Refresh it and try again.");
         }
         // Pages being added are finished first; anything earlier stops at once.
         bool const committing = transfer->operation["status"] == "committing";
@@ -350,8 +323,8 @@ void DocumentTransfersArea::install(Service& service)
             (*scope != "all" && *scope != "current_page" && *scope != "selected_pages")) {
             return bad_request("An export names a format, a scope and its pages.");
         }
-        if (*format != "md" && *format != "txt") {
-            return Reply::refusal(415, "unsupported_format", "Only Markdown and plain text can be exported here.");
+        if (!conversions::format_named(*format)) {
+            return Reply::refusal(415, "unsupported_document_format", "That document format is not supported.");
         }
         Transfer transfer;
         transfer.operation = operation(library, "export", "queued", "waiting");
@@ -396,7 +369,7 @@ void DocumentTransfersArea::install(Service& service)
             return not_found("There is no such export.");
         }
         if (terminal(transfer->operation)) {
-            return Reply::refusal(409, "invalid_state", "The export has finished.");
+            return Reply::refusal(409, "document_transfer_state_conflict", "This operation changed state. Refresh it and try again.");
         }
         move_to(library, *transfer, "cancelled", "");
         return ok(transfer->operation);
@@ -421,8 +394,7 @@ void DocumentTransfersArea::install(Service& service)
             return Reply::refusal(409, "export_not_ready", "The file is not ready yet.");
         }
         Reply reply{200, transfer->file, {}};
-        reply.headers.emplace_back("Content-Type", transfer->format == "md" ? "text/markdown; charset=utf-8"
-                                                                            : "text/plain; charset=utf-8");
+        reply.headers.emplace_back("Content-Type", std::string(conversions::content_type(*conversions::format_named(transfer->format))));
         return reply;
     }));
 }

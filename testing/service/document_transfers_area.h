@@ -4,10 +4,11 @@
 
 namespace standin {
 
-// Document imports and exports. An upload is checked against the digest it names, waits ready
-// until it is started, and then moves one status on each time it is read, telling the client when
-// to read again; an export moves the same way until its file can be downloaded. Markdown and plain
-// text go both ways.
+// Document imports and exports. An upload is checked against the digest it names and converted at
+// once (a file that cannot be is refused with the service's code), waits ready until it is
+// started, and then moves one status on each time it is read, telling the client when to read
+// again; an export moves the same way until its file can be downloaded. Word, PDF, Markdown and
+// plain text go both ways (conversions/).
 class DocumentTransfersArea : public LibraryArea {
 public:
     using LibraryArea::LibraryArea;

@@ -18,11 +18,14 @@ constexpr std::string_view transfers_log = "workspace::transfers";
 void Workspace::guard_transfer(commands::transfers::TransferRequest request, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
     using namespace commands::transfers;
-    auto const guarded = commands::transfers::guard_transfer(std::move(request), cx.read_entity(*panels_->transfers).capabilities());
-    if (!std::holds_alternative<ShowUnavailable>(guarded)) {
-        // The import and export dialogs themselves are not part of this build: the writer is told
-        // that no transfer can start here rather than shown nothing.
-        util::log::info(transfers_log, "document transfers are available, but this build has no transfer dialog to open");
+    auto guarded = commands::transfers::guard_transfer(std::move(request), cx.read_entity(*panels_->transfers).capabilities());
+    if (auto* exporting = std::get_if<OpenExport>(&guarded)) {
+        open_export(std::move(exporting->project), std::nullopt, window, cx);
+        return;
+    }
+    if (auto* importing = std::get_if<OpenImport>(&guarded)) {
+        open_import(std::move(importing->project), std::nullopt, window, cx);
+        return;
     }
     auto focus = panels_->transfers->update(cx, [](transfers::Transfers& transfers, vorn::Context<transfers::Transfers>& cx) {
         transfers.notice = true;

@@ -51,12 +51,14 @@ std::optional<std::filesystem::path> user_download_dir()
     return std::nullopt;
 }
 
-DownloadError write_error(std::filesystem::path const& path, int error)
-{
-    return DownloadError{fmt::format("{} could not be written: {}", path.string(), std::strerror(error))};
-}
+DownloadError write_error(int error) { return DownloadError::write(std::strerror(error)); }
 
 }  // namespace
+
+std::string DownloadError::display() const
+{
+    return fmt::format("{}{}", kind == Kind::Panel ? "the save panel failed: " : "the file could not be written: ", detail);
+}
 
 std::filesystem::path download_folder()
 {
@@ -68,7 +70,7 @@ std::expected<void, DownloadError> write_whole(std::filesystem::path const& path
     std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
     int const fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        return std::unexpected(write_error(path, errno));
+        return std::unexpected(write_error(errno));
     }
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -80,7 +82,7 @@ std::expected<void, DownloadError> write_whole(std::filesystem::path const& path
             int const error = errno;
             ::close(fd);
             ::unlink(temporary.c_str());
-            return std::unexpected(write_error(path, error));
+            return std::unexpected(write_error(error));
         }
         written += static_cast<std::size_t>(n);
     }
@@ -88,13 +90,13 @@ std::expected<void, DownloadError> write_whole(std::filesystem::path const& path
         int const error = errno;
         ::close(fd);
         ::unlink(temporary.c_str());
-        return std::unexpected(write_error(path, error));
+        return std::unexpected(write_error(error));
     }
     ::close(fd);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         int const error = errno;
         ::unlink(temporary.c_str());
-        return std::unexpected(write_error(path, error));
+        return std::unexpected(write_error(error));
     }
     return {};
 }
@@ -107,10 +109,11 @@ vorn::Task<Saved> save(std::string name, std::string bytes, vorn::App& app)
                       background](vorn::AsyncApp) mutable -> vorn::Task<Saved> {
         auto answer = co_await std::move(prompt);
         if (!answer) {
-            co_return std::unexpected(DownloadError{"the save panel closed without an answer"});
+            // A panel that went away without answering was dismissed.
+            co_return std::nullopt;
         }
         if (!*answer) {
-            co_return std::unexpected(DownloadError{answer->error().chain_text()});
+            co_return std::unexpected(DownloadError::panel(answer->error().chain_text()));
         }
         auto chosen = std::move(**answer);
         if (!chosen) {

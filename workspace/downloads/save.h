@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -11,8 +12,17 @@
 // whole, so that a file that could not be written leaves nothing half-written behind.
 namespace workspace::downloads {
 
+// Why a save failed: the save panel failed (its error with its causes), or the chosen file could
+// not be written (the file system's error).
 struct DownloadError {
-    std::string message;
+    enum class Kind : std::uint8_t { Panel, Write };
+    Kind kind = Kind::Write;
+    std::string detail;
+
+    static DownloadError panel(std::string text) { return {Kind::Panel, std::move(text)}; }
+    static DownloadError write(std::string text) { return {Kind::Write, std::move(text)}; }
+    // "the save panel failed: …", "the file could not be written: …".
+    std::string display() const;
     bool operator==(DownloadError const&) const = default;
 };
 

@@ -14,6 +14,9 @@
 #include "workspace/sharing/sharing.h"
 #include "workspace/shell/feedback/feedback_dialog.h"
 #include "workspace/side_panel/beside.h"
+#include "workspace/transfers/export/export.h"
+#include "workspace/transfers/import/import.h"
+#include "workspace/transfers/recovery/banner.h"
 #include "workspace/transfers/transfers.h"
 
 namespace workspace::parts {
@@ -40,9 +43,16 @@ struct Panels {
     std::optional<OpenSearch> search;
     // Made with the workspace, in `create`.
     std::optional<vorn::Entity<transfers::Transfers>> transfers;
+    std::optional<transfers::recovery::banner::TransferBanners> transfer_banners;
     std::optional<vorn::Entity<sharing::Sharing>> sharing;
     std::optional<vorn::Entity<side_panel::beside::Beside>> beside;
     std::optional<confirmation::Confirmation> confirmation;
+    // The one import or export dialog open now, with the workspace's subscription to its events.
+    struct TransferDialog {
+        std::variant<vorn::Entity<transfers::import_::ImportDialog>, vorn::Entity<transfers::export_::ExportDialog>> dialog;
+        vorn::Subscription subscription;
+    };
+    std::optional<TransferDialog> transfer_dialog;
     // The chat beside the open page, built the first time it is shown and kept while hidden.
     struct Chat {
         vorn::Entity<chat::ChatPanel> panel;

@@ -251,6 +251,7 @@ vorn::AnyElement Workspace::render_project_nav(library::ProjectId const& project
                                       .flex_col()
                                       .flex_1()
                                       .min_h(vorn::px(0))
+                                      .child(vorn::div().p_x(vorn::rems(0.5f)).child(vorn::AnyView(panels_->transfer_banners->inline_strip)))
                                       .child(std::move(navigation))
                                       .child(std::move(block)));
 }

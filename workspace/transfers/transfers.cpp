@@ -52,6 +52,93 @@ void Transfers::read(vorn::Context<Transfers>& cx)
     });
 }
 
+void Transfers::watch(Watched watched, vorn::Context<Transfers>& cx)
+{
+    if (watched == recovery_.watched) {
+        return;
+    }
+    // Dropping the old listing cancels it: a reply for the previous place is never applied.
+    recovery_ = recovery::Recovery{};
+    recovery_.watched = std::move(watched);
+    read_operations(cx);
+    cx.notify();
+}
+
+void Transfers::read_operations(vorn::Context<Transfers>& cx)
+{
+    std::optional<std::string> project;
+    if (auto const* watched = std::get_if<Watched::Project>(&recovery_.watched.value)) {
+        project = watched->id;
+    } else if (std::holds_alternative<Watched::Nothing>(recovery_.watched.value)) {
+        recovery_.listing.reset();
+        return;
+    }
+    recovery_.listing = cx.spawn([connection = connection_, project](vorn::WeakEntity<Transfers> self,
+                                                                     vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        using Operations = std::vector<recovery::TransferOperation>;
+        for (;;) {
+            // With a project both lists are asked for together.
+            auto lists = cx.update([&](vorn::App& app) {
+                auto imports = connection::run(app, connection, [project](api::Client const& client, std::string const& token) {
+                    return client.document_imports(token, project);
+                });
+                std::optional<vorn::Task<connection::RequestResult<Operations>>> exports;
+                if (project) {
+                    exports = connection::run(app, connection, [project](api::Client const& client, std::string const& token) {
+                        return client.document_exports(token, *project);
+                    });
+                }
+                return std::pair(std::move(imports), std::move(exports));
+            });
+            if (!lists) {
+                co_return;
+            }
+            auto imports = co_await std::move(lists->first);
+            std::optional<connection::RequestResult<Operations>> exports;
+            if (lists->second) {
+                exports = co_await std::move(*lists->second);
+            }
+            auto alive = self.update(cx, [&](Transfers& transfers, vorn::Context<Transfers>& cx) {
+                bool changed = transfers.take_list(recovery::Listed::Imports, std::move(imports), cx);
+                if (exports) {
+                    changed = transfers.take_list(recovery::Listed::Exports, std::move(*exports), cx) || changed;
+                }
+                if (changed) {
+                    cx.notify();
+                }
+            });
+            if (!alive) {
+                co_return;
+            }
+            co_await cx.background_executor().timer(listing_interval);
+        }
+    });
+}
+
+bool Transfers::take_list(recovery::Listed listed, connection::RequestResult<std::vector<recovery::TransferOperation>> result,
+                          vorn::Context<Transfers>& cx)
+{
+    if (!result) {
+        util::log::warn(recovery::target, "the {} under way could not be read: {}", recovery::name(listed), result.error().display());
+        if (result.error().session_ended()) {
+            cx.emit(SessionEnded{});
+        }
+        return false;
+    }
+    auto& held = listed == recovery::Listed::Imports ? recovery_.imports : recovery_.exports;
+    if (held == *result) {
+        return false;
+    }
+    held = std::move(*result);
+    return true;
+}
+
+void Transfers::dismiss(std::string operation_id, vorn::Context<Transfers>& cx)
+{
+    recovery_.dismissed = std::move(operation_id);
+    cx.notify();
+}
+
 menus::TransferAvailability Transfers::availability() const
 {
     return {capabilities_ ? std::optional(capabilities_->available) : std::nullopt, read_at_, reading()};

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "runtime/instant.h"
 #include "vorn/app/app.h"
@@ -8,12 +11,23 @@
 #include "workspace/commands/transfer_guard.h"
 #include "workspace/connection/connection.h"
 #include "workspace/menus/transfers_lock.h"
+#include "workspace/transfers/recovery/recovery.h"
 
 // What the workspace knows of document transfers: whether the service offers imports and exports
-// now, with its limits, and whether the notice or a transfer dialog is showing. One per workspace.
+// now, with its limits; the imports and exports under way where the writer is, listed again every
+// 5 seconds; and whether the notice or a transfer dialog is showing. One per workspace.
 namespace workspace::transfers {
 
 using commands::transfers::Capabilities;
+using recovery::Watched;
+
+// Every 5 seconds, while something is watched.
+inline constexpr std::chrono::seconds listing_interval{5};
+
+// Emitted when a listing found the sign-in session ended.
+struct SessionEnded {
+    bool operator==(SessionEnded const&) const = default;
+};
 
 // The capabilities an answer gives: present when the service lists them, present and closed when
 // it refuses them as unavailable (503), missing after any other failure.
@@ -38,6 +52,19 @@ public:
     // What the menus' transfer notice is decided from.
     menus::TransferAvailability availability() const;
 
+    // ---- the transfers under way ----
+    // Lists what the place asks for; the same value as now changes nothing, another one starts
+    // again from empty lists.
+    void watch(Watched watched, vorn::Context<Transfers>& cx);
+    // (Re)starts the listing at once, or stops it while nothing is watched.
+    void read_operations(vorn::Context<Transfers>& cx);
+    // Takes one list's reply; whether the held list changed. A failure keeps the list and is logged.
+    bool take_list(recovery::Listed listed, connection::RequestResult<std::vector<recovery::TransferOperation>> result,
+                   vorn::Context<Transfers>& cx);
+    // Puts the shown banner's operation away, in both banners.
+    void dismiss(std::string operation_id, vorn::Context<Transfers>& cx);
+    recovery::Recovery const& recovery() const { return recovery_; }
+
     // The transfer-unavailable notice is shown, and takes the focus here.
     bool notice = false;
     vorn::FocusHandle notice_focus;
@@ -51,6 +78,7 @@ private:
     bool reading_ = false;
     // The latest read; a finished one is replaced by the next.
     std::optional<vorn::Task<void>> read_;
+    recovery::Recovery recovery_;
 };
 
 }  // namespace workspace::transfers

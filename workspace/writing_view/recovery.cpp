@@ -255,7 +255,7 @@ void WritingView::download_recovery(vorn::Context<WritingView>& cx)
                                                                  vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto saved = co_await std::move(saving);
         if (!saved) {
-            util::log::warn(target, "the recovery file could not be saved: {}", saved.error().message);
+            util::log::warn(target, "the recovery file could not be saved: {}", saved.error().display());
         }
         auto alive = self.update(cx, [&](WritingView& view, vorn::Context<WritingView>& cx) {
             auto* recovery = std::get_if<Recovery>(&view.content_);

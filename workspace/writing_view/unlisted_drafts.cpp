@@ -101,7 +101,7 @@ void UnlistedDrafts::download(std::size_t position, vorn::Context<UnlistedDrafts
         auto alive = self.update(cx, [&](UnlistedDrafts& drafts, vorn::Context<UnlistedDrafts>& cx) {
             drafts.downloading_.reset();
             if (!saved) {
-                util::log::warn(target, "a retained draft could not be saved: {}", saved.error().message);
+                util::log::warn(target, "a retained draft could not be saved: {}", saved.error().display());
                 drafts.problem_ = util::SharedString("The recovery file could not be saved. Retry the download.");
             }
             cx.notify();

@@ -60,10 +60,11 @@ TEST_F(TransferGuardTest, TryAgainClosesTheNoticeAndReadsTheAvailabilityOnly)
     ASSERT_TRUE(run_until([&] { return read([](Workspace const& w, vorn::App& app) { return app.read_entity(w.transfers()).availability().available.has_value(); }); }));
     EXPECT_TRUE(service->requests_to("POST", "/api/v1/projects/project-letters/document-exports").empty()) << "the export is not started by it";
 
-    // Known to be available now, but this build has no dialog to open: the notice says so again.
+    // Known to be available now: the dialog asked for opens instead, and holds the focus.
     guard({TransferRequest::Import{std::nullopt}});
-    EXPECT_TRUE(notice());
-    EXPECT_NE(focused(), std::optional(own_focus())) << "the notice holds the focus";
+    EXPECT_FALSE(notice());
+    EXPECT_TRUE(read([](Workspace const& w, vorn::App&) { return w.import_dialog() != nullptr; }));
+    EXPECT_NE(focused(), std::optional(own_focus()));
 }
 
 }  // namespace
