@@ -10,7 +10,7 @@ Ctrl+K opens it too, over the open page, and the query never reaches the page.
 CASE "commands": with search off, the Search button says why it is off and Ctrl+K says so in a
 prompt that keeps the typed query out of the page. Once the library's menus have heard from the
 stand-in that it offers document transfers, Import and Export, from those menus and from the page
-options, show the notice that no document transfer can start; Duplicate says it made a copy. The
+options, open the import and the export dialog; Duplicate says it made a copy. The
 account menu's Give feedback shows the failure of a send the stand-in refuses, and a second send
 closes the dialog once the stand-in has it. Ctrl+N twice makes two projects with different
 titles.
@@ -161,10 +161,10 @@ def commands(session, screen, xtest):
     for row in ["Import", "Export"]:
         if not choose_page_option(screen, xtest, row):
             return
-        check(screen.named("Document transfers unavailable", seconds=20) is not None,
-              f"{row} says that no document transfer can start")
+        title = DIALOGS[row]
+        check(screen.named(title, seconds=20) is not None, f"{row} opens the {title!r} dialog")
         xtest.key("Escape")
-        check(gone(screen, "Document transfers unavailable"), f"Escape closes the notice after {row}")
+        check(gone(screen, title), f"Escape closes the dialog after {row}")
 
     if not choose_page_option(screen, xtest, "Duplicate"):
         return
@@ -188,15 +188,20 @@ def commands(session, screen, xtest):
     check(session.stop_app(signal.SIGTERM) == 0, "orlith ends on SIGTERM")
 
 
-def unavailable_after(screen, xtest, row, what):
+# The dialog each transfer command opens, by its title.
+DIALOGS = {"Import": "Import work", "Import…": "Import work", "Export": "Export manuscript",
+           "Export…": "Export manuscript"}
+
+
+def dialog_after(screen, xtest, row, what):
     node = settled(screen, named(row, "menu item"))
     if not check(node is not None, f"{what} offers {row!r} once the service has said that it offers transfers"):
         return
     xtest.click_at(*screen.middle(node))
-    check(screen.named("Document transfers unavailable", seconds=20) is not None,
-          f"{row} from {what} says that no document transfer can start")
+    title = DIALOGS[row]
+    check(screen.named(title, seconds=20) is not None, f"{row} from {what} opens the {title!r} dialog")
     xtest.key("Escape")
-    check(gone(screen, "Document transfers unavailable"), f"Escape closes the notice after {row}")
+    check(gone(screen, title), f"Escape closes the dialog after {row}")
 
 
 def transfers_from_library(screen, xtest):
@@ -211,12 +216,12 @@ def transfers_from_library(screen, xtest):
     # The menu that comes next labels its rows with the service's answer.
     time.sleep(2)
     xtest.click_at(*screen.middle(new_project))
-    unavailable_after(screen, xtest, "Import", "the New project menu")
+    dialog_after(screen, xtest, "Import", "the New project menu")
     options = button(screen, f"Project options for {PROJECT}")
     if not check(options is not None, "the library home lists the project with its options"):
         return
     xtest.click_at(*screen.middle(options))
-    unavailable_after(screen, xtest, "Export\u2026", "the project's menu")
+    dialog_after(screen, xtest, "Export\u2026", "the project's menu")
 
 
 def feedback(screen, xtest):

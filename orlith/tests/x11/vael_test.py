@@ -70,7 +70,9 @@ def turn(session, screen, xtest, _):
         print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
         return
     xtest.click_at(*screen.middle(copy))
-    check(screen.find(named("Copied", "push button"), 10) is not None, "the button says the answer was copied")
+    # "Copied" shows for two seconds; the button's own node is read, since a walk of the whole tree
+    # can take longer than that on a loaded machine.
+    check(screen.pump(lambda: copy.name == "Copied", 10), "the button says the answer was copied")
     time.sleep(0.5)
     copied = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=session.app_environment(),
                             capture_output=True, text=True, timeout=10).stdout

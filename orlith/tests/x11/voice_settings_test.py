@@ -78,8 +78,10 @@ def instructions_after_a_crash(session, screen, xtest):
         return None
     xtest.click_at(*screen.middle(field))
     xtest.type(INSTRUCTIONS)
-    # Killed before the pause that sends the text ends: only the copy on this computer holds it.
-    time.sleep(0.1)
+    # Killed once the last key has reached the field, before the pause that sends the text ends:
+    # only the copy on this computer holds it. A loaded machine may still be reading the keys.
+    check(screen.pump(lambda: field.queryText().getText(0, -1) == INSTRUCTIONS, 10),
+          "the field shows every typed key before the kill")
     session.stop_app(signal.SIGKILL)
     check(caret(session).get("customInstructions") != INSTRUCTIONS, "the instructions had not reached the stand-in before the kill")
 
