@@ -494,6 +494,9 @@ TEST_F(CanvasTest, TypedTextWaitingItsDelayIsSentWhenTheCanvasIsDropped)
     canvas.reset();
     ASSERT_TRUE(run_until([&] { return !service->requests_to("PATCH", base + "/cards/card-compact").empty(); }));
     EXPECT_EQ(bodies("PATCH", base + "/cards/card-compact")[0], (json{{"body", "Salt &amp; silence"}}));
+    // The detached send ends when its reply is back on the main thread; the application is let go
+    // only after that, so that the send's task is not dropped on the I/O thread.
+    run_for(std::chrono::milliseconds(500));
 }
 
 }  // namespace workspace::canvas::tests
