@@ -60,6 +60,6 @@ if(ORLITH_FUZZ)
 endif()
 
 # Areas where the tests spend their time (drawing, layout, text, the page and its document) are
-# optimised a little even in the dev build: -O1 keeps every sanitizer check and line, and those
-# tests run in a third of the time for a few seconds more of compiling.
+# optimised a little even in the dev build: -O1 keeps every sanitizer check and line, and the
+# drawing tests and journeys run through this code in every frame they draw.
 set(ORLITH_OPTIMISED_AREAS "" CACHE STRING "Libraries compiled with -O1 in a Debug build")

@@ -11,5 +11,5 @@ add_library(fuzz_image_decoders OBJECT
   ${CMAKE_SOURCE_DIR}/vorn/scene/tiff_decoder.cpp)
 target_include_directories(fuzz_image_decoders PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(fuzz_image_decoders PUBLIC util PkgConfig::FUZZ_IMAGE_DEPS OpenEXR::OpenEXRCore)
-target_compile_options(fuzz_image_decoders PRIVATE -fsanitize=fuzzer-no-link)
+target_compile_options(fuzz_image_decoders PRIVATE ${ORLITH_COVERAGE_FLAGS})
 orlith_warnings(fuzz_image_decoders)

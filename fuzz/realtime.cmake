@@ -23,7 +23,7 @@ add_library(fuzz_realtime_readers OBJECT
   ${CMAKE_SOURCE_DIR}/realtime/vael/reading/answers.cpp)
 target_include_directories(fuzz_realtime_readers PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(fuzz_realtime_readers PRIVATE api)
-target_compile_options(fuzz_realtime_readers PRIVATE -fsanitize=fuzzer-no-link)
+target_compile_options(fuzz_realtime_readers PRIVATE ${ORLITH_COVERAGE_FLAGS})
 foreach(family chat text_generation checks prompt_suggestions tessaline reading)
   orlith_fuzzer(fuzz_realtime_${family}
     SOURCES realtime_${family}_fuzz.cpp
