@@ -1,6 +1,5 @@
-# The context benchmark reads the stand-in's seeded 100,000-word draft; only the library's two
-# sources come along, not the stand-in's servers.
-find_package(nlohmann_json REQUIRED)
+# The context benchmark reads the stand-in's seeded 100,000-word draft. The turn's benchmarks take
+# the turn record's one source, without the workspace around it.
 orlith_benchmark(vael_bench
-  SOURCES vael_bench.cpp ${CMAKE_SOURCE_DIR}/testing/service/seed.cpp ${CMAKE_SOURCE_DIR}/testing/service/library.cpp
-  DEPENDS api nlohmann_json::nlohmann_json)
+  SOURCES vael_bench.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/turn.cpp
+  DEPENDS api standin)
