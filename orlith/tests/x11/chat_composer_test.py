@@ -19,12 +19,11 @@ import os
 import struct
 import subprocess
 import sys
-import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from chat_journey import FileDrag, open_chat, send  # noqa: E402
+from chat_journey import FileDrag, chat_requests, critic_chip, open_chat, send  # noqa: E402
 from journey import check, click, ends_with_test, named  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -69,24 +68,10 @@ def two_large_pdfs(session):
     return picked_files(session, [("draft one.pdf", body), ("draft two.pdf", body)])
 
 
-def chat_requests(session, seconds):
-    deadline = time.monotonic() + seconds
-    while not session.frames("chat_request") and time.monotonic() < deadline:
-        time.sleep(0.25)
-    return session.frames("chat_request")
-
-
 def reactions(session, screen, xtest):
     if not open_chat(screen, xtest, PROJECT):
         return
-    draft = screen.find(named("Chat message", "text"), 30)
-    if not check(draft is not None, "the composer takes a message"):
-        return
-    xtest.click_at(*screen.middle(draft))
-    xtest.type("@cr")
-    time.sleep(0.5)
-    xtest.key("Return")
-    if not check(screen.find(named("Remove Critic persona", "push button"), 10) is not None, "\"@cr\" and Enter give a Critic chip"):
+    if not critic_chip(screen, xtest):
         return
     for what, found in ((named("Lens response mode: Normal"), "the lens offers its response modes"),
                         (named("Reader reactions"), "the modes include Reader reactions"),
@@ -97,7 +82,7 @@ def reactions(session, screen, xtest):
     check(screen.find(named("Reader audience: Book club readers"), 10) is not None, "the chosen audience shows")
     if not send(screen, xtest, "How does this page read?"):
         return
-    sent = chat_requests(session, 60)
+    sent = chat_requests(session)
     if not check(bool(sent), "the stand-in gets the message"):
         return
     mode = sent[-1].get("turn_mode") or {}
@@ -116,7 +101,7 @@ def attach(session, screen, xtest, picked):
         check(screen.find(named(name), 30) is not None, f"the picked file shows as a card: {name}")
     if not send(screen, xtest, "What do these add to the page?"):
         return
-    sent = chat_requests(session, 60)
+    sent = chat_requests(session)
     if not check(bool(sent), "the stand-in gets the message"):
         return
     files = {f.get("name"): f for f in sent[-1].get("files") or []}

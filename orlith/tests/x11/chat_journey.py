@@ -30,6 +30,30 @@ def send(screen, xtest, text):
     return True
 
 
+def critic_chip(screen, xtest):
+    """Types "@cr" and Enter in the composer: whether the Critic shows as its chip."""
+    draft = screen.find(named("Chat message", "text"), 30)
+    if not check(draft is not None, "the composer takes a message"):
+        return False
+    xtest.click_at(*screen.middle(draft))
+    xtest.type("@cr")
+    time.sleep(0.5)
+    xtest.key("Return")
+    if not check(screen.find(named("Remove Critic persona", "push button"), 10) is not None,
+                 "\"@cr\" and Enter give the composer a Critic chip"):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+        return False
+    return True
+
+
+def chat_requests(session, seconds=60):
+    """The "chat_request" frames the stand-in has received, once there is one or `seconds` passed."""
+    deadline = time.monotonic() + seconds
+    while not session.frames("chat_request") and time.monotonic() < deadline:
+        time.sleep(0.25)
+    return session.frames("chat_request")
+
+
 def answered(screen):
     """The finished answer offers its actions; the drawn Markdown itself is not in the tree."""
     return screen.find(named("Copy response", "push button"), 0) is not None

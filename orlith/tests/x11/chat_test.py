@@ -28,7 +28,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from chat_journey import answered, open_chat, send, sound_server, wheel_up  # noqa: E402
+from chat_journey import answered, chat_requests, critic_chip, open_chat, send, sound_server, wheel_up  # noqa: E402
 from journey import check, click, click_character, named  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -66,12 +66,9 @@ def turn(session, screen, xtest):
           "an empty chat offers its prompts")
     if not send(screen, xtest, QUESTION):
         return
-    deadline = time.monotonic() + 60
-    while not session.frames("chat_request") and time.monotonic() < deadline:
-        time.sleep(0.25)
+    sent = chat_requests(session)
     created = session.received("POST", "/api/v1/chat/sessions")
     check(len(created) == 1, f"the stand-in makes one session: {created}")
-    sent = session.frames("chat_request")
     check(bool(sent) and sent[-1].get("message") == QUESTION and sent[-1].get("chat_session_id"),
           f"the stand-in gets the message in the new session: {sent[-1] if sent else None}")
     check(screen.pump(lambda: answered(screen), 60), "the answer is written to its end")
@@ -118,23 +115,11 @@ def composer(session, screen, xtest):
             break
         xtest.key("Escape")
     check(screen.find(named("Effort"), 1) is None, "Escape closes the model menu")
-    draft = screen.find(named("Chat message", "text"), 30)
-    if not check(draft is not None, "the composer takes a message"):
-        return
-    xtest.click_at(*screen.middle(draft))
-    xtest.type("@cr")
-    time.sleep(0.5)
-    xtest.key("Return")
-    if not check(screen.find(named("Remove Critic persona", "push button"), 10) is not None,
-                 "\"@cr\" and Enter give the composer a Critic chip"):
-        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+    if not critic_chip(screen, xtest):
         return
     xtest.type("How does this page read?")
     xtest.key("Return")
-    deadline = time.monotonic() + 60
-    while not session.frames("chat_request") and time.monotonic() < deadline:
-        time.sleep(0.25)
-    sent = session.frames("chat_request")
+    sent = chat_requests(session)
     if not check(bool(sent), "the stand-in gets the message"):
         return
     frame = sent[-1]
@@ -219,10 +204,7 @@ def quote(session, screen, xtest):
         return
     if not send(screen, xtest, "What does the quote say?"):
         return
-    deadline = time.monotonic() + 60
-    while not session.frames("chat_request") and time.monotonic() < deadline:
-        time.sleep(0.25)
-    sent = session.frames("chat_request")
+    sent = chat_requests(session)
     frame = sent[-1] if sent else {}
     items = frame.get("context_items")
     check(items == [{"kind": "text_quote", "text": "lantern", "source_page": frame.get("page_number")}],
