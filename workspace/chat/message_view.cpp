@@ -98,6 +98,7 @@ vorn::AnyElement ChatPanel::render_message(std::size_t index, Message const& mes
     if (!message.outcome) {
         // The drawn Markdown is not in the accessibility tree: the answer is read as its plain text.
         return vorn::into_any_element(std::move(body)
+                                          .id(named("chat-answer", index))
                                           .role(vorn::A11yRole::Label)
                                           .aria_label(util::SharedString(answer_actions::copy_text(message.text)))
                                           .child(answer_markdown(index, message, cx)));

@@ -1,14 +1,18 @@
 #!/usr/bin/python3
 """Proposals in the chat's answers, as a writer decides on them against the stand-in program.
 
-    chat_proposals_test.py decide ORLITH ORLITH_STANDIN
+    chat_proposals_test.py decide|insert|replace|card ORLITH ORLITH_STANDIN
 
 The demo project's pages are given two paragraphs, the first with filler words. "Rewrite this
 page" and Enter: the answer proposes a tighter first sentence; "Apply" changes the page, which is
 saved to the stand-in without its filler, and the card offers "Apply" no more. "Replace harbour
 with port" and Enter: the answer proposes the replacement; "Dismiss" reaches the stand-in once, and
-the pages keep "harbour". Keys and clicks go in through XTEST, where the window's accessibility
-tree says the controls are.
+the pages keep "harbour". insert: "Quote the opening passage" answers with the first paragraph in
+its passage box; its "Insert" writes it into the page at the caret, and the stand-in gets the save.
+replace: "Replace lantern with lamp", "Apply": the stand-in's pages change and the open page is read
+again with "lamp". card: "Card for Mara", "Save card": the card is on the stand-in's canvas, and the
+card says so. Keys and clicks go in through XTEST, where the window's accessibility tree says the
+controls are.
 """
 
 import os
@@ -18,12 +22,14 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 from chat_journey import send  # noqa: E402
-from journey import check, click, kept_in_service, named, open_page  # noqa: E402
+from journey import check, click, kept_in_service, kept_texts, named, open_page, service  # noqa: E402
 
 PROJECT = "The Salt Road"
 FIRST = "The lantern maker really worked very late into the night."
 SECOND = "Outside the harbour slept. The boats rocked."
 TIGHTER = "The lantern maker worked late into the night."
+MARA = "Mara kept the harbour lamps. Mara counted the boats at dawn."
+CANVAS = "/api/v1/projects/project-salt-road/workspace"
 
 
 def decide(session, screen, xtest):
@@ -49,8 +55,56 @@ def decide(session, screen, xtest):
     check(kept_in_service(session, "harbour"), "a dismissed replacement changes no page")
 
 
+def open_chat_beside_page(screen, xtest):
+    manuscript = open_page(screen, xtest, PROJECT)
+    if manuscript is None:
+        return None
+    if not click(screen, xtest, named("Chat", "push button"), "the page's header offers the chat"):
+        return None
+    return manuscript
+
+
+def insert(session, screen, xtest):
+    manuscript = open_chat_beside_page(screen, xtest)
+    if manuscript is None:
+        return
+    # The caret at the page's end, where the passage goes.
+    xtest.click_at(*screen.middle(manuscript))
+    xtest.key("End", (xtest.control,))
+    if not send(screen, xtest, "Quote the opening passage"):
+        return
+    if not click(screen, xtest, named("Insert this passage into your document", "push button"), "the answer's passage offers Insert",
+                 seconds=60):
+        return
+    check(screen.pump(lambda: kept_in_service(session, FIRST, SECOND, FIRST), 60),
+          f"the stand-in gets the page with the passage inserted at the caret: {kept_texts(session)}")
+
+
+def replace(session, screen, xtest):
+    manuscript = open_chat_beside_page(screen, xtest)
+    if manuscript is None or not send(screen, xtest, "Replace lantern with lamp"):
+        return
+    if not click(screen, xtest, named("Apply", "push button"), "the answer proposes the replacement", seconds=60):
+        return
+    check(screen.pump(lambda: kept_in_service(session, "The lamp maker"), 60), "the stand-in's pages change")
+    check(screen.pump(lambda: "The lamp maker" in screen.named("Manuscript", seconds=5).queryText().getText(0, -1), 60),
+          "the open page is read again with the replacement")
+
+
+def card(session, screen, xtest):
+    if open_chat_beside_page(screen, xtest) is None or not send(screen, xtest, "Card for Mara"):
+        return
+    if not click(screen, xtest, named("Save card", "push button"), "the answer proposes a card", seconds=60):
+        return
+    cards = lambda: service(session, "GET", f"{CANVAS}/cards?include_archived=true")[1] or {}  # noqa: E731
+    titled = lambda: [c for c in cards().get("cards", []) if c.get("title") == "Mara"]  # noqa: E731
+    check(screen.pump(titled, 30), f"the card is on the stand-in's canvas: {cards()}")
+    check(screen.find(named("Saved"), 30) is not None, "the card says it was saved")
+
+
 def main():
-    return journey.run_on_pages(PROJECT, [FIRST, SECOND], {"decide": decide}.get)
+    cases = {"decide": decide, "insert": insert, "replace": replace, "card": card}
+    return journey.run_on_pages(PROJECT, [FIRST, SECOND, MARA] if sys.argv[1] == "card" else [FIRST, SECOND], cases.get)
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from chat_journey import answered, open_chat, send  # noqa: E402
+from chat_journey import answered, open_chat, send, wheel_up  # noqa: E402
 from journey import check, click, named, service  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -47,11 +47,7 @@ def in_view(screen, xtest, what, seconds=20):
     for _ in range(30):
         if node is None or screen.middle(node)[1] > below_header:
             return node
-        xtest.move(*screen.middle(transcript))
-        for _ in range(3):
-            xtest.xtst.XTestFakeButtonEvent(xtest.display, 4, 1, 0)
-            xtest.xtst.XTestFakeButtonEvent(xtest.display, 4, 0, 0)
-        xtest.x11.XFlush(xtest.display)
+        wheel_up(screen, xtest, transcript, 3)
         time.sleep(0.3)
         node = screen.find(what, 5)
     return node

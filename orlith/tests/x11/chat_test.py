@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The project chat beside the open page, as a writer uses it against the stand-in program.
 
-    chat_test.py turn|composer|interrupted ORLITH ORLITH_STANDIN
+    chat_test.py turn|composer|interrupted|aloud|following|quote ORLITH ORLITH_STANDIN
 
 The demo project's pages are given two paragraphs. turn: the header's "Chat" shows the panel,
 titled "New chat", with the prompts of an empty chat; "How many words are on this page?" and
@@ -12,8 +12,13 @@ stand-in. composer: Orlith Quill 2 and
 "Effort" High from the model control, "@cr" and Enter for a Critic chip: the next "chat_request"
 carries the model, its "chat_settings" and a lens turn of the Critic with the page's snapshot.
 interrupted: with the
-chat stream dropped, the panel says "The answer was interrupted. Try again.". Keys and clicks go
-in through XTEST, where the window's accessibility tree says the controls are.
+chat stream dropped, the panel says "The answer was interrupted. Try again.". aloud: on a long page
+the summary's "Read aloud" plays Orlith's stream into the test's own sound server, and "Stop
+reading" ends it. following: while the summary streams slowly, the transcript follows its end;
+the wheel turned up holds the view where it was left while the answer goes on. quote: a word
+selected on the page and dragged onto the chat becomes the composer's quote, which the next
+"chat_request" carries with its page. Keys and clicks go in through XTEST, where the window's
+accessibility tree says the controls are.
 """
 
 import os
@@ -23,8 +28,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from chat_journey import answered, open_chat, send  # noqa: E402
-from journey import check, click, named  # noqa: E402
+from chat_journey import answered, chat_requests, critic_chip, open_chat, send, sound_server, wheel_up  # noqa: E402
+from journey import check, click, click_character, named  # noqa: E402
 
 PROJECT = "The Salt Road"
 FIRST = "The lantern maker worked late into the night."
@@ -32,6 +37,21 @@ SECOND = "Outside the harbour slept. The boats rocked."
 QUESTION = "How many words are on this page?"
 # The stand-in's counting rule over the two paragraphs.
 COUNTS = "has 15 words in 2 paragraphs and 3 sentences."
+# A page long enough that its summary, a line a paragraph, overflows the transcript and takes a
+# while to read aloud.
+HARBOUR = ["gulls", "nets", "ropes", "sails", "lamps", "boats", "crabs", "bells", "masts", "oars"]
+LONG = [f"The {thing} of the harbour counted {n} nights before the tide came back. Nobody spoke of it."
+        for n in range(1, 31) for thing in [HARBOUR[n % len(HARBOUR)]]]
+SUMMARY = "Summarize this page"
+
+
+def first_answer(screen):
+    """The answer drawn in the transcript, read as its plain text."""
+    return screen.find(lambda n: n.getRoleName() == "label" and n.name.startswith("Page ") and ", one line per paragraph:" in n.name, 0)
+
+
+def extents(screen, node):
+    return node.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
 
 
 def turn(session, screen, xtest):
@@ -46,12 +66,9 @@ def turn(session, screen, xtest):
           "an empty chat offers its prompts")
     if not send(screen, xtest, QUESTION):
         return
-    deadline = time.monotonic() + 60
-    while not session.frames("chat_request") and time.monotonic() < deadline:
-        time.sleep(0.25)
+    sent = chat_requests(session)
     created = session.received("POST", "/api/v1/chat/sessions")
     check(len(created) == 1, f"the stand-in makes one session: {created}")
-    sent = session.frames("chat_request")
     check(bool(sent) and sent[-1].get("message") == QUESTION and sent[-1].get("chat_session_id"),
           f"the stand-in gets the message in the new session: {sent[-1] if sent else None}")
     check(screen.pump(lambda: answered(screen), 60), "the answer is written to its end")
@@ -98,23 +115,11 @@ def composer(session, screen, xtest):
             break
         xtest.key("Escape")
     check(screen.find(named("Effort"), 1) is None, "Escape closes the model menu")
-    draft = screen.find(named("Chat message", "text"), 30)
-    if not check(draft is not None, "the composer takes a message"):
-        return
-    xtest.click_at(*screen.middle(draft))
-    xtest.type("@cr")
-    time.sleep(0.5)
-    xtest.key("Return")
-    if not check(screen.find(named("Remove Critic persona", "push button"), 10) is not None,
-                 "\"@cr\" and Enter give the composer a Critic chip"):
-        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+    if not critic_chip(screen, xtest):
         return
     xtest.type("How does this page read?")
     xtest.key("Return")
-    deadline = time.monotonic() + 60
-    while not session.frames("chat_request") and time.monotonic() < deadline:
-        time.sleep(0.25)
-    sent = session.frames("chat_request")
+    sent = chat_requests(session)
     if not check(bool(sent), "the stand-in gets the message"):
         return
     frame = sent[-1]
@@ -132,10 +137,87 @@ def interrupted(session, screen, xtest):
           "a dropped stream says the answer was interrupted")
 
 
+def aloud(session, screen, xtest, playing):
+    if not open_chat(screen, xtest, PROJECT) or not send(screen, xtest, SUMMARY):
+        return
+    if not check(screen.pump(lambda: answered(screen), 90), "the summary is written to its end"):
+        return
+    check(playing() == [], f"nothing plays before the answer is read: {playing()}")
+    if not click(screen, xtest, named("Read aloud", "push button"), "the answer can be read aloud"):
+        return
+    check(screen.pump(lambda: "Orlith" in playing(), 60), f"Orlith's stream plays into the sound server: {playing()}")
+    if not click(screen, xtest, named("Stop reading", "push button"), "the reading answer offers to stop"):
+        return
+    check(screen.pump(lambda: "Orlith" not in playing(), 20), f"stopping ends Orlith's stream: {playing()}")
+    check(screen.find(named("Read aloud", "push button"), 10) is not None, "the answer offers to read aloud again")
+
+
+def following(session, screen, xtest):
+    if not open_chat(screen, xtest, PROJECT) or not send(screen, xtest, SUMMARY):
+        return
+    transcript = screen.find(named("Chat messages"), 30)
+    if not check(transcript is not None, "the chat shows its transcript"):
+        return
+    bottom = lambda: sum(extents(screen, transcript)[1::2])  # noqa: E731
+    # Followed, the growing answer's top climbs once its end reaches the transcript's bottom.
+    overflowing = lambda: (a := first_answer(screen)) is not None and sum(extents(screen, a)[1::2]) >= bottom() - 60  # noqa: E731
+    if not check(screen.pump(overflowing, 90), "the streamed answer fills the transcript"):
+        return
+    top = extents(screen, first_answer(screen))[1]
+    check(screen.pump(lambda: extents(screen, first_answer(screen))[1] < top, 20),
+          "the transcript follows the answer's end while it streams")
+    wheel_up(screen, xtest, transcript, 5)
+    time.sleep(1)
+    held, said = extents(screen, first_answer(screen))[1], first_answer(screen).name
+    check(not answered(screen), "the answer still streams after the wheel")
+    time.sleep(3)
+    answer = first_answer(screen)
+    check(len(answer.name) > len(said), "the answer goes on streaming")
+    check(extents(screen, answer)[1] == held, f"the view holds where the wheel left it: {held} then {extents(screen, answer)[1]}")
+    check(screen.pump(lambda: answered(screen), 120), "the summary is written to its end")
+    check(extents(screen, first_answer(screen))[1] == held, "the finished answer leaves the view where it was")
+
+
+def quote(session, screen, xtest):
+    if not open_chat(screen, xtest, PROJECT):
+        return
+    manuscript = screen.named("Manuscript", seconds=30)
+    text = manuscript.queryText()
+    at = text.getText(0, -1).index("lantern")
+    click_character(screen, xtest, text, at + 2, clicks=2)
+    x, y, width, height = text.getCharacterExtents(at + 3, screen.pyatspi.DESKTOP_COORDS)
+    transcript = screen.find(named("Chat messages"), 30)
+    if not check(transcript is not None, "the chat shows its transcript"):
+        return
+    target = screen.middle(transcript)
+    xtest.move(x + width // 2, y + height // 2)
+    time.sleep(0.3)
+    xtest.xtst.XTestFakeButtonEvent(xtest.display, 1, 1, 0)
+    xtest.x11.XFlush(xtest.display)
+    for step in range(1, 13):
+        xtest.move(x + (target[0] - x) * step / 12, y + (target[1] - y) * step / 12)
+        time.sleep(0.08)
+    time.sleep(0.3)
+    xtest.xtst.XTestFakeButtonEvent(xtest.display, 1, 0, 0)
+    xtest.x11.XFlush(xtest.display)
+    if not check(screen.find(named("Text quote attachment"), 20) is not None, "the dropped selection becomes a quote"):
+        return
+    if not send(screen, xtest, "What does the quote say?"):
+        return
+    sent = chat_requests(session)
+    frame = sent[-1] if sent else {}
+    items = frame.get("context_items")
+    check(items == [{"kind": "text_quote", "text": "lantern", "source_page": frame.get("page_number")}],
+          f"the request carries the quote with its page: {items!r}")
+
+
 def main():
-    cases = {"turn": turn, "composer": composer, "interrupted": interrupted}
-    return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get,
-                                lambda case: ("--fail-stream", "chat_request drop") if case == "interrupted" else ())
+    cases = {"turn": turn, "composer": composer, "interrupted": interrupted, "aloud": aloud, "following": following,
+             "quote": quote}
+    case = sys.argv[1]
+    standin = {"interrupted": ("--fail-stream", "chat_request drop"), "following": ("--pace", "1")}
+    return journey.run_on_pages(PROJECT, LONG if case in ("aloud", "following") else [FIRST, SECOND], cases.get,
+                                lambda case: standin.get(case, ()), sound_server if case == "aloud" else None)
 
 
 if __name__ == "__main__":

@@ -1,3 +1,5 @@
+#include <string>
+
 #include <fmt/format.h>
 
 #include "theme/theme.h"
@@ -151,9 +153,16 @@ std::optional<vorn::AnyElement> render_attachment_status(Composer& composer, the
             ui::type_style(vorn::div().id("preparing-attachments").role(vorn::A11yRole::Status).text_color(palette.*colours::text), status_type, theme)
                 .child(util::SharedString::from_static("Preparing attachments…"))));
     }
+    // The lines themselves are not in the accessibility tree: the alert is named by all of them.
+    std::string heard;
+    for (auto const& error : attachments.errors) {
+        heard += heard.empty() ? "" : " ";
+        heard += error.view();
+    }
     vorn::Div lines = ui::type_style(vorn::div()
                                          .id("attachment-errors")
                                          .role(vorn::A11yRole::Alert)
+                                         .aria_label(util::SharedString(std::move(heard)))
                                          .max_h(rems(6.0f))
                                          .overflow_y_scroll()
                                          .flex()

@@ -136,7 +136,7 @@ void ChatPanel::open_files(std::optional<std::string> file_id, vorn::Window& win
         restore = input->focused(cx);
         input->focus(focus, cx);
     }
-    files.dialog = files::FilesDialog{std::nullopt, std::move(focus), std::move(restore)};
+    files.dialog = files::FilesDialog{std::nullopt, std::move(focus), std::move(restore), vorn::ScrollHandle()};
     list_files(cx);
     if (file_id) {
         files.dialog->selected = files::SelectedFile{files::file_state::Loading{}, std::move(*file_id), std::nullopt};

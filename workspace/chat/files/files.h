@@ -8,6 +8,7 @@
 
 #include "api/chat_files.h"
 #include "vorn/app/app.h"
+#include "vorn/elements/scroll_handle.h"
 
 // The files a chat saved on the service, as the chat panel knows them: the open session's list and
 // the dialog that reads one of them. Nothing is kept per session; a change of session throws the
@@ -79,6 +80,8 @@ struct FilesDialog {
     vorn::FocusHandle focus;
     // Where focus goes back when the dialog closes.
     std::optional<vorn::FocusHandle> restore_focus;
+    // The list's scrolling: only the rows in view are built.
+    vorn::ScrollHandle list_scroll;
 };
 
 struct ChatFiles {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "theme/theme.h"
@@ -8,6 +10,7 @@
 #include "ui/type_styled.h"
 #include "util/log.h"
 #include "vorn/elements/text.h"
+#include "vorn/elements/uniform_list.h"
 #include "vorn/window/window.h"
 #include "workspace/chat/markdown/view.h"
 #include "workspace/chat/panel.h"
@@ -135,19 +138,23 @@ std::optional<vorn::AnyElement> ChatPanel::render_files_dialog(vorn::Window& win
     } else if (entries->empty()) {
         listing = vorn::into_any_element(vorn::div().child(util::SharedString::from_static("No files in this chat yet.")));
     } else {
-        vorn::Div list = vorn::div()
-                             .id("chat-files-list")
-                             .role(vorn::A11yRole::List)
-                             .aria_label(util::SharedString::from_static("Chat files"))
-                             .flex()
-                             .flex_col()
-                             .gap(rems(0.25f))
-                             .overflow_y_scroll()
-                             .max_h(px(window.viewport_size().height.value * 0.3f));
-        for (auto const& entry : *entries) {
-            list = std::move(list).child(file_row(entry, selected_id == entry.id, window, cx));
-        }
-        listing = vorn::into_any_element(std::move(list));
+        // Each row carries the gap to the next below it, so that every row is as high and a long
+        // list builds only the rows in view.
+        float const rem = window.rem_size().value;
+        vorn::Pixels const row_height = px(2.0f * rem);
+        // The last row's gap is below the list's end.
+        float const all_rows = row_height.value * static_cast<float>(entries->size()) - 0.25f * rem;
+        listing = vorn::into_any_element(
+            vorn::uniform_list("chat-files-list", entries->size(), row_height, dialog.list_scroll, window,
+                               [&](std::size_t i) {
+                                   auto const& entry = (*entries)[i];
+                                   return vorn::into_any_element(
+                                       vorn::div().pb(rems(0.25f)).child(file_row(entry, selected_id == entry.id, window, cx)));
+                               })
+                .role(vorn::A11yRole::List)
+                .aria_label(util::SharedString::from_static("Chat files"))
+                .flex_none()
+                .h(px(std::min(all_rows, window.viewport_size().height.value * 0.3f))));
     }
 
     vorn::Div body = ui::type_style(vorn::div(), theme::type_scale::body, theme)

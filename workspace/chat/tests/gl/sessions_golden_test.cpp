@@ -84,7 +84,7 @@ std::function<void(ChatPanel&, Window&, Cx&)> dialog(files::Listing listing, std
 {
     return [listing, file](ChatPanel& p, Window& window, Cx& cx) {
         three_sessions(p);
-        p.files.dialog = files::FilesDialog{std::nullopt, cx->focus_handle(), std::nullopt};
+        p.files.dialog = files::FilesDialog{std::nullopt, cx->focus_handle(), std::nullopt, vorn::ScrollHandle()};
         p.files.listing = listing;
         if (file) {
             p.files.dialog->selected = files::SelectedFile{*file, "file-plan", std::nullopt};
