@@ -536,6 +536,8 @@ struct RealtimeFeatures::State {
     // The chat turns answered, by operation: a turn is stored once, and a recovery of it gets the
     // same frames again.
     std::map<std::string, std::vector<std::string>> chats;
+    // The plans and drafts answered, by operation, likewise.
+    std::map<std::string, std::vector<std::string>> runs;
     // Last, so that its thread stops before what it reads goes.
     StreamPacer pacer{endpoint};
 };
@@ -590,13 +592,23 @@ std::vector<std::string> RealtimeFeatures::State::family_stream(std::string cons
     if ((type == "vael2_start" || type == "vael2_resume") && start_run) {
         return start_run(received, words_per_frame);
     }
-    if (type == "intelligent_scene_generation") {
-        auto guard = lock_library();
-        return scene_stream(request, id, *library);
-    }
-    if (type == "tessaline_generate") {
-        auto guard = lock_library();
-        return drafting(request, id, *library);
+    if (type == "intelligent_scene_generation" || type == "tessaline_generate") {
+        // A plan or a draft changes the library once; its recovery (after a restart of the
+        // application too) gets the same frames again.
+        {
+            std::lock_guard lock(mutex);
+            if (auto found = runs.find(id); found != runs.end()) {
+                return found->second;
+            }
+        }
+        std::vector<std::string> frames;
+        {
+            auto guard = lock_library();
+            frames = type == "tessaline_generate" ? drafting(request, id, *library) : scene_stream(request, id, *library);
+        }
+        std::lock_guard lock(mutex);
+        runs[id] = frames;
+        return frames;
     }
     auto frames = other_stream(request, type, id, words_per_frame);
     if (type == "checks_fix" && result_answered && !request.value("recovery_only", false)) {

@@ -71,6 +71,8 @@ vorn::AnyElement status_line(std::string_view id, std::string_view label, std::s
                                       .id(util::SharedString(std::string(id)))
                                       .role(vorn::A11yRole::Status)
                                       .aria_label(util::SharedString(std::string(label)))
+                                      // The line itself, which a screen reader reads after the label.
+                                      .aria_value(util::SharedString(std::string(text)))
                                       .flex_none()
                                       .p_y(rems(0.5f))
                                       .p_x(rems(1.5f))

@@ -21,10 +21,8 @@ outline is shown, and ends with the outcome line. drafting: the popover's 3 page
 pages (3600 words)" and the library lists the stand-in's new pages.
 """
 
-import glob
 import os
 import signal
-import sqlite3
 import sys
 import time
 
@@ -191,15 +189,8 @@ def winter_scenes(session):
 
 def kept_run(session):
     """The planning run Orlith keeps on this computer for The Long Winter, none when there is none."""
-    for path in glob.glob(os.path.join(session.directory, "orlith", "*", "orlith.sqlite")):
-        try:
-            with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
-                row = kept.execute("SELECT value FROM settings WHERE key LIKE 'orlith:scene-generation:v1:%:project-long-winter'").fetchone()
-        except sqlite3.Error:
-            continue
-        if row:
-            return row[0]
-    return None
+    kept = journey.kept_settings(session, "orlith:scene-generation:v1:%:project-long-winter")
+    return kept[0][1] if kept else None
 
 
 def show_outline(screen, xtest):
@@ -292,7 +283,8 @@ def drafting(session, screen, xtest):
     xtest.type("1200")
     if not click(screen, xtest, named("Save", "push button"), "the popover saves"):
         return
-    stored = wait_for(lambda: journey.kept_setting(session, f"orlith:page-generation:v1:{user_of(session)}:project-long-winter"), 10)
+    kept = wait_for(lambda: journey.kept_settings(session, "orlith:page-generation:v1:%:project-long-winter"), 10)
+    stored = kept[0][1] if kept else None
     check(stored == '{"pageCount":3,"wordCount":{"target":1200,"minWords":500,"maxWords":5000,"useDynamic":false},"forceRegenerate":false}',
           f"the settings are kept on this computer: {stored}")
     if not click(screen, xtest, named("Draft Page", "push button"), "the footer offers Draft Page"):
@@ -305,16 +297,6 @@ def drafting(session, screen, xtest):
     check(len(pages) == pages_before + 3, f"the stand-in holds three new pages: {len(pages)}")
     for page in pages[pages_before:]:
         check(screen.find(named(page["title"]), 30) is not None, f"the sidebar lists {page['title']!r}")
-
-
-def user_of(session):
-    """The signed-in account's id, as the keys on this computer carry it."""
-    for path in glob.glob(os.path.join(session.directory, "orlith", "*", "orlith.sqlite")):
-        with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
-            row = kept.execute("SELECT key FROM settings WHERE key LIKE 'orlith:page-generation:v1:%'").fetchone()
-        if row:
-            return row[0].split(":")[3]
-    return ""
 
 
 def main():
