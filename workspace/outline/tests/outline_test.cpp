@@ -343,6 +343,28 @@ TEST_F(OutlineTest, PlanningAgainPutsTheStandInsPlanInTheListOnce)
     }
 }
 
+TEST_F(OutlineTest, AReviewWithoutScenesKeepsTheListAndClosingKeepsDrafting)
+{
+    auto const before = ids();
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.planning.run.running = true;
+        o.planned(realtime::tessaline::SceneEvent(realtime::tessaline::SceneReview{}), c);
+        return 0;
+    });
+    EXPECT_EQ(ids(), before) << "an empty review would empty the list the service still holds";
+    EXPECT_FALSE(state().planning.delivered);
+    EXPECT_FALSE(state().editable);
+
+    act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
+        o.drafting.run.running = true;
+        o.drafting.message = "Drafting: write_page";
+        o.closed(window, c);
+        return 0;
+    });
+    EXPECT_TRUE(state().drafting.run.running) << "hiding the panel leaves the drafting run to end and refresh the library";
+    EXPECT_EQ(state().drafting.message, "Drafting: write_page");
+}
+
 TEST_F(OutlineTest, AContinuationPlacesItsScenesAfterTheAnchorAndSavesTheMovedOnesFirst)
 {
     act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
