@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The page outline beside a page of The Salt Road, against the stand-in program.
 
-    outline_test.py outline|light|dark ORLITH ORLITH_STANDIN
+    outline_test.py outline|planning|kept_run|drafting|light|dark ORLITH ORLITH_STANDIN
 
 The project's pages are given four paragraphs, enough story for the AI. The page header's outline
 button shows the outline with "PAGE 1", "PAGE 2" and "Unassigned scenes"; Delete removes the
@@ -12,9 +12,17 @@ stand-in, the first titled by the guidance; rewriting one of them stores the rew
 where the window's accessibility tree says the controls are. light and dark: the panel in the
 desktop's colour scheme, compared with golden screenshots: the groups with a selected scene, the
 insert menu, and the continue form.
+
+On The Long Winter, which has no scenes: planning: "Generate scenes" shows the planning card while
+the stand-in holds the plan back, then lists the scenes the stand-in holds, with the outcome line.
+kept_run: Orlith killed while the plan is held and started again shows the card again once the
+outline is shown, and ends with the outcome line. drafting: the popover's 3 pages, Auto off and
+1200 words are kept in the store on this computer; Draft Page ends with "Complete! Generated 3
+pages (3600 words)" and the library lists the stand-in's new pages.
 """
 
 import os
+import signal
 import sys
 import time
 
@@ -170,11 +178,135 @@ def looks(theme):
     return case
 
 
+WINTER = "The Long Winter"
+HOLD = ("--fail-stream", "intelligent_scene_generation hold_until_released")
+
+
+def winter_scenes(session):
+    status, listed = service(session, "GET", "/api/v1/scenes?project_id=project-long-winter")
+    return listed["scenes"] if status == 200 else []
+
+
+def kept_run(session):
+    """The planning run Orlith keeps on this computer for The Long Winter, none when there is none."""
+    kept = journey.kept_settings(session, "orlith:scene-generation:v1:%:project-long-winter")
+    return kept[0][1] if kept else None
+
+
+def show_outline(screen, xtest):
+    if open_page(screen, xtest, WINTER) is None:
+        return False
+    return click(screen, xtest, named("Show outline", "push button"), "the page header offers the outline")
+
+
+def says(screen, label, line, seconds=30):
+    """Whether the panel's status line `label` comes to read `line`."""
+    def reads():
+        node = screen.find(named(label, "status bar"), 0)
+        if node is None:
+            return False
+        try:
+            text = node.queryText()
+            return line in text.getText(0, text.characterCount)
+        except Exception:
+            return False
+    return screen.pump(reads, seconds)
+
+
+def card_shows(screen):
+    return screen.find(named("Generating scenes", "status bar"), 30) is not None
+
+
+def planned_to_the_end(session, screen):
+    """Lets the held plan go on; whether the outline then lists the stand-in's scenes with the outcome line."""
+    status, _ = service(session, "POST", "/standin/release")
+    check(status == 200, "the stand-in lets the held plan go on")
+    held = wait_for(lambda: winter_scenes(session), 30)
+    if not check(held, "the stand-in holds the planned scenes"):
+        return False
+    line = f"Generated {len(held)} scenes successfully!"
+    check(says(screen, "Scene generation", line), f"the outline says {line!r}")
+    check(screen.named("Select scene 1.1", seconds=30) is not None, "the outline lists the planned scenes")
+    check(wait_for(lambda: kept_run(session) is None, 10), "the finished run is no longer kept")
+    return True
+
+
+def planning(session, screen, xtest):
+    if not show_outline(screen, xtest):
+        return
+    if not click(screen, xtest, named("Generate scenes", "push button"), "the empty outline offers to generate scenes"):
+        return
+    check(card_shows(screen), "the planning card shows while the plan is under way")
+    frame = (session.frames("intelligent_scene_generation") or [{}])[-1]
+    check(frame.get("enable_scene_editing") is True and frame.get("force_regenerate") is False, f"the plan asks as it should: {frame}")
+    planned_to_the_end(session, screen)
+
+
+def kept(session, screen, xtest):
+    if not show_outline(screen, xtest):
+        return
+    if not click(screen, xtest, named("Generate scenes", "push button"), "the empty outline offers to generate scenes"):
+        return
+    check(card_shows(screen), "the planning card shows while the plan is under way")
+    if not check(wait_for(lambda: kept_run(session) is not None, 10), "the run is kept on this computer"):
+        return
+    session.stop_app(signal.SIGKILL)
+    screen, xtest = journey.start_window(session)
+    if not check(screen.named("Go to library", seconds=90) is not None, "the restarted Orlith opens the workspace"):
+        return
+    if not show_outline(screen, xtest):
+        return
+    check(card_shows(screen), "the restarted outline shows the card again")
+    recoveries = [f for f in session.frames("intelligent_scene_generation") if f.get("recovery_only")]
+    check(recoveries and "project_id" not in recoveries[-1], f"the kept run is followed by its id alone: {recoveries[-1:]}")
+    planned_to_the_end(session, screen)
+
+
+def drafting(session, screen, xtest):
+    if not show_outline(screen, xtest):
+        return
+    if not click(screen, xtest, named("Generate scenes", "push button"), "the empty outline offers to generate scenes"):
+        return
+    if not check(screen.named("Select scene 1.1", seconds=60) is not None, "the outline lists the planned scenes"):
+        return
+    pages_before = len(service(session, "GET", "/api/v1/pages?project_id=project-long-winter")[1]["pages"])
+    if not click(screen, xtest, named("Generation settings"), "the footer offers the generation settings"):
+        return
+    for _ in range(2):
+        click(screen, xtest, named("Increase pages", "push button"), "the popover's stepper")
+    click(screen, xtest, named("Words per page Auto"), "the popover's Auto switch")
+    field = screen.named("Target words", seconds=10)
+    if not check(field is not None, "Auto off shows the target field"):
+        return
+    xtest.click_at(*screen.middle(field))
+    xtest.key("a", (xtest.control,))
+    xtest.type("1200")
+    if not click(screen, xtest, named("Save", "push button"), "the popover saves"):
+        return
+    kept = wait_for(lambda: journey.kept_settings(session, "orlith:page-generation:v1:%:project-long-winter"), 10)
+    stored = kept[0][1] if kept else None
+    check(stored == '{"pageCount":3,"wordCount":{"target":1200,"minWords":500,"maxWords":5000,"useDynamic":false},"forceRegenerate":false}',
+          f"the settings are kept on this computer: {stored}")
+    if not click(screen, xtest, named("Draft Page", "push button"), "the footer offers Draft Page"):
+        return
+    done = "Complete! Generated 3 pages (3600 words)"
+    check(says(screen, "Page generation", done, 60), f"the outline says {done!r}")
+    frame = (session.frames("tessaline_generate") or [{}])[-1]
+    check(frame.get("page_count") == 3 and frame.get("word_count", {}).get("target") == 1200, f"the draft asks as set: {frame}")
+    pages = service(session, "GET", "/api/v1/pages?project_id=project-long-winter")[1]["pages"]
+    check(len(pages) == pages_before + 3, f"the stand-in holds three new pages: {len(pages)}")
+    for page in pages[pages_before:]:
+        check(screen.find(named(page["title"]), 30) is not None, f"the sidebar lists {page['title']!r}")
+
+
 def main():
     cases = {"outline": outline}
     if sys.argv[1] in ("light", "dark"):
         theme = sys.argv[1]
         return journey.run_case(journey.signed_in(looks(theme), portal_theme=theme), journey.Session(sys.argv[2], sys.argv[3]))
+    winter = {"planning": planning, "kept_run": kept, "drafting": drafting}
+    if sys.argv[1] in winter:
+        return journey.run_on_pages(WINTER, PARAGRAPHS, winter.get, standin_args=lambda case: HOLD if case != "drafting" else ())
     return journey.run_on_pages(PROJECT, PARAGRAPHS, cases.get)
 
 
