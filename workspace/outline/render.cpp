@@ -71,7 +71,9 @@ vorn::AnyElement Outline::render_empty(vorn::Window& window, vorn::Context<Outli
                                .id("outline-empty-heading")
                                .role(vorn::A11yRole::Heading)
                                .child(util::SharedString::from_static(ready ? "Outline your story" : "More story context needed")))
+                    // Full width, so the advice wraps inside the panel instead of running past its edges.
                     .child(ui::type_style(vorn::div(), view::description_style, theme)
+                               .w_full()
                                .text_color(colours.text_secondary)
                                .child(util::SharedString::from_static(
                                    ready ? "Scenes are the small moments that shape your story. Generate them or write them yourself."
