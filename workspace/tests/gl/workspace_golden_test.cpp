@@ -4,7 +4,8 @@
 // the project and page commands show: their three questions, the prompt of a page that could not
 // be created, the library's notice of a refused command and the dialog of transfers that cannot
 // start; and the card canvas: the seed cards with a selection, an empty canvas with its legend, a
-// canvas that could not be read and the banner of a failed save.
+// canvas that could not be read and the banner of a failed save; and the companion's dictation bar
+// connecting its microphone and writing the recording down.
 
 #include <functional>
 #include <string>
@@ -23,6 +24,8 @@
 #include "workspace/canvas/canvas.h"
 #include "workspace/page_options/page_options.h"
 #include "workspace/tests/workspace_fixture.h"
+#include "workspace/vael/globals.h"
+#include "workspace/vael/vael.h"
 
 namespace workspace::workspace_golden {
 namespace {
@@ -55,6 +58,8 @@ struct Shot {
     std::function<void(standin::Service&)> arrange;
     // What `prepare` started that must have happened before the frame is drawn.
     std::function<bool(Workspace const&, vorn::Window&, vorn::App&)> until;
+    // The companion offered beside the page.
+    bool companion = false;
 };
 
 class Golden : public vorn_linux::testing::GlTest {
@@ -76,6 +81,9 @@ protected:
             app.reduced_motion = true;
             ui::init(app);
             app.global_mut<theme::Theme>().is_dark = dark;
+            if (how.companion) {
+                app.set_global(vael::ShowVael{});
+            }
         });
         auto workspace = w.open();
         w.in_window([&](vorn::Window& window, vorn::App&) {
@@ -332,6 +340,42 @@ TEST_F(CanvasGolden, ACanvasBeingRead)
                        standin::Script::respond(standin::Reply::json(200, R"({"workspace":{"id":"c","project_id":"p","name":"n"}})"), std::chrono::seconds(3)));
     };
     expect_both("canvas_loading", how);
+}
+
+
+using CompanionGolden = Golden;
+
+// The dictation bar in place of the dock, `state` set as the companion's microphone would leave it.
+Shot dictation_shot(std::function<vael::dictation::State(vorn::Context<vael::Vael>&)> state)
+{
+    Shot how;
+    how.companion = true;
+    how.prepare = [state = std::move(state)](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        auto companion = w.vael();
+        ASSERT_TRUE(companion);
+        companion->update(c, [&](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
+            v.dictation = state(vc);
+            vc.notify();
+        });
+    };
+    return how;
+}
+
+TEST_F(CompanionGolden, TheDictationBarConnectingAndWritingDown)
+{
+    expect_both("vael_dictation_connecting", dictation_shot([](vorn::Context<vael::Vael>& c) -> vael::dictation::State {
+                    // The microphone not open yet; the task that would open it has nothing left to do here.
+                    return vael::dictation::Connecting{c.spawn([](vorn::WeakEntity<vael::Vael>, vorn::AsyncApp) -> vorn::Task<void> { co_return; })};
+                }));
+    expect_both("vael_dictation_writing_down", dictation_shot([](vorn::Context<vael::Vael>&) -> vael::dictation::State {
+                    // A second of speech rising and falling, as the meter kept it.
+                    vael::dictation::Recording recording;
+                    for (std::size_t i = 0; i < recording.levels.size(); ++i) {
+                        recording.levels[i] = 0.15f + 0.8f * float((i * 7) % 11) / 10.0f * float(i % 3 != 0);
+                    }
+                    recording.bytes.assign(32'000, std::uint8_t{0});
+                    return vael::dictation::WritingDown{std::move(recording), std::nullopt};
+                }));
 }
 
 }  // namespace
