@@ -5,7 +5,8 @@
 // be created, the library's notice of a refused command and the dialog of transfers that cannot
 // start; and the card canvas: the seed cards with a selection, an empty canvas with its legend, a
 // canvas that could not be read and the banner of a failed save; and the companion's dictation bar
-// connecting its microphone and writing the recording down.
+// connecting its microphone and writing the recording down, and its answer under the figure with
+// the row of Undo, a "Continue in chat" that failed and "Copied".
 
 #include <functional>
 #include <string>
@@ -376,6 +377,27 @@ TEST_F(CompanionGolden, TheDictationBarConnectingAndWritingDown)
                     recording.bytes.assign(32'000, std::uint8_t{0});
                     return vael::dictation::WritingDown{std::move(recording), std::nullopt};
                 }));
+}
+
+TEST_F(CompanionGolden, AnAnswerWithItsRow)
+{
+    Shot how;
+    how.companion = true;
+    how.prepare = [](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        auto companion = w.vael();
+        ASSERT_TRUE(companion);
+        companion->update(c, [](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
+            // A run that changed the page and ended: its answer can be undone, continued and copied.
+            v.turn.emplace("run-1", api::vael::SubmissionMode::act);
+            v.turn->answer = "I tightened the second paragraph. This page has **64** words.";
+            v.turn->edited = true;
+            v.turn->state = api::vael::run::RunState::succeeded;
+            v.continuing = vael::Continuing{vael::Continuing::State::Failed, "run-1"};
+            v.copied = "run-1";
+            vc.notify();
+        });
+    };
+    expect_both("vael_answer_row", how);
 }
 
 }  // namespace
