@@ -6,7 +6,8 @@
 // start; and the card canvas: the seed cards with a selection, an empty canvas with its legend, a
 // canvas that could not be read and the banner of a failed save; and the companion's dictation bar
 // connecting its microphone and writing the recording down, and its answer under the figure with
-// the row of Undo, a "Continue in chat" that failed and "Copied".
+// the row of Undo, a "Continue in chat" that failed and "Copied", and a line it says caught while
+// its words are still coming in.
 
 #include <functional>
 #include <string>
@@ -61,6 +62,8 @@ struct Shot {
     std::function<bool(Workspace const&, vorn::Window&, vorn::App&)> until;
     // The companion offered beside the page.
     bool companion = false;
+    // With motion on, how long after the first frame of what `prepare` showed the frame is taken.
+    std::optional<std::chrono::milliseconds> moving;
 };
 
 class Golden : public vorn_linux::testing::GlTest {
@@ -122,6 +125,9 @@ protected:
             w.cx->run_until_parked();
             w.cx->update_entity(workspace, [](Workspace&, vorn::Context<Workspace>& c) { c.notify(); });
             w.in_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+            if (how.moving && i == 0) {
+                w.cx->advance_clock(*how.moving);
+            }
         }
         w.in_window([&](vorn::Window& window, vorn::App&) {
             vorn::Scene scene = window.rendered_scene();
@@ -398,6 +404,24 @@ TEST_F(CompanionGolden, AnAnswerWithItsRow)
         });
     };
     expect_both("vael_answer_row", how);
+}
+
+TEST_F(CompanionGolden, ALineMidReveal)
+{
+    Shot how;
+    how.companion = true;
+    how.prepare = [](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        auto companion = w.vael();
+        ASSERT_TRUE(companion);
+        c->reduced_motion = false;
+        companion->update(c, [](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
+            v.saying = vael::Said{util::SharedString::from_static("Your second paragraph runs long; I can tighten it."), std::nullopt};
+            vc.notify();
+        });
+    };
+    // The third word fading in, the other six still to come.
+    how.moving = std::chrono::milliseconds(400);
+    expect_both("vael_caption_revealing", how);
 }
 
 }  // namespace
