@@ -5,7 +5,7 @@
 // be created, the library's notice of a refused command and the dialog of transfers that cannot
 // start; and the card canvas: the seed cards with a selection, an empty canvas with its legend, a
 // canvas that could not be read and the banner of a failed save; and the companion's dictation bar
-// connecting its microphone and writing the recording down, and its answer under the figure with
+// connecting its microphone, listening to a silent one of its own and writing the recording down, and its answer under the figure with
 // the row of Undo, a "Continue in chat" that failed and "Copied", and a line it says caught while
 // its words are still coming in.
 
@@ -13,6 +13,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "audio/tests/pulse_server.h"
 
 #include "ui/icon/assets.h"
 #include "ui/init.h"
@@ -383,6 +385,23 @@ TEST_F(CompanionGolden, TheDictationBarConnectingAndWritingDown)
                     recording.bytes.assign(32'000, std::uint8_t{0});
                     return vael::dictation::WritingDown{std::move(recording), std::nullopt};
                 }));
+}
+
+TEST_F(CompanionGolden, TheDictationBarListening)
+{
+    // A sound server of the test's own with nothing played: every bar of the meter stands at rest.
+    audio::testing::PulseServer sound;
+    Shot how;
+    how.companion = true;
+    how.prepare = [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        auto companion = w.vael();
+        ASSERT_TRUE(companion);
+        companion->update(c, [&](vael::Vael& v, vorn::Context<vael::Vael>& vc) { v.dictate(window, vc); });
+    };
+    how.until = [](Workspace const& w, vorn::Window&, vorn::App& app) {
+        return std::holds_alternative<vael::dictation::Listening>(w.vael()->read(app).dictation);
+    };
+    expect_both("vael_dictation_listening", how);
 }
 
 TEST_F(CompanionGolden, AnAnswerWithItsRow)
