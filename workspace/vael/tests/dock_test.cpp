@@ -1,7 +1,12 @@
 // The companion's dock: where it stands beside the page, the launcher's and the field's widths,
 // where a carried figure goes and whether its put-down holds, the caption's activity lines and
 // the copied answer; then the dock in a workspace window against the stand-in: the field, a
-// message answered in the caption, and Escape.
+// message answered in the caption, and Escape; and the answer row's buttons as the frame names them.
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -262,6 +267,80 @@ TEST_F(VaelDockTest, QuickStayOnTopChangesAreKeptInTheOrderMade)
     cx->advance_clock(4s);
     cx->run_until_parked();
     EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.saying.has_value(); })) << "said for 4 s";
+}
+
+// The answer row's buttons as assistive technology reads them from the frame, for turns that
+// ended in the ways that change the row.
+TEST_F(VaelDockTest, TheAnswerRowOffersWhatTheTurnAllows)
+{
+    open_on_page();
+    platform->simulate_a11y_activation();
+    // A second lets the figure and its caption finish coming in.
+    auto const labels = [&] {
+        frame();
+        cx->advance_clock(1s);
+        frame();
+        frame();
+        std::set<std::string> found;
+        for (auto const& [id, node] : platform->a11y_updates.back().nodes) {
+            found.insert(std::string(node.label.view()));
+        }
+        return found;
+    };
+    struct Case {
+        char const* name;
+        std::function<void(Vael&)> ends;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    };
+    std::string const failed_chat = "Couldn\u2019t open the chat. Try again";
+    std::vector<Case> const cases = {
+        {"an answer that changed nothing",
+         [](Vael& v) { v.turn->answer = "This page has **64** words."; },
+         {"Continue in chat", "Copy answer"}, {"Undo", "Copied"}},
+        {"an edit that succeeded, its hand-over failed, copied",
+         [](Vael& v) {
+             v.turn->answer = "I tightened it.";
+             v.turn->edited = true;
+             v.continuing = Continuing{Continuing::State::Failed, v.turn->id};
+             v.copied = v.turn->id;
+         },
+         {"Undo", failed_chat, "Copied"}, {"Continue in chat", "Copy answer"}},
+        {"an edit in a run that then failed",
+         [](Vael& v) {
+             v.turn->answer = "I tightened it.";
+             v.turn->edited = true;
+             v.turn->state = api::vael::run::RunState::failed;
+         },
+         {"Continue in chat", "Copy answer"}, {"Undo"}},
+        {"a hand-over failed for an earlier turn",
+         [](Vael& v) {
+             v.turn->answer = "Done.";
+             v.continuing = Continuing{Continuing::State::Failed, "run-earlier"};
+         },
+         {"Continue in chat"}, {failed_chat}},
+        {"a run still going with nothing to say yet",
+         [](Vael& v) { v.turn->state = api::vael::run::RunState::running; },
+         {}, {"Continue in chat", "Copy answer", "Undo"}},
+    };
+    for (auto const& c : cases) {
+        with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>& vc) {
+            v.turn.emplace("run-1", api::vael::SubmissionMode::act);
+            v.turn->state = api::vael::run::RunState::succeeded;
+            v.continuing = {};
+            v.copied.reset();
+            c.ends(v);
+            vc.notify();
+        });
+        auto const found = labels();
+        for (auto const& label : c.shown) {
+            EXPECT_TRUE(found.contains(label)) << c.name << ": " << label;
+        }
+        for (auto const& label : c.absent) {
+            EXPECT_FALSE(found.contains(label)) << c.name << ": " << label;
+        }
+        EXPECT_EQ(targets("vael.caption").size(), 1u) << c.name;
+    }
 }
 
 }  // namespace workspace::vael::dock_tests
