@@ -49,6 +49,18 @@ PARAGRAPHS = [
 ]
 
 
+def type_target(screen, xtest, words):
+    """Types `words` over the popover's target field, which shows once Auto is off; false when
+    it does not show."""
+    field = screen.named("Target words", seconds=10)
+    if not check(field is not None, "Auto off shows the target field"):
+        return False
+    xtest.click_at(*screen.middle(field))
+    xtest.key("a", (xtest.control,))
+    xtest.type(words)
+    return True
+
+
 def wait_for(what, seconds):
     deadline = time.monotonic() + seconds
     while not what() and time.monotonic() < deadline:
@@ -316,12 +328,8 @@ def drafting(session, screen, xtest):
     for _ in range(2):
         click(screen, xtest, named("Increase pages", "push button"), "the popover's stepper")
     click(screen, xtest, named("Words per page Auto"), "the popover's Auto switch")
-    field = screen.named("Target words", seconds=10)
-    if not check(field is not None, "Auto off shows the target field"):
+    if not type_target(screen, xtest, "1200"):
         return
-    xtest.click_at(*screen.middle(field))
-    xtest.key("a", (xtest.control,))
-    xtest.type("1200")
     if not click(screen, xtest, named("Save", "push button"), "the popover saves"):
         return
     kept = wait_for(lambda: journey.kept_settings(session, "orlith:page-generation:v1:%:project-long-winter"), 10)
@@ -390,12 +398,8 @@ def winter_looks(theme):
             if name == "popover_target" and not click(screen, xtest, named("Words per page Auto"), "the popover's Auto switch"):
                 return
             if name == "popover_invalid":
-                field = screen.named("Target words", seconds=10)
-                if not check(field is not None, "Auto off shows the target field"):
+                if not type_target(screen, xtest, "12"):
                     return
-                xtest.click_at(*screen.middle(field))
-                xtest.key("a", (xtest.control,))
-                xtest.type("12")
                 time.sleep(0.5)
             popover = screen.find(lambda n: n.name == "Generation settings" and n.getRoleName() == "dialog", 10)
             if not check(popover is not None, "the popover shows"):
