@@ -98,9 +98,12 @@ TEST_F(LivePages, SilenceAndDropsReconnectWithBackOff)
     ASSERT_TRUE(until({&writer}, [&] { return writer.room.state() == room::RoomState::Open; }));
 
     // Malformed bytes and pings change nothing; 45 s of silence loses the socket. The silence counts
-    // from the last thing heard, so both must have been read before the clock moves: on a loaded
-    // machine they could arrive after it, and the socket then rightly outlives the 45 s. The ping
-    // goes first, so the malformed bytes' warning says that both were read.
+    // from the last thing heard, so everything the room sends must have been read before the clock
+    // moves: a reply still on its way (the room's answer to the opening exchange can be) would
+    // rightly keep the socket past the 45 s. So the room falls silent first, then sends the ping and
+    // the malformed bytes, which arrive after whatever it queued before; their warning says that
+    // all of it was read.
+    rooms().set_silent(true);
     rooms().ping();
     rooms().send_raw({0x01, 0x61, 0x04});
     ASSERT_TRUE(until({&writer}, [] {
@@ -108,7 +111,6 @@ TEST_F(LivePages, SilenceAndDropsReconnectWithBackOff)
             return record.message.find("message type 4") != std::string::npos;
         });
     }));
-    rooms().set_silent(true);
     writer.dispatcher->advance_clock(44s);
     writer.pump();
     EXPECT_FALSE(writer.heard_last(event::Disconnected{}));

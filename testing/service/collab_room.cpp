@@ -344,9 +344,15 @@ public:
     // Queues a message to one socket (under the lock) and wakes its writer.
     void send(Socket& socket, std::string message)
     {
-        if (silent) {
-            return;
+        if (!silent) {
+            send_even_if_silent(socket, std::move(message));
         }
+    }
+
+    // The test's own bytes go out while the rooms are silent, so that a test can first silence
+    // them and then send a last message: whatever was queued before it then arrives before it.
+    void send_even_if_silent(Socket& socket, std::string message)
+    {
         socket.outbox.push_back(std::move(message));
         wake(find(socket));
     }
@@ -632,7 +638,7 @@ void CollabRoomArea::ping()
 {
     std::lock_guard lock(rooms_->mutex);
     for (auto& socket : rooms_->sockets) {
-        rooms_->send(*socket, std::string(1, '\x09'));
+        rooms_->send_even_if_silent(*socket, std::string(1, '\x09'));
     }
 }
 
@@ -640,7 +646,7 @@ void CollabRoomArea::send_raw(std::vector<std::uint8_t> bytes)
 {
     std::lock_guard lock(rooms_->mutex);
     for (auto& socket : rooms_->sockets) {
-        rooms_->send(*socket, std::string(bytes.begin(), bytes.end()));
+        rooms_->send_even_if_silent(*socket, std::string(bytes.begin(), bytes.end()));
     }
 }
 

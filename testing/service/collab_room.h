@@ -76,7 +76,8 @@ public:
     void set_read_only(bool read_only);
     // How many changes were refused so.
     int refused_changes() const;
-    // Sends nothing at all while set (no replies, no forwarding, no pings).
+    // Sends nothing at all while set (no replies, no forwarding), but for what the test sends
+    // itself through `ping` and `send_raw`.
     void set_silent(bool silent);
     // How many sockets are open now.
     std::size_t sockets() const;
@@ -86,7 +87,7 @@ public:
     void saved(std::string const& key);
     void new_epoch(std::string const& key, std::uint64_t epoch, bool with_snapshot);
     void close_room(std::string const& key, std::string const& reason);
-    // To every socket: the application ping, or bytes of the test's choosing.
+    // To every socket, also while silent: the application ping, or bytes of the test's choosing.
     void ping();
     void send_raw(std::vector<std::uint8_t> bytes);
     // Cuts every socket without a closing handshake.

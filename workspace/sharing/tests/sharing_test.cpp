@@ -173,12 +173,13 @@ TEST_F(Sharing_, NothingStartsWhileSomethingIsUnderWay)
     with_link(true);
     auto const count_requests = [&] { return service->requests().size(); };
 
-    // A read under way: every write and the copy are refused.
+    // A read under way: every write and the copy are refused. The count is taken before the read:
+    // the read reaches the stand-in on the I/O threads, at a moment of their own.
+    auto const before = count_requests();
     service->script("GET", "/api/v1/projects/p1/share-links", Script::respond(Reply::empty(204), 400ms));
     act([](Sharing& s, vorn::Context<Sharing>& c) { s.read(c); });
     ASSERT_TRUE(state().reading());
     type("secret words");
-    auto const before = count_requests();
     act([](Sharing& s, vorn::Context<Sharing>& c) {
         s.generate(c);
         s.copy(c);
