@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "testing/service/image_host_area.h"
+#include "testing/service/png_encode.h"
 #include "testing/service/projects_area.h"
 #include "util/url.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
 
 namespace standin::demo {
 
@@ -62,11 +59,7 @@ std::string draw(Painted const& cover)
             pixel[3] = 255;
         }
     }
-    std::string png;
-    stbi_write_png_to_func(
-        [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char const*>(data), std::size_t(size)); },
-        &png, width, height, 4, rgba.data(), width * 4);
-    return png;
+    return encode_png(rgba, width, height);
 }
 
 // The seeded cover an address names, by its file's stem on a loopback host: the seed's own

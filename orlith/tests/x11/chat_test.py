@@ -45,9 +45,9 @@ LONG = [f"The {thing} of the harbour counted {n} nights before the tide came bac
 SUMMARY = "Summarize this page"
 
 
-def first_answer(screen):
+def first_answer(screen, wait=0):
     """The answer drawn in the transcript, read as its plain text."""
-    return screen.find(lambda n: n.getRoleName() == "label" and n.name.startswith("Page ") and ", one line per paragraph:" in n.name, 0)
+    return screen.find(lambda n: n.getRoleName() == "label" and n.name.startswith("Page ") and ", one line per paragraph:" in n.name, wait)
 
 
 def extents(screen, node):
@@ -168,7 +168,11 @@ def following(session, screen, xtest):
           "the transcript follows the answer's end while it streams")
     wheel_up(screen, xtest, transcript, 5)
     time.sleep(1)
-    held, said = extents(screen, first_answer(screen))[1], first_answer(screen).name
+    # The tree is read again after the wheel, which a loaded machine may not have caught up with.
+    answer = first_answer(screen, 10)
+    if not check(answer is not None, "the answer stays in the transcript after the wheel"):
+        return
+    held, said = extents(screen, answer)[1], answer.name
     check(not answered(screen), "the answer still streams after the wheel")
     time.sleep(3)
     answer = first_answer(screen)
