@@ -1,0 +1,46 @@
+#include "testing/log/hang_report.h"
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace test_log {
+
+void report_hang_if_asked()
+{
+    char const* asked = std::getenv("ORLITH_HANG_REPORT");
+    int const seconds = asked ? std::atoi(asked) : 0;
+    if (seconds <= 0) {
+        return;
+    }
+    std::chrono::seconds const after{seconds};
+    // gdb, a child, attaches to this process: allowed where the kernel restricts tracing to
+    // descendants or declared tracers.
+    prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+    std::thread([after] {
+        std::this_thread::sleep_for(after);
+        std::string const pid = std::to_string(::getpid());
+        std::fprintf(stderr, "\n*** the test is still running after %lld s; the stacks of its threads:\n",
+                     static_cast<long long>(after.count()));
+        std::fflush(stderr);
+        pid_t const child = ::fork();
+        if (child == 0) {
+            ::dup2(STDERR_FILENO, STDOUT_FILENO);
+            ::execlp("gdb", "gdb", "-batch", "-nx", "-p", pid.c_str(), "-ex", "thread apply all bt 40", static_cast<char*>(nullptr));
+            std::fprintf(stderr, "*** (no gdb on this machine to print them)\n");
+            ::_exit(127);
+        }
+        if (child > 0) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+        }
+    }).detach();
+}
+
+}  // namespace test_log
