@@ -1,10 +1,12 @@
 #include "testing/log/hang_report.h"
 
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,6 +26,11 @@ void report_hang_if_asked()
     // descendants or declared tracers.
     prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
     std::thread([after] {
+        // The tests of the platform's signals block them in every thread and read them from a
+        // descriptor; a thread that did not would take them with their default action.
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
         std::this_thread::sleep_for(after);
         std::string const pid = std::to_string(::getpid());
         std::fprintf(stderr, "\n*** the test is still running after %lld s; the stacks of its threads:\n",
@@ -31,6 +38,9 @@ void report_hang_if_asked()
         std::fflush(stderr);
         pid_t const child = ::fork();
         if (child == 0) {
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
             ::dup2(STDERR_FILENO, STDOUT_FILENO);
             ::execlp("gdb", "gdb", "-batch", "-nx", "-p", pid.c_str(), "-ex", "thread apply all bt 40", static_cast<char*>(nullptr));
             std::fprintf(stderr, "*** (no gdb on this machine to print them)\n");
