@@ -10,6 +10,7 @@
 #include "workspace/navigation/history.h"
 #include "workspace/side_panel/side_panel.h"
 #include "workspace/vael/actions/executors.h"
+#include "workspace/vael/start_in.h"
 #include "workspace/workspace.h"
 
 namespace workspace::vael::chats {
@@ -24,22 +25,6 @@ using api::vael::run::Outcome;
 constexpr auto page_poll = 50ms;
 constexpr int page_tries = 400;
 constexpr std::string_view not_ready = "The page opened, but its editor is not ready. Resolve any page recovery prompt before continuing.";
-
-// Runs `f(Workspace&, Window&, Context<Workspace>&)` in the workspace's window; none when either
-// is gone.
-template <typename F>
-auto in_workspace(vorn::WeakEntity<Workspace> const& self, vorn::AsyncWindowContext& cx, F f)
-    -> std::optional<std::invoke_result_t<F&, Workspace&, vorn::Window&, vorn::Context<Workspace>&>>
-{
-    using R = std::invoke_result_t<F&, Workspace&, vorn::Window&, vorn::Context<Workspace>&>;
-    auto done = cx.update([&](vorn::Window& window, vorn::App& app) {
-        return self.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { return f(w, window, c); });
-    });
-    if (!done || !*done) {
-        return std::nullopt;
-    }
-    return std::optional<R>(std::move(**done));
-}
 
 // Whether a page of `project` is open with its editor, at a place of that project.
 bool project_page_shown(Workspace const& w, std::string const& project, vorn::App const& app)

@@ -22,6 +22,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import vael_test  # noqa: E402
+from chat_journey import chat_requests  # noqa: E402
 from journey import check, click, named, open_page  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -179,13 +180,6 @@ def vael(session, screen, xtest, _=None):
         return
     check(screen.find(named("Chat session: how many words?", "push button"), 30) is not None,
           "the chat opens the session made of the turn")
-
-
-def chat_requests(session, seconds=30):
-    deadline = time.monotonic() + seconds
-    while not session.frames("chat_request") and time.monotonic() < deadline:
-        time.sleep(0.25)
-    return session.frames("chat_request")
 
 
 def prepare(session):
