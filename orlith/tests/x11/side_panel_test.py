@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The panel beside the page of The Salt Road, against the stand-in program.
 
-    side_panel_test.py panel|vael ORLITH ORLITH_STANDIN
+    side_panel_test.py panel|vael|search ORLITH ORLITH_STANDIN
 
 panel: the page header's chat button opens the chat and the stand-in lists its sessions; the
 outline button swaps it for the outline at once; the chat button again lists the sessions anew;
@@ -11,7 +11,8 @@ outline. vael: the writer asks Vael in the dock for a "new chat": the stand-in c
 the action names and the chat opens beside the page; "research the harbour": a new session opens
 and the request is sent into it as a chat turn; the answer of "how many words?" goes on in the
 chat with the answer row's "Continue in chat", which opens the session the stand-in made of the
-turn. Keys and clicks go in through XTEST, where the window's accessibility tree says the
+turn. search: on a page of The Salt Road, the search palette's hit in the project's chat "Lantern
+magic" opens that session in the chat beside the page. Keys and clicks go in through XTEST, where the window's accessibility tree says the
 controls are.
 """
 
@@ -182,13 +183,29 @@ def vael(session, screen, xtest, _=None):
           "the chat opens the session made of the turn")
 
 
+def search(session, screen, xtest, _=None):
+    if open_page(screen, xtest, PROJECT) is None:
+        return
+    xtest.key("k", (xtest.control,))
+    if not check(screen.named("Search projects, pages, and chats", seconds=20) is not None, "Ctrl+K opens the palette"):
+        return
+    xtest.type("burn on salt")
+    if not click(screen, xtest, lambda n: n.getRoleName() == "list item" and "Lantern magic" in (n.name or ""),
+                 "the palette lists the chat that holds the words"):
+        return
+    check(screen.find(named("Chat session: Lantern magic", "push button"), 60) is not None,
+          "the chat hit opens its session beside the page")
+
+
 def prepare(session):
     if sys.argv[1] == "vael":
         vael_test.offered(session)
+    if sys.argv[1] == "search":
+        session.env["ORLITH_WORKSPACE_SEARCH_ENABLED"] = "true"
 
 
 def main():
-    return journey.run_on_pages(PROJECT, PARAGRAPHS, {"panel": panel, "vael": vael}.get, prepare=prepare)
+    return journey.run_on_pages(PROJECT, PARAGRAPHS, {"panel": panel, "vael": vael, "search": search}.get, prepare=prepare)
 
 
 if __name__ == "__main__":
