@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The panel beside the page of The Salt Road, against the stand-in program.
 
-    side_panel_test.py panel|vael|search ORLITH ORLITH_STANDIN
+    side_panel_test.py panel|vael|search|ask ORLITH ORLITH_STANDIN
 
 panel: the page header's chat button opens the chat and the stand-in lists its sessions; the
 outline button swaps it for the outline at once; the chat button again lists the sessions anew;
@@ -12,7 +12,9 @@ the action names and the chat opens beside the page; "research the harbour": a n
 and the request is sent into it as a chat turn; the answer of "how many words?" goes on in the
 chat with the answer row's "Continue in chat", which opens the session the stand-in made of the
 turn. search: on a page of The Salt Road, the search palette's hit in the project's chat "Lantern
-magic" opens that session in the chat beside the page. Keys and clicks go in through XTEST, where the window's accessibility tree says the
+magic" opens that session in the chat beside the page. ask: an Ask card's "Continue in chat"
+creates a session on the stand-in, titled by the card's question, which the chat beside the page
+opens, and the card closes. Keys and clicks go in through XTEST, where the window's accessibility tree says the
 controls are.
 """
 
@@ -22,6 +24,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
+import cards_test  # noqa: E402
 import vael_test  # noqa: E402
 from chat_journey import chat_requests  # noqa: E402
 from journey import check, click, named, open_page  # noqa: E402
@@ -197,6 +200,28 @@ def search(session, screen, xtest, _=None):
           "the chat hit opens its session beside the page")
 
 
+def ask(session, screen, xtest, _=None):
+    manuscript = open_page(screen, xtest, PROJECT)
+    if manuscript is None or not cards_test.select_sentence(screen, xtest, manuscript):
+        return
+    if not click(screen, xtest, named("Ask", "push button"), "the toolbar offers Ask"):
+        return
+    if not check(screen.named("Question about the selection", seconds=10) is not None, "the Ask composer has its field"):
+        return
+    xtest.type("What does it say?")
+    if not click(screen, xtest, named("Send question", "push button"), "the composer can send"):
+        return
+    if not check(screen.find(lambda n: n.name == "Ask answer", 60) is not None, "the answer streams into the card"):
+        return
+    before = len(created(session))
+    if not click(screen, xtest, named("Continue in chat", "push button"), "the answered card offers to continue in the chat", 60):
+        return
+    check(screen.pump(lambda: len(created(session)) == before + 1, 30), "the stand-in is asked for a session")
+    check(screen.find(named("Chat session: What does it say?", "push button"), 30) is not None,
+          "the chat beside the page opens the new session")
+    check(screen.pump(lambda: screen.find(lambda n: n.name == "Ask answer", 0) is None, 10), "the card closes")
+
+
 def prepare(session):
     if sys.argv[1] == "vael":
         vael_test.offered(session)
@@ -205,7 +230,9 @@ def prepare(session):
 
 
 def main():
-    return journey.run_on_pages(PROJECT, PARAGRAPHS, {"panel": panel, "vael": vael, "search": search}.get, prepare=prepare)
+    paragraphs = [cards_test.PARAGRAPH] if sys.argv[1] == "ask" else PARAGRAPHS
+    return journey.run_on_pages(PROJECT, paragraphs, {"panel": panel, "vael": vael, "search": search, "ask": ask}.get,
+                                prepare=prepare)
 
 
 if __name__ == "__main__":
