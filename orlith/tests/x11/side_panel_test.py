@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The panel beside the page of The Salt Road, against the stand-in program.
 
-    side_panel_test.py panel|vael|search|ask ORLITH ORLITH_STANDIN
+    side_panel_test.py panel|vael|search|ask|applied ORLITH ORLITH_STANDIN
 
 panel: the page header's chat button opens the chat and the stand-in lists its sessions; the
 outline button swaps it for the outline at once; the chat button again lists the sessions anew;
@@ -14,7 +14,8 @@ chat with the answer row's "Continue in chat", which opens the session the stand
 turn. search: on a page of The Salt Road, the search palette's hit in the project's chat "Lantern
 magic" opens that session in the chat beside the page. ask: an Ask card's "Continue in chat"
 creates a session on the stand-in, titled by the card's question, which the chat beside the page
-opens, and the card closes. Keys and clicks go in through XTEST, where the window's accessibility tree says the
+opens, and the card closes. applied: the chat's quoted passage inserted into the page reaches the
+stand-in as a provenance event. Keys and clicks go in through XTEST, where the window's accessibility tree says the
 controls are.
 """
 
@@ -25,8 +26,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import cards_test  # noqa: E402
+import chat_proposals_test  # noqa: E402
 import vael_test  # noqa: E402
-from chat_journey import chat_requests  # noqa: E402
+from chat_journey import chat_requests, send  # noqa: E402
 from journey import check, click, named, open_page  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -222,6 +224,23 @@ def ask(session, screen, xtest, _=None):
     check(screen.pump(lambda: screen.find(lambda n: n.name == "Ask answer", 0) is None, 10), "the card closes")
 
 
+def applied(session, screen, xtest, _=None):
+    manuscript = chat_proposals_test.open_chat_beside_page(screen, xtest)
+    if manuscript is None:
+        return
+    xtest.click_at(*screen.middle(manuscript))
+    xtest.key("End", (xtest.control,))
+    if not send(screen, xtest, "Quote the opening passage"):
+        return
+    if not check(screen.find(named("Copy response", "push button"), 60) is not None, "the answer ends"):
+        return
+    if not click(screen, xtest, named("Insert this passage into your document", "push button"), "the answer's passage offers Insert",
+                 seconds=60):
+        return
+    check(screen.pump(lambda: session.received("POST", "/api/v1/provenance/events"), 60),
+          "the inserted passage reaches the stand-in as a provenance event")
+
+
 def prepare(session):
     if sys.argv[1] == "vael":
         vael_test.offered(session)
@@ -230,8 +249,10 @@ def prepare(session):
 
 
 def main():
-    paragraphs = [cards_test.PARAGRAPH] if sys.argv[1] == "ask" else PARAGRAPHS
-    return journey.run_on_pages(PROJECT, paragraphs, {"panel": panel, "vael": vael, "search": search, "ask": ask}.get,
+    paragraphs = {"ask": [cards_test.PARAGRAPH], "applied": [chat_proposals_test.FIRST, chat_proposals_test.SECOND]}.get(
+        sys.argv[1], PARAGRAPHS)
+    return journey.run_on_pages(PROJECT, paragraphs, {"panel": panel, "vael": vael, "search": search, "ask": ask,
+                                                          "applied": applied}.get,
                                 prepare=prepare)
 
 
