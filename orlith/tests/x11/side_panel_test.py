@@ -28,7 +28,7 @@ import journey  # noqa: E402
 import cards_test  # noqa: E402
 import chat_proposals_test  # noqa: E402
 import vael_test  # noqa: E402
-from chat_journey import chat_requests, send  # noqa: E402
+from chat_journey import chat_requests  # noqa: E402
 from journey import check, click, named, open_page  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -225,18 +225,8 @@ def ask(session, screen, xtest, _=None):
 
 
 def applied(session, screen, xtest, _=None):
-    manuscript = chat_proposals_test.open_chat_beside_page(screen, xtest)
-    if manuscript is None:
-        return
-    xtest.click_at(*screen.middle(manuscript))
-    xtest.key("End", (xtest.control,))
-    if not send(screen, xtest, "Quote the opening passage"):
-        return
-    if not check(screen.find(named("Copy response", "push button"), 60) is not None, "the answer ends"):
-        return
-    if not click(screen, xtest, named("Insert this passage into your document", "push button"), "the answer's passage offers Insert",
-                 seconds=60):
-        return
+    # The chat's own journey inserts the passage at the page's end and sees it saved.
+    chat_proposals_test.insert(session, screen, xtest)
     check(screen.pump(lambda: session.received("POST", "/api/v1/provenance/events"), 60),
           "the inserted passage reaches the stand-in as a provenance event")
 
