@@ -56,13 +56,7 @@ void Workspace::handoff_settled(connection::RequestResult<api::chat_sessions::Ch
     }
     // The card closes only when a chat shows the new session: told true otherwise, it would close
     // on a conversation the writer cannot find.
-    pending->handoff.opened(open_chat_session(*created, window, cx), cx);
-}
-
-bool Workspace::open_chat_session(api::chat_sessions::ChatSession const&, vorn::Window&, vorn::Context<Workspace>&)
-{
-    // No side chat panel shows sessions yet.
-    return false;
+    pending->handoff.opened(open_chat_session(created->id, std::nullopt, window, cx), cx);
 }
 
 }  // namespace workspace

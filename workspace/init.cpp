@@ -20,6 +20,7 @@
 #include "workspace/shell/feedback/actions.h"
 #include "workspace/transfers/actions.h"
 #include "workspace/transfers/export/export.h"
+#include "workspace/vael/chats.h"
 #include "workspace/vael/outline_generation.h"
 #include "workspace/writing_record/actions.h"
 #include "workspace/vael/menu.h"
@@ -51,6 +52,7 @@ void register_actions()
 void init(vorn::App& app)
 {
     vael::outline_generation::install(app);
+    vael::chats::install(app);
     // In the order the workspace's keys are documented: a later registration wins where two bind
     // the same keys.
     app.bind_keys({

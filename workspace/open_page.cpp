@@ -74,6 +74,12 @@ void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Contex
     }
     writing_->open_page.emplace(parts::Writing::OpenPage{std::move(view), std::move(subscription)});
     frame_open_page(cx);
+    writing_->open_page->view.update(cx, [&](writing_view::WritingView& opened, vorn::Context<writing_view::WritingView>& c) {
+        opened.set_beside(vorn::AnyView(*panels_->beside), c);
+    });
+    keep_outline_of(page.project_id, window, cx);
+    tell_side_panel(cx);
+    follow_open_page(cx);
     keep_last_page(page.project_id, page.id, cx);
     views_->library.update(cx, [&](library::Library& library, vorn::Context<library::Library>& c) {
         library.page_opened(std::move(page), c);
@@ -120,9 +126,12 @@ void Workspace::follow_writing(writing_view::WritingEvent const& event, vorn::Wi
             } else if constexpr (std::is_same_v<Kind, events::Opened>) {
                 // A hit chosen while its page loaded is shown now.
                 reveal_found(window, cx);
-                if (panels_->chat) {
-                    panels_->chat->panel.update(cx, [](chat::ChatPanel& panel, vorn::Context<chat::ChatPanel>& c) { panel.show_markers(c); });
+                if (auto chat = panels_->side_panel.chat()) {
+                    chat->update(cx, [](chat::ChatPanel& panel, vorn::Context<chat::ChatPanel>& c) { panel.show_markers(c); });
                 }
+                follow_open_page(cx);
+            } else if constexpr (std::is_same_v<Kind, events::Changed>) {
+                follow_open_page(cx);
             } else if constexpr (std::is_same_v<Kind, events::SessionEnded>) {
                 end_session(cx);
             } else if constexpr (std::is_same_v<Kind, events::Renamed>) {

@@ -111,9 +111,19 @@ void Workspace::reveal_found(vorn::Window& window, vorn::Context<Workspace>& cx)
     if (view.draft() == nullptr) {
         return;
     }
+    if (auto const* of_project = std::get_if<search::Reveal::OfProject>(&navigation_->reveal->value)) {
+        // A chat hit opens its session beside a page of its project, once one is open.
+        if (of_project->project != view.page().project_id) {
+            return;
+        }
+        auto hit = std::move(*of_project);
+        navigation_->reveal.reset();
+        (void)open_chat_session(std::move(hit.chat_session), std::move(hit.message), window, cx);
+        cx.notify();
+        return;
+    }
     auto const* in_page = std::get_if<search::Reveal::InPage>(&navigation_->reveal->value);
-    if (in_page == nullptr || in_page->page != view.page().id) {
-        // A chat hit waits for the chat beside the page, which has no view yet.
+    if (in_page->page != view.page().id) {
         return;
     }
     auto const& anchor = in_page->anchor;

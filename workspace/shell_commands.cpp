@@ -35,9 +35,12 @@ void Workspace::set_sidebar_open(bool open, vorn::Context<Workspace>& cx)
     cx.notify();
 }
 
-void Workspace::toggle_minimal_mode(vorn::Window&, vorn::Context<Workspace>& cx)
+void Workspace::toggle_minimal_mode(vorn::Window& window, vorn::Context<Workspace>& cx)
 {
     minimal_mode = !minimal_mode;
+    if (minimal_mode) {
+        show_side_panel(side_panel::SidePanel{side_panel::panels::Closed{}}, window, cx);
+    }
     frame_open_page(cx);
     cx.notify();
 }

@@ -230,6 +230,8 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
                 // its save settled, or the writer chose to discard its changes. Its saved text
                 // goes to the cache for its reopening; the other places keep the page open behind
                 // them, so it is not left yet.
+                show_side_panel(side_panel::SidePanel{side_panel::panels::Closed{}}, window, cx);
+                keep_outline_of(std::nullopt, window, cx);
                 keep_left_page(cx);
                 writing_->open_page.reset();
                 drop_canvas(cx);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,7 @@
 // uses of the workspace.
 namespace api::chat_sessions {
 struct ChatSession;
+struct ChatSessionWithMessages;
 }  // namespace api::chat_sessions
 namespace api::pages {
 struct CreatedPage;
@@ -56,6 +58,9 @@ struct AgentError;
 namespace workspace::vael::actions {
 struct Refused;
 }  // namespace workspace::vael::actions
+namespace assist::scenes {
+class CaretScenes;
+}  // namespace assist::scenes
 namespace assist::host::requests {
 struct ContinueInChat;
 }  // namespace assist::host::requests
@@ -144,6 +149,9 @@ class Sharing;
 namespace workspace::shell::feedback {
 class FeedbackDialog;
 }  // namespace workspace::shell::feedback
+namespace workspace::side_panel {
+struct SidePanel;
+}  // namespace workspace::side_panel
 namespace workspace::side_panel::beside {
 class Beside;
 }  // namespace workspace::side_panel::beside
@@ -231,15 +239,34 @@ public:
                           vorn::Context<Workspace>& cx);
     void handoff_settled(std::expected<api::chat_sessions::ChatSession, connection::RequestError> created, vorn::Window& window,
                          vorn::Context<Workspace>& cx);
-    // Shows the chat beside the open page, or hides it; the panel is built the first time.
+
+    // ---- beside the open page: the chat or the outline (beside_page.cpp, chat_beside.cpp, outline_beside.cpp) ----
+    // The one way the side panel changes: the panel stored (a replaced chat panel dropped), the
+    // `Beside` told what to draw, the kept outline told when it comes or goes, and the open page
+    // told the kind and the page number the chat quotes it under.
+    void show_side_panel(side_panel::SidePanel panel, vorn::Window& window, vorn::Context<Workspace>& cx);
+    side_panel::SidePanel const& side_panel() const;
+    // Hides the chat, or shows a new chat panel beside the open page; nothing without one.
     void toggle_chat(vorn::Window& window, vorn::Context<Workspace>& cx);
-    // Shows the outline of the open page's project beside it, or hides it; the outline is built
-    // the first time and kept while the writer stays in the project.
+    // Shows the session in the chat beside the page, opened for it when needed; dropped without an
+    // open page, or while the chat receives an answer.
+    void show_opened_chat(api::chat_sessions::ChatSessionWithMessages opened, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Opens the session in the chat beside the page, opened for it when needed (once its list has
+    // arrived while it still lists); false when no chat could show it, without an open page.
+    bool open_chat_session(std::string session_id, std::optional<std::string> message_id, vorn::Window& window,
+                           vorn::Context<Workspace>& cx);
+    // Hides the outline, or shows the one of the open page's project, built when none is kept.
     void toggle_outline(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Keeps the outline only when it is `project`'s: another project, or none, drops it.
+    void keep_outline_of(std::optional<library::ProjectId> const& project, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Tells the shown outline the open page and its live word count.
+    void follow_open_page(vorn::Context<Workspace>& cx);
     // The kept outline while the side panel shows it.
     std::optional<vorn::Entity<outline::Outline>> shown_outline() const;
-    // Shows the session in the side chat panel; false while no panel can show it.
-    bool open_chat_session(api::chat_sessions::ChatSession const& session, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // The outline kept for the open page's project, shown or not.
+    std::optional<vorn::Entity<outline::Outline>> kept_outline() const;
+    // The kept outline's scenes as the continuation at the caret has them.
+    vorn::Entity<assist::scenes::CaretScenes> const& caret_scenes() const;
 
     // ---- the open page ----
     // Opens the page in a new writing view, or only focuses it when it is the open page.
@@ -527,6 +554,8 @@ private:
     // A duplication waiting for the open page's save goes on, or stops when the save failed.
     void duplicate_after_save(bool saved, vorn::Window& window, vorn::Context<Workspace>& cx);
     static void keep_draft_of(vorn::Entity<writing_view::WritingView> const& view, vorn::Context<Workspace>& cx);
+    // Tells the open page which kind of panel is beside it and the number the chat quotes it under.
+    void tell_side_panel(vorn::Context<Workspace>& cx);
 
     // Declaration order is release order: the focus first, the session (the connection and the
     // realtime channel) before the entities and tasks that use it, the subscriptions last.

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "testing/service/demo.h"
 #include "testing/service/json_replies.h"
+#include "testing/service/library.h"
 
 namespace standin {
 
@@ -85,8 +87,34 @@ std::optional<vael::Claim> CompanionArea::claim(std::string const& action_id)
     return vael::Claim{found->second, std::move(token)};
 }
 
+std::optional<api::vael::RunChat> CompanionArea::chat_of_run(std::string const& run, std::string const& project, Library& library)
+{
+    if (project.empty() || !library.project(project)) {
+        return std::nullopt;
+    }
+    std::string const id = library.new_id("chat");
+    std::string const at = library.now();
+    ChatSession chat{Json{{"id", id}, {"project_id", project}, {"title", ""}, {"archived", false}, {"created_at", at}, {"updated_at", at}},
+                     {},
+                     {},
+                     true};
+    // The turn's own exchange goes on in the chat: its message and the companion's answer.
+    for (auto const& message : messages) {
+        if (message.run_id.text != run || message.role == api::vael::run::Role::tool) {
+            continue;
+        }
+        if (message.role == api::vael::run::Role::user && chat.session["title"].get<std::string>().empty()) {
+            chat.session["title"] = message.content.substr(0, 60);
+        }
+        library.add_chat_message(chat, message.role == api::vael::run::Role::user ? "user" : "assistant", message.content, nullptr);
+    }
+    library.chats.push_back(std::move(chat));
+    return api::vael::RunChat{id, project, std::nullopt};
+}
+
 void CompanionArea::install(Service& service)
 {
+    service_ = &service;
     install_speech_turn(service);
     service.route("GET", api_path("vael/conversations/{}"), signed_in(service, [this](Exchange const& exchange) {
         auto found = conversations.find(exchange.params[0]);
@@ -127,9 +155,17 @@ void CompanionArea::install(Service& service)
         if (!body || !text_member(*body, "project_id")) {
             return bad_request("project_id must be a string.");
         }
-        auto found = chats.find(exchange.params[0]);
+        std::string const& run = exchange.params[0];
+        auto found = chats.find(run);
         if (found == chats.end()) {
-            return not_found("There is no such run.");
+            if (!runs.contains(run)) {
+                return not_found("There is no such run.");
+            }
+            auto made = chat_of_run(run, *text_member(*body, "project_id"), demo::library_of(*service_));
+            if (!made) {
+                return not_found("There is no such project.");
+            }
+            found = chats.emplace(run, std::move(*made)).first;
         }
         return record(found->second);
     }));

@@ -69,6 +69,11 @@ private:
     // summary as the companion's message, then the run's final state.
     std::vector<api::vael::run::EventBody> ending(std::string const& run, api::vael::run::Receipt const& receipt);
 
+    // The chat session the service makes of a run's exchange for "Continue in chat", in `project`;
+    // none when the library has no such project.
+    std::optional<api::vael::RunChat> chat_of_run(std::string const& run, std::string const& project, Library& library);
+
+    Service* service_ = nullptr;
     std::map<std::string, std::uint64_t> sequences_;
     std::map<std::string, std::vector<api::vael::run::Event>> events_;
     std::set<std::string> started_;

@@ -6,14 +6,13 @@
 #include "ui/menu_slot.h"
 #include "vorn/app/app.h"
 #include "workspace/canvas/canvas.h"
-#include "workspace/chat/panel.h"
 #include "workspace/confirmation/confirmation.h"
 #include "workspace/menus/owner.h"
-#include "workspace/outline/outline.h"
 #include "workspace/search/palette.h"
 #include "workspace/sharing/sharing.h"
 #include "workspace/shell/feedback/feedback_dialog.h"
 #include "workspace/side_panel/beside.h"
+#include "workspace/side_panel/side_panel.h"
 #include "workspace/transfers/export/export.h"
 #include "workspace/transfers/import/import.h"
 #include "workspace/transfers/recovery/banner.h"
@@ -53,21 +52,9 @@ struct Panels {
         vorn::Subscription subscription;
     };
     std::optional<TransferDialog> transfer_dialog;
-    // The chat beside the open page, built the first time it is shown and kept while hidden.
-    struct Chat {
-        vorn::Entity<chat::ChatPanel> panel;
-        vorn::Subscription subscription;
-        bool shown = false;
-    };
-    std::optional<Chat> chat;
-    // The outline of the open page's project, built the first time it is shown and kept while
-    // hidden and while the writer stays in that project.
-    struct ProjectOutline {
-        vorn::Entity<outline::Outline> outline;
-        vorn::Subscription subscription;
-        bool shown = false;
-    };
-    std::optional<ProjectOutline> outline;
+    // What stands beside the open page, and the outline kept for its project while hidden.
+    side_panel::SidePanel side_panel;
+    std::optional<side_panel::ProjectOutline> outline;
     // The canvas of one project, kept while the writer visits pages and other places, with the
     // subscription to its events; dropped at the library.
     struct KeptCanvas {

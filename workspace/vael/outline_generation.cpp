@@ -11,6 +11,7 @@
 #include "workspace/library/library.h"
 #include "workspace/outline/outline.h"
 #include "workspace/vael/actions/executors.h"
+#include "workspace/vael/start_in.h"
 #include "workspace/workspace.h"
 #include "workspace/writing_view/writing_view.h"
 
@@ -30,22 +31,6 @@ struct Refuse {
     Outcome outcome = Outcome::failed;
     std::optional<std::string_view> code;
 };
-
-// Runs `f(Workspace&, Window&, Context<Workspace>&)` in the workspace's window; none when either
-// is gone.
-template <typename F>
-auto in_workspace(vorn::WeakEntity<Workspace> const& self, vorn::AsyncWindowContext& cx, F f)
-    -> std::optional<std::invoke_result_t<F&, Workspace&, vorn::Window&, vorn::Context<Workspace>&>>
-{
-    using R = std::invoke_result_t<F&, Workspace&, vorn::Window&, vorn::Context<Workspace>&>;
-    auto done = cx.update([&](vorn::Window& window, vorn::App& app) {
-        return self.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { return f(w, window, c); });
-    });
-    if (!done || !*done) {
-        return std::nullopt;
-    }
-    return std::optional<R>(std::move(**done));
-}
 
 // Reads whether `test(Outline const&)` holds every 100 ms until it does or `limit` passes; none
 // when the window went away.

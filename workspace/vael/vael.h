@@ -83,6 +83,8 @@ struct Continuing {
     State state = State::Idle;
     // The run whose hand-over failed.
     std::string run_id;
+    // The hand-over under way while opening.
+    std::optional<vorn::Task<void>> task;
 };
 
 // The paragraph a message named, tied to the request that answers it.
@@ -172,6 +174,9 @@ public:
     void offer(vorn::Window& window, vorn::Context<Vael>& cx);
     // Reading along saw the writer edit the followed page: the offer goes and the countdown restarts.
     void edited_followed_page(vorn::Window& window, vorn::Context<Vael>& cx);
+    // Carries the turn on into the chat beside the page, where the service made it a session; the
+    // answer leaves the dock once the chat opened it (continuing.cpp).
+    void continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx);
     // Copies the answer as plain text, "**" taken out, and marks it copied for 2 s.
     void copy_answer(std::string text, vorn::Context<Vael>& cx);
 

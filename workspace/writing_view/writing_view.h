@@ -100,7 +100,9 @@ public:
     void set_framing(Framing framing, vorn::Context<WritingView>& cx);
     Framing framing() const { return framing_; }
     void set_quoting(std::optional<std::uint32_t> page_number, vorn::Context<WritingView>& cx);
+    std::optional<std::uint32_t> quoting() const { return quoting_; }
     void set_side_panel(SidePanel panel, vorn::Context<WritingView>& cx);
+    SidePanel side_panel() const { return side_panel_; }
     void set_options_open(bool open, vorn::Context<WritingView>& cx);
     void set_warnings(std::vector<util::SharedString> warnings, vorn::Context<WritingView>& cx);
     std::vector<util::SharedString> const& warnings() const { return warnings_; }

@@ -1,6 +1,6 @@
 // The signed-in workspace as its window draws it through the real text system and renderer, in the
 // light and the dark palette: the frame with the sidebar, the title bar and a page of the stand-in
-// open in its writing view; over it the question before leaving a page whose save failed; and what
+// open in its writing view, with the chat or the outline beside it; over it the question before leaving a page whose save failed; and what
 // the project and page commands show: their three questions, the prompt of a page that could not
 // be created, the library's notice of a refused command and the dialog of transfers that cannot
 // start; and the card canvas: the seed cards with a selection, an empty canvas with its legend, a
@@ -27,6 +27,10 @@
 #include "testing/service/library.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/page_options/page_options.h"
+#include "workspace/chat/panel.h"
+#include "workspace/outline/outline.h"
+#include "workspace/side_panel/side_panel.h"
+#include "workspace/tests/live_fixture.h"
 #include "workspace/tests/workspace_fixture.h"
 #include "workspace/vael/globals.h"
 #include "workspace/vael/vael.h"
@@ -40,10 +44,11 @@ constexpr int width = 1000;
 constexpr int height = 640;
 
 // The workspace fixture driven from inside a GL test: its set-up and tear-down run by hand.
-struct Signed : testing::WorkspaceTest {
+struct Signed : testing::LiveWorkspaceTest {
     void TestBody() override {}
-    using WorkspaceTest::SetUp;
-    using WorkspaceTest::TearDown;
+    using LiveWorkspaceTest::SetUp;
+    using LiveWorkspaceTest::TearDown;
+    using LiveWorkspaceTest::live;
     using WorkspaceTest::cx;
     using WorkspaceTest::in_window;
     using WorkspaceTest::open;
@@ -64,6 +69,8 @@ struct Shot {
     std::function<bool(Workspace const&, vorn::Window&, vorn::App&)> until;
     // The companion offered beside the page.
     bool companion = false;
+    // Over the stand-in's realtime channel too, which the chat needs.
+    bool live = false;
     // With motion on, how long after the first frame of what `prepare` showed the frame is taken.
     std::optional<std::chrono::milliseconds> moving;
 };
@@ -91,7 +98,7 @@ protected:
                 app.set_global(vael::ShowVael{});
             }
         });
-        auto workspace = w.open();
+        auto workspace = how.live ? w.open(w.live()) : w.open();
         w.in_window([&](vorn::Window& window, vorn::App&) {
             window.set_sprite_atlas(renderer_->sprite_atlas());
             window.set_root(vorn::AnyView(workspace));
@@ -236,6 +243,36 @@ TEST_F(WorkspaceGolden, ThePageOptionsAndTheirAppearancePanel)
 {
     expect_both("page_options_menu", page_options(false));
     expect_both("page_options_font_list", page_options(true));
+}
+
+// The chat or the outline beside the page, once the chat has listed its sessions or the outline
+// has read its scenes.
+Shot beside_page(bool chat)
+{
+    Shot how;
+    how.live = true;
+    how.prepare = [chat](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        if (chat) {
+            w.toggle_chat(window, c);
+        } else {
+            w.toggle_outline(window, c);
+        }
+    };
+    how.until = [chat](Workspace const& w, vorn::Window&, vorn::App& app) {
+        if (chat) {
+            auto panel = w.side_panel().chat();
+            return panel && !app.read_entity(*panel).loading_sessions;
+        }
+        auto outline = w.shown_outline();
+        return outline && !app.read_entity(*outline).loading;
+    };
+    return how;
+}
+
+TEST_F(WorkspaceGolden, TheChatAndTheOutlineBesideThePage)
+{
+    expect_both("side_panel_chat", beside_page(true));
+    expect_both("side_panel_outline", beside_page(false));
 }
 
 // The share popup where the page options would be, once its first read has ended; `arrange`

@@ -238,16 +238,10 @@ std::optional<vorn::AnyElement> Vael::render_answer_actions(vorn::Window& window
                            util::SharedString::from_static(failed ? "Couldn\u2019t open the chat. Try again" : "Continue in chat"),
                            ui::icon::IconName::ContinueInChat, dark);
     chat.disabled = continuing.state == Continuing::State::Opening;
-    chat.on_click = listener(
-        [](Vael& v, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>& c) {
-            // The hand-over opens the chat beside the page, which cannot show a companion
-            // conversation yet; the button says so and stays ready for another try.
-            if (v.turn) {
-                v.continuing = Continuing{Continuing::State::Failed, v.turn->id};
-                c.notify();
-            }
-        },
-        cx);
+    if (continuing.state != Continuing::State::Opening) {
+        chat.on_click = listener(
+            [](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) { v.continue_in_chat(w, c); }, cx);
+    }
     buttons = std::move(buttons).child(std::move(chat).render(window, cx));
     bool const own = turn->answer || !turn->streamed.empty();
     if (own) {

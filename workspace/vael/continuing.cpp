@@ -1,0 +1,64 @@
+#include "api/json/record.h"
+#include "util/log.h"
+#include "workspace/vael/chats.h"
+#include "workspace/vael/start_in.h"
+#include "workspace/vael/vael.h"
+#include "workspace/workspace.h"
+
+// The answer row's "Continue in chat": the service makes a chat session of the turn, and the chat
+// beside the page opens it while the answer leaves the dock.
+namespace workspace::vael {
+
+void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    auto home = workspace.upgrade();
+    if (!home || !turn) {
+        return;
+    }
+    auto project = cx.read_entity(*home).vael_context(window, cx).project_id;
+    auto task = cx.spawn_in(window, [run = turn->id, connection = connection, project = std::move(project), home = workspace](
+                                        vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
+        auto call = start_in(cx.app(), cx.window(), connection, [run, project](api::Client const& client, std::string const& token) {
+            return client.continue_vael_in_chat(token, api::vael::RunId{run}, project.value_or(""));
+        });
+        bool opened = false;
+        if (!call) {
+            util::log::debug("workspace::vael", "the window closed before Vael could go on: {}", "window not found");
+        } else {
+            auto replied = co_await std::move(*call);
+            if (!replied) {
+                util::log::warn("workspace::vael::answer", "Vael's turn could not go on into Chat: {}", replied.error().message());
+            } else {
+                // A session record the client cannot read is opened by its id instead.
+                std::optional<api::chat_sessions::ChatSessionWithMessages> chat;
+                if (replied->chat) {
+                    if (auto read = api::json::read_text<api::chat_sessions::ChatSessionWithMessages>(replied->chat->text)) {
+                        chat = std::move(*read);
+                    }
+                }
+                auto opening = chats::open_beside_page(home, cx, replied->project_id, replied->session_id, std::move(chat));
+                auto shown = co_await std::move(opening);
+                opened = shown.has_value();
+            }
+        }
+        auto const alive = cx.app().update([&](vorn::App& app) {
+            return self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
+                if (opened) {
+                    v.continuing = Continuing{};
+                    v.follow_up_open = false;
+                    v.dismiss(c);
+                } else {
+                    v.continuing = Continuing{Continuing::State::Failed, run};
+                }
+                c.notify();
+            }).has_value();
+        });
+        if (!alive || !*alive) {
+            util::log::debug("workspace::vael::answer", "Vael went as its turn went on into Chat");
+        }
+    });
+    continuing = Continuing{Continuing::State::Opening, {}, std::move(task)};
+    cx.notify();
+}
+
+}  // namespace workspace::vael
