@@ -49,6 +49,8 @@ struct Command;
 struct Navigation;
 struct PageDeletion;
 struct ProjectDeletion;
+struct ExportDocument;
+struct ImportDocument;
 }  // namespace api::vael::command
 namespace editor {
 class Editor;
@@ -446,6 +448,13 @@ public:
         api::vael::command::PageDeletion const& asked, vorn::Window& window, vorn::Context<Workspace>& cx);
     vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_delete_project(
         api::vael::command::ProjectDeletion const& asked, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Exports and imports for the companion (vael/transfers.cpp): the export followed until the
+    // dialog offers its file, the import dialog opened for the writer to choose the files.
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_export(
+        api::vael::run::Action const& action, api::vael::command::ExportDocument const& asked, vorn::Window& window,
+        vorn::Context<Workspace>& cx);
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_import(
+        api::vael::command::ImportDocument const& asked, vorn::Window& window, vorn::Context<Workspace>& cx);
 
     // Leaves the settings for the newest place before them that is not a settings place.
     void back_to_app(vorn::Window& window, vorn::Context<Workspace>& cx);

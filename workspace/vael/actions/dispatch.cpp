@@ -120,7 +120,9 @@ vorn::Task<vael::actions::Carried> Workspace::carry_out_vael(api::vael::run::Act
         return installed(action, *this, window, cx);
     }
     case Kind::export_document:
+        return vael_export(action, std::get<command::ExportDocument>(argument), window, cx);
     case Kind::import_document:
+        return vael_import(std::get<command::ImportDocument>(argument), window, cx);
     case Kind::generate_outline:
     case Kind::find_files:
     case Kind::read_file:

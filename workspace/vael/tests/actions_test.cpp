@@ -10,6 +10,7 @@
 #include "workspace/vael/app.h"
 #include "workspace/vael/deletion.h"
 #include "workspace/vael/opening.h"
+#include "workspace/vael/transfers.h"
 #include "workspace/vael/tests/companion_fixture.h"
 
 namespace workspace::vael::actions_tests {
@@ -301,6 +302,60 @@ TEST_F(VaelActionsTest, OnlyTheWritersAnswerDeletesAPage)
         }
     }
     EXPECT_FALSE(service->requests_to("DELETE", "/api/v1/pages/page-salt-road-3").empty());
+}
+
+TEST_F(VaelActionsTest, AnExportIsFollowedToItsDialogAndAnImportWaitsForTheWritersFiles)
+{
+    open_on_page();
+    // Markdown: the stand-in's PDF goes through Pango, whose font caches are never freed.
+    auto exported = carry(command::ExportDocument{"project-salt-road", command::ExportFormat::md, command::ExportScope::all, std::nullopt});
+    ASSERT_TRUE(exported && *exported) << summary_of(exported);
+    EXPECT_EQ((*exported)->summary, "The export is ready to download.");
+    EXPECT_EQ((*exported)->stage, run::Stage::generated);
+    EXPECT_EQ((*exported)->project_id, "project-salt-road");
+    EXPECT_TRUE((*exported)->export_id && !(*exported)->export_id->empty());
+    EXPECT_TRUE(read([](Workspace const& w, vorn::App&) { return w.export_dialog() != nullptr; }));
+    auto const posted = service->requests_to("POST", "/api/v1/projects/project-salt-road/document-exports");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].header("Idempotency-Key"), "act-1") << "the action's id keys the export";
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.close_transfer_dialog(window, c);
+        return 0;
+    });
+
+    // The writer closes the import dialog without choosing a file.
+    auto out = std::make_shared<std::optional<actions::Carried>>();
+    run::Action action;
+    action.command = command::Command::of(command::ImportDocument{"project-salt-road"});
+    update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        auto carried = w.carry_out_vael(action, window, c);
+        c.spawn([carried = std::move(carried), out](vorn::WeakEntity<Workspace>, vorn::AsyncApp) mutable -> vorn::Task<void> {
+             *out = co_await std::move(carried);
+         }).detach();
+        return 0;
+    });
+    settle([&] { return read([](Workspace const& w, vorn::App&) { return w.import_dialog() != nullptr; }); });
+    ASSERT_TRUE(read([](Workspace const& w, vorn::App&) { return w.import_dialog() != nullptr; }));
+    EXPECT_EQ(read_vael_spotlight(), "import.file");
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.close_transfer_dialog(window, c);
+        return 0;
+    });
+    settle([&] { return out->has_value(); });
+    EXPECT_EQ(summary_of(*out), "The import window closed before anything was imported.");
+    ASSERT_TRUE(*out && !**out);
+    EXPECT_EQ((**out).error()->outcome, run::Outcome::cancelled);
+    EXPECT_EQ(read_vael_spotlight(), "");
+
+    struct Wait {
+        std::uint64_t advised;
+        std::chrono::milliseconds left;
+        std::chrono::milliseconds waited;
+    };
+    Wait const waits[] = {{100, 180s, 500ms}, {2000, 180s, 2000ms}, {std::uint64_t{1} << 60, 180s, 180s}, {900'000, 3s, 3s}, {0, 0ms, 0ms}};
+    for (auto const& w : waits) {
+        EXPECT_EQ(transfers::export_wait(w.advised, w.left), w.waited) << w.advised;
+    }
 }
 
 TEST(VaelToolChecks, OnlyListedToolsWithSafeArgumentsPass)
