@@ -8,3 +8,10 @@ orlith_fuzzer(fuzz_vael_turn
   SOURCES vael_turn_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/turn.cpp
   DEPENDS api util)
 target_include_directories(fuzz_vael_turn PRIVATE ${CMAKE_SOURCE_DIR})
+# The companion's computer-use policy over any tool and arguments: what passes is an object,
+# bounded at 1280 wherever a screenshot is taken, and asks the driver to write no file.
+orlith_fuzzer(fuzz_vael_tool_checks
+  SOURCES vael_tool_checks_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/actions/tool_checks.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/vael/actions/refused.cpp
+  DEPENDS api util nlohmann_json::nlohmann_json)
+target_include_directories(fuzz_vael_tool_checks PRIVATE ${CMAKE_SOURCE_DIR})

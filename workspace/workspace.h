@@ -48,6 +48,11 @@ struct Document;
 }  // namespace api::vael::context
 namespace api::vael::command {
 struct Command;
+struct Navigation;
+struct PageDeletion;
+struct ProjectDeletion;
+struct ExportDocument;
+struct ImportDocument;
 }  // namespace api::vael::command
 namespace editor {
 class Editor;
@@ -171,6 +176,9 @@ struct Unopened;
 namespace workspace::vael {
 class Vael;
 }  // namespace workspace::vael
+namespace workspace::vael::opening {
+struct Opener;
+}  // namespace workspace::vael::opening
 namespace workspace::writing_record {
 class WritingRecordView;
 }  // namespace workspace::writing_record
@@ -452,6 +460,28 @@ public:
     // ---- the companion's actions (vael/actions/dispatch.cpp) ----
     vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> carry_out_vael(
         api::vael::run::Action const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Navigation for the companion (vael/app.cpp, vael/opening.cpp): straight there, or first
+    // showing the writer the control that leads there; `opener` finds that control on screen.
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_navigate(
+        api::vael::command::Navigation const& navigation, vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_open(
+        api::vael::command::Navigation const& navigation, vorn::Window& window, vorn::Context<Workspace>& cx);
+    std::optional<vael::opening::Opener> opener(std::string_view id, std::optional<std::string> key, vorn::Window const& window,
+                                                vorn::App const& app) const;
+    // Has the companion, when there is one, point at the target with the sentence as its caption.
+    void point_vael(std::string_view target, std::string_view sentence, vorn::Context<Workspace>& cx);
+    // Deletions the companion asks for, which only the writer's answer carries out (vael/deletion.cpp).
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_delete_page(
+        api::vael::command::PageDeletion const& asked, vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_delete_project(
+        api::vael::command::ProjectDeletion const& asked, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Exports and imports for the companion (vael/transfers.cpp): the export followed until the
+    // dialog offers its file, the import dialog opened for the writer to choose the files.
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_export(
+        api::vael::run::Action const& action, api::vael::command::ExportDocument const& asked, vorn::Window& window,
+        vorn::Context<Workspace>& cx);
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_import(
+        api::vael::command::ImportDocument const& asked, vorn::Window& window, vorn::Context<Workspace>& cx);
 
     // Leaves the settings for the newest place before them that is not a settings place.
     void back_to_app(vorn::Window& window, vorn::Context<Workspace>& cx);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <variant>
 
+#include "util/log.h"
 #include "workspace/navigation/history.h"
+#include "workspace/vael/actions/returning.h"
+#include "workspace/vael/app.h"
 #include "workspace/workspace.h"
 #include "workspace/writing_view/writing_view.h"
 
@@ -91,9 +94,32 @@ vorn::Task<actions::Carried> set_appearance(command::AppearanceChange const& cha
             return Ready::ready(
                 std::unexpected(actions::refused("Minimal Mode is part of the editor; no page is open.", "editor_unavailable")));
         }
-        // Opening the project's page first waits on the page-opening step of navigation.
-        return Ready::ready(std::unexpected(actions::not_yet()));
+        // Minimal Mode belongs to the editor: the project's page opens first.
+        auto const project = *workspace.history().current.project();
+        workspace.navigate(navigation::Place::Project{project}, window, cx);
+        auto opening = app::page_opened(project, std::nullopt, window, cx);
+        return cx.spawn_in(window, [change, opening = std::move(opening)](vorn::WeakEntity<Workspace> self,
+                                                                         vorn::AsyncWindowContext cx) mutable -> vorn::Task<actions::Carried> {
+            auto opened = co_await std::move(opening);
+            if (!opened) {
+                co_return std::unexpected(std::move(opened.error()));
+            }
+            auto applied = actions::in_workspace(self, cx, [&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+                return appear(change, shown_appearance(w, c), w, window, c);
+            });
+            if (!applied) {
+                util::log::debug("workspace::vael", "the window closed as Vael changed the appearance: {}", applied.error());
+                co_return std::unexpected(actions::refused("The window closed before the appearance changed.", std::nullopt));
+            }
+            co_return std::move(*applied);
+        });
     }
+    return Ready::ready(appear(change, before, workspace, window, cx));
+}
+
+actions::Carried appear(command::AppearanceChange const& change, api::vael::run::AppearanceSettings const& before, Workspace& workspace,
+                        vorn::Window& window, vorn::Context<Workspace>& cx)
+{
     if (change.minimal && *change.minimal != minimal_shown(workspace)) {
         workspace.toggle_minimal_mode(window, cx);
     }
@@ -108,7 +134,7 @@ vorn::Task<actions::Carried> set_appearance(command::AppearanceChange const& cha
     result.summary = "Changed the editor's appearance.";
     result.context = workspace.vael_context(window, cx);
     result.appearance = api::vael::run::AppearanceShown{before, shown_appearance(workspace, cx)};
-    return Ready::ready(std::move(result));
+    return result;
 }
 
 }  // namespace workspace::vael::appearance

@@ -21,6 +21,10 @@ api::vael::run::AppearanceSettings shown_appearance(Workspace const& workspace, 
 // The appearance after the change: named choices taken, steps clamped to the lists' ends.
 editor::appearance::Appearance changed(editor::appearance::Appearance appearance, api::vael::command::AppearanceChange const& change);
 
+// Applies the change now and answers with the appearance before and after.
+[[nodiscard]] actions::Carried appear(api::vael::command::AppearanceChange const& change, api::vael::run::AppearanceSettings const& before,
+                        Workspace& workspace, vorn::Window& window, vorn::Context<Workspace>& cx);
+
 vorn::Task<actions::Carried> set_appearance(api::vael::command::AppearanceChange const& change, Workspace& workspace,
                                             vorn::Window& window, vorn::Context<Workspace>& cx);
 

@@ -1,11 +1,19 @@
 // The companion's dispatcher: each command kind to the executor that carries it out on this
 // window, or to a refusal for what this version does not do.
 
+#include <cstdlib>
+
+#include <fmt/format.h>
+
 #include "api/vael/run.h"
+#include "ui/vael_target.h"
+#include "util/utf8.h"
 #include "workspace/vael/actions/executors.h"
-#include "workspace/vael/appearance.h"
 #include "workspace/vael/actions/refused.h"
+#include "workspace/vael/actions/tool_checks.h"
+#include "workspace/vael/appearance.h"
 #include "workspace/vael/page/writing.h"
+#include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 
 namespace workspace {
@@ -17,6 +25,50 @@ using Kind = api::vael::command::Kind;
 namespace command = api::vael::command;
 
 vorn::Task<Carried> ready(Carried carried) { return vorn::Task<Carried>::ready(std::move(carried)); }
+
+// The row a feature outside the companion installed for the kind; refused until it did.
+vorn::Task<Carried> installed(api::vael::run::Action const& action, Workspace& workspace, vorn::Window& window,
+                              vorn::Context<Workspace>& cx)
+{
+    if (auto const* rows = cx->try_global<vael::actions::Executors>()) {
+        if (auto* executor = rows->of(action.command.kind)) {
+            return executor->carry_out(action, workspace, window, cx);
+        }
+    }
+    return ready(std::unexpected(vael::actions::not_yet()));
+}
+
+// Points at a control drawn exactly once in the last frame, with the instruction as its caption.
+Carried highlight(command::Highlight const& asked, Workspace& workspace, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    std::size_t drawn = 0;
+    for (auto const& target : ui::vael_target::VaelTargets::last(window, cx)) {
+        drawn += target.id == asked.target_id;
+    }
+    if (drawn != 1) {
+        return std::unexpected(
+            vael::actions::refused("That control is not currently available on screen. No app change was made.", "target_unavailable"));
+    }
+    workspace.point_vael(asked.target_id, asked.instruction, cx);
+    return workspace.shown(asked.instruction, window, cx);
+}
+
+Carried journey(command::JourneyStep const& step, Workspace& workspace, vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    auto const milestone = api::json::Names<command::Milestone>::list[static_cast<std::size_t>(step.milestone)];
+    auto const mode = step.mode == command::Teaching::demonstrate ? "demonstrate" : "guide";
+    return workspace.shown(fmt::format("Adventure milestone: {}. Interaction mode: {}.", milestone, mode), window, cx);
+}
+
+// The writer's home folder, which a launch's file paths are resolved against.
+std::optional<std::string_view> home_folder()
+{
+    char const* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0') {
+        return std::nullopt;
+    }
+    return std::string_view(home);
+}
 
 }  // namespace dispatching
 
@@ -41,27 +93,49 @@ vorn::Task<vael::actions::Carried> Workspace::carry_out_vael(api::vael::run::Act
         return vael::page::undo_edit(std::get<command::UndoEdit>(argument), *this, window, cx);
     case Kind::set_appearance:
         return vael::appearance::set_appearance(std::get<command::AppearanceChange>(argument), *this, window, cx);
+    case Kind::navigate:
+        return vael_open(std::get<command::Navigation>(argument), window, cx);
+    case Kind::highlight:
+        return ready(highlight(std::get<command::Highlight>(argument), *this, window, cx));
+    case Kind::journey:
+        return ready(journey(std::get<command::JourneyStep>(argument), *this, window, cx));
+    case Kind::clear_page:
+        return vael::page::clear_page(action, std::get<command::ClearPage>(argument), *this, window, cx);
+    case Kind::format_text:
+        return vael::page::format_text(action, std::get<command::FormatText>(argument), *this, window, cx);
+    case Kind::replace_text:
+        return vael::page::replace_text(action, std::get<command::ReplaceText>(argument), *this, window, cx);
+    case Kind::editor:
+        return vael::page::editor_command(action, std::get<command::EditorCommand>(argument), *this, window, cx);
+    case Kind::delete_page:
+        return vael_delete_page(std::get<command::PageDeletion>(argument), window, cx);
+    case Kind::delete_project:
+        return vael_delete_project(std::get<command::ProjectDeletion>(argument), window, cx);
+    case Kind::use_computer: {
+        // Nothing reaches the driver before the call passed the companion's tool policy.
+        auto prepared = vael::actions::tools::checked(std::get<command::UseComputer>(argument), home_folder());
+        if (!prepared) {
+            return ready(std::unexpected(std::move(prepared.error())));
+        }
+        return installed(action, *this, window, cx);
+    }
     case Kind::export_document:
+        return vael_export(action, std::get<command::ExportDocument>(argument), window, cx);
     case Kind::import_document:
+        return vael_import(std::get<command::ImportDocument>(argument), window, cx);
     case Kind::generate_outline:
     case Kind::find_files:
     case Kind::read_file:
     case Kind::find_notes:
     case Kind::read_note:
-    case Kind::use_computer:
     case Kind::import_file:
     case Kind::import_note:
     case Kind::create_chat:
     case Kind::research_chat:
         // Carried out by the feature that owns them, once it installed its row.
-        if (auto const* rows = cx->try_global<vael::actions::Executors>()) {
-            if (auto* executor = rows->of(action.command.kind)) {
-                return executor->carry_out(action, *this, window, cx);
-            }
-        }
-        return ready(std::unexpected(vael::actions::not_yet()));
+        return installed(action, *this, window, cx);
     default:
-        // Kinds 26 to 50, and the rows this window does not carry out yet.
+        // Kinds 26 to 50: not in this version.
         return ready(std::unexpected(vael::actions::not_yet()));
     }
 }

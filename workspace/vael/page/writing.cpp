@@ -22,24 +22,6 @@ using actions::Carried;
 
 vorn::Task<Carried> ready(Carried carried) { return vorn::Task<Carried>::ready(std::move(carried)); }
 
-// Queues the report of the words the companion entered, and asks for it to be sent.
-void record_vael_text(run::Action const& action, Workspace::VaelPage const& page, std::string_view written,
-                      std::string_view replaced, Workspace& workspace, vorn::Context<Workspace>& cx)
-{
-    auto const& shown = page.view.read(cx).page();
-    api::provenance::ProvenanceEvent event;
-    event.project_id = shown.project_id;
-    event.page_id = shown.id;
-    event.proposal_id = fmt::format("vael:{}", action.id.text);
-    event.change_kind = "vael";
-    event.proposed_word_count = util::utf8::count_words(written);
-    event.replaced_word_count = util::utf8::count_words(replaced);
-    workspace.provenance().update(cx, [&](provenance::Provenance& queue, vorn::Context<provenance::Provenance>& c) {
-        queue.append(std::move(event), c);
-        queue.send_next(c);
-    });
-}
-
 // Runs `now` once the open page's live draft has finished typing, so the companion's text is
 // written where the writer watched it appear.
 template <typename Now>
@@ -67,6 +49,23 @@ vorn::Task<Carried> after_draft(Workspace& workspace, vorn::Window& window, vorn
 }
 
 }  // namespace
+
+void record_vael_text(run::Action const& action, Workspace::VaelPage const& page, std::string_view written,
+                      std::string_view replaced, Workspace& workspace, vorn::Context<Workspace>& cx)
+{
+    auto const& shown = page.view.read(cx).page();
+    api::provenance::ProvenanceEvent event;
+    event.project_id = shown.project_id;
+    event.page_id = shown.id;
+    event.proposal_id = fmt::format("vael:{}", action.id.text);
+    event.change_kind = "vael";
+    event.proposed_word_count = util::utf8::count_words(written);
+    event.replaced_word_count = util::utf8::count_words(replaced);
+    workspace.provenance().update(cx, [&](provenance::Provenance& queue, vorn::Context<provenance::Provenance>& c) {
+        queue.append(std::move(event), c);
+        queue.send_next(c);
+    });
+}
 
 editor::agent::write::Placement written_at(command::Placement placement)
 {

@@ -1,0 +1,106 @@
+#!/usr/bin/python3
+"""What the companion does in the window when asked, as a writer sees it against the stand-in.
+
+    vael_actions_test.py keep|refused ORLITH ORLITH_STANDIN
+
+The demo project's pages are given two paragraphs and the companion is offered. keep: "delete
+this page" sent from the dock opens the workspace's own Delete page dialog while the companion
+points at its Delete; nothing is deleted before the writer answers, the writer's Cancel keeps the
+page, and the action's receipt there says "The page was kept.", cancelled. refused: "make it
+dark" asks for a preference this version does not change; the receipt refuses it with the
+sentence and nothing changes. Keys and clicks go in through XTEST, where the window's
+accessibility tree says the controls are.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+from journey import check, click, named, open_page  # noqa: E402
+import vael_test  # noqa: E402
+
+PROJECT = "The Salt Road"
+FIRST = "The lantern maker worked late into the night."
+SECOND = "Outside the harbour slept. The boats rocked."
+
+
+def receipts(session):
+    """The receipts the stand-in keeps for the actions the application receipted, in order."""
+    ids = []
+    if os.path.exists(session.request_log):
+        with open(session.request_log) as log:
+            for line in log:
+                sent = line.rstrip("\n").split(" ", 1)
+                if len(sent) == 2 and sent[0] == "POST" and sent[1].startswith("/api/v1/vael/actions/") \
+                        and sent[1].endswith("/receipt"):
+                    ids.append(sent[1][len("/api/v1/vael/actions/"):-len("/receipt")])
+    kept = []
+    for id in ids:
+        status, record = journey.service(session, "GET", f"/api/v1/vael/actions/{id}")
+        if status == 200 and record.get("receipt"):
+            kept.append(record["receipt"])
+    return kept
+
+
+def page_id(session):
+    """The id of the page that opens first in the project."""
+    status, listed = journey.service(session, "GET", "/api/v1/projects?limit=200&offset=0&include_archived=true")
+    project = next(p["id"] for p in listed["projects"] if p["title"] == PROJECT)
+    status, pages = journey.service(session, "GET", f"/api/v1/pages?project_id={project}")
+    return project, [page["id"] for page in pages["pages"]]
+
+
+def asked_to_delete(session, screen, xtest):
+    """Sends "delete this page" and waits for the dialog; its button names, or none."""
+    if open_page(screen, xtest, PROJECT) is None or not vael_test.write(screen, xtest, "delete this page"):
+        return None
+    dialog = screen.find(named("Delete page"), 60)
+    if not check(dialog is not None, "the companion's request opens the workspace's Delete page dialog"):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+        return None
+    time.sleep(1)
+    check(not deleted(session), "nothing is deleted before the writer answers")
+    return dialog
+
+
+def deleted(session):
+    """The pages of the project the stand-in was asked to delete."""
+    _, pages = page_id(session)
+    return [page for page in pages if session.received("DELETE", f"/api/v1/pages/{page}")]
+
+
+def keep(session, screen, xtest, _=None):
+    project, pages = page_id(session)
+    if asked_to_delete(session, screen, xtest) is None:
+        return
+    if not click(screen, xtest, named("Cancel", "push button"), "the dialog offers Cancel"):
+        return
+    check(screen.pump(lambda: any(r["result"]["summary"] == "The page was kept." for r in receipts(session)), 30),
+          f"the receipt says the page was kept: {[r['result']['summary'] for r in receipts(session)]}")
+    kept = [r for r in receipts(session) if r["result"]["summary"] == "The page was kept."]
+    check(kept and kept[0]["outcome"] == "cancelled", f"a kept page is a cancelled action: {kept}")
+    check(not deleted(session), "Cancel deletes nothing")
+    _, left = page_id(session)
+    check(left == pages, "the stand-in still lists every page")
+
+
+def refused(session, screen, xtest, _=None):
+    if open_page(screen, xtest, PROJECT) is None or not vael_test.write(screen, xtest, "make it dark"):
+        return
+    sentence = "This version of Orlith can't do that yet. Nothing was changed."
+    check(screen.pump(lambda: any(r["result"]["summary"] == sentence for r in receipts(session)), 30),
+          f"the receipt refuses it with the sentence: {[r['result']['summary'] for r in receipts(session)]}")
+    got = [r for r in receipts(session) if r["result"]["summary"] == sentence]
+    check(got and got[0]["outcome"] == "failed" and got[0]["result"].get("error_code") == "unsupported_action",
+          f"refused as not in this version: {got}")
+
+
+def main():
+    cases = {"keep": keep, "refused": refused}
+    return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, prepare=lambda session: vael_test.offered(session))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

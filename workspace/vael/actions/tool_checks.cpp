@@ -1,0 +1,243 @@
+#include "workspace/vael/actions/tool_checks.h"
+
+#include <algorithm>
+#include <array>
+
+#include <nlohmann/json.hpp>
+
+namespace workspace::vael::actions::tools {
+
+namespace {
+
+using nlohmann::json;
+using Refusal = std::unique_ptr<Refused>;
+
+constexpr std::array<Tool, 18> table{{
+    {"list_apps", Concerns::nothing, Screenshot::never, false},
+    {"list_windows", Concerns::nothing, Screenshot::never, false},
+    {"launch_app", Concerns::app, Screenshot::never, true},
+    {"get_window_state", Concerns::app, Screenshot::on_request, false},
+    {"get_desktop_state", Concerns::desktop, Screenshot::always, false},
+    {"zoom", Concerns::app, Screenshot::always, false},
+    {"click", Concerns::app, Screenshot::never, true},
+    {"double_click", Concerns::app, Screenshot::never, true},
+    {"right_click", Concerns::app, Screenshot::never, true},
+    {"type_text", Concerns::app, Screenshot::never, true},
+    {"set_value", Concerns::app, Screenshot::never, true},
+    {"press_key", Concerns::app, Screenshot::never, true},
+    {"hotkey", Concerns::app, Screenshot::never, true},
+    {"scroll", Concerns::app, Screenshot::never, true},
+    {"invoke_menu", Concerns::app, Screenshot::never, true},
+    {"run_steps", Concerns::app, Screenshot::on_request, true},
+    {"clipboard_read", Concerns::clipboard, Screenshot::never, false},
+    {"clipboard_write", Concerns::clipboard, Screenshot::never, true},
+}};
+
+// Screenshots are bounded so that a call cannot ask the driver for an image of any size.
+constexpr int max_image_dimension = 1280;
+
+constexpr std::string_view not_object = "The tool's arguments must be a JSON object.";
+constexpr std::string_view written_files =
+    "Vael doesn't have the driver write files; leave out screenshot_out_file and debug_image_out.";
+constexpr std::string_view launch_keys =
+    "Vael opens only an installed app and the files or pages to open in it; extra launch arguments are not allowed.";
+constexpr std::string_view launch_by_id = "Open one installed app by its identifier from list_apps.";
+constexpr std::string_view name_no_app = "Pass the pid of the app the tool is for, as list_apps or launch_app gives it.";
+
+Refusal invalid(std::string_view sentence) { return refused(sentence, "invalid_arguments"); }
+
+// Walked with a stack of its own: arguments from the service may nest deeper than the call stack.
+bool asks_for_files(json const& value)
+{
+    std::vector<json const*> pending{&value};
+    while (!pending.empty()) {
+        json const* at = pending.back();
+        pending.pop_back();
+        if (at->is_object()) {
+            for (auto const& [key, inner] : at->items()) {
+                if (key == "debug_image_out" || key == "screenshot_out_file") {
+                    return true;
+                }
+                pending.push_back(&inner);
+            }
+        } else if (at->is_array()) {
+            for (auto const& inner : *at) {
+                pending.push_back(&inner);
+            }
+        }
+    }
+    return false;
+}
+
+// A launch opens an app by its identifier with files or pages to open in it. "path" and
+// "launch_path" would let the service start any program on this computer, so they are refused
+// with the other extra arguments.
+constexpr std::array<std::string_view, 5> launch_allowed{"name", "urls", "aumid", "bundle_id", "start_minimized"};
+
+// Paths of a launch's "urls" resolved against the home folder: "~/x" and relative paths; anything
+// with a scheme or already absolute stays.
+void from_home(json& urls, std::string_view home)
+{
+    std::string base(home);
+    while (base.size() > 1 && base.back() == '/') {
+        base.pop_back();
+    }
+    for (auto& entry : urls) {
+        if (!entry.is_string()) {
+            continue;
+        }
+        auto const text = entry.get<std::string>();
+        if (text.empty() || text.starts_with('/') || text.find("://") != std::string::npos || text.starts_with("mailto:")) {
+            continue;
+        }
+        if (text == "~") {
+            entry = base;
+        } else if (text.starts_with("~/")) {
+            entry = base + text.substr(1);
+        } else {
+            entry = base + "/" + text;
+        }
+    }
+}
+
+std::optional<std::int64_t> whole(json const& value)
+{
+    if (value.is_number_integer()) {
+        return value.get<std::int64_t>();
+    }
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT64_MAX)) {
+        return static_cast<std::int64_t>(value.get<std::uint64_t>());
+    }
+    return std::nullopt;
+}
+
+// The apps and windows a call names ("app", "pid", "window", "window_id"), or the sentence why
+// they cannot be named.
+std::optional<std::string_view> name_within(json const& arguments, std::vector<Subject>& subjects)
+{
+    std::optional<std::int64_t> pid;
+    if (auto found = arguments.find("pid"); found != arguments.end()) {
+        pid = whole(*found);
+        if (!pid) {
+            return "A pid is a whole number.";
+        }
+        add(subjects, Subject{Subject::Pid{*pid}});
+    }
+    bool named_app = false;
+    if (auto found = arguments.find("app"); found != arguments.end() && found->is_string() && !found->get<std::string>().empty()) {
+        named_app = true;
+        add(subjects, Subject{Subject::Named{found->get<std::string>()}});
+    }
+    if (auto found = arguments.find("window_id"); found != arguments.end()) {
+        auto const id = whole(*found);
+        if (!pid || !id) {
+            return "Pass the pid of the window's app with window_id.";
+        }
+        add(subjects, Subject{Subject::Window{*id}});
+    }
+    if (arguments.contains("window") && !pid && !named_app) {
+        return "Name a window's app with app or pid.";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Tool const* tool_named(std::string_view name)
+{
+    auto const found = std::ranges::find(table, name, &Tool::name);
+    return found == table.end() ? nullptr : &*found;
+}
+
+void add(std::vector<Subject>& subjects, Subject subject)
+{
+    if (std::ranges::find(subjects, subject) == subjects.end()) {
+        subjects.push_back(std::move(subject));
+    }
+}
+
+bool writes_files(std::string_view arguments_json)
+{
+    auto const value = json::parse(arguments_json, nullptr, false);
+    return !value.is_discarded() && asks_for_files(value);
+}
+
+std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& call, std::optional<std::string_view> home)
+{
+    Prepared prepared;
+    prepared.tool = tool_named(call.tool);
+    if (!prepared.tool) {
+        return std::unexpected(refused("Vael isn't given that tool.", "unsupported_tool"));
+    }
+    auto arguments = json::parse(call.arguments, nullptr, false);
+    if (arguments.is_discarded() || !arguments.is_object()) {
+        return std::unexpected(invalid(not_object));
+    }
+    if (asks_for_files(arguments)) {
+        return std::unexpected(invalid(written_files));
+    }
+    auto const& tool = *prepared.tool;
+    bool const launch = tool.name == "launch_app";
+    if (launch) {
+        for (auto const& [key, value] : arguments.items()) {
+            if (std::ranges::find(launch_allowed, key) == launch_allowed.end()) {
+                return std::unexpected(invalid(launch_keys));
+            }
+        }
+        if (auto urls = arguments.find("urls"); urls != arguments.end() && urls->is_array() && home) {
+            from_home(*urls, *home);
+        }
+    }
+    if (tool.name == "get_window_state" && !arguments.contains("include_screenshot")) {
+        arguments["include_screenshot"] = false;
+    }
+    switch (tool.screenshot) {
+    case Screenshot::never:
+        break;
+    case Screenshot::always:
+        prepared.screenshot = true;
+        arguments["max_image_dimension"] = max_image_dimension;
+        break;
+    case Screenshot::on_request:
+        if (tool.name == "run_steps") {
+            auto observe = arguments.find("observe");
+            if (observe != arguments.end() && observe->is_object() && observe->value("include_screenshot", json()) == true) {
+                prepared.screenshot = true;
+                (*observe)["max_image_dimension"] = max_image_dimension;
+            }
+        } else if (arguments.value("include_screenshot", json()) == true) {
+            prepared.screenshot = true;
+            arguments["max_image_dimension"] = max_image_dimension;
+        }
+        break;
+    }
+    switch (tool.subject) {
+    case Concerns::nothing:
+        break;
+    case Concerns::desktop:
+        add(prepared.subjects, Subject{Subject::Desktop{}});
+        break;
+    case Concerns::clipboard:
+        add(prepared.subjects, Subject{Subject::Clipboard{}});
+        break;
+    case Concerns::app:
+        if (launch) {
+            auto bundle = arguments.find("bundle_id");
+            if (bundle == arguments.end() || !bundle->is_string()) {
+                return std::unexpected(invalid(launch_by_id));
+            }
+            add(prepared.subjects, Subject{Subject::Bundle{bundle->get<std::string>()}});
+        }
+        if (auto sentence = name_within(arguments, prepared.subjects)) {
+            return std::unexpected(invalid(*sentence));
+        }
+        if (prepared.subjects.empty()) {
+            return std::unexpected(invalid(name_no_app));
+        }
+        break;
+    }
+    prepared.arguments = arguments.dump();
+    return prepared;
+}
+
+}  // namespace workspace::vael::actions::tools
