@@ -56,6 +56,12 @@ struct Loaded {
     friend bool operator==(Loaded const&, Loaded const&) = default;
 };
 
+// The n-th copy of one duplication lies n times this much right of and below its source.
+inline constexpr double duplicate_step = 28;
+
+// The new cards that copy the selected cards found among the loaded ones, in selection order.
+std::vector<api::canvas::NewCard> duplicates_of(std::vector<api::canvas::CardId> const& selected, Loaded const& loaded);
+
 // Which part of a card took a press.
 enum class CardPart : std::uint8_t { Title, Body, Frame };
 
@@ -147,6 +153,11 @@ public:
     void finish_editing(vorn::Context<Canvas>& cx);
     void save_typed(api::canvas::CardId const& id, editing::Field field, vorn::Context<Canvas>& cx);
     void typed(vorn::Context<Canvas>& cx);
+
+    // ---- duplicating (duplicate.cpp) ----
+    // Asks the service for a copy of each selected card; the copies show once it answered.
+    void duplicate_selection(vorn::Context<Canvas>& cx);
+    void show_duplicates(std::vector<connection::RequestResult<api::canvas::Card>> answers, vorn::Context<Canvas>& cx);
 
     // ---- the tray and new cards (tray.cpp) ----
     void add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx);

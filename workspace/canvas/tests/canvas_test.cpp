@@ -614,4 +614,59 @@ TEST_F(CanvasTest, MadeCardsAreDroppedWhileAnimationsAreOff)
     EXPECT_EQ(state().camera, before);
 }
 
+TEST_F(CanvasTest, DuplicatesAreMadeByTheServiceAndSelectedOnceAllAreMade)
+{
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.selection.ids = {"card-ilse", "card-vell"};
+        canvas.duplicate_selection(ccx);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return settled() && state().selection.ids.size() == 2 && state().selection.ids[0] != "card-ilse"; }));
+    auto const sent = bodies("POST", base + "/cards");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0]["title"], "Ilse Marrow");
+    EXPECT_EQ(sent[0]["body"], stored("card-ilse")["body"]);
+    EXPECT_EQ(sent[0]["position_x"], 148);
+    EXPECT_EQ(sent[0]["position_y"], 108);
+    EXPECT_EQ(sent[1]["position_x"], 476);
+    EXPECT_EQ(sent[1]["position_y"], 116);
+    auto const first_copy = state().selection.ids[0];
+    EXPECT_EQ(state().loaded()->cards.back().id, state().selection.ids[1]) << "copies are drawn on top, the later above";
+    EXPECT_TRUE(state().history.undo.empty()) << "not an undoable step";
+
+    // Again: the one copy of Ilse, now alone selected, is copied 28 further on.
+    act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.selection.ids = {first_copy};
+        canvas.duplicate_selection(ccx);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return settled() && state().selection.ids.size() == 1 && state().selection.ids[0] != first_copy; }));
+    EXPECT_EQ(bodies("POST", base + "/cards").back()["position_x"], 176);
+}
+
+TEST_F(CanvasTest, DuplicatesThatFailLeaveTheSelectionAndRaiseTheBanner)
+{
+    service->script("POST", base + "/cards", standin::Script::respond(standin::Reply::refusal(500, "boom", "Down.")));
+    service->script("POST", base + "/cards", standin::Script::drop());
+    auto const count = state().loaded()->cards.size();
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.selection.ids = {"card-ilse", "card-vell", "card-compact"};
+        canvas.duplicate_selection(ccx);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return settled() && state().save_failed; }));
+    EXPECT_EQ(state().loaded()->cards.size(), count + 1) << "the one copy made is shown";
+    EXPECT_EQ(state().loaded()->cards.back().title, "The Salt Compact");
+    EXPECT_EQ(state().selection.ids, (std::vector<api::canvas::CardId>{"card-ilse", "card-vell", "card-compact"}));
+
+    // Nothing selected: no request.
+    service->clear_records();
+    act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
+        canvas.clear_selection(window, ccx);
+        canvas.duplicate_selection(ccx);
+        return 0;
+    });
+    EXPECT_TRUE(service->requests_to("POST", base + "/cards").empty());
+}
+
 }  // namespace workspace::canvas::tests
