@@ -1,7 +1,6 @@
 #include "workspace/canvas/vael_cards.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "document/card_body.h"
 #include "util/log.h"
@@ -20,25 +19,7 @@ constexpr std::string_view vael_cards_target = "workspace::canvas::vael_cards";
 
 std::optional<camera::Camera> framing(std::span<api::canvas::Card const> cards, camera::Extent stage)
 {
-    if (cards.empty()) {
-        return std::nullopt;
-    }
-    double left = std::numeric_limits<double>::infinity();
-    double top = left;
-    double right = -left;
-    double bottom = -left;
-    for (auto const& card : cards) {
-        left = std::min(left, card.position_x);
-        top = std::min(top, card.position_y);
-        right = std::max(right, card.position_x + card.width);
-        bottom = std::max(bottom, card.position_y + card.height);
-    }
-    double const width = std::max(right - left, 1.0);
-    double const height = std::max(bottom - top, 1.0);
-    double const zoom = std::clamp(std::min(std::max(stage.width - frame_margin, 1.0) / width,
-                                            std::max(stage.height - frame_margin, 1.0) / height),
-                                   camera::MIN_ZOOM, 1.0);
-    return camera::Camera{stage.width / 2 - (left + width / 2) * zoom, stage.height / 2 - (top + height / 2) * zoom, zoom};
+    return camera::centred(cards, stage, 1.0);
 }
 
 std::vector<std::string> steps(std::string_view text)

@@ -23,8 +23,6 @@ inline constexpr std::chrono::milliseconds stagger{350};
 // One write-in step: this many characters, then this long a wait.
 inline constexpr std::size_t step_characters = 3;
 inline constexpr std::chrono::milliseconds step_delay{30};
-// Stage space kept free around the framed cards, both sides together.
-inline constexpr double frame_margin = 192;
 
 struct VaelCards {
     // Handed over, write-in not started: the id and its place in the list it came with.
@@ -35,9 +33,8 @@ struct VaelCards {
     std::map<api::canvas::CardId, vorn::Task<void>> write_tasks;
 };
 
-// The camera that centres `cards` (their union) on a stage of `stage`, leaving `frame_margin`
-// free along the axis that limits the zoom, never zooming past 1 or below the camera's minimum;
-// none without cards.
+// The camera that centres `cards` on the stage as fitting the view does, but never closer than
+// zoom 1: a single small card stays at its own size.
 std::optional<camera::Camera> framing(std::span<api::canvas::Card const> cards, camera::Extent stage);
 
 // `text` in steps of up to `step_characters` Unicode characters, in order.

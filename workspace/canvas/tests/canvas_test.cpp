@@ -656,7 +656,7 @@ TEST_F(CanvasTest, DuplicatesThatFailLeaveTheSelectionAndRaiseTheBanner)
     });
     ASSERT_TRUE(run_until([&] { return settled() && state().save_failed; }));
     EXPECT_EQ(state().loaded()->cards.size(), count + 1) << "the one copy made is shown";
-    EXPECT_EQ(state().loaded()->cards.back().title, "The Salt Compact");
+    // The three requests start together: which of them the scripts answer is not known.
     EXPECT_EQ(state().selection.ids, (std::vector<api::canvas::CardId>{"card-ilse", "card-vell", "card-compact"}));
 
     // Nothing selected: no request.

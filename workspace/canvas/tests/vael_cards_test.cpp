@@ -6,19 +6,10 @@
 
 namespace workspace::canvas::vael_cards::tests {
 
-namespace {
-
 api::canvas::Card made_card(double x, double y, double width, double height)
 {
-    api::canvas::Card card;
-    card.position_x = x;
-    card.position_y = y;
-    card.width = width;
-    card.height = height;
-    return card;
+    return {.position_x = x, .position_y = y, .width = width, .height = height};
 }
-
-}  // namespace
 
 TEST(VaelCardsFraming, CentresTheUnionAndClampsTheZoom)
 {
