@@ -1,4 +1,5 @@
 #include "workspace/canvas/canvas.h"
+#include "util/log.h"
 #include "workspace/parts/parts.h"
 
 // The canvas as one of the workspace's places: one kept canvas, shown again without reading it
@@ -18,8 +19,7 @@ void Workspace::show_canvas(Place::Canvas const& place, vorn::Window& window, vo
     auto& kept = panels_->canvas;
     if (!kept || cx.read_entity(kept->canvas).project_id != place.project) {
         if (kept) {
-            // Typed text still waiting its delay goes now, before the canvas does.
-            kept->canvas.update(cx, [](canvas::Canvas& c, vorn::Context<canvas::Canvas>& ccx) { c.send_typed_now(ccx); });
+            keep_typed_sends(kept->canvas, cx);
         }
         auto made = cx.new_entity<canvas::Canvas>([&](vorn::Context<canvas::Canvas>& c) {
             return canvas::Canvas(session_->local, session_->connection, place.project, c);
@@ -54,8 +54,43 @@ void Workspace::show_canvas(Place::Canvas const& place, vorn::Window& window, vo
 void Workspace::drop_canvas(vorn::Context<Workspace>& cx)
 {
     if (auto kept = std::exchange(panels_->canvas, std::nullopt)) {
-        kept->canvas.update(cx, [](canvas::Canvas& c, vorn::Context<canvas::Canvas>& ccx) { c.send_typed_now(ccx); });
+        keep_typed_sends(kept->canvas, cx);
     }
+}
+
+void Workspace::keep_typed_sends(vorn::Entity<canvas::Canvas> const& canvas, vorn::Context<Workspace>& cx)
+{
+    // Typed text still waiting its delay goes now, before the canvas does. The workspace holds each
+    // send, so that one still waiting for its reply when the application ends is ended here, on
+    // the main thread, and not by the I/O runtime that answers it.
+    auto sends = canvas.update(cx, [](canvas::Canvas& c, vorn::Context<canvas::Canvas>& ccx) { return c.send_typed_now(ccx); });
+    for (auto& send : sends) {
+        auto const n = panels_->next_typed_send++;
+        panels_->typed_sends.emplace(n, cx.spawn([send = std::move(send), n](vorn::WeakEntity<Workspace> self,
+                                                                             vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+            auto saved = co_await std::move(send);
+            if (!saved) {
+                util::log::warn(canvas::log_target, "typed text of a closed canvas was not saved: {}", saved.error().message());
+            }
+            (void)self.update(cx, [n](Workspace& w, vorn::Context<Workspace>&) { w.panels_->typed_sends.erase(n); });
+        }));
+    }
+}
+
+vorn::Task<void> Workspace::finish_typed_sends(vorn::Context<Workspace>& cx)
+{
+    if (panels_->canvas) {
+        keep_typed_sends(panels_->canvas->canvas, cx);
+    }
+    std::vector<vorn::Task<void>> sends;
+    for (auto& [n, send] : std::exchange(panels_->typed_sends, {})) {
+        sends.push_back(std::move(send));
+    }
+    return [](std::vector<vorn::Task<void>> sends) -> vorn::Task<void> {
+        for (auto& send : sends) {
+            co_await std::move(send);
+        }
+    }(std::move(sends));
 }
 
 void Workspace::hand_over_made_cards(vorn::Context<Workspace>& cx)

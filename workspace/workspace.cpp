@@ -122,6 +122,10 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
             return vael::Vael(connection, local, workspace.session_->realtime, cx.weak_entity(), window, c);
         });
     }
+    subscriptions.push_back(cx->on_app_quit([self = cx.weak_entity()](vorn::App& app) {
+        return self.update(app, [](Workspace& w, vorn::Context<Workspace>& c) { return w.finish_typed_sends(c); })
+            .value_or(vorn::Task<void>::ready());
+    }));
     workspace.subscriptions_ = std::move(subscriptions);
     return workspace;
 }

@@ -325,6 +325,10 @@ public:
     // project's; then hands it the cards the companion just made.
     void show_canvas(Place::Canvas const& place, vorn::Window& window, vorn::Context<Workspace>& cx);
     void drop_canvas(vorn::Context<Workspace>& cx);
+    void keep_typed_sends(vorn::Entity<canvas::Canvas> const& canvas, vorn::Context<Workspace>& cx);
+    // At the application's end: sends the kept canvas's waiting typed text and gives the wait for
+    // every typed send still out, which the application bounds.
+    vorn::Task<void> finish_typed_sends(vorn::Context<Workspace>& cx);
     // Hands the canvas on show the companion's last made cards of its project while they are fresh.
     void hand_over_made_cards(vorn::Context<Workspace>& cx);
     std::optional<vorn::Entity<canvas::Canvas>> kept_canvas() const;

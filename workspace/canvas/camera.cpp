@@ -40,11 +40,10 @@ Camera zoom_at(Camera const& camera, Point stage, double factor)
     return {stage.x - (stage.x - camera.x) / camera.zoom * zoom, stage.y - (stage.y - camera.y) / camera.zoom * zoom, zoom};
 }
 
-Camera fitted(Camera const& camera, std::span<api::canvas::Card const> cards, Extent stage)
+std::optional<Camera> centred(std::span<api::canvas::Card const> cards, Extent stage, double max_zoom)
 {
     if (cards.empty()) {
-        Point const centre{stage.width / 2, stage.height / 2};
-        return {centre.x - (centre.x - camera.x) / camera.zoom, centre.y - (centre.y - camera.y) / camera.zoom, 1.0};
+        return std::nullopt;
     }
     double left = std::numeric_limits<double>::infinity();
     double top = left;
@@ -58,9 +57,19 @@ Camera fitted(Camera const& camera, std::span<api::canvas::Card const> cards, Ex
     }
     double const width = std::max(right - left, 1.0);
     double const height = std::max(bottom - top, 1.0);
-    double const zoom =
-        clamp(std::min(std::max(stage.width - fit_margin, 1.0) / width, std::max(stage.height - fit_margin, 1.0) / height));
-    return {stage.width / 2 - (left + width / 2) * zoom, stage.height / 2 - (top + height / 2) * zoom, zoom};
+    double const zoom = std::clamp(
+        std::min(std::max(stage.width - fit_margin, 1.0) / width, std::max(stage.height - fit_margin, 1.0) / height), MIN_ZOOM,
+        max_zoom);
+    return Camera{stage.width / 2 - (left + width / 2) * zoom, stage.height / 2 - (top + height / 2) * zoom, zoom};
+}
+
+Camera fitted(Camera const& camera, std::span<api::canvas::Card const> cards, Extent stage)
+{
+    if (auto const centred_on = centred(cards, stage, MAX_ZOOM)) {
+        return *centred_on;
+    }
+    Point const centre{stage.width / 2, stage.height / 2};
+    return {centre.x - (centre.x - camera.x) / camera.zoom, centre.y - (centre.y - camera.y) / camera.zoom, 1.0};
 }
 
 Area view(Camera const& camera, Extent stage)

@@ -64,6 +64,9 @@ Point world_of(Camera const& camera, Point stage);
 
 // Zooms by `factor` so that the world point under `stage` stays there.
 Camera zoom_at(Camera const& camera, Point stage, double factor);
+// Centres the cards' box on the stage, leaving the fit margin free along the axis that limits the
+// zoom, which stays between the minimum and `max_zoom`; none without cards.
+std::optional<Camera> centred(std::span<api::canvas::Card const> cards, Extent stage, double max_zoom);
 // Centres the cards' box on the stage with the fit margin, or zoom 1 about the stage's centre when
 // there are none.
 Camera fitted(Camera const& camera, std::span<api::canvas::Card const> cards, Extent stage);

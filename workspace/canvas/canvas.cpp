@@ -40,8 +40,6 @@ Canvas::Canvas(local::LocalStore store, connection::Connection connection, api::
       reading(reading::Reading<Loaded>::not_read()),
       focus(cx->focus_handle())
 {
-    // Text typed less than its delay before the canvas goes still reaches the service.
-    subscriptions.push_back(cx.on_release([](Canvas& canvas, vorn::App& app) { canvas.send_typed_now(app); }));
     read(cx);
     read_legend(cx);
 }
@@ -136,6 +134,7 @@ void Canvas::apply_read(ReadResult result, vorn::Context<Canvas>& cx)
     if (legend.state == controls::LegendState::NotDismissed && !loaded()->cards.empty()) {
         dismiss_legend(cx);
     }
+    vael_cards_loaded(cx);
     cx.notify();
 }
 
@@ -176,18 +175,9 @@ void Canvas::apply_refresh(connection::RequestResult<Loaded> result, vorn::Conte
         }
     } else if (auto* shown = loaded()) {
         *shown = std::move(*result);
+        vael_cards_loaded(cx);
     }
     cx.notify();
-}
-
-void Canvas::hand_over(std::vector<api::canvas::CardId> ids, vorn::Context<Canvas>& cx)
-{
-    if (cx->reduced_motion) {
-        return;
-    }
-    for (std::uint32_t i = 0; i < ids.size(); ++i) {
-        made_cards.emplace_back(std::move(ids[i]), i);
-    }
 }
 
 }  // namespace workspace::canvas

@@ -22,6 +22,7 @@
 #include "workspace/canvas/history.h"
 #include "workspace/canvas/plot_act.h"
 #include "workspace/canvas/selection.h"
+#include "workspace/canvas/vael_cards.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/reading/reading.h"
@@ -55,6 +56,12 @@ struct Loaded {
     friend bool operator==(Loaded const&, Loaded const&) = default;
 };
 
+// The n-th copy of one duplication lies n times this much right of and below its source.
+inline constexpr double duplicate_step = 28;
+
+// The new cards that copy the selected cards found among the loaded ones, in selection order.
+std::vector<api::canvas::NewCard> duplicates_of(std::vector<api::canvas::CardId> const& selected, Loaded const& loaded);
+
 // Which part of a card took a press.
 enum class CardPart : std::uint8_t { Title, Body, Frame };
 
@@ -70,11 +77,19 @@ public:
     // Reads the cards and relations again and puts them in place in a loaded canvas. Skipped while
     // a read runs: that read brings them, and it must not be lost to a refresh.
     void refresh_cards(vorn::Context<Canvas>& cx);
-    // Takes the ids of the cards the companion made, in making order.
+    // ---- the cards the companion made (vael_cards.cpp) ----
+    // Takes the ids of the cards the companion made, in making order, to be written in.
     void hand_over(std::vector<api::canvas::CardId> ids, vorn::Context<Canvas>& cx);
-    // Sends at once every typed text still waiting its delay, detached from the canvas: the
-    // workspace calls it before it lets the canvas go, and the canvas itself on its release.
-    void send_typed_now(vorn::App& app);
+    // Starts the write-in of every handed-over card now loaded and frames them; after every
+    // hand-over, read and refresh.
+    void vael_cards_loaded(vorn::Context<Canvas>& cx);
+    // Frames the ready cards once the stage was laid out; at every render.
+    void show_vael_cards(vorn::Context<Canvas>& cx);
+    vorn::Task<void> write_in(api::canvas::CardId id, std::vector<std::string> steps, std::chrono::milliseconds delay,
+                              vorn::Context<Canvas>& cx);
+    // Starts at once the save of every typed text still waiting its delay and gives them to the
+    // caller, who keeps them past the canvas: the workspace calls it before it lets the canvas go.
+    std::vector<vorn::Task<connection::RequestResult<api::canvas::Card>>> send_typed_now(vorn::App& app);
 
     // The loaded cards and relations; null while the canvas is read or failed.
     Loaded const* loaded() const { return reading.value(); }
@@ -139,6 +154,11 @@ public:
     void save_typed(api::canvas::CardId const& id, editing::Field field, vorn::Context<Canvas>& cx);
     void typed(vorn::Context<Canvas>& cx);
 
+    // ---- duplicating (duplicate.cpp) ----
+    // Asks the service for a copy of each selected card; the copies show once it answered.
+    void duplicate_selection(vorn::Context<Canvas>& cx);
+    void show_duplicates(std::vector<connection::RequestResult<api::canvas::Card>> answers, vorn::Context<Canvas>& cx);
+
     // ---- the tray and new cards (tray.cpp) ----
     void add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx);
 
@@ -196,8 +216,8 @@ public:
     vorn::FocusHandle focus;
     ui::menu_slot::MenuSlot<plot_act::ActMenu> act_menu;
     controls::Legend legend;
-    // The cards the companion made, handed over by the workspace, waiting to be written in.
-    std::vector<std::pair<api::canvas::CardId, std::uint32_t>> made_cards;
+    vael_cards::VaelCards vael_cards;
+    // The body shown so far of each card being written in.
     std::map<api::canvas::CardId, std::string> written_in;
     ui::anchors::Anchors anchors;
     bool sidebar_open = false;

@@ -196,8 +196,9 @@ void Canvas::send_typed(api::canvas::CardId const& id, editing::Field field, vor
         cx);
 }
 
-void Canvas::send_typed_now(vorn::App& app)
+std::vector<vorn::Task<connection::RequestResult<api::canvas::Card>>> Canvas::send_typed_now(vorn::App& app)
 {
+    std::vector<vorn::Task<connection::RequestResult<api::canvas::Card>>> sends;
     for (auto& [key, save] : typed_saves) {
         if (!save.waiting) {
             continue;
@@ -207,12 +208,12 @@ void Canvas::send_typed_now(vorn::App& app)
         if (!shown) {
             continue;
         }
-        auto request = connection::run(app, connection, [project = project_id, id = key.first, update = typed_update(*shown, key.second)](
-                                                            api::Client const& client, std::string const& token) {
+        sends.push_back(connection::run(app, connection, [project = project_id, id = key.first, update = typed_update(*shown, key.second)](
+                                                             api::Client const& client, std::string const& token) {
             return client.update_card(token, project, id, update);
-        });
-        app.foreground_executor().spawn(std::move(request)).detach();
+        }));
     }
+    return sends;
 }
 
 }  // namespace workspace::canvas

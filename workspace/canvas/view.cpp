@@ -115,6 +115,7 @@ vorn::AnyElement frame(double x, double y, double width, double height, vorn::Hs
 
 vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
+    show_vael_cards(cx);
     // One focus handle per loaded card, kept while the card is.
     if (auto const* shown = loaded()) {
         std::erase_if(card_focus, [&](auto const& entry) {

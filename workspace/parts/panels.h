@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 
 #include "ui/anchors.h"
@@ -62,6 +64,9 @@ struct Panels {
         vorn::Subscription events;
     };
     std::optional<KeptCanvas> canvas;
+    // The typed text a canvas had not saved yet when it went, on its way to the service.
+    std::map<std::uint64_t, vorn::Task<void>> typed_sends;
+    std::uint64_t next_typed_send = 0;
 };
 
 }  // namespace workspace::parts

@@ -3,6 +3,7 @@
 // the service, the failures that roll back, new cards, typed text and acts.
 
 #include <cmath>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,7 +47,25 @@ protected:
     void TearDown() override
     {
         canvas.reset();
+        if (ended) {
+            SignedInTest::TearDown();
+            return;
+        }
         WorkspaceTest::TearDown();
+    }
+
+    // Ends the application as the program does at its end: the workspace, its window, the
+    // application and its executors go, while the I/O runtime and the stand-in still run.
+    void end_application()
+    {
+        canvas.reset();
+        subscription.reset();
+        workspace.reset();
+        platform.reset();
+        cx->release_app();
+        cx->run_until_parked();
+        cx.reset();
+        ended = true;
     }
 
     Canvas const& state() { return cx->read_entity(*canvas, [](Canvas const& c, vorn::App&) -> Canvas const& { return c; }); }
@@ -124,7 +143,13 @@ protected:
     json stored(std::string_view id)
     {
         auto lock = service->lock();
-        for (auto const& card : standin::demo::library_of(*service).canvases[std::string(project)].cards) {
+        return stored_locked(standin::demo::library_of(*service).canvases[std::string(project)].cards, id);
+    }
+
+    template <typename Cards>
+    static json stored_locked(Cards const& cards, std::string_view id)
+    {
+        for (auto const& card : cards) {
             if (card["id"] == id) {
                 return card;
             }
@@ -135,6 +160,7 @@ protected:
     bool settled() { return state().save_tasks.empty() && state().adding.empty(); }
 
     std::optional<vorn::Entity<Canvas>> canvas;
+    bool ended = false;
 };
 
 TEST_F(CanvasTest, OpeningTheCanvasReadsItAfterMakingSureItExists)
@@ -494,9 +520,153 @@ TEST_F(CanvasTest, TypedTextWaitingItsDelayIsSentWhenTheCanvasIsDropped)
     canvas.reset();
     ASSERT_TRUE(run_until([&] { return !service->requests_to("PATCH", base + "/cards/card-compact").empty(); }));
     EXPECT_EQ(bodies("PATCH", base + "/cards/card-compact")[0], (json{{"body", "Salt &amp; silence"}}));
-    // The detached send ends when its reply is back on the main thread; the application is let go
-    // only after that, so that the send's task is not dropped on the I/O thread.
-    run_for(std::chrono::milliseconds(500));
+}
+
+TEST_F(CanvasTest, TheApplicationMayEndWhileTypedTextSentAtTheDropWaitsForItsReply)
+{
+    // The reply is held back past the end of the test: the application and then the I/O runtime
+    // end while the send still waits for it, which must end the send on the main thread.
+    service->script("PATCH", base + "/cards/card-compact",
+                    standin::Script::respond(standin::Reply::json(200, stored("card-compact").dump()), 300ms));
+    act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
+        canvas.edit("card-compact", editing::Field::Title, window, ccx);
+        canvas.editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+            area.content.replace(0, area.content.text.size(), "Compact of Ash");
+        });
+        canvas.typed(ccx);
+        return 0;
+    });
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(Place::Library{}, window, c); });
+    canvas.reset();
+    ASSERT_TRUE(run_until([&] { return !service->requests_to("PATCH", base + "/cards/card-compact").empty(); }));
+    EXPECT_EQ(bodies("PATCH", base + "/cards/card-compact")[0], (json{{"title", "Compact of Ash"}}));
+    end_application();
+    // The held reply arrives on the I/O runtime after the application ended.
+    std::this_thread::sleep_for(600ms);
+}
+
+TEST_F(CanvasTest, MadeCardsAreFramedAndWrittenInOneAfterAnother)
+{
+    // "card-later" is not loaded yet: it waits, "Writing..." with nothing written, for a read.
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.hand_over({"card-vell", "card-later", "card-tide-guild"}, ccx);
+        return 0;
+    });
+    EXPECT_EQ(state().written_in.at("card-later"), "");
+    EXPECT_EQ(state().vael_cards.pending.size(), 1u);
+    // Framed at once, the stage being laid out: Vell (420, 60) and the Tide Guild (560, 420).
+    auto const& vell = shown("card-vell");
+    auto const& guild = shown("card-tide-guild");
+    auto const stage = *state().stage();
+    auto const expected = *vael_cards::framing(std::vector{vell, guild}, {stage.size.width.value, stage.size.height.value});
+    EXPECT_EQ(state().camera, expected);
+    EXPECT_TRUE(state().vael_cards.to_show.empty());
+
+    // Vell starts at once, 3 characters every 30 ms; the Guild, third in the list, 700 ms later.
+    EXPECT_EQ(state().written_in.at("card-vell"), "Tar");
+    cx->advance_clock(30ms);
+    cx->run_until_parked();
+    EXPECT_EQ(state().written_in.at("card-vell"), "Tar, h");
+    EXPECT_EQ(state().written_in.at("card-tide-guild"), "");
+    cx->advance_clock(670ms);
+    cx->run_until_parked();
+    EXPECT_EQ(state().written_in.at("card-tide-guild"), "Own");
+    // "Tar, herring and salt memory." is 29 characters: done after ten steps.
+    cx->advance_clock(1s);
+    cx->run_until_parked();
+    EXPECT_FALSE(state().written_in.contains("card-vell"));
+    EXPECT_FALSE(state().written_in.contains("card-tide-guild"));
+    EXPECT_TRUE(state().vael_cards.write_tasks.empty());
+    EXPECT_EQ(state().written_in.at("card-later"), "") << "not loaded: it keeps its empty text";
+
+    // A read brings it: second in its list, it starts 350 ms later.
+    {
+        auto lock = service->lock();
+        auto& cards = standin::demo::library_of(*service).canvases[std::string(project)].cards;
+        auto later = cards.front();
+        later["id"] = "card-later";
+        later["body"] = "<p>Mara</p>";
+        cards.push_back(later);
+    }
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.refresh_cards(ccx);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return !state().read_task; }));
+    EXPECT_TRUE(state().vael_cards.pending.empty());
+    EXPECT_EQ(state().written_in.at("card-later"), "");
+    cx->advance_clock(350ms);
+    cx->run_until_parked();
+    EXPECT_EQ(state().written_in.at("card-later"), "Mar");
+}
+
+TEST_F(CanvasTest, MadeCardsAreDroppedWhileAnimationsAreOff)
+{
+    cx->update([](vorn::App& app) { app.reduced_motion = true; });
+    auto const before = state().camera;
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.hand_over({"card-vell"}, ccx);
+        return 0;
+    });
+    frame();
+    EXPECT_TRUE(state().written_in.empty());
+    EXPECT_TRUE(state().vael_cards.pending.empty());
+    EXPECT_EQ(state().camera, before);
+}
+
+TEST_F(CanvasTest, DuplicatesAreMadeByTheServiceAndSelectedOnceAllAreMade)
+{
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.selection.ids = {"card-ilse", "card-vell"};
+        canvas.duplicate_selection(ccx);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return settled() && state().selection.ids.size() == 2 && state().selection.ids[0] != "card-ilse"; }));
+    auto const sent = bodies("POST", base + "/cards");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0]["title"], "Ilse Marrow");
+    EXPECT_EQ(sent[0]["body"], stored("card-ilse")["body"]);
+    EXPECT_EQ(sent[0]["position_x"], 148);
+    EXPECT_EQ(sent[0]["position_y"], 108);
+    EXPECT_EQ(sent[1]["position_x"], 476);
+    EXPECT_EQ(sent[1]["position_y"], 116);
+    auto const first_copy = state().selection.ids[0];
+    EXPECT_EQ(state().loaded()->cards.back().id, state().selection.ids[1]) << "copies are drawn on top, the later above";
+    EXPECT_TRUE(state().history.undo.empty()) << "not an undoable step";
+
+    // Again: the one copy of Ilse, now alone selected, is copied 28 further on.
+    act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.selection.ids = {first_copy};
+        canvas.duplicate_selection(ccx);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return settled() && state().selection.ids.size() == 1 && state().selection.ids[0] != first_copy; }));
+    EXPECT_EQ(bodies("POST", base + "/cards").back()["position_x"], 176);
+}
+
+TEST_F(CanvasTest, DuplicatesThatFailLeaveTheSelectionAndRaiseTheBanner)
+{
+    service->script("POST", base + "/cards", standin::Script::respond(standin::Reply::refusal(500, "boom", "Down.")));
+    service->script("POST", base + "/cards", standin::Script::drop());
+    auto const count = state().loaded()->cards.size();
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.selection.ids = {"card-ilse", "card-vell", "card-compact"};
+        canvas.duplicate_selection(ccx);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return settled() && state().save_failed; }));
+    EXPECT_EQ(state().loaded()->cards.size(), count + 1) << "the one copy made is shown";
+    // The three requests start together: which of them the scripts answer is not known.
+    EXPECT_EQ(state().selection.ids, (std::vector<api::canvas::CardId>{"card-ilse", "card-vell", "card-compact"}));
+
+    // Nothing selected: no request.
+    service->clear_records();
+    act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
+        canvas.clear_selection(window, ccx);
+        canvas.duplicate_selection(ccx);
+        return 0;
+    });
+    EXPECT_TRUE(service->requests_to("POST", base + "/cards").empty());
 }
 
 }  // namespace workspace::canvas::tests
