@@ -5,6 +5,7 @@
 #include "api/tests/vael_context_fake.h"
 #include "api/vael/replies.h"
 #include "testing/service/library.h"
+#include "workspace/vael/turn.h"
 
 // Building and writing the request context of the window on the seeded 100,000-word draft (headings,
 // lists, quotes, marks, emoji) with the caret in the middle: its whole text, cut to 60,000
@@ -13,7 +14,11 @@
 //
 // The companion's events frame as a long run delivers it: 200 events, half of them actions and
 // half receipts whose results carry the request context of a page. The frame must read well within
-// a frame's time on the connection task (2 ms), from the parsed frame and from a reply's text.
+// a frame's time on the connection task (2 ms), from the parsed frame and from a reply's text, and
+// the followed turn must take it within 2 ms on the main thread.
+//
+// A text event that arrives when the streamed answer already holds its 400,000 bytes: the turn
+// cuts the answer from the front, and must do so within 2 ms so that the next frame shows it.
 namespace {
 
 using namespace api::vael;
@@ -89,6 +94,36 @@ void read_events_frame_text(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(read_events_frame_text)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void apply_events_frame_to_turn(benchmark::State& state)
+{
+    auto const events = api::json::read_text<std::vector<run::Event>>(events_frame(true)).value();
+    for (auto _ : state) {
+        workspace::vael::turn::Turn turn("run-1", SubmissionMode::act);
+        turn.take(run::RunState::running, events);
+        if (turn.actions.size() != 100 || turn.receipts.size() != 100) {
+            state.SkipWithError("the turn did not take the frame");
+            break;
+        }
+        benchmark::DoNotOptimize(turn);
+    }
+}
+BENCHMARK(apply_events_frame_to_turn)->Unit(benchmark::kMillisecond);
+
+void text_event_on_a_full_answer(benchmark::State& state)
+{
+    workspace::vael::turn::Turn turn("run-1", SubmissionMode::act);
+    turn.streamed = std::string(workspace::vael::turn::streamed_limit, 'a');
+    std::vector<run::Event> const piece{{1, RunId{"run-1"}, run::TextDelta{0, std::string(80, 'b'), std::nullopt}}};
+    for (auto _ : state) {
+        turn.take(run::RunState::running, piece);
+        benchmark::DoNotOptimize(turn.streamed.data());
+    }
+    if (turn.streamed.size() > workspace::vael::turn::streamed_limit) {
+        state.SkipWithError("the answer grew past its bound");
+    }
+}
+BENCHMARK(text_event_on_a_full_answer)->Unit(benchmark::kMicrosecond);
 
 document::Document const& long_draft()
 {

@@ -204,6 +204,16 @@ function(orlith_unity target)
   endif()
 endfunction()
 
+# orlith_unity_batch(target files): a target whose files each include much the same large set of
+# headers compiles in larger batches, since a batch parses those headers once. In the workspace,
+# twice the files in a batch cost a quarter to a third less than two batches, and a batch is what a
+# one-file change recompiles, so only the heaviest targets take it.
+function(orlith_unity_batch target files)
+  if(TARGET ${target})
+    set_property(TARGET ${target} PROPERTY ORLITH_UNITY_BATCH ${files})
+  endif()
+endfunction()
+
 # Runs once at the end of configuring, when every file's own properties are known.
 function(orlith_unity_finish)
   get_property(targets GLOBAL PROPERTY ORLITH_UNITY_TARGETS)
@@ -235,6 +245,10 @@ function(orlith_unity_finish)
       continue()
     endif()
     list(SORT batched)
+    get_target_property(batch_size ${target} ORLITH_UNITY_BATCH)
+    if(NOT batch_size)
+      set(batch_size ${ORLITH_UNITY_BATCH})
+    endif()
     set(index 0)
     set(in_batch 0)
     set(content "")
@@ -243,7 +257,7 @@ function(orlith_unity_finish)
       cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
       string(APPEND content "#include \"${relative}\"\n")
       math(EXPR in_batch "${in_batch} + 1")
-      if(in_batch EQUAL ORLITH_UNITY_BATCH)
+      if(in_batch EQUAL batch_size)
         list(APPEND units ${binary_folder}/unity/${target}_${index}.cpp)
         file(CONFIGURE OUTPUT ${binary_folder}/unity/${target}_${index}.cpp CONTENT "${content}")
         math(EXPR index "${index} + 1")

@@ -283,8 +283,8 @@ public:
     // The live draft with this id, a new empty one when there is none or it has another id.
     agent::draft::LiveDraft& draft_for(std::string_view id);
     vorn::Duration draft_settles_in(vorn::App const& app) const;
-    // Where the draft is being typed on screen, as the last frame drew it.
-    std::optional<vorn::Point<vorn::Pixels>> draft_head() const;
+    // Where the draft is being typed on screen, or waits to begin, as the last frame drew it.
+    std::optional<agent::draft::Head> draft_head() const;
     // The writer took over the scrolling: the view stops following the draft.
     void stop_following_draft() { companion_.stop_following(); }
 

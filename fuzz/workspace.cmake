@@ -124,3 +124,12 @@ orlith_fuzzer(fuzz_chat_target
           ${CMAKE_SOURCE_DIR}/editor/tests/random_page.cpp ${CMAKE_SOURCE_DIR}/editor/tests/notation.cpp
   DEPENDS editor api fmt::fmt)
 target_include_directories(fuzz_chat_target PRIVATE ${CMAKE_SOURCE_DIR})
+
+# The outline's values kept on this computer: the generation settings and the kept planning run.
+orlith_fuzzer(fuzz_outline_kept
+  SOURCES outline_kept_fuzz.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/outline/settings.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/outline/planning/recovery.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/local/local_store.cpp
+  DEPENDS util runtime realtime storage api fmt::fmt)
+target_include_directories(fuzz_outline_kept PRIVATE ${CMAKE_SOURCE_DIR})

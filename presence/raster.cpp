@@ -173,7 +173,9 @@ public:
           inv_(1 / static_cast<double>(scale)),
           across_((box.width + tile - 1) / tile),
           down_((box.height + tile - 1) / tile),
-          pixels_(std::size_t(box.width) * box.height * 4, 0)
+          pixels_(std::size_t(box.width) * box.height * 4, 0),
+          glow_inside_(glow_at(0)),
+          glow_faintest_(glow_at(glow_reach))
     {
     }
 
@@ -228,17 +230,52 @@ private:
                 std::uint32_t const j = cj * tile + r;
                 double const left = d00 + (d01 - d00) * r / 8;
                 double const right = d10 + (d11 - d10) * r / 8;
+                if (glow_only) {
+                    glow_row(j, ci * tile, columns, left, right);
+                    continue;
+                }
                 for (std::uint32_t k = 0; k < columns; ++k) {
                     std::uint32_t const i = ci * tile + k;
                     Point const p = at(i, j);
-                    double const d = glow_only ? left + (right - left) * k / 8 : frame_.distance(p.x, p.y);
-                    shade(std::size_t(j) * box_.width + i, p, d, !glow_only);
+                    double const d = frame_.distance(p.x, p.y);
+                    // A pixel wholly inside shows no glow.
+                    double const alpha = std::clamp(0.5 - d * scale_ / 1.25, 0.0, 1.0);
+                    double const glow = alpha >= 1 ? 0 : d <= 0 ? glow_inside_ : d >= glow_reach ? glow_faintest_ : glow_at(d);
+                    shade(std::size_t(j) * box_.width + i, p, d, alpha, glow);
                 }
             }
         }
     }
 
-    void shade(std::size_t pixel, Point p, double d, bool covers)
+    // One row of a tile that shows only glow (every distance in it is above 1). Its distance changes
+    // linearly along the row, so each falloff is a geometric series: two exponentials a row and two
+    // for its ratios, instead of two a pixel. Past the glow's reach it stays at its faintest.
+    void glow_row(std::uint32_t j, std::uint32_t first, std::uint32_t columns, double left, double right)
+    {
+        double const step = (right - left) / 8;
+        double near = std::exp(-left / 2.2);
+        double far = std::exp(-left / 6.5);
+        double const near_ratio = std::exp(-step / 2.2);
+        double const far_ratio = std::exp(-step / 6.5);
+        Frame const& f = frame_;
+        for (std::uint32_t k = 0; k < columns; ++k) {
+            std::uint32_t const i = first + k;
+            double const d = left + (right - left) * k / 8;
+            double const glow = d < glow_reach ? (0.7 * near + 0.16 * far) * f.glow_level * f.blink : glow_faintest_;
+            shade(std::size_t(j) * box_.width + i, at(i, j), d, 0, glow);
+            near *= near_ratio;
+            far *= far_ratio;
+        }
+    }
+
+    // Two falloffs, a bright near one and a faint far one, out to the glow's reach.
+    double glow_at(double d) const
+    {
+        double const dg = std::clamp(d, 0.0, glow_reach);
+        return (0.7 * std::exp(-dg / 2.2) + 0.16 * std::exp(-dg / 6.5)) * frame_.glow_level * frame_.blink;
+    }
+
+    void shade(std::size_t pixel, Point p, double d, double alpha, double glow)
     {
         Frame const& f = frame_;
         double const g = std::clamp(((p.x - f.centre.x) * f.gradient_direction.x +
@@ -250,11 +287,7 @@ private:
         color::Rgb const fill{mid.r + (end.r - mid.r) * along, mid.g + (end.g - mid.g) * along,
                               mid.b + (end.b - mid.b) * along};
 
-        // A ramp 1.25 device pixels wide centred on the outline.
-        double const alpha = covers ? std::clamp(0.5 - d * scale_ / 1.25, 0.0, 1.0) : 0;
-        double const dg = std::clamp(d, 0.0, glow_reach);
-        double const glow = (0.7 * std::exp(-dg / 2.2) + 0.16 * std::exp(-dg / 6.5)) * f.glow_level * f.blink;
-
+        // `alpha` is the body's coverage: a ramp 1.25 device pixels wide centred on the outline.
         double a = glow;
         color::Rgb colour = fill;
         if (alpha > 0) {
@@ -282,6 +315,9 @@ private:
     std::uint32_t down_;
     std::vector<double> corners_;
     Pixels pixels_;
+    // The glow is the same all over the inside, and all beyond its reach.
+    double glow_inside_;
+    double glow_faintest_;
 };
 
 }  // namespace raster

@@ -54,7 +54,7 @@ void Workspace::toggle_outline(vorn::Window& window, vorn::Context<Workspace>& c
     }
     auto const project = cx.read_entity(*view).page().project_id;
     if (!panels_->outline || cx.read_entity(panels_->outline->outline).project_id != project) {
-        outline::OutlineParts parts{session_->connection, session_->realtime, views_->library, *session_->writing_settings, project};
+        outline::OutlineParts parts{session_->connection, session_->realtime, session_->local, views_->library, *session_->writing_settings, project};
         auto made = cx.new_entity<outline::Outline>([&](vorn::Context<outline::Outline>& c) { return outline::Outline(std::move(parts), c); });
         auto subscription = cx.subscribe_in(made, window, [](Workspace& self, vorn::Entity<outline::Outline> const&, outline::OutlineEvent const& event,
                                                              vorn::Window& window, vorn::Context<Workspace>& cx) {

@@ -419,6 +419,9 @@ public:
     // text that only places the draft types nothing.
     void show_vael_draft(std::string_view key, std::string_view text, api::vael::run::DariVuzar const& page,
                          vorn::Context<Workspace>& cx);
+    // Reads the open page anew after the companion's run changed it on the service: the find bar
+    // closes and the page view opens the fresh content in place.
+    void reload_page_for_vael(vorn::Window& window, vorn::Context<Workspace>& cx);
     // ---- the companion's actions (vael/actions/dispatch.cpp) ----
     vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> carry_out_vael(
         api::vael::run::Action const& action, vorn::Window& window, vorn::Context<Workspace>& cx);

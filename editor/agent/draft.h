@@ -46,6 +46,16 @@ struct LiveDraft {
     bool reveal = true;
 };
 
+// The draft's head on screen, as the last frame drew it: where the next character goes, the box of
+// its line across the column, and whether text is being typed there. Before any text arrives the
+// head is only the caret where the draft will begin.
+struct Head {
+    vorn::Point<vorn::Pixels> point;
+    vorn::Bounds<vorn::Pixels> line;
+    bool typing = false;
+    friend bool operator==(Head const&, Head const&) = default;
+};
+
 // Where the companion asks a draft to go: a placement with its optional anchor passage, or a quoted
 // passage (with where the companion expects it to start) that the draft is drawn in place of.
 struct PlaceRequest {

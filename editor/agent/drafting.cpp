@@ -223,30 +223,32 @@ vorn::Duration Editor::draft_settles_in(vorn::App const& app) const
     return settles && *settles > now ? *settles - now : vorn::Duration::zero();
 }
 
-std::optional<vorn::Point<vorn::Pixels>> Editor::draft_head() const
+std::optional<agent::draft::Head> Editor::draft_head() const
 {
     auto const& draft = companion_.draft();
-    if (!draft) {
+    if (!draft || !frame()) {
         return std::nullopt;
     }
+    frame::Frame const& drawn = *frame();
     std::optional<frame::DraftHead> head;
-    if (frame()) {
-        for (frame::PlacedBlock const& block : frame()->placed) {
-            if (!block.draft) {
-                continue;
-            }
-            frame::DraftHead const& h = block.draft->head;
-            if (!head || h.status > head->status || (h.status == head->status && h.paragraph > head->paragraph)) {
-                head = h;
-            }
+    for (frame::PlacedBlock const& block : drawn.placed) {
+        if (!block.draft) {
+            continue;
+        }
+        frame::DraftHead const& h = block.draft->head;
+        if (!head || h.status > head->status || (h.status == head->status && h.paragraph > head->paragraph)) {
+            head = h;
         }
     }
     if (head) {
-        return vorn::Point<vorn::Pixels>{vorn::px(head->x), vorn::px(head->y)};
+        return agent::draft::Head{{vorn::px(head->x), vorn::px(head->y)},
+                                  {{vorn::px(drawn.column.x), vorn::px(head->y)},
+                                   {vorn::px(drawn.column.width), vorn::px(head->height)}},
+                                  true};
     }
-    if (draft->cursor && frame()) {
-        if (auto bounds = frame()->caret_bounds(blocks(), *draft->cursor)) {
-            return bounds->origin;
+    if (draft->cursor) {
+        if (auto caret = drawn.caret_bounds(blocks(), *draft->cursor)) {
+            return agent::draft::Head{caret->origin, *caret, false};
         }
     }
     return std::nullopt;

@@ -297,7 +297,7 @@ TEST_F(FeaturesEndToEnd, ChecksScriptsEndARunEachTheirOwnWay)
     EXPECT_TRUE(unanswered.items().empty());
     EXPECT_FALSE(unanswered.ended());
 
-    for (std::string_view word : {"empty_error", "partial", "short_run", "no_answer", "hold", "result_pending"}) {
+    for (std::string_view word : {"empty_error", "partial", "short_run", "no_answer", "hold", "result_pending", "hold_until_released"}) {
         EXPECT_TRUE(standin::parse_stream_failure("checks_analyze " + std::string(word))) << word;
     }
     EXPECT_FALSE(standin::parse_stream_failure("checks_analyze pending"));
@@ -314,12 +314,13 @@ TEST_F(FeaturesEndToEnd, ScenePlanningStopsForReviewIsRecoveredAndCanBeFollowedA
     drop_after(events, 1, "intelligent_scene_generation");
     EXPECT_EQ(received("intelligent_scene_generation")[0],
               operation::frame(operation::Kind::IntelligentScenes, id, false, tessaline::WithWorld<tessaline::SceneRequest>{"null", request}));
-    EXPECT_EQ(indices(events.items()), (std::vector<std::size_t>{0, 0, 1, 2}));
-    auto const& review = std::get<tessaline::SceneReview>(*events.items()[2]);
+    // Its four steps (the first sent again on recovery), the review, the last step, the result.
+    EXPECT_EQ(indices(events.items()), (std::vector<std::size_t>{0, 0, 0, 0, 0, 1, 0, 2}));
+    auto const& review = std::get<tessaline::SceneReview>(*events.items()[5]);
     EXPECT_FALSE(review.scenes.empty()) << "the plan is drawn from the project's pages";
-    auto const& result = std::get<tessaline::SceneResult>(*events.items()[3]);
-    EXPECT_TRUE(result.succeeded && result.awaiting_user_input);
-    EXPECT_EQ(result.message, "Edit the scenes, then continue");
+    auto const& result = std::get<tessaline::SceneResult>(*events.items()[7]);
+    EXPECT_TRUE(result.succeeded && !result.awaiting_user_input);
+    EXPECT_EQ(result.scenes, review.scenes);
 
     // After a restart the outline follows the kept plan by its id, asking only for the result.
     auto session = tessaline::SceneSession::parse(id);
@@ -329,12 +330,12 @@ TEST_F(FeaturesEndToEnd, ScenePlanningStopsForReviewIsRecoveredAndCanBeFollowedA
     read_to_end(again);
     EXPECT_EQ(received("intelligent_scene_generation").back(),
               fmt::format(R"({{"type":"intelligent_scene_generation","operation_id":"{0}","session_id":"{0}","recovery_only":true}})", id));
-    EXPECT_EQ(indices(again.items()), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(indices(again.items()), (std::vector<std::size_t>{0, 0, 0, 0, 1, 0, 2}));
 }
 
 TEST_F(FeaturesEndToEnd, DraftingIsRecoveredAndEndsWithItsSummary)
 {
-    tessaline::DraftRequest request{.project_id = "p1", .page_count = 3, .base_style = "plain"};
+    tessaline::DraftRequest request{.project_id = "project-salt-road", .page_count = 3, .base_style = "plain"};
     features.script_hold("tessaline_generate", 1, 0);
     auto draft = realtime->draft_pages(request);
     Reader<operation::Operation, operation::Next> frames(background, draft);
@@ -350,9 +351,10 @@ TEST_F(FeaturesEndToEnd, DraftingIsRecoveredAndEndsWithItsSummary)
         last = tessaline::draft_event(std::move(*read));
         order.push_back(last->index());
     }
-    EXPECT_EQ(order, (std::vector<std::size_t>{0, 0, 0, 2}));
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 0, 0, 0, 0, 2}));
+    // Three pages of 300 words of the chain over the project's text.
     EXPECT_EQ(std::get<tessaline::DraftFinished>(*last),
-              (tessaline::DraftFinished{true, "Your pages are drafted.", std::nullopt, {}, tessaline::DraftSummary{3, 2400}, 0}));
+              (tessaline::DraftFinished{true, "Your pages are drafted.", std::nullopt, {}, tessaline::DraftSummary{3, 900}, 0}));
 }
 
 TEST_F(FeaturesEndToEnd, PromptSuggestionsAndAReadingExchangeAnswerOnce)

@@ -6,10 +6,6 @@
 
 namespace standin {
 
-namespace {
-
-Reply no_page() { return not_found("There is no such page."); }
-
 // Puts a new page at the end of its project.
 Json& append_page(Library& library, std::string const& project_id, std::string title, std::string content)
 {
@@ -29,6 +25,10 @@ Json& append_page(Library& library, std::string const& project_id, std::string t
     library.recount(project_id);
     return library.pages.back();
 }
+
+namespace {
+
+Reply no_page() { return not_found("There is no such page."); }
 
 bool is_revision(Json const& value) { return value.is_number_unsigned() || (value.is_number_integer() && value >= 0); }
 

@@ -17,6 +17,7 @@
 #include "testing/service/companion_area.h"
 #include "testing/service/demo.h"
 #include "testing/service/library.h"
+#include "testing/service/pages_area.h"
 #include "testing/service/stream_pacer.h"
 
 namespace standin {
@@ -32,7 +33,28 @@ Json planned_scene(assistant::PlannedScene const& scene)
                 {"sort_order", scene.sort_order},
                 {"title", scene.title},
                 {"summary", scene.summary},
-                {"characters", Json::array()}};
+                {"characters", scene.characters}};
+}
+
+// The family's error frame for a request type.
+std::string error_frame(std::string const& type, std::string const& id, std::string_view code, std::string_view message)
+{
+    std::string error_type = "error";
+    if (type == "checks_analyze" || type == "checks_fix") {
+        error_type = "checks_error";
+    } else if (type == "vael2_start" || type == "vael2_resume") {
+        error_type = "vael2_error";
+    } else if (type.starts_with("vael2_")) {
+        error_type = type + "_error";
+    }
+    auto frame = stream_frame(error_type, id);
+    frame["code"] = code;
+    frame["message"] = message;
+    frame["request_id"] = "request-1";
+    if (error_type == "vael2_error") {
+        frame["vael_protocol_version"] = 2;
+    }
+    return frame_text(frame);
 }
 
 // A version as it streams: its number, its final text and warnings, and the pieces of its content.
@@ -137,6 +159,67 @@ std::vector<std::string> checks(Json const& request, std::string const& id)
     return frames;
 }
 
+// A plan of the project's scenes: a scene per group of each page (at most eight a page), stepped
+// through the service's stages, stopped for review when editing is on, then delivered. The
+// scenes become the project's, with ids, when it has none or when asked to plan them again.
+std::vector<std::string> planning_stream(Json const& request, std::string const& id, Library& library)
+{
+    std::string const project = request.value("project_id", "");
+    if (!library.project(project)) {
+        return {error_frame("intelligent_scene_generation", id, "not_found", "There is no such project.")};
+    }
+    std::vector<std::string> frames;
+    int done = 0;
+    for (auto const* step : {"scene_analysis", "scene_concepts", "scene_crafting", "scene_finalization"}) {
+        auto progress = stream_frame("progress", id);
+        progress["step"] = step;
+        progress["progress"] = done += 20;
+        progress["message"] = fmt::format("Planning scenes: {}", std::string(step).substr(6));
+        frames.push_back(frame_text(progress));
+    }
+    bool const replace = request.value("force_regenerate", false) ||
+                         std::ranges::none_of(library.scenes, [&](Json const& scene) { return scene["project_id"] == project; });
+    if (replace) {
+        std::erase_if(library.scenes, [&](Json const& scene) { return scene["project_id"] == project; });
+    }
+    Json scenes = Json::array();
+    for (std::uint32_t page = 1; Json const* stored = library.numbered_page(project, page); ++page) {
+        auto reading = assistant::read_page(library, project, page);
+        if (!reading) {
+            continue;
+        }
+        for (auto const& scene : assistant::planned_scenes(*reading, page)) {
+            Json planned = planned_scene(scene);
+            if (replace) {
+                Json kept{{"id", library.new_id("scene")}, {"project_id", project}, {"page_id", (*stored)["id"]},
+                          {"page_number", page}, {"sort_order", scene.sort_order}, {"title", scene.title},
+                          {"summary", scene.summary}, {"updated_at", library.now()}};
+                library.scenes.push_back(kept);
+                planned["id"] = kept["id"];
+                planned["page_id"] = kept["page_id"];
+            }
+            scenes.push_back(std::move(planned));
+        }
+    }
+    if (request.value("enable_scene_editing", false)) {
+        auto review = stream_frame("progress", id);
+        review["step"] = "scene_editing_required";
+        review["message"] = "Review the planned scenes";
+        review["scenes"] = scenes;
+        frames.push_back(frame_text(review));
+    }
+    auto ready = stream_frame("progress", id);
+    ready["step"] = "scenes_ready";
+    ready["progress"] = 100;
+    frames.push_back(frame_text(ready));
+    auto result = stream_frame("final_result", id);
+    result["success"] = true;
+    result["awaiting_user_input"] = false;
+    result["scenes"] = std::move(scenes);
+    frames.push_back(frame_text(result));
+    return frames;
+}
+
 // A scene-generation stream: a rewrite keeps the target's title and tightens its description; a
 // continuation takes the groups of its page after the anchor; a plan takes every page's groups
 // and stops for the writer's review.
@@ -175,40 +258,85 @@ std::vector<std::string> scene_stream(Json const& request, std::string const& id
         }
         result["scenes"] = std::move(scenes);
     } else {
-        Json scenes = Json::array();
-        for (std::uint32_t page = 1; library.numbered_page(project, page) != nullptr; ++page) {
-            auto reading = assistant::read_page(library, project, page);
-            auto const groups = reading ? assistant::scene_groups(*reading) : std::vector<assistant::SceneGroup>{};
-            for (std::uint32_t i = 0; i < groups.size(); ++i) {
-                scenes.push_back(planned_scene({groups[i].title, groups[i].summary, page, i}));
-            }
-        }
-        auto review = stream_frame("progress", id);
-        review["step"] = "scene_editing_required";
-        review["message"] = "Review the planned scenes";
-        review["scenes"] = scenes;
-        frames.push_back(frame_text(review));
-        result["awaiting_user_input"] = true;
-        result["pause"] = Json{{"message", "Edit the scenes, then continue"}, {"editable", Json{{"scenes", std::move(scenes)}}}};
+        return planning_stream(request, id, library);
     }
     frames.push_back(frame_text(result));
     return frames;
 }
 
-std::vector<std::string> drafting(Json const& request, std::string const& id)
+// A drafting run: `page_count` new pages at the end of the project (or, asked to regenerate, its
+// last pages written again), each titled by the next scene without a page, else "Draft {n}", and
+// holding `word_count.target` words (300 without one) of the word chain over the project's text.
+std::vector<std::string> drafting(Json const& request, std::string const& id, Library& library)
 {
+    std::string const project = request.value("project_id", "");
+    if (!library.project(project)) {
+        return {error_frame("tessaline_generate", id, "not_found", "There is no such project.")};
+    }
+    std::uint32_t const count = request.value("page_count", 1u);
+    std::uint32_t const words = request.contains("word_count") && request["word_count"].is_object()
+                                    ? request["word_count"].value("target", 300u)
+                                    : 300u;
     std::vector<std::string> frames;
-    for (double done : {0.3, 0.8}) {
+    int done = 0;
+    for (auto const* stage : {"load_scenes", "analyze_story", "write_page"}) {
         auto progress = stream_frame("progress", id);
-        progress["step"] = "drafting";
-        progress["message"] = "Writing the pages";
-        progress["progress"] = done;
+        progress["workflow_stage"] = stage;
+        progress["stage_status"] = "active";
+        progress["progress"] = done += 25;
+        progress["message"] = fmt::format("Drafting: {}", stage);
         frames.push_back(frame_text(progress));
     }
+    std::string text;
+    auto pages = library.project_pages(project);
+    for (std::uint32_t page = 1; page <= pages.size(); ++page) {
+        if (auto reading = assistant::read_page(library, project, page)) {
+            for (auto const& block : reading->blocks) {
+                text += block.text + " ";
+            }
+        }
+    }
+    std::vector<std::string> unplaced;
+    for (auto const& scene : library.scenes) {
+        if (scene["project_id"] == project && scene["page_id"].is_null() && scene["title"].is_string()) {
+            unplaced.push_back(scene["title"]);
+        }
+    }
+    bool const regenerate = request.value("force_regenerate", false) && !pages.empty();
+    std::uint64_t total = 0;
+    for (std::uint32_t n = 0; n < count; ++n) {
+        std::string const body = assistant::chained_words(text, words, fmt::format("{}-{}", id, n));
+        Json document{{"type", "doc"}, {"content", Json::array()}};
+        if (!body.empty()) {
+            document["content"].push_back(Json{{"type", "paragraph"}, {"content", Json::array({Json{{"type", "text"}, {"text", body}}})}});
+        }
+        total += count_words(document);
+        std::string const content = Json{{"content", document}}.dump();
+        if (regenerate) {
+            // The last pages, oldest first, written again.
+            auto const at = pages.size() >= count ? pages.size() - count + n : std::min<std::size_t>(n, pages.size() - 1);
+            Json& page = *pages[at];
+            auto& stored = library.contents[page["id"].get<std::string>()];
+            stored.text = content;
+            stored.revision += 1;
+            page["word_count"] = count_words(document);
+            page["updated_at"] = library.now();
+        } else {
+            std::string title = n < unplaced.size() ? unplaced[n] : fmt::format("Draft {}", library.project_pages(project).size() + 1);
+            append_page(library, project, std::move(title), content);
+        }
+    }
+    library.recount(project);
+    auto saved = stream_frame("progress", id);
+    saved["workflow_stage"] = "save_page";
+    saved["stage_status"] = "completed";
+    saved["progress"] = 100;
+    frames.push_back(frame_text(saved));
     auto result = stream_frame("final_result", id);
     result["success"] = true;
+    result["awaiting_user_input"] = false;
     result["message"] = "Your pages are drafted.";
-    result["summary"] = Json{{"successful_pages", request.value("page_count", 1u)}, {"total_word_count", 2400}};
+    result["summary"] = Json{{"successful_pages", count}, {"total_word_count", total}};
     frames.push_back(frame_text(result));
     return frames;
 }
@@ -232,27 +360,6 @@ std::vector<std::string> reading(std::string const& type, Json const& request, s
                                                   {"updated_at", "2026-12-01T10:00:00Z"}}});
     }
     return {frame_text(answer)};
-}
-
-// The family's error frame for a request type.
-std::string error_frame(std::string const& type, std::string const& id, std::string_view code, std::string_view message)
-{
-    std::string error_type = "error";
-    if (type == "checks_analyze" || type == "checks_fix") {
-        error_type = "checks_error";
-    } else if (type == "vael2_start" || type == "vael2_resume") {
-        error_type = "vael2_error";
-    } else if (type.starts_with("vael2_")) {
-        error_type = type + "_error";
-    }
-    auto frame = stream_frame(error_type, id);
-    frame["code"] = code;
-    frame["message"] = message;
-    frame["request_id"] = "request-1";
-    if (error_type == "vael2_error") {
-        frame["vael_protocol_version"] = 2;
-    }
-    return frame_text(frame);
 }
 
 // A frame of the family that its reader cannot read: a required field is missing.
@@ -317,9 +424,6 @@ std::vector<std::string> other_stream(Json const& request, std::string const& ty
         fixed["suggested_fix"] = assistant::fixed_sentence(request.at("current_rewrite_target").get<std::string>());
         return {frame_text(fixed)};
     }
-    if (type == "tessaline_generate") {
-        return drafting(request, id);
-    }
     if (type == "vael2_notice" || type == "vael2_recap" || type == "vael2_read" || type == "vael2_comments" ||
         type == "vael2_memory") {
         return reading(type, request, id);
@@ -355,6 +459,7 @@ struct StreamScript {
     enum class Kind { Error, EmptyError, Unreadable, MessageError, RunFailed, Partial, ShortRun, NoAnswer, Drop, Delay, Hold } kind;
     std::size_t count = 0;
     std::size_t pending = 0;
+    bool until_released = false;
 };
 
 // What a held stream still owes: its first frame (the one a recovery is taken up by) and the rest.
@@ -363,6 +468,8 @@ struct HeldStream {
     std::vector<std::string> rest;
     std::size_t pending = 0;
     std::string type;
+    // Recoveries get only the first frame again until `release`.
+    bool until_released = false;
 };
 
 // The chat stream cut after its first delta by the failure: the message's error (the run then ends
@@ -429,6 +536,8 @@ struct RealtimeFeatures::State {
     // The chat turns answered, by operation: a turn is stored once, and a recovery of it gets the
     // same frames again.
     std::map<std::string, std::vector<std::string>> chats;
+    // The plans and drafts answered, by operation, likewise.
+    std::map<std::string, std::vector<std::string>> runs;
     // Last, so that its thread stops before what it reads goes.
     StreamPacer pacer{endpoint};
 };
@@ -483,9 +592,23 @@ std::vector<std::string> RealtimeFeatures::State::family_stream(std::string cons
     if ((type == "vael2_start" || type == "vael2_resume") && start_run) {
         return start_run(received, words_per_frame);
     }
-    if (type == "intelligent_scene_generation") {
-        auto guard = lock_library();
-        return scene_stream(request, id, *library);
+    if (type == "intelligent_scene_generation" || type == "tessaline_generate") {
+        // A plan or a draft changes the library once; its recovery (after a restart of the
+        // application too) gets the same frames again.
+        {
+            std::lock_guard lock(mutex);
+            if (auto found = runs.find(id); found != runs.end()) {
+                return found->second;
+            }
+        }
+        std::vector<std::string> frames;
+        {
+            auto guard = lock_library();
+            frames = type == "tessaline_generate" ? drafting(request, id, *library) : scene_stream(request, id, *library);
+        }
+        std::lock_guard lock(mutex);
+        runs[id] = frames;
+        return frames;
     }
     auto frames = other_stream(request, type, id, words_per_frame);
     if (type == "checks_fix" && result_answered && !request.value("recovery_only", false)) {
@@ -507,6 +630,9 @@ std::vector<std::string> RealtimeFeatures::State::answer(std::string const& rece
         std::lock_guard lock(mutex);
         auto found = held.find(id);
         if (found != held.end()) {
+            if (found->second.until_released) {
+                return {found->second.first};
+            }
             if (found->second.pending > 0) {
                 --found->second.pending;
                 return {error_frame(type, id, "result_pending", "The result is not ready yet.")};
@@ -557,7 +683,7 @@ std::vector<std::string> RealtimeFeatures::State::answer(std::string const& rece
                                            : std::min(script->count, frames.size());
             std::lock_guard lock(mutex);
             held[id] = HeldStream{frames.front(), std::vector<std::string>(frames.begin() + static_cast<std::ptrdiff_t>(count), frames.end()),
-                                  script->pending, type};
+                                  script->pending, type, script->until_released};
             frames.resize(count);
             break;
         }
@@ -627,6 +753,11 @@ void RealtimeFeatures::script(std::string type, Failure failure)
     if (failure == Failure::Hold || failure == Failure::Pending) {
         return script_hold(std::move(type), 1, failure == Failure::Pending ? 1 : 0);
     }
+    if (failure == Failure::HoldUntilReleased) {
+        std::lock_guard lock(state_->mutex);
+        state_->scripts[std::move(type)].push_back({StreamScript::Kind::Hold, 1, 0, true});
+        return;
+    }
     using K = StreamScript::Kind;
     K kind = K::Drop;
     switch (failure) {
@@ -641,6 +772,7 @@ void RealtimeFeatures::script(std::string type, Failure failure)
     case Failure::Delay: kind = K::Delay; break;
     case Failure::Drop:
     case Failure::Hold:
+    case Failure::HoldUntilReleased:
     case Failure::Pending: break;
     }
     std::lock_guard lock(state_->mutex);
@@ -679,7 +811,8 @@ std::optional<std::pair<std::string, RealtimeFeatures::Failure>> parse_stream_fa
     std::pair<std::string_view, F> const kinds[] = {
         {"error", F::Error},         {"unreadable", F::Unreadable}, {"message_error", F::MessageError}, {"run_failed", F::RunFailed},
         {"drop", F::Drop},           {"delay", F::Delay},           {"empty_error", F::EmptyError},    {"partial", F::Partial},
-        {"short_run", F::ShortRun},  {"no_answer", F::NoAnswer},    {"hold", F::Hold},                 {"result_pending", F::Pending}};
+        {"short_run", F::ShortRun},  {"no_answer", F::NoAnswer},    {"hold", F::Hold},                 {"result_pending", F::Pending},
+        {"hold_until_released", F::HoldUntilReleased}};
     for (auto const& [word, failure] : kinds) {
         if (kind == word) {
             return std::pair{std::string(text.substr(0, space)), failure};

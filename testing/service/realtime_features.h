@@ -49,7 +49,21 @@ public:
     // (a cancel of any kind).
     std::vector<std::string> stream(std::string const& request);
 
-    enum class Failure { Error, Unreadable, MessageError, RunFailed, Drop, Delay, EmptyError, Partial, ShortRun, NoAnswer, Hold, Pending };
+    enum class Failure {
+        Error,
+        Unreadable,
+        MessageError,
+        RunFailed,
+        Drop,
+        Delay,
+        EmptyError,
+        Partial,
+        ShortRun,
+        NoAnswer,
+        Hold,
+        Pending,
+        HoldUntilReleased
+    };
     // Scripts for the next request of `type` (its request "type", as "rewrite_request").
     // Error: the family's error frame instead of the stream; EmptyError: the same with an empty
     // message. Unreadable: an unreadable frame of the family before the stream's second frame.
@@ -61,6 +75,8 @@ public:
     // completion's `checks_run` leaves out the last category although its outcome says completed.
     // NoAnswer: nothing goes out. Hold and Pending: only the first frame goes out, the rest waits
     // for a recovery-only copy of the request, which Pending answers "result_pending" once first.
+    // HoldUntilReleased: only the first frame goes out, to the request and to every recovery of
+    // it (after a restart of the application too), until `release`.
     void script(std::string type, Failure failure);
     void script_error(std::string type) { script(std::move(type), Failure::Error); }
     void script_unreadable(std::string type) { script(std::move(type), Failure::Unreadable); }
@@ -80,7 +96,8 @@ private:
 inline constexpr std::chrono::milliseconds scripted_delay{1500};
 
 // A failure script as the stand-in program takes it: "TYPE error|unreadable|message_error|
-// run_failed|drop|delay|empty_error|partial|short_run|no_answer|hold|result_pending", as
+// run_failed|drop|delay|empty_error|partial|short_run|no_answer|hold|result_pending|
+// hold_until_released", as
 // "chat_request drop"; none for any other text.
 std::optional<std::pair<std::string, RealtimeFeatures::Failure>> parse_stream_failure(std::string_view text);
 

@@ -1,24 +1,67 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "realtime/tessaline/frame.h"
+#include "realtime/tessaline/requests.h"
 #include "vorn/app/app.h"
+#include "workspace/ai_settings/ai_settings.h"
+#include "workspace/outline/progress_card.h"
+#include "workspace/outline/settings.h"
 
-// Drafting pages from the scenes, as the panel reads it. The outline does not draft yet, so its
-// drafting is idle and stays so; closing the panel stops whatever `stop` finds running.
+// Drafting pages from the scenes: the service reads the outline's scenes, writes the pages and
+// saves them; the outline sends the request, follows the run on the drafting card and reports how
+// it ended (pages written, scenes handed back for review, the service's failure or the channel's).
 namespace workspace::outline::drafting {
 
-struct Drafting {
-    std::optional<vorn::Task<void>> task;
-    std::string message;
-    float progress = 0.0f;
-    bool running = false;
+inline constexpr std::string_view log_target = "workspace::outline::drafting";
+inline constexpr std::string_view settings_unavailable = "Writing settings are unavailable. Open Voice & Style settings and retry loading.";
+inline constexpr std::string_view recovered_text = "Your edits were kept. Generated text was saved in separate recovered drafts.";
 
+extern progress_card::StepSet const steps;
+
+// The settings part of a drafting request: the writer's dari-vuzar voice and the project's
+// generation settings, each as the request names it.
+struct DraftSettings {
+    std::string base_style;
+    std::string description;
+    std::string dialogue;
+    std::string interiority;
+    std::string pacing;
+    std::string show_vs_tell;
+    std::optional<std::string> model;
+    std::optional<std::string> custom_instructions;
+    std::optional<settings::WordTarget> word_count;
+    std::uint32_t page_count = 1;
+    bool force_regenerate = false;
+    bool operator==(DraftSettings const&) const = default;
+};
+
+DraftSettings draft_settings(ai_settings::DariVuzarSettings const& voice, settings::GenerationSettings const& generation);
+realtime::tessaline::DraftRequest draft_request(std::string project_id, DraftSettings settings);
+
+// The outcome line of a successful run, before its warnings.
+std::string headline(realtime::tessaline::DraftFinished const& finished);
+
+struct Drafting {
+    progress_card::RunState run;
+    std::string message;
+    progress_card::ProgressCard card{steps};
+    std::optional<vorn::Task<void>> task;
+    std::optional<vorn::Task<void>> follow;
+    // Which run `task` follows (see `Planning::number`).
+    std::uint64_t number = 0;
+
+    void fail(std::string text);
+    // Cancels the run and the card's tick and returns to idle.
     void stop()
     {
-        task.reset();
-        running = false;
+        auto const last = number;
+        *this = Drafting{};
+        number = last;
     }
 };
 

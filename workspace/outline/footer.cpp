@@ -21,7 +21,7 @@ using vorn::rems;
 
 namespace footer {
 
-FooterState footer_state(std::uint64_t readiness, bool planning, bool drafting, float progress, bool built)
+FooterState footer_state(std::uint64_t readiness, bool planning, bool drafting, float progress)
 {
     FooterState state;
     state.context_line = readiness < enough_story;
@@ -32,10 +32,20 @@ FooterState footer_state(std::uint64_t readiness, bool planning, bool drafting, 
     } else {
         state.regenerate_tooltip = "Regenerate scenes";
     }
-    state.regenerate_disabled = planning || readiness < enough_story || !built;
+    state.regenerate_disabled = planning || readiness < enough_story;
     state.draft_label = drafting ? fmt::format("Drafting page... {}%", static_cast<long long>(std::lround(progress))) : std::string("Draft Page");
-    state.draft_disabled = drafting || planning || !built;
+    state.draft_disabled = drafting || planning;
     return state;
+}
+
+// The container of the settings control: its tooltip only while the popover is closed.
+vorn::Div settings_control(bool open)
+{
+    auto control = vorn::div().id("generation-settings-control");
+    if (!open) {
+        control = std::move(control).tooltip(ui::tooltip::tooltip(util::SharedString::from_static("Settings")));
+    }
+    return control;
 }
 
 }  // namespace footer
@@ -44,8 +54,8 @@ vorn::AnyElement Outline::render_footer(vorn::Window& window, vorn::Context<Outl
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     view::Colours const colours = view::colours(theme.palette());
-    // Planning, drafting and their settings are not built yet: the commands show, disabled.
-    auto const state = footer::footer_state(readiness(cx), planning.running, drafting.running, drafting.progress, false);
+    auto const state = footer::footer_state(readiness(cx), planning.run.running, drafting.run.running, drafting.run.progress);
+    bool const settings_open = menu.open.has_value();
 
     auto column = vorn::div().flex().flex_col().gap(rems(0.5f));
     if (state.context_line) {
@@ -57,11 +67,14 @@ vorn::AnyElement Outline::render_footer(vorn::Window& window, vorn::Context<Outl
     }
     ui::icon_button::IconButton settings(vorn::ElementId("generation-settings"), util::SharedString::from_static("Generation settings"),
                                          ui::icon::IconName::GenerationSettings);
-    settings.toggled = false;
-    settings.disabled = true;
+    settings.toggled = settings_open;
+    settings.on_click = cx.listener<vorn::ClickEvent>(
+        [](Outline& outline, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Outline>& cx) { outline.open_settings(window, cx); });
     ui::icon_button::IconButton regenerate(vorn::ElementId("regenerate-scenes"), util::SharedString::from_static("Regenerate scenes"),
                                            ui::icon::IconName::RegenerateScenes);
     regenerate.disabled = state.regenerate_disabled;
+    regenerate.on_click = cx.listener<vorn::ClickEvent>(
+        [](Outline& outline, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Outline>& cx) { outline.plan_scenes(true, cx); });
     auto toolbar = vorn::div()
                        .id("outline-toolbar")
                        .flex()
@@ -72,9 +85,7 @@ vorn::AnyElement Outline::render_footer(vorn::Window& window, vorn::Context<Outl
                        .rounded(rems(0.5f))
                        .bg(theme.palette().surface_raised)
                        .shadow(theme.palette().shadow_card)
-                       .child(vorn::div()
-                                  .id("generation-settings-control")
-                                  .tooltip(ui::tooltip::tooltip(util::SharedString::from_static("Settings")))
+                       .child(footer::settings_control(settings_open)
                                   .child(anchors.probe(util::SharedString::from_static("outline-generation-settings")))
                                   .child(ui::vael_target::VaelTarget("editor.outline.settings", std::move(settings).render(window, cx))
                                              .label(util::SharedString::from_static("Dari Vuzar generation settings"))))
@@ -85,6 +96,8 @@ vorn::AnyElement Outline::render_footer(vorn::Window& window, vorn::Context<Outl
     ui::button::Button draft(vorn::ElementId("draft-page"), util::SharedString(state.draft_label));
     draft.size = ui::ControlSize::Small;
     draft.disabled = state.draft_disabled;
+    draft.on_click = cx.listener<vorn::ClickEvent>(
+        [](Outline& outline, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Outline>& cx) { outline.draft_pages(cx); });
     column = std::move(column).child(vorn::div()
                                          .flex()
                                          .flex_row()

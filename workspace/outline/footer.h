@@ -18,8 +18,12 @@ struct FooterState {
 };
 
 // `planning` and `drafting` say whether those runs are under way, `progress` the drafting run's
-// percent, `built` whether the outline can plan and draft at all (until it can, every command
-// is disabled).
-FooterState footer_state(std::uint64_t readiness, bool planning, bool drafting, float progress, bool built);
+// percent.
+FooterState footer_state(std::uint64_t readiness, bool planning, bool drafting, float progress);
+
+// The kind of the outline's popup slot that holds the generation settings popover.
+struct SettingsMenu {
+    friend bool operator==(SettingsMenu const&, SettingsMenu const&) = default;
+};
 
 }  // namespace workspace::outline::footer

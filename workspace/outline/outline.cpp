@@ -18,14 +18,32 @@ Outline::Outline(OutlineParts parts, vorn::Context<Outline>& cx)
       realtime(std::move(parts.realtime)),
       project_id(std::move(parts.project_id)),
       library(std::move(parts.library)),
-      writing_settings(std::move(parts.writing_settings))
+      writing_settings(std::move(parts.writing_settings)),
+      store(std::move(parts.store))
 {
-    // The generation settings and a kept planning run come with scene planning; until then the
-    // outline starts with neither.
+    settings_task = read_settings(cx);
     observers = {cx.observe(library, [](Outline&, vorn::Entity<library::Library> const&, vorn::Context<Outline>& cx) { cx.notify(); }),
                  cx.observe(writing_settings, [](Outline&, vorn::Entity<writing_settings::WritingSettings> const&,
                                                  vorn::Context<Outline>& cx) { cx.notify(); })};
     read_scenes(cx);
+    planning.task = resume_kept_planning(cx);
+}
+
+vorn::Task<void> Outline::read_settings(vorn::Context<Outline>& cx)
+{
+    auto reading = settings::read(cx->background_executor(), store,
+                                  settings::GenerationSettings::key(connection.signed_in().user_id(), project_id));
+    return cx.spawn([reading = std::move(reading)](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto read = co_await std::move(reading);
+        bool const alive = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
+                                   outline.settings_task.reset();
+                                   outline.settings = read;
+                                   cx.notify();
+                               }).has_value();
+        if (!alive) {
+            util::log::debug(log_target, "the outline closed while its settings were read");
+        }
+    });
 }
 
 void Outline::opened(vorn::Context<Outline>& cx)
@@ -45,7 +63,8 @@ void Outline::closed(vorn::Window&, vorn::Context<Outline>& cx)
     selected.reset();
     insert.reset();
     editable = false;
-    drafting.stop();
+    // Planning and drafting runs go on while the panel is hidden: their outcome is there when it
+    // shows again, and a drafted page still reaches the library.
     cx.notify();
 }
 

@@ -4,6 +4,7 @@
 #include <expected>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,17 +14,22 @@
 #include "realtime/realtime.h"
 #include "runtime/instant.h"
 #include "ui/anchors.h"
+#include "ui/menu_slot.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
 #include "vorn/elements/scroll_handle.h"
 #include "workspace/connection/connection.h"
+#include "workspace/local/local_store.h"
 #include "workspace/outline/drafting.h"
 #include "workspace/outline/editing.h"
+#include "workspace/outline/footer.h"
 #include "workspace/outline/insert_slot.h"
 #include "workspace/outline/planning.h"
+#include "workspace/outline/planning/recovery.h"
 #include "workspace/outline/rewriting.h"
 #include "workspace/outline/scene_row.h"
 #include "workspace/outline/scenes.h"
+#include "workspace/outline/settings.h"
 
 namespace workspace::library {
 class Library;
@@ -55,14 +61,18 @@ using Continued = std::expected<void, std::string>;
 struct OutlineParts {
     connection::Connection connection;
     std::optional<realtime::Realtime> realtime;
+    local::LocalStore store;
     vorn::Entity<library::Library> library;
     vorn::Entity<writing_settings::WritingSettings> writing_settings;
     api::projects::ProjectId project_id;
 };
 
-class Outline {
+class Outline : public ui::menu_slot::MenuHost<Outline, footer::SettingsMenu> {
 public:
     Outline(OutlineParts parts, vorn::Context<Outline>& cx);
+
+    ui::menu_slot::MenuSlot<footer::SettingsMenu>& menu_slot() { return menu; }
+    vorn::FocusHandle menu_opener() const { return focus_handle; }
 
     // ---- the panel shown and hidden, the open page (outline.cpp) ----
     void opened(vorn::Context<Outline>& cx);
@@ -86,6 +96,31 @@ public:
                                                                     std::uint32_t count, vorn::Context<Outline>& cx);
     vorn::Task<Continued> save_continued(scenes::SceneKey const& anchor, std::vector<realtime::tessaline::PlannedScene> planned,
                                          vorn::Context<Outline>& cx);
+
+    // ---- scene planning and its kept run (planning.cpp, planning/resume.cpp) ----
+    // Plans the project's scenes, or says why not; an outline with scenes is planned again only
+    // when forced.
+    void plan_scenes(bool force_regenerate, vorn::Context<Outline>& cx);
+    // One item of the current planning run.
+    void planned(std::expected<realtime::tessaline::SceneEvent, realtime::RealtimeError> item, vorn::Context<Outline>& cx);
+    void offer_for_editing(std::span<realtime::tessaline::PlannedScene const> planned, std::optional<std::string> message,
+                           std::span<std::string const> warnings, vorn::Context<Outline>& cx);
+    std::vector<scenes::OutlineScene> planned_scenes(std::span<realtime::tessaline::PlannedScene const> planned);
+    void follow_planning(vorn::Context<Outline>& cx);
+    // Writes the run's record (with an id) or removes it (with none), after the writes before it.
+    void keep_planning_run(std::optional<std::string> id, vorn::Context<Outline>& cx);
+
+    // ---- drafting pages from the scenes (drafting.cpp) ----
+    void draft_pages(vorn::Context<Outline>& cx);
+    // One item of the current drafting run.
+    void drafted(std::expected<realtime::tessaline::DraftEvent, realtime::RealtimeError> item, vorn::Context<Outline>& cx);
+    void follow_drafting(vorn::Context<Outline>& cx);
+
+    // ---- the generation settings and their popover (settings_saving.cpp, settings_popover.cpp) ----
+    // Keeps `settings` and, once kept, makes them the outline's; the text for the writer when the
+    // keep fails.
+    vorn::Task<std::expected<void, std::string>> save_settings(settings::GenerationSettings settings, vorn::Context<Outline>& cx);
+    void open_settings(vorn::Window& window, vorn::Context<Outline>& cx);
 
     // ---- the insert slot (insert_slot.cpp, insert_slot/*.cpp) ----
     void open_insert(scenes::SceneKey at, vorn::Window& window, vorn::Context<Outline>& cx);
@@ -123,6 +158,7 @@ public:
     api::projects::ProjectId project_id;
     vorn::Entity<library::Library> library;
     vorn::Entity<writing_settings::WritingSettings> writing_settings;
+    local::LocalStore store;
     std::optional<std::pair<std::string, std::uint64_t>> open_page;
     std::vector<scenes::OutlineScene> scenes;
     std::optional<vorn::Task<void>> reading;
@@ -132,11 +168,14 @@ public:
     rewriting::Rewrite rewrite;
     std::optional<insert_slot::InsertSlot> insert;
     drafting::Drafting drafting;
+    std::optional<vorn::Task<void>> settings_task;
     std::map<std::uint64_t, vorn::Task<void>> saves;
     vorn::ScrollHandle scroll;
+    ui::menu_slot::MenuSlot<footer::SettingsMenu> menu;
     ui::anchors::Anchors anchors;
     std::pair<vorn::Subscription, vorn::Subscription> observers;
     std::optional<runtime::Instant> read_at;
+    settings::GenerationSettings settings;
     std::vector<editing::FieldSave> field_saves;
     std::vector<editing::SaveFailure> save_failures;
     std::uint64_t next_key = 0;
@@ -145,6 +184,10 @@ public:
     bool editable = false;
 
 private:
+    std::string kept_run_key() const;
+    vorn::Task<void> resume_kept_planning(vorn::Context<Outline>& cx);
+    vorn::Task<void> resume_planning(planning::recovery::Resumable kept, std::uint64_t number, vorn::Context<Outline>& cx);
+    vorn::Task<void> read_settings(vorn::Context<Outline>& cx);
     void failed(std::string_view subject, connection::RequestError const& error, vorn::Context<Outline>& cx);
     void save_field(api::scenes::SceneId const& id, editing::SceneField field, std::string value, vorn::Context<Outline>& cx);
     void field_saved(api::scenes::SceneId const& id, editing::SceneField field, connection::RequestResult<api::scenes::Scene> result,

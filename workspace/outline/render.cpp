@@ -71,7 +71,9 @@ vorn::AnyElement Outline::render_empty(vorn::Window& window, vorn::Context<Outli
                                .id("outline-empty-heading")
                                .role(vorn::A11yRole::Heading)
                                .child(util::SharedString::from_static(ready ? "Outline your story" : "More story context needed")))
+                    // Full width, so the advice wraps inside the panel instead of running past its edges.
                     .child(ui::type_style(vorn::div(), view::description_style, theme)
+                               .w_full()
                                .text_color(colours.text_secondary)
                                .child(util::SharedString::from_static(
                                    ready ? "Scenes are the small moments that shape your story. Generate them or write them yourself."
@@ -81,8 +83,8 @@ vorn::AnyElement Outline::render_empty(vorn::Window& window, vorn::Context<Outli
         ui::button::Button generate(vorn::ElementId("generate-scenes"), util::SharedString::from_static("Generate scenes"));
         generate.full_width = true;
         generate.variant = ui::button::ButtonVariant::Primary;
-        // Planning the first scenes comes with scene planning; until then the button waits.
-        generate.disabled = true;
+        generate.on_click = cx.listener<vorn::ClickEvent>(
+            [](Outline& outline, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Outline>& cx) { outline.plan_scenes(false, cx); });
         content = std::move(content).child(vorn::div().flex().flex_col().w_full().max_w(rems(12.25f)).child(
             ui::vael_target::VaelTarget("editor.outline.generate-first", std::move(generate).render(window, cx))
                 .label(util::SharedString::from_static("Generate the first scenes"))));
@@ -250,17 +252,17 @@ vorn::AnyElement Outline::render(vorn::Window& window, vorn::Context<Outline>& c
                     .bg(colours.panel_background)
                     .text_color(colours.text)
                     .child(std::move(header));
-    if (!planning.running && !planning.failed && !planning.message.empty()) {
+    if (!planning.run.running && !planning.failed && !planning.message.empty()) {
         root = std::move(root).child(view::status_line("scene-generation", "Scene generation", planning.message));
     }
-    if (!drafting.running && !drafting.message.empty()) {
+    if (!drafting.run.running && !drafting.message.empty()) {
         root = std::move(root).child(view::status_line("page-generation", "Page generation", drafting.message));
     }
-    auto body = vorn::div().flex().flex_col().flex_1().flex_basis(px(0.0f)).min_h(px(0.0f)).child(render_list(window, cx));
+    auto body = vorn::div().relative().flex().flex_col().flex_1().flex_basis(px(0.0f)).min_h(px(0.0f)).child(render_list(window, cx));
     if (loading) {
         ui::button::Button waiting(vorn::ElementId("loading-scenes"), util::SharedString::from_static("Loading scenes..."));
         body = std::move(body).child(drawing::padded_column().child(std::move(waiting).render(window, cx)));
-    } else if (!planning.running && planning.failed) {
+    } else if (!planning.run.running && planning.failed) {
         auto failure = drawing::padded_column().child(ui::type_style(vorn::div(), theme::type_scale::body, theme)
                                                           .id("scene-generation-error")
                                                           .role(vorn::A11yRole::Alert)
@@ -274,7 +276,16 @@ vorn::AnyElement Outline::render(vorn::Window& window, vorn::Context<Outline>& c
     } else if (!scenes.empty()) {
         body = std::move(body).child(drawing::padded_column().child(render_footer(window, cx)));
     }
+    if (auto card = planning.card.render("outline-planning", cx)) {
+        body = std::move(body).child(std::move(*card));
+    }
+    if (auto card = drafting.card.render("outline-drafting", cx)) {
+        body = std::move(body).child(std::move(*card));
+    }
     root = std::move(root).child(std::move(body));
+    for (auto& popup : menu.render(ui::menu_slot::host_priority, window, cx)) {
+        root = std::move(root).child(std::move(popup));
+    }
     return vorn::into_any_element(ui::vael_target::VaelTarget("editor.outline.panel", std::move(root))
                                       .label(util::SharedString::from_static("Page outline and scenes")));
 }

@@ -32,7 +32,15 @@ Colours colours(theme::Palette const& p)
                    .sample_card_border = p.border_subtle,
                    .sample_label_line = p.skeleton_highlight,
                    .sample_text_line = p.skeleton,
-                   .band_background = p.surface_raised};
+                   .band_background = p.surface_raised,
+                   .card_backdrop = p.surface.alpha(0.72f),
+                   .card = p.surface_raised,
+                   .card_steps = p.surface_muted,
+                   .card_text = p.text_muted,
+                   .card_active_text = p.text,
+                   .card_icon = p.icon,
+                   .card_done_disc = p.primary,
+                   .card_done_mark = p.on_primary};
 }
 
 std::span<SampleCard const> sample_table()
@@ -63,6 +71,8 @@ vorn::AnyElement status_line(std::string_view id, std::string_view label, std::s
                                       .id(util::SharedString(std::string(id)))
                                       .role(vorn::A11yRole::Status)
                                       .aria_label(util::SharedString(std::string(label)))
+                                      // The line itself, which a screen reader reads after the label.
+                                      .aria_value(util::SharedString(std::string(text)))
                                       .flex_none()
                                       .p_y(rems(0.5f))
                                       .p_x(rems(1.5f))

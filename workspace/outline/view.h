@@ -34,6 +34,15 @@ struct Colours {
     vorn::Hsla sample_label_line;
     vorn::Hsla sample_text_line;
     vorn::Hsla band_background;
+    // The progress cards.
+    vorn::Hsla card_backdrop;
+    vorn::Hsla card;
+    vorn::Hsla card_steps;
+    vorn::Hsla card_text;
+    vorn::Hsla card_active_text;
+    vorn::Hsla card_icon;
+    vorn::Hsla card_done_disc;
+    vorn::Hsla card_done_mark;
 };
 Colours colours(theme::Palette const& palette);
 

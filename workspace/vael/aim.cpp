@@ -31,8 +31,8 @@ Look Vael::turn_look(vorn::App const& app) const
     }
     if (auto owner = workspace.upgrade()) {
         if (auto editor = owner->read(app).vael_editor(app)) {
-            if (editor->read(app).draft_head()) {
-                return Look::Writing;
+            if (auto head = editor->read(app).draft_head()) {
+                return head->typing ? Look::Writing : Look::Thinking;
             }
         }
     }
@@ -89,7 +89,7 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
     // The rest point: beside the page's text column, else where the figure rests while the
     // writer answers, else the last home still inside the window, else the right of the window.
     std::optional<vorn::Point<vorn::Pixels>> rest;
-    std::optional<vorn::Point<vorn::Pixels>> draft_head;
+    std::optional<editor::agent::draft::Head> draft_head;
     if (auto owner = workspace.upgrade()) {
         if (auto editor = owner->read(app).vael_editor(app)) {
             editor::Editor const& e = editor->read(app);
@@ -121,7 +121,14 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
         if (fixed) {
             return *fixed;
         }
-        return {std::nullopt, *draft_head, true};
+        // The figure rides along with the typing, mid-line; before it begins it waits above the
+        // caret where the draft will go.
+        auto const& line = draft_head->line;
+        vorn::Point<vorn::Pixels> const spot =
+            draft_head->typing
+                ? vorn::Point<vorn::Pixels>{draft_head->point.x, vorn::px(line.origin.y.value + line.size.height.value / 2.0f)}
+                : vorn::Point<vorn::Pixels>{line.origin.x, vorn::px(line.origin.y.value - 20.0f)};
+        return {std::nullopt, spot, true};
     }
     if (carry.put_down && carry::holds(*carry.put_down, visit(), *carry.resting)) {
         return {std::nullopt, carry.put_down->at, false};

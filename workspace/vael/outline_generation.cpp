@@ -71,7 +71,7 @@ vorn::Task<std::optional<bool>> wait_for(vorn::Entity<outline::Outline> shown, v
 }
 
 bool settled(outline::Outline const& o) { return !o.loading && !o.reading; }
-bool planning_over(outline::Outline const& o) { return !o.planning.running && !(o.insert && o.insert->drafting()); }
+bool planning_over(outline::Outline const& o) { return !o.planning.run.running && !(o.insert && o.insert->drafting()); }
 
 // The outline read again and, within 10 s, its saved scene ids in list order.
 vorn::Task<std::optional<std::vector<std::string>>> saved_scenes(vorn::Entity<outline::Outline> shown, vorn::AsyncWindowContext cx)
@@ -164,8 +164,9 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
                 if (o.readiness(oc) < outline::enough_story) {
                     return Refuse{std::string(outline::context_advice), Outcome::failed, "context_needed"};
                 }
-                // The first plan of an empty outline comes with scene planning.
-                return Refuse{std::string(actions::unsupported), Outcome::failed, actions::unsupported_code};
+                // An empty outline has nothing to continue from: its scenes are planned.
+                o.plan_scenes(false, oc);
+                return std::nullopt;
             }
             auto anchor = std::ranges::find_if(o.scenes.rbegin(), o.scenes.rend(),
                                                [&](outline::scenes::OutlineScene const& s) { return s.page_id == asked.page_id; });
@@ -197,7 +198,7 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
         std::string text;
         if (auto const* form = o.insert ? o.insert->form() : nullptr; form != nullptr && form->error) {
             text = form->error->str();
-        } else if (!o.planning.running && o.planning.failed) {
+        } else if (!o.planning.run.running && o.planning.failed) {
             text = o.planning.message;
         }
         return text;

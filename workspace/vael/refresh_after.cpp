@@ -2,13 +2,18 @@
 
 #include <variant>
 
+#include "vorn/window/window.h"
+#include "workspace/writing_view/writing_view.h"
+
 namespace workspace {
 
 void Workspace::refresh_after_vael(api::vael::run::Receipt const& receipt, bool service_side, vorn::Context<Workspace>& cx)
 {
     vael::refresh::Shown shown;
-    if (auto const* page = std::get_if<Place::Page>(&history().current.value); page && open_view()) {
+    auto const view = open_view();
+    if (auto const* page = std::get_if<Place::Page>(&history().current.value); page && view) {
         shown.page = page->page;
+        shown.live_page_held = cx.read_entity(*view).held_live();
     }
     if (auto kept = kept_canvas()) {
         shown.canvas = cx.read_entity(*kept).project_id;
@@ -47,6 +52,17 @@ void Workspace::refresh_after_vael(api::vael::run::Receipt const& receipt, bool 
             l.retry_projects(c);
             l.refresh_pages(c);
         });
+    }
+    if (plan.reload_page) {
+        // The receipt arrives inside an update of the companion, not of the window; the page view
+        // needs its window to open the content, so the reload waits for the end of this cycle.
+        if (auto const window = cx.app().entity_window(view->entity_id())) {
+            cx.app().defer([self = cx.weak_entity(), window = *window](vorn::App& app) {
+                (void)app.update_window_id(window, [&](vorn::Window& w, vorn::App& a) {
+                    (void)self.update(a, [&](Workspace& workspace, vorn::Context<Workspace>& c) { workspace.reload_page_for_vael(w, c); });
+                });
+            });
+        }
     }
 }
 

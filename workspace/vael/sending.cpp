@@ -63,6 +63,7 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
     if (text.empty() || submission_task) {
         return;
     }
+    end_dictation(cx);
     bool const was_asking = follow_up_open;
     // The dock's notice is answered here once the dock holds notices; the message goes as written.
     std::string message = text;

@@ -216,6 +216,7 @@ void Vael::put_away(vorn::Context<Vael>& cx)
 void Vael::hide(vorn::Context<Vael>& cx)
 {
     hidden = true;
+    end_dictation(cx);
     saying.reset();
     follow_up_open = false;
     launcher = LauncherState::Resting;
@@ -238,6 +239,7 @@ void Vael::point_at(std::string target_id, util::SharedString caption, vorn::Con
 
 void Vael::open_field(vorn::Window& window, vorn::Context<Vael>& cx)
 {
+    end_dictation(cx);
     launcher.reset();
     if (auto* input = window.input()) {
         input->focus(message_field.read(cx).focus_handle, cx);
@@ -260,6 +262,11 @@ void Vael::ask(vorn::Window& window, vorn::Context<Vael>& cx)
 
 void Vael::escape(vorn::Context<Vael>& cx)
 {
+    // A voice message takes the key first, whether it runs or only shows why it failed.
+    if (!std::holds_alternative<dictation::Idle>(dictation)) {
+        end_dictation(cx);
+        return;
+    }
     if (shows() != Shown::Saying) {
         put_away(cx);
         return;
@@ -273,6 +280,7 @@ void Vael::field_cancelled(vorn::Window& window, vorn::Context<Vael>& cx)
     if (follow_up_open) {
         switch (shows()) {
         case Shown::Talking:
+            end_dictation(cx);
             dismiss(cx);
             return;
         case Shown::Nothing:

@@ -19,6 +19,7 @@
 #include "workspace/local/local_store.h"
 #include "workspace/vael/carry.h"
 #include "workspace/vael/contract.h"
+#include "workspace/vael/dictation.h"
 #include "workspace/vael/kept_settings.h"
 #include "workspace/vael/conversation.h"
 #include "workspace/vael/named_paragraph.h"
@@ -151,6 +152,26 @@ public:
     bool takes_escape(vorn::Window& window, vorn::App const& app) const;
     // Says `text` for `seconds`; a celebration shows the figure's Done look.
     void speak(util::SharedString text, std::chrono::seconds seconds, bool celebrates, vorn::Context<Vael>& cx);
+    // ---- voice messages (dictating.cpp) ----
+    // Starts a voice message: the microphone opens while the conversation is made sure of.
+    // Nothing while one is under way; a failed one is replaced.
+    void dictate(vorn::Window& window, vorn::Context<Vael>& cx);
+    // Ends the recording and has it written down; `send_it` sends the transcript at once.
+    void finish_dictation(bool send_it, vorn::Window& window, vorn::Context<Vael>& cx);
+    void dictation_failed(util::SharedString sentence, vorn::Context<Vael>& cx);
+    // Drops any voice message, with its microphone and its requests.
+    void end_dictation(vorn::Context<Vael>& cx);
+    // Tells the service that a transcript was taken up; a failure is only logged.
+    void dismiss_utterance(std::string id, vorn::Context<Vael>& cx);
+    // The dictation bar in the dock's frame; none while no voice message is under way.
+    std::optional<vorn::AnyElement> render_dictation_controls(vorn::Window& window, vorn::Context<Vael>& cx);
+
+    // ---- the stuck offer (offering.cpp) ----
+    // Starts the quiet countdown afresh; when it ends, `offer` decides.
+    void wait_to_offer(runtime::Duration delay, vorn::Window& window, vorn::Context<Vael>& cx);
+    void offer(vorn::Window& window, vorn::Context<Vael>& cx);
+    // Reading along saw the writer edit the followed page: the offer goes and the countdown restarts.
+    void edited_followed_page(vorn::Window& window, vorn::Context<Vael>& cx);
     // Copies the answer as plain text, "**" taken out, and marks it copied for 2 s.
     void copy_answer(std::string text, vorn::Context<Vael>& cx);
 
@@ -218,6 +239,7 @@ public:
     std::optional<vorn::Task<void>> submission_task;
     std::optional<AskedParagraph> asked_paragraph;
     std::optional<util::SharedString> send_failure;
+    dictation::State dictation;
     // The transcript of the last voice message: sent unchanged, it goes as spoken.
     std::optional<std::string> last_transcript;
     std::optional<std::string> dismissed_turn;
@@ -249,6 +271,20 @@ public:
     vorn::AnyWindowHandle app_window;
 
 private:
+    using Opened = std::expected<std::pair<audio::Audio, audio::Events>, audio::AudioError>;
+    // The steps of a voice message, each back on the main thread.
+    void dictation_connected(std::expected<api::vael::ConversationId, util::SharedString> conversation, Opened microphone,
+                             api::vael::VoiceId voice, vorn::Window& window, vorn::Context<Vael>& cx);
+    vorn::Task<void> dictation_opened(dictation::SharedEvents events, vorn::Window& window, vorn::Context<Vael>& cx);
+    void heard(audio::AudioEvent const& event, vorn::Window& window, vorn::Context<Vael>& cx);
+    // What finishing the microphone left: the request that writes the recording down, or none
+    // when the voice message failed or went meanwhile.
+    std::optional<vorn::Task<connection::RequestResult<api::vael::Utterance>>> recorded(
+        std::expected<void, audio::AudioError> const& finished, audio::Events& events, api::vael::VoiceId const& voice,
+        api::vael::ConversationId const& conversation, vorn::Context<Vael>& cx);
+    void written_down(connection::RequestResult<api::vael::Utterance> written, bool send_it, vorn::Window& window,
+                      vorn::Context<Vael>& cx);
+
     std::vector<vorn::Subscription> subscriptions_;
 };
 

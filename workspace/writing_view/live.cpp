@@ -335,22 +335,17 @@ void WritingView::leave_live(vorn::Context<WritingView>& cx)
 
 void WritingView::reopen_after_epoch(vorn::Window& window, vorn::Context<WritingView>& cx)
 {
-    close_find(window, cx);
-    // What the writer typed since the last keep went only to the ended epoch: it is kept on this
-    // computer before the page is read again, so that loading weighs it against the fresh content.
-    auto keeping = keep_draft(cx);
+    // What the writer typed since the last keep went only to the ended epoch: `read_anew` keeps it
+    // on this computer before the page is read again.
     draft_mut()->live.reset();
     draft_mut()->autosave.live = false;
-    reopening_ = cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<WritingView> self,
-                                                           vorn::AsyncApp cx) mutable -> vorn::Task<void> {
-        co_await std::move(keeping);
-        auto alive = self.update_in(cx, [](WritingView& view, vorn::Window& window, vorn::Context<WritingView>& cx) {
-            view.open_found(page_contents::Missing{}, window, cx);
-        });
-        if (!alive) {
-            util::log::debug(live::target, "the page closed before it was read again");
-        }
-    });
+    read_anew(window, cx);
+}
+
+bool WritingView::held_live() const
+{
+    auto const* open = draft();
+    return open != nullptr && open->live && open->live->online;
 }
 
 void WritingView::keep_live_edits(draft::Draft& open, bool live, bool announce, runtime::Duration wait,

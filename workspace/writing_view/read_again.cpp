@@ -4,8 +4,9 @@
 #include "vorn/window/window.h"
 #include "workspace/writing_view/writing_view.h"
 
-// Reading again a page the read-ahead handed over as possibly out of date: the fresher content
-// replaces what is shown only while the writer has not started working on the page.
+// Reading a page again: one the read-ahead handed over as possibly out of date, whose fresher
+// content replaces what is shown only while the writer has not started working on the page; and
+// one changed on the service, read anew once the writer's unsaved edits are kept.
 namespace workspace::writing_view {
 
 namespace {
@@ -49,6 +50,22 @@ void WritingView::read_again(vorn::Context<WritingView>& cx)
         });
         if (!alive) {
             util::log::debug(read_again_target, "the page closed while it was read again");
+        }
+    });
+}
+
+void WritingView::read_anew(vorn::Window& window, vorn::Context<WritingView>& cx)
+{
+    close_find(window, cx);
+    auto keeping = keep_draft(cx);
+    reopening_ = cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<WritingView> self,
+                                                           vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        co_await std::move(keeping);
+        auto alive = self.update_in(cx, [](WritingView& view, vorn::Window& window, vorn::Context<WritingView>& cx) {
+            view.open_found(page_contents::Missing{}, window, cx);
+        });
+        if (!alive) {
+            util::log::debug(read_again_target, "the page closed before it was read again");
         }
     });
 }

@@ -86,6 +86,13 @@ public:
                    vorn::Window& window, vorn::Context<WritingView>& cx);
     // Reads the shown page again and shows the fresher content while the writer has not touched it.
     void read_again(vorn::Context<WritingView>& cx);
+    // Reads the page anew from the service, as after a change made there; what the writer typed and
+    // the view has not saved is kept on this computer first, so that loading weighs it against the
+    // fresh content instead of dropping it.
+    void read_anew(vorn::Window& window, vorn::Context<WritingView>& cx);
+    // The page is live in a room that is connected: the room brings changes made elsewhere itself,
+    // and reading the page under it would only race the room.
+    bool held_live() const;
     void recover(recovery_screen::Retained retained, vorn::Window& window, vorn::Context<WritingView>& cx);
     void focus_editor(vorn::Window& window, vorn::Context<WritingView>& cx);
 
@@ -240,7 +247,7 @@ private:
     std::optional<vorn::FocusId> opener_focus_;
     Content content_;
     std::optional<vorn::Task<void>> read_again_;
-    // Keeps the edits of a page whose live epoch ended, then reads the page again.
+    // Keeps the unsaved edits, then reads the page again.
     std::optional<vorn::Task<void>> reopening_;
     vorn::Subscription appearance_;
     // Ends the "Saved" flash.

@@ -73,6 +73,10 @@ def insert(session, screen, xtest):
     xtest.key("End", (xtest.control,))
     if not send(screen, xtest, "Quote the opening passage"):
         return
+    # The passage's button is drawn while the answer still streams in and moves as it grows: press
+    # it once the answer has ended and its actions show.
+    if not check(screen.find(named("Copy response", "push button"), 60) is not None, "the answer ends"):
+        return
     if not click(screen, xtest, named("Insert this passage into your document", "push button"), "the answer's passage offers Insert",
                  seconds=60):
         return

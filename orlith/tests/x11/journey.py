@@ -304,17 +304,22 @@ def kept_in_service(session, *sentences):
     return any(re.search(".*".join(map(re.escape, sentences)), text, re.S) for text in kept_texts(session) or [])
 
 
-def kept_setting(session, key):
-    """The value Orlith keeps under `key` in its store on this computer, none when there is none."""
+def kept_settings(session, pattern):
+    """The (key, value) pairs Orlith keeps in its store on this computer under keys matching the
+    SQL LIKE `pattern`."""
+    found = []
     for path in glob.glob(os.path.join(session.directory, "orlith", "*", "orlith.sqlite")):
         try:
             with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
-                row = kept.execute("SELECT value FROM settings WHERE key = ?", (key,)).fetchone()
+                found += kept.execute("SELECT key, value FROM settings WHERE key LIKE ?", (pattern,)).fetchall()
         except sqlite3.Error:
             continue
-        if row:
-            return row[0]
-    return None
+    return found
+
+
+def kept_setting(session, key):
+    """The value Orlith keeps under `key` in its store on this computer, none when there is none."""
+    return next((value for kept, value in kept_settings(session, key) if kept == key), None)
 
 
 def open_page(screen, xtest, project):

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The page outline beside a page of The Salt Road, against the stand-in program.
 
-    outline_test.py outline|light|dark ORLITH ORLITH_STANDIN
+    outline_test.py outline|planning|kept_run|drafting|companion|light|dark|winter_light|winter_dark ORLITH ORLITH_STANDIN
 
 The project's pages are given four paragraphs, enough story for the AI. The page header's outline
 button shows the outline with "PAGE 1", "PAGE 2" and "Unassigned scenes"; Delete removes the
@@ -11,10 +11,23 @@ stand-in, the first titled by the guidance; rewriting one of them stores the rew
 (its filler word gone); "Close outline" hides the panel. Keys and clicks go in through XTEST,
 where the window's accessibility tree says the controls are. light and dark: the panel in the
 desktop's colour scheme, compared with golden screenshots: the groups with a selected scene, the
-insert menu, and the continue form.
+insert menu, the continue form, the form with the error of a continuation the stand-in turns down,
+a blank scene's title typed in place, and the failure line of a rewrite whose save is refused.
+
+On The Long Winter, which has no scenes: planning: "Generate scenes" shows the planning card while
+the stand-in holds the plan back, then lists the scenes the stand-in holds, with the outcome line.
+kept_run: Orlith killed while the plan is held and started again shows the card again once the
+outline is shown, and ends with the outcome line. drafting: the popover's 3 pages, Auto off and
+1200 words are kept in the store on this computer; Draft Page ends with "Complete! Generated 3
+pages (3600 words)" and the library lists the stand-in's new pages. companion: the writer asks Vael
+in the dock's field to "plan scenes": the outline opens beside the page, the stand-in gets the
+plan of the empty outline and holds its scenes, and the outline lists them. winter_light and
+winter_dark: the empty outline, the outcome line of a plan, and the generation settings' popover
+with Auto on, with its target row, and with a target Save would not keep, against their goldens.
 """
 
 import os
+import signal
 import sys
 import time
 
@@ -34,6 +47,18 @@ PARAGRAPHS = [
     "The storm came without warning over the western cliffs. Nobody in the town had seen the sky turn so green before, "
     "and the fishermen pulled their boats high onto the shingle and waited.",
 ]
+
+
+def type_target(screen, xtest, words):
+    """Types `words` over the popover's target field, which shows once Auto is off; false when
+    it does not show."""
+    field = screen.named("Target words", seconds=10)
+    if not check(field is not None, "Auto off shows the target field"):
+        return False
+    xtest.click_at(*screen.middle(field))
+    xtest.key("a", (xtest.control,))
+    xtest.type(words)
+    return True
 
 
 def wait_for(what, seconds):
@@ -80,8 +105,9 @@ def outline(session, screen, xtest):
         return
     gone = wait_for(lambda: all(s["id"] != "scene-harbour-arrival" for s in scenes(session)), 30)
     check(gone, "Delete removes the scene on the stand-in")
-    coastlines = next((s for s in scenes(session) if s["id"] == "scene-three-coastlines"), None)
-    check(coastlines is not None and coastlines["sort_order"] == 0, f"the page's next scene moves up: {coastlines}")
+    # The new orders follow the deletion in their own request.
+    coastlines = lambda: next((s for s in scenes(session) if s["id"] == "scene-three-coastlines"), None)
+    check(wait_for(lambda: (coastlines() or {}).get("sort_order") == 0, 10), f"the page's next scene moves up: {coastlines()}")
     check(wait_for(lambda: session.received("PATCH", "/api/v1/scenes/batch/update"), 10), "the new orders go out in one batch")
 
     # Write blank: a scene in the outline only.
@@ -136,7 +162,11 @@ def outline(session, screen, xtest):
 
 def panel_shot(screen, xtest):
     """The outline panel once it has stopped changing."""
-    panel = screen.find(named("Scenes", "panel"), 30)
+    return still_shot(screen, xtest, screen.find(named("Scenes", "panel"), 30))
+
+
+def still_shot(screen, xtest, panel):
+    """The screen under the accessibility node `panel` once it has stopped changing."""
     x, y, width, height = panel.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
     last = None
     for _ in range(40):
@@ -158,23 +188,255 @@ def looks(theme):
             return
         # The pointer rests outside the panel, so no row shows its hover.
         xtest.move(10, 990)
-        for name in ("groups", "menu", "form"):
+        for name in ("groups", "menu", "form", "form_error", "edit", "failure"):
             if name == "menu" and not add_here_after(screen, xtest, "1.1"):
                 return
-            if name == "form":
-                if not click(screen, xtest, named("Continue from here"), "the insert menu offers to continue"):
+            if name == "form" and not click(screen, xtest, named("Continue from here"), "the insert menu offers to continue"):
+                return
+            if name == "form_error":
+                if not click(screen, xtest, named("Generate", "push button"), "the form can generate"):
                     return
+                if not check(wait_for(lambda: session.frames("intelligent_scene_generation"), 20), "the continuation is asked for"):
+                    return
+                time.sleep(1)
+            if name == "edit":
+                # A blank scene's title typed in place.
+                if not click(screen, xtest, named("Cancel", "push button"), "the form can be cancelled"):
+                    return
+                if not add_here_after(screen, xtest, "1.1") or not click(screen, xtest, named("Write blank"), "the insert menu offers Write blank"):
+                    return
+                if not click(screen, xtest, named("Scene 1.2 title"), "the blank scene's title opens in place", 10):
+                    return
+                time.sleep(0.3)
+                xtest.type("At dusk")
+            if name == "failure":
+                # The first scene rewritten, its save turned down.
+                xtest.key("Return")
+                if not click(screen, xtest, named("Select scene 1.1", "push button"), "the first scene's number selects it"):
+                    return
+                if not click(screen, xtest, named("rewrite scene 1.1", "push button"), "a selected scene offers Rewrite"):
+                    return
+                # Away from the button at once, so its tooltip is gone by the shot.
                 xtest.move(10, 990)
+                if not check(wait_for(lambda: session.received("PATCH", "/api/v1/scenes/scene-harbour-arrival"), 30), "the rewrite is saved"):
+                    return
+                time.sleep(1)
+            xtest.move(10, 990)
             matched, why = shots.matches_golden(f"outline_{name}_{theme}", panel_shot(screen, xtest))
             check(matched, f"the outline's {name} look as the golden: {why}")
     return case
 
 
+# A save of the first scene and a continuation the service turns down, for their failure lines.
+REFUSED = ("--fail", "PATCH /api/v1/scenes/scene-harbour-arrival 500", "--fail-stream", "intelligent_scene_generation error")
+
+
+WINTER = "The Long Winter"
+HOLD = ("--fail-stream", "intelligent_scene_generation hold_until_released")
+
+
+def winter_scenes(session):
+    status, listed = service(session, "GET", "/api/v1/scenes?project_id=project-long-winter")
+    return listed["scenes"] if status == 200 else []
+
+
+def kept_run(session):
+    """The planning run Orlith keeps on this computer for The Long Winter, none when there is none."""
+    kept = journey.kept_settings(session, "orlith:scene-generation:v1:%:project-long-winter")
+    return kept[0][1] if kept else None
+
+
+def show_outline(screen, xtest):
+    if open_page(screen, xtest, WINTER) is None:
+        return False
+    return click(screen, xtest, named("Show outline", "push button"), "the page header offers the outline")
+
+
+def generate_scenes(screen, xtest):
+    """Shows The Long Winter's empty outline and presses its "Generate scenes"."""
+    return show_outline(screen, xtest) and click(screen, xtest, named("Generate scenes", "push button"),
+                                                 "the empty outline offers to generate scenes")
+
+
+def says(screen, label, line, seconds=30):
+    """Whether the panel's status line `label` comes to read `line`."""
+    def reads():
+        node = screen.find(named(label, "status bar"), 0)
+        if node is None:
+            return False
+        try:
+            text = node.queryText()
+            return line in text.getText(0, text.characterCount)
+        except Exception:
+            return False
+    return screen.pump(reads, seconds)
+
+
+def card_shows(screen):
+    return screen.find(named("Generating scenes", "status bar"), 30) is not None
+
+
+def planned_to_the_end(session, screen):
+    """Lets the held plan go on; whether the outline then lists the stand-in's scenes with the outcome line."""
+    status, _ = service(session, "POST", "/standin/release")
+    check(status == 200, "the stand-in lets the held plan go on")
+    held = wait_for(lambda: winter_scenes(session), 30)
+    if not check(held, "the stand-in holds the planned scenes"):
+        return False
+    line = f"Generated {len(held)} scenes successfully!"
+    check(says(screen, "Scene generation", line), f"the outline says {line!r}")
+    check(screen.named("Select scene 1.1", seconds=30) is not None, "the outline lists the planned scenes")
+    check(wait_for(lambda: kept_run(session) is None, 10), "the finished run is no longer kept")
+    return True
+
+
+def planning(session, screen, xtest):
+    if not generate_scenes(screen, xtest):
+        return
+    check(card_shows(screen), "the planning card shows while the plan is under way")
+    frame = (session.frames("intelligent_scene_generation") or [{}])[-1]
+    check(frame.get("enable_scene_editing") is True and frame.get("force_regenerate") is False, f"the plan asks as it should: {frame}")
+    planned_to_the_end(session, screen)
+
+
+def kept(session, screen, xtest):
+    if not generate_scenes(screen, xtest):
+        return
+    check(card_shows(screen), "the planning card shows while the plan is under way")
+    if not check(wait_for(lambda: kept_run(session) is not None, 10), "the run is kept on this computer"):
+        return
+    session.stop_app(signal.SIGKILL)
+    screen, xtest = journey.start_window(session)
+    if not check(screen.named("Go to library", seconds=90) is not None, "the restarted Orlith opens the workspace"):
+        return
+    if not show_outline(screen, xtest):
+        return
+    check(card_shows(screen), "the restarted outline shows the card again")
+    recoveries = [f for f in session.frames("intelligent_scene_generation") if f.get("recovery_only")]
+    check(recoveries and "project_id" not in recoveries[-1], f"the kept run is followed by its id alone: {recoveries[-1:]}")
+    planned_to_the_end(session, screen)
+
+
+def drafting(session, screen, xtest):
+    if not generate_scenes(screen, xtest):
+        return
+    if not check(screen.named("Select scene 1.1", seconds=60) is not None, "the outline lists the planned scenes"):
+        return
+    pages_before = len(service(session, "GET", "/api/v1/pages?project_id=project-long-winter")[1]["pages"])
+    if not click(screen, xtest, named("Generation settings"), "the footer offers the generation settings"):
+        return
+    for _ in range(2):
+        click(screen, xtest, named("Increase pages", "push button"), "the popover's stepper")
+    click(screen, xtest, named("Words per page Auto"), "the popover's Auto switch")
+    if not type_target(screen, xtest, "1200"):
+        return
+    if not click(screen, xtest, named("Save", "push button"), "the popover saves"):
+        return
+    kept = wait_for(lambda: journey.kept_settings(session, "orlith:page-generation:v1:%:project-long-winter"), 10)
+    stored = kept[0][1] if kept else None
+    check(stored == '{"pageCount":3,"wordCount":{"target":1200,"minWords":500,"maxWords":5000,"useDynamic":false},"forceRegenerate":false}',
+          f"the settings are kept on this computer: {stored}")
+    if not click(screen, xtest, named("Draft Page", "push button"), "the footer offers Draft Page"):
+        return
+    done = "Complete! Generated 3 pages (3600 words)"
+    check(says(screen, "Page generation", done, 60), f"the outline says {done!r}")
+    frame = (session.frames("tessaline_generate") or [{}])[-1]
+    check(frame.get("page_count") == 3 and frame.get("word_count", {}).get("target") == 1200, f"the draft asks as set: {frame}")
+    pages = service(session, "GET", "/api/v1/pages?project_id=project-long-winter")[1]["pages"]
+    check(len(pages) == pages_before + 3, f"the stand-in holds three new pages: {len(pages)}")
+    for page in pages[pages_before:]:
+        check(screen.find(named(page["title"]), 30) is not None, f"the sidebar lists {page['title']!r}")
+
+
+def offered(session):
+    """The companion is on in the application the session starts (the deployment enables it)."""
+    session.env["ORLITH_VAEL_ENABLED"] = "true"
+
+
+def companion(session, screen, xtest, _):
+    if open_page(screen, xtest, WINTER) is None:
+        return
+    if not click(screen, xtest, named("Open Vael", "push button"), "the dock beside the page offers to write to Vael"):
+        return
+    if not check(screen.find(named("Message Vael"), 20) is not None, "the dock becomes the message field"):
+        return
+    xtest.type("plan scenes")
+    xtest.key("Return")
+    check(screen.find(named("Scenes", "panel"), 60) is not None, "the outline opens beside the page")
+    planned = wait_for(lambda: session.frames("intelligent_scene_generation"), 60)
+    frame = planned[-1] if planned else {}
+    check(frame.get("project_id") == "project-long-winter" and frame.get("force_regenerate") is False,
+          f"the stand-in receives the plan of the empty outline: {frame}")
+    held = wait_for(lambda: winter_scenes(session), 60)
+    if not check(held, "the stand-in holds the planned scenes"):
+        return
+    last = max((s["sort_order"] for s in held if s.get("page_number") == 1), default=0) + 1
+    check(screen.named(f"Select scene 1.{last}", seconds=30) is not None,
+          f"the outline lists the planned scenes, from 1.1 to 1.{last}: {[s['title'] for s in held]}")
+
+
+def winter_looks(theme):
+    """On The Long Winter in the desktop's `theme`: the empty outline, the outcome line of a plan,
+    and the generation settings' popover with Auto on, with its target row, and with a target
+    Save would not keep."""
+    def case(session, screen, xtest):
+        if not show_outline(screen, xtest):
+            return
+        xtest.move(10, 990)
+        matched, why = shots.matches_golden(f"outline_empty_{theme}", panel_shot(screen, xtest))
+        check(matched, f"the empty outline looks as the golden: {why}")
+        if not click(screen, xtest, named("Generate scenes", "push button"), "the empty outline offers to generate scenes"):
+            return
+        if not check(says(screen, "Scene generation", "successfully", 60), "the plan ends with its outcome line"):
+            return
+        xtest.move(10, 990)
+        matched, why = shots.matches_golden(f"outline_planned_{theme}", panel_shot(screen, xtest))
+        check(matched, f"the planned outline looks as the golden: {why}")
+        if not click(screen, xtest, named("Generation settings", "push button"), "the footer offers the generation settings"):
+            return
+        for name in ("popover", "popover_target", "popover_invalid"):
+            if name == "popover_target" and not click(screen, xtest, named("Words per page Auto"), "the popover's Auto switch"):
+                return
+            if name == "popover_invalid":
+                if not type_target(screen, xtest, "12"):
+                    return
+                time.sleep(0.5)
+            popover = screen.find(lambda n: n.name == "Generation settings" and n.getRoleName() == "dialog", 10)
+            if not check(popover is not None, "the popover shows"):
+                return
+            xtest.move(10, 990)
+            matched, why = shots.matches_golden(f"outline_{name}_{theme}", still_shot(screen, xtest, popover))
+            check(matched, f"the {name} looks as the golden: {why}")
+        # Save keeps nothing while the target is not accepted, and the popover stays for its mending.
+        if click(screen, xtest, named("Save", "push button"), "the popover offers Save"):
+            time.sleep(1)
+            check(not journey.kept_settings(session, "orlith:page-generation:v1:%:project-long-winter"), "the refused target is not kept")
+            check(screen.find(lambda n: n.name == "Generation settings" and n.getRoleName() == "dialog", 5) is not None,
+                  "the popover stays open")
+
+    def run(session):
+        email, password = session.start_standin()
+        if not journey.give_pages(session, WINTER, PARAGRAPHS):
+            return
+        with journey.desktop_portal(session, theme):
+            opened = journey.into_workspace(session, email, password)
+            if opened is not None:
+                case(session, *opened)
+    return run
+
+
 def main():
     cases = {"outline": outline}
+    if sys.argv[1].startswith("winter_"):
+        return journey.run_case(winter_looks(sys.argv[1][len("winter_"):]), journey.Session(sys.argv[2], sys.argv[3]))
     if sys.argv[1] in ("light", "dark"):
         theme = sys.argv[1]
-        return journey.run_case(journey.signed_in(looks(theme), portal_theme=theme), journey.Session(sys.argv[2], sys.argv[3]))
+        return journey.run_case(journey.signed_in(looks(theme), REFUSED, portal_theme=theme), journey.Session(sys.argv[2], sys.argv[3]))
+    winter = {"planning": planning, "kept_run": kept, "drafting": drafting, "companion": companion}
+    if sys.argv[1] in winter:
+        if sys.argv[1] == "companion":
+            return journey.run_on_pages(WINTER, PARAGRAPHS, winter.get, prepare=offered)
+        return journey.run_on_pages(WINTER, PARAGRAPHS, winter.get, standin_args=lambda case: HOLD if case != "drafting" else ())
     return journey.run_on_pages(PROJECT, PARAGRAPHS, cases.get)
 
 

@@ -1,23 +1,29 @@
 #!/usr/bin/python3
 """The companion's dock beside the page, as a writer uses it against the stand-in program.
 
-    vael_test.py turn|carry|stay_on_top|looks_light|looks_dark ORLITH ORLITH_STANDIN
+    vael_test.py turn|dictate|carry|stay_on_top|looks_light|looks_dark ORLITH ORLITH_STANDIN
 
 The demo project's pages are given two paragraphs and the companion is offered (the deployment
 enables it). turn: "Open Vael" turns the dock into the message field "Message Vael"; "how many
 words?" and Enter: the stand-in gets the conversation's POST and one "vael2_start" in mode "act"
 with the page's text; the caption answers with the page's count, and "Copy answer" puts it on the
 clipboard, which xclip reads without the answer's bold marks; Escape in the follow-up field takes
-the answer away; after a restart the next message reads the kept conversation and goes on in it. carry: the figure dragged by the pointer is put down where it was let go and
+the answer away; after a restart the next message reads the kept conversation and goes on in it. dictate: over a sound
+server of the test's own, whose default source hears a tone played into its sink, "Dictate to Vael"
+turns the dock into the dictation bar; "Send to Vael" posts the recording to the speech turn with
+the voice and conversation ids, and its transcript goes as a run on the channel "voice". carry: the figure dragged by the pointer is put down where it was let go and
 stays there. stay_on_top: "Stay on top" switched off from the figure's menu is kept on this
 computer and still off after a restart. looks_light, looks_dark: the launcher and the figure's menu
 against their goldens in the desktop's light and dark schemes. Keys and clicks go in through XTEST, where the window's accessibility tree says the controls are.
 """
 
+import math
 import os
+import struct
 import subprocess
 import sys
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
@@ -35,6 +41,50 @@ ANSWER = "This page has 15 words."
 def offered(session):
     """The companion is on in the application the session starts."""
     session.env["ORLITH_VAEL_ENABLED"] = "true"
+
+
+def sound_server(session):
+    """A PulseAudio server of the session's own with one silent sink, whose monitor is the default
+    source: the microphone the application records from. Its address goes into the session's
+    environment; the process is given back."""
+    folder = os.path.join(session.directory, "pulse")
+    os.makedirs(folder, mode=0o700)
+    socket_path = os.path.join(folder, "native")
+    config = os.path.join(folder, "server.pa")
+    with open(config, "w") as written:
+        written.write(f"load-module module-native-protocol-unix auth-anonymous=1 socket={socket_path}\n"
+                      "load-module module-null-sink rate=48000 channels=2 sink_name=journey\n"
+                      "set-default-sink journey\nset-default-source journey.monitor\n")
+    env = {"HOME": folder, "XDG_RUNTIME_DIR": folder, "XDG_CONFIG_HOME": folder, "PATH": "/usr/bin:/bin"}
+    server = subprocess.Popen(["pulseaudio", "--daemonize=no", "-n", f"--file={config}", "--exit-idle-time=-1",
+                               "--use-pid-file=no", "--log-target=stderr", "--log-level=error"], env=env,
+                              preexec_fn=journey.ends_with_test)
+    deadline = time.monotonic() + 20
+    while not os.path.exists(socket_path) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    session.env["PULSE_SERVER"] = f"unix:{socket_path}"
+    return server
+
+
+def tone(session, seconds):
+    """Starts playing a 440 Hz tone at half scale into the session's sink, so that its monitor hears
+    it; the player is given back. At that loudness every bar of the meter stands at full height."""
+    samples = bytearray()
+    for i in range(16000 * seconds):
+        samples += struct.pack("<h", int(16384 * math.sin(2 * math.pi * 440 * i / 16000)))
+    path = os.path.join(session.directory, "tone.raw")
+    with open(path, "wb") as written:
+        written.write(samples)
+    with open(path, "rb") as played:
+        return subprocess.Popen(["pacat", "--playback", "--raw", "--format=s16le", "--rate=16000", "--channels=1"],
+                                env=session.app_environment(), stdin=played, stderr=subprocess.DEVNULL,
+                                preexec_fn=journey.ends_with_test)
+
+
+def prepare(session):
+    """The companion offered; for dictation, a sound server to record from."""
+    offered(session)
+    return sound_server(session) if sys.argv[1] == "dictate" else None
 
 
 def write(screen, xtest, message):
@@ -104,6 +154,47 @@ def turn(session, screen, xtest, _):
           "the restart reads the kept conversation and makes none")
     again = session.frames("vael2_start")[-1].get("request", {})
     check(again.get("conversation_id") == conversation, f"the run goes on in it: {again.get('conversation_id')!r}")
+
+
+def dictate(session, screen, xtest, sound):
+    try:
+        dictate_over(session, screen, xtest)
+    finally:
+        sound.terminate()
+        sound.wait(timeout=20)
+
+
+def dictate_over(session, screen, xtest):
+    if open_page(screen, xtest, PROJECT) is None:
+        return
+    if not click(screen, xtest, named("Dictate to Vael", "push button"), "the launcher offers to dictate"):
+        return
+    send = screen.find(named("Send to Vael", "push button"), 30)
+    if not check(send is not None, "the dock becomes the dictation bar, listening, once the microphone is open"):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+        return
+    player = tone(session, 4)
+    time.sleep(1.5)
+    # The bar grows to the left of its button: its sentence, the meter, then "Send to Vael".
+    x, y, w, h = send.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+    matched, why = shots.matches_golden("vael_dictation_listening_light", shots.steady(xtest, (x - 560, y - 14, w + 574, h + 28)))
+    check(matched, f"the listening bar looks as it should: {why}")
+    player.wait(timeout=30)
+    xtest.click_at(*screen.middle(send))
+    check(screen.pump(lambda: session.frames("vael2_start"), 60), "the transcript is sent to Vael")
+    turns = session.received("POST", "/realtime/v1/vael/speech-turn")
+    if not check(len(turns) == 1, f"the recording is posted to the speech turn once: {turns}"):
+        return
+    query = urllib.parse.parse_qs(urllib.parse.urlsplit(turns[0]).query)
+    voice = query.get("voice_id", [""])[0]
+    check(len(voice) == 36, f"the recording carries a voice id: {voice!r}")
+    starts = session.frames("vael2_start")
+    request = starts[-1].get("request", {}) if starts else {}
+    check(query.get("conversation_id", [None])[0] == request.get("conversation_id"),
+          f"the recording names the conversation the run goes on in: {query}, {request.get('conversation_id')!r}")
+    check(request.get("channel") == "voice" and request.get("text", "").startswith("I spoke for "),
+          f"the transcript goes unchanged, as spoken: {request.get('channel')!r}, {request.get('text')!r}")
+    check(session.received("DELETE", "/api/v1/vael/utterances/utterance-1"), "the service is told the transcript was taken up")
 
 
 def figure(screen, seconds=30):
@@ -228,8 +319,8 @@ def main():
         session = journey.Session(sys.argv[2], sys.argv[3])
         offered(session)
         return journey.run_case(journey.signed_in(looks(theme), portal_theme=theme), session)
-    cases = {"turn": turn, "carry": carry, "stay_on_top": stay_on_top}
-    return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, prepare=offered)
+    cases = {"turn": turn, "dictate": dictate, "carry": carry, "stay_on_top": stay_on_top}
+    return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, prepare=prepare)
 
 
 if __name__ == "__main__":

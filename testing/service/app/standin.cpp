@@ -24,6 +24,7 @@
 #include "testing/service/demo.h"
 #include "testing/service/demo_covers.h"
 #include "testing/service/identity_area.h"
+#include "testing/service/json_replies.h"
 #include "testing/service/realtime_area.h"
 #include "testing/service/realtime_features.h"
 #include "testing/service/scripted_failure.h"
@@ -152,7 +153,7 @@ int main(int argc, char** argv)
     auto arguments = read_arguments(argc, argv);
     if (!arguments) {
         return fail("usage: orlith-standin [--port N] [--data-dir FOLDER] [--fail \"METHOD PATH 5xx|drop|garbage\"]... [--open-setup] "
-                    "[--live-pages] [--read-only] [--pace WORDS] [--request-log FILE] [--fail-stream \"TYPE error|unreadable|message_error|run_failed|drop|empty_error|partial|short_run|no_answer|hold|result_pending|delay\"]...");
+                    "[--live-pages] [--read-only] [--pace WORDS] [--request-log FILE] [--fail-stream \"TYPE error|unreadable|message_error|run_failed|drop|empty_error|partial|short_run|no_answer|hold|result_pending|hold_until_released|delay\"]...");
     }
     auto file = standin::demo::DemoFile::open(arguments->data_dir / "standin" / "service.sqlite");
     if (!file) {
@@ -217,6 +218,11 @@ int main(int argc, char** argv)
     for (auto& [type, failure] : arguments->stream_failures) {
         features.script(std::move(type), failure);
     }
+    // A journey lets the streams it held go on when it has seen them wait.
+    service->route("POST", "/standin/release", [&features](standin::Exchange const&) {
+        features.release();
+        return standin::ok(standin::Json::object());
+    });
     for (auto& failure : arguments->failures) {
         service->script(std::move(failure.method), std::move(failure.path), std::move(failure.script));
     }

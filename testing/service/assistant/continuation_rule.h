@@ -29,4 +29,8 @@ std::size_t continuation_length(std::string_view length_preset, std::optional<st
 // The continuation; empty when the page text holds fewer than three words to chain.
 std::string continuation(ContinuationAsk const& ask);
 
+// `count` words of the same chain over `text`, from its first two words, with the fixed seed
+// mixed with `salt`; empty when the text holds fewer than three words.
+std::string chained_words(std::string_view text, std::size_t count, std::string_view salt);
+
 }  // namespace standin::assistant

@@ -1,6 +1,9 @@
 #include "testing/service/assistant/scene_rules.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <map>
 
 namespace standin::assistant {
 
@@ -73,6 +76,52 @@ std::vector<PlannedScene> continued_scenes(std::vector<SceneGroup> const& groups
     auto const words = words_of(guidance);
     if (!scenes.empty() && !words.empty()) {
         scenes.front().title = first_words(guidance, words.size());
+    }
+    return scenes;
+}
+
+std::vector<std::string> characters_of(PageReading const& page)
+{
+    std::vector<std::string> order;
+    std::map<std::string, std::size_t> uses;
+    for (auto const& block : page.blocks) {
+        for (auto const& sentence : block.sentences) {
+            auto const words = words_of(sentence.text);
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                std::string word;
+                for (char const c : words[i]) {
+                    if (std::isalpha(static_cast<unsigned char>(c)) || c == '-' || c == '\'') {
+                        word += c;
+                    }
+                }
+                while (!word.empty() && !std::isalpha(static_cast<unsigned char>(word.back()))) {
+                    word.pop_back();
+                }
+                if (word.empty() || !std::isupper(static_cast<unsigned char>(word.front()))) {
+                    continue;
+                }
+                if (uses[word]++ == 0) {
+                    order.push_back(word);
+                }
+            }
+        }
+    }
+    std::vector<std::string> names;
+    for (auto const& word : order) {
+        if (uses[word] >= 2 && names.size() < 3) {
+            names.push_back(word);
+        }
+    }
+    return names;
+}
+
+std::vector<PlannedScene> planned_scenes(PageReading const& page, std::uint32_t page_number)
+{
+    auto const groups = scene_groups(page);
+    auto const names = characters_of(page);
+    std::vector<PlannedScene> scenes;
+    for (std::size_t i = 0; i < groups.size() && i < planned_per_page; ++i) {
+        scenes.push_back(PlannedScene{groups[i].title, groups[i].summary, page_number, static_cast<std::uint32_t>(i), names});
     }
     return scenes;
 }

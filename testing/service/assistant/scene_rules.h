@@ -32,7 +32,19 @@ struct PlannedScene {
     std::string summary;
     std::uint32_t page_number = 0;
     std::uint32_t sort_order = 0;
+    std::vector<std::string> characters;
 };
+
+// A plan takes at most this many scenes from a page.
+inline constexpr std::size_t planned_per_page = 8;
+
+// The page's characters: capitalised words that do not open a sentence and are used at least
+// twice on the page, the first three in order of first use.
+std::vector<std::string> characters_of(PageReading const& page);
+
+// The plan of one page: a scene a group, at most `planned_per_page`, each with the page's
+// characters.
+std::vector<PlannedScene> planned_scenes(PageReading const& page, std::uint32_t page_number);
 
 // `count` scenes continuing after the scene at `after` (its place from 1) on the page.
 std::vector<PlannedScene> continued_scenes(std::vector<SceneGroup> const& groups, std::uint32_t page_number, std::uint32_t after,

@@ -106,7 +106,7 @@ void Outline::continued(Continued outcome, vorn::Window& window, vorn::Context<O
 
 bool Outline::continue_after(scenes::SceneKey const& anchor, std::string_view guidance, vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    if (planning.running || (insert && insert->drafting())) {
+    if (planning.run.running || (insert && insert->drafting())) {
         return true;
     }
     open_insert(anchor, window, cx);

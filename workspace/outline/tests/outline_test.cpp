@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -283,6 +284,85 @@ TEST_F(OutlineTest, ARewriteSendsThePageAndStoresTheRulesText)
             EXPECT_FALSE(state().failure_of(Saved{"scene-lanterns"})->empty()) << "the service's own message";
         }
     }
+}
+
+TEST_F(OutlineTest, PlanningAgainPutsTheStandInsPlanInTheListOnce)
+{
+    auto plan = [&](bool force) {
+        act([&](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+            o.open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
+            o.plan_scenes(force, c);
+            return 0;
+        });
+    };
+    plan(false);
+    EXPECT_EQ(state().planning.message, "Found 4 existing scenes.");
+    EXPECT_FALSE(state().planning.failed);
+    EXPECT_TRUE(frames().empty()) << "an outline with scenes is planned again only when forced";
+
+    plan(true);
+    EXPECT_TRUE(state().planning.run.running);
+    ASSERT_TRUE(run_until([&] { return !state().planning.run.running && !state().planning.task; }, 100000));
+    auto const sent = frames();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["enable_interactive"], true);
+    EXPECT_EQ(sent[0]["enable_scene_editing"], true);
+    EXPECT_EQ(sent[0]["force_regenerate"], true);
+    EXPECT_FALSE(sent[0].contains("page_context"));
+    EXPECT_TRUE(sent[0]["world_data"].is_null());
+    EXPECT_EQ(sent[0]["session_id"], sent[0]["operation_id"]);
+
+    // The review put the planned scenes in once, with the ids the stand-in gave them.
+    std::vector<std::string> held;
+    {
+        auto lock = service->lock();
+        for (auto const& scene : standin::demo::library_of(*service).scenes) {
+            if (scene["project_id"] == "project-salt-road") {
+                held.push_back(scene["id"]);
+            }
+        }
+    }
+    EXPECT_EQ(ids(), held);
+    EXPECT_TRUE(state().editable);
+    EXPECT_EQ(state().planning.message, fmt::format("Generated {} scenes successfully!", held.size()));
+    EXPECT_FALSE(state().planning.card.current()) << "the review hid the card";
+
+    // The family's error shows the service's message; an unreadable frame, the plain failure.
+    struct Case {
+        standin::RealtimeFeatures::Failure failure;
+        std::string_view text;
+    };
+    for (auto const& c : {Case{standin::RealtimeFeatures::Failure::Error, "The writing could not be generated."},
+                          Case{standin::RealtimeFeatures::Failure::EmptyError, planning::failed_text},
+                          Case{standin::RealtimeFeatures::Failure::Unreadable, planning::failed_text}}) {
+        features->script("intelligent_scene_generation", c.failure);
+        plan(true);
+        ASSERT_TRUE(run_until([&] { return !state().planning.run.running && !state().planning.task; }, 100000));
+        EXPECT_TRUE(state().planning.failed) << c.text;
+        EXPECT_EQ(state().planning.message, c.text);
+    }
+}
+
+TEST_F(OutlineTest, AReviewWithoutScenesKeepsTheListAndClosingKeepsDrafting)
+{
+    auto const before = ids();
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.planning.run.running = true;
+        o.planned(realtime::tessaline::SceneEvent(realtime::tessaline::SceneReview{}), c);
+        return 0;
+    });
+    EXPECT_EQ(ids(), before) << "an empty review would empty the list the service still holds";
+    EXPECT_FALSE(state().planning.delivered);
+    EXPECT_FALSE(state().editable);
+
+    act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
+        o.drafting.run.running = true;
+        o.drafting.message = "Drafting: write_page";
+        o.closed(window, c);
+        return 0;
+    });
+    EXPECT_TRUE(state().drafting.run.running) << "hiding the panel leaves the drafting run to end and refresh the library";
+    EXPECT_EQ(state().drafting.message, "Drafting: write_page");
 }
 
 TEST_F(OutlineTest, AContinuationPlacesItsScenesAfterTheAnchorAndSavesTheMovedOnesFirst)

@@ -252,15 +252,13 @@ TEST(OutlineFooter, StatesByReadinessAndRuns)
         {"drafting at 99.5", 500, false, true, 99.5f, false, "Regenerate scenes", false, "Drafting page... 100%", true},
     };
     for (auto const& c : cases) {
-        auto const state = footer::footer_state(c.readiness, c.planning, c.drafting, c.progress, true);
+        auto const state = footer::footer_state(c.readiness, c.planning, c.drafting, c.progress);
         EXPECT_EQ(state.context_line, c.line) << c.what;
         EXPECT_EQ(state.regenerate_tooltip, c.tooltip) << c.what;
         EXPECT_EQ(state.regenerate_disabled, c.regenerate_off) << c.what;
         EXPECT_EQ(state.draft_label, c.label) << c.what;
         EXPECT_EQ(state.draft_disabled, c.draft_off) << c.what;
     }
-    auto const unbuilt = footer::footer_state(500, false, false, 0, false);
-    EXPECT_TRUE(unbuilt.regenerate_disabled && unbuilt.draft_disabled) << "until planning and drafting exist";
 }
 
 TEST(OutlineInsertSlot, StepperBoundsAndDraftingNumbers)

@@ -4,12 +4,17 @@
 // the project and page commands show: their three questions, the prompt of a page that could not
 // be created, the library's notice of a refused command and the dialog of transfers that cannot
 // start; and the card canvas: the seed cards with a selection, an empty canvas with its legend, a
-// canvas that could not be read and the banner of a failed save.
+// canvas that could not be read and the banner of a failed save; and the companion's dictation bar
+// connecting its microphone, listening to a silent one of its own and writing the recording down, and its answer under the figure with
+// the row of Undo, a "Continue in chat" that failed and "Copied", and a line it says caught while
+// its words are still coming in.
 
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "audio/tests/pulse_server.h"
 
 #include "ui/icon/assets.h"
 #include "ui/init.h"
@@ -23,6 +28,8 @@
 #include "workspace/canvas/canvas.h"
 #include "workspace/page_options/page_options.h"
 #include "workspace/tests/workspace_fixture.h"
+#include "workspace/vael/globals.h"
+#include "workspace/vael/vael.h"
 
 namespace workspace::workspace_golden {
 namespace {
@@ -55,6 +62,10 @@ struct Shot {
     std::function<void(standin::Service&)> arrange;
     // What `prepare` started that must have happened before the frame is drawn.
     std::function<bool(Workspace const&, vorn::Window&, vorn::App&)> until;
+    // The companion offered beside the page.
+    bool companion = false;
+    // With motion on, how long after the first frame of what `prepare` showed the frame is taken.
+    std::optional<std::chrono::milliseconds> moving;
 };
 
 class Golden : public vorn_linux::testing::GlTest {
@@ -76,6 +87,9 @@ protected:
             app.reduced_motion = true;
             ui::init(app);
             app.global_mut<theme::Theme>().is_dark = dark;
+            if (how.companion) {
+                app.set_global(vael::ShowVael{});
+            }
         });
         auto workspace = w.open();
         w.in_window([&](vorn::Window& window, vorn::App&) {
@@ -113,6 +127,9 @@ protected:
             w.cx->run_until_parked();
             w.cx->update_entity(workspace, [](Workspace&, vorn::Context<Workspace>& c) { c.notify(); });
             w.in_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+            if (how.moving && i == 0) {
+                w.cx->advance_clock(*how.moving);
+            }
         }
         w.in_window([&](vorn::Window& window, vorn::App&) {
             vorn::Scene scene = window.rendered_scene();
@@ -332,6 +349,98 @@ TEST_F(CanvasGolden, ACanvasBeingRead)
                        standin::Script::respond(standin::Reply::json(200, R"({"workspace":{"id":"c","project_id":"p","name":"n"}})"), std::chrono::seconds(3)));
     };
     expect_both("canvas_loading", how);
+}
+
+
+using CompanionGolden = Golden;
+
+// The dictation bar in place of the dock, `state` set as the companion's microphone would leave it.
+Shot dictation_shot(std::function<vael::dictation::State(vorn::Context<vael::Vael>&)> state)
+{
+    Shot how;
+    how.companion = true;
+    how.prepare = [state = std::move(state)](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        auto companion = w.vael();
+        ASSERT_TRUE(companion);
+        companion->update(c, [&](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
+            v.dictation = state(vc);
+            vc.notify();
+        });
+    };
+    return how;
+}
+
+TEST_F(CompanionGolden, TheDictationBarConnectingAndWritingDown)
+{
+    expect_both("vael_dictation_connecting", dictation_shot([](vorn::Context<vael::Vael>& c) -> vael::dictation::State {
+                    // The microphone not open yet; the task that would open it has nothing left to do here.
+                    return vael::dictation::Connecting{c.spawn([](vorn::WeakEntity<vael::Vael>, vorn::AsyncApp) -> vorn::Task<void> { co_return; })};
+                }));
+    expect_both("vael_dictation_writing_down", dictation_shot([](vorn::Context<vael::Vael>&) -> vael::dictation::State {
+                    // A second of speech rising and falling, as the meter kept it.
+                    vael::dictation::Recording recording;
+                    for (std::size_t i = 0; i < recording.levels.size(); ++i) {
+                        recording.levels[i] = 0.15f + 0.8f * float((i * 7) % 11) / 10.0f * float(i % 3 != 0);
+                    }
+                    recording.bytes.assign(32'000, std::uint8_t{0});
+                    return vael::dictation::WritingDown{std::move(recording), std::nullopt};
+                }));
+}
+
+TEST_F(CompanionGolden, TheDictationBarListening)
+{
+    // A sound server of the test's own with nothing played: every bar of the meter stands at rest.
+    audio::testing::PulseServer sound;
+    Shot how;
+    how.companion = true;
+    how.prepare = [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        auto companion = w.vael();
+        ASSERT_TRUE(companion);
+        companion->update(c, [&](vael::Vael& v, vorn::Context<vael::Vael>& vc) { v.dictate(window, vc); });
+    };
+    how.until = [](Workspace const& w, vorn::Window&, vorn::App& app) {
+        return std::holds_alternative<vael::dictation::Listening>(w.vael()->read(app).dictation);
+    };
+    expect_both("vael_dictation_listening", how);
+}
+
+TEST_F(CompanionGolden, AnAnswerWithItsRow)
+{
+    Shot how;
+    how.companion = true;
+    how.prepare = [](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        auto companion = w.vael();
+        ASSERT_TRUE(companion);
+        companion->update(c, [](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
+            // A run that changed the page and ended: its answer can be undone, continued and copied.
+            v.turn.emplace("run-1", api::vael::SubmissionMode::act);
+            v.turn->answer = "I tightened the second paragraph. This page has **64** words.";
+            v.turn->edited = true;
+            v.turn->state = api::vael::run::RunState::succeeded;
+            v.continuing = vael::Continuing{vael::Continuing::State::Failed, "run-1"};
+            v.copied = "run-1";
+            vc.notify();
+        });
+    };
+    expect_both("vael_answer_row", how);
+}
+
+TEST_F(CompanionGolden, ALineMidReveal)
+{
+    Shot how;
+    how.companion = true;
+    how.prepare = [](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        auto companion = w.vael();
+        ASSERT_TRUE(companion);
+        c->reduced_motion = false;
+        companion->update(c, [](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
+            v.saying = vael::Said{util::SharedString::from_static("Your second paragraph runs long; I can tighten it."), std::nullopt};
+            vc.notify();
+        });
+    };
+    // The third word fading in, the other six still to come.
+    how.moving = std::chrono::milliseconds(400);
+    expect_both("vael_caption_revealing", how);
 }
 
 }  // namespace

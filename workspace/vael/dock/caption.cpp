@@ -93,13 +93,19 @@ std::optional<vorn::AnyElement> Vael::render_caption(Spotlight const* pointed, v
     dock::Colours const colours = dock::colours(theme::ActiveTheme::theme(cx).palette());
 
     std::optional<vorn::AnyElement> problem;
+    auto const* failed_dictation = std::get_if<dictation::Failed>(&dictation);
     if (send_failure) {
         problem = entering(fmt::format("problem: {}", send_failure->view()),
                            vorn::into_any_element(dock::speech(cx).text_color(colours.text).child(*send_failure)), window, cx);
+    } else if (failed_dictation && !card) {
+        problem = entering(fmt::format("problem: {}", failed_dictation->sentence.view()),
+                           vorn::into_any_element(dock::speech(cx).text_color(colours.text).child(failed_dictation->sentence)), window, cx);
     }
 
     std::optional<vorn::AnyElement> field;
-    if (follow_up_open) {
+    if (follow_up_open && dictation::under_way(dictation)) {
+        field = render_dictation_controls(window, cx);
+    } else if (follow_up_open) {
         bool const follows = shown == Shown::NoticeShown || ((shown == Shown::Talking || shown == Shown::Nothing) && card);
         render_follow_up(util::SharedString::from_static(follows ? "Follow up" : "Ask Vael anything"), cx);
         float const rem = window.rem_size().value;

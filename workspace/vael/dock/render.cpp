@@ -67,7 +67,8 @@ std::optional<presence::Aim> pointed(Spotlight const& spotlight, vorn::Window co
 bool Vael::takes_escape(vorn::Window& window, vorn::App const& app) const
 {
     vorn::WindowInput const* input = window.input();
-    return follow_up_open && input && input->is_focused(message_field.read(app).focus_handle);
+    return follow_up_open && std::holds_alternative<dictation::Idle>(dictation) && input &&
+           input->is_focused(message_field.read(app).focus_handle);
 }
 
 bool Vael::menu_open(vorn::App const& app) const
@@ -98,8 +99,10 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
         float const grown = transition::toggled(vorn::ElementId("vael-dock-grown"), !launcher, grown_timing, window, cx);
         float const field = transition::toggled(vorn::ElementId("vael-dock-field"), !launcher, launcher ? field_out : field_in, window, cx);
         float const wide = dock::width(rem, grown);
-        vorn::AnyElement content = launcher ? render_launcher(window, cx, wide, field)
-                                            : vorn::into_any_element(ui::vael_target::VaelTarget("vael.message", render_field(false, window, cx, wide, field)));
+        auto bar = render_dictation_controls(window, cx);
+        vorn::AnyElement content = bar        ? std::move(*bar)
+                                   : launcher ? render_launcher(window, cx, wide, field)
+                                              : vorn::into_any_element(ui::vael_target::VaelTarget("vael.message", render_field(false, window, cx, wide, field)));
         placed = place_dock(std::move(content), window, cx);
     }
 
@@ -155,6 +158,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                              }
                              (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
                                  if (!window.input() || !window.input()->is_focused(v.message_field.read(c).focus_handle)) {
+                                     v.end_dictation(c);
                                      v.dismiss(c);
                                  }
                              });
@@ -228,8 +232,8 @@ vorn::AnyElement Vael::render_launcher(vorn::Window& window, vorn::Context<Vael>
                         .child(vorn::div().w(vorn::px(1)).h(vorn::rems(1.0f)).self_center().bg(dock::colours(palette).divider).opacity(divider))
                         .child(ui::vael_target::VaelTarget(
                             "vael.voice", button(vorn::ElementId("vael-dictate"), "Dictate to Vael", ui::icon::IconName::AudioLines, std::nullopt,
-                                                 [](Vael&, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>&) {
-                                                     // Dictation lands with voice messages.
+                                                 [](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) {
+                                                     v.dictate(w, c);
                                                  })));
     auto self = cx.weak_entity();
     vorn::Div pill = dock::shell(cx)
@@ -314,7 +318,7 @@ vorn::AnyElement Vael::render_message(bool follow_up, vorn::Window& window, vorn
         button.emplace(vorn::ElementId("vael-follow-up-dictate"), util::SharedString::from_static("Dictate to Vael"),
                        ui::icon::IconName::AudioLines);
         button->tone = ui::icon_button::IconButtonTone::Muted;
-        button->on_click = listener([](Vael&, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>&) {}, cx);
+        button->on_click = listener([](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) { v.dictate(w, c); }, cx);
     }
     button->size = ui::ControlSize::Small;
     button->circular = true;

@@ -1,22 +1,27 @@
 // The companion's dock: where it stands beside the page, the launcher's and the field's widths,
 // where a carried figure goes and whether its put-down holds, the caption's activity lines and
 // the copied answer; then the dock in a workspace window against the stand-in: the field, a
-// message answered in the caption, and Escape.
+// message answered in the caption, and Escape; and the answer row's buttons as the frame names them.
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "ui/init.h"
 #include "ui/vael_target.h"
-#include "workspace/init.h"
 #include "workspace/side_panel/resize.h"
-#include "workspace/vael/tests/companion_fixture.h"
+#include "workspace/vael/tests/dock_fixture.h"
 #include "workspace/vael/carry.h"
 #include "workspace/vael/dock/caption.h"
 #include "workspace/vael/dock/placement.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael::dock_tests {
+
+using fixture::VaelDockTest;
 
 using namespace std::chrono_literals;
 using navigation::Place;
@@ -131,71 +136,6 @@ TEST(Caption, ACopiedAnswerLosesEveryBoldMark)
     EXPECT_EQ(dock::without_bold("***a*** * b ****"), "*a* * b ");
     EXPECT_EQ(dock::without_bold("plain"), "plain");
 }
-
-class VaelDockTest : public fixture::CompanionTest {
-protected:
-    void SetUp() override
-    {
-        CompanionTest::SetUp();
-        cx->update([](vorn::App& app) {
-            ui::init(app);
-            workspace::init(app);
-        });
-    }
-
-    void shown() override
-    {
-        in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*workspace)); });
-    }
-
-    void open_on_page()
-    {
-        CompanionTest::open_on_page();
-        // The figure pops in 2 s after it is first drawn, with the caption it hosts.
-        frame();
-        cx->advance_clock(3s);
-        frame();
-        frame();
-    }
-
-    void frame()
-    {
-        platform->simulate_request_frame();
-        cx->run_until_parked();
-    }
-
-    template <typename F>
-    auto with_vael(F&& f)
-    {
-        return in_window([&](vorn::Window& window, vorn::App& app) {
-            return app.update_entity(*companion, [&](Vael& v, vorn::Context<Vael>& c) { return f(v, window, c); });
-        });
-    }
-
-    std::vector<vorn::Bounds<vorn::Pixels>> targets(std::string_view id)
-    {
-        return in_window([&](vorn::Window& window, vorn::App& app) {
-            return ui::vael_target::VaelTargets::all_on_screen(id, window, app);
-        });
-    }
-
-    void type(std::string_view text)
-    {
-        auto field = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.message_field; });
-        cx->update_entity(field, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
-            area.content.replace(0, area.content.text.size(), text);
-            c.notify();
-        });
-    }
-
-    void key(char const* keystroke)
-    {
-        platform->simulate_input(vorn::KeyDownEvent{*vorn::Keystroke::parse(keystroke), false, false});
-        cx->run_until_parked();
-        frame();
-    }
-
-};
 
 TEST_F(VaelDockTest, TheDockOpensIntoTheFieldAndAnAnsweredMessageGoesWithEscape)
 {
@@ -327,6 +267,80 @@ TEST_F(VaelDockTest, QuickStayOnTopChangesAreKeptInTheOrderMade)
     cx->advance_clock(4s);
     cx->run_until_parked();
     EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.saying.has_value(); })) << "said for 4 s";
+}
+
+// The answer row's buttons as assistive technology reads them from the frame, for turns that
+// ended in the ways that change the row.
+TEST_F(VaelDockTest, TheAnswerRowOffersWhatTheTurnAllows)
+{
+    open_on_page();
+    platform->simulate_a11y_activation();
+    // A second lets the figure and its caption finish coming in.
+    auto const labels = [&] {
+        frame();
+        cx->advance_clock(1s);
+        frame();
+        frame();
+        std::set<std::string> found;
+        for (auto const& [id, node] : platform->a11y_updates.back().nodes) {
+            found.insert(std::string(node.label.view()));
+        }
+        return found;
+    };
+    struct Case {
+        char const* name;
+        std::function<void(Vael&)> ends;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    };
+    std::string const failed_chat = "Couldn\u2019t open the chat. Try again";
+    std::vector<Case> const cases = {
+        {"an answer that changed nothing",
+         [](Vael& v) { v.turn->answer = "This page has **64** words."; },
+         {"Continue in chat", "Copy answer"}, {"Undo", "Copied"}},
+        {"an edit that succeeded, its hand-over failed, copied",
+         [](Vael& v) {
+             v.turn->answer = "I tightened it.";
+             v.turn->edited = true;
+             v.continuing = Continuing{Continuing::State::Failed, v.turn->id};
+             v.copied = v.turn->id;
+         },
+         {"Undo", failed_chat, "Copied"}, {"Continue in chat", "Copy answer"}},
+        {"an edit in a run that then failed",
+         [](Vael& v) {
+             v.turn->answer = "I tightened it.";
+             v.turn->edited = true;
+             v.turn->state = api::vael::run::RunState::failed;
+         },
+         {"Continue in chat", "Copy answer"}, {"Undo"}},
+        {"a hand-over failed for an earlier turn",
+         [](Vael& v) {
+             v.turn->answer = "Done.";
+             v.continuing = Continuing{Continuing::State::Failed, "run-earlier"};
+         },
+         {"Continue in chat"}, {failed_chat}},
+        {"a run still going with nothing to say yet",
+         [](Vael& v) { v.turn->state = api::vael::run::RunState::running; },
+         {}, {"Continue in chat", "Copy answer", "Undo"}},
+    };
+    for (auto const& c : cases) {
+        with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>& vc) {
+            v.turn.emplace("run-1", api::vael::SubmissionMode::act);
+            v.turn->state = api::vael::run::RunState::succeeded;
+            v.continuing = {};
+            v.copied.reset();
+            c.ends(v);
+            vc.notify();
+        });
+        auto const found = labels();
+        for (auto const& label : c.shown) {
+            EXPECT_TRUE(found.contains(label)) << c.name << ": " << label;
+        }
+        for (auto const& label : c.absent) {
+            EXPECT_FALSE(found.contains(label)) << c.name << ": " << label;
+        }
+        EXPECT_EQ(targets("vael.caption").size(), 1u) << c.name;
+    }
 }
 
 }  // namespace workspace::vael::dock_tests

@@ -231,5 +231,116 @@ TEST_F(VaelTest, WhatShowsAndWhatTheFieldsCancelDoes)
     EXPECT_EQ(in_field, Shown::Nothing);
 }
 
+// The stuck offer's countdown on the fake clock: `edit` is reading along reporting an edit of the
+// followed page, `quiet` lets the clock run that long.
+class VaelOfferTest : public VaelTest {
+protected:
+    void SetUp() override
+    {
+        VaelTest::SetUp();
+        make();
+        update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
+            v.stuck_offer.subject = follow::watcher::WriterBlock{"pr", "p1", "It was late.", 2, 5};
+        });
+        start = cx->update([](vorn::App& app) { return app.background_executor().now(); });
+    }
+
+    void edit() { update([](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) { v.edited_followed_page(w, c); }); }
+    void quiet(std::chrono::nanoseconds time)
+    {
+        cx->advance_clock(time);
+        cx->run_until_parked();
+    }
+    bool shown() { return read([](Vael const& v) { return v.stuck_offer.shown; }); }
+    std::optional<std::chrono::nanoseconds> offered_after()
+    {
+        auto const at = read([](Vael const& v) { return v.stuck_offer.offered_at; });
+        return at ? std::optional(*at - start) : std::nullopt;
+    }
+
+    runtime::Instant start;
+};
+
+TEST_F(VaelOfferTest, EditsRestartTheCountdownAndTheOfferWaitsTenMinutesForTheNext)
+{
+    using namespace std::chrono_literals;
+    // An edit every 30 s for ten minutes never lets two quiet minutes pass.
+    for (int i = 0; i < 20; ++i) {
+        edit();
+        quiet(30s);
+        ASSERT_FALSE(shown()) << i;
+    }
+    quiet(90s - 1ms);
+    EXPECT_FALSE(shown());
+    quiet(1ms);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(offered_after(), 10min + 90s) << "two quiet minutes after the last edit";
+    EXPECT_TRUE(read([](Vael const& v) { return !v.stuck_offer.waiting && !v.stuck_offer.armed; }));
+
+    // An edit a minute after the offer, then quiet: the countdown that ends at +3 min waits the
+    // rest of the ten minutes instead of offering at once.
+    auto const first = *offered_after();
+    quiet(1min);
+    edit();
+    EXPECT_FALSE(shown()) << "the edit withdraws the offer";
+    quiet(2min);
+    EXPECT_FALSE(shown());
+    EXPECT_TRUE(read([](Vael const& v) { return v.stuck_offer.waiting.has_value(); }));
+    quiet(7min - 1ms);
+    EXPECT_FALSE(shown());
+    quiet(1ms);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(*offered_after() - first, 10min);
+}
+
+TEST_F(VaelOfferTest, NoOfferWhileTheWriterIsInAnotherApplicationUntilTheNextEdit)
+{
+    using namespace std::chrono_literals;
+    update([](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) {
+        v.hidden = true;
+        v.edited_followed_page(w, c);
+        w.active = false;
+    });
+    quiet(10min);
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(read([](Vael const& v) { return v.stuck_offer.waiting.has_value(); })) << "not restarted by itself";
+
+    update([](Vael&, vorn::Window& w, vorn::Context<Vael>&) { w.active = true; });
+    edit();
+    quiet(2min);
+    EXPECT_TRUE(shown());
+    EXPECT_FALSE(read([](Vael const& v) { return v.hidden; })) << "the offer brings the hidden companion back";
+}
+
+TEST_F(VaelOfferTest, ACountdownThatOutlivesItsWindowOnlyLogs)
+{
+    using namespace std::chrono_literals;
+    auto const logged = [] {
+        return std::ranges::any_of(util::log::capture::records(), [](auto const& r) {
+            return r.target == "workspace::vael::offer" && r.message == "Vael went as it waited to offer ideas";
+        });
+    };
+    edit();
+    util::log::capture::clear();
+    cx->update([&](vorn::App& app) { (void)app.update_window_id(window->window_id(), [](vorn::Window& w, vorn::App&) { w.remove(); }); });
+    cx->run_until_parked();
+    quiet(2min);
+    EXPECT_TRUE(logged());
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(VaelOfferTest, DroppingTheCompanionCancelsItsCountdownQuietly)
+{
+    using namespace std::chrono_literals;
+    edit();
+    util::log::capture::clear();
+    auto const weak = vael->downgrade();
+    vael.reset();
+    cx->run_until_parked();
+    ASSERT_FALSE(weak.upgrade()) << "the companion is released";
+    quiet(5min);
+    EXPECT_TRUE(std::ranges::none_of(util::log::capture::records(), [](auto const& r) { return r.target == "workspace::vael::offer"; }));
+}
+
 }  // namespace
 }  // namespace workspace::vael

@@ -114,5 +114,27 @@ TEST(SceneRules, TheStandInRewritesAndContinuesFromTheRequest)
     EXPECT_EQ(continued["scenes"][1]["page_number"], 1);
 }
 
+TEST(SceneRules, APlanTakesAGroupAScenePerPageWithThePagesCharacters)
+{
+    // "Ilse" and "Oren" are used twice after a sentence's first word; "The" and "Once" only open
+    // sentences; "Harbour" is used once.
+    std::vector<Block> blocks{paragraph("Once Ilse met Oren at the Harbour. The tide turned for Ilse."),
+                              paragraph("The lamps were lit. Then Oren left.")};
+    auto const page = page_of(blocks);
+    EXPECT_EQ(characters_of(page), (std::vector<std::string>{"Ilse", "Oren"}));
+    auto const planned = planned_scenes(page, 2);
+    ASSERT_EQ(planned.size(), 1u) << "two paragraphs are one group";
+    EXPECT_EQ(planned[0].title, "Once Ilse met Oren at");
+    EXPECT_EQ(planned[0].summary, "Once Ilse met Oren at the Harbour.");
+    EXPECT_EQ(planned[0].page_number, 2u);
+    EXPECT_EQ(planned[0].characters, (std::vector<std::string>{"Ilse", "Oren"}));
+
+    std::vector<Block> many;
+    for (int i = 0; i < 12; ++i) {
+        many.push_back(Block{true, "Heading " + std::to_string(i), {}});
+    }
+    EXPECT_EQ(planned_scenes(page_of(many), 1).size(), planned_per_page) << "at most eight scenes a page";
+}
+
 }  // namespace
 }  // namespace standin::assistant

@@ -1,0 +1,190 @@
+#include "workspace/outline/drafting.h"
+
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "realtime/operation/decoded.h"
+#include "util/log.h"
+#include "util/utf8.h"
+#include "workspace/library/library.h"
+#include "workspace/outline/outline.h"
+#include "workspace/writing_settings/writing_settings.h"
+
+namespace workspace::outline {
+
+namespace drafting {
+
+namespace {
+
+constexpr std::pair<std::string_view, progress_card::Step> step_names[] = {{"loading_scenes", 1}, {"saving_page", 5}, {"page_saved", 5}};
+
+}  // namespace
+
+progress_card::StepSet const steps{.title = "Drafting page",
+                                   .labels = {"Preparing scenes", "Gathering context", "Analyze story", "Write page", "Save page"},
+                                   .names = step_names,
+                                   .minimum = {5000, 5000, 10000, 0, 0}};
+
+DraftSettings draft_settings(ai_settings::DariVuzarSettings const& voice, settings::GenerationSettings const& generation)
+{
+    DraftSettings out{.base_style = std::string(ai_settings::wire(voice.base_style)),
+                      .description = std::string(ai_settings::wire(voice.characteristics.description)),
+                      .dialogue = std::string(ai_settings::wire(voice.characteristics.dialogue)),
+                      .interiority = std::string(ai_settings::wire(voice.characteristics.interiority)),
+                      .pacing = std::string(ai_settings::wire(voice.characteristics.pacing)),
+                      .show_vs_tell = std::string(ai_settings::wire(voice.characteristics.show_vs_tell)),
+                      .page_count = generation.page_count,
+                      .force_regenerate = generation.force_regenerate};
+    if (auto const model = util::utf8::trim_white_space(voice.model_id); !model.empty()) {
+        out.model = std::string(model);
+    }
+    if (!voice.custom_instructions.empty()) {
+        out.custom_instructions = voice.custom_instructions;
+    }
+    if (generation.word_count && !generation.word_count->use_dynamic) {
+        auto const& words = *generation.word_count;
+        out.word_count = settings::WordTarget{words.target, words.min_words, words.max_words, false};
+    }
+    return out;
+}
+
+realtime::tessaline::DraftRequest draft_request(std::string project_id, DraftSettings settings)
+{
+    std::optional<realtime::tessaline::WordCount> words;
+    if (settings.word_count) {
+        words = realtime::tessaline::WordCount{settings.word_count->target, settings.word_count->min_words, settings.word_count->max_words,
+                                               settings.word_count->use_dynamic};
+    }
+    return realtime::tessaline::DraftRequest{
+        .project_id = std::move(project_id),
+        .page_count = settings.page_count,
+        .force_regenerate = settings.force_regenerate,
+        .word_count = words,
+        .model = std::move(settings.model),
+        .base_style = std::move(settings.base_style),
+        .custom_instructions = std::move(settings.custom_instructions),
+        .characteristics = {std::move(settings.description), std::move(settings.dialogue), std::move(settings.interiority),
+                            std::move(settings.pacing), std::move(settings.show_vs_tell)}};
+}
+
+std::string headline(realtime::tessaline::DraftFinished const& finished)
+{
+    if (finished.recovered_pages != 0) {
+        return finished.message.value_or(std::string(recovered_text));
+    }
+    if (finished.summary && finished.summary->successful_pages.value_or(0) > 0) {
+        auto const pages = *finished.summary->successful_pages;
+        if (finished.summary->total_word_count) {
+            return fmt::format("Complete! Generated {} pages ({} words)", pages, *finished.summary->total_word_count);
+        }
+        return fmt::format("Complete! Generated {} pages", pages);
+    }
+    return finished.message.value_or(std::string("Generation complete!"));
+}
+
+void Drafting::fail(std::string text)
+{
+    task.reset();
+    run = progress_card::RunState{};
+    message = std::move(text);
+}
+
+}  // namespace drafting
+
+void Outline::draft_pages(vorn::Context<Outline>& cx)
+{
+    auto const* voice = cx.read_entity(writing_settings).dari_vuzar().value();
+    if (voice == nullptr) {
+        drafting.fail(std::string(drafting::settings_unavailable));
+        follow_drafting(cx);
+        cx.notify();
+        return;
+    }
+    auto request = drafting::draft_request(project_id, drafting::draft_settings(*voice, settings));
+    drafting.stop();
+    drafting.run = progress_card::RunState{.workflow_stage = "load_scenes", .stage_status = "active", .running = true};
+    drafting.message = "Starting page generation...";
+    if (!realtime) {
+        drafted(std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable)), cx);
+        return;
+    }
+    auto operation = std::make_shared<realtime::operation::Operation>(realtime->draft_pages(std::move(request)));
+    std::uint64_t const number = ++drafting.number;
+    drafting.task = cx.spawn([operation, number](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+        for (;;) {
+            auto next = realtime::operation::next_decoded<realtime::tessaline::DraftEvent>(
+                *operation, [](std::string_view text) -> std::expected<realtime::tessaline::DraftEvent, realtime::RealtimeError> {
+                    auto frame = realtime::tessaline::read_frame(text);
+                    if (!frame) {
+                        return std::unexpected(std::move(frame.error()));
+                    }
+                    return realtime::tessaline::draft_event(std::move(*frame));
+                });
+            auto item = co_await std::move(next);
+            if (!item) {
+                co_return;
+            }
+            auto going = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
+                if (!outline.drafting.task || outline.drafting.number != number) {
+                    return false;
+                }
+                outline.drafted(std::move(*item), cx);
+                return outline.drafting.task.has_value();
+            });
+            if (!going || !*going) {
+                co_return;
+            }
+        }
+    });
+    follow_drafting(cx);
+    cx.notify();
+}
+
+void Outline::drafted(std::expected<realtime::tessaline::DraftEvent, realtime::RealtimeError> item, vorn::Context<Outline>& cx)
+{
+    using namespace realtime::tessaline;
+    if (!item) {
+        util::log::info(drafting::log_target, "drafting pages ended without its pages: {}", item.error());
+        drafting.fail(fmt::format("Generation failed: {}", item.error().text()));
+    } else if (auto* progress = std::get_if<Progress>(&*item)) {
+        auto take = [](std::optional<std::string> const& from, std::string& into) {
+            if (from) {
+                into = *from;
+            }
+        };
+        take(progress->step, drafting.run.step);
+        take(progress->workflow_stage, drafting.run.workflow_stage);
+        take(progress->stage_status, drafting.run.stage_status);
+        take(progress->task_type, drafting.run.task_type);
+        take(progress->message, drafting.message);
+        if (progress->progress) {
+            drafting.run.progress = *progress->progress;
+        }
+    } else if (auto* review = std::get_if<DraftReview>(&*item)) {
+        drafting.task.reset();
+        drafting.run = progress_card::RunState{.progress = 50.0f};
+        drafting.message = progress_card::with_warnings(review->message, review->warnings);
+        scenes = planned_scenes(review->scenes);
+        editable = true;
+    } else if (auto* finished = std::get_if<DraftFinished>(&*item)) {
+        if (finished->succeeded) {
+            drafting.task.reset();
+            drafting.message = progress_card::with_warnings(drafting::headline(*finished), finished->warnings);
+            drafting.run = progress_card::RunState{.step = "complete",
+                                                   .workflow_stage = "save_page",
+                                                   .stage_status = "completed",
+                                                   .task_type = "composition",
+                                                   .progress = 100.0f};
+            library.update(cx, [](library::Library& library, vorn::Context<library::Library>& cx) { library.refresh_pages(cx); });
+        } else {
+            drafting.fail(finished->message.value_or(finished->error.value_or(std::string("Page generation failed"))));
+        }
+    } else {
+        return;
+    }
+    follow_drafting(cx);
+    cx.notify();
+}
+
+}  // namespace workspace::outline

@@ -1,0 +1,131 @@
+#include <chrono>
+
+#include "util/fatal.h"
+#include "util/log.h"
+#include "workspace/outline/outline.h"
+#include "workspace/outline/planning/recovery.h"
+
+// The outline's side of a kept planning run: writing and removing the record in call order, and
+// following a kept run again when the outline is built.
+namespace workspace::outline {
+
+using namespace std::chrono_literals;
+
+namespace resuming {
+
+constexpr std::string_view retrying = "Scene generation could not be confirmed. Reconnecting to its saved result...";
+// A re-attached run that met a busy or unreachable channel tries again this much later.
+constexpr auto retry_after = 2s;
+
+bool retries(realtime::RealtimeError const& error)
+{
+    return error.kind() == realtime::RealtimeError::Kind::Busy || error.kind() == realtime::RealtimeError::Kind::Unreachable;
+}
+
+std::uint64_t wall_ms(vorn::AsyncApp const& cx) { return planning::recovery::now_ms(cx.background_executor().scheduler()->clock()->utc_now()); }
+
+}  // namespace resuming
+
+std::string Outline::kept_run_key() const { return planning::recovery::key(connection.signed_in().user_id(), project_id); }
+
+void Outline::keep_planning_run(std::optional<std::string> id, vorn::Context<Outline>& cx)
+{
+    auto previous = std::exchange(planning.keep, std::nullopt);
+    auto const& background = cx->background_executor();
+    planning.keep = background.spawn([previous = std::move(previous), id = std::move(id), key = kept_run_key(), store = store,
+                                      clock = background.scheduler()->clock()]() mutable -> vorn::Task<void> {
+        // Writes and removals reach the store in the order they were asked for.
+        if (previous) {
+            co_await std::move(*previous);
+        }
+        local::LocalResult<void> done;
+        if (id) {
+            planning::recovery::KeptRun const kept{*id, planning::recovery::now_ms(clock->utc_now())};
+            done = store.keep_setting(key, kept.json());
+        } else {
+            done = store.forget_setting(key);
+        }
+        if (!done) {
+            util::log::warn(planning::log_target, "the planning run could not be kept: {}", done.error());
+        }
+    });
+}
+
+vorn::Task<void> Outline::resume_kept_planning(vorn::Context<Outline>& cx)
+{
+    auto reading = cx->background_executor().spawn(
+        [store = store, key = kept_run_key(), now = planning::recovery::now_ms(cx->background_executor().scheduler()->clock()->utc_now())]()
+            -> vorn::Task<std::optional<planning::recovery::Resumable>> { co_return planning::recovery::read(store, key, now); });
+    return cx.spawn([reading = std::move(reading)](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto kept = co_await std::move(reading);
+        if (!kept) {
+            co_return;
+        }
+        bool const alive = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
+                                   auto& planning = outline.planning;
+                                   planning.run = progress_card::RunState{.step = "reconnecting", .running = true};
+                                   planning.message = "Reconnecting to scene generation...";
+                                   planning.failed = false;
+                                   planning.delivered = false;
+                                   planning.task = outline.resume_planning(std::move(*kept), ++planning.number, cx);
+                                   outline.follow_planning(cx);
+                                   cx.notify();
+                               }).has_value();
+        if (!alive) {
+            util::log::debug(planning::log_target, "the outline closed as its kept run was read");
+        }
+    });
+}
+
+vorn::Task<void> Outline::resume_planning(planning::recovery::Resumable kept, std::uint64_t number, vorn::Context<Outline>& cx)
+{
+    return cx.spawn([kept = std::move(kept), number, realtime = realtime](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+        for (;;) {
+            std::optional<realtime::RealtimeError> retry;
+            if (realtime) {
+                auto run = realtime->resume_scenes(kept.session);
+                for (;;) {
+                    auto next = run.next();
+                    auto item = co_await std::move(next);
+                    if (!item) {
+                        break;
+                    }
+                    retry.reset();
+                    if (!*item && resuming::retries(item->error())) {
+                        retry = item->error();
+                    }
+                    auto going = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
+                        if (!outline.planning.task || outline.planning.number != number) {
+                            return false;
+                        }
+                        if (retry) {
+                            outline.planning.message = std::string(resuming::retrying);
+                            cx.notify();
+                        } else {
+                            outline.planned(std::move(*item), cx);
+                        }
+                        return outline.planning.task.has_value();
+                    });
+                    if (!going || !*going) {
+                        co_return;
+                    }
+                }
+            } else {
+                retry = realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable);
+            }
+            if (!retry) {
+                co_return;
+            }
+            // Past the run's age limit the service no longer holds it: the retries end, and the run
+            // fails with the last error, which removes its record.
+            if (planning::recovery::expired(kept.started_at, resuming::wall_ms(cx))) {
+                (void)self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) { outline.planned(std::unexpected(*retry), cx); });
+                co_return;
+            }
+            auto pause = cx.background_executor().timer(resuming::retry_after);
+            co_await std::move(pause);
+        }
+    });
+}
+
+}  // namespace workspace::outline

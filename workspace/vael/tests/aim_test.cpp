@@ -1,0 +1,232 @@
+// Where the docked figure goes and the look it shows: beside the page's column, the fallbacks
+// without a page, the order of the aims that override the rest point, the ride along a draft the
+// companion types into the page, and the looks of what it says.
+
+#include <gtest/gtest.h>
+
+#include "editor/editor.h"
+#include "workspace/vael/tests/dock_fixture.h"
+
+// GCC 12 loses track of a place request's empty anchor once its building is inlined, and warns of
+// a read of the unset string; an empty optional is never read.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace workspace::vael::aim_tests {
+
+using fixture::VaelDockTest;
+using navigation::Place;
+using presence::Aim;
+using ::presence::rig::Look;
+using vorn::px;
+using P = vorn::Point<vorn::Pixels>;
+using namespace std::chrono_literals;
+
+class VaelAimTest : public VaelDockTest {
+protected:
+    Aim aim(std::optional<Aim> fixed = std::nullopt)
+    {
+        return with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) { return v.docked_aim(fixed, window, c); });
+    }
+
+    vorn::Entity<editor::Editor> page_editor()
+    {
+        return *read([](Workspace const& w, vorn::App& app) { return w.vael_editor(app); });
+    }
+
+    template <typename F>
+    auto with_editor(F&& f)
+    {
+        return cx->read_entity(page_editor(), [&](editor::Editor const& e, vorn::App&) { return f(e); });
+    }
+
+    // The page's spot: 44 px right of the text column, at least 64 px inside the editor, half-way down.
+    P page_spot()
+    {
+        return with_editor([](editor::Editor const& e) {
+            auto const& frame = *e.frame();
+            auto const& b = frame.bounds;
+            return P{px(std::min(b.origin.x.value + b.size.width.value - 64.0f, frame.column.x + frame.column.width + 44.0f)),
+                     px(b.origin.y.value + b.size.height.value / 2.0f)};
+        });
+    }
+};
+
+TEST_F(VaelAimTest, TheFigureRestsBesideTheColumnAndKeepsThatAsItsHome)
+{
+    open_on_page();
+    Aim const a = aim();
+    EXPECT_EQ(a.spot, page_spot());
+    EXPECT_FALSE(a.target);
+    EXPECT_FALSE(a.spring);
+    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.home; }), page_spot());
+}
+
+TEST_F(VaelAimTest, WithoutAPageTheFigureStaysHomeWhileHomeIsInsideTheWindow)
+{
+    open_on_page();
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(Place::Library{}, window, c); });
+    frame();
+    struct Case {
+        char const* what;
+        std::optional<P> home;
+        P spot;
+    };
+    // The window is 800 × 600.
+    Case const cases[] = {
+        {"no home yet", std::nullopt, {px(688), px(300)}},
+        {"a home inside", P{px(120), px(80)}, {px(120), px(80)}},
+        {"a home on the edge", P{px(800), px(600)}, {px(800), px(600)}},
+        {"a home left outside a window made smaller", P{px(900), px(500)}, {px(688), px(300)}},
+        {"a home above the window", P{px(100), px(-1)}, {px(688), px(300)}},
+    };
+    for (auto const& c : cases) {
+        with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.home = c.home; });
+        EXPECT_EQ(aim().spot, c.spot) << c.what;
+        EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.home; }), c.spot) << c.what;
+    }
+}
+
+TEST_F(VaelAimTest, CarryingThenAPutDownThenTheDockViewsTargetOverrideTheRestPoint)
+{
+    open_on_page();
+    P const carried{px(50), px(60)};
+    P const put{px(70), px(80)};
+    Aim const fixed{vorn::Bounds<vorn::Pixels>{{px(10), px(20)}, {px(30), px(40)}}, P{px(25), px(15)}, false};
+    auto const visit = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.visit(); });
+    struct Case {
+        char const* what;
+        bool carrying;
+        std::optional<std::string> put_down_visit;
+        bool fixed;
+        P spot;
+        bool targeted;
+    };
+    Case const cases[] = {
+        {"carried, over everything", true, visit, true, carried, false},
+        {"put down for this visit, over the target", false, visit, true, put, false},
+        {"put down for another visit", false, "recap @ ", true, fixed.spot, true},
+        {"the pointed target", false, std::nullopt, true, fixed.spot, true},
+        {"nothing: the rest point", false, std::nullopt, false, page_spot(), false},
+    };
+    for (auto const& c : cases) {
+        with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
+            v.carrying = c.carrying ? std::optional(carry::Carrying{carried, {}, carried}) : std::nullopt;
+            v.carry.put_down = c.put_down_visit ? std::optional(carry::PutDown{*c.put_down_visit, put, std::nullopt})
+                                                : std::nullopt;
+        });
+        Aim const a = aim(c.fixed ? std::optional(fixed) : std::nullopt);
+        EXPECT_EQ(a.spot, c.spot) << c.what;
+        EXPECT_EQ(a.target.has_value(), c.targeted) << c.what;
+        EXPECT_FALSE(a.spring) << c.what;
+    }
+}
+
+TEST_F(VaelAimTest, ADraftBeingTypedHasTheFigureRideAboveItThenAlongItsLine)
+{
+    open_on_page();
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.turn.emplace("run-1", api::vael::SubmissionMode::act); });
+    auto const look = [&] { return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { return v.look(c); }); };
+    EXPECT_EQ(look(), Look::Thinking) << "a turn at work, nothing written yet";
+
+    // The draft's caret before any text arrives, at the start of the page: the figure waits 20 px
+    // above it.
+    auto editor = page_editor();
+    document::Position const start = 1;
+    cx->update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& c) {
+        e.draft_for("d").cursor = start;
+        c.notify();
+    });
+    frame();
+    auto const caret = with_editor([&](editor::Editor const& e) { return e.frame()->caret_bounds(e.blocks(), start); });
+    ASSERT_TRUE(caret);
+    auto const draft_head = [&] { return with_editor([](editor::Editor const& e) { return e.draft_head(); }); };
+    auto head = draft_head();
+    ASSERT_TRUE(head);
+    EXPECT_FALSE(head->typing);
+    EXPECT_EQ(head->line, *caret);
+    Aim a = aim();
+    EXPECT_EQ(a.spot, (P{caret->origin.x, caret->origin.y - px(20)}));
+    EXPECT_TRUE(a.spring);
+    EXPECT_EQ(look(), Look::Thinking);
+
+    // Typing at the writer's caret, at the start of the page too: the figure keeps to the middle
+    // of the line the text is typed on, right of the text.
+    cx->update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& c) {
+        e.place_caret(start, c);
+        e.show_draft("d", 0, "The lamp was lit an hour before the tide.",
+                     editor::agent::draft::PlaceRequest::at(editor::agent::write::Placement::Cursor), c);
+    });
+    cx->advance_clock(50ms);
+    frame();
+    head = draft_head();
+    ASSERT_TRUE(head);
+    EXPECT_TRUE(head->typing);
+    auto const column = with_editor([](editor::Editor const& e) { return e.frame()->column; });
+    EXPECT_EQ(head->line.origin.x.value, column.x);
+    EXPECT_EQ(head->line.size.width.value, column.width);
+    EXPECT_GT(head->line.size.height.value, 0.0f);
+    EXPECT_EQ(head->point.y, head->line.origin.y) << "the head on its line";
+    a = aim();
+    EXPECT_EQ(a.spot, (P{head->point.x, head->line.origin.y + px(head->line.size.height.value / 2.0f)}));
+    EXPECT_TRUE(a.spring);
+    EXPECT_FALSE(a.target);
+    EXPECT_EQ(look(), Look::Writing);
+
+    // The dock view's target still wins over the draft.
+    Aim const fixed{vorn::Bounds<vorn::Pixels>{{px(10), px(20)}, {px(30), px(40)}}, P{px(25), px(15)}, false};
+    EXPECT_EQ(aim(fixed).spot, fixed.spot);
+}
+
+TEST_F(VaelAimTest, AMilestoneLineLooksDoneAndAnyOtherLineBreathes)
+{
+    open_on_page();
+    struct Case {
+        char const* what;
+        bool celebrates;
+        Look look;
+    };
+    for (Case const& c : {Case{"a word milestone", true, Look::Done}, Case{"an ordinary line", false, Look::Breathing}}) {
+        with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>& cx) { v.speak("Two hundred words today.", 5s, c.celebrates, cx); });
+        EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& cx) { return v.look(cx); }), c.look) << c.what;
+    }
+}
+
+TEST_F(VaelAimTest, TheTurnsLookByItsFailureItsRunAndWhatItBrings)
+{
+    open_on_page();
+    struct Case {
+        char const* what;
+        std::function<void(Vael&)> set;
+        Look look;
+    };
+    using State = api::vael::run::RunState;
+    Case const cases[] = {
+        {"the message failed to start", [](Vael& v) { v.send_failure = util::SharedString("Vael couldn't start."); }, Look::Declined},
+        {"following the run failed", [](Vael& v) { v.turn->failure = util::SharedString("lost"); v.turn->state = State::failed; }, Look::Declined},
+        {"a failed run the writer dismissed",
+         [](Vael& v) {
+             v.turn->failure = util::SharedString("lost");
+             v.turn->state = State::failed;
+             v.dismissed_turn = v.turn->id;
+         },
+         Look::Idle},
+        {"pointing", [](Vael& v) { v.spotlight = Spotlight{"vael.dock", util::SharedString("Here"), std::nullopt}; }, Look::Guiding},
+        {"at work", [](Vael&) {}, Look::Thinking},
+        {"ended with an answer", [](Vael& v) { v.turn->state = State::succeeded; v.turn->answer = "Fine."; }, Look::Breathing},
+        {"ended with a result", [](Vael& v) { v.turn->state = State::succeeded; v.turn->artifact = "Scenes"; }, Look::Done},
+        {"ended with nothing", [](Vael& v) { v.turn->state = State::succeeded; }, Look::Idle},
+    };
+    for (auto const& c : cases) {
+        Look const got = with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>& cx) {
+            v.send_failure.reset();
+            v.dismissed_turn.reset();
+            v.spotlight.reset();
+            v.turn.emplace("run-1", api::vael::SubmissionMode::act);
+            c.set(v);
+            return v.turn_look(cx);
+        });
+        EXPECT_EQ(got, c.look) << c.what;
+    }
+}
+
+}  // namespace workspace::vael::aim_tests
