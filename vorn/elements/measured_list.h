@@ -5,7 +5,9 @@
 // scrolls as far as if every row were there. A row's height is measured when it is drawn and kept
 // by the row's key (a hash of what it shows), so that its place stays right once it scrolls away;
 // a row never drawn counts at the mean of the measured heights (the estimate before any). When a
-// measurement corrects an estimate above the view, the first row on screen holds its place.
+// measurement corrects an estimate above the view, the first row on screen holds its place. A row
+// of a new key asks for one more frame, which measures it; a row that grows in place (an answer
+// arriving) keeps its key meanwhile, or every frame of it would ask for another.
 
 #include <cstddef>
 #include <cstdint>

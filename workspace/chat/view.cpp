@@ -55,9 +55,15 @@ std::pair<std::string, std::string> thinking_words(std::vector<api::lens::Person
     return {"Lenses debating", fmt::format("Lenses debating: {}", names)};
 }
 
-// A drawn message's row in the transcript, by what sets its height.
-std::uint64_t row_key(Message const& message)
+// A drawn message's row in the transcript, by what sets its height. A message still streaming
+// keeps one key by its place while its text grows: a key that changed with every chunk would be
+// a row never measured at each frame, each asking for one more, so that the window drew back to
+// back while an answer streamed and left no time for the accessibility bus.
+std::uint64_t row_key(Message const& message, std::size_t index, bool growing)
 {
+    if (growing) {
+        return std::hash<std::size_t>()(index) * 0xc2b2ae3d27d4eb4full;
+    }
     std::hash<std::string_view> const hash;
     return hash(message.id.value_or(std::string())) * 0x9e3779b97f4a7c15ull ^ hash(message.text);
 }
@@ -234,7 +240,7 @@ vorn::AnyElement ChatPanel::render_transcript(vorn::Window& window, vorn::Contex
     for (std::size_t i = 0; i < messages.size(); ++i) {
         if (!messages[i].client_event) {
             shown.push_back(i);
-            keys.push_back(view::row_key(messages[i]));
+            keys.push_back(view::row_key(messages[i], i, streaming(i)));
         }
     }
     kept_blocks.next_frame();

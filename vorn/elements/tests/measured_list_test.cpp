@@ -1,3 +1,4 @@
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -13,6 +14,8 @@ constexpr std::size_t row_count = 200;
 constexpr float row_gap = 4.0f;
 
 float row_height(std::size_t i) { return 20.0f + static_cast<float>(i % 4) * 10.0f; }
+// Rows made taller than their turn gives them, by row.
+using Grown = std::map<std::size_t, float>;
 Hsla row_colour(std::size_t i) { return rgb(0x102030 + std::uint32_t(i)); }
 // Where row `i` starts in the whole list.
 float row_top(std::size_t i)
@@ -29,12 +32,14 @@ struct MeasuredListScreen {
     MeasuredRows rows{px(20)};
     std::vector<std::uint64_t> keys;
     std::set<std::size_t> made;
+    Grown grown;
     DivFixture f{[this](Window& window, App&) {
         made.clear();
         Div list = div().id("rows").overflow_y_scroll().track_scroll(handle).flex().flex_col().gap(px(row_gap)).h(px(100)).w(px(200));
         return div().size_full().child(measured_list(std::move(list), rows, keys, px(row_gap), handle, window, [&](std::size_t i) {
             made.insert(i);
-            return into_any_element(div().flex_none().h(px(row_height(i))).bg(row_colour(i)));
+            float const extra = grown.contains(i) ? grown.at(i) : 0.0f;
+            return into_any_element(div().flex_none().h(px(row_height(i) + extra)).bg(row_colour(i)));
         }));
     }};
 
@@ -43,6 +48,16 @@ struct MeasuredListScreen {
         for (std::size_t i = 0; i < row_count; ++i) {
             keys.push_back(i);
         }
+    }
+    // Whether the last draw asked for another frame; the asks are answered, as the platform's
+    // next frame would.
+    bool asks_for_a_frame()
+    {
+        return f.with_window([](Window& window, App& app) {
+            bool const asked = window.has_next_frame_callbacks();
+            window.run_next_frame_callbacks(app);
+            return asked;
+        });
     }
     void settle()
     {
@@ -132,6 +147,31 @@ TEST(MeasuredList, TheBottomAndARevealedRowAreDrawnAtTheirFirstFrame)
         EXPECT_GE(s.painted(150)->top(), px(0));
         EXPECT_LE(s.painted(150)->bottom(), px(100));
     }
+}
+
+TEST(MeasuredList, OnlyARowOfANewKeyAsksForTheFrameThatMeasuresIt)
+{
+    MeasuredListScreen s;
+    s.settle();
+    (void)s.asks_for_a_frame();
+    s.f.draw();
+    EXPECT_FALSE(s.asks_for_a_frame()) << "every row on screen is measured";
+
+    // A row that grows under its key, as an answer streaming in, is measured as it is drawn.
+    for (float extra = 10.0f; extra <= 40.0f; extra += 10.0f) {
+        s.grown[1] = extra;
+        s.f.draw();
+        EXPECT_FALSE(s.asks_for_a_frame()) << extra;
+        ASSERT_TRUE(s.painted(2));
+        EXPECT_EQ(s.painted(2)->origin.y, px(row_top(2) + extra));
+    }
+
+    // A row that shows something else is a new key: one frame measures it, then the list rests.
+    s.keys[2] = 5000;
+    s.f.draw();
+    EXPECT_TRUE(s.asks_for_a_frame());
+    s.f.draw();
+    EXPECT_FALSE(s.asks_for_a_frame());
 }
 
 }  // namespace
