@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace vorn {
 
@@ -46,6 +47,11 @@ Pixels nearest(Pixels offset, Pixels view_start, Pixels view_length, Pixels star
 
 void apply_requested_item(ScrollHandleState& state, std::span<Bounds<Pixels> const> children, Point<Overflow> overflow)
 {
+    std::optional<std::pair<std::size_t, Pixels>> const kept = std::exchange(state.kept_item, std::nullopt);
+    if (!state.requested_item && kept && kept->first < children.size()) {
+        state.offset->y = state.offset->y - (children[kept->first].top() - state.bounds.top() - kept->second);
+        return;
+    }
     if (!state.requested_item || state.requested_item->first >= children.size()) {
         return;
     }

@@ -23,6 +23,9 @@ struct ScrollHandleState {
     // The window-space bounds of each child of the scrolled element, as of its last prepaint.
     std::vector<Bounds<Pixels>> child_bounds;
     std::optional<std::pair<std::size_t, ScrollAlignment>> requested_item;
+    // A child that holds its place on screen through the next layout: its index among that
+    // layout's children and its top's distance below the element's top in the last one.
+    std::optional<std::pair<std::size_t, Pixels>> kept_item;
     std::shared_ptr<Point<Pixels>> offset = std::make_shared<Point<Pixels>>();
     std::shared_ptr<gestures::OngoingScroll> axis_state = std::make_shared<gestures::OngoingScroll>();
     // The scrolled element's bounds, largest scroll distance and overflow at the last clamp.
@@ -50,6 +53,10 @@ public:
     {
         state_->requested_item = {index, alignment};
     }
+    // Keeps the child at `index` of the next layout `top` below the element's top, as it was in
+    // the last one, by moving the offset as much as the content above it grew or shrank. A
+    // request to bring a child into view goes first.
+    void keep_item(std::size_t index, Pixels top) { state_->kept_item = {index, top}; }
     // Scrolls to the end vertically at the next prepaint.
     void scroll_to_bottom() { state_->scroll_to_bottom = true; }
 
@@ -72,7 +79,8 @@ struct ScrollAnchor {
 Size<Pixels> children_extent(std::span<Bounds<Pixels> const> children);
 
 // Applies a pending scroll-to-item request against the children just laid out; a request for a
-// child that does not exist yet stays pending. The handle's bounds are those of the last clamp.
+// child that does not exist yet stays pending. Without one, a kept child holds its place (that
+// request lasts one layout). The handle's bounds are those of the last clamp.
 void apply_requested_item(ScrollHandleState& state, std::span<Bounds<Pixels> const> children,
                           Point<Overflow> overflow);
 

@@ -13,8 +13,6 @@ using P = Point<float>;
 
 P lerp(P a, P b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 float length(P v) { return std::hypot(v.x, v.y); }
-P sub(P a, P b) { return {a.x - b.x, a.y - b.y}; }
-P add(P a, P b) { return {a.x + b.x, a.y + b.y}; }
 
 // Segments so that uniform steps stay within `tolerance`: a curve with second derivative bounded
 // by D deviates from its chords by at most D / (8 n^2).
@@ -29,7 +27,7 @@ int segments_for(float second_derivative_bound, float tolerance)
 
 void flatten_quadratic(P p0, P p1, P p2, float tolerance, std::vector<P>& out)
 {
-    float d = 2.0f * length(add(sub(p0, p1), sub(p2, p1)));
+    float d = 2.0f * length((p0 - p1) + (p2 - p1));
     int n = segments_for(d, tolerance);
     for (int i = 1; i <= n; ++i) {
         float t = static_cast<float>(i) / n;
@@ -39,7 +37,7 @@ void flatten_quadratic(P p0, P p1, P p2, float tolerance, std::vector<P>& out)
 
 void flatten_cubic(P p0, P p1, P p2, P p3, float tolerance, std::vector<P>& out)
 {
-    float d = 6.0f * std::max(length(add(sub(p0, p1), sub(p2, p1))), length(add(sub(p1, p2), sub(p3, p2))));
+    float d = 6.0f * std::max(length((p0 - p1) + (p2 - p1)), length((p1 - p2) + (p3 - p2)));
     int n = segments_for(d, tolerance);
     for (int i = 1; i <= n; ++i) {
         float t = static_cast<float>(i) / n;

@@ -47,8 +47,9 @@ vorn::AnyElement ChatPanel::answer_markdown(std::size_t index, Message const& me
                 (void)self.update(app, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) { panel.insert_passage(passage, window, cx); });
             });
     }
+    bool const growing = streaming(index);
     markdown::view::Markdown drawn{named("chat-markdown", index), util::SharedString(message.text), std::move(insert), images,
-                                   theme::type_scale::body_large, streaming(index)};
+                                   theme::type_scale::body_large, growing, growing ? nullptr : kept_blocks.blocks(message.text)};
     return vorn::into_any_element(std::move(drawn));
 }
 

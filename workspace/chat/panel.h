@@ -19,11 +19,13 @@
 #include "ui/menu_slot.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
+#include "vorn/elements/measured_list.h"
 #include "vorn/elements/scroll_handle.h"
 #include "workspace/chat/answer_actions.h"
 #include "workspace/chat/composer/composer.h"
 #include "workspace/chat/files/files.h"
 #include "workspace/chat/markdown/images.h"
+#include "workspace/chat/markdown/kept.h"
 #include "workspace/chat/message.h"
 #include "workspace/chat/proposals/decision.h"
 #include "workspace/chat/proposals/view.h"
@@ -240,6 +242,9 @@ public:
     answer_actions::AnswerActions answer_actions;
     vorn::Entity<assist::ratings::ResultRatings> ratings;
     vorn::ScrollHandle scroll;
+    // The drawn messages' heights, so that only those near the view are laid out.
+    vorn::MeasuredRows transcript_rows{vorn::px(120)};
+    markdown::KeptBlocks kept_blocks;
     ScrollFollow follow;
     proposals::Attempts attempts;
     vorn::Entity<markdown::images::AnswerImages> images;

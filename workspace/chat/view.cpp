@@ -55,6 +55,19 @@ std::pair<std::string, std::string> thinking_words(std::vector<api::lens::Person
     return {"Lenses debating", fmt::format("Lenses debating: {}", names)};
 }
 
+// A drawn message's row in the transcript, by what sets its height. A message still streaming
+// keeps one key by its place while its text grows: a key that changed with every chunk would be
+// a row never measured at each frame, each asking for one more, so that the window drew back to
+// back while an answer streamed and left no time for the accessibility bus.
+std::uint64_t row_key(Message const& message, std::size_t index, bool growing)
+{
+    if (growing) {
+        return std::hash<std::size_t>()(index) * 0xc2b2ae3d27d4eb4full;
+    }
+    std::hash<std::string_view> const hash;
+    return hash(message.id.value_or(std::string())) * 0x9e3779b97f4a7c15ull ^ hash(message.text);
+}
+
 }  // namespace view
 
 reasoning::view::Actions ChatPanel::trace_actions(vorn::Context<ChatPanel>& cx)
@@ -95,7 +108,7 @@ void ChatPanel::resolve_follow()
     if (std::holds_alternative<follow::Follow>(follow)) {
         scroll.scroll_to_bottom();
     } else if (auto const* reveal = std::get_if<follow::Reveal>(&follow)) {
-        scroll.scroll_to_item(reveal->index);
+        transcript_rows.reveal(reveal->index);
     }
 }
 
@@ -219,11 +232,23 @@ vorn::AnyElement ChatPanel::render_transcript(vorn::Window& window, vorn::Contex
                                  panel.follow = follow::Recheck{};
                                  cx.notify();
                              }));
+    // Client events are never drawn: the list's rows are the other messages.
+    std::vector<std::size_t> shown;
+    std::vector<std::uint64_t> keys;
+    shown.reserve(messages.size());
+    keys.reserve(messages.size());
     for (std::size_t i = 0; i < messages.size(); ++i) {
-        if (auto column = render_column(i, messages[i], window, cx)) {
-            list = std::move(list).child(std::move(*column));
+        if (!messages[i].client_event) {
+            shown.push_back(i);
+            keys.push_back(view::row_key(messages[i], i, streaming(i)));
         }
     }
+    kept_blocks.next_frame();
+    list = vorn::measured_list(std::move(list), transcript_rows, keys, rems(1.0f).to_pixels(window.rem_size()), scroll, window,
+                               [&](std::size_t row) {
+                                   std::size_t const index = shown[row];
+                                   return *render_column(index, messages[index], window, cx);
+                               });
     if (auto live = render_live(window, cx)) {
         list = std::move(list).child(std::move(*live));
     }

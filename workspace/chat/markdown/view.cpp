@@ -73,12 +73,13 @@ std::string_view bullet(std::size_t depth)
 
 vorn::AnyElement Markdown::render(vorn::Window& window, vorn::App& app) &&
 {
-    std::vector<Block> const blocks = blocks::read(source.view(), streaming);
+    std::shared_ptr<std::vector<Block> const> const read =
+        parsed ? parsed : std::make_shared<std::vector<Block> const>(blocks::read(source.view(), streaming));
     Drawing drawing(id, on_insert, images, style);
     theme::Theme const& theme = theme::ActiveTheme::theme(app);
     vorn::Hsla const primary = theme.palette().*colours::text;
     auto root = ui::type_style(vorn::div(), style, theme).id(id).flex().flex_col().gap(rems(1.0f)).min_w(px(0)).text_color(primary);
-    for (Block const& block : blocks) {
+    for (Block const& block : *read) {
         root = std::move(root).child(drawing.block(block, 0, primary, window, app));
     }
     return vorn::into_any_element(ui::selectable::region::Selectable(id, vorn::into_any_element(std::move(root))));

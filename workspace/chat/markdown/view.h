@@ -21,8 +21,8 @@ class AnswerImages;
 }
 
 // A Markdown text drawn as formatted, selectable text: an answer, a chat file, the companion's or
-// the canvas chat's answer. It is read again on every draw and keeps nothing between draws but
-// the link under the pointer.
+// the canvas chat's answer. It is read again on every draw unless the caller gives it the blocks
+// it kept, and keeps nothing between draws but the link under the pointer.
 namespace workspace::chat::markdown::view {
 
 // Called with a passage's plain text when the writer presses its "Insert".
@@ -40,6 +40,8 @@ struct Markdown {
     theme::TypeStyle style = theme::type_scale::body_large;
     // While the text is still arriving.
     bool streaming = false;
+    // The blocks of `source`, when the caller kept them from an earlier draw.
+    std::shared_ptr<std::vector<Block> const> parsed;
 
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;
 };

@@ -181,6 +181,37 @@ TEST_F(ChatPanelTest, TheTranscriptFollowsUntilTheWriterScrollsAway)
     EXPECT_TRUE(std::holds_alternative<follow::Follow>(read().follow)) << "back within 48 px";
 }
 
+TEST_F(ChatPanelTest, AMessageStreamingOnItsOwnAsksForNoFrameAsItsTextGrows)
+{
+    turn_in_session();
+    // Whether the last draw asked for another frame; the asks are answered, as the platform's
+    // next frame would.
+    auto const asks_for_a_frame = [&] {
+        return with_window([](vorn::Window& window, vorn::App& app) {
+            bool const asked = window.has_next_frame_callbacks();
+            window.run_next_frame_callbacks(app);
+            return asked;
+        });
+    };
+    update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
+        p.messages.push_back(Message{.id = "streamed", .text = "The first words"});
+        p.answering->streams.push_back(turn::answering::Stream{"streamed", p.messages.size() - 1, true});
+        return 0;
+    });
+    (void)asks_for_a_frame();
+    draw();
+    EXPECT_FALSE(asks_for_a_frame());
+    std::string text = "The first words";
+    for (int chunk = 0; chunk < 4; ++chunk) {
+        text += fmt::format(" and line {} of the answer,", chunk);
+        update([&](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
+            p.messages.back().text = text;
+            return 0;
+        });
+        EXPECT_FALSE(asks_for_a_frame()) << "chunk " << chunk << ": the growing row keeps its place in the list";
+    }
+}
+
 TEST_F(ChatPanelTest, CopyMarksTheLastAnswerForTwoSeconds)
 {
     update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {

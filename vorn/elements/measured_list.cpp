@@ -1,0 +1,151 @@
+#include "vorn/elements/measured_list.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "vorn/window/window.h"
+
+namespace vorn {
+
+std::optional<Pixels> MeasuredRows::measured(std::uint64_t key) const
+{
+    auto const found = heights_.find(key);
+    return found == heights_.end() ? std::nullopt : std::optional<Pixels>(px(found->second));
+}
+
+namespace {
+
+// Last frame's first row on screen: its key, its row then, its top below the list's top as laid
+// out and as the list counted it.
+struct Anchor {
+    std::uint64_t key = 0;
+    std::size_t row = 0;
+    Pixels laid_out_top;
+    float counted_top = 0.0f;
+};
+
+}  // namespace
+
+Div measured_list(Div scrolled, MeasuredRows& rows, std::span<std::uint64_t const> keys, Pixels gap, ScrollHandle& handle,
+                  Window& window, std::function<AnyElement(std::size_t)> const& render_row)
+{
+    Bounds<Pixels> const view = handle.bounds();
+    float viewport = view.size.height.value;
+    if (viewport <= 0.0f) {
+        viewport = window.viewport_size().height.value;
+    }
+    if (view.size.width != rows.width_) {
+        rows.heights_.clear();
+        rows.width_ = view.size.width;
+    }
+    // Last frame's rows, as laid out then; the view is where the offset puts it now.
+    std::span<Bounds<Pixels> const> const laid_out = handle.child_bounds();
+    Pixels const view_top = px(-handle.offset().y.value);
+    std::optional<Anchor> anchor;
+    if (laid_out.size() >= rows.first_child_ + rows.drawn_.size()) {
+        for (std::size_t j = 0; j < rows.drawn_.size(); ++j) {
+            Bounds<Pixels> const row = laid_out[rows.first_child_ + j];
+            rows.heights_[rows.drawn_[j]] = row.size.height.value;
+            bool const on_screen = row.bottom() - view.top() > view_top && (row.top() - view.top()).value < view_top.value + viewport;
+            if (!anchor && on_screen) {
+                anchor = Anchor{rows.drawn_[j], rows.first_row_ + j, row.top() - view.top(), rows.drawn_tops_[j]};
+            }
+        }
+    }
+
+    std::size_t const count = keys.size();
+    float measured_sum = 0.0f;
+    for (auto const& [key, height] : rows.heights_) {
+        measured_sum += height;
+    }
+    float const fallback = rows.heights_.empty() ? rows.estimate_.value : measured_sum / static_cast<float>(rows.heights_.size());
+    // Each row's top from the list's first row, and the list's whole height.
+    std::vector<float> heights(count);
+    std::vector<float> tops(count);
+    float total = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto const found = rows.heights_.find(keys[i]);
+        heights[i] = found == rows.heights_.end() ? fallback : found->second;
+        tops[i] = total + (i > 0 ? gap.value : 0.0f);
+        total = tops[i] + heights[i];
+    }
+
+    ScrollHandleState& state = handle.state();
+    bool const to_bottom = state.scroll_to_bottom;
+    float top = to_bottom ? std::max(total - viewport, 0.0f) : view_top.value;
+    // The anchor's row now: where it was, unless rows came or went before it.
+    std::optional<std::size_t> anchor_row;
+    if (anchor) {
+        if (anchor->row < count && keys[anchor->row] == anchor->key) {
+            anchor_row = anchor->row;
+        } else if (auto const found = std::ranges::find(keys, anchor->key); found != keys.end()) {
+            anchor_row = static_cast<std::size_t>(found - keys.begin());
+        }
+    }
+    // What the rows above the anchor gain or lose in this count moves the view with them, as the
+    // kept anchor will move the offset once laid out.
+    if (anchor_row && !to_bottom) {
+        top += tops[*anchor_row] - anchor->counted_top;
+    }
+    std::optional<std::size_t> const reveal = std::exchange(rows.reveal_, std::nullopt);
+    bool const revealing = reveal && *reveal < count;
+    if (revealing && (tops[*reveal] + heights[*reveal] < top || tops[*reveal] > top + viewport)) {
+        // Far off: the view moves to the row's estimated place first, so that it is drawn.
+        top = tops[*reveal];
+        handle.set_offset({handle.offset().x, px(-top)});
+    }
+
+    // The rows the view meets, with one more on either side.
+    std::size_t start = 0;
+    while (start < count && tops[start] + heights[start] < top) {
+        ++start;
+    }
+    std::size_t end = start;
+    while (end < count && tops[end] <= top + viewport) {
+        ++end;
+    }
+    start = start > 0 ? start - 1 : 0;
+    end = std::min(end + 1, count);
+
+    std::size_t const first_child = start > 0 ? 1 : 0;
+    if (start > 0) {
+        scrolled = std::move(scrolled).child(div().flex_none().h(px(tops[start] - gap.value)));
+    }
+    bool unmeasured = false;
+    std::vector<std::uint64_t> drawn(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.begin() + static_cast<std::ptrdiff_t>(end));
+    for (std::size_t i = start; i < end; ++i) {
+        if (!rows.heights_.contains(keys[i]) && std::ranges::find(rows.drawn_, keys[i]) == rows.drawn_.end()) {
+            unmeasured = true;
+        }
+        scrolled = std::move(scrolled).child(render_row(i));
+    }
+    if (end < count) {
+        scrolled = std::move(scrolled).child(div().flex_none().h(px(total - tops[end])));
+    }
+
+    if (revealing) {
+        handle.scroll_to_item(first_child + (*reveal - start));
+    } else if (anchor_row && !to_bottom && *anchor_row >= start && *anchor_row < end) {
+        handle.keep_item(first_child + (*anchor_row - start), anchor->laid_out_top);
+    }
+    // A row drawn for the first time is measured at the next frame, which corrects the estimate.
+    if (unmeasured) {
+        window.request_animation_frame();
+    }
+    rows.drawn_ = std::move(drawn);
+    rows.drawn_tops_.assign(tops.begin() + static_cast<std::ptrdiff_t>(start), tops.begin() + static_cast<std::ptrdiff_t>(end));
+    rows.first_row_ = start;
+    rows.first_child_ = first_child;
+    if (rows.heights_.size() > 2 * count + 64) {
+        std::unordered_map<std::uint64_t, float> kept;
+        for (std::uint64_t key : keys) {
+            if (auto const found = rows.heights_.find(key); found != rows.heights_.end()) {
+                kept.insert(*found);
+            }
+        }
+        rows.heights_ = std::move(kept);
+    }
+    return scrolled;
+}
+
+}  // namespace vorn
