@@ -73,34 +73,37 @@ def deleted(session):
     return [page for page in pages if session.received("DELETE", f"/api/v1/pages/{page}")]
 
 
-def delete(session, screen, xtest, _=None):
-    project, pages = page_id(session)
+def answered(session, screen, xtest, button, summary, outcome):
+    """Asks for the deletion and presses the dialog's `button`; the pages listed before and after,
+    once the receipt says `summary` with `outcome`, or none."""
+    _, pages = page_id(session)
     if asked_to_delete(session, screen, xtest) is None:
+        return None
+    if not click(screen, xtest, named(button, "push button"), f"the dialog offers {button}"):
+        return None
+    check(screen.pump(lambda: any(r["result"]["summary"] == summary for r in receipts(session)), 30),
+          f"the receipt says {summary!r}: {[r['result']['summary'] for r in receipts(session)]}")
+    got = [r for r in receipts(session) if r["result"]["summary"] == summary]
+    check(got and got[0]["outcome"] == outcome, f"{button} makes the action {outcome}: {got}")
+    return pages, page_id(session)[1]
+
+
+def delete(session, screen, xtest, _=None):
+    lists = answered(session, screen, xtest, "Delete", "Deleted the page.", "succeeded")
+    if lists is None:
         return
-    if not click(screen, xtest, named("Delete", "push button"), "the dialog offers Delete"):
-        return
-    check(screen.pump(lambda: any(r["result"]["summary"] == "Deleted the page." for r in receipts(session)), 30),
-          f"the receipt says the page was deleted: {[r['result']['summary'] for r in receipts(session)]}")
-    done = [r for r in receipts(session) if r["result"]["summary"] == "Deleted the page."]
-    check(done and done[0]["outcome"] == "succeeded", f"a deleted page is a succeeded action: {done}")
+    pages, left = lists
     gone = [page for page in pages if session.received("DELETE", f"/api/v1/pages/{page}")]
     check(len(gone) == 1, f"the writer's Delete deletes one page: {gone}")
-    _, left = page_id(session)
     check(len(left) == len(pages) - 1 and not set(left) - set(pages), f"the stand-in no longer lists the page: {pages} -> {left}")
 
 
 def keep(session, screen, xtest, _=None):
-    project, pages = page_id(session)
-    if asked_to_delete(session, screen, xtest) is None:
+    lists = answered(session, screen, xtest, "Cancel", "The page was kept.", "cancelled")
+    if lists is None:
         return
-    if not click(screen, xtest, named("Cancel", "push button"), "the dialog offers Cancel"):
-        return
-    check(screen.pump(lambda: any(r["result"]["summary"] == "The page was kept." for r in receipts(session)), 30),
-          f"the receipt says the page was kept: {[r['result']['summary'] for r in receipts(session)]}")
-    kept = [r for r in receipts(session) if r["result"]["summary"] == "The page was kept."]
-    check(kept and kept[0]["outcome"] == "cancelled", f"a kept page is a cancelled action: {kept}")
+    pages, left = lists
     check(not deleted(session), "Cancel deletes nothing")
-    _, left = page_id(session)
     check(left == pages, "the stand-in still lists every page")
 
 
