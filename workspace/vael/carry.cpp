@@ -83,10 +83,13 @@ vorn::AnyElement Vael::render_pointer(bool occlude, vorn::Context<Vael>& cx)
                                            })
                             .on_mouse_down(vorn::MouseButton::left(),
                                            [self](vorn::MouseDownEvent const& event, vorn::Window& window, vorn::App& app) {
-                                               app.stop_propagation();
-                                               (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
-                                                   v.start_carrying(event.position, window, c);
-                                               });
+                                               bool const taken = self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
+                                                                          return v.start_carrying(event.position, window, c);
+                                                                      })
+                                                                      .value_or(true);
+                                               if (taken) {
+                                                   app.stop_propagation();
+                                               }
                                            })
                             .child(ui::vael_target::VaelTarget("vael.pointer", vorn::div().size_full()));
     if (occlude) {
@@ -95,21 +98,23 @@ vorn::AnyElement Vael::render_pointer(bool occlude, vorn::Context<Vael>& cx)
     return vorn::into_any_element(std::move(pointer));
 }
 
-void Vael::start_carrying(vorn::Point<vorn::Pixels> mouse, vorn::Window& window, vorn::Context<Vael>& cx)
+bool Vael::start_carrying(vorn::Point<vorn::Pixels> mouse, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    // Docked, a figure sent to point at something stays on its errand.
+    // Docked, a figure sent to point at something stays on its errand. It sits on the control it
+    // points at, so the press is the writer's, meant for that control: it is left to go through.
     if (spotlight) {
-        return;
+        return false;
     }
     auto const hit = only("vael.pointer", window, cx);
     if (!hit) {
-        return;
+        return true;
     }
     vorn::Point<vorn::Pixels> const anchor{hit->origin.x + to_anchor.x, hit->origin.y + to_anchor.y};
     carrying = carry::Carrying{anchor, {anchor.x - mouse.x, anchor.y - mouse.y}, anchor};
     carry.put_down.reset();
     carry.rest_timer.reset();
     cx.notify();
+    return true;
 }
 
 std::optional<vorn::AnyElement> Vael::render_carrying(bool is_carrying, vorn::Context<Vael>& cx)

@@ -207,7 +207,8 @@ public:
     // ---- carrying the figure (carry.cpp) ----
     vorn::AnyElement render_pointer(bool occlude, vorn::Context<Vael>& cx);
     std::optional<vorn::AnyElement> render_carrying(bool carrying, vorn::Context<Vael>& cx);
-    void start_carrying(vorn::Point<vorn::Pixels> mouse, vorn::Window& window, vorn::Context<Vael>& cx);
+    // Whether the press is the figure's; a press it leaves goes on to what lies beneath it.
+    bool start_carrying(vorn::Point<vorn::Pixels> mouse, vorn::Window& window, vorn::Context<Vael>& cx);
     void put_down(vorn::Window& window, vorn::Context<Vael>& cx);
     // What the companion is busy with and where it points, "{} @ {}".
     std::string visit() const;

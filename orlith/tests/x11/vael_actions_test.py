@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """What the companion does in the window when asked, as a writer sees it against the stand-in.
 
-    vael_actions_test.py keep|refused ORLITH ORLITH_STANDIN
+    vael_actions_test.py delete|keep|refused ORLITH ORLITH_STANDIN
 
-The demo project's pages are given two paragraphs and the companion is offered. keep: "delete
-this page" sent from the dock opens the workspace's own Delete page dialog while the companion
-points at its Delete; nothing is deleted before the writer answers, the writer's Cancel keeps the
-page, and the action's receipt there says "The page was kept.", cancelled. refused: "make it
+The demo project's pages are given two paragraphs and the companion is offered. "delete this
+page" sent from the dock opens the workspace's own Delete page dialog while the companion points
+at its Delete; nothing is deleted before the writer answers. delete: the writer's click on Delete,
+right where the companion points, deletes the page there: the stand-in no longer lists it and the
+action's receipt says "Deleted the page.", succeeded. keep: the writer's Cancel keeps the page,
+and the receipt says "The page was kept.", cancelled. refused: "make it
 dark" asks for a preference this version does not change; the receipt refuses it with the
 sentence and nothing changes. Keys and clicks go in through XTEST, where the window's
 accessibility tree says the controls are.
@@ -71,18 +73,37 @@ def deleted(session):
     return [page for page in pages if session.received("DELETE", f"/api/v1/pages/{page}")]
 
 
-def keep(session, screen, xtest, _=None):
-    project, pages = page_id(session)
+def answered(session, screen, xtest, button, summary, outcome):
+    """Asks for the deletion and presses the dialog's `button`; the pages listed before and after,
+    once the receipt says `summary` with `outcome`, or none."""
+    _, pages = page_id(session)
     if asked_to_delete(session, screen, xtest) is None:
+        return None
+    if not click(screen, xtest, named(button, "push button"), f"the dialog offers {button}"):
+        return None
+    check(screen.pump(lambda: any(r["result"]["summary"] == summary for r in receipts(session)), 30),
+          f"the receipt says {summary!r}: {[r['result']['summary'] for r in receipts(session)]}")
+    got = [r for r in receipts(session) if r["result"]["summary"] == summary]
+    check(got and got[0]["outcome"] == outcome, f"{button} makes the action {outcome}: {got}")
+    return pages, page_id(session)[1]
+
+
+def delete(session, screen, xtest, _=None):
+    lists = answered(session, screen, xtest, "Delete", "Deleted the page.", "succeeded")
+    if lists is None:
         return
-    if not click(screen, xtest, named("Cancel", "push button"), "the dialog offers Cancel"):
+    pages, left = lists
+    gone = [page for page in pages if session.received("DELETE", f"/api/v1/pages/{page}")]
+    check(len(gone) == 1, f"the writer's Delete deletes one page: {gone}")
+    check(len(left) == len(pages) - 1 and not set(left) - set(pages), f"the stand-in no longer lists the page: {pages} -> {left}")
+
+
+def keep(session, screen, xtest, _=None):
+    lists = answered(session, screen, xtest, "Cancel", "The page was kept.", "cancelled")
+    if lists is None:
         return
-    check(screen.pump(lambda: any(r["result"]["summary"] == "The page was kept." for r in receipts(session)), 30),
-          f"the receipt says the page was kept: {[r['result']['summary'] for r in receipts(session)]}")
-    kept = [r for r in receipts(session) if r["result"]["summary"] == "The page was kept."]
-    check(kept and kept[0]["outcome"] == "cancelled", f"a kept page is a cancelled action: {kept}")
+    pages, left = lists
     check(not deleted(session), "Cancel deletes nothing")
-    _, left = page_id(session)
     check(left == pages, "the stand-in still lists every page")
 
 
@@ -98,7 +119,7 @@ def refused(session, screen, xtest, _=None):
 
 
 def main():
-    cases = {"keep": keep, "refused": refused}
+    cases = {"delete": delete, "keep": keep, "refused": refused}
     return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, prepare=lambda session: vael_test.offered(session))
 
 

@@ -4,6 +4,7 @@
 // message answered in the caption, and Escape; and the answer row's buttons as the frame names them.
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -218,6 +219,44 @@ TEST_F(VaelDockTest, APutDownFigureGoesHomeAfterFifteenSecondsOfIdleLooks)
     cx->advance_clock(1s);
     frame();
     EXPECT_FALSE(put_down()) << "then it goes home";
+}
+
+TEST_F(VaelDockTest, AFigurePointingAtAControlLeavesTheWritersPressToTheControl)
+{
+    open_on_page();
+    api::vael::run::Action action;
+    action.command = api::vael::command::Command::of(api::vael::command::PageDeletion{"project-salt-road", "page-salt-road-3"});
+    auto ended = std::make_shared<bool>(false);
+    update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        c.spawn([carried = w.carry_out_vael(action, window, c), ended](vorn::WeakEntity<Workspace>, vorn::AsyncApp) mutable -> vorn::Task<void> {
+             (void)co_await std::move(carried);
+             *ended = true;
+         }).detach();
+        return 0;
+    });
+    auto const arrived = [&] {
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.aimed->has_value(); });
+    };
+    for (int step = 0; step < 400 && !arrived(); ++step) {
+        cx->advance_clock(20ms);
+        frame();
+    }
+    ASSERT_TRUE(arrived()) << "the figure reaches the dialog's Delete";
+    auto const accept = targets("confirmation.accept");
+    auto const pointer = targets("vael.pointer");
+    ASSERT_EQ(accept.size(), 1u);
+    ASSERT_EQ(pointer.size(), 1u);
+    vorn::Point<vorn::Pixels> const middle{accept[0].origin.x + accept[0].size.width / 2.0f, accept[0].origin.y + accept[0].size.height / 2.0f};
+    ASSERT_TRUE(pointer[0].contains(middle)) << "the pointing figure sits on the control's middle";
+    platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), middle, {}, 1, false});
+    platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), middle, {}, 1});
+    for (int step = 0; step < 400 && !*ended; ++step) {
+        cx->advance_clock(20ms);
+        frame();
+    }
+    EXPECT_TRUE(*ended) << "the deletion is answered";
+    EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.carrying.has_value(); })) << "the figure is not picked up";
+    EXPECT_FALSE(service->requests_to("DELETE", "/api/v1/pages/page-salt-road-3").empty()) << "the writer's click deletes the page";
 }
 
 TEST_F(VaelDockTest, TheMenuOpensBesideTheFigureAndAPressThatClosedItDoesNotReopenIt)
