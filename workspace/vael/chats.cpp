@@ -10,6 +10,7 @@
 #include "workspace/navigation/history.h"
 #include "workspace/side_panel/side_panel.h"
 #include "workspace/vael/actions/executors.h"
+#include "workspace/vael/app.h"
 #include "workspace/vael/start_in.h"
 #include "workspace/workspace.h"
 
@@ -20,33 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 using actions::Carried;
 using api::vael::run::Outcome;
-
-// The wait for a page of the project to be open with its editor: this often, this many times.
-constexpr auto page_poll = 50ms;
-constexpr int page_tries = 400;
-constexpr std::string_view not_ready = "The page opened, but its editor is not ready. Resolve any page recovery prompt before continuing.";
-
-// Whether a page of `project` is open with its editor, at a place of that project.
-bool project_page_shown(Workspace const& w, std::string const& project, vorn::App const& app)
-{
-    return w.history().current.belongs_to(project) && w.vael_document(app).has_value();
-}
-
-// Waits for a page of `project`; false after 20 s, none when the window went.
-vorn::Task<std::optional<bool>> page_of(vorn::WeakEntity<Workspace> self, vorn::AsyncWindowContext cx, std::string project)
-{
-    for (int attempt = 0; attempt < page_tries; ++attempt) {
-        auto shown = in_workspace(self, cx, [&](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) { return project_page_shown(w, project, c); });
-        if (!shown) {
-            co_return std::nullopt;
-        }
-        if (*shown) {
-            co_return true;
-        }
-        co_await cx.app().background_executor().timer(page_poll);
-    }
-    co_return false;
-}
 
 // POST chat/sessions for the companion: the action's id names the session, so that a repeated
 // attempt names the same one. Started at once; the task only waits.
@@ -197,15 +171,15 @@ vorn::Task<std::expected<void, Refusal>> open_beside_page(vorn::WeakEntity<Works
     if (!went) {
         co_return std::unexpected(closed("the workspace or its window"));
     }
-    auto waiting = page_of(self, cx, project);
-    auto shown = co_await std::move(waiting);
-    if (!shown) {
-        util::log::debug(log_target, "the window closed as Vael opened a page: {}", "the workspace or its window");
+    // The companion's page wait: a page of the project open with its editor, or its refusal.
+    auto waiting = in_workspace(self, cx, [&](Workspace&, vorn::Window& window, vorn::Context<Workspace>& c) {
+        return app::page_opened(project, std::nullopt, window, c);
+    });
+    if (!waiting) {
+        co_return std::unexpected(closed("the workspace or its window"));
     }
-    if (!shown || !*shown) {
-        auto refusal = actions::refused(not_ready, std::nullopt);
-        refusal->result.stage = api::vael::run::Stage::shown;
-        co_return std::unexpected(std::move(refusal));
+    if (auto shown = co_await std::move(*waiting); !shown) {
+        co_return std::unexpected(std::move(shown.error()));
     }
     auto done = in_workspace(self, cx, [&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
         if (opened && opened->session.id == session_id) {

@@ -69,6 +69,16 @@ void stop_pointing(vorn::WeakEntity<Workspace> const& self, vorn::AsyncWindowCon
     }
 }
 
+vorn::Task<Waited> answered(vorn::WeakEntity<Workspace> self, vorn::AsyncWindowContext cx)
+{
+    auto waiting = until(self, cx, answer_limit, [](Workspace const& w, vorn::App const&) { return !w.confirmation(); });
+    auto answer = co_await std::move(waiting);
+    if (answer) {
+        stop_pointing(self, cx);
+    }
+    co_return answer;
+}
+
 std::string project_caption(std::string_view title)
 {
     auto const trimmed = util::utf8::trim_white_space(title);
@@ -151,13 +161,11 @@ vorn::Task<vael::actions::Carried> Workspace::vael_delete_page(api::vael::comman
         if (*asking) {
             co_return std::move(**asking);
         }
-        auto waiting = deletion::until(self, cx, deletion::answer_limit,
-                                       [](Workspace const& w, vorn::App const&) { return !w.confirmation(); });
+        auto waiting = deletion::answered(self, cx);
         auto answered = co_await std::move(waiting);
         if (!answered) {
             co_return std::unexpected(std::move(answered.error()));
         }
-        deletion::stop_pointing(self, cx);
         if (*answered) {
             auto settling = deletion::until(self, cx, deletion::page_settle_limit,
                                             [](Workspace const& w, vorn::App const&) { return !w.deleting(); });
@@ -216,13 +224,11 @@ vorn::Task<vael::actions::Carried> Workspace::vael_delete_project(api::vael::com
         if (!asking) {
             co_return std::unexpected(deletion::closed(asking.error()));
         }
-        auto waiting = deletion::until(self, cx, deletion::answer_limit,
-                                       [](Workspace const& w, vorn::App const&) { return !w.confirmation(); });
+        auto waiting = deletion::answered(self, cx);
         auto answered = co_await std::move(waiting);
         if (!answered) {
             co_return std::unexpected(std::move(answered.error()));
         }
-        deletion::stop_pointing(self, cx);
         bool deleted = false;
         if (*answered) {
             auto settling = deletion::until(self, cx, deletion::project_settle_limit, [&](Workspace const& w, vorn::App const& app) {

@@ -44,6 +44,10 @@ vorn::Task<Waited> until(vorn::WeakEntity<Workspace> self, vorn::AsyncWindowCont
 // Takes the companion's pointer down; only logs when the workspace is gone.
 void stop_pointing(vorn::WeakEntity<Workspace> const& self, vorn::AsyncWindowContext const& cx);
 
+// Waits up to `answer_limit` for the writer to answer the workspace's confirmation, then takes the
+// companion's pointer down: whether they answered in time.
+vorn::Task<Waited> answered(vorn::WeakEntity<Workspace> self, vorn::AsyncWindowContext cx);
+
 // The caption of a project deletion: the trimmed title in curly quotes, or "this project".
 std::string project_caption(std::string_view title);
 
