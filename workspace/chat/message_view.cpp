@@ -215,10 +215,18 @@ std::optional<vorn::AnyElement> ChatPanel::render_column(std::size_t index, Mess
     }
     std::vector<vorn::AnyElement> parts;
     bool const has_content = !message.text.empty() || !message.proposals.empty();
-    if (message.reasoning) {
-        if (auto trace = reasoning::view::render_reasoning(index, *message.reasoning, has_content, streaming(index), trace_actions(cx),
-                                                           window, cx)) {
-            parts.push_back(std::move(*trace));
+    // The message streaming last shows the turn's live trace above it, where its finished trace
+    // will stand, so that the answer does not move down when it completes.
+    std::optional<std::size_t> owner = index;
+    reasoning::Reasoning const* trace = message.reasoning ? &*message.reasoning : nullptr;
+    bool const latest = answering && !answering->streams.empty() && answering->streams.back().index == index && answering->streams.back().live;
+    if (latest && (trace == nullptr || answering->reasoning.holds_anything())) {
+        owner = std::nullopt;
+        trace = &answering->reasoning;
+    }
+    if (trace != nullptr) {
+        if (auto drawn = reasoning::view::render_reasoning(owner, *trace, has_content, streaming(index), trace_actions(cx), window, cx)) {
+            parts.push_back(std::move(*drawn));
         }
     }
     std::optional<vorn::AnyElement> body;

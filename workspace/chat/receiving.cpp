@@ -1,4 +1,6 @@
+#include <chrono>
 #include <type_traits>
+#include <utility>
 
 #include "util/log.h"
 #include "util/utf8.h"
@@ -24,6 +26,26 @@ Message streamed_answer(turn::answering::Answering& turn, std::optional<MessageM
         message.reasoning = std::exchange(turn.reasoning, reasoning::Reasoning{});
     }
     return message;
+}
+
+// A streamed message's completion: what the turn gathered while it streamed (its tools, agents
+// and summary) and the finished metadata become that message's trace, as they would for the turn's
+// own answer; otherwise they stay with the live trace and are dropped when the turn ends. The live
+// trace starts afresh for any later message of the turn.
+void hand_trace(turn::answering::Answering& turn, Message& message, std::optional<MessageMeta> const& meta,
+                vorn::Instant now)
+{
+    reasoning::Reasoning trace = std::exchange(turn.reasoning, reasoning::Reasoning{});
+    if (!trace.holds_anything() && message.reasoning) {
+        trace = std::move(*message.reasoning);
+    }
+    trace.answered(std::chrono::duration_cast<std::chrono::nanoseconds>(now - turn.started));
+    if (meta) {
+        trace.merge(*meta);
+    }
+    if (trace.holds_anything()) {
+        message.reasoning = std::move(trace);
+    }
 }
 
 }  // namespace receiving
@@ -77,6 +99,7 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
                     turn.write(event.content, event.provider_round, now);
                 } else if (auto* stream = turn.stream(*event.stream_message_id); stream != nullptr && stream->index < messages.size()) {
                     messages[stream->index].text += event.content;
+                    turn.reasoning.answered(std::chrono::duration_cast<std::chrono::nanoseconds>(now - turn.started));
                 }
             } else if constexpr (std::is_same_v<Kind, AssistantRoundDiscarded>) {
                 turn.discard_round(event.provider_round);
@@ -147,6 +170,9 @@ void ChatPanel::complete(realtime::chat::AssistantMessageCompleted event, vorn::
             }
             message.refusal = refusal;
             message.result_id = result_id;
+            if (!refusal) {
+                receiving::hand_trace(turn, message, event.metadata, cx->background_executor().now());
+            }
             if (result_id) {
                 read_rating(*result_id, cx);
             }

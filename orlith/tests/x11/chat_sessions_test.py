@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The project chat's sessions and files, as a writer uses them against the stand-in program.
 
-    chat_sessions_test.py sessions|files|files_failed ORLITH ORLITH_STANDIN
+    chat_sessions_test.py sessions|files|files_failed|research ORLITH ORLITH_STANDIN
 
 sessions: the chat opens as "New chat"; a message sent makes a session on the stand-in; the
 title's menu lists it with the seeded "Lantern magic", whose stored answers show (an edit card
@@ -10,7 +10,9 @@ rename it on the stand-in; "Create new chat" empties the transcript. files: "Mak
 chat: "Files" shows once the new session's files are listed, its dialog lists the plan, choosing
 it shows the file, Escape closes the dialog. files_failed: with the listing of Lantern magic's files
 refused twice, its agent's report opens the dialog on "Chat files couldn't be loaded.", and "Try
-again" lists the report.
+again" lists the report. research: "Research the harbour" in a new chat: the answer's trace unfolds
+to its sources, which list only the public one of the three the stand-in found, and to its two
+agents, whose "Open report" opens the files dialog on the report.
 """
 
 import os
@@ -147,8 +149,42 @@ def files_failed(session, screen, xtest):
     check(screen.find(named("research/salt-and-fire.md", "push button"), 30) is not None, "trying again lists the report")
 
 
+def research(session, screen, xtest):
+    if not open_chat(screen, xtest, PROJECT) or not send(screen, xtest, "Research the harbour"):
+        return
+    if not check(screen.pump(lambda: answered(screen), 60), "the research is answered"):
+        return
+    worked = lambda n: n.getRoleName() == "push button" and n.name.startswith("Worked for ")  # noqa: E731
+    sources = lambda n: n.getRoleName() == "push button" and n.name.startswith("Found ")  # noqa: E731
+    for what, found in ((worked, "the answer's trace can be opened"), (sources, "the trace lists its sources")):
+        toggle = in_view(screen, xtest, what)
+        if not check(toggle is not None, found):
+            print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+            return
+        xtest.click_at(*screen.middle(toggle))
+        time.sleep(0.5)
+    check(screen.find(named("Found 1 source", "push button"), 10) is not None, "of the three sources found, one is public")
+    public = screen.find(lambda n: n.name.startswith("Results for \u201c"), 10)
+    check(public is not None, "the public search is listed")
+    check(screen.find(lambda n: n.name in ("Notes on the office server", "A shared file"), 0) is None,
+          "the private address and the signed link are not")
+    agents = lambda n: n.name.startswith("Ran 2 reader agents") and n.getRoleName() == "push button"  # noqa: E731
+    toggle = in_view(screen, xtest, agents)
+    if not check(toggle is not None, "the trace lists its agents"):
+        return
+    xtest.click_at(*screen.middle(toggle))
+    time.sleep(0.5)
+    opener = in_view(screen, xtest, named("Open report for Names on the page"))
+    if not check(opener is not None, "the agent's report can be opened"):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+        return
+    xtest.click_at(*screen.middle(opener))
+    report = lambda n: n.name.startswith("research/page-") and n.getRoleName() == "push button"  # noqa: E731
+    check(screen.find(report, 30) is not None, "the report opens in the files dialog")
+
+
 def main():
-    cases = {"sessions": sessions, "files": files, "files_failed": files_failed}
+    cases = {"sessions": sessions, "files": files, "files_failed": files_failed, "research": research}
     return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get,
                                 lambda case: ("--fail", FILES_OF_LANTERN, "--fail", FILES_OF_LANTERN) if case == "files_failed" else ())
 

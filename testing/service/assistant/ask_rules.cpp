@@ -7,9 +7,6 @@
 
 namespace standin::assistant {
 
-namespace {
-
-// The passage's first words, the query its links and research look for.
 std::string opening_words(PageReading const& passage)
 {
     std::string words;
@@ -28,6 +25,8 @@ std::string opening_words(PageReading const& passage)
     }
     return words.empty() ? std::string("passage") : words;
 }
+
+namespace {
 
 std::string search_link(std::string const& query)
 {
@@ -52,6 +51,8 @@ Json source(std::string const& url, std::string title, std::string domain)
                 {"retrieved_at", "2026-12-01T10:00:00Z"}, {"truncated", false}, {"evidence_kind", "search_excerpt"}};
 }
 
+}  // namespace
+
 Json research_trail(std::string const& query)
 {
     std::string const found = search_link(query);
@@ -68,8 +69,6 @@ Json research_trail(std::string const& query)
                       {"queries", Json::array({query})}, {"urls", Json::array({found})}, {"cached", false}};
     return Json{{"version", 1}, {"sources", std::move(sources)}, {"citations", Json::array()}, {"activity", Json::array({search})}};
 }
-
-}  // namespace
 
 void add_ask_rules(Answer& answer, std::string_view question, PageReading const& passage)
 {

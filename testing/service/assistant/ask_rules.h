@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "testing/service/assistant/answer.h"
@@ -15,5 +16,11 @@
 namespace standin::assistant {
 
 void add_ask_rules(Answer& answer, std::string_view question, PageReading const& passage);
+
+// The passage's first three words ("passage" when it has none), the query its links and research
+// look for.
+std::string opening_words(PageReading const& passage);
+// The "web_research" metadata of a research for `query`, with the three sources above.
+Json research_trail(std::string const& query);
 
 }  // namespace standin::assistant

@@ -229,6 +229,7 @@ struct Turn {
                                      {"step", "Read each paragraph"}, {"findings", page.paragraphs().size()}, {"report_file_id", nullptr}});
         answer.files.push_back(Json{{"id", file_id}, {"path", fmt::format("research/page-{}.md", page.page_number)}, {"content", report}});
         answer.meta["agents"] = Json(answer.agents);
+        answer.meta["web_research"] = research_trail(opening_words(page));
         answer.text = fmt::format("Two agents read {}: {} names and {} paragraph openings, in the report file.", place(),
                                   found.size(), page.paragraphs().size());
     }

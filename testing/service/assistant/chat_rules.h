@@ -18,7 +18,8 @@
 //   "quote"                 the page's first paragraph between passage markers
 //   "rewrite", "tighten"    an edit proposal of the longest sentence, tightened (rewrite_rule.h)
 //   "review"                feedback: doubled words, sentences over 40 words, filler words
-//   "research"              two research agents and their report file
+//   "research"              two research agents, their report file and a web research trail for
+//                           the page's opening words (ask_rules.h)
 //   "plan"                  a plan of the page as a chat file
 //   anything else           the page's word count and first sentence
 // An Ask about a selection (intent "ask") gets the same rules over the passage it quotes instead of

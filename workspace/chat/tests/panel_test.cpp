@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <fmt/ranges.h>
+
+#include "util/url.h"
 #include "workspace/chat/tests/panel_fixture.h"
 
 namespace workspace::chat {
@@ -14,6 +21,7 @@ using namespace realtime::chat;
 using namespace std::chrono_literals;
 using panel_testing::ChatPanelTest;
 using panel_testing::sessions_path;
+namespace trace = reasoning::trace;
 
 TEST_F(ChatPanelTest, AFirstMessageShowsAtOnceAndRunsOnceItsSessionExists)
 {
@@ -97,6 +105,46 @@ TEST_F(ChatPanelTest, EventsFoldIntoTheAnswerAndItsEnd)
     EXPECT_TRUE(cx->update([&](vorn::App& app) { return app.read_entity(*ratings).get(*answer.result_id) != nullptr; })) << "registered for rating";
     EXPECT_FALSE(read().answering);
     EXPECT_EQ(phase(), composer::TurnPhase::Idle);
+}
+
+TEST_F(ChatPanelTest, AStreamedAnswerKeepsTheTraceGatheredWhileItStreamed)
+{
+    turn_in_session();
+    std::string const session = read().session->id;
+    std::size_t const writer = read().messages.size();
+    // The message starts before anything was gathered, as the service's research answers do.
+    event(AssistantMessageStarted{"s1", std::nullopt, "thinking"});
+    event(ReasoningSummaryDelta{"Read the page twice."});
+    event(ToolCallFinished{{"run_agents", "completed", std::nullopt, false}});
+    api::chat_agents::ChatAgent names{"agent-names", "Names on the page", api::chat_agents::AgentStatus::working};
+    event(AgentActivity{session, names});
+    event(AssistantDelta{"Two agents read page 1.", "s1", 1});
+
+    MessageMeta meta;
+    names.status = api::chat_agents::AgentStatus::completed;
+    api::chat_agents::ChatAgent openings{"agent-openings", "Paragraph openings", api::chat_agents::AgentStatus::completed};
+    meta.agents = {names, openings};
+    api::web_research::WebActivity search{.id = "search-1", .queries = {"harbour"}};
+    api::web_research::WebSource source{"src_0123456789abcdef", util::url::Url::parse("https://search.example.org/?q=harbour").value(),
+                                        "Results for harbour", "search.example.org"};
+    meta.web_research = api::web_research::WebResearch{{search}, {source}};
+    event(AssistantMessageCompleted{"s1", "message-1", "Two agents read page 1.", false, meta});
+    finish(false);
+
+    ASSERT_EQ(read().messages.size(), writer + 1) << "the streamed message is the only answer";
+    Message const& answer = read().messages.back();
+    ASSERT_TRUE(answer.reasoning) << "the trace is handed to the message it was gathered for";
+    EXPECT_EQ(answer.reasoning->text, "Read the page twice.");
+    EXPECT_EQ(answer.reasoning->agents.size(), 2u) << "the finished agents replace the tracked one";
+    EXPECT_EQ(answer.reasoning->sources.size(), 1u);
+    EXPECT_TRUE(answer.reasoning->elapsed);
+    EXPECT_TRUE(trace::summary_line(*answer.reasoning).value_or("").starts_with("Worked for ")) << trace::summary_line(*answer.reasoning).value_or("none");
+    std::vector<std::string> labels;
+    for (auto const& step : answer.reasoning->steps()) {
+        labels.push_back(trace::step_label(*answer.reasoning, step));
+    }
+    EXPECT_NE(std::ranges::find(labels, "Ran 2 reader agents"), labels.end()) << fmt::format("{}", fmt::join(labels, " | "));
+    EXPECT_NE(std::ranges::find(labels, "Found 1 source"), labels.end()) << fmt::format("{}", fmt::join(labels, " | "));
 }
 
 TEST_F(ChatPanelTest, StoppingKeepsWhatArrivedAndMarksTheStreamsWithText)

@@ -208,6 +208,7 @@ TEST_F(ChatRules, ReplacementsCardsReviewsResearchAndPlansDeriveFromTheProject)
     EXPECT_NE(files[0]["content"].get<std::string>().find("- Marrow"), std::string::npos) << files[0]["content"];
     EXPECT_EQ(std::ranges::count(types(research), "agent_activity"), 4);
     EXPECT_EQ(std::ranges::count(types(research), "file_changed"), 1);
+    EXPECT_EQ(completed(research)["metadata"]["web_research"]["sources"].size(), 3u) << "the public source and the two the client drops";
 
     turn("plan the page");
     EXPECT_EQ(library.chat("chat-salt-road-2")->files.back()["path"], "plans/page-1.md");
