@@ -2,6 +2,7 @@
 // and failing to, the camera's saved viewport, dragging, archiving and undoing with what reaches
 // the service, the failures that roll back, new cards, typed text and acts.
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -624,12 +625,18 @@ TEST_F(CanvasTest, DuplicatesAreMadeByTheServiceAndSelectedOnceAllAreMade)
     ASSERT_TRUE(run_until([&] { return settled() && state().selection.ids.size() == 2 && state().selection.ids[0] != "card-ilse"; }));
     auto const sent = bodies("POST", base + "/cards");
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0]["title"], "Ilse Marrow");
-    EXPECT_EQ(sent[0]["body"], stored("card-ilse")["body"]);
-    EXPECT_EQ(sent[0]["position_x"], 148);
-    EXPECT_EQ(sent[0]["position_y"], 108);
-    EXPECT_EQ(sent[1]["position_x"], 476);
-    EXPECT_EQ(sent[1]["position_y"], 116);
+    // The two requests go out together, and the stand-in may take them in either order.
+    auto const titled = [&](std::string_view title) {
+        auto found = std::ranges::find_if(sent, [&](auto const& body) { return body["title"] == title; });
+        return found == sent.end() ? json() : *found;
+    };
+    auto const ilse = titled("Ilse Marrow");
+    auto const vell = titled("Harbour of Vell");
+    EXPECT_EQ(ilse["body"], stored("card-ilse")["body"]);
+    EXPECT_EQ(ilse["position_x"], 148);
+    EXPECT_EQ(ilse["position_y"], 108);
+    EXPECT_EQ(vell["position_x"], 476);
+    EXPECT_EQ(vell["position_y"], 116);
     auto const first_copy = state().selection.ids[0];
     EXPECT_EQ(state().loaded()->cards.back().id, state().selection.ids[1]) << "copies are drawn on top, the later above";
     EXPECT_TRUE(state().history.undo.empty()) << "not an undoable step";
