@@ -1,7 +1,5 @@
 #include "workspace/vael/chats.h"
 
-#include <chrono>
-
 #include "api/vael/command.h"
 #include "util/log.h"
 #include "util/utf8.h"
@@ -18,7 +16,6 @@ namespace workspace::vael::chats {
 
 namespace {
 
-using namespace std::chrono_literals;
 using actions::Carried;
 using api::vael::run::Outcome;
 
