@@ -178,6 +178,14 @@ def still_shot(screen, xtest, panel):
     return last
 
 
+def like_golden(xtest, golden, shot, what):
+    """Moves the pointer off the window's content, so that no hover or tooltip shows, then checks
+    the image `shot()` takes against the golden `golden`."""
+    xtest.move(10, 990)
+    matched, why = shots.matches_golden(golden, shot())
+    check(matched, f"{what}: {why}")
+
+
 def looks(theme):
     def case(session, screen, xtest):
         if open_page(screen, xtest, PROJECT) is None:
@@ -221,9 +229,7 @@ def looks(theme):
                 if not check(wait_for(lambda: session.received("PATCH", "/api/v1/scenes/scene-harbour-arrival"), 30), "the rewrite is saved"):
                     return
                 time.sleep(1)
-            xtest.move(10, 990)
-            matched, why = shots.matches_golden(f"outline_{name}_{theme}", panel_shot(screen, xtest))
-            check(matched, f"the outline's {name} look as the golden: {why}")
+            like_golden(xtest, f"outline_{name}_{theme}", lambda: panel_shot(screen, xtest), f"the outline's {name} look as the golden")
     return case
 
 
@@ -382,16 +388,12 @@ def winter_looks(theme):
     def case(session, screen, xtest):
         if not show_outline(screen, xtest):
             return
-        xtest.move(10, 990)
-        matched, why = shots.matches_golden(f"outline_empty_{theme}", panel_shot(screen, xtest))
-        check(matched, f"the empty outline looks as the golden: {why}")
+        like_golden(xtest, f"outline_empty_{theme}", lambda: panel_shot(screen, xtest), "the empty outline looks as the golden")
         if not click(screen, xtest, named("Generate scenes", "push button"), "the empty outline offers to generate scenes"):
             return
         if not check(says(screen, "Scene generation", "successfully", 60), "the plan ends with its outcome line"):
             return
-        xtest.move(10, 990)
-        matched, why = shots.matches_golden(f"outline_planned_{theme}", panel_shot(screen, xtest))
-        check(matched, f"the planned outline looks as the golden: {why}")
+        like_golden(xtest, f"outline_planned_{theme}", lambda: panel_shot(screen, xtest), "the planned outline looks as the golden")
         if not click(screen, xtest, named("Generation settings", "push button"), "the footer offers the generation settings"):
             return
         for name in ("popover", "popover_target", "popover_invalid"):
@@ -404,9 +406,7 @@ def winter_looks(theme):
             popover = screen.find(lambda n: n.name == "Generation settings" and n.getRoleName() == "dialog", 10)
             if not check(popover is not None, "the popover shows"):
                 return
-            xtest.move(10, 990)
-            matched, why = shots.matches_golden(f"outline_{name}_{theme}", still_shot(screen, xtest, popover))
-            check(matched, f"the {name} looks as the golden: {why}")
+            like_golden(xtest, f"outline_{name}_{theme}", lambda: still_shot(screen, xtest, popover), f"the {name} looks as the golden")
         # Save keeps nothing while the target is not accepted, and the popover stays for its mending.
         if click(screen, xtest, named("Save", "push button"), "the popover offers Save"):
             time.sleep(1)
