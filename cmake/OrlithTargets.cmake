@@ -31,7 +31,7 @@ function(orlith_library name)
   add_library(${name} STATIC ${arg_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${arg_DEPENDS} PRIVATE ${arg_PRIVATE_DEPENDS})
-  target_compile_options(${name} PRIVATE ${ORLITH_COVERAGE_FLAGS})
+  set_property(GLOBAL APPEND PROPERTY ORLITH_LIBRARIES ${name})
   if(name IN_LIST ORLITH_OPTIMISED_AREAS)
     target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O1>)
   endif()
@@ -144,6 +144,27 @@ function(orlith_fuzzer name)
   orlith_warnings(${name})
   orlith_unity(${name})
   set_property(GLOBAL APPEND PROPERTY ORLITH_FUZZERS ${name})
+  set_property(GLOBAL APPEND PROPERTY ORLITH_FUZZED ${arg_DEPENDS})
+endfunction()
+
+# orlith_coverage_finish(): libFuzzer's coverage instrumentation on the libraries a fuzz target
+# names in its DEPENDS, the code it checks, and on no other. It costs a library a third more
+# compile time and size (a batch of the workspace: 47 s instead of 34), and every test and journey
+# that runs the library's code pays for its counters and comparison hooks. Libraries a fuzz target
+# only links through another (the workspace under the start-up readers' `orlith`) and those no
+# fuzz target links (the stand-in) go without; workspace files a fuzz target checks are compiled
+# into that target with its own flags.
+function(orlith_coverage_finish)
+  if(NOT ORLITH_COVERAGE_FLAGS)
+    return()
+  endif()
+  get_property(libraries GLOBAL PROPERTY ORLITH_LIBRARIES)
+  get_property(fuzzed GLOBAL PROPERTY ORLITH_FUZZED)
+  foreach(library IN LISTS libraries)
+    if(library IN_LIST fuzzed)
+      target_compile_options(${library} PRIVATE ${ORLITH_COVERAGE_FLAGS})
+    endif()
+  endforeach()
 endfunction()
 
 # orlith_incbin(PREFIX DECLARATIONS ROWS ENTRY...): embeds files into a generated C++ source with

@@ -49,8 +49,9 @@ if(ORLITH_SANITIZE OR ORLITH_FUZZ)
   # pointers are settled by the linker.
   add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
-# libFuzzer's coverage instrumentation goes on the libraries and the fuzz targets' own sources
-# (orlith_library, orlith_fuzzer), not on the test binaries, which only pay for it in size and time.
+# libFuzzer's coverage instrumentation goes on the libraries a fuzz target names
+# (orlith_coverage_finish) and on the fuzz targets' own sources (orlith_fuzzer), not on the test
+# binaries or the other libraries, which only pay for it in size and time.
 set(ORLITH_COVERAGE_FLAGS "")
 if(ORLITH_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
