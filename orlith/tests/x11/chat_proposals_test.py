@@ -3,9 +3,10 @@
 
     chat_proposals_test.py decide|insert|replace|card ORLITH ORLITH_STANDIN
 
-The demo project's pages are given two paragraphs, the first with filler words. "Rewrite this
-page" and Enter: the answer proposes a tighter first sentence; "Apply" changes the page, which is
-saved to the stand-in without its filler, and the card offers "Apply" no more. "Replace harbour
+The demo project's pages are given two paragraphs, the first with filler words. "Tighten the
+longest sentence" and Enter: the answer proposes a tighter first sentence; "Apply" changes the page,
+which is saved to the stand-in without its filler, the card says "Applied" instead of offering
+"Apply", and the stand-in gets the applied text as a provenance event. "Replace harbour
 with port" and Enter: the answer proposes the replacement; "Dismiss" reaches the stand-in once, and
 the pages keep "harbour". insert: "Quote the opening passage" answers with the first paragraph in
 its passage box; its "Insert" writes it into the page at the caret, and the stand-in gets the save.
@@ -30,6 +31,7 @@ SECOND = "Outside the harbour slept. The boats rocked."
 TIGHTER = "The lantern maker worked late into the night."
 MARA = "Mara kept the harbour lamps. Mara counted the boats at dawn."
 CANVAS = "/api/v1/projects/project-salt-road/workspace"
+PROVENANCE = "/api/v1/provenance/events"
 
 
 def decide(session, screen, xtest):
@@ -37,12 +39,15 @@ def decide(session, screen, xtest):
         return
     if not click(screen, xtest, named("Chat", "push button"), "the page's header offers the chat"):
         return
-    if not send(screen, xtest, "Rewrite this page"):
+    if not send(screen, xtest, "Tighten the longest sentence"):
         return
     if not click(screen, xtest, named("Apply", "push button"), "the answer proposes an edit to apply", seconds=60):
         return
     check(screen.pump(lambda: kept_in_service(session, TIGHTER), 60), "the page is saved with the tighter sentence")
     check(screen.pump(lambda: screen.find(named("Apply", "push button"), 0) is None, 30), "the applied card offers Apply no more")
+    check(screen.find(named("Applied"), 30) is not None, "the card says the edit was applied")
+    check(screen.pump(lambda: session.received("POST", PROVENANCE), 60),
+          "the applied edit reaches the stand-in as a provenance event")
 
     if not send(screen, xtest, "Replace harbour with port"):
         return

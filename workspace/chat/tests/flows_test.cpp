@@ -20,6 +20,22 @@ constexpr std::string_view dismiss_path = "/api/v1/proposals/dismiss";
 
 class FlowsTest : public beside_page::BesidePageTest {
 protected:
+    void SetUp() override
+    {
+        BesidePageTest::SetUp();
+        subscription = cx->update([&](vorn::App& app) {
+            return app.subscribe<ChatPanelEvent>(*panel, [this](auto, ChatPanelEvent const& e, vorn::App&) {
+                if (auto const* applied = std::get_if<events::Applied>(&e)) {
+                    applied_records.push_back(applied->applied);
+                }
+            });
+        });
+    }
+    void TearDown() override
+    {
+        subscription.reset();
+        BesidePageTest::TearDown();
+    }
     // "the lamp" of the page rewritten, as the stand-in's assistant issued it.
     EditorProposal edit(std::string proposed = "the lantern")
     {
@@ -63,6 +79,10 @@ protected:
     {
         return *document::text::text_between(editor().document, 0, editor().document.content_size(), "\n\n", "");
     }
+    // What the panel told the workspace to record for the writing record, in order.
+    std::vector<assist::host::Applied> applied_records;
+    std::optional<vorn::Subscription> subscription;
+
     std::vector<std::string> keys(std::string_view path)
     {
         std::vector<std::string> out;
@@ -86,6 +106,9 @@ TEST_F(FlowsTest, AnAcceptedEditChangesThePageAndItsSaveCarriesTheProof)
     EXPECT_EQ(proof["idempotency_key"], "proposal:edit-1:accept");
     ASSERT_FALSE(chat().messages.empty());
     EXPECT_EQ(chat().messages.back().role(), "event") << "the note goes back as a client event";
+    std::vector<assist::host::Applied> const recorded{
+        {record.project_id, record.id, "the lantern", "the lamp", std::nullopt, assist::host::AppliedKind::ChatSuggestion}};
+    EXPECT_EQ(applied_records, recorded) << "the applied edit goes to the writing record once";
 }
 
 TEST_F(FlowsTest, AnEditThatNoLongerFitsThePageIsRefusedAtTheClickAndTouchesNothing)
@@ -115,6 +138,7 @@ TEST_F(FlowsTest, AnEditThatNoLongerFitsThePageIsRefusedAtTheClickAndTouchesNoth
         EXPECT_EQ(page_text(), page_words) << c.name;
     }
     EXPECT_TRUE(service->requests_to("PUT", content_path()).empty());
+    EXPECT_TRUE(applied_records.empty()) << "a refused edit enters no AI text";
 }
 
 TEST_F(FlowsTest, AnInsertGoesBeforeOrAfterItsTarget)
@@ -125,6 +149,9 @@ TEST_F(FlowsTest, AnInsertGoesBeforeOrAfterItsTarget)
     before.placement = api::proposals::Placement::before;
     decide(proposals::Proposal{before}, false);
     EXPECT_EQ(page_text(), "Mara lit Slowly, the lamp. The harbour slept.");
+    ASSERT_EQ(applied_records.size(), 1u);
+    EXPECT_EQ(applied_records[0].text, "Slowly, ");
+    EXPECT_EQ(applied_records[0].replaced, "") << "an insert replaces nothing";
 }
 
 TEST_F(FlowsTest, AnEditWhoseSaveFailsStaysInThePageAndIsRecordedAsApplied)
