@@ -206,5 +206,23 @@ TEST_F(FlowsTest, AReplacementSavesThePageFirstAndAFailedSaveSendsNothing)
     EXPECT_TRUE(service->requests_to("POST", "/api/v1/proposals/project-replace/accept").empty());
 }
 
+TEST_F(FlowsTest, AReplacementInAPageTypedOnSinceItsSaveKeepsTheTypingAndOffersToLoadIt)
+{
+    api::proposals::ReplaceProposal replace;
+    replace.proposal_id = "replace-3";
+    replace.find = "lamp";
+    replace.replace = "lantern";
+    // The reply lists the open page and comes late enough for the writer to type on meanwhile; the
+    // fake clock stands still, so the typing is not saved before it comes.
+    std::string const reply = Json{{"applied_page_ids", Json::array({record.id})}, {"active_page_id", nullptr}}.dump();
+    service->script("POST", "/api/v1/proposals/project-replace/accept", standin::Script::respond(standin::Reply::json(200, reply), 1000ms));
+    decide(proposals::Proposal{replace}, false);
+    type(" Then dawn.");
+    ASSERT_TRUE(run_until([&] { return !std::holds_alternative<proposals::Working>(decision("replace-3")); }, 20000));
+    EXPECT_EQ(decision("replace-3"),
+              proposals::Decision(proposals::Failed{false, true, true, "Applied, but this page could not refresh. Retry to load it."}));
+    EXPECT_TRUE(page_text().ends_with("Then dawn.")) << "the writer's typing is not read over: " << page_text();
+}
+
 }  // namespace
 }  // namespace workspace::chat
