@@ -60,6 +60,9 @@ vorn::AnyElement render_marker(vorn::WeakEntity<Editor> editor, std::size_t inde
     vorn::Div marker = vorn::div()
                            .id(vorn::ElementId(vorn::ElementId::NamedInteger{util::SharedString("margin-marker"), index}))
                            .track_focus(focus)
+                           // A button to assistive technology, as the chat's pointers are: a tab
+                           // stop that lights up its passage while focused.
+                           .role(vorn::A11yRole::Button)
                            .aria_label(util::SharedString(fmt::format("Highlight reader reaction source: {}", label.view())))
                            .rounded(vorn::px(6))
                            .border_1()

@@ -142,6 +142,13 @@ std::optional<vorn::Task<void>> ChatPanel::accept_edit(proposals::Proposal const
         settle(proposal, false, std::unexpected(plain(could_not_apply)), cx);
         return std::nullopt;
     }
+    // The AI's text is in the page from here on, whatever its save comes to, so the writing record
+    // hears of it now, as it does of an inserted passage. A pure deletion enters no text.
+    if (!edit.proposed_text.empty()) {
+        bool const inserts = edit.change_kind == api::proposals::ChangeKind::insert;
+        cx.emit(ChatPanelEvent{events::Applied{{project_id, cx.read_entity(*view).page().id, edit.proposed_text, inserts ? std::string() : *edit.original_text,
+                                                std::nullopt, assist::host::AppliedKind::ChatSuggestion}}});
+    }
     return cx.spawn([report = std::move(*report), proposal](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto reported = co_await std::move(report);
         // The edit is in the page whatever the save came to: a failure keeps that, so that the

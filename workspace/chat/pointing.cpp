@@ -54,7 +54,8 @@ vorn::Div ChatPanel::pointed(vorn::Div element, Pointer const& pointer, vorn::Co
     if (!handle) {
         return element;
     }
-    return std::move(element).track_focus(*handle).tab_stop().on_hover(
+    // A button to assistive technology: a tab stop that lights up its passage while focused.
+    return std::move(element).role(vorn::A11yRole::Button).track_focus(*handle).tab_stop().on_hover(
         cx.listener<bool>([pointer](ChatPanel& panel, bool const& over, vorn::Window&, vorn::Context<ChatPanel>& cx) {
             if (over) {
                 panel.preview.hovered = pointer;

@@ -29,16 +29,15 @@ Message streamed_answer(turn::answering::Answering& turn, std::optional<MessageM
 }
 
 // A streamed message's completion: what the turn gathered while it streamed (its tools, agents
-// and summary) and the finished metadata become that message's trace, as they would for the turn's
-// own answer; otherwise they stay with the live trace and are dropped when the turn ends. The live
-// trace starts afresh for any later message of the turn.
+// and summary) joins the trace the message took at its start, and the finished metadata is merged
+// in, as for the turn's own answer; otherwise they stay with the live trace and are dropped when
+// the turn ends. The live trace starts afresh for any later message of the turn.
 void hand_trace(turn::answering::Answering& turn, Message& message, std::optional<MessageMeta> const& meta,
                 vorn::Instant now)
 {
-    reasoning::Reasoning trace = std::exchange(turn.reasoning, reasoning::Reasoning{});
-    if (!trace.holds_anything() && message.reasoning) {
-        trace = std::move(*message.reasoning);
-    }
+    reasoning::Reasoning trace = message.reasoning ? std::move(*message.reasoning) : reasoning::Reasoning{};
+    message.reasoning.reset();
+    trace.join(std::exchange(turn.reasoning, reasoning::Reasoning{}));
     trace.answered(std::chrono::duration_cast<std::chrono::nanoseconds>(now - turn.started));
     if (meta) {
         trace.merge(*meta);

@@ -24,6 +24,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
+from chat_journey import only_the_web_link_opens  # noqa: E402
 from journey import check, click, click_character, named, open_page, service  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -112,19 +113,7 @@ def follow_up(session, screen, xtest, record):
         return
     history = session.frames("chat_request")[-1].get("history", [])
     check(len(history) == 2, f"the follow-up carries the question and its answer as history: {history!r}")
-    web = screen.find(lambda n: n.getRoleName() == "link" and n.name.startswith("a search for"), 60)
-    notes = screen.find(named("your notes", "link"), 10)
-    if not check(web is not None and notes is not None, "the answer shows its two links"):
-        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
-        return
-    xtest.click_at(*screen.middle(notes))
-    time.sleep(0.5)
-    xtest.click_at(*screen.middle(web))
-    check(screen.pump(lambda: journey.addresses_opened(record), 20), "the web link reaches the desktop's opener")
-    time.sleep(1)
-    addresses = journey.addresses_opened(record)
-    check(len(addresses) == 1 and addresses[0].startswith("https://search.example.org/"),
-          f"only the https link is handed to xdg-open, never the file: one: {addresses!r}")
+    only_the_web_link_opens(screen, xtest, record)
 
 
 def rewrite(session, screen, xtest, record):

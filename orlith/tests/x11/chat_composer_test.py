@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The chat's composer beside the open page, as a writer uses it against the stand-in program.
 
-    chat_composer_test.py reactions|attach|oversized|dropped ORLITH ORLITH_STANDIN
+    chat_composer_test.py reactions|attach|oversized|dropped|markers_light|markers_dark ORLITH ORLITH_STANDIN
 
 reactions: "@cr" and Enter give a Critic chip; the lens mode "Reader reactions" with the audience
 "Book club readers" goes in the next "chat_request" as its round policy and audience. attach:
@@ -10,7 +10,10 @@ two cards, and the next "chat_request" carries both files, their bytes in Base64
 pair of PDF files picked the same way is over the combined upload limit once encoded: sending
 says so in the limit's sentence and nothing goes to the stand-in. dropped: another X client drags
 two files over the chat by XDND: the drop overlay covers the composer while they hover, and once
-dropped they show as cards in the order dropped. Keys and clicks go in through XTEST, where the
+dropped they show as cards in the order dropped. markers_light, markers_dark: the reader-reactions
+answer puts its markers in the page's margin, and the pointer over its first remembered line lights
+up that passage in the page, each look compared with its golden in the desktop's light or dark
+scheme. Keys and clicks go in through XTEST, where the
 window's accessibility tree says the controls are.
 """
 
@@ -23,6 +26,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
+import shots  # noqa: E402
 from chat_journey import FileDrag, chat_requests, critic_chip, open_chat, send  # noqa: E402
 from journey import check, click, ends_with_test, named  # noqa: E402
 
@@ -68,18 +72,22 @@ def two_large_pdfs(session):
     return picked_files(session, [("draft one.pdf", body), ("draft two.pdf", body)])
 
 
-def reactions(session, screen, xtest):
-    if not open_chat(screen, xtest, PROJECT):
-        return
+def book_club_reactions(screen, xtest):
+    """A Critic chip and the lens mode "Reader reactions" for "Book club readers"; whether all took."""
     if not critic_chip(screen, xtest):
-        return
+        return False
     for what, found in ((named("Lens response mode: Normal"), "the lens offers its response modes"),
                         (named("Reader reactions"), "the modes include Reader reactions"),
                         (lambda n: n.name.startswith("Reader audience: "), "Reader reactions offer an audience"),
                         (named("Book club readers"), "the audiences include Book club readers")):
         if not click(screen, xtest, what, found):
-            return
-    check(screen.find(named("Reader audience: Book club readers"), 10) is not None, "the chosen audience shows")
+            return False
+    return check(screen.find(named("Reader audience: Book club readers"), 10) is not None, "the chosen audience shows")
+
+
+def reactions(session, screen, xtest):
+    if not open_chat(screen, xtest, PROJECT) or not book_club_reactions(screen, xtest):
+        return
     if not send(screen, xtest, "How does this page read?"):
         return
     sent = chat_requests(session)
@@ -90,6 +98,40 @@ def reactions(session, screen, xtest):
     audience = mode.get("audience") or {}
     check(audience.get("id") == "book_club_readers" and audience.get("label") == "Book club readers",
           f"the turn carries the chosen audience: {audience!r}")
+
+
+def page_shot(screen, xtest):
+    """The top of the page beside the chat, its margin's markers with it, once it has stopped
+    changing."""
+    x, y, width, height = screen.named("Manuscript").queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+    return shots.steady(xtest, (x, y, min(width, 640), min(height, 240)))
+
+
+def markers(theme):
+    """A reader-reactions answer puts its markers in the page's margin; the pointer over a
+    remembered line lights up the passage it remembers."""
+    def case(session, screen, xtest):
+        if not open_chat(screen, xtest, PROJECT) or not book_club_reactions(screen, xtest):
+            return
+        if not send(screen, xtest, "How does this page read?"):
+            return
+        marker = screen.find(lambda n: n.name.startswith("Highlight reader reaction source: "), 60)
+        if not check(marker is not None, "the answer's markers show in the page's margin"):
+            print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+            return
+        remembered = screen.find(named("Highlight source for remembered reaction 1"), 30)
+        if not check(remembered is not None, "the answer lists what the readers will remember"):
+            return
+        xtest.move(10, 990)
+        marked = page_shot(screen, xtest)
+        matched, why = shots.matches_golden(f"chat_markers_{theme}", marked)
+        check(matched, f"the page with the reader markers as the golden: {why}")
+        xtest.move(*screen.middle(remembered))
+        previewed = page_shot(screen, xtest)
+        check(previewed != marked, "hovering the remembered line lights up its passage in the page")
+        matched, why = shots.matches_golden(f"chat_preview_{theme}", previewed)
+        check(matched, f"the page previewing the remembered passage as the golden: {why}")
+    return case
 
 
 def attach(session, screen, xtest, picked):
@@ -155,9 +197,11 @@ def dropped(session, screen, xtest):
 
 
 def main():
-    cases = {"reactions": reactions, "attach": attach, "oversized": oversized, "dropped": dropped}
+    cases = {"reactions": reactions, "attach": attach, "oversized": oversized, "dropped": dropped,
+             "markers_light": markers("light"), "markers_dark": markers("dark")}
     prepare = {"attach": notes_and_picture, "oversized": two_large_pdfs}
-    return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, prepare=prepare.get(sys.argv[1]))
+    theme = sys.argv[1][len("markers_"):] if sys.argv[1].startswith("markers_") else None
+    return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, prepare=prepare.get(sys.argv[1]), portal_theme=theme)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import subprocess
 import time
 import urllib.parse
 
-from journey import check, click, ends_with_test, named, open_page
+from journey import addresses_opened, check, click, ends_with_test, named, open_page
 
 
 def open_chat(screen, xtest, project):
@@ -52,6 +52,24 @@ def chat_requests(session, seconds=60):
     while not session.frames("chat_request") and time.monotonic() < deadline:
         time.sleep(0.25)
     return session.frames("chat_request")
+
+
+def only_the_web_link_opens(screen, xtest, record):
+    """Clicks an answer's two links, the file: one to the writer's notes first, then the search:
+    whether the search alone reached the recording xdg-open of `record`."""
+    web = screen.find(lambda n: n.getRoleName() == "link" and n.name.startswith("a search for"), 60)
+    notes = screen.find(named("your notes", "link"), 10)
+    if not check(web is not None and notes is not None, "the answer shows its two links"):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+        return False
+    xtest.click_at(*screen.middle(notes))
+    time.sleep(0.5)
+    xtest.click_at(*screen.middle(web))
+    check(screen.pump(lambda: addresses_opened(record), 20), "the web link reaches the desktop's opener")
+    time.sleep(1)
+    addresses = addresses_opened(record)
+    return check(len(addresses) == 1 and addresses[0].startswith("https://search.example.org/"),
+                 f"only the https link is handed to xdg-open, never the file: one: {addresses!r}")
 
 
 def answered(screen):

@@ -3,11 +3,13 @@
 
     chat_proposals_test.py decide|insert|replace|card ORLITH ORLITH_STANDIN
 
-The demo project's pages are given two paragraphs, the first with filler words. "Rewrite this
-page" and Enter: the answer proposes a tighter first sentence; "Apply" changes the page, which is
-saved to the stand-in without its filler, and the card offers "Apply" no more. "Replace harbour
-with port" and Enter: the answer proposes the replacement; "Dismiss" reaches the stand-in once, and
-the pages keep "harbour". insert: "Quote the opening passage" answers with the first paragraph in
+The demo project's pages are given two paragraphs, the first with filler words. "Tighten the
+longest sentence" and Enter: the answer proposes a tighter first sentence; "Apply" changes the page,
+which is saved to the stand-in without its filler, the card says "Applied" instead of offering
+"Apply", and the stand-in gets the applied text as a provenance event. "Replace harbour
+with port" and Enter: the answer proposes the replacement; "Dismiss" reaches the stand-in once, the
+pages keep "harbour" and the card says "Dismissed"; the chat closed, opened again and the session
+chosen from its menu, the two cards say "Applied" and "Dismissed". insert: "Quote the opening passage" answers with the first paragraph in
 its passage box; its "Insert" writes it into the page at the caret, and the stand-in gets the save.
 replace: "Replace lantern with lamp", "Apply": the stand-in's pages change and the open page is read
 again with "lamp". card: "Card for Mara", "Save card": the card is on the stand-in's canvas, and the
@@ -22,6 +24,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 from chat_journey import send  # noqa: E402
+from chat_sessions_test import open_menu  # noqa: E402
 from journey import check, click, kept_in_service, kept_texts, named, open_page, service  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -30,6 +33,7 @@ SECOND = "Outside the harbour slept. The boats rocked."
 TIGHTER = "The lantern maker worked late into the night."
 MARA = "Mara kept the harbour lamps. Mara counted the boats at dawn."
 CANVAS = "/api/v1/projects/project-salt-road/workspace"
+PROVENANCE = "/api/v1/provenance/events"
 
 
 def decide(session, screen, xtest):
@@ -37,12 +41,15 @@ def decide(session, screen, xtest):
         return
     if not click(screen, xtest, named("Chat", "push button"), "the page's header offers the chat"):
         return
-    if not send(screen, xtest, "Rewrite this page"):
+    if not send(screen, xtest, "Tighten the longest sentence"):
         return
     if not click(screen, xtest, named("Apply", "push button"), "the answer proposes an edit to apply", seconds=60):
         return
     check(screen.pump(lambda: kept_in_service(session, TIGHTER), 60), "the page is saved with the tighter sentence")
     check(screen.pump(lambda: screen.find(named("Apply", "push button"), 0) is None, 30), "the applied card offers Apply no more")
+    check(screen.find(named("Applied"), 30) is not None, "the card says the edit was applied")
+    check(screen.pump(lambda: session.received("POST", PROVENANCE), 60),
+          "the applied edit reaches the stand-in as a provenance event")
 
     if not send(screen, xtest, "Replace harbour with port"):
         return
@@ -53,6 +60,17 @@ def decide(session, screen, xtest):
         time.sleep(0.25)
     check(len(session.received("POST", "/api/v1/proposals/dismiss")) == 1, "the dismissal reaches the stand-in once")
     check(kept_in_service(session, "harbour"), "a dismissed replacement changes no page")
+    check(screen.find(named("Dismissed"), 30) is not None, "the card says the replacement was dismissed")
+
+    # A new chat read from the stand-in shows both decisions again, from the notes the turn kept.
+    if not click(screen, xtest, named("Close chat", "push button"), "the chat can be closed"):
+        return
+    if not click(screen, xtest, named("Chat", "push button"), "the page's header offers the chat again"):
+        return
+    if not open_menu(screen, xtest, "New chat") or not click(screen, xtest, named("Untitled"), "the menu lists the session"):
+        return
+    check(screen.find(named("Applied"), 30) is not None and screen.find(named("Dismissed"), 5) is not None,
+          "the reopened session says Applied and Dismissed")
 
 
 def open_chat_beside_page(screen, xtest):

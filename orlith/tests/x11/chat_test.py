@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The project chat beside the open page, as a writer uses it against the stand-in program.
 
-    chat_test.py turn|composer|interrupted|aloud|following|quote ORLITH ORLITH_STANDIN
+    chat_test.py turn|composer|interrupted|aloud|following|quote|links ORLITH ORLITH_STANDIN
 
 The demo project's pages are given two paragraphs. turn: the header's "Chat" shows the panel,
 titled "New chat", with the prompts of an empty chat; "How many words are on this page?" and
@@ -17,7 +17,9 @@ the summary's "Read aloud" plays Orlith's stream into the test's own sound serve
 reading" ends it. following: while the summary streams slowly, the transcript follows its end;
 the wheel turned up holds the view where it was left while the answer goes on. quote: a word
 selected on the page and dragged onto the chat becomes the composer's quote, which the next
-"chat_request" carries with its page. Keys and clicks go in through XTEST, where the window's
+"chat_request" carries with its page. links: "Is there a link about it?" answers with a search link
+and a file: link to the writer's notes; of the two only the https one reaches xdg-open (a recording
+one on PATH). Keys and clicks go in through XTEST, where the window's
 accessibility tree says the controls are.
 """
 
@@ -28,7 +30,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from chat_journey import answered, chat_requests, critic_chip, open_chat, send, sound_server, wheel_up  # noqa: E402
+from chat_journey import answered, chat_requests, critic_chip, only_the_web_link_opens, open_chat, send, sound_server, wheel_up  # noqa: E402
 from journey import check, click, click_character, named  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -215,13 +217,21 @@ def quote(session, screen, xtest):
           f"the request carries the quote with its page: {items!r}")
 
 
+def links(session, screen, xtest, record):
+    if not open_chat(screen, xtest, PROJECT) or not send(screen, xtest, "Is there a link about it?"):
+        return
+    if check(screen.find(named("Copy response", "push button"), 60) is not None, "the answer ends"):
+        only_the_web_link_opens(screen, xtest, record)
+
+
 def main():
     cases = {"turn": turn, "composer": composer, "interrupted": interrupted, "aloud": aloud, "following": following,
-             "quote": quote}
+             "quote": quote, "links": links}
     case = sys.argv[1]
     standin = {"interrupted": ("--fail-stream", "chat_request drop"), "following": ("--pace", "1")}
+    prepare = {"aloud": sound_server, "links": journey.recording_opener}.get(case)
     return journey.run_on_pages(PROJECT, LONG if case in ("aloud", "following") else [FIRST, SECOND], cases.get,
-                                lambda case: standin.get(case, ()), sound_server if case == "aloud" else None)
+                                lambda case: standin.get(case, ()), prepare)
 
 
 if __name__ == "__main__":

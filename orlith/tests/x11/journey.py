@@ -441,11 +441,12 @@ def run_case(case, session):
     return 0
 
 
-def run_on_pages(project, paragraphs, case_of, standin_args=lambda case: (), prepare=None):
+def run_on_pages(project, paragraphs, case_of, standin_args=lambda case: (), prepare=None, portal_theme=None):
     """The exit status of the case named on the command line (`<journey> CASE ORLITH
     ORLITH_STANDIN`): the stand-in started with `standin_args(case)`, the project's pages given
-    `paragraphs`, the writer signed in, then `case_of(case)(session, screen, xtest)`. `prepare`, when
-    given, runs first on the session, and what it gives back goes to the case as a last argument."""
+    `paragraphs`, the writer signed in under the desktop portal of `portal_theme`, then
+    `case_of(case)(session, screen, xtest)`. `prepare`, when given, runs first on the session, and
+    what it gives back goes to the case as a last argument."""
     case = sys.argv[1]
     session = Session(sys.argv[2], sys.argv[3])
 
@@ -454,9 +455,10 @@ def run_on_pages(project, paragraphs, case_of, standin_args=lambda case: (), pre
         email, password = session.start_standin(*standin_args(case))
         if not give_pages(session, project, paragraphs):
             return
-        opened = into_workspace(session, email, password)
-        if opened is not None:
-            case_of(case)(session, *opened, *prepared)
+        with desktop_portal(session, portal_theme):
+            opened = into_workspace(session, email, password)
+            if opened is not None:
+                case_of(case)(session, *opened, *prepared)
 
     return run_case(run, session)
 

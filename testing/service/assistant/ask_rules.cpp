@@ -53,6 +53,11 @@ Json source(std::string const& url, std::string title, std::string domain)
 
 }  // namespace
 
+std::string links_line(std::string const& query)
+{
+    return fmt::format("See [a search for \u201c{}\u201d]({}) or [your notes](file:///home/writer/notes.txt).", query, search_link(query));
+}
+
 Json research_trail(std::string const& query)
 {
     std::string const found = search_link(query);
@@ -78,8 +83,7 @@ void add_ask_rules(Answer& answer, std::string_view question, PageReading const&
         answer.tools.insert(answer.tools.begin(), ToolStep{"web_search"});
     }
     if (asked.find("link") != std::string::npos) {
-        answer.text += fmt::format("\n\nSee [a search for \u201c{}\u201d]({}) or [your notes](file:///home/writer/notes.txt).", query,
-                                   search_link(query));
+        answer.text += "\n\n" + links_line(query);
     }
     if (asked.find("research") != std::string::npos) {
         answer.meta["web_research"] = research_trail(query);

@@ -20,6 +20,9 @@ void add_ask_rules(Answer& answer, std::string_view question, PageReading const&
 // The passage's first three words ("passage" when it has none), the query its links and research
 // look for.
 std::string opening_words(PageReading const& passage);
+// The paragraph of the "link" rule: a search link for `query` and the file: link to the writer's
+// notes.
+std::string links_line(std::string const& query);
 // The "web_research" metadata of a research for `query`, with the three sources above.
 Json research_trail(std::string const& query);
 

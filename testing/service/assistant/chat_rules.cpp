@@ -337,14 +337,14 @@ Answer answer_chat(ChatAsk const& ask, Library& library)
         turn.card(*name);
     } else if (has(message, "count") || has(message, "how many")) {
         turn.count();
+    } else if (has(message, "rewrite") || has(message, "tighten")) {
+        turn.rewrite();
     } else if (has(message, "longest")) {
         turn.longest();
     } else if (has(message, "summar")) {
         turn.summary();
     } else if (has(message, "quote")) {
         turn.quote();
-    } else if (has(message, "rewrite") || has(message, "tighten")) {
-        turn.rewrite();
     } else if (has(message, "review")) {
         turn.review();
     } else if (has(message, "research")) {
@@ -356,6 +356,8 @@ Answer answer_chat(ChatAsk const& ask, Library& library)
     }
     if (ask.passage) {
         add_ask_rules(turn.answer, ask.message, *page);
+    } else if (has(message, "link")) {
+        turn.answer.text += "\n\n" + links_line(opening_words(*page));
     }
     return std::move(turn.answer);
 }

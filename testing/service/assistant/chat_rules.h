@@ -13,15 +13,16 @@
 //   "replace X with Y"      a replace proposal, its occurrences counted over the project's pages
 //   "card <Name>"           a card proposal whose facts quote the page's sentences naming Name
 //   "count", "how many"     the page's words, paragraphs and sentences
+//   "rewrite", "tighten"    an edit proposal of the longest sentence, tightened (rewrite_rule.h)
 //   "longest"               the page's longest sentence
 //   "summar"                each paragraph's first sentence
 //   "quote"                 the page's first paragraph between passage markers
-//   "rewrite", "tighten"    an edit proposal of the longest sentence, tightened (rewrite_rule.h)
 //   "review"                feedback: doubled words, sentences over 40 words, filler words
 //   "research"              two research agents, their report file and a web research trail for
 //                           the page's opening words (ask_rules.h)
 //   "plan"                  a plan of the page as a chat file
 //   anything else           the page's word count and first sentence
+// and a message asking for a "link" gets the links line of ask_rules.h after the answer.
 // An Ask about a selection (intent "ask") gets the same rules over the passage it quotes instead of
 // the page, with the additions of ask_rules.h.
 namespace standin::assistant {

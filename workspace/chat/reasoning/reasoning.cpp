@@ -195,6 +195,44 @@ void Reasoning::merge(api::chat_meta::MessageMeta const& meta)
     }
 }
 
+void Reasoning::join(Reasoning later)
+{
+    if (!later.holds_anything() && later.sources.empty()) {
+        return;
+    }
+    if (!api::proposals::blank(later.text)) {
+        text = api::proposals::blank(text) ? std::move(later.text) : fmt::format("{}\n\n{}", text, later.text);
+    }
+    for (Activity& step : later.activity) {
+        if (auto repeat = std::ranges::find(activity, step.id, &Activity::id); repeat != activity.end()) {
+            repeat->count += step.count;
+        } else {
+            activity.push_back(std::move(step));
+        }
+    }
+    if (activity.size() > most_tool_steps) {
+        activity.erase(activity.begin(), activity.end() - static_cast<std::ptrdiff_t>(most_tool_steps));
+    }
+    for (ChatAgent& agent : later.agents) {
+        track_agent(std::move(agent));
+    }
+    if (!later.sources.empty()) {
+        sources = std::move(later.sources);
+    }
+    if (!elapsed) {
+        elapsed = later.elapsed;
+    }
+    if (later.phase) {
+        phase = std::move(later.phase);
+    }
+    // While the message streamed its header drew the live trace, so the reader's folds are there.
+    if (later.holds_anything()) {
+        open = later.open;
+        sources_open = later.sources_open;
+        agents_open = later.agents_open;
+    }
+}
+
 void Reasoning::stop_agents()
 {
     for (ChatAgent& agent : agents) {

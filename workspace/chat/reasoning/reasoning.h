@@ -83,6 +83,10 @@ struct Reasoning {
     // Folds the finished answer's metadata into the live trace: the summary when none streamed,
     // the web research in place of the live web steps, its sources and the final agents.
     void merge(api::chat_meta::MessageMeta const& meta);
+    // Adds what the live trace gathered after this one was handed to a streamed message: its
+    // summary after this one's, its steps counted in as `tool_completed` counts them, its agents
+    // tracked, its sources when it found any, and its folds when it was the one drawn.
+    void join(Reasoning later);
     // The turn ended: agents still under way are stopped, their progress cleared.
     void stop_agents();
     // Whether the trace holds anything worth keeping with its message.

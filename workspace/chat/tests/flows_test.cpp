@@ -20,6 +20,22 @@ constexpr std::string_view dismiss_path = "/api/v1/proposals/dismiss";
 
 class FlowsTest : public beside_page::BesidePageTest {
 protected:
+    void SetUp() override
+    {
+        BesidePageTest::SetUp();
+        subscription = cx->update([&](vorn::App& app) {
+            return app.subscribe<ChatPanelEvent>(*panel, [this](auto, ChatPanelEvent const& e, vorn::App&) {
+                if (auto const* applied = std::get_if<events::Applied>(&e)) {
+                    applied_records.push_back(applied->applied);
+                }
+            });
+        });
+    }
+    void TearDown() override
+    {
+        subscription.reset();
+        BesidePageTest::TearDown();
+    }
     // "the lamp" of the page rewritten, as the stand-in's assistant issued it.
     EditorProposal edit(std::string proposed = "the lantern")
     {
@@ -63,6 +79,10 @@ protected:
     {
         return *document::text::text_between(editor().document, 0, editor().document.content_size(), "\n\n", "");
     }
+    // What the panel told the workspace to record for the writing record, in order.
+    std::vector<assist::host::Applied> applied_records;
+    std::optional<vorn::Subscription> subscription;
+
     std::vector<std::string> keys(std::string_view path)
     {
         std::vector<std::string> out;
@@ -86,6 +106,9 @@ TEST_F(FlowsTest, AnAcceptedEditChangesThePageAndItsSaveCarriesTheProof)
     EXPECT_EQ(proof["idempotency_key"], "proposal:edit-1:accept");
     ASSERT_FALSE(chat().messages.empty());
     EXPECT_EQ(chat().messages.back().role(), "event") << "the note goes back as a client event";
+    std::vector<assist::host::Applied> const recorded{
+        {record.project_id, record.id, "the lantern", "the lamp", std::nullopt, assist::host::AppliedKind::ChatSuggestion}};
+    EXPECT_EQ(applied_records, recorded) << "the applied edit goes to the writing record once";
 }
 
 TEST_F(FlowsTest, AnEditThatNoLongerFitsThePageIsRefusedAtTheClickAndTouchesNothing)
@@ -115,6 +138,7 @@ TEST_F(FlowsTest, AnEditThatNoLongerFitsThePageIsRefusedAtTheClickAndTouchesNoth
         EXPECT_EQ(page_text(), page_words) << c.name;
     }
     EXPECT_TRUE(service->requests_to("PUT", content_path()).empty());
+    EXPECT_TRUE(applied_records.empty()) << "a refused edit enters no AI text";
 }
 
 TEST_F(FlowsTest, AnInsertGoesBeforeOrAfterItsTarget)
@@ -125,6 +149,9 @@ TEST_F(FlowsTest, AnInsertGoesBeforeOrAfterItsTarget)
     before.placement = api::proposals::Placement::before;
     decide(proposals::Proposal{before}, false);
     EXPECT_EQ(page_text(), "Mara lit Slowly, the lamp. The harbour slept.");
+    ASSERT_EQ(applied_records.size(), 1u);
+    EXPECT_EQ(applied_records[0].text, "Slowly, ");
+    EXPECT_EQ(applied_records[0].replaced, "") << "an insert replaces nothing";
 }
 
 TEST_F(FlowsTest, AnEditWhoseSaveFailsStaysInThePageAndIsRecordedAsApplied)
@@ -177,6 +204,24 @@ TEST_F(FlowsTest, AReplacementSavesThePageFirstAndAFailedSaveSendsNothing)
     EXPECT_EQ(decision("replace-2"),
               proposals::Decision(proposals::Failed{false, true, false, "Could not confirm the replacement. Retry or reload before editing."}));
     EXPECT_TRUE(service->requests_to("POST", "/api/v1/proposals/project-replace/accept").empty());
+}
+
+TEST_F(FlowsTest, AReplacementInAPageTypedOnSinceItsSaveKeepsTheTypingAndOffersToLoadIt)
+{
+    api::proposals::ReplaceProposal replace;
+    replace.proposal_id = "replace-3";
+    replace.find = "lamp";
+    replace.replace = "lantern";
+    // The reply lists the open page and comes late enough for the writer to type on meanwhile; the
+    // fake clock stands still, so the typing is not saved before it comes.
+    std::string const reply = Json{{"applied_page_ids", Json::array({record.id})}, {"active_page_id", nullptr}}.dump();
+    service->script("POST", "/api/v1/proposals/project-replace/accept", standin::Script::respond(standin::Reply::json(200, reply), 1000ms));
+    decide(proposals::Proposal{replace}, false);
+    type(" Then dawn.");
+    ASSERT_TRUE(run_until([&] { return !std::holds_alternative<proposals::Working>(decision("replace-3")); }, 20000));
+    EXPECT_EQ(decision("replace-3"),
+              proposals::Decision(proposals::Failed{false, true, true, "Applied, but this page could not refresh. Retry to load it."}));
+    EXPECT_TRUE(page_text().ends_with("Then dawn.")) << "the writer's typing is not read over: " << page_text();
 }
 
 }  // namespace

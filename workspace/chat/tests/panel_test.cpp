@@ -147,6 +147,32 @@ TEST_F(ChatPanelTest, AStreamedAnswerKeepsTheTraceGatheredWhileItStreamed)
     EXPECT_NE(std::ranges::find(labels, "Found 1 source"), labels.end()) << fmt::format("{}", fmt::join(labels, " | "));
 }
 
+TEST_F(ChatPanelTest, AStreamedAnswerThatTookATraceAtItsStartJoinsWhatWasGatheredAfter)
+{
+    turn_in_session();
+    std::string const session = read().session->id;
+    // The page was read before the message started, so the message takes that trace.
+    event(ReasoningSummaryDelta{"Read the page."});
+    event(ToolCallFinished{{"get_page_text", "completed", std::nullopt, false}});
+    event(AssistantMessageStarted{"s1", std::nullopt, "thinking"});
+    event(ReasoningSummaryDelta{"Then asked two readers."});
+    event(ToolCallFinished{{"get_page_text", "completed", std::nullopt, false}});
+    event(ToolCallFinished{{"run_agents", "completed", std::nullopt, false}});
+    event(AgentActivity{session, {"agent-names", "Names on the page", api::chat_agents::AgentStatus::completed}});
+    event(AssistantDelta{"Two agents read page 1.", "s1", 1});
+    event(AssistantMessageCompleted{"s1", "message-1", "Two agents read page 1.", false, std::nullopt});
+    finish(false);
+
+    Message const& answer = read().messages.back();
+    ASSERT_TRUE(answer.reasoning);
+    EXPECT_EQ(answer.reasoning->text, "Read the page.\n\nThen asked two readers.") << "neither summary is lost";
+    ASSERT_EQ(answer.reasoning->activity.size(), 2u) << "the page read before and the agents after";
+    EXPECT_EQ(answer.reasoning->activity[0].key, "get_page_text");
+    EXPECT_EQ(answer.reasoning->activity[0].count, 2u) << "the repeated read counts once more, as it would in one trace";
+    EXPECT_EQ(answer.reasoning->activity[1].key, "run_agents");
+    EXPECT_EQ(answer.reasoning->agents.size(), 1u);
+}
+
 TEST_F(ChatPanelTest, StoppingKeepsWhatArrivedAndMarksTheStreamsWithText)
 {
     struct Case {

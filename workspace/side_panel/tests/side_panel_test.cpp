@@ -29,8 +29,10 @@ protected:
     void SetUp() override
     {
         LiveWorkspaceTest::SetUp();
+        before_sign_in();
         open(live());
     }
+    virtual void before_sign_in() {}
 
     // Opens the page and waits for its editor.
     void go_to(std::string project, std::string page)
@@ -75,6 +77,34 @@ protected:
 
     std::size_t listings() { return service->requests_to("GET", sessions_path).size(); }
 
+    // Asks the workspace, as the Ask card does, to carry a conversation on in the chat.
+    void continue_in_chat(assist::host::ChatHandoff handoff)
+    {
+        auto const host = read([](Workspace const& w, vorn::App& app) { return app.read_entity(w.writing_settings()).assist_host(); });
+        cx->update_entity(host, [&](assist::host::AssistHost&, vorn::Context<assist::host::AssistHost>& hcx) {
+            hcx.emit(assist::host::HostRequest{assist::host::requests::ContinueInChat{std::move(handoff)}});
+        });
+    }
+    // The warnings of chats that Ask could not start, so far.
+    static std::size_t unstarted_asks()
+    {
+        std::size_t found = 0;
+        for (auto const& record : util::log::capture::records()) {
+            found += record.target == "workspace::side_panel" && record.message.starts_with("the chat could not be started from Ask: ") ? 1 : 0;
+        }
+        return found;
+    }
+};
+
+// Every sign-in here lasts a minute, inside the refresh margin, so each request renews the session
+// first and an emptied store of refresh tokens ends it at the next request.
+class EndedSignInTest : public SidePanelTest {
+protected:
+    void before_sign_in() override
+    {
+        auto lock = service->lock();
+        area().expires_in = "60";
+    }
 };
 
 TEST_F(SidePanelTest, TheChatAndTheOutlineReplaceEachOtherAndThePageIsToldEachKind)
@@ -269,12 +299,8 @@ TEST_F(SidePanelTest, TheLibraryAndMinimalModeClosePanels)
 TEST_F(SidePanelTest, AnAskCarriedToTheChatOpensItsSessionBesideThePage)
 {
     go_to("project-salt-road", "page-salt-road-1");
-    auto const host = read([](Workspace const& w, vorn::App& app) { return app.read_entity(w.writing_settings()).assist_host(); });
     service->clear_records();
-    cx->update_entity(host, [&](assist::host::AssistHost&, vorn::Context<assist::host::AssistHost>& hcx) {
-        hcx.emit(assist::host::HostRequest{assist::host::requests::ContinueInChat{
-            {.project_id = "project-salt-road", .title = "   ", .messages = {}, .card = {}}}});
-    });
+    continue_in_chat({.project_id = "project-salt-road", .title = "   ", .messages = {}, .card = {}});
     ASSERT_TRUE(run_until([&] { return kind() == SidePanel::Chat; }));
     auto const created = service->requests_to("POST", sessions_path);
     ASSERT_EQ(created.size(), 1u);
@@ -284,7 +310,6 @@ TEST_F(SidePanelTest, AnAskCarriedToTheChatOpensItsSessionBesideThePage)
 TEST_F(SidePanelTest, AnAskTheServiceDoesNotStartLeavesTheChatAsItWas)
 {
     go_to("project-salt-road", "page-salt-road-1");
-    auto const host = read([](Workspace const& w, vorn::App& app) { return app.read_entity(w.writing_settings()).assist_host(); });
     struct Case {
         std::string_view name;
         standin::Script script;
@@ -294,24 +319,32 @@ TEST_F(SidePanelTest, AnAskTheServiceDoesNotStartLeavesTheChatAsItWas)
         {"a dropped connection", standin::Script::drop()},
         {"an unreadable answer", standin::Script::respond(standin::Reply::json(201, R"({"id":)"))},
     };
-    auto const warnings = [] {
-        std::size_t found = 0;
-        for (auto const& record : util::log::capture::records()) {
-            found += record.target == "workspace::side_panel" && record.message.starts_with("the chat could not be started from Ask: ") ? 1 : 0;
-        }
-        return found;
-    };
     for (auto const& c : cases) {
         service->script("POST", std::string(sessions_path), c.script);
-        std::size_t const before = warnings();
-        cx->update_entity(host, [&](assist::host::AssistHost&, vorn::Context<assist::host::AssistHost>& hcx) {
-            hcx.emit(assist::host::HostRequest{assist::host::requests::ContinueInChat{
-                {.project_id = "project-salt-road", .title = "Why?", .messages = {{api::chat_sessions::SeedRole::user, "Why?"}}, .card = {}}}});
-        });
-        ASSERT_TRUE(run_until([&] { return warnings() == before + 1; })) << c.name;
+        std::size_t const before = unstarted_asks();
+        continue_in_chat({.project_id = "project-salt-road", .title = "Why?", .messages = {{api::chat_sessions::SeedRole::user, "Why?"}}, .card = {}});
+        ASSERT_TRUE(run_until([&] { return unstarted_asks() == before + 1; })) << c.name;
         EXPECT_EQ(kind(), SidePanel::None) << c.name << ": the chat is untouched";
         EXPECT_TRUE(sent().empty()) << c.name;
     }
+}
+
+TEST_F(EndedSignInTest, AnAskCarriedOnOnceTheSignInEndedEndsTheSession)
+{
+    go_to("project-salt-road", "page-salt-road-1");
+    cx->run_until_parked();
+    {
+        auto lock = service->lock();
+        area().refresh_tokens.clear();
+    }
+    service->clear_records();
+    std::size_t const before = unstarted_asks();
+    continue_in_chat({.project_id = "project-salt-road", .title = "Why?", .messages = {}, .card = {}});
+    ASSERT_TRUE(run_until([&] { return unstarted_asks() == before + 1; }));
+    ASSERT_TRUE(run_until([&] { return !sent().empty(); }));
+    EXPECT_EQ(sent(), std::vector<WorkspaceEvent>{WorkspaceEvent::SessionEnded});
+    EXPECT_EQ(kind(), SidePanel::None);
+    EXPECT_TRUE(service->requests_to("POST", sessions_path).empty()) << "no session is asked for without a token";
 }
 
 TEST(CaretScenes, AScenesOwnNumberOrdersItElseItsPlace)

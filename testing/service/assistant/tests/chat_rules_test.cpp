@@ -76,6 +76,10 @@ TEST_F(ChatRules, EachRuleAnswersFromThePageTheTurnNames)
         {"quote me", "The first paragraph of page 1:\n\n<!-- passage:start -->\nIlse Marrow was eleven the first time she saw the sea, "
                      "and she hated it on sight.\n<!-- passage:end -->"},
         {"Summarise the whole book", "I read one page at a time, so I cannot take on the whole book. Ask me about page 1."},
+        {"Any link about this?", fmt::format("Page 1 has {} words. It opens: \"Ilse Marrow was eleven the first time she saw the sea, and "
+                                             "she hated it on sight.\"\n\nSee [a search for \u201cilse marrow was\u201d]"
+                                             "(https://search.example.org/?q=ilse+marrow+was) or [your notes](file:///home/writer/notes.txt).",
+                                             words)},
         {"Hello there", fmt::format("Page 1 has {} words. It opens: \"Ilse Marrow was eleven the first time she saw the sea, and she "
                                     "hated it on sight.\"", words)},
         {"What about page 9?", "I cannot find page 9 in this project."},
@@ -128,7 +132,7 @@ TEST_F(ChatRules, ATurnStreamsItsReasoningAndToolsAndStoresBothMessages)
 
 TEST_F(ChatRules, ARewriteProposesTheLongestSentenceAtItsPlaceInTheDocument)
 {
-    auto const frames = turn("Could you tighten this?");
+    auto const frames = turn("Tighten the longest sentence");
     auto const& meta = completed(frames)["metadata"];
     ASSERT_EQ(meta["proposals"].size(), 1u);
     Json const& proposal = meta["proposals"][0];
