@@ -5,6 +5,7 @@
 #include "api/tests/vael_context_fake.h"
 #include "api/vael/replies.h"
 #include "testing/service/library.h"
+#include "workspace/vael/actions/tool_checks.h"
 #include "workspace/vael/turn.h"
 
 // Building and writing the request context of the window on the seeded 100,000-word draft (headings,
@@ -19,6 +20,10 @@
 //
 // A text event that arrives when the streamed answer already holds its 400,000 bytes: the turn
 // cuts the answer from the front, and must do so within 2 ms so that the next frame shows it.
+//
+// The receipt of an action on that draft carries the same context: built and written with its
+// body, on the main thread as the action ends, within 2 ms. A computer-use call's arguments pass
+// the tool checks (parsed, walked for written files, bounded, written back) within 5 ms for 1 MB.
 namespace {
 
 using namespace api::vael;
@@ -159,5 +164,65 @@ void build_and_write_context_of_long_page(benchmark::State& state)
     }
 }
 BENCHMARK(build_and_write_context_of_long_page)->Unit(benchmark::kMillisecond);
+
+void build_and_write_receipt_of_long_page(benchmark::State& state)
+{
+    api::testing_support::FakeWindow window;
+    window.at = context::PagePlace{"project-long-winter", "page-long-winter-draft"};
+    window.library = std::vector{api::testing_support::listed_project("project-long-winter", "The Long Winter")};
+    context::OpenPage page;
+    page.page_id = "page-long-winter-draft";
+    page.title = "Draft";
+    page.index = 0;
+    page.session_id = "6f1c1b52-7c39-4c55-8d7c-0b1f3e6a2d11";
+    page.version = 1;
+    page.document = long_draft();
+    page.anchor = page.head = page.document.content_size() / 2;
+    window.page = page;
+    window.targets = {{"editor.rewrite.panel", "Rewrite"}, {"chat.send", "Send"}};
+    for (auto _ : state) {
+        run::ActionResult result{run::Stage::observed, "Observed the current app and active document."};
+        result.context = context::build(window);
+        ReceiptBody body{"claim-act-1-1", {ActionId{"act-1"}, run::Outcome::succeeded, std::move(result)}};
+        auto written = api::json::write_json(body);
+        if (!written || written->size() < 60'000) {
+            state.SkipWithError("the receipt was not written whole");
+            break;
+        }
+        benchmark::DoNotOptimize(written);
+    }
+}
+BENCHMARK(build_and_write_receipt_of_long_page)->Unit(benchmark::kMillisecond);
+
+// A run of steps of about 1 MB: clicks and typed text, nested as the driver takes them.
+command::UseComputer const& megabyte_of_steps()
+{
+    static command::UseComputer const call = [] {
+        std::string steps;
+        for (int i = 0; steps.size() < 1'000'000; ++i) {
+            steps += fmt::format(R"({}{{"action":"type","text":"The lantern maker worked late into the night, step {}.",)"
+                                 R"("target":{{"x":{},"y":{},"window_id":7}}}})",
+                                 steps.empty() ? "" : ",", i, i % 800, i % 600);
+        }
+        return command::UseComputer{"run_steps", R"({"pid":41,"steps":[)" + steps +
+                                                     R"(],"observe":{"include_screenshot":true,"max_image_dimension":4000}})"};
+    }();
+    return call;
+}
+
+void tool_checks_of_a_megabyte(benchmark::State& state)
+{
+    auto const& call = megabyte_of_steps();
+    for (auto _ : state) {
+        auto prepared = workspace::vael::actions::tools::checked(call, "/home/writer");
+        if (!prepared || !prepared->screenshot) {
+            state.SkipWithError("the call did not pass");
+            break;
+        }
+        benchmark::DoNotOptimize(prepared);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * call.arguments.size()));
+}
+BENCHMARK(tool_checks_of_a_megabyte)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,3 +15,6 @@ orlith_fuzzer(fuzz_vael_tool_checks
           ${CMAKE_SOURCE_DIR}/workspace/vael/actions/refused.cpp
   DEPENDS api util nlohmann_json::nlohmann_json)
 target_include_directories(fuzz_vael_tool_checks PRIVATE ${CMAKE_SOURCE_DIR})
+# Where a decoded navigation takes the window and the control shown on the way (never one only the
+# writer may press), and a project deletion's caption.
+orlith_fuzzer(fuzz_vael_places SOURCES vael_places_fuzz.cpp DEPENDS workspace)

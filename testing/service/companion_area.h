@@ -43,7 +43,8 @@ public:
 
     // The frames a "vael2_start" is answered with (under the lock): "vael2_accepted" with the
     // run, the writer's message and, when the message asks for a command, its action claimed for
-    // the client; then "vael2_events" of the answer, a few words a frame, up to the run's end.
+    // the client; then "vael2_events" of the answer, a few words a frame, up to the run's end. A
+    // command whose text drafts over more than one frame comes after the draft's frames, unclaimed.
     // A "vael2_resume" gets the run's events after its "after" in one "vael2_events". An
     // unreadable request, or a resume of a run the area does not have, gets "vael2_error".
     std::vector<std::string> answer_run(std::string const& frame, Library& library, std::size_t words_per_frame);

@@ -140,11 +140,28 @@ std::vector<std::string> CompanionArea::answer_run(std::string const& frame, Lib
     auto const reply = assistant::companion_reply(message, *context, lookups);
 
     if (reply.command) {
+        // Text the command writes is drafted live on its page first, as the service streams it.
+        auto const drafted = [&](std::string piece) {
+            return run::TextDelta{1, std::move(piece), run::DariVuzar{context->document->page_id, 0, std::nullopt, std::nullopt,
+                                                                      vael::command::Placement::end, std::nullopt, false}};
+        };
+        auto const pieces = reply.text.empty() ? std::vector<std::string>{} : assistant::deltas_of(reply.text, words_per_frame);
+        if (pieces.size() > 1) {
+            // A paced draft streams a few words a frame, and the command follows once it is whole,
+            // for the client to claim.
+            std::vector<std::string> frames{run_frame("vael2_accepted", id, made, accepted)};
+            for (auto const& piece : pieces) {
+                frames.push_back(run_frame("vael2_events", id, made, {next_event(id, drafted(piece))}));
+            }
+            auto& action = add_action(fmt::format("action-{}-1", id), id, 1, *reply.command, run::Executor::client);
+            std::vector<run::Event> asked{next_event(id, action)};
+            made.state = run::RunState::waiting_action;
+            asked.push_back(next_event(id, run::StateChange{run::RunState::waiting_action, {}, {}, {}}));
+            frames.push_back(run_frame("vael2_events", id, made, asked));
+            return frames;
+        }
         if (!reply.text.empty()) {
-            // Text the command writes is drafted live on its page first, as the service streams it.
-            run::TextDelta draft{1, reply.text, run::DariVuzar{context->document->page_id, 0, std::nullopt, std::nullopt,
-                                                              vael::command::Placement::end, std::nullopt, false}};
-            accepted.push_back(next_event(id, draft));
+            accepted.push_back(next_event(id, drafted(reply.text)));
         }
         auto& action = add_action(fmt::format("action-{}-1", id), id, 1, *reply.command, run::Executor::client);
         accepted.push_back(next_event(id, action));

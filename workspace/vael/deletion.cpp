@@ -96,11 +96,12 @@ using api::vael::run::Outcome;
 using vael::actions::Carried;
 namespace deletion = vael::deletion;
 
-// Whether the library's open project lists the page: none while its pages are not known.
-std::optional<bool> page_listed(Workspace const& w, vorn::App const& app, std::string_view page)
+// Whether the library's open project lists the page: none while its pages are not known, and none
+// when the writer has another project open by now, whose list says nothing of this page.
+std::optional<bool> page_listed(Workspace const& w, vorn::App const& app, std::string_view project, std::string_view page)
 {
     auto const& open = w.library().read(app).open();
-    auto const* pages = open ? open->pages.known() : nullptr;
+    auto const* pages = open && open->project == project ? open->pages.known() : nullptr;
     if (pages == nullptr) {
         return std::nullopt;
     }
@@ -175,7 +176,7 @@ vorn::Task<vael::actions::Carried> Workspace::vael_delete_page(api::vael::comman
             }
         }
         auto decided = vael::actions::in_workspace(self, cx, [&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) -> Carried {
-            auto const listed = page_listed(w, c, asked.page_id);
+            auto const listed = page_listed(w, c, asked.project_id, asked.page_id);
             if (!*answered) {
                 return std::unexpected(w.refusal("The deletion wasn't confirmed while I waited.", Outcome::failed,
                                                  "confirmation_unanswered", window, c));

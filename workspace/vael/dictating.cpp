@@ -212,15 +212,18 @@ void Vael::end_dictation(vorn::Context<Vael>& cx)
 
 void Vael::dismiss_utterance(std::string id, vorn::Context<Vael>& cx)
 {
-    auto request = connection::run(cx, connection, [id = std::move(id)](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, connection, [id](api::Client const& client, std::string const& token) {
         return client.dismiss_vael_utterance(token, id);
     });
-    cx.spawn([request = std::move(request)](vorn::WeakEntity<Vael>, vorn::AsyncApp) mutable -> vorn::Task<void> {
-          auto dismissed = co_await std::move(request);
-          if (!dismissed) {
-              util::log::info(dictation::target, "a dictation handed over stays offered: {}", dismissed.error());
-          }
-      }).detach();
+    auto task = cx.spawn([request = std::move(request), id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto dismissed = co_await std::move(request);
+        if (!dismissed) {
+            util::log::info(dictation::target, "a dictation handed over stays offered: {}", dismissed.error());
+        }
+        // Dropping its own handle ends this task here, as it was about to.
+        (void)self.update(cx, [&](Vael& v, vorn::Context<Vael>&) { v.dismissals.erase(id); });
+    });
+    dismissals.insert_or_assign(std::move(id), std::move(task));
 }
 
 }  // namespace workspace::vael

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <expected>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -248,6 +249,10 @@ public:
     dictation::State dictation;
     // The transcript of the last voice message: sent unchanged, it goes as spoken.
     std::optional<std::string> last_transcript;
+    // The requests telling the service a transcript was taken up, by utterance. Held here, not
+    // detached, so that one still waiting when the companion goes ends on the main thread with it;
+    // a detached one whose reply came after the application had gone waited forever.
+    std::map<std::string, vorn::Task<void>> dismissals;
     std::optional<std::string> dismissed_turn;
 
     // Dock and figure.

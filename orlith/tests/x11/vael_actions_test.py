@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """What the companion does in the window when asked, as a writer sees it against the stand-in.
 
-    vael_actions_test.py delete|keep|refused ORLITH ORLITH_STANDIN
+    vael_actions_test.py delete|keep|refused|open|larger_light|larger_dark|pointing_light|pointing_dark
+        ORLITH ORLITH_STANDIN
 
 The demo project's pages are given two paragraphs and the companion is offered. "delete this
 page" sent from the dock opens the workspace's own Delete page dialog while the companion points
@@ -10,8 +11,12 @@ right where the companion points, deletes the page there: the stand-in no longer
 action's receipt says "Deleted the page.", succeeded. keep: the writer's Cancel keeps the page,
 and the receipt says "The page was kept.", cancelled. refused: "make it
 dark" asks for a preference this version does not change; the receipt refuses it with the
-sentence and nothing changes. Keys and clicks go in through XTEST, where the window's
-accessibility tree says the controls are.
+sentence and nothing changes. open: "open Letters to Maren" takes the window to that project's
+page, and the receipt says it was opened, succeeded. larger_light, larger_dark: "make the text
+larger" redraws the page's text a size up, against goldens before and after, and the receipt,
+succeeded and "applied", holds the appearance before and after. pointing_light, pointing_dark: the
+Delete page dialog with the companion pointing at its Delete and its caption, against a golden.
+Keys and clicks go in through XTEST, where the window's accessibility tree says the controls are.
 """
 
 import os
@@ -20,6 +25,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
+import shots  # noqa: E402
 from journey import check, click, named, open_page  # noqa: E402
 import vael_test  # noqa: E402
 
@@ -118,8 +124,104 @@ def refused(session, screen, xtest, _=None):
           f"refused as not in this version: {got}")
 
 
+def waited_receipt(session, screen, summary, seconds=30):
+    """The first receipt that says `summary`, once the stand-in holds it, else None."""
+    held = lambda: next((r for r in receipts(session) if r["result"]["summary"] == summary), None)
+    if not check(screen.pump(held, seconds), f"the receipt says {summary!r}: {[r['result']['summary'] for r in receipts(session)]}"):
+        return None
+    return held()
+
+
+def opened(session, screen, xtest, _=None):
+    if open_page(screen, xtest, PROJECT) is None or not vael_test.write(screen, xtest, "open Letters to Maren"):
+        return
+    got = waited_receipt(session, screen, "Opened the requested app destination.")
+    check(got is not None and got["outcome"] == "succeeded", f"the navigation succeeded: {got}")
+    check(screen.find(lambda n: n.name == "Letters to Maren", 30) is not None,
+          f"the window shows the project: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name][:60]}")
+    check(session.received("GET", "/api/v1/pages/page-letters-january/content")
+          or session.received("GET", "/api/v1/pages/page-letters-february/content"), "a page of the project is read to be shown")
+
+
+def text_region(screen, manuscript):
+    """The page's title and first lines, clear of the figure that rests at the column's right."""
+    x, y, width, height = manuscript.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+    return x + 150, y, min(width - 300, 640), min(height, 200)
+
+
+def larger(theme):
+    def case(session, screen, xtest):
+        manuscript = open_page(screen, xtest, PROJECT)
+        if manuscript is None or vael_test.figure(screen) is None:
+            return
+        region = text_region(screen, manuscript)
+        # The message field takes the focus first, so that no caret blinks in the page's shots.
+        if not click(screen, xtest, named("Open Vael", "push button"), "the dock offers to write to Vael") \
+                or not check(screen.find(named("Message Vael"), 20) is not None, "the dock becomes the message field"):
+            return
+        xtest.move(2, 2)
+        matched, why = shots.matches_golden(f"vael_larger_before_{theme}", shots.steady(xtest, region))
+        check(matched, f"the page before, in {theme}: {why}")
+        xtest.type("make the text larger")
+        xtest.key("Return")
+        got = waited_receipt(session, screen, "Changed the editor's appearance.")
+        if not check(got is not None, "the stand-in holds the appearance's receipt"):
+            return
+        shown = got["result"].get("appearance") or {}
+        check(got["outcome"] == "succeeded" and got["result"]["stage"] == "applied", f"applied: {got['outcome']}, {got['result']['stage']}")
+        before, after = shown.get("before", {}), shown.get("after", {})
+        check(before.get("font_size") and after.get("font_size") and before["font_size"] != after["font_size"],
+              f"the size before and after: {before} -> {after}")
+        xtest.move(2, 2)
+        matched, why = shots.matches_golden(f"vael_larger_after_{theme}", shots.steady(xtest, region))
+        check(matched, f"the page a size up, in {theme}: {why}")
+    return case
+
+
+def pointing(theme):
+    def case(session, screen, xtest):
+        dialog = asked_to_delete(session, screen, xtest)
+        if dialog is None:
+            return
+        accept = screen.find(named("Delete", "push button"), 20)
+        if not check(accept is not None, "the dialog offers Delete"):
+            return
+        # The dialog with the figure pointing at Delete and its caption beside it.
+        x, y, width, height = dialog.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+        ax, ay, aw, ah = accept.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+        left, top = min(x, ax - 60) - 20, min(y, ay - 60) - 20
+        right, bottom = max(x + width, ax + aw + 360) + 20, max(y + height, ay + ah + 140) + 20
+        xtest.move(2, 2)
+        time.sleep(1.5)
+        matched, why = shots.matches_golden(f"vael_pointing_{theme}", shots.steady(xtest, (left, top, right - left, bottom - top)))
+        check(matched, f"the companion points at Delete with its caption, in {theme}: {why}")
+        click(screen, xtest, named("Cancel", "push button"), "the dialog offers Cancel")
+        check(screen.pump(lambda: any(r["result"]["summary"] == "The page was kept." for r in receipts(session)), 30),
+              "Cancel keeps the page")
+    return case
+
+
+def themed(case):
+    """A case in the desktop's light or dark scheme over the project's two paragraphs."""
+    def run(session):
+        email, password = session.start_standin()
+        if not journey.give_pages(session, PROJECT, [FIRST, SECOND]):
+            return
+        with journey.desktop_portal(session, sys.argv[1].rsplit("_", 1)[1]):
+            into = journey.into_workspace(session, email, password)
+            if into is not None:
+                case(session, *into)
+    return run
+
+
 def main():
-    cases = {"delete": delete, "keep": keep, "refused": refused}
+    looks = {"larger": larger, "pointing": pointing}
+    kind, _, theme = sys.argv[1].rpartition("_")
+    if kind in looks and theme in ("light", "dark"):
+        session = journey.Session(sys.argv[2], sys.argv[3])
+        vael_test.offered(session)
+        return journey.run_case(themed(looks[kind](theme)), session)
+    cases = {"delete": delete, "keep": keep, "refused": refused, "open": opened}
     return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, prepare=lambda session: vael_test.offered(session))
 
 

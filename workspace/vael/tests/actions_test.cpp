@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "editor/editor.h"
+#include "ui/vael_target.h"
+#include "util/utf8.h"
 #include "workspace/settings/section.h"
 #include "workspace/vael/actions/tool_checks.h"
 #include "workspace/vael/app.h"
@@ -175,6 +177,102 @@ TEST_F(VaelActionsTest, ReplacingAndSelectingChangeThePageAsAskedAndSave)
     EXPECT_EQ(std::max(selection.anchor, selection.head), 4u);
 }
 
+TEST_F(VaelActionsTest, PageChangesThatGoThroughAreSavedAndSaySo)
+{
+    open_on_page();
+    // A control drawn once in the last frame is what the companion may point at.
+    in_window([](vorn::Window& window, vorn::App& app) {
+        ui::vael_target::Drawn drawn;
+        drawn.id = "page.title";
+        drawn.bounds = {{vorn::Pixels(40), vorn::Pixels(40)}, {vorn::Pixels(200), vorn::Pixels(24)}};
+        app.default_global<ui::vael_target::VaelTargets>().record(window.handle().window_id(), drawn);
+        ui::vael_target::VaelTargets::next_frame(window, app);
+    });
+    auto pointed = carry(command::Highlight{"page.title", "The title is here."});
+    EXPECT_EQ(summary_of(pointed), "The title is here.");
+    EXPECT_TRUE(has_context(pointed));
+    EXPECT_EQ(read_vael_spotlight(), "page.title");
+
+    auto const block_kind = [&](std::string_view starting) {
+        auto const blocks = read([](Workspace const& w, vorn::App& app) { return w.vael_document(app)->blocks; });
+        auto const found = std::ranges::find_if(blocks, [&](auto const& b) { return b.text.starts_with(starting); });
+        return found == blocks.end() ? std::string("(none)") : found->kind;
+    };
+    auto const heading = block_kind("The Harbour");
+    ASSERT_NE(block_kind("Ships rode"), heading);
+    command::FormatText format{.page_id = "page-salt-road-1", .passages = {"Ships rode at anchor"}, .add = {command::TextMark::bold},
+                               .block = command::TextBlock::heading_1};
+    auto formatted = carry(format);
+    EXPECT_EQ(summary_of(formatted), "Formatted the passage and saved the page. You can use Undo to reverse it.");
+    EXPECT_EQ(block_kind("Ships rode"), heading);
+
+    // The editor's own operations act on the selection the companion saw: "The" of the title.
+    auto selected = carry(command::EditorCommand{command::EditorOperation::select, "page-salt-road-1", revision(), 1, 4, ""});
+    ASSERT_EQ(summary_of(selected), "Selected the requested text.");
+    struct Case {
+        char const* name;
+        command::EditorCommand asked;
+        std::string summary;
+        std::string contains;
+    };
+    std::string const applied = "Applied the edit and saved the page. You can use Undo to reverse it.";
+    Case const edits[] = {
+        {"replace the selection", {command::EditorOperation::replace, "page-salt-road-1", "", 1, 4, "A"}, applied, "A Harbour"},
+        {"the same text again", {command::EditorOperation::replace, "page-salt-road-1", "", 1, 2, "A"},
+         "The requested text already matches the document; no change was made.", "A Harbour"},
+        {"insert at the caret", {command::EditorOperation::insert, "page-salt-road-1", "", 2, 2, " Tide"}, applied, "A Tide Harbour"},
+    };
+    for (auto const& c : edits) {
+        // The selection the next case names, and the revision the companion saw just before.
+        update([&](Workspace& w, vorn::Window&, vorn::Context<Workspace>& wc) {
+            w.vael_editor(wc)->update(wc, [&](editor::Editor& e, vorn::Context<editor::Editor>& ec) { e.select_text(c.asked.from, c.asked.to, ec); });
+            return 0;
+        });
+        auto asked = c.asked;
+        asked.revision = revision();
+        auto const carried = carry(asked);
+        EXPECT_EQ(summary_of(carried), c.summary) << c.name;
+        EXPECT_NE(page_text().find(c.contains), std::string::npos) << c.name << ": " << page_text().substr(0, 40);
+    }
+
+    auto cleared = carry(command::ClearPage{"page-salt-road-1", revision()});
+    EXPECT_EQ(summary_of(cleared), "Cleared the page and saved it. You can use Undo to reverse it.");
+    EXPECT_EQ(util::utf8::trim_white_space(page_text()), "");
+}
+
+TEST_F(VaelActionsTest, ThePageWaitEndsInTheEditorsRefusalOrTheWindowClosed)
+{
+    open_on_page();
+    // No such page: the page wait looks for 20 s and then says the editor is not ready.
+    command::Navigation const missing{command::Destination::project, std::string("project-salt-road"), std::string("page-nowhere"), {}, {}};
+    auto waited = carry(missing);
+    EXPECT_EQ(summary_of(waited), app::not_ready);
+    ASSERT_TRUE(waited && !*waited);
+    EXPECT_EQ((*waited).error()->outcome, run::Outcome::failed);
+    EXPECT_EQ((*waited).error()->result.stage, run::Stage::shown);
+
+    // The window closes while it waits: the action was cancelled, not an editor that failed.
+    auto out = std::make_shared<std::optional<actions::Carried>>();
+    run::Action action;
+    action.command = command::Command::of(missing);
+    update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        auto carried = w.carry_out_vael(action, window, c);
+        c.spawn([carried = std::move(carried), out](vorn::WeakEntity<Workspace>, vorn::AsyncApp) mutable -> vorn::Task<void> {
+             *out = co_await std::move(carried);
+         }).detach();
+        return 0;
+    });
+    cx->advance_clock(1s);
+    cx->run_until_parked();
+    ASSERT_FALSE(out->has_value());
+    platform->simulate_close();
+    settle([&] { return out->has_value(); });
+    EXPECT_EQ(summary_of(*out), deletion::window_closed);
+    ASSERT_TRUE(*out && !**out);
+    EXPECT_EQ((**out).error()->outcome, run::Outcome::cancelled);
+    EXPECT_FALSE((**out).error()->result.error_code);
+}
+
 TEST_F(VaelActionsTest, NavigationGoesToThePlaceAndWaitsForTheOpenedPage)
 {
     open_on_page();
@@ -302,6 +400,48 @@ TEST_F(VaelActionsTest, OnlyTheWritersAnswerDeletesAPage)
         }
     }
     EXPECT_FALSE(service->requests_to("DELETE", "/api/v1/pages/page-salt-road-3").empty());
+}
+
+TEST_F(VaelActionsTest, ADeletionAnsweredWhileAnotherProjectIsOpenIsNotCalledDone)
+{
+    open_on_page();
+    // The service refuses the deletion; the writer has opened another project meanwhile, whose
+    // list cannot say whether the page went.
+    service->script("DELETE", "/api/v1/pages/page-salt-road-3",
+                    standin::Script::respond(standin::Reply::refusal(500, "internal", "Broken.")));
+    auto out = std::make_shared<std::optional<actions::Carried>>();
+    run::Action action;
+    action.command = command::Command::of(command::PageDeletion{"project-salt-road", "page-salt-road-3"});
+    update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) {
+        auto carried = w.carry_out_vael(action, window, cx);
+        cx.spawn([carried = std::move(carried), out](vorn::WeakEntity<Workspace>, vorn::AsyncApp) mutable -> vorn::Task<void> {
+              *out = co_await std::move(carried);
+          }).detach();
+        return 0;
+    });
+    settle([&] { return read([](Workspace const& w, vorn::App&) { return w.confirmation().has_value(); }); });
+    ASSERT_TRUE(read([](Workspace const& w, vorn::App&) { return w.confirmation().has_value(); }));
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) {
+        w.navigate(Place::Page{"project-letters", "page-letters-january"}, window, cx);
+        return 0;
+    });
+    settle([&] {
+        return read([](Workspace const& w, vorn::App& app) {
+            auto const& open = w.library().read(app).open();
+            return open && open->project == "project-letters" && open->pages.known();
+        });
+    });
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) {
+        w.answer_confirmation(true, window, cx);
+        return 0;
+    });
+    settle([&] { return out->has_value(); });
+    ASSERT_TRUE(out->has_value());
+    EXPECT_EQ(summary_of(*out), "I couldn't tell whether the page was deleted. Check the project's pages.");
+    EXPECT_EQ(code_of(*out), "outcome_unknown");
+    ASSERT_TRUE(*out && !**out);
+    EXPECT_EQ((**out).error()->outcome, run::Outcome::unknown);
+    EXPECT_EQ(service->requests_to("DELETE", "/api/v1/pages/page-salt-road-3").size(), 1u);
 }
 
 TEST_F(VaelActionsTest, AnExportIsFollowedToItsDialogAndAnImportWaitsForTheWritersFiles)

@@ -205,6 +205,30 @@ TEST_F(VaelDictationTest, WithoutSendTheTranscriptWaitsInTheFieldAndEditedGoesAs
     EXPECT_EQ(starts()[0]["request"]["channel"], "text");
 }
 
+TEST_F(VaelDictationTest, ThirtySecondsEndTheRecordingByItselfWithoutSending)
+{
+    open_on_page();
+    act([](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) { v.dictate(w, c); });
+    ASSERT_TRUE(run_until([&] { return listening() || failure(); })) << "the microphone did not open";
+    ASSERT_EQ(failure(), std::nullopt);
+    // Twenty-nine and more seconds already heard: the microphone's next frame fills the recording.
+    act([](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
+        std::get<Listening>(v.dictation).recording.bytes.assign(longest - audio::frame_bytes, std::uint8_t{0});
+    });
+    ASSERT_TRUE(run_until([&] { return !listening(); }, 100000)) << "a full recording kept listening";
+    ASSERT_TRUE(run_until([&] { return !field_text().empty(); }, 100000));
+
+    auto const sent = speech_turns();
+    ASSERT_EQ(sent.size(), 1u);
+    std::uint32_t data = 0;
+    ASSERT_GE(sent[0].body.size(), 44u);
+    std::memcpy(&data, sent[0].body.data() + 40, 4);
+    EXPECT_EQ(data, longest) << "the frames the capture flushed after the limit are dropped";
+    EXPECT_TRUE(field_text().starts_with("I spoke for 30")) << field_text();
+    EXPECT_TRUE(starts().empty()) << "the limit writes the message down and leaves sending to the writer";
+    EXPECT_TRUE(read_vael([](Vael const& v) { return std::holds_alternative<Idle>(v.dictation); }));
+}
+
 TEST_F(VaelDictationTest, FailuresEndInASentenceAndNothingIsSent)
 {
     open_on_page();

@@ -3,6 +3,7 @@
 // receipts of what the companion asked the window to do.
 
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -355,6 +356,64 @@ TEST_F(VaelTurnsTest, TheActionLoopClaimsCarriesOutAndReceiptsOrStopsAsTheServic
             EXPECT_EQ(read_vael([](Vael const& v) { return v.turn->noted.size(); }), 1u) << c.name;
         }
     }
+}
+
+TEST_F(VaelTurnsTest, ALoopReplacedAfterItsCommandRanStillPostsItsReceiptAndLeavesTheReplyUnapplied)
+{
+    namespace run = api::vael::run;
+    using standin::Reply;
+    using standin::Script;
+    open_on_page();
+    auto const action = [](char const* id) {
+        return run::Action{api::vael::ActionId{{id}}, api::vael::RunId{{"r1"}}, 1,
+                           api::vael::command::Command::bare(api::vael::command::Kind::observe), run::Executor::client,
+                           run::ActionState::executing, standin::CompanionArea::when()};
+    };
+    {
+        auto lock = service->lock();
+        auto& area = service->area<standin::CompanionArea>();
+        area.actions["a1"] = action("a1");
+        area.actions["a2"] = action("a2");
+        area.claims["a1"] = "claim-a1";
+        area.claims["a2"] = "claim-a2";
+    }
+    // The first receipt's reply is slow, and would end the run if it were taken.
+    run::Run ended;
+    ended.id = api::vael::RunId{{"r1"}};
+    ended.state = run::RunState::failed;
+    api::vael::SavedReceipt stale{run::Receipt{api::vael::ActionId{{"a1"}}, run::Outcome::succeeded, run::ActionResult::nothing("Late.")},
+                                  ended, {}};
+    service->script("POST", "/api/v1/vael/actions/a1/receipt",
+                    Script::respond(Reply::json(200, api::json::write_json(stale).value()), std::chrono::milliseconds(400)));
+    auto carry = [&](char const* id) {
+        in_window([&](vorn::Window& window, vorn::App& app) {
+            app.update_entity(*companion, [&](Vael& v, vorn::Context<Vael>& vc) {
+                if (!v.turn) {
+                    v.turn.emplace("r1", api::vael::SubmissionMode::act);
+                }
+                v.carry_out(action(id), api::vael::Claim{action(id), std::string("claim-") + id}, window, vc);
+            });
+        });
+    };
+    carry("a1");
+    ASSERT_TRUE(run_until([&] { return !service->requests_to("POST", "/api/v1/vael/actions/a1/receipt").empty(); }));
+    // A new action replaces the loop while the first receipt waits for its reply.
+    carry("a2");
+    ASSERT_TRUE(run_until([&] { return read_vael([](Vael const& v) { return !v.carry_out_task; }); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    cx->run_until_parked();
+
+    EXPECT_EQ(service->requests_to("POST", "/api/v1/vael/actions/a1/receipt").size(), 1u) << "the ran command's receipt was posted";
+    EXPECT_EQ(nlohmann::json::parse(service->requests_to("POST", "/api/v1/vael/actions/a1/receipt")[0].body)["token"], "claim-a1");
+    {
+        auto lock = service->lock();
+        EXPECT_TRUE(service->area<standin::CompanionArea>().receipts.contains("a2"));
+    }
+    auto const noted = read_vael([](Vael const& v) { return v.turn->noted; });
+    EXPECT_EQ(noted.size(), 1u);
+    EXPECT_TRUE(noted.contains({api::vael::ActionId{{"a2"}}, run::Outcome::succeeded})) << "only the current loop's reply is taken";
+    EXPECT_NE(read_vael([](Vael const& v) { return v.turn->state; }), std::optional(run::RunState::failed))
+        << "the stale reply's run state is not applied";
 }
 
 }  // namespace workspace::vael::turns_tests
