@@ -53,7 +53,7 @@ Div field(ElementId id, SharedString label, std::string const& text, bool keys, 
         .flex_row()
         .items_center()
         .gap(px(8))
-        .child(div().w(px(44)).text_color(colours.muted).child(label))
+        .child(div().w(px(56)).flex_none().text_color(colours.muted).child(label))
         .child(div()
                    .id(std::move(id))
                    .role(A11yRole::TextInput)

@@ -88,9 +88,20 @@ def open_import(screen, xtest):
     return zone
 
 
-def imported(session, screen, xtest, name, heading, sentence):
+def dialog_shot(screen, xtest, title, golden):
+    """Compares the dialog titled `title` with its golden, once it has settled."""
+    dialog = screen.find(named(title, "dialog"), 30)
+    if not check(dialog is not None, f"the {title!r} dialog shows"):
+        return
+    x, y, width, height = dialog.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+    matched, why = shots.matches_golden(golden, shots.steady(xtest, (x, y, width, height)))
+    check(matched, f"the {title!r} dialog matches its golden: {why}")
+
+
+def imported(session, screen, xtest, name, heading, sentence, theme=None):
     """Once `name` has uploaded, "Import" opens the new project's first page with the heading and
-    the sentence; the stand-in received the upload and the start."""
+    the sentence; the stand-in received the upload and the start. With a theme, the dialog with
+    its uploaded file is compared with its golden first."""
     check(screen.find(lambda n: name in (n.name or ""), 60) is not None, f"the dialog lists {name}")
     button = screen.pump(lambda: next((n for n in screen.nodes() if n.name == "Import" and n.getRoleName() == "push button"
                                        and n.getState().contains(screen.pyatspi.STATE_ENABLED)), None), 60)
@@ -98,6 +109,10 @@ def imported(session, screen, xtest, name, heading, sentence):
         return
     uploads = lambda: [t for t in journey_targets(session, "POST") if t.endswith("/document-imports")]  # noqa: E731
     check(screen.pump(lambda: len(uploads()) == 1, 10), f"the stand-in received one upload: {uploads()}")
+    if theme is not None:
+        # Past the uploaded file's tick, so that its row rests with its remove button.
+        time.sleep(2.5)
+        dialog_shot(screen, xtest, "Import work", f"import_dialog_uploaded_{theme}")
     xtest.click_at(*screen.middle(button))
 
     def page_text():
@@ -156,7 +171,7 @@ def choose_docx(session, screen, xtest, theme=None):
 
 def docx_panel(session, screen, xtest, theme="light"):
     if choose_docx(session, screen, xtest, theme):
-        imported(session, screen, xtest, "Lighthouse.docx", "The Lighthouse Keeper", "Waves broke on the rocks below the lamp.")
+        imported(session, screen, xtest, "Lighthouse.docx", "The Lighthouse Keeper", "Waves broke on the rocks below the lamp.", theme)
 
 
 def banner_shot(screen, xtest, status, name):
@@ -300,12 +315,21 @@ def export_pdf(session, screen, xtest):
         (named(f"Page 1: {titles[0]}"), "the dialog lists the first page to tick"),
         (named(f"Page 3: {titles[2]}"), "the dialog lists the third page to tick"),
         (named_one_of("Export", "Export the selected writing"), "the dialog's Export button shows"),
-        (named("Download", "push button"), "the finished export offers Download"),
     ]
     for test, found in steps:
         if not click(screen, xtest, test, found, 60):
             return
+    if not check(screen.find(named("Download", "push button"), 60) is not None, "the finished export offers Download"):
+        return
+    dialog_shot(screen, xtest, "Export manuscript", "export_dialog_ready_light")
+    if not click(screen, xtest, named("Download", "push button"), "the finished export offers Download"):
+        return
     panel = screen.find(named("Save", "dialog"), 60)
+    if panel is not None:
+        x, y, width, height = panel.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+        shot = shots.steady(xtest, (x + width // 2 - 300, y + height // 2 - 270, 600, 540))
+        matched, why = shots.matches_golden("file_panel_save_light", shot)
+        check(matched, f"the save panel matches its golden: {why}")
     if not check(panel is not None, "without a portal Download opens the window's own save panel"):
         return
     xtest.key("Return")
