@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Manuscripts brought in as pages, as a writer brings them in against the stand-in program.
 
-    transfers_test.py docx_panel|docx_panel_dark|pdf_dropped|markdown_portal|export_pdf|upload_restart|export_banner
-                      ORLITH ORLITH_STANDIN
+    transfers_test.py CASE ORLITH ORLITH_STANDIN
+
+CASE is docx_panel, docx_panel_dark, pdf_dropped, markdown_portal, export_pdf, upload_restart,
+export_banner, companion_export or companion_import.
 
 Each case opens a page, chooses "Import" in the page options and gives the import dialog one
 manuscript; once it has uploaded, "Import" opens the new project's first page, which holds the
@@ -19,6 +21,9 @@ upload_restart: a Word file uploaded and left unstarted when Orlith quits shows 
 import" after the restart, and its Open takes it up and imports it. export_banner: an export
 closed at once shows "Export ready to download" atop the project's sidebar, and its Open reopens the
 dialog on it, whose Download saves the file. Each banner is compared with its golden.
+companion_export: "export as pdf" written to the companion opens the export dialog on the ready
+export, the one the stand-in made. companion_import: "import" opens the import dialog and the
+companion's figure goes to point at its file choice.
 """
 
 import os
@@ -32,6 +37,7 @@ import journey  # noqa: E402
 from chat_journey import FileDrag  # noqa: E402
 from journey import check, click, ends_with_test, named, open_page  # noqa: E402
 import shots  # noqa: E402
+import vael_test  # noqa: E402
 
 PROJECT = "The Salt Road"
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -356,10 +362,44 @@ def dark_without_chooser(session):
     return portal
 
 
+def companion_export(session, screen, xtest, _=None):
+    if open_page(screen, xtest, PROJECT) is None or not vael_test.write(screen, xtest, "export as pdf"):
+        return
+    if not check(screen.find(named("Download", "push button"), 90) is not None,
+                 "the companion's export opens the export dialog on the ready export"):
+        return
+    check(screen.find(lambda n: (n.name or "").endswith(".pdf") and inside(n, "Export manuscript"), 10) is not None
+          or any(t.endswith("/document-exports") for t in journey_targets(session, "POST")),
+          "the export asked for is a PDF of the project")
+    created = [t for t in journey_targets(session, "POST") if t.endswith("/document-exports")]
+    check(len(created) == 1, f"the stand-in received one export: {created}")
+
+
+def companion_import(session, screen, xtest, _=None):
+    if open_page(screen, xtest, PROJECT) is None or not vael_test.write(screen, xtest, "import"):
+        return
+    zone = screen.find(named("Drag and drop or Choose file to upload"), 90)
+    if not check(zone is not None, "the companion's import opens the import dialog"):
+        return
+
+    def near():
+        figure = screen.find(named("Vael", "image"), 0)
+        if figure is None:
+            return False
+        fx, fy = screen.middle(figure)
+        x, y, width, height = zone.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+        # Beside the drop zone, as a finger points: within a figure's reach of its edges.
+        return x - 160 <= fx <= x + width + 160 and y - 160 <= fy <= y + height + 160
+
+    check(screen.pump(near, 20), "the companion's figure goes to point at the file choice")
+
+
 def main():
     cases = {"docx_panel": docx_panel, "docx_panel_dark": lambda session, screen, xtest, portal: docx_panel(session, screen, xtest, "dark"), "pdf_dropped": pdf_dropped, "markdown_portal": markdown_portal, "export_pdf": export_pdf,
-             "upload_restart": upload_restart, "export_banner": export_banner}
-    prepare = {"markdown_portal": picked_markdown, "docx_panel_dark": dark_without_chooser}
+             "upload_restart": upload_restart, "export_banner": export_banner,
+             "companion_export": companion_export, "companion_import": companion_import}
+    prepare = {"markdown_portal": picked_markdown, "docx_panel_dark": dark_without_chooser,
+               "companion_export": vael_test.offered, "companion_import": vael_test.offered}
     return journey.run_on_pages(PROJECT, ["The lantern maker worked late into the night."], cases.get,
                                 prepare=prepare.get(sys.argv[1]))
 
