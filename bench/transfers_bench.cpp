@@ -9,7 +9,11 @@
 #include <fmt/format.h>
 
 #include "api/document_transfers/operations.h"
+#include "bench/headless_window.h"
+#include "bench/signed_in_service.h"
 #include "testing/service/conversions/manuscript.h"
+#include "vorn/window/window.h"
+#include "workspace/transfers/export/export.h"
 
 namespace {
 
@@ -88,8 +92,64 @@ void convert_out(benchmark::State& state, Format format)
     }
 }
 
+// The export dialog over a window, its pages choice open on a project of 200 pages.
+struct Service {
+    bench::SignedInService signed_in;
+};
+
+struct ExportWindow : Service, bench::HeadlessWindow {
+    std::optional<vorn::Entity<workspace::transfers::export_::ExportDialog>> dialog;
+
+    ExportWindow()
+        : HeadlessWindow({vorn::px(1440), vorn::px(900)}, [this](vorn::App& app) { app.set_global(api::GlobalRuntime{*signed_in.runtime}); })
+    {
+        using namespace workspace::transfers::export_;
+        std::vector<ExportPage> pages;
+        for (std::size_t number = 1; number <= 200; ++number) {
+            pages.push_back({fmt::format("page-{}", number), fmt::format("Chapter {}: The tide at the harbour wall", number), number});
+        }
+        dialog = with_window([&](vorn::Window& window, vorn::App& app) {
+            auto made = app.new_entity<ExportDialog>([&](vorn::Context<ExportDialog>& c) {
+                return ExportDialog(ExportSubject{"project-salt-road", std::move(pages), std::nullopt, std::nullopt}, signed_in.connect(), c);
+            });
+            app.update_entity(made, [](ExportDialog& d, vorn::Context<ExportDialog>& c) {
+                d.choose_scope(api::document_transfers::operations::TransferScope::SelectedPages, c);
+            });
+            window.set_root(vorn::AnyView(made));
+            return made;
+        });
+        draw();
+        draw();
+    }
+};
+
+void export_dialog_frame(benchmark::State& state)
+{
+    ExportWindow window;
+    for (auto _ : state) {
+        window.cx.update_entity(*window.dialog, [](auto&, auto& c) { c.notify(); });
+        window.draw();
+    }
+}
+
+// The wheel over the listed pages, each frame a step down and back at the ends.
+void export_dialog_scrolled(benchmark::State& state)
+{
+    ExportWindow window;
+    vorn::Point<vorn::Pixels> const over{vorn::px(720), vorn::px(450)};
+    window.platform->simulate_input(vorn::MouseMoveEvent{over, std::nullopt, {}});
+    int step = 0;
+    for (auto _ : state) {
+        float const delta = (step++ / 40) % 2 == 0 ? -12.0f : 12.0f;
+        window.platform->simulate_input(vorn::ScrollWheelEvent{over, vorn::ScrollDelta::in_pixels({vorn::px(0), vorn::px(delta)}), {}});
+        window.draw();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(export_dialog_frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(export_dialog_scrolled)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(prepare, docx, Format::Docx)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(prepare, pdf, Format::Pdf)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(prepare, md, Format::Md)->Unit(benchmark::kMillisecond);
