@@ -133,3 +133,10 @@ orlith_fuzzer(fuzz_outline_kept
           ${CMAKE_SOURCE_DIR}/workspace/local/local_store.cpp
   DEPENDS util runtime realtime storage api fmt::fmt)
 target_include_directories(fuzz_outline_kept PRIVATE ${CMAKE_SOURCE_DIR})
+
+# The companion's paths handed to the import dialog: any path names, against one import's scratch
+# folder with a link inside it that points out.
+orlith_fuzzer(fuzz_import_scratch
+  SOURCES import_scratch_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/transfers/import/scratch.cpp
+  DEPENDS util fmt::fmt)
+target_include_directories(fuzz_import_scratch PRIVATE ${CMAKE_SOURCE_DIR})

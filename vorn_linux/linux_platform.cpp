@@ -553,12 +553,32 @@ void LinuxPlatform::deliver_open_urls(std::vector<std::string> urls)
     });
 }
 
+namespace {
+
+// A panel the portal could not show, with nothing of the application's own to show instead.
+template <typename T>
+util::Result<T> fallback_failure(util::Result<T> chosen)
+{
+    return util::with_context(std::move(chosen), "no file chooser: the desktop portal did not answer and no panel of the window's own is installed");
+}
+
+}  // namespace
+
 vorn::PathsPrompt LinuxPlatform::prompt_for_paths(vorn::OpenPanelOptions options)
 {
     auto [sender, receiver] = vorn::oneshot<util::Result<std::optional<std::vector<std::filesystem::path>>>>();
     dispatcher_->dispatch(vorn::Runnable::from_fn(
-                              [options = std::move(options), sender = std::move(sender)]() mutable {
-                                  sender.send(choose_paths(options));
+                              [this, options = std::move(options), sender = std::move(sender)]() mutable {
+                                  auto chosen = choose_paths(options);
+                                  if (chosen || !has_fallback_panels_.load()) {
+                                      sender.send(fallback_failure(std::move(chosen)));
+                                      return;
+                                  }
+                                  util::log::info(log_targets::platform, "{}; drawing the file panel in the window",
+                                                  chosen.error().chain_text());
+                                  post([this, options = std::move(options), sender = std::move(sender)]() mutable {
+                                      fallback_panels_.open(std::move(options), std::move(sender));
+                                  });
                               },
                               dispatcher_->now()),
                           vorn::Priority::Medium);
@@ -569,12 +589,28 @@ vorn::NewPathPrompt LinuxPlatform::prompt_for_new_path(std::filesystem::path dir
                                                        std::optional<std::string> suggested_name)
 {
     auto [sender, receiver] = vorn::oneshot<util::Result<std::optional<std::filesystem::path>>>();
-    dispatcher_->dispatch(vorn::Runnable::from_fn(
-                              [directory = std::move(directory), name = std::move(suggested_name),
-                               sender = std::move(sender)]() mutable { sender.send(choose_new_path(directory, name)); },
-                              dispatcher_->now()),
-                          vorn::Priority::Medium);
+    dispatcher_->dispatch(
+        vorn::Runnable::from_fn(
+            [this, directory = std::move(directory), name = std::move(suggested_name), sender = std::move(sender)]() mutable {
+                auto chosen = choose_new_path(directory, name);
+                if (chosen || !has_fallback_panels_.load()) {
+                    sender.send(fallback_failure(std::move(chosen)));
+                    return;
+                }
+                util::log::info(log_targets::platform, "{}; drawing the file panel in the window", chosen.error().chain_text());
+                post([this, directory = std::move(directory), name = std::move(name), sender = std::move(sender)]() mutable {
+                    fallback_panels_.save(std::move(directory), std::move(name), std::move(sender));
+                });
+            },
+            dispatcher_->now()),
+        vorn::Priority::Medium);
     return std::move(receiver);
+}
+
+void LinuxPlatform::set_fallback_file_panels(vorn::FallbackFilePanels panels)
+{
+    fallback_panels_ = std::move(panels);
+    has_fallback_panels_.store(fallback_panels_.open && fallback_panels_.save);
 }
 
 void LinuxPlatform::reveal_path(std::filesystem::path path)

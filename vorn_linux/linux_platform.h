@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include "vorn/platform/activation.h"
 #include "vorn/platform/callback_slot.h"
 #include "vorn/platform/cursor_state.h"
+#include "vorn/platform/fallback_file_panels.h"
 #include "vorn/platform/frame_registry.h"
 #include "vorn/platform/menu_model.h"
 #include "vorn/platform/platform.h"
@@ -137,6 +139,9 @@ public:
     void deliver_open_urls(std::vector<std::string> urls);
     vorn::PathsPrompt prompt_for_paths(vorn::OpenPanelOptions options) override;
     vorn::NewPathPrompt prompt_for_new_path(std::filesystem::path directory, std::optional<std::string> suggested_name) override;
+    // The panels drawn in a window when the desktop portal does not answer; set on the main
+    // thread before the first panel is asked for. Without them a panel the portal cannot show fails.
+    void set_fallback_file_panels(vorn::FallbackFilePanels panels);
     void reveal_path(std::filesystem::path path) override;
     void open_with_system(std::filesystem::path path) override;
 
@@ -337,6 +342,9 @@ private:
     vorn::CallbackSlot<bool(vorn::Action const&)> validate_menu_command_;
     vorn::CallbackSlot<void()> will_open_menu_;
     vorn::CallbackSlot<void(std::vector<std::string>)> open_urls_;
+    // Used on the main thread only; the flag tells the panels' background work whether they are there.
+    vorn::FallbackFilePanels fallback_panels_;
+    std::atomic<bool> has_fallback_panels_ = false;
 };
 
 }  // namespace vorn_linux

@@ -8,6 +8,7 @@
 #include "ui/icon/assets.h"
 #include "util/log.h"
 #include "vorn/application/application.h"
+#include "vorn/elements/file_panel.h"
 #include "vorn/text/text_system.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/text/carried_fonts.h"
@@ -31,6 +32,8 @@ util::Result<void> run_application(orlith::Started started)
         .on_reopen([sender](vorn::App&) { orlith::offer_reopen(sender); })
         .run([started = std::move(started), platform](vorn::App& app) mutable {
             app.set_asset_source(std::make_shared<ui::icon::Assets>());
+            // Without a desktop portal the open and save panels are drawn in the window.
+            platform->set_fallback_file_panels(vorn::fallback_file_panels(app));
             // The faces the application carries join the desktop's, so that it looks the same
             // everywhere.
             if (app.text_system()) {

@@ -166,6 +166,25 @@ std::string render(Library& library, Transfer const& transfer)
     return conversions::write(*conversions::format_named(transfer.format), manuscript);
 }
 
+// An export's work goes on as the service's would, one step each time it is looked at, by its
+// own read or by the listing of the project's exports: queued, then rendering, then its file ready.
+void step_on(Library& library, Transfer& transfer)
+{
+    auto const status = transfer.operation["status"].get<std::string>();
+    if (status == "queued") {
+        move_to(library, transfer, "rendering", "writing the file");
+    } else if (status == "rendering") {
+        transfer.file = render(library, transfer);
+        Json const* project = library.project(*transfer.project_id);
+        std::string const filename = fmt::format("{}.{}", project ? (*project)["title"].get<std::string>() : "export",
+                                                 transfer.format);
+        transfer.operation["output_filename"] = filename;
+        transfer.operation["export_result"] =
+            Json{{"filename", filename}, {"size_bytes", transfer.file.size()}, {"expires_at", "2099-01-01T00:00:00Z"}};
+        move_to(library, transfer, "ready", "ready");
+    }
+}
+
 bool terminal(Json const& operation)
 {
     auto const status = operation["status"].get<std::string>();
@@ -341,25 +360,12 @@ void DocumentTransfersArea::install(Service& service)
         return ok(library.exports.back().operation, 201);
     }));
 
-    // Each read moves an export one step on, until its file is ready.
     service.route("GET", api_path("projects/{}/document-exports/{}"), signed_in(service, [&library](Exchange const& exchange) {
         Transfer* transfer = find_in(library.exports, exchange.params[1]);
         if (!transfer || transfer->project_id != exchange.params[0]) {
             return not_found("There is no such export.");
         }
-        auto const status = transfer->operation["status"].get<std::string>();
-        if (status == "queued") {
-            move_to(library, *transfer, "rendering", "writing the file");
-        } else if (status == "rendering") {
-            transfer->file = render(library, *transfer);
-            Json const* project = library.project(*transfer->project_id);
-            std::string const filename = fmt::format("{}.{}", project ? (*project)["title"].get<std::string>() : "export",
-                                                     transfer->format);
-            transfer->operation["output_filename"] = filename;
-            transfer->operation["export_result"] =
-                Json{{"filename", filename}, {"size_bytes", transfer->file.size()}, {"expires_at", "2099-01-01T00:00:00Z"}};
-            move_to(library, *transfer, "ready", "ready");
-        }
+        step_on(library, *transfer);
         return ok(transfer->operation);
     }));
 
@@ -379,6 +385,7 @@ void DocumentTransfersArea::install(Service& service)
         Json listed = Json::array();
         for (auto it = library.exports.rbegin(); it != library.exports.rend(); ++it) {
             if (it->project_id == exchange.params[0]) {
+                step_on(library, *it);
                 listed.push_back(it->operation);
             }
         }

@@ -11,7 +11,7 @@ namespace vorn {
 
 namespace {
 
-constexpr std::string_view log_target = "vorn::elements::text";
+constexpr std::string_view layout_log_target = "vorn::elements::text";
 
 TruncationMode truncation_mode(TextOverflow::Kind kind)
 {
@@ -157,7 +157,7 @@ util::Result<void> TextLayout::paint_lines(TextPaintPass pass, TextAlign align, 
         if (pass != TextPaintPass::BackgroundsOnly) {
             if (util::Result<void> painted = line.paint(origin, inner.line_height, align, align_width, target);
                 !painted) {
-                util::log::error(log_target, "failed to paint a line: {}", painted.error().chain_text());
+                util::log::error(layout_log_target, "failed to paint a line: {}", painted.error().chain_text());
             }
         }
         origin.y += line_span(line, inner.line_height);

@@ -10,7 +10,7 @@ namespace vorn {
 
 namespace {
 
-constexpr std::string_view target = "vorn::window";
+constexpr std::string_view a11y_log_target = "vorn::window";
 
 // Waits on the channel and handles each value in an update of the window, until every sender is
 // gone.
@@ -44,23 +44,23 @@ void Window::init_a11y(App& app)
     auto [requests, requested] = unbounded<A11yActionRequest>();
     platform_window_->a11y_init(
         [flag = a11y_active_, activated, initial]() mutable -> std::optional<A11yTreeUpdate> {
-            util::log::info(target, "Accessibility activated");
+            util::log::info(a11y_log_target, "Accessibility activated");
             flag->store(true);
             if (!activated.send(true)) {
-                util::log::error(target, "the accessibility activation was not delivered");
+                util::log::error(a11y_log_target, "the accessibility activation was not delivered");
             }
             return initial;
         },
         [requests](A11yActionRequest request) mutable {
             if (!requests.send(std::move(request))) {
-                util::log::error(target, "an accessibility action was not delivered");
+                util::log::error(a11y_log_target, "an accessibility action was not delivered");
             }
         },
         [flag = a11y_active_, deactivated]() mutable {
-            util::log::info(target, "Accessibility deactivated");
+            util::log::info(a11y_log_target, "Accessibility deactivated");
             flag->store(false);
             if (!deactivated.send(true)) {
-                util::log::error(target, "the accessibility deactivation was not delivered");
+                util::log::error(a11y_log_target, "the accessibility deactivation was not delivered");
             }
         });
     auto refresh = [](bool, Window& window, App&) { window.refresh(); };
@@ -88,7 +88,7 @@ void Window::finish_a11y_frame()
     A11yTreeUpdate update = a11y.finish_frame();
     a11y.set_building(a11y_active_->load());
     if (a11y.building() && platform_window_) {
-        util::log::debug(target, "Sending a11y tree update: {} nodes", update.nodes.size());
+        util::log::debug(a11y_log_target, "Sending a11y tree update: {} nodes", update.nodes.size());
         platform_window_->a11y_tree_update(std::move(update));
     }
 }
@@ -131,7 +131,7 @@ void Window::handle_a11y_action(A11yActionRequest const& request, App& app)
         return;
     }
     default:
-        util::log::debug(target, "Unhandled a11y action: {} on {}", static_cast<int>(request.action), request.target);
+        util::log::debug(a11y_log_target, "Unhandled a11y action: {} on {}", static_cast<int>(request.action), request.target);
         return;
     }
 }

@@ -117,37 +117,21 @@ std::optional<T> wait_for(vorn::OneshotReceiver<T>& receiver)
     return std::nullopt;
 }
 
-TEST(FilePanels, WithoutThePortalZenityAsksAndDoubledExtensionsAreMended)
+TEST(FilePanels, WithoutThePortalOrAPanelOfTheWindowsOwnTheyFail)
 {
+    // No portal on the test's bus, and nothing installed to draw a panel instead: the answer is
+    // a failure the caller can report, never a silent cancel.
     FakeTools tools;
     LinuxPlatform platform;
-
-    tools.add("zenity", "/home/w/draft.md.md\n");
-    auto saved = platform.prompt_for_new_path(tools.dir() / "drafts", "draft.md");
+    auto saved = platform.prompt_for_new_path("/tmp", "draft.md");
     auto answer = wait_for(saved);
-    ASSERT_TRUE(answer && *answer) << (answer ? answer->error().chain_text() : "no answer");
-    EXPECT_EQ(**answer, fs::path("/home/w/draft.md"));
-    auto args = tools.args("zenity");
-    ASSERT_TRUE(args);
-    EXPECT_NE(std::find(args->begin(), args->end(), "--save"), args->end());
-    EXPECT_NE(std::find(args->begin(), args->end(), "--filename=" + (tools.dir() / "drafts" / "draft.md").string()),
-              args->end());
-
-    tools.add("zenity", "/a/one.md\n/a/-two.md\n");
-    auto opened = platform.prompt_for_paths({std::nullopt, true, false, true});
+    ASSERT_TRUE(answer);
+    ASSERT_FALSE(*answer);
+    EXPECT_NE(answer->error().chain_text().find("no file chooser"), std::string::npos) << answer->error().chain_text();
+    auto opened = platform.prompt_for_paths({});
     auto paths = wait_for(opened);
-    ASSERT_TRUE(paths && *paths && **paths);
-    EXPECT_EQ(***paths, (std::vector<fs::path>{"/a/one.md", "/a/-two.md"}));
-    args = tools.args("zenity");
-    ASSERT_TRUE(args);
-    EXPECT_NE(std::find(args->begin(), args->end(), "--multiple"), args->end());
-
-    // Cancelled: none, not an empty list.
-    tools.add("zenity", "", 1);
-    auto cancelled = platform.prompt_for_paths({});
-    auto none = wait_for(cancelled);
-    ASSERT_TRUE(none && *none);
-    EXPECT_EQ(**none, std::nullopt);
+    ASSERT_TRUE(paths);
+    EXPECT_FALSE(*paths);
 }
 
 TEST(RevealPath, WithoutAFileManagerOnTheBusTheFolderOpens)

@@ -2,13 +2,14 @@
 """A desktop portal on the test's session bus, for the journeys that need a desktop's choices: the
 colour scheme, the window buttons' layout, and the files a writer picks.
 
-    desktop_portal.py [--open FILE]... NAMESPACE KEY TYPE VALUE [NAMESPACE KEY TYPE VALUE ...]
+    desktop_portal.py [--open FILE]... [--no-file-chooser] NAMESPACE KEY TYPE VALUE [...]
 
 Owns org.freedesktop.portal.Desktop and answers org.freedesktop.portal.Settings.Read for the
 settings given (TYPE a D-Bus type such as "s" or "u"), as a variant inside a variant, the way the
 portal answers; any other setting is refused as the portal refuses an unknown one. Each
 org.freedesktop.portal.FileChooser.OpenFile is answered on its request's object path with the
-files given by --open, as though the writer had picked them; with none, the writer cancels.
+files given by --open, as though the writer had picked them; with none, the writer cancels. With
+--no-file-chooser the portal offers its settings only, as a desktop without a chooser backend does.
 """
 
 import os
@@ -60,6 +61,8 @@ def main():
     while arguments[:1] == ["--open"]:
         picked.append("file://" + urllib.parse.quote(os.path.abspath(arguments[1])))
         arguments = arguments[2:]
+    chooser = arguments[:1] != ["--no-file-chooser"]
+    arguments = arguments[0 if chooser else 1:]
     settings = settings_from(arguments)
     loop = GLib.MainLoop()
 
@@ -82,6 +85,8 @@ def main():
 
     def acquired(connection, name):
         for interface in node.interfaces:
+            if interface.name == "org.freedesktop.portal.FileChooser" and not chooser:
+                continue
             connection.register_object("/org/freedesktop/portal/desktop", interface, call, None, None)
 
     Gio.bus_own_name(Gio.BusType.SESSION, "org.freedesktop.portal.Desktop", Gio.BusNameOwnerFlags.NONE, acquired,

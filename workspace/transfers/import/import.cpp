@@ -11,6 +11,7 @@
 #include "vorn/app/context.h"
 #include "vorn/platform/platform.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/transfers/import/scratch.h"
 #include "workspace/transfers/import/upload.h"
 #include "workspace/transfers/words.h"
 
@@ -206,6 +207,22 @@ void ImportDialog::emit_session_end_if(connection::RequestError const& error, vo
     if (error.session_ended()) {
         cx.emit(ImportEvent{ImportEvent::SessionEnded{}});
     }
+}
+
+util::Result<void> add_scratch_files(ImportDialog& dialog, std::filesystem::path const& scratch_folder,
+                                     std::vector<std::filesystem::path> const& paths, vorn::Context<ImportDialog>& cx)
+{
+    std::vector<std::filesystem::path> checked;
+    for (auto const& path : paths) {
+        auto real = inside_scratch(scratch_folder, path);
+        if (!real) {
+            return std::unexpected(std::move(real.error()));
+        }
+        // The resolved path goes on, so a link swapped in after the check is never read.
+        checked.push_back(std::move(*real));
+    }
+    dialog.add_files(std::move(checked), cx);
+    return {};
 }
 
 }  // namespace workspace::transfers::import_

@@ -91,6 +91,8 @@ vorn::AnyElement TransferBanner::render(vorn::Window& window, vorn::Context<Tran
                            .child(vorn::div()
                                       .id("transfer-banner-status")
                                       .role(vorn::A11yRole::Status)
+                                      // Read out as the banner's news: the status names itself.
+                                      .aria_label(SharedString(sentence(*operation)))
                                       .flex_1()
                                       .min_w(px(0))
                                       .child(SharedString(sentence(*operation))))

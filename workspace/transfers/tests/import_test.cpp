@@ -6,6 +6,8 @@
 #include "testing/service/document_transfers_area.h"
 #include "workspace/transfers/tests/transfers_fixture.h"
 #include "workspace/transfers/import/import.h"
+#include "workspace/transfers/import/scratch.h"
+#include "api/uuid.h"
 
 // The import dialog against the stand-in: the checks a file passes, its upload, the import that
 // opens the new pages, removals, and an import taken up again by its id.
@@ -114,6 +116,27 @@ TEST_F(ImportDialogTest, AFileThatGrewPastTheLimitIsNotReadWhole)
     ASSERT_TRUE(run_until([&] { return all_are<stage::Failed>(); }));
     EXPECT_EQ(std::get<stage::Failed>(dialog().files()[0].stage).message.view(), "The selected file is larger than 100 bytes.");
     EXPECT_TRUE(service->requests_to("POST", "/api/v1/document-imports").empty()) << "nothing was sent";
+}
+
+TEST_F(ImportDialogTest, TheCompanionsFilesComeOnlyFromTheImportsScratchFolder)
+{
+    open_dialog(100);
+    auto const scratch = scratch_root() / api::new_uuid();
+    std::filesystem::create_directories(scratch);
+    auto const made = scratch / "draft.md";
+    std::ofstream(made) << "# Draft";
+    auto add_scratch = [&](std::vector<std::filesystem::path> paths) {
+        util::Result<void> added = {};
+        act([&](ImportDialog& d, vorn::Context<ImportDialog>& c) { added = add_scratch_files(d, scratch, paths, c); });
+        return added;
+    };
+    // One path from elsewhere turns the whole list away.
+    EXPECT_FALSE(add_scratch({made, file("outside.md", "mine")}));
+    EXPECT_TRUE(dialog().files().empty());
+    EXPECT_TRUE(add_scratch({made}));
+    ASSERT_EQ(dialog().files().size(), 1u);
+    ASSERT_TRUE(run_until([&] { return all_are<stage::Uploaded>(); }));
+    std::filesystem::remove_all(scratch);
 }
 
 TEST_F(ImportDialogTest, OnlyTheRoomLeftIsTaken)
