@@ -198,17 +198,10 @@ vorn::AnyElement Voice::render_leaning(ai_settings::Trait trait, ai_settings::Le
         float left = 0.0f;
         float width = 0.0f;
     };
-    vorn::Font const face = theme.font(theme::type_scale::caption);
-    if (!leaning_widths || leaning_widths->rem != rem || !(leaning_widths->font == face)) {
-        leaning_widths = LeaningWidths{rem, face, {}};
-        for (std::size_t i = 0; i < ai_settings::leanings.size(); ++i) {
-            leaning_widths->widths[i] = ui::type_width(ai_settings::label(ai_settings::leanings[i]), theme::type_scale::caption, theme, window);
-        }
-    }
     std::array<Segment, ai_settings::leanings.size()> segments{};
     float left = 0.125f * rem;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-        float const width = leaning_widths->widths[i] + rem;
+        float const width = ui::type_width(ai_settings::label(ai_settings::leanings[i]), theme::type_scale::caption, theme, window) + rem;
         segments[i] = Segment{left, width};
         left += width + 0.125f * rem;
     }

@@ -184,15 +184,6 @@ private:
     };
     std::vector<LeaningTransition> leaning_transitions;
     std::uint64_t leaning_counter = 0;
-    // The leanings' label widths the thumbs are placed by, kept while the rem size and the
-    // caption face stay: measuring shapes the text, and every characteristic of every frame
-    // would measure the same three labels again.
-    struct LeaningWidths {
-        float rem = 0.0f;
-        vorn::Font font;
-        std::array<float, ai_settings::leanings.size()> widths{};
-    };
-    std::optional<LeaningWidths> leaning_widths;
     vorn::Subscription preferences_changed;
     vorn::Subscription preferences_events;
     std::vector<vorn::Subscription> field_subscriptions;
