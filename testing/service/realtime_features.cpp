@@ -264,10 +264,33 @@ std::vector<std::string> scene_stream(Json const& request, std::string const& id
     return frames;
 }
 
+// How a drafting run ends: as asked, or as a test scripted it.
+enum class DraftOutcome { Written, Recovered, Review, Unconfirmed, Failed };
+
+// The project's scenes as a run hands them back for review, in their order on their pages.
+Json scenes_for_review(std::string const& project, Library const& library)
+{
+    Json scenes = Json::array();
+    for (auto const& scene : library.scenes) {
+        if (scene["project_id"] != project) {
+            continue;
+        }
+        std::uint32_t const page = scene["page_number"].is_number() ? scene["page_number"].get<std::uint32_t>() : 0;
+        std::uint32_t const order = scene.value("sort_order", 0u);
+        Json planned = planned_scene({scene["title"].is_string() ? scene["title"].get<std::string>() : std::string(),
+                                      scene["summary"].is_string() ? scene["summary"].get<std::string>() : std::string(), page, order});
+        planned["id"] = scene["id"];
+        planned["page_id"] = scene["page_id"];
+        scenes.push_back(std::move(planned));
+    }
+    return scenes;
+}
+
 // A drafting run: `page_count` new pages at the end of the project (or, asked to regenerate, its
 // last pages written again), each titled by the next scene without a page, else "Draft {n}", and
 // holding `word_count.target` words (300 without one) of the word chain over the project's text.
-std::vector<std::string> drafting(Json const& request, std::string const& id, Library& library)
+// A scripted review or failure stops before the pages are written and changes nothing.
+std::vector<std::string> drafting(Json const& request, std::string const& id, Library& library, DraftOutcome outcome)
 {
     std::string const project = request.value("project_id", "");
     if (!library.project(project)) {
@@ -280,12 +303,29 @@ std::vector<std::string> drafting(Json const& request, std::string const& id, Li
     std::vector<std::string> frames;
     int done = 0;
     for (auto const* stage : {"load_scenes", "analyze_story", "write_page"}) {
+        if (outcome == DraftOutcome::Review && std::string_view(stage) == "write_page") {
+            auto review = stream_frame("progress", id);
+            review["step"] = "scene_editing_required";
+            review["message"] = fmt::format("Review the scenes before {} pages are written", count);
+            review["scenes"] = scenes_for_review(project, library);
+            frames.push_back(frame_text(review));
+            return frames;
+        }
         auto progress = stream_frame("progress", id);
         progress["workflow_stage"] = stage;
         progress["stage_status"] = "active";
         progress["progress"] = done += 25;
         progress["message"] = fmt::format("Drafting: {}", stage);
         frames.push_back(frame_text(progress));
+    }
+    if (outcome == DraftOutcome::Failed) {
+        auto failed = stream_frame("final_result", id);
+        failed["success"] = false;
+        failed["awaiting_user_input"] = false;
+        failed["message"] = fmt::format("The {} pages could not be written.", count);
+        failed["error"] = "generation_failed";
+        frames.push_back(frame_text(failed));
+        return frames;
     }
     std::string text;
     auto pages = library.project_pages(project);
@@ -337,6 +377,13 @@ std::vector<std::string> drafting(Json const& request, std::string const& id, Li
     result["awaiting_user_input"] = false;
     result["message"] = "Your pages are drafted.";
     result["summary"] = Json{{"successful_pages", count}, {"total_word_count", total}};
+    if (outcome == DraftOutcome::Recovered) {
+        // The writer's edits kept, the drafted text in recovered drafts: the client's own line.
+        result.erase("message");
+        result["recovered_pages"] = count;
+    } else if (outcome == DraftOutcome::Unconfirmed) {
+        result.erase("success");
+    }
     frames.push_back(frame_text(result));
     return frames;
 }
@@ -532,6 +579,8 @@ struct RealtimeFeatures::State {
 
     std::mutex mutex;
     std::map<std::string, std::deque<StreamScript>> scripts;
+    // The outcomes scripted for the next drafting runs.
+    std::deque<DraftOutcome> draft_outcomes;
     std::map<std::string, HeldStream> held;
     // The chat turns answered, by operation: a turn is stored once, and a recovery of it gets the
     // same frames again.
@@ -601,10 +650,18 @@ std::vector<std::string> RealtimeFeatures::State::family_stream(std::string cons
                 return found->second;
             }
         }
+        auto outcome = DraftOutcome::Written;
+        if (type == "tessaline_generate") {
+            std::lock_guard lock(mutex);
+            if (!draft_outcomes.empty()) {
+                outcome = draft_outcomes.front();
+                draft_outcomes.pop_front();
+            }
+        }
         std::vector<std::string> frames;
         {
             auto guard = lock_library();
-            frames = type == "tessaline_generate" ? drafting(request, id, *library) : scene_stream(request, id, *library);
+            frames = type == "tessaline_generate" ? drafting(request, id, *library, outcome) : scene_stream(request, id, *library);
         }
         std::lock_guard lock(mutex);
         runs[id] = frames;
@@ -753,6 +810,15 @@ void RealtimeFeatures::script(std::string type, Failure failure)
     if (failure == Failure::Hold || failure == Failure::Pending) {
         return script_hold(std::move(type), 1, failure == Failure::Pending ? 1 : 0);
     }
+    if (type == "tessaline_generate" &&
+        (failure == Failure::Recovered || failure == Failure::Review || failure == Failure::Unconfirmed || failure == Failure::RunFailed)) {
+        std::lock_guard lock(state_->mutex);
+        state_->draft_outcomes.push_back(failure == Failure::Recovered     ? DraftOutcome::Recovered
+                                         : failure == Failure::Review      ? DraftOutcome::Review
+                                         : failure == Failure::Unconfirmed ? DraftOutcome::Unconfirmed
+                                                                           : DraftOutcome::Failed);
+        return;
+    }
     if (failure == Failure::HoldUntilReleased) {
         std::lock_guard lock(state_->mutex);
         state_->scripts[std::move(type)].push_back({StreamScript::Kind::Hold, 1, 0, true});
@@ -774,6 +840,9 @@ void RealtimeFeatures::script(std::string type, Failure failure)
     case Failure::Hold:
     case Failure::HoldUntilReleased:
     case Failure::Pending: break;
+    case Failure::Recovered:
+    case Failure::Review:
+    case Failure::Unconfirmed: return;  // drafting's own outcomes, above
     }
     std::lock_guard lock(state_->mutex);
     state_->scripts[std::move(type)].push_back({kind});
@@ -812,7 +881,8 @@ std::optional<std::pair<std::string, RealtimeFeatures::Failure>> parse_stream_fa
         {"error", F::Error},         {"unreadable", F::Unreadable}, {"message_error", F::MessageError}, {"run_failed", F::RunFailed},
         {"drop", F::Drop},           {"delay", F::Delay},           {"empty_error", F::EmptyError},    {"partial", F::Partial},
         {"short_run", F::ShortRun},  {"no_answer", F::NoAnswer},    {"hold", F::Hold},                 {"result_pending", F::Pending},
-        {"hold_until_released", F::HoldUntilReleased}};
+        {"hold_until_released", F::HoldUntilReleased}, {"recovered", F::Recovered},  {"review", F::Review},
+        {"unconfirmed", F::Unconfirmed}};
     for (auto const& [word, failure] : kinds) {
         if (kind == word) {
             return std::pair{std::string(text.substr(0, space)), failure};

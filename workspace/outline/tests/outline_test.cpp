@@ -15,6 +15,8 @@
 #include "api/vael/command.h"
 #include "api/vael/run.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/settings_popover.h"
+#include "workspace/writing_settings/writing_settings.h"
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/outline_generation.h"
 #include "workspace/tests/live_fixture.h"
@@ -462,6 +464,163 @@ TEST_F(OutlineTest, TooLittleStoryRefusesTheContinuation)
         return 0;
     });
     EXPECT_TRUE(state().insert->form()) << "100 words are enough";
+}
+
+TEST_F(OutlineTest, DraftingSendsItsSettingsAndEndsAsTheStandInAnswers)
+{
+    ASSERT_TRUE(run_until([&] {
+        return cx->read_entity(state().writing_settings, [](writing_settings::WritingSettings const& w, vorn::App&) {
+            return w.dari_vuzar().value() != nullptr;
+        });
+    }));
+    auto pages = [&] {
+        auto lock = service->lock();
+        return standin::demo::library_of(*service).project_pages("project-salt-road").size();
+    };
+    auto draft = [&] {
+        act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+            o.settings = settings::GenerationSettings{2, settings::WordTarget{120, 100, 200, false}, false};
+            o.draft_pages(c);
+            return 0;
+        });
+        EXPECT_TRUE(state().drafting.run.running);
+        EXPECT_TRUE(run_until([&] { return !state().drafting.run.running && !state().drafting.task; }, 100000));
+    };
+
+    auto const before = pages();
+    draft();
+    EXPECT_EQ(pages(), before + 2);
+    EXPECT_TRUE(state().drafting.message.starts_with("Complete! Generated 2 pages (")) << state().drafting.message;
+    // The request as sent: its keys in their order, the word target as set.
+    std::string sent;
+    for (auto const& frame : service->area<standin::RealtimeArea>().endpoint().received()) {
+        if (frame.find("\"tessaline_generate\"") != std::string::npos) {
+            sent = frame;
+        }
+    }
+    std::vector<std::size_t> places;
+    for (auto const* key : {"\"type\"", "\"operation_id\"", "\"session_id\"", "\"world_data\"", "\"project_id\"", "\"page_count\"",
+                            "\"force_regenerate\"", "\"word_count\"", "\"base_style\"", "\"characteristics\""}) {
+        places.push_back(sent.find(key));
+        EXPECT_NE(places.back(), std::string::npos) << key << " in " << sent;
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(places)) << sent;
+    auto const request = json::parse(sent);
+    EXPECT_EQ(request["word_count"], (json{{"target", 120}, {"min_words", 100}, {"max_words", 200}, {"use_dynamic", false}}));
+    EXPECT_EQ(request["page_count"], 2);
+    EXPECT_TRUE(request["world_data"].is_null());
+
+    using Failure = standin::RealtimeFeatures::Failure;
+    struct Case {
+        char const* what;
+        Failure script;
+        std::string message;
+        // None for the family's error: the stand-in has drafted by the time its script replaces the stream.
+        std::optional<std::size_t> new_pages;
+        bool review;
+    };
+    std::vector<Case> const cases{
+        {"recovered drafts", Failure::Recovered, std::string(drafting::recovered_text), 2, false},
+        {"a review pause", Failure::Review, "Review the scenes before 2 pages are written", 0, true},
+        {"an unconfirmed result", Failure::Unconfirmed, std::string(realtime::tessaline::unconfirmed_message), 2, false},
+        {"a failed run", Failure::RunFailed, "The 2 pages could not be written.", 0, false},
+        {"the family's error", Failure::Error, "Generation failed: The writing could not be generated.", std::nullopt, false},
+    };
+    for (auto const& c : cases) {
+        auto const had = pages();
+        act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
+            o.editable = false;
+            return 0;
+        });
+        features->script("tessaline_generate", c.script);
+        draft();
+        EXPECT_EQ(state().drafting.message, c.message) << c.what;
+        if (c.new_pages) {
+            EXPECT_EQ(pages(), had + *c.new_pages) << c.what;
+        }
+        EXPECT_EQ(state().editable, c.review) << c.what;
+        if (c.new_pages.value_or(0) == 0) {
+            EXPECT_FALSE(state().drafting.card.current()) << c.what << ": a run that ended short hides its card";
+        }
+    }
+    // The review handed back the project's scenes, with their ids, in the stand-in's order.
+    std::vector<std::string> held;
+    {
+        auto lock = service->lock();
+        for (auto const& scene : standin::demo::library_of(*service).scenes) {
+            if (scene["project_id"] == "project-salt-road") {
+                held.push_back(scene["id"]);
+            }
+        }
+    }
+    EXPECT_EQ(ids(), held);
+}
+
+TEST_F(OutlineTest, TheGenerationSettingsPopoverKeepsOnlyATargetItAccepts)
+{
+    auto const current = state().settings;
+    auto const return_focus = state().focus_handle;
+    auto const popover = in_window([&](vorn::Window& window, vorn::App& app) {
+        return app.new_entity<settings_popover::SettingsPopover>([&](vorn::Context<settings_popover::SettingsPopover>& c) {
+            return settings_popover::SettingsPopover(outline->downgrade(), current, return_focus, window, c);
+        });
+    });
+    int dismissed = 0;
+    auto listening = cx->update([&](vorn::App& app) {
+        return app.subscribe<vorn::DismissEvent>(popover, [&](auto const&, vorn::DismissEvent const&, vorn::App&) { ++dismissed; });
+    });
+    auto with = [&](auto f) {
+        in_window([&](vorn::Window&, vorn::App& app) {
+            app.update_entity(popover, [&](settings_popover::SettingsPopover& p, vorn::Context<settings_popover::SettingsPopover>& c) { f(p, c); });
+        });
+        cx->run_until_parked();
+    };
+    auto popover_state = [&] {
+        return cx->read_entity(popover, [](settings_popover::SettingsPopover const& p, vorn::App&) { return p.edited_settings(); });
+    };
+    auto type = [&](std::string_view text) {
+        auto field = cx->read_entity(popover, [](settings_popover::SettingsPopover const& p, vorn::App&) { return p.words_field; });
+        cx->update_entity(field, [&](ui::text_field::TextField& f, vorn::Context<ui::text_field::TextField>& c) { f.set_text(text, c); });
+        cx->run_until_parked();
+    };
+    std::string const key = settings::GenerationSettings::key(state().connection.signed_in().user_id(), "project-salt-road");
+    auto kept = [&] { return state().store.setting(key).value(); };
+
+    // The stepper stays within 1 and 10 pages.
+    for (int i = 0; i < 12; ++i) {
+        with([](auto& p, auto& c) { p.more_pages(c); });
+    }
+    EXPECT_EQ(popover_state().page_count, settings::most_pages);
+    for (int i = 0; i < 12; ++i) {
+        with([](auto& p, auto& c) { p.fewer_pages(c); });
+    }
+    EXPECT_EQ(popover_state().page_count, 1u);
+    with([](auto& p, auto& c) {
+        p.more_pages(c);
+        p.more_pages(c);
+        p.set_auto_words(false, c);
+    });
+
+    // Below the accepted range: invalid; neither Save nor Enter keeps anything, and the popover stays.
+    type("12");
+    EXPECT_FALSE(cx->read_entity(popover, [](auto const& p, vorn::App&) { return p.target_accepted(); }));
+    with([](auto& p, auto& c) { p.save(c); });
+    in_window([&](vorn::Window&, vorn::App& app) {
+        auto field = app.read_entity(popover).words_field;
+        app.update_entity(field, [](ui::text_field::TextField&, vorn::Context<ui::text_field::TextField>& c) { c.emit(ui::text_field::TextFieldEvent::Submit); });
+    });
+    cx->run_until_parked();
+    EXPECT_EQ(kept(), std::nullopt);
+    EXPECT_EQ(dismissed, 0);
+    EXPECT_EQ(popover_state().word_count->target, 2000u) << "the last accepted target stays what Save would keep";
+
+    type("1200");
+    with([](auto& p, auto& c) { p.save(c); });
+    ASSERT_TRUE(run_until([&] { return dismissed == 1; }));
+    EXPECT_EQ(kept(), R"({"pageCount":3,"wordCount":{"target":1200,"minWords":500,"maxWords":5000,"useDynamic":false},"forceRegenerate":false})");
+    EXPECT_EQ(state().settings, (settings::GenerationSettings{3, settings::WordTarget{1200, 500, 5000, false}, false}))
+        << "once kept, the settings are the outline's";
+    EXPECT_FALSE(state().settings_task.has_value());
 }
 
 TEST_F(OutlineTest, EachRequestRefusedForAnEndedSessionEndsItOnce)
