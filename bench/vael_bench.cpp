@@ -139,7 +139,8 @@ document::Document const& long_draft()
     return draft;
 }
 
-void build_and_write_context_of_long_page(benchmark::State& state)
+// The Long Winter's draft open with the caret mid-page, as the companion's context reads it.
+api::testing_support::FakeWindow long_page_window()
 {
     api::testing_support::FakeWindow window;
     window.at = context::PagePlace{"project-long-winter", "page-long-winter-draft"};
@@ -154,6 +155,12 @@ void build_and_write_context_of_long_page(benchmark::State& state)
     page.anchor = page.head = page.document.content_size() / 2;
     window.page = page;
     window.targets = {{"editor.rewrite.panel", "Rewrite"}, {"chat.send", "Send"}};
+    return window;
+}
+
+void build_and_write_context_of_long_page(benchmark::State& state)
+{
+    auto window = long_page_window();
     for (auto _ : state) {
         auto written = api::json::write_json(context::build(window));
         if (!written || written->size() < 60'000) {
@@ -167,19 +174,7 @@ BENCHMARK(build_and_write_context_of_long_page)->Unit(benchmark::kMillisecond);
 
 void build_and_write_receipt_of_long_page(benchmark::State& state)
 {
-    api::testing_support::FakeWindow window;
-    window.at = context::PagePlace{"project-long-winter", "page-long-winter-draft"};
-    window.library = std::vector{api::testing_support::listed_project("project-long-winter", "The Long Winter")};
-    context::OpenPage page;
-    page.page_id = "page-long-winter-draft";
-    page.title = "Draft";
-    page.index = 0;
-    page.session_id = "6f1c1b52-7c39-4c55-8d7c-0b1f3e6a2d11";
-    page.version = 1;
-    page.document = long_draft();
-    page.anchor = page.head = page.document.content_size() / 2;
-    window.page = page;
-    window.targets = {{"editor.rewrite.panel", "Rewrite"}, {"chat.send", "Send"}};
+    auto window = long_page_window();
     for (auto _ : state) {
         run::ActionResult result{run::Stage::observed, "Observed the current app and active document."};
         result.context = context::build(window);
