@@ -133,6 +133,7 @@ TEST_F(WindowTest, PopupsAreLeftAloneByTheWindowManagerAndTakeNoFocus)
 
 TEST_F(WindowTest, AnInputRegionShapesWhereTheWindowTakesPresses)
 {
+    ASSERT_TRUE(start_compositor());
     X11WindowParams params;
     params.type = X11WindowType::Notification;
     params.overlay = true;
