@@ -73,6 +73,10 @@ private:
     ui::menu_slot::MenuSlot<VaelMenu> menu_;
 };
 
+// Brings Orlith in front of the other applications and `home`, its main window, in front of its
+// own: the writer turns back to Orlith from the floating companion.
+void bring_forward(vorn::Window& home, vorn::App& app);
+
 // Registers what makes the companion follow the writer across windows: the main window's
 // activation and visibility and the application's active state. The companion keeps them.
 std::vector<vorn::Subscription> follow_the_writer(vorn::Window& window, vorn::Context<Vael>& cx);

@@ -12,6 +12,14 @@
 
 namespace workspace::vael::afloat {
 
+void bring_forward(vorn::Window& home, vorn::App& app)
+{
+    app.platform().activate(true);
+    if (auto* platform = home.platform_window()) {
+        platform->activate();
+    }
+}
+
 namespace {
 
 constexpr std::string_view companion_gone = "Vael went as the writer chose from its menu";
@@ -105,12 +113,9 @@ void Overlay::open_orlith(vorn::Window&, vorn::Context<Overlay>& cx)
     if (!companion) {
         return;
     }
-    cx->platform().activate(true);
     auto const home = companion->read(cx).app_window;
-    auto activated = cx->update_window_id<vorn::Window>(home.window_id(), [](vorn::Window& window, vorn::App&) {
-        if (auto* platform = window.platform_window()) {
-            platform->activate();
-        }
+    auto activated = cx->update_window_id<vorn::Window>(home.window_id(), [](vorn::Window& window, vorn::App& app) {
+        bring_forward(window, app);
     });
     if (!activated) {
         util::log::debug(target, "Orlith's window went as the writer opened it: {}", activated.error().message());

@@ -331,6 +331,27 @@ TEST_F(AfloatTest, TheFloatingMenuAndItsRows)
     EXPECT_EQ(cx->platform().activations(), activations + 1);
 }
 
+TEST_F(AfloatTest, ContinuingInChatFromTheFloatingCompanionBringsOrlithForward)
+{
+    writing();
+    auto const continue_in_chat = [&] {
+        int const before = cx->platform().activations();
+        with_vael([](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) {
+            turn::Turn answered("turn-afloat", api::vael::SubmissionMode::act);
+            answered.answer = "This page has **15** words.";
+            answered.state = api::vael::run::RunState::succeeded;
+            v.turn = std::move(answered);
+            v.continue_in_chat(w, c);
+        });
+        cx->run_until_parked();
+        return cx->platform().activations() - before;
+    };
+    EXPECT_EQ(continue_in_chat(), 0) << "docked, Orlith is in front already";
+    leave();
+    ASSERT_TRUE(afloat());
+    EXPECT_EQ(continue_in_chat(), 1) << "the chat opens beside the page in front of the other application";
+}
+
 TEST_F(AfloatTest, TheFloatingWindowGoesWithTheCompanion)
 {
     writing();
