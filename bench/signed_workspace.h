@@ -47,8 +47,10 @@ struct Folder {
 // The stand-in, with what `seed` adds to it under its lock; the writer signed in; a workspace over
 // them in a window of `size`, with the library read.
 struct SignedWorkspace {
+    // `prepare` runs on the application before the workspace is made, for the globals it reads.
     explicit SignedWorkspace(std::function<void(standin::Service&)> const& seed = {},
-                             vorn::Size<vorn::Pixels> size = {vorn::px(1200), vorn::px(800)})
+                             vorn::Size<vorn::Pixels> size = {vorn::px(1200), vorn::px(800)},
+                             std::function<void(vorn::App&)> const& prepare = {})
         : service(standin::Service::start()),
           runtime(api::IoRuntime::start(1)),
           http(api::http_client_builder().value().build(*runtime).value()),
@@ -78,6 +80,9 @@ struct SignedWorkspace {
             theme::init(theme::ThemePreference::Light, app);
             ui::init(app);
             editor::init(app);
+            if (prepare) {
+                prepare(app);
+            }
             return vorn::add_test_window(app, platform);
         });
         with_window([&](vorn::Window& window, vorn::App& app) {

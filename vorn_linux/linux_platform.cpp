@@ -288,6 +288,8 @@ void LinuxPlatform::handle_x_events(bool read_socket)
         } else if (keyboard_ && keyboard_->is_xkb_event(type)) {
             layout_changed |= keyboard_->handle_xkb_event(event);
         } else {
+            // Without a window manager the focus of our windows is the active state.
+            active_changed |= type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT;
             bool pointer_moved = type == XCB_MOTION_NOTIFY &&
                                  own_windows_.contains(reinterpret_cast<xcb_motion_notify_event_t*>(event)->event);
             if (window_router_) {
@@ -329,10 +331,18 @@ void LinuxPlatform::update_active_state()
     auto* r = xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, root_, active_window_atom_, XCB_ATOM_WINDOW, 0, 1), nullptr);
     std::uint32_t active_window = 0;
+    bool const announced = r && r->type != XCB_NONE;
     if (r && xcb_get_property_value_length(r) == 4) {
         active_window = *static_cast<std::uint32_t*>(xcb_get_property_value(r));
     }
     std::free(r);
+    if (!announced) {
+        // No window manager names the active window: the application is active while the keyboard
+        // is in one of its windows (else it would count as left from the start).
+        auto* focus = xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        active_window = focus ? focus->focus : 0;
+        std::free(focus);
+    }
     bool active = own_windows_.contains(active_window);
     if (active != active_) {
         active_ = active;

@@ -35,14 +35,18 @@ public:
         return uuid;
     }
     Bounds<Pixels> bounds() const override { return bounds_; }
+    // The whole display unless a test leaves part of it to panels.
+    Bounds<Pixels> visible_bounds() const override { return visible_bounds_.value_or(bounds_); }
     std::optional<Duration> refresh_interval() const override { return refresh_interval_; }
 
     void set_bounds(Bounds<Pixels> bounds) { bounds_ = bounds; }
+    void set_visible_bounds(Bounds<Pixels> bounds) { visible_bounds_ = bounds; }
     void set_refresh_interval(std::optional<Duration> interval) { refresh_interval_ = interval; }
 
 private:
     DisplayId id_;
     Bounds<Pixels> bounds_;
+    std::optional<Bounds<Pixels>> visible_bounds_;
     std::optional<Duration> refresh_interval_;
 };
 

@@ -1,35 +1,15 @@
 #include "vorn_linux/window/window_gl.h"
 
 #include <algorithm>
-#include <optional>
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
 #include "vorn_linux/gpu/egl_context.h"
 #include "vorn_linux/gpu/gl_renderer.h"
+#include "vorn_linux/window/x11_overlay_support.h"
 
 namespace vorn_linux {
-
-namespace {
-
-// The 32-bit TrueColor visual of the screen (with alpha), when the server has one.
-std::optional<xcb_visualid_t> argb_visual(xcb_screen_t* screen)
-{
-    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem; xcb_depth_next(&depths)) {
-        if (depths.data->depth != 32) {
-            continue;
-        }
-        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals)) {
-            if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
-                return visuals.data->visual_id;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 util::Result<std::unique_ptr<WindowGl>> WindowGl::create(xcb_connection_t* connection)
 {

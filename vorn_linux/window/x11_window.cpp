@@ -25,6 +25,7 @@
 #include "vorn_linux/log_targets.h"
 #include "vorn_linux/window/window_gl.h"
 #include "vorn_linux/window/x11_image_present.h"
+#include "vorn_linux/window/x11_overlay_support.h"
 #include "vorn_linux/window/x11_resources.h"
 #include "vorn_linux/window/x11_window_router.h"
 #include "vorn_linux/x11_displays.h"
@@ -104,9 +105,21 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
         return std::unexpected(std::move(gl.error()).context("the window cannot be drawn"));
     }
     WindowGl& window_gl = **gl;
+    gl_ = &window_gl;
     std::uint8_t depth = XCB_COPY_FROM_PARENT;
     visual_ = window_gl.visual();
-    if (window_gl.has_alpha()) {
+    if (params.overlay) {
+        auto visual = overlay_visual(connection_, root_);
+        if (!visual) {
+            return std::unexpected(std::move(visual.error()));
+        }
+        visual_ = *visual;
+    }
+    // An overlay's visual may be one EGL cannot draw to (Mesa offers no configuration for the
+    // 32-bit visuals of some servers): its frames are then drawn offscreen and handed to the
+    // server as images, which keep their alpha.
+    bool const offscreen = visual_ != window_gl.visual();
+    if (params.overlay || window_gl.has_alpha()) {
         depth = 32;
         argb_ = true;
         colormap_ = xcb_generate_id(connection_);
@@ -153,19 +166,21 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
     platform_.add_own_window(window_, handle_);
 
     // The renderer draws through an EGL surface of its own on the window, with the shared context
-    // and the shared instance buffers.
-    auto surface = window_gl.surface_for(&window_);
-    if (!surface) {
-        return std::unexpected(std::move(surface.error()).context("the window has no GL surface"));
+    // and the shared instance buffers; offscreen, with the context current on no surface.
+    if (!offscreen) {
+        auto surface = window_gl.surface_for(&window_);
+        if (!surface) {
+            return std::unexpected(std::move(surface.error()).context("the window has no GL surface"));
+        }
+        surface_ = std::move(*surface);
     }
-    surface_ = std::move(*surface);
-    if (auto current = surface_->make_current(); !current) {
+    if (auto current = make_current(); !current) {
         return std::unexpected(std::move(current.error()));
     }
     renderer_ = std::make_unique<GlRenderer>(window_gl.instance_buffers(), false);
     renderer_->update_drawable_size({vorn::DevicePixels(width), vorn::DevicePixels(height)});
-    if (renders_in_software() && !surface_->swaps_with_damage()) {
-        image_present_ = std::make_unique<X11ImagePresent>(connection_, window_, window_gl.depth());
+    if (offscreen || (renders_in_software() && !surface_->swaps_with_damage())) {
+        image_present_ = std::make_unique<X11ImagePresent>(connection_, window_, argb_ ? 32 : window_gl.depth());
     }
     a11y_ = platform_.a11y_bridge();
     a11y_->update_window_bounds({double(position_.x), double(position_.y), double(position_.x + width),
@@ -264,7 +279,7 @@ X11Window::~X11Window()
     platform_.forget_window(window_);
     platform_.window_router().remove(window_);
     platform_.remove_own_window(window_);
-    if (renderer_ && surface_ && surface_->make_current()) {
+    if (renderer_ && make_current()) {
         renderer_->wait_until_complete();
         renderer_.reset();
         image_present_.reset();
@@ -315,7 +330,7 @@ void X11Window::draw(vorn::Scene const& scene)
     if (closed_->load()) {
         return;
     }
-    if (auto current = surface_->make_current(); !current) {
+    if (auto current = make_current(); !current) {
         util::log::error(log_targets::window, "cannot draw: {}", current.error().chain_text());
         return;
     }
@@ -324,7 +339,9 @@ void X11Window::draw(vorn::Scene const& scene)
     std::uint32_t const target = image_present_ ? image_present_->framebuffer(renderer_->drawable_size()) : 0;
     auto const plan = renderer_->plan_frame(scene, image_present_ ? 1 : surface_->buffer_age());
     if (plan.changed) {
-        surface_->set_damage_region(*plan.changed);
+        if (surface_) {
+            surface_->set_damage_region(*plan.changed);
+        }
         renderer_->draw(scene, plan, target);
         if (util::log::enabled(log_targets::window, util::log::Level::trace)) {
             std::int64_t drawn = 0;
@@ -360,7 +377,7 @@ void X11Window::draw(vorn::Scene const& scene)
     }
 }
 
-util::Result<void> X11Window::make_current() { return surface_->make_current(); }
+util::Result<void> X11Window::make_current() { return surface_ ? surface_->make_current() : gl_->make_current(); }
 
 vorn::PlatformAtlas& X11Window::sprite_atlas() { return *renderer_->sprite_atlas(); }
 

@@ -35,9 +35,11 @@ class WindowInputMethod;
 class XdndSource;
 class XdndTarget;
 class X11ImagePresent;
+class WindowGl;
 
 // A top-level X11 window of the framework: the window manager sees its type, title, size hints and
-// close protocol; the GL renderer draws into it through an EGL window surface; its X events become
+// close protocol; the GL renderer draws into it through an EGL window surface (or offscreen, for an
+// overlay whose 32-bit visual EGL cannot draw to); its X events become
 // the framework's callbacks. Every operation runs on the main thread. Callbacks are run take, call,
 // put back, never with anything of the window held, so they may call back into the window; a
 // callback registered for a slot while that slot's callback runs is dropped when it is put back.
@@ -249,6 +251,9 @@ private:
     std::shared_ptr<std::atomic<bool>> closed_ = std::make_shared<std::atomic<bool>>(false);
     DeferredWindowOps deferred_;
 
+    // The platform's, which outlives its windows.
+    WindowGl* gl_ = nullptr;
+    // None for a window drawn offscreen (an overlay of a visual EGL cannot draw to).
     std::unique_ptr<EglSurface> surface_;
     std::unique_ptr<GlRenderer> renderer_;
     // Presents the frames of a software renderer that cannot swap part of a frame; none otherwise.

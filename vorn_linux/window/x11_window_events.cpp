@@ -398,6 +398,13 @@ void X11Window::handle_pointer(std::uint16_t event_type, void const* event)
     if (!active_) {
         mouse_router_.accept_first_mouse();
     }
+    if (overlay_input_ && !active_) {
+        // An overlay never takes the keyboard by itself, so that leaving for it does not bring
+        // the application back; a press in its region is the writer turning to it (its field,
+        // its menu).
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window_, e->time);
+        xcb_flush(connection_);
+    }
     auto const count = clicks_.press(*button, position, vorn::Instant(std::chrono::milliseconds(e->time)));
     if (*button == vorn::MouseButton::left()) {
         // A press on the application's own title bar moves the window; twice maximises it.

@@ -15,6 +15,10 @@ void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
     if (!home || !turn) {
         return;
     }
+    // The chat opens beside the page in the main window: a floating companion brings it forward.
+    if (afloat) {
+        afloat::bring_forward(window, cx);
+    }
     auto project = cx.read_entity(*home).vael_context(window, cx).project_id;
     auto task = cx.spawn_in(window, [run = turn->id, connection = connection, project = std::move(project), home = workspace](
                                         vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {

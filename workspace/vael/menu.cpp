@@ -4,6 +4,7 @@
 #include "ui/vael_target.h"
 #include "vorn/input/action_registry.h"
 #include "workspace/menus/menus.h"
+#include "workspace/vael/afloat.h"
 #include "workspace/settings/nav/actions.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
@@ -29,7 +30,7 @@ void on_companion(vorn::WeakEntity<Workspace> const& workspace, vorn::Window& wi
 
 }  // namespace
 
-void register_actions() { vorn::register_actions<AskVael, ShowMemories, HideVael, StayOnTop>(); }
+void register_actions() { vorn::register_actions<AskVael, ShowMemories, HideVael, StayOnTop, afloat::OpenOrlith>(); }
 
 vorn::Div handle_actions(vorn::Div root, vorn::WeakEntity<Workspace> workspace)
 {
@@ -70,6 +71,15 @@ void Vael::open_menu(vorn::Window& window, vorn::Context<Vael>& cx)
         return;
     }
     bool const on_top = stays_on_top;
+    // Afloat, the menu opens in the floating window, which the press came from.
+    if (afloat) {
+        if (auto overlay = afloat->overlay.upgrade()) {
+            overlay->update(cx, [&](afloat::Overlay& o, vorn::Context<afloat::Overlay>& c) {
+                o.open_vael_menu(on_top, all.front(), window, c);
+            });
+            return;
+        }
+    }
     owner->update(cx, [&](Workspace& w, vorn::Context<Workspace>& c) { w.open_vael_menu(all.front(), on_top, window, c); });
 }
 

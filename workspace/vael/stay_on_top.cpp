@@ -7,6 +7,13 @@ void Vael::stay_on_top(bool on, vorn::Context<Vael>& cx)
     stays_on_top = on;
     setting_writes->keep(std::string(keys::stays_on_top), on ? "on" : "off", "workspace::vael::afloat",
                          "Stay on top could not be kept on this computer: {}", cx);
+    if (afloat) {
+        // Afloat, the choice shows by itself: switched off, the companion comes back at once.
+        if (!on) {
+            come_back_from_the_screen(cx);
+        }
+        return;
+    }
     if (on) {
         speak(util::SharedString::from_static(
                   "When you leave Orlith, I'll stay on top of your other apps, so you can ask me anything from wherever you are."),

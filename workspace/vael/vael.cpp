@@ -109,6 +109,10 @@ Vael::Vael(connection::Connection connection_, local::LocalStore store_, std::op
                 break;
             }
         }));
+    for (auto& observer : afloat::follow_the_writer(window, cx)) {
+        subscriptions_.push_back(std::move(observer));
+    }
+    subscriptions_.push_back(cx.on_release([](Vael& v, vorn::App& app) { leave_screen(v, app); }));
     kept_conversation.id = read_conversation(store, connection.signed_in().user_id());
     quiet = read_quiet(store);
     stays_on_top = read_stays_on_top(store);

@@ -18,6 +18,7 @@
 #include "vorn/app/app.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
+#include "workspace/vael/afloat.h"
 #include "workspace/vael/carry.h"
 #include "workspace/vael/contract.h"
 #include "workspace/vael/dictation.h"
@@ -205,6 +206,23 @@ public:
     // Keeps the writer's "Stay on top" choice and says what it means (stay_on_top.cpp).
     void stay_on_top(bool on, vorn::Context<Vael>& cx);
 
+    // ---- afloat over other applications (afloat*.cpp) ----
+    // Floats when the writer left `window` (the main window), unless the choice, the place or the
+    // figure's drawing forbid it; the window opens on a deferred step.
+    void go_afloat(vorn::Window& window, vorn::Context<Vael>& cx);
+    // Keeps the floating window that just opened, or lands it when it is one too many.
+    void record_afloat(afloat::Afloat floating, vorn::Context<Vael>& cx);
+    void land(vorn::AnyWindowHandle floating, vorn::Context<Vael>& cx);
+    // Ends floating: the figure lands in `window` (the main window) where it floated.
+    void come_back(vorn::Window& window, vorn::Context<Vael>& cx);
+    void come_back_from_the_screen(vorn::Context<Vael>& cx);
+    // The decision, each time the main window or Orlith's active state changes.
+    void follow_the_writer(vorn::Window& window, vorn::Context<Vael>& cx);
+    void moved_between_windows(vorn::Context<Vael>& cx);
+    vorn::AnyElement render_afloat(vorn::Window& window, vorn::Context<Vael>& cx);
+    // The companion going with its floating window still open.
+    static void leave_screen(Vael& companion, vorn::App& app);
+
     // ---- carrying the figure (carry.cpp) ----
     vorn::AnyElement render_pointer(bool occlude, vorn::Context<Vael>& cx);
     std::optional<vorn::AnyElement> render_carrying(bool carrying, vorn::Context<Vael>& cx);
@@ -280,6 +298,8 @@ public:
     std::shared_ptr<kept_settings::Writes> setting_writes;
     // The main window the companion was made in, for its whole life.
     vorn::AnyWindowHandle app_window;
+    // Present exactly while the companion has its floating window.
+    std::optional<afloat::Afloat> afloat;
 
 private:
     using Opened = std::expected<std::pair<audio::Audio, audio::Events>, audio::AudioError>;

@@ -83,6 +83,9 @@ bool Vael::menu_open(vorn::App const& app) const
 
 vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
 {
+    if (afloat) {
+        return render_afloat(window, cx);
+    }
     auto const look_now = look(cx);
     rest_by_look(look_now, cx);
 

@@ -1,11 +1,14 @@
-// An overlay window lets clicks through outside its input region; an ordinary window takes them all.
+// An overlay window opens only where it can be seen and clicked through, keeps its alpha, and lets
+// clicks through outside its input region; an ordinary window takes them all.
 
 #include <array>
+#include <cstring>
 
 #include <xcb/shape.h>
 #include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
+#include "vorn/scene/scene.h"
 #include "vorn_linux/window/tests/x11/window_fixture.h"
 
 namespace vorn_linux::testing {
@@ -28,6 +31,7 @@ std::vector<std::array<int, 4>> input_shape(xcb_connection_t* c, xcb_window_t wi
 
 TEST_F(WindowTest, AnOverlayTakesInputOnlyInsideItsRegion)
 {
+    ASSERT_TRUE(start_compositor());
     X11WindowParams params;
     params.bounds = {{}, {vorn::px(200), vorn::px(100)}};
     params.type = X11WindowType::Notification;
@@ -53,8 +57,94 @@ TEST_F(WindowTest, AnOverlayTakesInputOnlyInsideItsRegion)
     EXPECT_EQ(input_shape(test_connection(), ordinary->id()), (std::vector<std::array<int, 4>>{{0, 0, 200, 100}}));
 }
 
+// One pixel of a drawable as the server holds it: its four bytes, blue, green, red, alpha (or
+// unused) on this little-endian server.
+std::array<std::uint8_t, 4> pixel(xcb_connection_t* c, xcb_drawable_t drawable, int x, int y)
+{
+    auto* image = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, std::int16_t(x), std::int16_t(y), 1, 1, ~0u), nullptr);
+    std::array<std::uint8_t, 4> bytes{};
+    if (image && xcb_get_image_data_length(image) >= 4) {
+        std::memcpy(bytes.data(), xcb_get_image_data(image), 4);
+    }
+    std::free(image);
+    return bytes;
+}
+
+X11WindowParams overlay_params(vorn::Bounds<vorn::Pixels> bounds)
+{
+    X11WindowParams params;
+    params.bounds = bounds;
+    params.type = X11WindowType::Notification;
+    params.overlay = true;
+    return params;
+}
+
+TEST_F(WindowTest, AnOverlayOpensOnlyWhereACompositingManagerShowsItsAlpha)
+{
+    // Without one, the server would show the see-through parts black over other applications.
+    auto refused = X11Window::open(*platform_, vorn::AnyWindowHandle(vorn::WindowId{}, vorn::TypeId::of<void>()),
+                                   overlay_params({{}, {vorn::px(200), vorn::px(100)}}));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message(), "no compositing manager runs, so the window could not be see-through");
+    EXPECT_TRUE(open({})) << "an ordinary window needs none";
+
+    ASSERT_TRUE(start_compositor());
+    auto overlay = open(overlay_params({{vorn::px(30), vorn::px(40)}, {vorn::px(200), vorn::px(100)}}));
+    ASSERT_TRUE(overlay);
+    sync_platform();
+    auto* geometry = xcb_get_geometry_reply(test_connection(), xcb_get_geometry(test_connection(), overlay->id()), nullptr);
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_EQ(geometry->depth, 32) << "a visual with alpha";
+    std::array<int, 4> const placed{geometry->x, geometry->y, geometry->width, geometry->height};
+    EXPECT_EQ(placed, (std::array<int, 4>{30, 40, 200, 100}));
+    std::free(geometry);
+    auto* attributes = xcb_get_window_attributes_reply(
+        test_connection(), xcb_get_window_attributes(test_connection(), overlay->id()), nullptr);
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_TRUE(attributes->override_redirect) << "no window manager frames, moves or lists it";
+    std::free(attributes);
+    EXPECT_EQ(property32(overlay->id(), "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::uint32_t>{atom("_NET_WM_WINDOW_TYPE_NOTIFICATION")});
+}
+
+TEST_F(WindowTest, AnOverlaysFrameKeepsItsAlphaOnTheScreen)
+{
+    ASSERT_TRUE(start_compositor());
+    auto overlay = open(overlay_params({{vorn::px(100), vorn::px(50)}, {vorn::px(96), vorn::px(64)}}));
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(pump_until([&] { return overlay->visibility() != vorn::WindowVisibility::Hidden; }));
+    overlay->set_background_appearance(vorn::WindowBackgroundAppearance::Transparent);
+    vorn::Scene scene;
+    vorn::Quad q;
+    q.bounds = {{vorn::ScaledPixels(8), vorn::ScaledPixels(8)}, {vorn::ScaledPixels(40), vorn::ScaledPixels(30)}};
+    q.content_mask = {q.bounds};
+    q.background = vorn::solid_background(vorn::Hsla::from(vorn::Rgba::from_hex(0xc0392bff)));
+    scene.push_primitive(q);
+    scene.finish();
+    overlay->draw(scene);
+    sync_platform();
+
+    using Pixel = std::array<std::uint8_t, 4>;
+    EXPECT_EQ(pixel(test_connection(), overlay->id(), 20, 20), (Pixel{0x2b, 0x39, 0xc0, 0xff}));
+    EXPECT_EQ(pixel(test_connection(), overlay->id(), 70, 50)[3], 0) << "nothing drawn: see-through";
+    // The compositing manager put it on the screen, and the desktop shows through the rest of it
+    // as it does away from it.
+    EXPECT_TRUE(pump_until([&] {
+        auto const shown = pixel(test_connection(), root(), 120, 70);
+        return shown[0] == 0x2b && shown[1] == 0x39 && shown[2] == 0xc0;
+    }));
+    auto const colour = [](Pixel p) { return Pixel{p[0], p[1], p[2], 0}; };
+    EXPECT_EQ(colour(pixel(test_connection(), root(), 170, 100)), colour(pixel(test_connection(), root(), 5, 5)));
+}
+
 class OverlayPointerTest : public WindowTest {
 protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(start_compositor());
+    }
     void fake(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0)
     {
         xcb_test_fake_input(test_connection(), type, detail, XCB_CURRENT_TIME,

@@ -17,6 +17,7 @@
 #include "vorn/base/runtime.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
+#include "vorn_linux/window/tests/x11/compositor.h"
 #include "vorn_linux/window/x11_window.h"
 
 namespace vorn_linux::testing {
@@ -68,6 +69,13 @@ protected:
         std::free(xcb_get_input_focus_reply(platform_->connection(), xcb_get_input_focus(platform_->connection()), nullptr));
     }
 
+    // A compositing manager on the server, which an overlay needs to open.
+    bool start_compositor()
+    {
+        compositor_ = std::make_unique<Compositor>(server_.display(), test_connection());
+        return compositor_->running();
+    }
+
     xcb_connection_t* test_connection() const { return server_.connection(); }
     xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(server_.connection())).data->root; }
 
@@ -117,6 +125,7 @@ protected:
 
     PrivateXServer server_;
     std::shared_ptr<LinuxPlatform> platform_;
+    std::unique_ptr<Compositor> compositor_;
 };
 
 }  // namespace vorn_linux::testing

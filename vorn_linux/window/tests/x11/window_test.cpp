@@ -113,6 +113,28 @@ TEST_F(WindowTest, AWindowLetGoRunsItsCloseCallbackOnceOnALaterTurn)
     ASSERT_TRUE(pump_until([&] { return closes == 1; }));
 }
 
+TEST_F(WindowTest, WithoutAWindowManagerTheApplicationIsActiveWhileItsWindowsHoldTheKeyboard)
+{
+    // No window manager names an active window here; were that the only source, the application
+    // would count as left from its start.
+    auto window = open({});
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(pump_until([&] { return platform_->is_application_active(); })) << "its window took the keyboard";
+
+    // Another client's window takes it.
+    xcb_connection_t* other = test_connection();
+    xcb_window_t const elsewhere = xcb_generate_id(other);
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, elsewhere, root(), 300, 200, 100, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(other, elsewhere);
+    xcb_set_input_focus(other, XCB_INPUT_FOCUS_PARENT, elsewhere, XCB_CURRENT_TIME);
+    xcb_flush(other);
+    EXPECT_TRUE(pump_until([&] { return !platform_->is_application_active(); })) << "the writer left";
+
+    window->activate();
+    EXPECT_TRUE(pump_until([&] { return platform_->is_application_active(); })) << "and came back";
+}
+
 TEST_F(WindowTest, PopupsAreLeftAloneByTheWindowManagerAndTakeNoFocus)
 {
     X11WindowParams params;
@@ -133,6 +155,7 @@ TEST_F(WindowTest, PopupsAreLeftAloneByTheWindowManagerAndTakeNoFocus)
 
 TEST_F(WindowTest, AnInputRegionShapesWhereTheWindowTakesPresses)
 {
+    ASSERT_TRUE(start_compositor());
     X11WindowParams params;
     params.type = X11WindowType::Notification;
     params.overlay = true;
