@@ -6,6 +6,7 @@
 
 #include "util/log.h"
 #include "vorn/window/window.h"
+#include "workspace/connection/on_main.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
