@@ -24,6 +24,7 @@
 #include "workspace/canvas/plot_act.h"
 #include "workspace/canvas/selection.h"
 #include "workspace/canvas/vael_cards.h"
+#include "workspace/canvas/writing.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/reading/reading.h"
@@ -180,6 +181,12 @@ public:
     // The connect panel's Connect button: links the one selected card to the picked one.
     void connect_picked(vorn::Window& window, vorn::Context<Canvas>& cx);
     void create_relation(api::canvas::NewRelation relation, vorn::Context<Canvas>& cx);
+
+    // ---- the canvas as the companion is shown it (context.cpp) ----
+    // The focus card in full and up to ten more in short: the selected ones first, then the other
+    // cards with a body, in canvas order; none when there is neither.
+    std::optional<realtime::chat::CanvasContext> execution_context(std::optional<api::canvas::CardId> const& focus,
+                                                                   std::vector<api::canvas::CardId> const& selected) const;
 
     // ---- the tray and new cards (tray.cpp) ----
     void add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx);

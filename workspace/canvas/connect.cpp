@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include <unicode/locid.h>
-#include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
+
+#include "util/utf8.h"
 
 namespace workspace::canvas::connect {
 
@@ -22,32 +22,7 @@ std::string lowered(std::string_view text)
 
 }  // namespace
 
-std::string query_of(std::string_view typed)
-{
-    auto const* bytes = reinterpret_cast<std::uint8_t const*>(typed.data());
-    auto const length = static_cast<std::int32_t>(typed.size());
-    std::int32_t start = 0;
-    while (start < length) {
-        std::int32_t next = start;
-        UChar32 c = 0;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) {
-            break;
-        }
-        start = next;
-    }
-    std::int32_t end = length;
-    while (end > start) {
-        std::int32_t previous = end;
-        UChar32 c = 0;
-        U8_PREV(bytes, start, previous, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) {
-            break;
-        }
-        end = previous;
-    }
-    return lowered(typed.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
-}
+std::string query_of(std::string_view typed) { return lowered(util::utf8::trim_white_space(typed)); }
 
 std::string_view shown_title(api::canvas::Card const& card)
 {
