@@ -1,14 +1,16 @@
 // The canvas's geometry at the size the design plans for: 1,000 cards and 1,500 relations, the
 // view fitted to all of them. A frame makes every relation line (a drag frame with the selection
 // at its dragged places) and tests every card against the drawn area; a tray press searches the
-// free spot among all the cards.
+// free spot among all the cards; the rail's part of a frame searches every card for a query.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "workspace/canvas/action_rail.h"
 #include "workspace/canvas/camera.h"
+#include "workspace/canvas/connect.h"
 #include "workspace/canvas/relations.h"
 
 namespace {
@@ -30,6 +32,8 @@ Board board()
     for (int i = 0; i < 1000; ++i) {
         api::canvas::Card card;
         card.id = "card-" + std::to_string(i);
+        card.title = (i % 3 == 0 ? "Harbour " : "Ilse ") + std::to_string(i);
+        card.card_type = static_cast<api::canvas::CardKind>(i % 6);
         card.position_x = (i % 40) * 340.0;
         card.position_y = (i / 40) * 290.0;
         card.width = 312;
@@ -93,5 +97,25 @@ void BM_TrayPressSpotSearch(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TrayPressSpotSearch)->Unit(benchmark::kMillisecond);
+
+// The rail's part of a frame with the one-card connect panel open: the rail and panel placed
+// from the last frame's bounds, and the targets of a typed query lower-cased across every card.
+void BM_RailAndConnectPanelFrame(benchmark::State& state)
+{
+    Board const b = board();
+    std::vector<api::canvas::CardId> const one{b.cards[37].id};
+    api::canvas::Card const& card = b.cards[37];
+    camera::Area const area{card.position_x, card.position_y, card.width, card.height};
+    std::vector<action_rail::Box> const obstacles{{1380, 300, 48, 300}, {464, 820, 512, 64}};
+    action_rail::Recorded const recorded{{0, 40, stage.width, stage.height}, std::nullopt, obstacles[0], obstacles[1]};
+    for (auto _ : state) {
+        auto const rail = action_rail::place_rail(area, b.camera, stage, obstacles);
+        auto const panel = action_rail::place_panel(rail, recorded, 16);
+        auto const targets = connect::targets(connect::query_of(" Harb "), b.cards, one);
+        benchmark::DoNotOptimize(panel);
+        benchmark::DoNotOptimize(targets.data());
+    }
+}
+BENCHMARK(BM_RailAndConnectPanelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,3 +7,10 @@ orlith_fuzzer(fuzz_canvas_geometry
           ${CMAKE_SOURCE_DIR}/workspace/canvas/selection.cpp
   DEPENDS api)
 target_include_directories(fuzz_canvas_geometry PRIVATE ${CMAKE_SOURCE_DIR})
+
+# The cut titles and bodies of the cards the companion is shown, over any text and limit.
+orlith_fuzzer(fuzz_canvas_context
+  SOURCES canvas_context_fuzz.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/canvas/writing.cpp
+  DEPENDS api)
+target_include_directories(fuzz_canvas_context PRIVATE ${CMAKE_SOURCE_DIR})

@@ -15,8 +15,10 @@ std::uint8_t select_pointer_events(xcb_connection_t* connection, xcb_window_t wi
         util::log::error("vorn_linux::window", "the X server has no XInput extension: windows get no mouse input");
         return 0;
     }
-    auto* version = xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr);
+    // Asked as 2.4 for pinches; the server answers the older of its own version and that.
+    auto* version = xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 4), nullptr);
     bool const recent = version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 2));
+    bool const gestures = version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 4));
     std::free(version);
     if (!recent) {
         util::log::error("vorn_linux::window", "the X server's XInput is older than 2.2: windows get no mouse input");
@@ -28,6 +30,11 @@ std::uint8_t select_pointer_events(xcb_connection_t* connection, xcb_window_t wi
     } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
                 XCB_INPUT_XI_EVENT_MASK_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_BUTTON_RELEASE |
                     XCB_INPUT_XI_EVENT_MASK_MOTION | XCB_INPUT_XI_EVENT_MASK_ENTER | XCB_INPUT_XI_EVENT_MASK_LEAVE};
+    if (gestures) {
+        // The header names no mask bits for gestures: each event's bit is its number.
+        selection.mask |= (1u << XCB_INPUT_GESTURE_PINCH_BEGIN) | (1u << XCB_INPUT_GESTURE_PINCH_UPDATE) |
+                          (1u << XCB_INPUT_GESTURE_PINCH_END);
+    }
     xcb_input_xi_select_events(connection, window, 1, &selection.head);
     return xinput->major_opcode;
 }
@@ -130,6 +137,31 @@ std::optional<vorn::Point<float>> ScrollValuators::scroll(std::uint16_t device,
         moved = true;
     }
     return moved ? std::optional(lines) : std::nullopt;
+}
+
+std::optional<PinchReport> pinch_report(xcb_input_gesture_pinch_begin_event_t const& event, double& last_scale)
+{
+    auto const fixed = [](std::int32_t value) { return value / 65536.0; };
+    double const scale = fixed(static_cast<std::int32_t>(event.scale));
+    vorn::TouchPhase phase = vorn::TouchPhase::Moved;
+    switch (event.event_type) {
+    case XCB_INPUT_GESTURE_PINCH_BEGIN:
+        phase = vorn::TouchPhase::Started;
+        last_scale = 1.0;
+        break;
+    case XCB_INPUT_GESTURE_PINCH_UPDATE: break;
+    case XCB_INPUT_GESTURE_PINCH_END:
+        phase = vorn::TouchPhase::Ended;
+        if (event.flags & XCB_INPUT_GESTURE_PINCH_EVENT_FLAGS_GESTURE_PINCH_CANCELLED) {
+            last_scale = 1.0;
+            return std::nullopt;
+        }
+        break;
+    default: return std::nullopt;
+    }
+    float const delta = static_cast<float>(scale - last_scale);
+    last_scale = phase == vorn::TouchPhase::Ended ? 1.0 : scale;
+    return PinchReport{fixed(event.event_x), fixed(event.event_y), delta, phase, event.mods.effective};
 }
 
 }  // namespace vorn_linux

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 #include "vorn/input/events.h"
 
 namespace vorn_linux {
 
 // Asks for the window's pointer input through XInput 2 (buttons, motion with its scroll axes,
-// entering and leaving). Answers the extension's opcode, 0 when the server has no XInput 2.2.
+// entering and leaving, and trackpad pinches where the server has XInput 2.4). Answers the
+// extension's opcode, 0 when the server has no XInput 2.2.
 std::uint8_t select_pointer_events(xcb_connection_t* connection, xcb_window_t window);
 // Asks for the raw pointer motion, presses and releases of the whole desktop, whichever
 // application's window they go to (XInput 2 sends raw events only to the root), or, with `wanted`
@@ -57,5 +59,21 @@ private:
     };
     std::map<std::uint16_t, Device> devices_;
 };
+
+// One report of an XInput 2.4 trackpad pinch, in the window's physical pixels.
+struct PinchReport {
+    double x = 0;
+    double y = 0;
+    // The change of the fingers' spread since the last report: positive while they spread.
+    float delta = 0;
+    vorn::TouchPhase phase = vorn::TouchPhase::Moved;
+    std::uint32_t modifiers = 0;
+    friend bool operator==(PinchReport const&, PinchReport const&) = default;
+};
+
+// The server reports a pinch's scale since the gesture began (1 at its start); `last_scale` keeps
+// the previous report's between calls. None for events that are not pinches and for a cancelled
+// end, which must not zoom.
+std::optional<PinchReport> pinch_report(xcb_input_gesture_pinch_begin_event_t const& event, double& last_scale);
 
 }  // namespace vorn_linux

@@ -295,6 +295,8 @@ private:
     MouseRouter mouse_router_{false};
     ClickCounter clicks_;
     ScrollValuators scroll_;
+    // The scale of the pinch under way at its last report.
+    double pinch_scale_ = 1.0;
     std::set<std::uint16_t> scroll_devices_read_;
     std::uint16_t last_pointer_device_ = 0;
     vorn::Point<vorn::Pixels> last_position_{vorn::Pixels(-1.0f), vorn::Pixels(-1.0f)};

@@ -283,6 +283,13 @@ bool X11Window::send_to_input_method(xcb_key_press_event_t const& press, vorn::K
 void X11Window::handle_xinput_event(std::uint16_t event_type, void const* event)
 {
     auto const keep = shared_from_this();
+    if (event_type == XCB_INPUT_GESTURE_PINCH_BEGIN || event_type == XCB_INPUT_GESTURE_PINCH_UPDATE ||
+        event_type == XCB_INPUT_GESTURE_PINCH_END) {
+        if (auto pinch = pinch_report(*static_cast<xcb_input_gesture_pinch_begin_event_t const*>(event), pinch_scale_)) {
+            route_pointer(vorn::PinchEvent{logical(pinch->x, pinch->y), pinch->delta, modifiers_from_x_state(pinch->modifiers), pinch->phase});
+        }
+        return;
+    }
     handle_pointer(event_type, event);
 }
 

@@ -110,6 +110,9 @@ bool X11WindowRouter::dispatch(std::uint8_t type, void const* event, bool& point
         case XCB_INPUT_MOTION: target = static_cast<xcb_input_button_press_event_t const*>(event)->event; break;
         case XCB_INPUT_ENTER:
         case XCB_INPUT_LEAVE: target = static_cast<xcb_input_enter_event_t const*>(event)->event; break;
+        case XCB_INPUT_GESTURE_PINCH_BEGIN:
+        case XCB_INPUT_GESTURE_PINCH_UPDATE:
+        case XCB_INPUT_GESTURE_PINCH_END: target = static_cast<xcb_input_gesture_pinch_begin_event_t const*>(event)->event; break;
         default: return false;
         }
         X11Window* window = find(target);

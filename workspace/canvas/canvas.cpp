@@ -33,13 +33,31 @@ vorn::Task<connection::RequestResult<Loaded>> cards_and_relations(
 }  // namespace
 
 Canvas::Canvas(local::LocalStore store, connection::Connection connection, api::projects::ProjectId project_id,
-               vorn::Context<Canvas>& cx)
+               vorn::Window& window, vorn::Context<Canvas>& cx)
     : project_id(std::move(project_id)),
       connection(std::move(connection)),
       store(std::move(store)),
       reading(reading::Reading<Loaded>::not_read()),
-      focus(cx->focus_handle())
+      focus(cx->focus_handle()),
+      rail{std::nullopt, cx->focus_handle(),
+           cx.new_entity<ui::text_field::TextField>([](vorn::Context<ui::text_field::TextField>& c) {
+               ui::text_field::TextField field(util::SharedString::from_static("Search canvas cards"), c);
+               field.set_placeholder(util::SharedString::from_static("Search entities..."), c);
+               return field;
+           }),
+           std::nullopt, api::canvas::RelationKind::BelongsTo}
 {
+    subscriptions.push_back(cx.subscribe_in(rail.connect_query, window,
+                                            [](Canvas& canvas, vorn::Entity<ui::text_field::TextField> const&,
+                                               ui::text_field::TextFieldEvent const& event, vorn::Window& window,
+                                               vorn::Context<Canvas>& cx) {
+                                                using ui::text_field::TextFieldEvent;
+                                                if (event == TextFieldEvent::Changed) {
+                                                    cx.notify();
+                                                } else if (event == TextFieldEvent::Cancel && canvas.rail.open_panel) {
+                                                    canvas.close_rail_panel(window, cx);
+                                                }
+                                            }));
     read(cx);
     read_legend(cx);
 }

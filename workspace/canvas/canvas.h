@@ -15,6 +15,7 @@
 #include "ui/menu_host.h"
 #include "ui/menu_slot.h"
 #include "vorn/app/app.h"
+#include "workspace/canvas/rail.h"
 #include "workspace/canvas/camera.h"
 #include "workspace/canvas/controls.h"
 #include "workspace/canvas/editing.h"
@@ -23,6 +24,7 @@
 #include "workspace/canvas/plot_act.h"
 #include "workspace/canvas/selection.h"
 #include "workspace/canvas/vael_cards.h"
+#include "workspace/canvas/writing.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/reading/reading.h"
@@ -69,7 +71,7 @@ class Canvas : public ui::menu_slot::MenuHost<Canvas, plot_act::ActMenu> {
 public:
     // Built by the workspace when it arrives at the canvas of a project; starts the first read.
     Canvas(local::LocalStore store, connection::Connection connection, api::projects::ProjectId project_id,
-           vorn::Context<Canvas>& cx);
+           vorn::Window& window, vorn::Context<Canvas>& cx);
 
     // ---- reading (canvas.cpp) ----
     // Reads the canvas anew from making sure it exists; a read or refresh under way is abandoned.
@@ -159,6 +161,33 @@ public:
     void duplicate_selection(vorn::Context<Canvas>& cx);
     void show_duplicates(std::vector<connection::RequestResult<api::canvas::Card>> answers, vorn::Context<Canvas>& cx);
 
+    // ---- the action rail beside the selection (rail.cpp, rail_view.cpp) ----
+    // A rail button: opens its panel, or closes it when it is the open one.
+    void press_rail(action_rail::RailPanel panel, vorn::Window& window, vorn::Context<Canvas>& cx);
+    void run_row(action_rail::RowAction const& action, vorn::Window& window, vorn::Context<Canvas>& cx);
+    // Every press in the window: one outside the rail and its panel closes the panel.
+    void rail_mouse_down(vorn::Point<vorn::Pixels> position, vorn::Context<Canvas>& cx);
+    void close_rail_panel(vorn::Window& window, vorn::Context<Canvas>& cx);
+    // Before every frame (each notification draws one): an empty selection closes the rail's panel.
+    void follow_selection();
+    // The selected card when exactly one loaded card is selected.
+    api::canvas::Card const* single_selected() const;
+
+    // ---- linking cards (connect.cpp) ----
+    // The cards the connect panel offers for its query, in list order.
+    std::vector<api::canvas::Card const*> connect_targets(vorn::App const& app) const;
+    std::optional<api::canvas::CardId> connect_target(vorn::App const& app) const;
+    std::vector<api::canvas::NewRelation> connect_selection(api::canvas::RelationKind kind) const;
+    // The connect panel's Connect button: links the one selected card to the picked one.
+    void connect_picked(vorn::Window& window, vorn::Context<Canvas>& cx);
+    void create_relation(api::canvas::NewRelation relation, vorn::Context<Canvas>& cx);
+
+    // ---- the canvas as the companion is shown it (context.cpp) ----
+    // The focus card in full and up to ten more in short: the selected ones first, then the other
+    // cards with a body, in canvas order; none when there is neither.
+    std::optional<realtime::chat::CanvasContext> execution_context(std::optional<api::canvas::CardId> const& focus,
+                                                                   std::vector<api::canvas::CardId> const& selected) const;
+
     // ---- the tray and new cards (tray.cpp) ----
     void add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx);
 
@@ -183,6 +212,11 @@ public:
     vorn::AnyElement render_controls(vorn::Window& window, vorn::Context<Canvas>& cx);
     vorn::AnyElement render_empty(vorn::Window& window, vorn::Context<Canvas>& cx);
     std::vector<vorn::AnyElement> render_cards(vorn::Window& window, vorn::Context<Canvas>& cx);
+    std::optional<vorn::AnyElement> render_rail(vorn::Window& window, vorn::Context<Canvas>& cx);
+    std::optional<vorn::AnyElement> render_panel(action_rail::RailPanel panel, action_rail::Placement const& rail_at,
+                                                 vorn::Window& window, vorn::Context<Canvas>& cx);
+    vorn::AnyElement render_rows(std::vector<action_rail::Row> const& rows, vorn::Window& window, vorn::Context<Canvas>& cx);
+    vorn::AnyElement render_connect(vorn::Window& window, vorn::Context<Canvas>& cx);
 
     // ---- the fields, named as the canvas's parts know them ----
     api::projects::ProjectId project_id;
@@ -216,6 +250,7 @@ public:
     vorn::FocusHandle focus;
     ui::menu_slot::MenuSlot<plot_act::ActMenu> act_menu;
     controls::Legend legend;
+    action_rail::ActionRail rail;
     vael_cards::VaelCards vael_cards;
     // The body shown so far of each card being written in.
     std::map<api::canvas::CardId, std::string> written_in;

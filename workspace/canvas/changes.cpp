@@ -286,7 +286,7 @@ bool Canvas::holds_focus(vorn::Window const& window) const
     if (!input) {
         return false;
     }
-    if (input->is_focused(focus)) {
+    if (input->is_focused(focus) || (rail.open_panel && input->is_focused(rail.panel_focus))) {
         return true;
     }
     return std::ranges::any_of(card_focus, [&](auto const& entry) { return input->is_focused(entry.second); });

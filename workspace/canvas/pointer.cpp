@@ -152,8 +152,12 @@ void Canvas::key_up(vorn::KeyUpEvent const& event, vorn::Context<Canvas>& cx)
     }
 }
 
-void Canvas::clear_selection(vorn::Window&, vorn::Context<Canvas>& cx)
+void Canvas::clear_selection(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
+    if (rail.open_panel) {
+        close_rail_panel(window, cx);
+        return;
+    }
     if (legend_shows()) {
         dismiss_legend(cx);
     }

@@ -115,6 +115,7 @@ vorn::AnyElement frame(double x, double y, double width, double height, vorn::Hs
 
 vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
+    follow_selection();
     show_vael_cards(cx);
     // One focus handle per loaded card, kept while the card is.
     if (auto const* shown = loaded()) {
@@ -362,6 +363,10 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
                                 std::move(message)));
     }
 
+    if (auto rail_layer = render_rail(window, cx)) {
+        stage_element = std::move(stage_element).child(std::move(*rail_layer));
+    }
+
     if (save_failed) {
         ui::button::Button dismiss(vorn::ElementId("dismiss-canvas-save-failure"), util::SharedString::from_static("Dismiss"));
         dismiss.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
@@ -391,6 +396,16 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
                                                 if (!input) {
                                                     return;
                                                 }
+                                                input->on_mouse_event<vorn::MouseDownEvent>(
+                                                    [self](vorn::MouseDownEvent const& event, vorn::DispatchPhase phase, vorn::Window&,
+                                                           vorn::App& app) {
+                                                        if (phase != vorn::DispatchPhase::Capture) {
+                                                            return;
+                                                        }
+                                                        (void)self.update(app, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
+                                                            canvas.rail_mouse_down(event.position, cx);
+                                                        });
+                                                    });
                                                 input->on_mouse_event<vorn::MouseMoveEvent>(
                                                     [self](vorn::MouseMoveEvent const& event, vorn::DispatchPhase phase, vorn::Window&,
                                                            vorn::App& app) {

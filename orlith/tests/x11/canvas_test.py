@@ -1,15 +1,19 @@
 #!/usr/bin/python3
 """The card canvas of The Salt Road, against the stand-in program.
 
-    canvas_test.py canvas|failed_save ORLITH ORLITH_STANDIN
+    canvas_test.py canvas|failed_save|rail ORLITH ORLITH_STANDIN
 
 canvas: the project sidebar's "Canvas" shows the seed cards and their relations; dragging "Harbour
 of Vell" by its title stores its rounded place on the stand-in and Ctrl+Z puts it back; a wheel
 step sends one viewport 250 ms later; "Create character card" makes "New Character", whose title
 typed after a double click is stored; Delete archives it and Ctrl+Z restores it; "Act 4" chosen
 from a plot card's badge is stored; the legend's dismissal is kept as "1"; "Go back to project"
-opens the project's page; a restart reopens the camera where the wheel left it. failed_save: with
+opens the project's page; a restart reopens the camera where the wheel left it, Harbour of Vell
+where it showed before. failed_save: with
 the stand-in refusing position saves, a drag shows the save-failure banner and the card goes back.
+rail: selecting "Ilse Marrow" shows the action rail; "Connect", "vell", "Opposes" and the panel's
+Connect store a relation; "Connect as sequence" on three cards stores two; "Duplicate card" under
+"More actions" stores a copy.
 Keys and the pointer go in through XTEST, where the window's accessibility tree says things are.
 """
 
@@ -156,7 +160,9 @@ def canvas(session, screen, xtest):
         return
     check(wait_for(lambda: card(session, "The map lies").get("act_number") == 4, 20), "Act 4 is stored")
 
-    # Back to the project, then a restart: the canvas opens where the wheel left the camera.
+    # Back to the project, then a restart: the canvas opens where the wheel left the camera, so
+    # Harbour of Vell shows where it showed before.
+    seen = extents(screen, screen.named("Harbour of Vell", seconds=10))
     if not click(screen, xtest, named("Go back to project", "link"), "the header offers the way back"):
         return
     check(screen.named("Manuscript", seconds=30) is not None, "the way back opens the project's page")
@@ -165,10 +171,13 @@ def canvas(session, screen, xtest):
     screen, xtest = journey.start_window(session)
     if not check(screen.named("Go to library", seconds=90) is not None, "the restart opens the workspace"):
         return
-    if open_canvas(screen, xtest) is None:
+    reopened = open_canvas(screen, xtest)
+    if reopened is None:
         return
     check(wait_for(lambda: len(session.received("GET", f"{CANVAS}/viewport")) > reads, 10), "the viewport is read again")
-    check(viewport(session) == zoomed, f"the camera is where the wheel left it: {viewport(session)} {zoomed}")
+    check(viewport(session) == zoomed, f"the stand-in kept the camera where the wheel left it: {viewport(session)} {zoomed}")
+    near = lambda: all(abs(a - b) <= 1 for a, b in zip(extents(screen, reopened), seen))
+    check(wait_for(near, 10), f"the reopened camera shows Harbour of Vell where it was: {extents(screen, reopened)} {seen}")
 
 
 def failed_save(session, screen, xtest):
@@ -186,8 +195,79 @@ def failed_save(session, screen, xtest):
               "Dismiss hides the banner")
 
 
+def relations(session):
+    status, listed = service(session, "GET", f"{CANVAS}/relations")
+    return listed["relations"] if status == 200 else []
+
+
+def shift_click(xtest, point):
+    xtest.xtst.XTestFakeKeyEvent(xtest.display, xtest.shift, 1, 0)
+    xtest.x11.XFlush(xtest.display)
+    time.sleep(0.1)
+    xtest.click_at(*point)
+    xtest.xtst.XTestFakeKeyEvent(xtest.display, xtest.shift, 0, 0)
+    xtest.x11.XFlush(xtest.display)
+    time.sleep(0.3)
+
+
+def rail(session, screen, xtest):
+    vell = open_canvas(screen, xtest)
+    if vell is None:
+        return
+    ilse = screen.named("Ilse Marrow", seconds=10)
+    if not check(ilse is not None, "the canvas shows Ilse Marrow"):
+        return
+    xtest.click_at(*title_point(screen, ilse))
+    if not check(screen.named("Selected card actions", seconds=20) is not None, "selecting Ilse Marrow shows the rail"):
+        return
+
+    # One card linked to a card found by its name, as opposing it.
+    if not click(screen, xtest, named("Connect", "push button"), "the rail offers Connect"):
+        return
+    field = screen.find(named("Search canvas cards"), 20)
+    if not check(field is not None, "Connect shows the search field"):
+        return
+    xtest.type("vell")
+    if not click(screen, xtest, lambda n: n.name == "Harbour of Vell" and "menu" in n.getRoleName(),
+                 "the search offers Harbour of Vell"):
+        return
+    if not click(screen, xtest, named("Opposes", "push button"), "the panel offers Opposes"):
+        return
+    wide = lambda n: n.name == "Connect" and n.getRoleName() == "push button" and extents(screen, n)[2] > 80
+    if not click(screen, xtest, wide, "the panel's Connect button"):
+        return
+    linked = lambda: any(r["source_card_id"] == "card-ilse" and r["target_card_id"] == "card-vell"
+                         and r["relation_type"] == "opposes" for r in relations(session))
+    check(wait_for(linked, 20), "the stand-in holds the relation Ilse Marrow opposes Harbour of Vell")
+
+    # Three cards in order, linked as a sequence: two relations.
+    compact = screen.named("The Salt Compact", seconds=10)
+    xtest.click_at(*title_point(screen, ilse))
+    shift_click(xtest, title_point(screen, vell))
+    shift_click(xtest, title_point(screen, compact))
+    if not click(screen, xtest, named("Connect", "push button"), "the rail offers Connect for three cards"):
+        return
+    if not click(screen, xtest, lambda n: n.name == "Connect as sequence" and "menu" in n.getRoleName(),
+                 "three cards are offered Connect as sequence"):
+        return
+    follows = lambda: sorted((r["source_card_id"], r["target_card_id"]) for r in relations(session)
+                             if r["relation_type"] == "follows")
+    check(wait_for(lambda: follows() == [("card-ilse", "card-vell"), ("card-vell", "card-compact")], 20),
+          f"the stand-in holds two relations in selection order: {follows()}")
+
+    # One card copied from the rail's more actions.
+    xtest.click_at(*title_point(screen, vell))
+    if not click(screen, xtest, named("More actions", "push button"), "the rail offers More actions"):
+        return
+    if not click(screen, xtest, lambda n: n.name == "Duplicate card" and "menu" in n.getRoleName(),
+                 "More actions offers Duplicate card"):
+        return
+    copies = lambda: [c for c in cards(session) if c["title"] == "Harbour of Vell"]
+    check(wait_for(lambda: len(copies()) == 2, 20), "the stand-in holds a copy of Harbour of Vell")
+
+
 def main():
-    cases = {"canvas": canvas, "failed_save": failed_save}
+    cases = {"canvas": canvas, "failed_save": failed_save, "rail": rail}
     args = {"failed_save": ("--fail", f"POST {CANVAS}/cards/positions 500")}
     return journey.run_on_pages(PROJECT, PARAGRAPHS, cases.get, standin_args=lambda case: args.get(case, ()))
 

@@ -114,6 +114,49 @@ TEST(X11Pointer, ScrollAxesGiveFractionalLinesAfterAStartingPoint)
     EXPECT_FALSE(scroll.scroll(7, {{3, 1.0}})) << "a device without scroll axes";
 }
 
+TEST(X11Pointer, APinchGivesEachReportsChangeOfScaleAndACancelledEndNone)
+{
+    auto const fixed = [](double value) { return static_cast<std::int32_t>(value * 65536.0); };
+    auto const report = [&](std::uint16_t type, double scale, std::uint32_t flags = 0) {
+        xcb_input_gesture_pinch_begin_event_t event{};
+        event.event_type = type;
+        event.event_x = fixed(120.5);
+        event.event_y = fixed(64);
+        event.scale = static_cast<xcb_input_fp1616_t>(fixed(scale));
+        event.mods.effective = XCB_MOD_MASK_CONTROL;
+        event.flags = flags;
+        return event;
+    };
+    double last = 7.0;
+    struct Step {
+        std::uint16_t type;
+        double scale;
+        std::uint32_t flags;
+        std::optional<std::pair<float, vorn::TouchPhase>> expected;
+    };
+    Step const steps[] = {
+        // A begin starts from 1 whatever a gesture before left behind.
+        {XCB_INPUT_GESTURE_PINCH_BEGIN, 1.0, 0, std::pair{0.0f, vorn::TouchPhase::Started}},
+        {XCB_INPUT_GESTURE_PINCH_UPDATE, 1.25, 0, std::pair{0.25f, vorn::TouchPhase::Moved}},
+        {XCB_INPUT_GESTURE_PINCH_UPDATE, 1.125, 0, std::pair{-0.125f, vorn::TouchPhase::Moved}},
+        {XCB_INPUT_GESTURE_PINCH_END, 1.5, 0, std::pair{0.375f, vorn::TouchPhase::Ended}},
+        {XCB_INPUT_GESTURE_PINCH_BEGIN, 0.75, 0, std::pair{-0.25f, vorn::TouchPhase::Started}},
+        {XCB_INPUT_GESTURE_PINCH_END, 0.5, XCB_INPUT_GESTURE_PINCH_EVENT_FLAGS_GESTURE_PINCH_CANCELLED, std::nullopt},
+        {XCB_INPUT_MOTION, 2.0, 0, std::nullopt},
+    };
+    for (auto const& step : steps) {
+        auto const got = pinch_report(report(step.type, step.scale, step.flags), last);
+        ASSERT_EQ(got.has_value(), step.expected.has_value()) << step.type << " at " << step.scale;
+        if (got) {
+            EXPECT_EQ(got->delta, step.expected->first) << step.type << " at " << step.scale;
+            EXPECT_EQ(got->phase, step.expected->second);
+            EXPECT_EQ(got->x, 120.5);
+            EXPECT_EQ(got->y, 64);
+            EXPECT_EQ(got->modifiers, std::uint32_t{XCB_MOD_MASK_CONTROL});
+        }
+    }
+}
+
 TEST(WindowReports, VisibilityIsReportedFromTheNextChangeOn)
 {
     VisibilityReports reports;

@@ -337,6 +337,22 @@ TEST_F(CanvasGolden, TheSeedCardsWithASelection)
                 }));
 }
 
+TEST_F(CanvasGolden, TheActionRailWithItsPanels)
+{
+    // One card: its rows name its kind and title; Connect searches the other cards.
+    auto opened = [](std::vector<api::canvas::CardId> ids, canvas::action_rail::RailPanel panel) {
+        return canvas_shot([ids = std::move(ids), panel](canvas::Canvas& canvas, vorn::Window& window, vorn::Context<canvas::Canvas>& c) {
+            canvas.selection.ids = ids;
+            canvas.press_rail(panel, window, c);
+        });
+    };
+    using canvas::action_rail::RailPanel;
+    expect_both("canvas_rail_develop", opened({"card-ilse"}, RailPanel::Develop));
+    expect_both("canvas_rail_connect", opened({"card-ilse"}, RailPanel::Connect));
+    expect_both("canvas_rail_connect_set", opened({"card-ilse", "card-vell"}, RailPanel::Connect));
+    expect_both("canvas_rail_more", opened({"card-tide-guild"}, RailPanel::More));
+}
+
 TEST_F(CanvasGolden, AnEmptyCanvasWithItsLegend)
 {
     Shot how = canvas_shot([](canvas::Canvas&, vorn::Window&, vorn::Context<canvas::Canvas>&) {});
