@@ -96,6 +96,19 @@ std::optional<CaretBlock> caret_block(document::Node const& root, Position posit
     return std::nullopt;
 }
 
+std::optional<CaretBlock> top_level_block(document::Node const& root, std::uint64_t index)
+{
+    auto const& children = root->children();
+    if (index >= children.count()) {
+        return std::nullopt;
+    }
+    Position start = 0;
+    for (std::uint64_t i = 0; i < index; ++i) {
+        start += children[i]->size();
+    }
+    return caret_block(root, start + 1);
+}
+
 std::vector<std::size_t> occurrences(std::string_view text, std::string_view quote)
 {
     std::vector<std::size_t> found;

@@ -59,6 +59,9 @@ std::string page_text(std::span<TextBlock const> blocks);
 // The top-level block strictly around `position`; none on a boundary or past the end.
 std::optional<CaretBlock> caret_block(document::Node const& root, Position position);
 
+// The top-level block at `index`, as `caret_block` gives it; none past the last.
+std::optional<CaretBlock> top_level_block(document::Node const& root, std::uint64_t index);
+
 // Byte offsets of the non-overlapping occurrences of `quote`; a quote that starts or ends with a
 // letter or digit matches only at a word edge on that side.
 std::vector<std::size_t> occurrences(std::string_view text, std::string_view quote);

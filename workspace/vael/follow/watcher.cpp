@@ -19,7 +19,14 @@ std::string_view last_chars(std::string_view text, std::size_t limit)
     return text.substr(start);
 }
 
-std::size_t char_count(std::string_view text)
+bool is_closing(char32_t c)
+{
+    return c == U'"' || c == U'\'' || c == U')' || c == U']' || c == U'\u2019' || c == U'\u201D';
+}
+
+}  // namespace
+
+std::size_t characters(std::string_view text)
 {
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size(); i += util::utf8::char_bytes(static_cast<unsigned char>(text[i]))) {
@@ -27,13 +34,6 @@ std::size_t char_count(std::string_view text)
     }
     return count;
 }
-
-bool is_closing(char32_t c)
-{
-    return c == U'"' || c == U'\'' || c == U')' || c == U']' || c == U'\u2019' || c == U'\u201D';
-}
-
-}  // namespace
 
 bool ends_sentence(std::string_view text)
 {
@@ -69,7 +69,7 @@ std::optional<FinishedParagraph> ParagraphWatcher::hand_on(WriterBlock const& bl
         return std::nullopt;
     }
     auto const text = util::utf8::trim_white_space(*inner);
-    if (util::utf8::count_words(text) < min_words || char_count(text) > max_chars) {
+    if (util::utf8::count_words(text) < min_words || characters(text) > max_chars) {
         return std::nullopt;
     }
     std::string key = block.page_id + "\n" + std::string(text);

@@ -52,6 +52,9 @@ struct ParagraphWatcher {
     std::optional<FinishedParagraph> hand_on(WriterBlock const& block, std::uint64_t index, document::Document const& document);
 };
 
+// The number of characters (Unicode scalar values) of the text.
+std::size_t characters(std::string_view text);
+
 // The trimmed text ends with a full stop, "!", "?" or an ellipsis, before any closing quotes,
 // parentheses and brackets.
 bool ends_sentence(std::string_view text);
