@@ -15,3 +15,10 @@ orlith_fuzzer(fuzz_vael_tool_checks
           ${CMAKE_SOURCE_DIR}/workspace/vael/actions/refused.cpp
   DEPENDS api util nlohmann_json::nlohmann_json)
 target_include_directories(fuzz_vael_tool_checks PRIVATE ${CMAKE_SOURCE_DIR})
+# Where a quote stands in any texts, and the word count: ranges ordered, inside their block and on
+# UTF-16 boundaries; never a crash.
+find_package(ICU REQUIRED COMPONENTS uc)
+orlith_fuzzer(fuzz_vael_reading
+  SOURCES vael_reading_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/follow/page.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/milestones.cpp
+  DEPENDS api document util ICU::uc)
+target_include_directories(fuzz_vael_reading PRIVATE ${CMAKE_SOURCE_DIR})
