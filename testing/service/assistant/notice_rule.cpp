@@ -59,12 +59,13 @@ std::vector<Word> words_in(std::string_view text)
 
 bool is_colour(std::string_view word) { return std::ranges::find(colours, word) != colours.end(); }
 
-// The colour the noun last had in the text before, when it differs from `colour`.
+// The colour the noun last had in the text before ("a red door", "the red door"), when it
+// differs from `colour`.
 std::optional<std::string> earlier_colour(std::vector<Word> const& before, std::string_view noun, std::string_view colour)
 {
     std::optional<std::string> found;
-    for (std::size_t i = 2; i < before.size(); ++i) {
-        if (before[i].bare == noun && before[i - 2].bare == "the" && is_colour(before[i - 1].bare)) {
+    for (std::size_t i = 1; i < before.size(); ++i) {
+        if (before[i].bare == noun && is_colour(before[i - 1].bare)) {
             found = before[i - 1].bare;
         }
     }

@@ -6,7 +6,7 @@
 
 // The assistant's reading of a finished paragraph against the page text before it, by the first
 // rule that applies:
-//   continuity      "the <colour> <noun>" whose noun stood in the text before with another
+//   continuity      "the <colour> <noun>" whose noun stood in the text before after another
 //                   colour: "Earlier the {noun} was {colour}.", that colour as the fix
 //   tense           a present verb of a fixed list among at least two past ones: its past form
 //                   as the fix

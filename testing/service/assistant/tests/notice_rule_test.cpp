@@ -37,6 +37,8 @@ TEST(NoticeRule, TheFirstRuleThatAppliesDecides)
         {"the last colour counts", "She walked up to The blue door and waited there for a while longer.",
          "It was the blue door once, then they painted the green door.", false,
          notice("continuity", "The blue door", "Earlier the door was green.", "The green door")},
+        {"a colour after another article", "She walked up and opened the blue door, then she waited there for a while.",
+         "The house had a red door.", false, notice("continuity", "the blue door", "Earlier the door was red.", "the red door")},
         {"the same colour", "She walked up and opened the red door, then she waited there for a while.",
          "The house had a red door.", false, {std::nullopt, ""}},
         {"a present verb among past ones", "She walked to the gate and waited. Then she turns to the sea and looked.",
