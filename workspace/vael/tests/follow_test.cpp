@@ -231,5 +231,42 @@ TEST_F(FollowTest, MilestonesCountNewWordsOnce)
     EXPECT_EQ(read([](Vael const& v) { return v.milestones.next; }), 5u);
 }
 
+TEST_F(FollowTest, WhatAReadingLeavesForTheDock)
+{
+    namespace reading = realtime::vael::reading;
+    using Result = std::expected<reading::ParagraphReading, realtime::RealtimeError>;
+    follow(doc(p(said)));
+    follow::watcher::FinishedParagraph const paragraph{"pr", "p1", std::string(said), ""};
+    auto const apply = [&](Result result) {
+        update([&](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.paragraph_read(std::move(result), paragraph, c); });
+    };
+    reading::Notice const tense{reading::NoticeKind::Tense, "  The Sea ", "Present here.", std::nullopt};
+    EXPECT_EQ(follow::quiet_key("pr", tense), "pr:tense:the sea");
+
+    apply(reading::NothingToSay{});
+    EXPECT_FALSE(read([](Vael const& v) { return v.following.notice || v.following.struck; }));
+
+    apply(reading::Striking{"the sea was loud"});
+    EXPECT_EQ(read([](Vael const& v) { return v.following.struck ? v.following.struck->striking : ""; }), "the sea was loud");
+    wait(4s);
+    EXPECT_FALSE(read([](Vael const& v) { return v.following.struck.has_value(); })) << "the purr lasts 4 s";
+
+    // A quieted remark about the same passage, whatever its case, leaves no trace.
+    update([&](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.quiet.push_back("pr:tense:the sea"); });
+    apply(reading::Notice{reading::NoticeKind::Tense, "the sea", "Present here.", std::nullopt});
+    EXPECT_FALSE(read([](Vael const& v) { return v.following.notice.has_value(); }));
+    apply(reading::Notice{reading::NoticeKind::Voice, "the sea", "Twice.", std::nullopt});
+    EXPECT_TRUE(read([](Vael const& v) {
+        auto const* shown = v.following.notice ? std::get_if<follow::Noticed>(&*v.following.notice) : nullptr;
+        return shown && shown->paragraph == said && shown->project_id == "pr";
+    })) << "another kind still shows";
+
+    apply(std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Closed)));
+    EXPECT_TRUE(read([](Vael const& v) {
+        auto const* failed = v.following.notice ? std::get_if<follow::Failed>(&*v.following.notice) : nullptr;
+        return failed && failed->message.view() == "The connection to Orlith was closed.";
+    }));
+}
+
 }  // namespace
 }  // namespace workspace::vael
