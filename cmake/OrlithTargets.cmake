@@ -133,12 +133,14 @@ function(orlith_benchmark name)
   orlith_warnings(${name})
 endfunction()
 
-# orlith_fuzzer(name SOURCES ... DEPENDS ...): a libFuzzer target in fuzz/. Its sources (the target's
-# own file and the library files it takes without their library) are compiled in unity batches too.
+# orlith_fuzzer(name SOURCES ... DEPENDS ... [LINKS ...]): a libFuzzer target in fuzz/. Its sources
+# (the target's own file and the library files it takes without their library) are compiled in
+# unity batches too. DEPENDS are the libraries whose code it checks, compiled with coverage
+# instrumentation (orlith_coverage_finish); LINKS are only linked, for what those need.
 function(orlith_fuzzer name)
-  cmake_parse_arguments(arg "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(arg "" "" "SOURCES;DEPENDS;LINKS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE ${arg_DEPENDS})
+  target_link_libraries(${name} PRIVATE ${arg_DEPENDS} ${arg_LINKS})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   orlith_warnings(${name})

@@ -16,5 +16,14 @@ orlith_fuzzer(fuzz_vael_tool_checks
   DEPENDS api util nlohmann_json::nlohmann_json)
 target_include_directories(fuzz_vael_tool_checks PRIVATE ${CMAKE_SOURCE_DIR})
 # Where a decoded navigation takes the window and the control shown on the way (never one only the
-# writer may press), and a project deletion's caption.
-orlith_fuzzer(fuzz_vael_places SOURCES vael_places_fuzz.cpp DEPENDS workspace)
+# writer may press), and a project deletion's caption. These are worked out in the workspace's own
+# files, beside calls that need a whole workspace, so the library is linked uninstrumented; the
+# decoding that feeds them is api's, which is instrumented.
+orlith_fuzzer(fuzz_vael_places SOURCES vael_places_fuzz.cpp DEPENDS api util LINKS workspace)
+# Where a quote stands in any texts, and the word count: ranges ordered, inside their block and on
+# UTF-16 boundaries; never a crash.
+find_package(ICU REQUIRED COMPONENTS uc)
+orlith_fuzzer(fuzz_vael_reading
+  SOURCES vael_reading_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/follow/page.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/milestones.cpp
+  DEPENDS api document util ICU::uc)
+target_include_directories(fuzz_vael_reading PRIVATE ${CMAKE_SOURCE_DIR})

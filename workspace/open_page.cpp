@@ -130,8 +130,10 @@ void Workspace::follow_writing(writing_view::WritingEvent const& event, vorn::Wi
                     chat->update(cx, [](chat::ChatPanel& panel, vorn::Context<chat::ChatPanel>& c) { panel.show_markers(c); });
                 }
                 follow_open_page(cx);
+                vael_follow_page(window, cx);
             } else if constexpr (std::is_same_v<Kind, events::Changed>) {
                 follow_open_page(cx);
+                vael_follow_page(window, cx);
             } else if constexpr (std::is_same_v<Kind, events::SessionEnded>) {
                 end_session(cx);
             } else if constexpr (std::is_same_v<Kind, events::Renamed>) {

@@ -264,6 +264,7 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
             }
         },
         place.value);
+    vael_follow_page(window, cx);
     cx.notify();
 }
 

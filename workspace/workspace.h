@@ -439,6 +439,8 @@ public:
     api::vael::context::Context vael_context(vorn::Window const& window, vorn::App const& app) const;
     std::optional<api::vael::context::Document> vael_document(vorn::App const& app) const;
     std::optional<VaelPage> vael_page(vorn::App const& app) const;
+    // Hooks the shown page, or none, into the companion's reading along.
+    void vael_follow_page(vorn::Window& window, vorn::Context<Workspace>& cx);
     std::optional<vorn::Entity<editor::Editor>> vael_editor(vorn::App const& app) const;
     // The open page when it is `page`; else the "editor_unavailable" refusal with `sentence`.
     [[nodiscard]] std::expected<VaelPage, VaelRefusal> vael_page_for(std::string_view page, std::string_view sentence,

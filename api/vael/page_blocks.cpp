@@ -64,18 +64,26 @@ std::size_t word_count(std::string_view text, std::size_t enough)
 
 }  // namespace
 
-void collect_textblocks(document::Node const& node, std::uint64_t start, std::vector<Block>& list)
+void walk_textblocks(document::Node const& node, std::uint64_t start,
+                     std::function<void(document::Node const&, std::uint64_t)> const& visit)
 {
     std::uint64_t position = start;
     for (document::Node const& child : node->children()) {
         if (child->is_textblock()) {
-            list.push_back(Block{fmt::format("block-{}", position), std::string(child->kind().name()),
-                                 capped(position + 1), capped(position + child->size() - 1), block_text(child)});
+            visit(child, position);
         } else if (!child->is_leaf()) {
-            collect_textblocks(child, position + 1, list);
+            walk_textblocks(child, position + 1, visit);
         }
         position += child->size();
     }
+}
+
+void collect_textblocks(document::Node const& node, std::uint64_t start, std::vector<Block>& list)
+{
+    walk_textblocks(node, start, [&](document::Node const& block, std::uint64_t position) {
+        list.push_back(Block{fmt::format("block-{}", position), std::string(block->kind().name()), capped(position + 1),
+                             capped(position + block->size() - 1), block_text(block)});
+    });
 }
 
 std::size_t anchor_block(std::span<Block const> blocks, std::uint32_t selection_from)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,6 +21,12 @@ inline constexpr std::size_t max_block_text = 1200;
 
 // A page position as the wire carries it: past the largest 32-bit one it stays there.
 std::uint32_t capped(std::uint64_t position);
+
+// Calls `visit` with each paragraph, heading and code block inside `node` and the position where
+// it starts, in document order, entering every other container but rules and breaks; `start` is
+// the position where `node`'s content begins (0 for the document's root).
+void walk_textblocks(document::Node const& node, std::uint64_t start,
+                     std::function<void(document::Node const&, std::uint64_t)> const& visit);
 
 // Appends a Block for each paragraph, heading and code block inside `node`, in document order,
 // entering every other container; `start` is the position where `node`'s content begins (0 for

@@ -391,6 +391,30 @@ TEST_F(FeaturesEndToEnd, PromptSuggestionsAndAReadingExchangeAnswerOnce)
               R"("vael_protocol_version":2,"request":{"action":"list","project_id":"p1","page_id":"g1"}})");
 }
 
+TEST_F(FeaturesEndToEnd, AParagraphNoticeFollowsFromWhatWasSent)
+{
+    using namespace vael::reading;
+    std::optional<std::expected<ParagraphReading, RealtimeError>> read;
+    NoticeRequest request{{"p1", "g1"}, "She walked up to the blue door and knocked twice.", "The house had a red door.", false};
+    auto exchange = background.spawn([&]() -> runtime::Task<void> {
+        auto ask = realtime->ask_vael<NoticeAnswer>(operation::Kind::VaelNotice, request);
+        auto answered = co_await std::move(ask);
+        if (answered) {
+            read = reading(std::move(*answered));
+        } else {
+            read = std::unexpected(answered.error());
+        }
+    });
+    ASSERT_TRUE(dispatcher->pump_until([&] { return read.has_value(); }));
+    ASSERT_TRUE(*read) << read->error().text();
+    EXPECT_EQ(std::get<Notice>(**read), (Notice{NoticeKind::Continuity, "the blue door", "Earlier the door was red.", "the red door"}));
+    auto sent = received("vael2_notice");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].substr(sent[0].find(R"("vael_protocol_version")")),
+              R"("vael_protocol_version":2,"request":{"project_id":"p1","page_id":"g1","paragraph":"She walked up to the blue door and knocked twice.","before":"The house had a red door."}})")
+        << "no watch_voice key while the voice is not watched";
+}
+
 TEST_F(FeaturesEndToEnd, ACompanionRunStartsFromASubmission)
 {
     api::vael::Submission submission{.id = "0b7e3f4c-1d2a-4b5c-8d9e-0f1a2b3c4d5e", .conversation_id = "conv-1", .text = "Read my page.",

@@ -10,6 +10,7 @@
 #include "testing/service/assistant/chat_turn.h"
 #include "testing/service/assistant/checks_rule.h"
 #include "testing/service/assistant/continuation_rule.h"
+#include "testing/service/assistant/notice_rule.h"
 #include "testing/service/assistant/prompts_rule.h"
 #include "testing/service/assistant/rewrite_rule.h"
 #include "testing/service/assistant/scene_rules.h"
@@ -394,7 +395,15 @@ std::vector<std::string> reading(std::string const& type, Json const& request, s
     Json const& inner = request.contains("request") ? request["request"] : Json::object();
     std::string const action = inner.value("action", "");
     if (type == "vael2_notice") {
-        answer["notice"] = Json{{"kind", "continuity"}, {"quote", "the blue door"}, {"note", "The door was red before."}};
+        auto const read = assistant::notice_for(inner.value("paragraph", ""), inner.value("before", ""), inner.value("watch_voice", false));
+        answer["notice"] = nullptr;
+        if (read.notice) {
+            answer["notice"] = Json{{"kind", read.notice->kind}, {"quote", read.notice->quote}, {"note", read.notice->note}};
+            if (read.notice->fix) {
+                answer["notice"]["fix"] = *read.notice->fix;
+            }
+        }
+        answer["striking"] = read.striking;
     } else if (type == "vael2_recap") {
         answer["recap"] = "You left Mara at the harbour, waiting for Oskar.";
     } else if (type == "vael2_read" || (type == "vael2_comments" && action != "delete")) {

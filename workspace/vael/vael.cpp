@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "api/json/record.h"
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/workspace.h"
@@ -13,7 +12,6 @@ namespace workspace::vael {
 
 namespace {
 
-constexpr std::string_view follow_target = "workspace::vael::follow";
 constexpr std::string_view afloat_target = "workspace::vael::afloat";
 
 vorn::Entity<ui::text_area::TextArea> make_message_field(vorn::Context<Vael>& cx)
@@ -51,24 +49,6 @@ std::optional<api::vael::ConversationId> read_conversation(local::LocalStore con
         return std::nullopt;
     }
     return *id;
-}
-
-std::vector<std::string> read_quiet(local::LocalStore const& store)
-{
-    auto kept = store.setting(keys::quiet);
-    if (!kept) {
-        util::log::warn(follow_target, "Vael's {} could not be read on this computer: {}", keys::quiet, kept.error().message());
-        return {};
-    }
-    if (!*kept) {
-        return {};
-    }
-    auto list = api::json::read_text<std::vector<std::string>>(**kept);
-    if (!list) {
-        util::log::warn(follow_target, "Vael's kept {} is not one: {}", keys::quiet, list.error().message);
-        return {};
-    }
-    return std::move(*list);
 }
 
 bool read_stays_on_top(local::LocalStore const& store)
@@ -114,7 +94,12 @@ Vael::Vael(connection::Connection connection_, local::LocalStore store_, std::op
     }
     subscriptions_.push_back(cx.on_release([](Vael& v, vorn::App& app) { leave_screen(v, app); }));
     kept_conversation.id = read_conversation(store, connection.signed_in().user_id());
-    quiet = read_quiet(store);
+    quiet = follow::kept_quiet(store, keys::quiet);
+    follows = follow::kept_flag(store, follow::keys::follows);
+    watches_voice = follow::kept_flag(store, follow::keys::watches_voice);
+    if (follows) {
+        following.watcher.emplace();
+    }
     stays_on_top = read_stays_on_top(store);
 }
 

@@ -24,6 +24,8 @@
 #include "workspace/vael/dictation.h"
 #include "workspace/vael/kept_settings.h"
 #include "workspace/vael/conversation.h"
+#include "workspace/vael/follow/follow.h"
+#include "workspace/vael/milestones.h"
 #include "workspace/vael/named_paragraph.h"
 #include "workspace/vael/offer.h"
 #include "workspace/vael/presence/presence.h"
@@ -182,6 +184,29 @@ public:
     // Copies the answer as plain text, "**" taken out, and marks it copied for 2 s.
     void copy_answer(std::string text, vorn::Context<Vael>& cx);
 
+    // ---- reading along (follow/) ----
+    // Follows the page the workspace shows (none: no page); nothing when it is the followed one.
+    void follow_page(std::optional<follow::OpenPage> open, vorn::Window& window, vorn::Context<Vael>& cx);
+    // Brings reading along up to date with the followed page's editor.
+    void page_changed(vorn::Window& window, vorn::Context<Vael>& cx);
+    // The top-level block holding the followed page's caret.
+    std::optional<follow::watcher::WriterBlock> writer_block(vorn::App const& app) const;
+    void pause_ended(vorn::Window& window, vorn::Context<Vael>& cx);
+    // After a switch of reading along or voice watching: everything starts afresh on the open page.
+    void restart_following(vorn::Window& window, vorn::Context<Vael>& cx);
+    // Drops a shown notice whose paragraph or quoted words left the page.
+    void put_away_lost_notice(vorn::Context<Vael>& cx);
+    void read_paragraph(follow::watcher::FinishedParagraph paragraph, vorn::Context<Vael>& cx);
+    void paragraph_read(std::expected<realtime::vael::reading::ParagraphReading, realtime::RealtimeError> result,
+                        follow::watcher::FinishedParagraph const& paragraph, vorn::Context<Vael>& cx);
+
+    // ---- word milestones (milestones.cpp) ----
+    // Counts afresh from the followed page's words while reading along; else counts nothing.
+    void start_counting(vorn::Context<Vael>& cx);
+    // Schedules a count, at most one at a time and 2 s after the last.
+    void count_soon(vorn::Context<Vael>& cx);
+    void count_words(vorn::Context<Vael>& cx);
+
     // ---- the dock (dock/) ----
     vorn::AnyElement render(vorn::Window& window, vorn::Context<Vael>& cx);
     // A press anywhere over the layer, before the element under it has it.
@@ -282,8 +307,13 @@ public:
     std::optional<Spotlight> spotlight;
     std::optional<Said> saying;
     offer::StuckOffer stuck_offer;
-    // The keys of notices the writer asked not to hear again.
+    // The keys of notices the writer asked not to hear again, oldest first.
     std::vector<std::string> quiet;
+    // Reading along, on this computer's choice.
+    bool follows = false;
+    bool watches_voice = false;
+    follow::Follow following;
+    milestones::Milestones milestones;
     Continuing continuing;
     // The run whose answer was copied in the last 2 s, and the task that forgets it.
     std::optional<std::string> copied;

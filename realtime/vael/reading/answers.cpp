@@ -97,6 +97,9 @@ struct Schema<rvr::MemoryAnswer> {
 }  // namespace api::json
 
 namespace realtime::vael::reading {
+
+std::string_view wire_name(NoticeKind kind) { return api::json::Names<NoticeKind>::list[static_cast<std::size_t>(kind)]; }
+
 namespace {
 
 constexpr std::string_view target = "realtime::vael::reading";

@@ -21,6 +21,9 @@ enum class NoticeKind : std::uint8_t {
 };
 enum class StoryNoteKind : std::uint8_t { Fact, Thread };
 
+// The kind's name on the wire ("continuity", "dropped_thread").
+std::string_view wire_name(NoticeKind kind);
+
 struct Notice {
     NoticeKind kind = NoticeKind::Continuity;
     std::string quote;

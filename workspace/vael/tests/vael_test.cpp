@@ -7,11 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/tests/temp_folder.h"
 #include "util/log_capture.h"
-#include "vorn/application/test_platform_window.h"
-#include "workspace/account/tests/signed_in_fixture.h"
-#include "workspace/vael/vael.h"
+#include "workspace/vael/tests/vael_fixture.h"
 
 namespace workspace::vael {
 namespace {
@@ -20,59 +17,12 @@ using api::vael::ConversationId;
 
 constexpr char const* an_id = "5f0c1a2b-3c4d-4e5f-8a6b-7c8d9e0f1a2b";
 
-class VaelTest : public testing::SignedInTest {
+class VaelTest : public fixture::VaelEntityTest {
 protected:
-    void SetUp() override
-    {
-        SignedInTest::SetUp();
-        store.emplace(*storage::Store::open(folder / "orlith.sqlite"));
-        platform = std::make_shared<vorn::TestPlatformWindow>();
-        window = cx->update([&](vorn::App& app) { return vorn::add_test_window(app, platform); });
-    }
-    void TearDown() override
-    {
-        vael.reset();
-        platform.reset();
-        cx->release_app();
-        cx->run_until_parked();
-        SignedInTest::TearDown();
-    }
-
-    local::LocalStore local() const { return local::LocalStore::open(*store); }
     void keep(std::string_view key, std::string value) { ASSERT_TRUE(local().keep_setting(std::string(key), std::move(value))); }
     std::optional<std::string> kept(std::string_view key) { return local().setting(key).value(); }
     std::string conversation_key() { return fmt::format("vael-conversation-v2:{}", user_id()); }
     std::string user_id() { return cx->update([&](vorn::App&) { return connection->signed_in().user_id(); }); }
-
-    void make()
-    {
-        connection.emplace(connect());
-        vael = cx->update_window(*window, [&](vorn::Window& w, vorn::App& app) {
-                     return app.new_entity<Vael>([&](vorn::Context<Vael>& c) {
-                         return Vael(*connection, local(), std::nullopt, vorn::WeakEntity<Workspace>{}, w, c);
-                     });
-                 });
-    }
-
-    template <typename F>
-    auto update(F&& f)
-    {
-        return cx->update_window(*window, [&](vorn::Window& w, vorn::App& app) {
-                     return app.update_entity(*vael, [&](Vael& v, vorn::Context<Vael>& c) { return f(v, w, c); });
-                 });
-    }
-    template <typename F>
-    auto read(F&& f)
-    {
-        return cx->read_entity(*vael, [&](Vael const& v, vorn::App&) { return f(v); });
-    }
-
-    storage::testing::TempFolder folder;
-    std::optional<storage::Store> store;
-    std::optional<connection::Connection> connection;
-    std::shared_ptr<vorn::TestPlatformWindow> platform;
-    std::optional<vorn::AnyWindowHandle> window;
-    std::optional<vorn::Entity<Vael>> vael;
 };
 
 TEST_F(VaelTest, SettingsKeptOnThisComputer)

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "testing/service/assistant/rewrite_rule.h"
 #include "testing/service/realtime_features.h"
 
 // The assistant's scenes drawn from a page's groups, and the stand-in's streams of a scene

@@ -1,0 +1,70 @@
+#include "workspace/vael/follow/follow.h"
+
+#include <fmt/format.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include "api/json/record.h"
+#include "editor/editor.h"
+#include "util/log.h"
+#include "util/utf8.h"
+
+namespace workspace::vael::follow {
+
+namespace {
+
+// The kept text of the key as T; none when absent, unreadable or of another type, logged.
+template <typename T>
+std::optional<T> kept_setting(local::LocalStore const& store, std::string_view key)
+{
+    auto kept = store.setting(key);
+    if (!kept) {
+        util::log::warn(log_target, "Vael's {} could not be read on this computer: {}", key, kept.error().message());
+        return std::nullopt;
+    }
+    if (!*kept) {
+        return std::nullopt;
+    }
+    auto value = api::json::read_text<T>(**kept);
+    if (!value) {
+        util::log::warn(log_target, "Vael's kept {} is not one: {}", key, value.error().message);
+        return std::nullopt;
+    }
+    return std::move(*value);
+}
+
+std::string lowered(std::string_view text)
+{
+    std::string out;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size()))).toLower(icu::Locale::getRoot()).toUTF8String(out);
+    return out;
+}
+
+}  // namespace
+
+std::string quiet_key(std::string_view project_id, realtime::vael::reading::Notice const& notice)
+{
+    return fmt::format("{}:{}:{}", project_id, realtime::vael::reading::wire_name(notice.kind),
+                       lowered(util::utf8::trim_white_space(notice.quote)));
+}
+
+std::optional<document::Document> document(std::optional<FollowedPage> const& page, vorn::App const& app)
+{
+    if (!page) {
+        return std::nullopt;
+    }
+    auto editor = page->editor.upgrade();
+    if (!editor) {
+        return std::nullopt;
+    }
+    return editor->read(app).document;
+}
+
+bool kept_flag(local::LocalStore const& store, std::string_view key) { return kept_setting<bool>(store, key).value_or(false); }
+
+std::vector<std::string> kept_quiet(local::LocalStore const& store, std::string_view key)
+{
+    return kept_setting<std::vector<std::string>>(store, key).value_or(std::vector<std::string>{});
+}
+
+}  // namespace workspace::vael::follow

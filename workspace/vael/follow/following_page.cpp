@@ -1,0 +1,229 @@
+// Reading along on the followed page: every notification of its editor brings the blocks, the
+// stuck offer's wait and the paragraph watcher up to date; a paragraph the writer finished, by
+// moving on or by pausing after a sentence, goes to be read.
+
+#include <utility>
+
+#include "editor/editor.h"
+#include "realtime/realtime.h"
+#include "util/log.h"
+#include "util/utf8.h"
+#include "vorn/window/window.h"
+#include "workspace/vael/vael.h"
+
+namespace workspace::vael {
+
+namespace {
+
+constexpr auto pause_length = std::chrono::seconds(5);
+
+using follow::watcher::WriterBlock;
+
+bool same_page(WriterBlock const& a, WriterBlock const& b) { return a.project_id == b.project_id && a.page_id == b.page_id; }
+
+// Keeps the stuck offer's block current; true when the change counts as writing.
+bool keeps_writing(std::optional<WriterBlock>& held, std::optional<WriterBlock> const& now)
+{
+    bool writing = false;
+    if (now && held && same_page(*now, *held)) {
+        if (now->count != held->count) {
+            writing = true;
+        } else if (now->index == held->index) {
+            writing = now->text != held->text;
+        }
+    }
+    held = now;
+    return writing;
+}
+
+}  // namespace
+
+void Vael::follow_page(std::optional<follow::OpenPage> open, vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    auto& followed = following.page;
+    if (!open) {
+        if (followed) {
+            followed.reset();
+            cx.notify();
+        }
+        return;
+    }
+    if (followed && followed->project_id == open->project_id && followed->page_id == open->page_id &&
+        followed->editor == open->editor.downgrade()) {
+        return;
+    }
+    auto observation = cx.observe_in(open->editor, window, [](Vael& self, vorn::Entity<editor::Editor> const&, vorn::Window& window,
+                                                                vorn::Context<Vael>& cx) { self.page_changed(window, cx); });
+    followed = follow::FollowedPage{std::nullopt, std::move(open->project_id), std::move(open->page_id), {}, open->editor.downgrade(),
+                                    std::move(observation)};
+    cx.notify();
+    page_changed(window, cx);
+    start_counting(cx);
+}
+
+std::optional<WriterBlock> Vael::writer_block(vorn::App const& app) const
+{
+    auto const& followed = following.page;
+    if (!followed) {
+        return std::nullopt;
+    }
+    auto editor = followed->editor.upgrade();
+    if (!editor) {
+        return std::nullopt;
+    }
+    auto const& shown = editor->read(app);
+    auto caret = follow::page::caret_block(shown.document.root(), shown.selection().head);
+    if (!caret) {
+        return std::nullopt;
+    }
+    return WriterBlock{followed->project_id, followed->page_id, std::move(caret->text), caret->index, caret->count,
+                       caret->from,          caret->to,         caret->is_paragraph};
+}
+
+void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    auto& followed = following.page;
+    auto editor = followed ? followed->editor.upgrade() : std::nullopt;
+    if (editor) {
+        auto const& shown = editor->read(cx);
+        follow::Seen const seen{shown.revision, shown.selection().anchor, shown.selection().head};
+        if (followed->seen == seen) {
+            return;
+        }
+        bool const changed = !followed->seen || followed->seen->revision != seen.revision;
+        if (changed) {
+            followed->blocks = follow::page::collect_textblocks(shown.document.root());
+        }
+        followed->seen = seen;
+        put_away_lost_notice(cx);
+        if (changed) {
+            count_soon(cx);
+        }
+    } else {
+        put_away_lost_notice(cx);
+    }
+
+    auto const block = writer_block(cx);
+    if (follows && keeps_writing(stuck_offer.subject, block)) {
+        edited_followed_page(window, cx);
+    }
+    if (!following.watcher) {
+        return;
+    }
+    auto& watcher = *following.watcher;
+    auto const page = follow::document(followed, cx);
+    if (!page) {
+        watcher.last.reset();
+        watcher.pending.reset();
+        watcher.typed = false;
+        following.pause.reset();
+        return;
+    }
+    auto const last = std::exchange(watcher.last, block);
+    if (!block || !last || !same_page(*block, *last)) {
+        watcher.typed = false;
+        watcher.pending.reset();
+        following.pause.reset();
+        return;
+    }
+    if (block->index != last->index || block->count != last->count) {
+        bool const typed = std::exchange(watcher.typed, false);
+        bool hand = false;
+        if (block->index == last->index + 1 && block->count == last->count + 1) {
+            // A block opened right after it, as Return at its end does.
+            auto const now = follow::page::top_level_block(page->root(), last->index);
+            bool const grown = now && now->is_paragraph &&
+                               follow::watcher::characters(now->text) > follow::watcher::characters(last->text);
+            hand = typed || grown;
+        } else {
+            hand = block->count == last->count && typed;
+        }
+        watcher.pending.reset();
+        following.pause.reset();
+        if (hand) {
+            if (auto finished = watcher.hand_on(*last, last->index, *page)) {
+                read_paragraph(std::move(*finished), cx);
+            }
+        }
+        return;
+    }
+    if (block->text == last->text) {
+        return;
+    }
+    watcher.typed = true;
+    if (!block->is_paragraph || !follow::watcher::ends_sentence(block->text)) {
+        watcher.pending.reset();
+        following.pause.reset();
+        return;
+    }
+    watcher.pending = block;
+    following.pause = cx.spawn_in(window, [](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
+        co_await cx.app().background_executor().timer(pause_length);
+        auto ended = cx.update([&](vorn::Window& window, vorn::App& app) {
+            return self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.pause_ended(window, c); }).has_value();
+        });
+        if (!ended || !*ended) {
+            util::log::debug(follow::log_target, "Vael went as the writer paused");
+        }
+    });
+}
+
+void Vael::pause_ended(vorn::Window&, vorn::Context<Vael>& cx)
+{
+    // The timer's own task: taken out without cancelling it while it runs.
+    following.pause.reset();
+    auto const block = writer_block(cx);
+    auto const page = follow::document(following.page, cx);
+    if (!page || !following.watcher) {
+        return;
+    }
+    auto& watcher = *following.watcher;
+    auto const pending = std::exchange(watcher.pending, std::nullopt);
+    if (!pending || !block || !same_page(*pending, *block) || pending->index != block->index || pending->text != block->text) {
+        return;
+    }
+    watcher.typed = false;
+    if (auto finished = watcher.hand_on(*block, block->index, *page)) {
+        read_paragraph(std::move(*finished), cx);
+    }
+}
+
+void Vael::restart_following(vorn::Window&, vorn::Context<Vael>& cx)
+{
+    auto const block = writer_block(cx);
+    stuck_offer.subject = block;
+    stuck_offer.offered_at.reset();
+    stuck_offer.waiting.reset();
+    stuck_offer.armed = false;
+    stuck_offer.shown = false;
+    start_counting(cx);
+    following.watcher.reset();
+    if (follows) {
+        following.watcher = follow::watcher::ParagraphWatcher{{}, block, std::nullopt, false};
+    }
+    following.pause.reset();
+    following.reading.reset();
+    following.notice.reset();
+    following.struck.reset();
+    cx.notify();
+}
+
+void Vael::put_away_lost_notice(vorn::Context<Vael>& cx)
+{
+    auto const* shown = following.notice ? std::get_if<follow::Noticed>(&*following.notice) : nullptr;
+    if (!shown || shown->notice.quote.empty()) {
+        return;
+    }
+    if (following.page) {
+        auto const paragraph = util::utf8::trim_white_space(shown->paragraph);
+        for (auto const& block : following.page->blocks) {
+            if (util::utf8::trim_white_space(block.text) == paragraph && follow::page::quoted_in(block, shown->notice.quote)) {
+                return;
+            }
+        }
+    }
+    following.notice.reset();
+    cx.notify();
+}
+
+}  // namespace workspace::vael

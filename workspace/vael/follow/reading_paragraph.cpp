@@ -1,0 +1,86 @@
+// A finished paragraph read by the service: a notice for the dock, a purr at a striking passage,
+// or nothing. Only the newest paragraph's answer is applied.
+
+#include <algorithm>
+
+#include "realtime/realtime.h"
+#include "realtime/vael/reading/exchange.h"
+#include "util/log.h"
+#include "util/utf8.h"
+#include "workspace/vael/vael.h"
+
+namespace workspace::vael {
+
+namespace {
+
+constexpr auto purr_length = std::chrono::seconds(4);
+
+namespace reading = realtime::vael::reading;
+using ParagraphRead = std::expected<reading::ParagraphReading, realtime::RealtimeError>;
+
+vorn::Task<ParagraphRead> read_of(std::optional<realtime::Realtime> realtime, reading::NoticeRequest request)
+{
+    if (!realtime) {
+        co_return std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable));
+    }
+    auto answer = co_await realtime->ask_vael<reading::NoticeAnswer>(realtime::operation::Kind::VaelNotice, std::move(request));
+    if (!answer) {
+        co_return std::unexpected(std::move(answer.error()));
+    }
+    co_return reading::reading(std::move(*answer));
+}
+
+}  // namespace
+
+void Vael::read_paragraph(follow::watcher::FinishedParagraph paragraph, vorn::Context<Vael>& cx)
+{
+    reading::NoticeRequest request{{paragraph.project_id, paragraph.page_id}, paragraph.text, paragraph.before, watches_voice};
+    // Replacing the task cancels the request before it: only the newest paragraph is read.
+    following.reading = cx.spawn([read = read_of(realtime, std::move(request)), paragraph = std::move(paragraph)](
+                                     vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto result = co_await std::move(read);
+        auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) { v.paragraph_read(std::move(result), paragraph, c); });
+        if (!applied) {
+            util::log::debug(follow::log_target, "Vael went as it read a paragraph");
+        }
+    });
+}
+
+void Vael::paragraph_read(ParagraphRead result, follow::watcher::FinishedParagraph const& paragraph, vorn::Context<Vael>& cx)
+{
+    following.reading.reset();
+    if (!result) {
+        following.notice = follow::NoticeView{follow::Failed{util::SharedString(std::string(result.error().text()))}};
+        hidden = false;
+        cx.notify();
+        return;
+    }
+    if (auto* struck = std::get_if<reading::Striking>(&*result)) {
+        following.struck = follow::Struck{paragraph.text, std::move(struck->remark), std::nullopt};
+        following.struck->timer = cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+            co_await cx.background_executor().timer(purr_length);
+            auto ended = self.update(cx, [](Vael& v, vorn::Context<Vael>& c) {
+                v.following.struck.reset();
+                c.notify();
+            });
+            if (!ended) {
+                util::log::debug(follow::log_target, "Vael went as it purred");
+            }
+        });
+        hidden = false;
+        cx.notify();
+        return;
+    }
+    auto* notice = std::get_if<reading::Notice>(&*result);
+    if (!notice) {
+        return;
+    }
+    if (std::ranges::find(quiet, follow::quiet_key(paragraph.project_id, *notice)) != quiet.end()) {
+        return;
+    }
+    following.notice = follow::NoticeView{follow::Noticed{std::move(*notice), paragraph.text, paragraph.project_id}};
+    hidden = false;
+    cx.notify();
+}
+
+}  // namespace workspace::vael
