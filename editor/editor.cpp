@@ -97,7 +97,9 @@ void Editor::show_caret(vorn::Context<Editor>& cx)
             auto alive = self.update(cx, [](Editor& editor, vorn::Context<Editor>& cx) {
                 if (editor.caret.active) {
                     editor.caret.visible = !editor.caret.visible;
-                    cx.notify();
+                    if (!editor.caret.stood_in) {
+                        cx.notify();
+                    }
                 }
             });
             if (!alive) {

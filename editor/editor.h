@@ -76,6 +76,9 @@ enum class EditorEvent : std::uint8_t {
 struct Caret {
     bool active = false;
     bool visible = false;
+    // The caret's tools stood in for the caret in the frame last drawn: its phase shows nowhere
+    // then, so the blink goes on without asking for frames.
+    bool stood_in = false;
     std::optional<vorn::Task<void>> blink;
 };
 

@@ -252,10 +252,13 @@ public:
         draw_annotations(e);
         anchor_selection_tools(e);
         anchor_passage_card(e);
-        anchor_caret_and_tools(e);
+        bool const stood_in = anchor_caret_and_tools(e);
         anchor_annotation_card(e);
         anchor_margin_markers(e);
         prepaint_header_and_corner();
+        if (e.caret.stood_in != stood_in) {
+            editor_.update(app_, [&](Editor& editor, vorn::Context<Editor>&) { editor.caret.stood_in = stood_in; });
+        }
         return std::move(out_);
     }
 
@@ -666,8 +669,9 @@ private:
     }
 
     // The proposal's tools at its end; the caret tools, else the caret itself, at a caret; the
-    // drop caret while a dragged selection is over the page.
-    void anchor_caret_and_tools(Editor const& e)
+    // drop caret while a dragged selection is over the page. Answers whether the caret tools
+    // stood in for the caret.
+    bool anchor_caret_and_tools(Editor const& e)
     {
         frame::Frame const& f = *frame_;
         if (e.proposal() && e.proposal()->actions && *e.proposal()->actions && out_.proposal_end) {
@@ -696,6 +700,7 @@ private:
                 out_.drop_caret = vorn::Bounds<vorn::Pixels>{bar->origin, {px(1), bar->size.height}};
             }
         }
+        return caret_tools_shown;
     }
 
     // The open annotation's card beside its text. What the card kept of the last frame is forgotten
@@ -893,9 +898,15 @@ void EditorElement::place_overlays(Overlays& o, vorn::Bounds<vorn::Pixels> bound
 
     if (o.caret_tools && o.caret_tools->first.render && *o.caret_tools->first.render) {
         caret_tools::CaretSpot const spot = o.caret_tools->second;
-        // The trigger positions its content relative to the caret bar itself.
-        auto [element, size] = measured(inside((*o.caret_tools->first.render)(spot, window, app)), fit);
-        window.defer_draw(std::move(element), spot.caret.origin, overlays::caret_tools_priority);
+        // A layer: the caret's pulse draws the caret's tools again, not the page. The trigger
+        // positions its content relative to the caret bar itself.
+        window.defer_layer(
+            [render = o.caret_tools->first.render, spot, bounds, fit](vorn::Window& window, vorn::App& app) {
+                vorn::AnyElement element = vorn::into_any_element(vorn::Clipped((*render)(spot, window, app), bounds));
+                (void)element.layout_as_root(fit, window, app);
+                return element;
+            },
+            spot.caret.origin, overlays::caret_tools_priority);
     }
 
     if (!o.markers.empty()) {

@@ -5,6 +5,7 @@
 
 #include "editor/element.h"
 #include "editor/tests/view_fixture.h"
+#include "vorn/elements/div.h"
 #include "vorn/scene/frame_damage.h"
 
 namespace editor {
@@ -138,6 +139,38 @@ TEST(EditorView, ABlinkChangesOnlyTheCaretsBoxAndAnIdlePageAsksForNoFrame)
     f.cx.advance_clock(3s);
     f.cx.run_until_parked();
     EXPECT_EQ(f.platform->wakes(), wakes);
+}
+
+// The caret's tools (the continuation's look) stand in for the caret: the caret's phase shows
+// nowhere then, so its blink goes on without asking for frames, until the caret is drawn again.
+TEST(EditorView, WhileTheCaretsToolsStandInForItTheCaretsBlinkAsksForNoFrame)
+{
+    ViewFixture f("<p>abc</p>");
+    f.focus();
+    f.update([](Editor& e, vorn::Context<Editor>& cx) {
+        auto render = std::make_shared<std::function<vorn::AnyElement(caret_tools::CaretSpot, vorn::Window&, vorn::App&)>>(
+            [](caret_tools::CaretSpot, vorn::Window&, vorn::App&) { return vorn::into_any_element(vorn::div().w(px(2)).h(px(10))); });
+        e.set_caret_tools(caret_tools::CaretTools{std::move(render), cx.focus_handle()}, cx);
+        cx.notify();
+    });
+    f.draw();
+    EXPECT_TRUE(f.read().caret.stood_in);
+    int const wakes = f.platform->wakes();
+    f.cx.advance_clock(500ms);
+    f.cx.run_until_parked();
+    EXPECT_FALSE(f.read().caret.visible) << "the phase goes on";
+    EXPECT_EQ(f.platform->wakes(), wakes);
+
+    f.update([](Editor& e, vorn::Context<Editor>& cx) {
+        e.set_caret_tools(std::nullopt, cx);
+        cx.notify();
+    });
+    f.draw();
+    EXPECT_FALSE(f.read().caret.stood_in);
+    int const drawn = f.platform->wakes();
+    f.cx.advance_clock(500ms);
+    f.cx.run_until_parked();
+    EXPECT_GT(f.platform->wakes(), drawn);
 }
 
 // A new size, a new scale and a new theme change the window's ground, so the frame after any of

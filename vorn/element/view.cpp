@@ -151,7 +151,7 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
     view::ViewScope scope(window, entity);
     TextStyle const text_style = window.text_style();
     ContentMask<Pixels> const content_mask = window.content_mask();
-    bool const unchanged = !window.refreshing && !window.dirty_views().contains(entity);
+    bool const own_notified = window.refreshing || window.dirty_views().contains(entity);
     bool const building = window.a11y.building();
     return window.with_element_state<view::CachedViewState>(
         *id, [&](std::optional<view::CachedViewState> state, Window& window) {
@@ -159,7 +159,8 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
             // Ranges index only the frame they were taken in: a view whose output was copied along
             // with a reused parent draws afresh before it is reused on its own. While the
             // accessibility tree is built, output is reused only with the nodes it gave the tree.
-            if (state && unchanged && state->frame == window.rendered_frame_number() && state->bounds == bounds &&
+            if (state && !own_notified && !window.any_notified(state->accessed_entities) &&
+                state->frame == window.rendered_frame_number() && state->bounds == bounds &&
                 state->content_mask.bounds == content_mask.bounds &&
                 state->text_style == text_style && (!building || state->a11y)) {
                 window.reuse_prepaint(state->prepaint_range);
@@ -175,6 +176,10 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
             A11y::PrepaintMark const a11y_start = window.a11y.prepaint_mark();
             std::unordered_set<EntityId> accessed = detect_accessed_entities(app, [&] {
                 element.emplace(view_.render(window, app));
+                // The rendered element fills the bounds the style gave the view where its own
+                // size is left to its content, as the window's root fills the window.
+                LayoutId const node = element->request_layout(window, app);
+                window.layout_engine().stretch_auto_size_to_fill(node, bounds.size, window.scale_factor());
                 Size<AvailableSpace> const room{AvailableSpace::definite(bounds.size.width),
                                                 AvailableSpace::definite(bounds.size.height)};
                 (void)element->prepaint_as_root(bounds.origin, room, window, app);

@@ -2,6 +2,7 @@
 
 #include "util/fatal.h"
 #include "util/log.h"
+#include "vorn/element/accessed_entities.h"
 #include "vorn/window/window.h"
 
 namespace vorn {
@@ -41,7 +42,29 @@ void Window::defer_draw(AnyElement element, Point<Pixels> absolute_offset, std::
         .prepaint_range = {},
         .paint_range = {},
         .a11y = nullptr,
+        .layer = nullptr,
+        .layer_read = nullptr,
     });
+}
+
+void Window::defer_layer(LayerBuild build, Point<Pixels> absolute_offset, std::uint64_t priority)
+{
+    // Deferred as any draw, with the element left to the build.
+    std::size_t const before = next_frame_->deferred_draws.size();
+    defer_draw(into_any_element(Empty{}), absolute_offset, priority);
+    if (next_frame_->deferred_draws.size() == before) {
+        return;
+    }
+    DeferredDraw& entry = next_frame_->deferred_draws.back();
+    entry.element.reset();
+    entry.layer = std::make_shared<LayerBuild const>(std::move(build));
+}
+
+// A layer builds on its first frame, on a refresh, and when an entity its element read was
+// notified; otherwise its last output is copied like any reused draw's.
+bool Window::layer_is_stale(DeferredDraw const& entry) const
+{
+    return entry.layer && (!entry.layer_read || refreshing || any_notified(*entry.layer_read));
 }
 
 // The entries of [start, end) by ascending priority; equal priorities keep the order in which
@@ -87,6 +110,9 @@ void Window::prepaint_deferred_draw(std::size_t index, App& app)
     element_id_stack = entry.element_id_stack;
     text_styles_ = entry.text_style_stack;
     std::optional<AnyElement> element = std::exchange(entry.element, std::nullopt);
+    bool const build_layer = !element && layer_is_stale(entry);
+    std::shared_ptr<LayerBuild const> const layer = entry.layer;
+    std::shared_ptr<std::unordered_set<EntityId> const> layer_read = entry.layer_read;
     EntityId const view = entry.current_view;
     Pixels const entry_rem_size = entry.rem_size;
     Point<Pixels> const offset = entry.absolute_offset;
@@ -96,15 +122,23 @@ void Window::prepaint_deferred_draw(std::size_t index, App& app)
     std::shared_ptr<A11yRecord> record = entry.a11y;
     PrepaintStateIndex const start = prepaint_index();
     A11y::PrepaintMark const a11y_start = a11y.prepaint_mark();
-    if (!element) {
+    if (!element && !build_layer) {
         reuse_prepaint(reused);
         if (a11y.building() && record) {
             a11y.replay_prepaint(*record, focused());
+        }
+        // The window still hears from what the copied layer read.
+        if (layer_read) {
+            app.entities().extend_accessed(*layer_read);
         }
     } else {
         rendered_entity_stack.push_back(view);
         rem_size_overrides_.push_back(entry_rem_size);
         element_offsets_.push_back(offset);
+        if (build_layer) {
+            layer_read = std::make_shared<std::unordered_set<EntityId> const>(
+                detect_accessed_entities(app, [&] { element.emplace((*layer)(*this, app)); }));
+        }
         element->prepaint(*this, app);
         element_offsets_.pop_back();
         rem_size_overrides_.pop_back();
@@ -113,6 +147,7 @@ void Window::prepaint_deferred_draw(std::size_t index, App& app)
     PrepaintStateIndex const end = prepaint_index();
 
     DeferredDraw& done = next_frame_->deferred_draws[index];
+    done.layer_read = std::move(layer_read);
     if (done.element = std::move(element); done.element) {
         done.a11y = nullptr;
         if (a11y.building()) {

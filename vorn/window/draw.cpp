@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "util/fatal.h"
 #include "util/log.h"
 #include "vorn/app/app.h"
@@ -24,6 +26,7 @@ ArenaClearNeeded Window::draw(App& app)
 
     draw_roots(app);
     dirty_views_.clear();
+    notified_.clear();
 
     layout_engine().clear();
     if (window_text_system_) {
@@ -76,21 +79,25 @@ void Window::draw_and_present(App& app)
 // contains the notified view's.
 void Window::mark_invalidated_views()
 {
-    if (!input_) {
-        (void)invalidator().take_invalidated_views();
-        return;
-    }
-    DispatchTree const& tree = input_->rendered_frame().dispatch_tree;
-    for (EntityId view : invalidator().take_invalidated_views()) {
-        std::optional<DispatchNodeId> node = tree.view_node_id(view);
-        while (node) {
-            DispatchNode const& current = tree.node(*node);
-            if (current.view && !dirty_views_.insert(*current.view).second) {
-                break;
+    notified_ = invalidator().take_invalidated_views();
+    if (input_) {
+        DispatchTree const& tree = input_->rendered_frame().dispatch_tree;
+        for (EntityId view : notified_) {
+            std::optional<DispatchNodeId> node = tree.view_node_id(view);
+            while (node) {
+                DispatchNode const& current = tree.node(*node);
+                if (current.view && !dirty_views_.insert(*current.view).second) {
+                    break;
+                }
+                node = current.parent;
             }
-            node = current.parent;
         }
     }
+}
+
+bool Window::any_notified(std::unordered_set<EntityId> const& read) const
+{
+    return std::ranges::any_of(notified_, [&](EntityId id) { return read.contains(id); });
 }
 
 void Window::draw_roots(App& app)
@@ -104,10 +111,23 @@ void Window::draw_roots(App& app)
     begin_a11y_frame();
     Size<AvailableSpace> const viewport{AvailableSpace::definite(viewport_size_.width),
                                         AvailableSpace::definite(viewport_size_.height)};
-    AnyElement root = into_any_element(*root_);
-    LayoutId const root_node = root.request_layout(*this, app);
-    layout_engine().stretch_auto_size_to_fill(root_node, viewport_size_, scale_factor_);
-    (void)root.prepaint_as_root({}, viewport, *this, app);
+    // The root is cached at the window's size: a frame in which only layers changed (a caret's
+    // pulse) copies everything else over. Any other notification reaches the root, through the
+    // views that hold the notified view or the entities the root's output read. A frame asked for
+    // with nothing notified (the first, a forced one, a test's) knows of nothing that stayed as it
+    // was, and draws the root afresh.
+    std::optional<AnyElement> root;
+    if (notified_.empty()) {
+        root = into_any_element(*root_);
+        LayoutId const root_node = root->request_layout(*this, app);
+        layout_engine().stretch_auto_size_to_fill(root_node, viewport_size_, scale_factor_);
+    } else {
+        StyleRefinement window_size;
+        window_size.size.width = px(viewport_size_.width.value);
+        window_size.size.height = px(viewport_size_.height.value);
+        root = into_any_element(AnyView(*root_).cached(std::move(window_size)));
+    }
+    (void)root->prepaint_as_root({}, viewport, *this, app);
     expect_empty_id_stack();
     prepaint_deferred_draws(app);
     // Above everything, the first that applies: the prompt, the preview of a drag under way, the tooltip.
@@ -119,7 +139,7 @@ void Window::draw_roots(App& app)
         input_->hit_test_next_frame();
     }
     invalidator.set_draw_phase(DrawPhase::Paint);
-    root.paint(*this, app);
+    root->paint(*this, app);
     expect_empty_id_stack();
     paint_deferred_draws(app);
     if (overlay) {

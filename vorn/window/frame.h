@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "vorn/base/entity_map.h"
@@ -79,6 +81,7 @@ struct PaintIndex {
     std::size_t cursor_styles = 0;
     std::size_t accessed_element_states = 0;
     std::size_t tab_handles = 0;
+    std::size_t input_handlers = 0;
     std::size_t window_control_hitboxes = 0;
     std::optional<LineLayoutIndex> line_layout;
     friend bool operator==(PaintIndex const&, PaintIndex const&) = default;
@@ -91,6 +94,9 @@ struct IndexRange {
 };
 using PrepaintRange = IndexRange<PrepaintStateIndex>;
 using PaintRange = IndexRange<PaintIndex>;
+
+// Builds a layer's element where it was deferred (see `Window::defer_layer`).
+using LayerBuild = std::function<AnyElement(Window&, App&)>;
 
 // An element whose drawing an element put off to the end of the frame (an overlay, a popover),
 // with what was in effect where it was deferred, so that it draws as if it were still there.
@@ -108,6 +114,10 @@ struct DeferredDraw {
     PaintRange paint_range;
     // What the draw gave the accessibility tree, brought over with its output like the ranges.
     std::shared_ptr<A11yRecord> a11y;
+    // A layer's build, and the entities its element read when it was last built: none before its
+    // first build. Both come over with a reused view, so the layer can draw afresh alone.
+    std::shared_ptr<LayerBuild const> layer;
+    std::shared_ptr<std::unordered_set<EntityId> const> layer_read;
 };
 
 // A hitbox that acts as part of the window's frame (its title bar, a close or resize button) in

@@ -63,6 +63,7 @@ PaintIndex Window::paint_index()
         index.mouse_listeners = in->next_frame().mouse_listeners.size();
         index.cursor_styles = in->next_frame().cursor_requests.size();
         index.tab_handles = in->next_frame().tab_stops.log().size();
+        index.input_handlers = in->next_frame().input_handlers;
     }
     index.accessed_element_states = next_frame_->accessed_element_states.size();
     index.window_control_hitboxes = next_frame_->window_control_hitboxes.size();
@@ -116,6 +117,8 @@ void Window::reuse_prepaint(PrepaintRange const& range)
             .prepaint_range = draw.prepaint_range,
             .paint_range = draw.paint_range,
             .a11y = draw.a11y,
+            .layer = draw.layer,
+            .layer_read = draw.layer_read,
         });
     }
 }
@@ -131,6 +134,14 @@ void Window::reuse_paint(PaintRange const& range)
         append_moved(next.mouse_listeners, rendered.mouse_listeners, start.mouse_listeners, end.mouse_listeners);
         check_range(start.tab_handles, end.tab_handles, rendered.tab_stops.log().size());
         next.tab_stops.replay(std::span(rendered.tab_stops.log()).subspan(start.tab_handles, end.tab_handles - start.tab_handles));
+        // The text input handler the range registered stays the window's own (the platform holds
+        // it since that frame), while the element that registered it still has the focus.
+        if (!next.input_handler && in->focus() == rendered.focus && rendered.input_handler_at &&
+            *rendered.input_handler_at >= start.input_handlers && *rendered.input_handler_at < end.input_handlers) {
+            next.input_handler_at = next.input_handlers + (*rendered.input_handler_at - start.input_handlers);
+            next.keeps_input_handler = true;
+        }
+        next.input_handlers += end.input_handlers - start.input_handlers;
     }
     append_copies(next_frame_->accessed_element_states, rendered_frame_->accessed_element_states,
                   start.accessed_element_states, end.accessed_element_states);

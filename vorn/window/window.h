@@ -65,6 +65,10 @@ public:
     // The views that draw afresh in the frame being drawn: the notified ones and the views that
     // hold them.
     std::unordered_set<EntityId> const& dirty_views() const { return dirty_views_; }
+    // Whether an entity of `read` was notified for the frame being drawn: a cached view or a layer
+    // that read one draws afresh, though the entity be no view (a model, a controller drawn into a
+    // layer). The views that only hold a notified view do not count.
+    bool any_notified(std::unordered_set<EntityId> const& read) const;
     bool needs_present() const override { return needs_present_; }
     void set_needs_present(bool needs) { needs_present_ = needs; }
     // Whether the platform window is active; frames record it for focus events.
@@ -198,6 +202,11 @@ public:
     // Puts the element off to the end of the frame, drawn above everything of the level that
     // deferred it, at `absolute_offset`; lower priorities draw first.
     void defer_draw(AnyElement element, Point<Pixels> absolute_offset, std::uint64_t priority);
+    // A deferred draw whose element `build` makes (and lays out) when the deferred draws prepaint:
+    // a layer. It draws afresh on its own when an entity it read is notified, while the view that
+    // deferred it keeps its output, so a caret's pulse costs the pulse and not the page. `build`
+    // runs in later frames too: it must own what it reads.
+    void defer_layer(LayerBuild build, Point<Pixels> absolute_offset, std::uint64_t priority);
     PrepaintStateIndex prepaint_index();
     PaintIndex paint_index();
     // Copies what a range of the frame on screen prepainted (painted) into the frame being built,
@@ -334,6 +343,7 @@ private:
     void draw_roots(App& app);
     void prepaint_deferred_draws(App& app);
     void prepaint_deferred_draw(std::size_t index, App& app);
+    bool layer_is_stale(DeferredDraw const& entry) const;
     void paint_deferred_draws(App& app);
     std::vector<std::size_t> deferred_draw_order(std::size_t start, std::size_t end) const;
     bool finish_frames(App& app);
@@ -346,6 +356,7 @@ private:
     std::unique_ptr<AnyView> root_;
     std::unique_ptr<AnyView> prompt_;
     std::unordered_set<EntityId> dirty_views_;
+    std::unordered_set<EntityId> notified_;
     bool needs_present_ = false;
     Arena element_arena_;
     float scale_factor_;

@@ -17,6 +17,9 @@ void InputFrame::clear()
     focus.reset();
     window_active = false;
     input_handler.reset();
+    input_handlers = 0;
+    input_handler_at.reset();
+    keeps_input_handler = false;
 }
 
 bool Hitbox::under_pointer(WindowInput const& window) const { return window.is_hovered(id); }
@@ -50,8 +53,10 @@ void WindowInput::finish_frame(App& app)
     next_frame_->focus = focus_;
     next_frame_->window_active = hooks_.is_active ? hooks_.is_active() : true;
     bool const text_input = next_frame_->input_handler != nullptr;
-    (void)platform_window_->take_input_handler();
-    platform_window_->set_input_handler(std::move(next_frame_->input_handler));
+    if (!next_frame_->keeps_input_handler) {
+        (void)platform_window_->take_input_handler();
+        platform_window_->set_input_handler(std::move(next_frame_->input_handler));
+    }
     if (text_input) {
         platform_window_->update_ime_position();
     }
@@ -125,7 +130,10 @@ void WindowInput::handle_input(FocusHandle const& focus_handle, std::unique_ptr<
     if (is_focused(focus_handle)) {
         next_frame_->input_handler =
             std::make_unique<PlatformInputHandler>(AsyncWindowContext(app.to_async(), handle()), std::move(handler));
+        next_frame_->input_handler_at = next_frame_->input_handlers;
+        next_frame_->keeps_input_handler = false;
     }
+    ++next_frame_->input_handlers;
 }
 
 // ---- the entry of all input ----------------------------------------------------------------

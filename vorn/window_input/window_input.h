@@ -50,6 +50,12 @@ struct InputFrame {
     bool window_active = false;
     // The text input handler registered for this frame by the focused text element.
     std::unique_ptr<PlatformInputHandler> input_handler;
+    // How many handlers paint registered so far, and at which count this frame's handler came:
+    // a reused paint range that holds it (`Window::reuse_paint`) keeps the handler the window
+    // already has, since the element that registered it drew no new one.
+    std::size_t input_handlers = 0;
+    std::optional<std::size_t> input_handler_at;
+    bool keeps_input_handler = false;
 
     void clear();
 };

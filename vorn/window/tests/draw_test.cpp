@@ -100,8 +100,9 @@ TEST(WindowDraw, ANotifiedViewAndTheViewsHoldingItDrawAfresh)
 
     // A view that was not in the last frame is not marked, and nothing is left over from before.
     f.with_window([&](Window& window, App&) { window.invalidator().invalidate_view(f.stray.entity_id()); });
+    f.notify(f.panel);
     f.draw();
-    EXPECT_TRUE(f.dirty_seen.back().empty());
+    EXPECT_EQ(f.dirty_seen.back(), (std::unordered_set<EntityId>{f.panel.entity_id()}));
 }
 
 TEST(WindowDraw, ANotificationDuringADrawOnlyRecords)
