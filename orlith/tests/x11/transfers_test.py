@@ -223,12 +223,21 @@ def inside(node, dialog):
     return False
 
 
-def export_banner(session, screen, xtest):
+def open_export(session, screen, xtest):
+    """Opens the export dialog from the project's page options, with the Downloads folder a saved
+    export lands in made beforehand; None when a step failed (its check has said which)."""
     downloads = os.path.join(session.directory, "Downloads")
     os.makedirs(downloads, exist_ok=True)
     if open_page(screen, xtest, PROJECT) is None:
-        return
+        return None
     if not page_option(screen, xtest, "Export"):
+        return None
+    return downloads
+
+
+def export_banner(session, screen, xtest):
+    downloads = open_export(session, screen, xtest)
+    if downloads is None:
         return
     steps = [
         (named_one_of("Export", "Export the selected writing"), "the dialog's Export button shows"),
@@ -307,11 +316,8 @@ def export_pdf(session, screen, xtest):
     titles = [page["title"] for page in pages["pages"]]
     if not check(len(titles) >= 3, f"the project has three pages or more to choose two of: {titles}"):
         return
-    downloads = os.path.join(session.directory, "Downloads")
-    os.makedirs(downloads, exist_ok=True)
-    if open_page(screen, xtest, PROJECT) is None:
-        return
-    if not page_option(screen, xtest, "Export"):
+    downloads = open_export(session, screen, xtest)
+    if downloads is None:
         return
     steps = [
         (lambda n: (n.name or "").startswith("Format") and n.getRoleName() != "label", "the export dialog shows its format select"),
