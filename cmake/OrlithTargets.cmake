@@ -82,27 +82,49 @@ function(orlith_tests area)
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 300)
   endif()
-  # Discovery at test time: test binaries that need a display or a peer are never run at build time.
-  # Listing a large sanitised binary takes seconds on a loaded two-core machine; the default five
-  # second limit would stop the whole run there.
-  gtest_discover_tests(${binary}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    TEST_LIST ${binary}_TESTS
-    PROPERTIES TIMEOUT ${arg_TIMEOUT})
-  # gtest_discover_tests flattens list-valued properties (two labels, several variables), so they
-  # are set by a file that ctest reads after the discovered tests.
-  set(property_file ${CMAKE_CURRENT_BINARY_DIR}/${binary}_properties.cmake)
-  file(WRITE ${property_file}
-    "if(${binary}_TESTS)\n"
-    "  set_tests_properties(\${${binary}_TESTS} PROPERTIES LABELS \"${area};${arg_KIND}\")\n")
-  if(arg_ENVIRONMENT)
-    file(APPEND ${property_file}
-      "  set_tests_properties(\${${binary}_TESTS} PROPERTIES ENVIRONMENT \"${arg_ENVIRONMENT}\")\n")
+  orlith_test_batches(${binary} "${area}|${arg_KIND}" "${arg_ENVIRONMENT}" ${arg_TIMEOUT})
+endfunction()
+
+# orlith_test_batches(binary labels environment timeout): the binary's GoogleTest tests as ctest
+# entries, each read from a result its batch wrote (cmake/OrlithTestBatches.cmake). Listed at test
+# time, not at build time: test binaries that need a display or a peer are never run while building.
+set(ORLITH_TEST_BATCH_SIZE 24)
+function(orlith_test_batches binary labels environment timeout)
+  string(REPLACE ";" "|" environment "${environment}")
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${binary}_batches.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${binary}_include.cmake)
+  set(script ${CMAKE_SOURCE_DIR}/cmake/OrlithTestBatches.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(binary [==[$<TARGET_FILE:${binary}>]==])
+set(list_file [==[${list_file}]==])
+if(NOT EXISTS \"\${binary}\")
+  add_test([==[${binary}_NOT_BUILT]==] [==[${binary}_NOT_BUILT]==])
+  return()
+endif()
+if(NOT EXISTS \"\${list_file}\" OR \"\${binary}\" IS_NEWER_THAN \"\${list_file}\" OR [==[${script}]==] IS_NEWER_THAN \"\${list_file}\")
+  execute_process(COMMAND [==[${CMAKE_COMMAND}]==]
+    \"-DBINARY=\${binary}\"
+    [==[-DWORKING_DIRECTORY=${CMAKE_CURRENT_SOURCE_DIR}]==]
+    \"-DOUTPUT=\${list_file}\"
+    [==[-DRESULTS=${CMAKE_CURRENT_BINARY_DIR}/${binary}_results]==]
+    [==[-DPYTHON=${Python3_EXECUTABLE}]==]
+    [==[-DRUNNER=${CMAKE_SOURCE_DIR}/cmake/test_batch.py]==]
+    [==[-DCTEST_CMAKE=${CMAKE_COMMAND}]==]
+    [==[-DTIMEOUT=${timeout}]==]
+    [==[-DLABELS=${labels}]==]
+    [==[-DENVIRONMENT=${environment}]==]
+    [==[-DBATCH_SIZE=${ORLITH_TEST_BATCH_SIZE}]==]
+    -P [==[${script}]==]
+    RESULT_VARIABLE listed)
+  if(NOT listed EQUAL 0)
+    file(REMOVE \"\${list_file}\")
+    add_test([==[${binary}_NOT_LISTED]==] [==[${binary}_NOT_LISTED]==])
+    return()
   endif()
-  file(APPEND ${property_file} "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${property_file})
+endif()
+include(\"\${list_file}\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # orlith_path_definitions(FILES f.cpp ... PATHS NAME path [NAME path ...] [ABSOLUTE]): definitions

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <libsecret/secret.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,7 +28,14 @@ std::string contents_of_every_file(std::filesystem::path const& folder)
     return all;
 }
 
-TEST(SecretService, StoresReadsReplacesAndDeletesInGnomeKeyring)
+// libsecret keeps one service proxy per process, on the bus it first met: each test here starts a
+// bus of its own, so the proxy goes with the test.
+class SecretService : public ::testing::Test {
+protected:
+    void TearDown() override { secret_service_disconnect(); }
+};
+
+TEST_F(SecretService, StoresReadsReplacesAndDeletesInGnomeKeyring)
 {
     testing_support::PrivateKeyring keyring(true);
     SecretServiceCredentials store;
@@ -59,7 +67,7 @@ TEST(SecretService, StoresReadsReplacesAndDeletesInGnomeKeyring)
     EXPECT_EQ(contents_of_every_file(keyring.home()).find("refresh-secret-one"), std::string::npos);
 }
 
-TEST(SecretService, KeepsCredentialsInMemoryWhenNoServiceAnswers)
+TEST_F(SecretService, KeepsCredentialsInMemoryWhenNoServiceAnswers)
 {
     testing_support::PrivateKeyring bus_without_keyring(false);
     SecretServiceCredentials store;
