@@ -9,6 +9,9 @@ std::string system_text(std::error_code error)
     if (error == std::errc::timed_out) {
         return "timed out";
     }
+    if (error == std::errc::illegal_byte_sequence) {
+        return "stream did not contain valid UTF-8";
+    }
     return error.message();
 }
 

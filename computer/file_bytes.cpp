@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "util/utf8.h"
+
 namespace computer {
 
 std::expected<std::string, ComputerError> file_bytes(std::filesystem::path const& path)
@@ -43,6 +45,28 @@ std::expected<std::string, ComputerError> file_bytes(std::filesystem::path const
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
     ::close(fd);
+    return bytes;
+}
+
+std::expected<std::string, ComputerError> sized_bytes(std::filesystem::path const& path, std::uint64_t limit)
+{
+    std::error_code error;
+    auto const size = std::filesystem::file_size(path, error);
+    if (error) {
+        return std::unexpected(ComputerError::read_failed(error));
+    }
+    if (size > limit) {
+        return std::unexpected(ComputerError::too_large());
+    }
+    return file_bytes(path);
+}
+
+std::expected<std::string, ComputerError> sized_text(std::filesystem::path const& path, std::uint64_t limit)
+{
+    auto bytes = sized_bytes(path, limit);
+    if (bytes && !util::utf8::is_valid(*bytes)) {
+        return std::unexpected(ComputerError::read_failed(std::make_error_code(std::errc::illegal_byte_sequence)));
+    }
     return bytes;
 }
 

@@ -36,7 +36,9 @@ constexpr std::array<std::pair<std::string_view, Kind::Value>, 18> extensions{{
 
 std::optional<Kind> Kind::of(std::filesystem::path const& path)
 {
-    std::string const name = path.filename().native();
+    // A folder named with a slash at its end ("Novel.scriv/") is still named by its last part.
+    auto const last = path.has_filename() || !path.has_parent_path() ? path.filename() : path.parent_path().filename();
+    std::string const name = last.native();
     if (name.empty() || name == "." || name == "..") {
         return std::nullopt;
     }

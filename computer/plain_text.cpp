@@ -8,15 +8,7 @@ namespace computer {
 
 std::expected<std::string, ComputerError> plain_text(std::filesystem::path const& path)
 {
-    std::error_code error;
-    auto const size = std::filesystem::file_size(path, error);
-    if (error) {
-        return std::unexpected(ComputerError::read_failed(error));
-    }
-    if (size > plain_text_bytes) {
-        return std::unexpected(ComputerError::too_large());
-    }
-    auto bytes = file_bytes(path);
+    auto bytes = sized_bytes(path, plain_text_bytes);
     if (!bytes) {
         return std::unexpected(bytes.error());
     }

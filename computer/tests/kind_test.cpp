@@ -23,6 +23,7 @@ TEST(Kind, IsToldByTheExtensionInAnyLetterCase)
         {"film.fountain", Kind::Fountain},
         {"film.fdx", Kind::FinalDraft},
         {"Novel.scriv", Kind::Scrivener},
+        {"/home/ada/Novel.scriv/", Kind::Scrivener},
         {"book.tar.org", Kind::Org},
         {"/home/ada/.md", std::nullopt},
         {".profile", std::nullopt},
