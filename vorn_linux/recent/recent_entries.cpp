@@ -28,7 +28,10 @@ util::Result<std::vector<RecentEntry>> recent_entries(std::string_view list)
         }
         auto path = vorn::path_from_file_uri(href->value);
         auto const used = last_use(element);
-        if (!path || used == RecentTime::min()) {
+        // A time the clock cannot hold (past the year 2262) is no use anyone made.
+        auto const earliest = std::chrono::ceil<std::chrono::microseconds>(std::chrono::system_clock::time_point::min());
+        auto const latest = std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::time_point::max());
+        if (!path || used == RecentTime::min() || used < earliest || used > latest) {
             continue;
         }
         entries.push_back({std::move(*path), std::chrono::time_point_cast<std::chrono::system_clock::duration>(used)});

@@ -18,6 +18,7 @@ TEST(RecentEntries, ReadsLocalFilesAtTheirLatestTime)
   <bookmark href="https://example.com/page.html" added="2026-12-20T10:00:00Z"/>
   <bookmark href="file://otherhost/x.md" added="2026-12-20T10:00:00Z"/>
   <bookmark href="file:///home/ada/no-time.md"/>
+  <bookmark href="file:///home/ada/far.md" visited="4048-01-01T00:00:00Z"/>
   <bookmark href="file:///home/ada/Letters.rtf" visited="2026-12-28 09:30:00Z"/>
 </xbel>)");
     ASSERT_TRUE(entries) << entries.error().chain_text();
