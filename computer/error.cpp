@@ -19,7 +19,7 @@ std::string ComputerError::text() const
 {
     switch (case_) {
     case Unsupported: return "this computer can't do that yet";
-    case SearchFailed: return fmt::format("the home folder walk couldn't search: {}", cause_);
+    case SearchFailed: return fmt::format("the file search couldn't search: {}", cause_);
     case UnreadableKind: return "Vael doesn't read this kind of file";
     case TooLarge: return "the file is too large to read";
     case ReadFailed: return fmt::format("the file couldn't be read: {}", system_text(error_));
