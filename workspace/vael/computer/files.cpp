@@ -7,11 +7,8 @@
 #include "computer/read.h"
 #include "util/log.h"
 #include "vorn_linux/recent/recent_entries.h"
-#include "workspace/local/background.h"
-#include "workspace/vael/actions/executors.h"
-#include "workspace/vael/actions/returning.h"
+#include "workspace/vael/computer/background_row.h"
 #include "workspace/vael/computer/permitted.h"
-#include "workspace/workspace.h"
 
 namespace workspace::vael::computer {
 
@@ -67,44 +64,6 @@ run::FoundFile found_file(::computer::Found const& found, std::filesystem::path 
                                   .offset = std::chrono::seconds(0)};
     // A package's size is already 0.
     return run::found_file(found.path, home, std::string(found.kind.label()), modified, found.size, false);
-}
-
-// Runs one command as a background job and hands its result back with the request's context.
-template <typename Record, typename Job>
-class Blocking final : public actions::Executor {
-public:
-    explicit Blocking(Job job) : job_(std::move(job)) {}
-
-    vorn::Task<Carried> carry_out(run::Action const& action, Workspace& workspace, vorn::Window& window,
-                                  vorn::Context<Workspace>& cx) override
-    {
-        auto asked = std::get<Record>(action.command.argument);
-        return cx.spawn_in(window, [asked = std::move(asked), local = workspace.local(), job = job_](
-                                       vorn::WeakEntity<Workspace> self, vorn::AsyncWindowContext cx) mutable -> vorn::Task<Carried> {
-            // Named before the co_await: g++ 12 destroys temporaries of a co_await expression twice.
-            auto working = local::in_background(cx.app().background_executor(),
-                                                [asked = std::move(asked), local = std::move(local), job]() { return job(local, asked); });
-            auto carried = co_await std::move(working);
-            if (carried) {
-                auto context = actions::in_workspace(self, cx, [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
-                    return w.vael_context(window, c);
-                });
-                if (context) {
-                    carried->context = std::move(*context);
-                }
-            }
-            co_return std::move(carried);
-        });
-    }
-
-private:
-    Job job_;
-};
-
-template <typename Record, typename Job>
-std::shared_ptr<actions::Executor> blocking(Job job)
-{
-    return std::make_shared<Blocking<Record, Job>>(std::move(job));
 }
 
 }  // namespace
@@ -173,15 +132,12 @@ Carried read_file(local::LocalStore const& local, api::vael::command::ReadFile c
 
 void install(vorn::App& app)
 {
-    if (!app.has_global<actions::Executors>()) {
-        app.set_global(actions::Executors{});
-    }
-    auto& rows = app.global_mut<actions::Executors>();
+    auto& rows = executor_rows(app);
     rows.install(api::vael::command::Kind::find_files,
-                 blocking<api::vael::command::FindFiles>([](local::LocalStore const& local, api::vael::command::FindFiles const& asked) {
+                 background_row<api::vael::command::FindFiles>([](local::LocalStore const& local, api::vael::command::FindFiles const& asked) {
                      return find_files(local, asked, std::chrono::system_clock::now());
                  }));
-    rows.install(api::vael::command::Kind::read_file, blocking<api::vael::command::ReadFile>(read_file));
+    rows.install(api::vael::command::Kind::read_file, background_row<api::vael::command::ReadFile>(read_file));
 }
 
 }  // namespace workspace::vael::computer
