@@ -1,6 +1,7 @@
 // The desktop's recent-files list as another program may have left it, any bytes: adding a
 // document never crashes, and when the list could be read the result reads too, holds the document
-// (never more entries of it than before), keeps within the cap, and takes a second use.
+// (never more entries of it than before), keeps within the cap, and takes a second use. Its entries
+// read as absolute local paths, never more of them than the list has bookmarks.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "vorn/clipboard/uri_list.h"
+#include "vorn_linux/recent/recent_entries.h"
 #include "vorn_linux/recent/recent_list.h"
 #include "vorn_linux/recent/xml_elements.h"
 
@@ -45,6 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     vorn_linux::RecentUse const use{"/home/w/draft.md", "text/markdown", "Orlith", "/usr/bin/orlith",
                                     std::chrono::system_clock::time_point()};
     auto const before = count(list, use.path);
+    auto const entries = vorn_linux::recent_entries(list);
+    if (entries && before) {
+        if (entries->size() > before->entries) {
+            std::abort();
+        }
+        for (auto const& entry : *entries) {
+            if (!entry.path.is_absolute() || entry.path.native().find('\0') != std::string::npos) {
+                std::abort();
+            }
+        }
+    }
     auto added = vorn_linux::add_to_recent_list(list, use, limit);
     if (!added) {
         return 0;

@@ -122,6 +122,7 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
             return vael::Vael(connection, local, workspace.session_->realtime, cx.weak_entity(), window, c);
         });
     }
+    ask_for_computer_use(window, cx);
     subscriptions.push_back(cx->on_app_quit([self = cx.weak_entity()](vorn::App& app) {
         return self.update(app, [](Workspace& w, vorn::Context<Workspace>& c) { return w.finish_typed_sends(c); })
             .value_or(vorn::Task<void>::ready());

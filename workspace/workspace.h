@@ -223,6 +223,9 @@ public:
     // Builds and wires the workspace's parts in their order and starts their first reads.
     static Workspace create(connection::Connection connection, local::LocalStore local, vorn::Window& window,
                             vorn::Context<Workspace>& cx);
+    // Once per computer, after the workspace is made: asks the writer whether the companion may
+    // use this computer (vael/computer_use/asking_once.cpp).
+    static void ask_for_computer_use(vorn::Window& window, vorn::Context<Workspace>& cx);
     Workspace(Workspace&&) noexcept;
     Workspace& operator=(Workspace&&) noexcept;
     ~Workspace();

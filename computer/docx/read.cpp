@@ -6,9 +6,9 @@
 #include <utility>
 
 #include <pugixml.hpp>
-#include <zip.h>
 
 #include "computer/docx/docx.h"
+#include "computer/docx/package.h"
 
 namespace computer::docx {
 
@@ -16,79 +16,6 @@ namespace {
 
 // An OLE compound file: what Word writes for a password-protected document.
 constexpr std::array<std::uint8_t, 8> compound_file{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-
-struct ArchiveCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
-
-std::optional<Archive> open_archive(std::span<std::uint8_t const> bytes)
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    if (source == nullptr) {
-        zip_error_fini(&error);
-        return std::nullopt;
-    }
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    zip_error_fini(&error);
-    if (archive == nullptr) {
-        zip_source_free(source);
-        return std::nullopt;
-    }
-    return Archive(archive);
-}
-
-// The checks of the whole archive before any entry is inflated.
-std::optional<ReadError> refused(zip_t* archive, Limits limits)
-{
-    auto const entries = zip_get_num_entries(archive, 0);
-    std::uint64_t inflated = 0;
-    for (zip_int64_t i = 0; i < entries; ++i) {
-        zip_stat_t stat;
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0) {
-            return ReadError::Invalid;
-        }
-        if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) {
-            return ReadError::Encrypted;
-        }
-        if ((stat.valid & ZIP_STAT_NAME) != 0 && std::string_view(stat.name).ends_with("vbaProject.bin")) {
-            return ReadError::Macros;
-        }
-        if ((stat.valid & ZIP_STAT_SIZE) != 0) {
-            inflated += stat.size;
-            if (inflated > limits.inflated_bytes) {
-                return ReadError::TooLarge;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-// The entry's bytes, never more than `limit`: the sizes an archive states are not believed.
-std::optional<std::string> entry(zip_t* archive, char const* name, std::uint64_t limit)
-{
-    zip_file_t* file = zip_fopen(archive, name, 0);
-    if (file == nullptr) {
-        return std::nullopt;
-    }
-    std::string text;
-    std::array<char, 64 * 1024> chunk{};
-    for (;;) {
-        auto const got = zip_fread(file, chunk.data(), chunk.size());
-        if (got < 0 || text.size() + static_cast<std::uint64_t>(got) > limit) {
-            zip_fclose(file);
-            return std::nullopt;
-        }
-        if (got == 0) {
-            break;
-        }
-        text.append(chunk.data(), static_cast<std::size_t>(got));
-    }
-    zip_fclose(file);
-    return text;
-}
 
 // A run property that is on unless it says otherwise (`<w:b/>`, `<w:b w:val="0"/>`).
 bool on(pugi::xml_node properties, char const* name)
@@ -244,21 +171,15 @@ std::expected<Document, ReadError> read(std::span<std::uint8_t const> bytes, Lim
     if (bytes.size() >= compound_file.size() && std::equal(compound_file.begin(), compound_file.end(), bytes.begin())) {
         return std::unexpected(ReadError::Encrypted);
     }
-    auto archive = open_archive(bytes);
-    if (!archive) {
-        return std::unexpected(ReadError::Invalid);
-    }
-    if (auto refusal = refused(archive->get(), limits)) {
-        return std::unexpected(*refusal);
-    }
-    auto body_xml = entry(archive->get(), "word/document.xml", limits.inflated_bytes);
+    auto body_xml = package_part(bytes, "word/document.xml", limits);
     if (!body_xml) {
-        return std::unexpected(ReadError::Invalid);
+        return std::unexpected(body_xml.error());
     }
     pugi::xml_document xml;
     // The default parse reads no document type and expands no entity of its own: the part is
-    // data, never a recipe.
-    if (!xml.load_buffer(body_xml->data(), body_xml->size(), pugi::parse_default)) {
+    // data, never a recipe. A text element holding only spaces is kept: it is the space between
+    // two differently formatted words.
+    if (!xml.load_buffer(body_xml->data(), body_xml->size(), pugi::parse_default | pugi::parse_ws_pcdata_single)) {
         return std::unexpected(ReadError::Invalid);
     }
     pugi::xml_node const body = xml.child("w:document").child("w:body");

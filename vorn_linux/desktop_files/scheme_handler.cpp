@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 
 #include "util/try.h"
-#include "vorn_linux/desktop_files/atomic_file.h"
+#include "vorn_linux/xdg/atomic_file.h"
 #include "vorn_linux/desktop_files/desktop_entry.h"
 #include "vorn_linux/desktop_files/mime_apps.h"
-#include "vorn_linux/desktop_files/xdg_dirs.h"
+#include "vorn_linux/xdg/xdg_dirs.h"
 #include "vorn_linux/process.h"
 
 namespace vorn_linux {

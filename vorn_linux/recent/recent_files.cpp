@@ -12,8 +12,8 @@
 
 #include "util/try.h"
 #include "util/utf8.h"
-#include "vorn_linux/desktop_files/atomic_file.h"
-#include "vorn_linux/desktop_files/xdg_dirs.h"
+#include "vorn_linux/xdg/atomic_file.h"
+#include "vorn_linux/xdg/xdg_dirs.h"
 #include "vorn_linux/recent/recent_list.h"
 
 namespace vorn_linux {

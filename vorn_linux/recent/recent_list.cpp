@@ -9,6 +9,7 @@
 
 #include "util/try.h"
 #include "vorn/clipboard/uri_list.h"
+#include "vorn_linux/recent/recent_time.h"
 #include "vorn_linux/recent/xml_elements.h"
 
 namespace vorn_linux {
@@ -71,85 +72,6 @@ std::string exec_of(std::filesystem::path const& executable)
     return shell_quoted(fmt::format("{} %u", plain ? path : shell_quoted(path)));
 }
 
-using Time = sys_time<microseconds>;
-
-std::string time_stamp(system_clock::time_point when)
-{
-    auto const micro = floor<microseconds>(when);
-    auto const day = floor<days>(micro);
-    year_month_day const date(day);
-    hh_mm_ss const time(micro - day);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:06}Z", int(date.year()), unsigned(date.month()),
-                       unsigned(date.day()), time.hours().count(), time.minutes().count(), time.seconds().count(),
-                       time.subseconds().count());
-}
-
-// "2024-05-01T10:00:00Z", with or without fractions of a second, "Z" or an offset.
-std::optional<Time> parse_time(std::string_view text)
-{
-    auto number = [&](std::size_t at, std::size_t digits) -> std::optional<int> {
-        if (text.size() < at + digits) {
-            return std::nullopt;
-        }
-        int value = 0;
-        for (std::size_t i = at; i < at + digits; ++i) {
-            if (text[i] < '0' || text[i] > '9') {
-                return std::nullopt;
-            }
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
-    };
-    auto const y = number(0, 4), mo = number(5, 2), d = number(8, 2), h = number(11, 2), mi = number(14, 2),
-               s = number(17, 2);
-    if (!y || !mo || !d || !h || !mi || !s || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != ' ') ||
-        text[13] != ':' || text[16] != ':' || *h > 23 || *mi > 59 || *s > 60) {
-        return std::nullopt;
-    }
-    year_month_day const date{year(*y), month(unsigned(*mo)), day(unsigned(*d))};
-    if (!date.ok()) {
-        return std::nullopt;
-    }
-    Time time = sys_days(date) + hours(*h) + minutes(*mi) + seconds(*s);
-    std::size_t at = 19;
-    if (at < text.size() && text[at] == '.') {
-        long long fraction = 0;
-        int scale = 0;
-        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-            if (scale < 6) {
-                fraction = fraction * 10 + (text[at] - '0');
-                ++scale;
-            }
-        }
-        for (; scale < 6; ++scale) {
-            fraction *= 10;
-        }
-        time += microseconds(fraction);
-    }
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        auto const oh = number(at + 1, 2);
-        auto const om = text.size() > at + 3 && text[at + 3] == ':' ? number(at + 4, 2) : number(at + 3, 2);
-        if (!oh || !om) {
-            return std::nullopt;
-        }
-        auto const offset = hours(*oh) + minutes(*om);
-        time += text[at] == '+' ? -offset : offset;
-    }
-    return time;
-}
-
-// The latest of an entry's times; entries without one count as the oldest.
-Time last_use(Element const& bookmark)
-{
-    Time latest = Time::min();
-    for (auto const* name : {"added", "modified", "visited"}) {
-        if (auto const* attribute = bookmark.attribute(name)) {
-            latest = std::max(latest, parse_time(attribute->value).value_or(Time::min()));
-        }
-    }
-    return latest;
-}
-
 unsigned long long count_of(Element const& application)
 {
     auto const* attribute = application.attribute("count");
@@ -201,7 +123,7 @@ struct Prefix {
 class ListEditor {
 public:
     ListEditor(Document const& document, RecentUse const& use)
-        : document_(document), text_(document.text()), use_(use), stamp_(time_stamp(use.when))
+        : document_(document), text_(document.text()), use_(use), stamp_(recent_time_stamp(use.when))
     {
     }
 
@@ -463,7 +385,7 @@ private:
 
     void drop_oldest(std::vector<std::size_t> const& bookmarks, std::optional<std::size_t> ours, std::size_t count)
     {
-        std::vector<std::pair<Time, std::size_t>> others;
+        std::vector<std::pair<RecentTime, std::size_t>> others;
         for (auto bookmark : bookmarks) {
             if (bookmark != ours) {
                 others.emplace_back(last_use(document_.element(bookmark)), bookmark);

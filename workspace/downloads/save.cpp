@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 
 #include "vorn/platform/platform.h"
+#include "vorn_linux/xdg/xdg_dirs.h"
 
 namespace workspace::downloads {
 
@@ -19,36 +19,6 @@ std::filesystem::path home()
 {
     char const* value = std::getenv("HOME");
     return value != nullptr ? std::filesystem::path(value) : std::filesystem::path("/");
-}
-
-std::filesystem::path config_home()
-{
-    char const* value = std::getenv("XDG_CONFIG_HOME");
-    if (value != nullptr && std::filesystem::path(value).is_absolute()) {
-        return value;
-    }
-    return home() / ".config";
-}
-
-// The value of XDG_DOWNLOAD_DIR in user-dirs.dirs: a quoted path, absolute or under "$HOME/".
-std::optional<std::filesystem::path> user_download_dir()
-{
-    std::ifstream file(config_home() / "user-dirs.dirs");
-    std::string line;
-    constexpr std::string_view key = "XDG_DOWNLOAD_DIR=\"";
-    while (std::getline(file, line)) {
-        if (!line.starts_with(key) || !line.ends_with('"')) {
-            continue;
-        }
-        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-        if (value.starts_with("$HOME/")) {
-            return home() / value.substr(6);
-        }
-        if (std::filesystem::path(value).is_absolute()) {
-            return value;
-        }
-    }
-    return std::nullopt;
 }
 
 DownloadError write_error(int error) { return DownloadError::write(std::strerror(error)); }
@@ -62,7 +32,7 @@ std::string DownloadError::display() const
 
 std::filesystem::path download_folder()
 {
-    return user_download_dir().value_or(home() / "Downloads");
+    return vorn_linux::xdg_user_dir("DOWNLOAD").value_or(home() / "Downloads");
 }
 
 std::expected<void, DownloadError> write_whole(std::filesystem::path const& path, std::string const& bytes)

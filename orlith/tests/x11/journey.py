@@ -131,6 +131,9 @@ class Session:
         self.standin_process = None
         self.app_process = None
         self.app_log = os.path.join(self.directory, "orlith.log")
+        # How the writer answers the companion's first-run questions about this computer; None
+        # leaves them for the case to answer.
+        self.computer_use = "Don't Allow"
 
     def start_standin(self, *extra):
         self.standin_process = subprocess.Popen(
@@ -392,7 +395,27 @@ def into_workspace(session, email, password):
         return None
     if not check(screen.named("Go to library", seconds=90) is not None, "the sign-in opens the workspace"):
         return None
+    if session.env.get("ORLITH_VAEL_ENABLED") == "true" and session.computer_use is not None:
+        answer_computer_use(screen, xtest, session.computer_use)
     return screen, xtest
+
+
+# The companion's first-run questions about using this computer, in the order they are asked.
+COMPUTER_USE_QUESTIONS = ("Let Vael read your files and notes?", "Let Vael use apps on your computer?")
+
+
+def answer_computer_use(screen, xtest, answer):
+    """Answers each of the first workspace's questions about computer use with `answer` ("Allow" or
+    "Don't Allow") and waits until the last one is gone."""
+    for question in COMPUTER_USE_QUESTIONS:
+        if not check(screen.named(question, seconds=60) is not None, f"the first workspace asks “{question}”"):
+            return False
+        if not click(screen, xtest, named(answer, "push button"), f"the question offers “{answer}”"):
+            return False
+        gone = screen.pump(lambda: not any(n.name == question for n in screen.nodes()), 30)
+        if not check(gone, f"“{question}” goes once answered"):
+            return False
+    return True
 
 
 @contextlib.contextmanager

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "util/error.h"
 
@@ -12,5 +14,10 @@ namespace vorn_linux {
 util::Result<std::filesystem::path> xdg_data_home();
 // $XDG_CONFIG_HOME, else ~/.config.
 util::Result<std::filesystem::path> xdg_config_home();
+
+// One of the user's folders named in $XDG_CONFIG_HOME/user-dirs.dirs ("DOWNLOAD" for
+// XDG_DOWNLOAD_DIR): its quoted path, absolute or under "$HOME/"; none when the file does not
+// name it.
+std::optional<std::filesystem::path> xdg_user_dir(std::string_view name);
 
 }  // namespace vorn_linux

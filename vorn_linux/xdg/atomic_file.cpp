@@ -1,4 +1,4 @@
-#include "vorn_linux/desktop_files/atomic_file.h"
+#include "vorn_linux/xdg/atomic_file.h"
 
 #include <cerrno>
 #include <cstring>

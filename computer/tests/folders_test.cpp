@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "computer/folders.h"
+#include "computer/tests/folder.h"
+
+// The writer's own folders: where they are, and whether they open.
+namespace computer::folders {
+namespace {
+
+using fixtures::Folder;
+
+// HOME and XDG_CONFIG_HOME for one test.
+class Home {
+public:
+    explicit Home(std::filesystem::path const& home)
+        : old_home_(std::getenv("HOME") ? std::getenv("HOME") : ""), old_config_(std::getenv("XDG_CONFIG_HOME"))
+    {
+        ::setenv("HOME", home.c_str(), 1);
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+    ~Home()
+    {
+        ::setenv("HOME", old_home_.c_str(), 1);
+        if (old_config_ != nullptr) {
+            ::setenv("XDG_CONFIG_HOME", old_config_, 1);
+        }
+    }
+
+private:
+    std::string old_home_;
+    char const* old_config_;
+};
+
+TEST(Folders, AreTheUserFoldersElseTheirNamesUnderHome)
+{
+    Folder home;
+    Home const set(home.path());
+    EXPECT_EQ(writer_folders(home.path()), (std::vector<std::filesystem::path>{
+                                               home.path() / "Desktop", home.path() / "Documents", home.path() / "Downloads"}));
+    home.write(".config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                                         "XDG_DOWNLOAD_DIR=\"/srv/downloads\"\nXDG_DESKTOP_DIR=\"relative\"\n");
+    EXPECT_EQ(writer_folders(home.path()), (std::vector<std::filesystem::path>{
+                                               home.path() / "Desktop", home.path() / "Dokumente", "/srv/downloads"}));
+}
+
+TEST(Folders, AreAllowedWhenEveryOneThatExistsOpens)
+{
+    Folder home;
+    Home const set(home.path());
+    EXPECT_EQ(ask(home.path()), Answer::Allowed);
+    std::filesystem::create_directories(home.path() / "Desktop");
+    std::filesystem::create_directories(home.path() / "Downloads");
+    EXPECT_EQ(ask(home.path()), Answer::Allowed);
+    if (::geteuid() != 0) {
+        ::chmod((home.path() / "Downloads").c_str(), 0);
+        EXPECT_EQ(ask(home.path()), Answer::NotAllowed);
+        ::chmod((home.path() / "Downloads").c_str(), 0755);
+    }
+}
+
+}  // namespace
+}  // namespace computer::folders

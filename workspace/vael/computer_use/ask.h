@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string_view>
+
+#include "vorn/app/async_app.h"
+#include "vorn/base/runtime.h"
+#include "workspace/local/local_store.h"
+
+// Asking the writer for computer use. Where the design asks the system for its permissions, this
+// desktop has none to ask: the writer's own answer in the window's prompt is the permission, kept
+// as the feature's switch.
+namespace workspace::vael::computer_use {
+
+enum class Ask { ReadFiles, UseApps, Everything };
+
+inline constexpr std::string_view allow = "Allow";
+inline constexpr std::string_view refuse = "Don't Allow";
+inline constexpr std::string_view files_question = "Let Vael read your files and notes?";
+inline constexpr std::string_view files_detail =
+    "Vael can read your files and notes on this computer and bring them into Orlith when you ask. It never "
+    "changes them. You can change this in Settings › Vael › Computer use.";
+inline constexpr std::string_view apps_question = "Let Vael use apps on your computer?";
+inline constexpr std::string_view apps_detail =
+    "Vael can use apps on your computer, such as Notes, Mail or your browser, when what you ask needs them. You "
+    "can change this in Settings › Vael › Computer use.";
+
+// For each switch of `ask` that holds no answer yet, files first, asks in the window and keeps
+// "on" or "off"; a prompt that goes unanswered keeps nothing. A switch already answered, or one
+// that cannot be read, is not asked. Never fails; a window that closes ends the asking.
+vorn::Task<void> ask_macos(local::LocalStore local, Ask ask, vorn::AsyncWindowContext cx);
+
+}  // namespace workspace::vael::computer_use

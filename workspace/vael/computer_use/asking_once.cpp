@@ -1,0 +1,49 @@
+#include <string>
+
+#include "util/log.h"
+#include "workspace/local/background.h"
+#include "workspace/vael/computer_use/ask.h"
+#include "workspace/vael/globals.h"
+#include "workspace/vael/vael.h"
+#include "workspace/workspace.h"
+
+namespace workspace {
+namespace {
+
+constexpr std::string_view target = "workspace::vael::computer_use";
+constexpr std::string_view asked_key = "desktop:vael-computer-asked";
+
+vorn::Task<void> ask_once(local::LocalStore local, vorn::AsyncWindowContext cx)
+{
+    auto const background = cx.app().background_executor();
+    auto const asked = co_await local::in_background(background, [local] { return local.setting(asked_key); });
+    if (!asked) {
+        util::log::warn(target, "whether this computer was asked about Vael could not be read: {}", asked.error());
+        co_return;
+    }
+    if (asked->has_value()) {
+        co_return;
+    }
+    // Kept before the writer answers, so that a window closed on the question does not ask again.
+    auto const kept = co_await local::in_background(background, [local] { return local.keep_setting(std::string(asked_key), "yes"); });
+    if (!kept) {
+        util::log::warn(target, "that this computer was asked about Vael could not be kept: {}", kept.error());
+    }
+    co_await vael::computer_use::ask_macos(std::move(local), vael::computer_use::Ask::Everything, std::move(cx));
+}
+
+}  // namespace
+
+void Workspace::ask_for_computer_use(vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    cx.defer_in(window, [](Workspace& self, vorn::Window& window, vorn::Context<Workspace>& cx) {
+        if (!cx->has_global<vael::computer_use::AskForComputerUse>() || !self.vael()) {
+            return;
+        }
+        cx.spawn_in(window, [local = self.local()](vorn::WeakEntity<Workspace>, vorn::AsyncWindowContext cx) mutable {
+              return ask_once(std::move(local), std::move(cx));
+          }).detach();
+    });
+}
+
+}  // namespace workspace
