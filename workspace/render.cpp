@@ -8,6 +8,7 @@
 #include "workspace/shell/frame.h"
 #include "workspace/shell/root.h"
 #include "workspace/shell/unopened_screen.h"
+#include "workspace/vael/guidance/protection.h"
 #include "workspace/vael/menu.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
@@ -83,6 +84,7 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
         shell::install_shell_handlers(shell::root_element(focus_handle_, window, cx), cx), cx);
     auto self = cx.weak_entity();
     root = vael::menu::handle_actions(std::move(root), self);
+    root = vael::guidance::protection::protect(std::move(root), cx);
     root = std::move(root).on_action<page_options::ShareProject>(
         [self](page_options::ShareProject const& action, vorn::Window& window, vorn::App& app) {
             (void)self.update(app, [&](Workspace& w, vorn::Context<Workspace>& cx) { w.share_project(action, window, cx); });

@@ -1,8 +1,29 @@
 #include "vorn/app/app.h"
 #include "vorn/window_input/input_handler.h"
+#include "vorn/input/keystroke_event.h"
 #include "vorn/window_input/window_input.h"
 
 namespace vorn {
+
+namespace {
+
+// Text the platform commits (typed through an input method) is typing too: the keystroke
+// interceptors see it as a keystroke of that text, and one that stops it keeps it out.
+bool intercepted(std::string_view text, WindowInput& input, App& app)
+{
+    Keystroke const typed{{}, std::string(text), std::string(text)};
+    std::vector<KeyContext> const contexts = input.context_stack();
+    app.propagate();
+    auto interceptors = app.keystroke_interceptors();
+    interceptors.retain(NoKey{}, [&](App::KeystrokeCallback& interceptor) {
+        return interceptor(KeystrokeEvent{typed, nullptr, contexts, false}, input.window(), app);
+    });
+    bool const stopped = !app.propagating();
+    app.propagate();
+    return stopped;
+}
+
+}  // namespace
 
 template <typename F>
 bool PlatformInputHandler::with_handler(F&& f)
@@ -59,7 +80,11 @@ std::optional<std::string> PlatformInputHandler::text_for_range(Utf16Range range
 
 void PlatformInputHandler::replace_text_in_range(std::optional<Utf16Range> range, std::string_view text)
 {
-    with_handler([&](InputHandler& h, WindowInput& w, App& app) { h.replace_text_in_range(range, text, w.window(), app); });
+    with_handler([&](InputHandler& h, WindowInput& w, App& app) {
+        if (!intercepted(text, w, app)) {
+            h.replace_text_in_range(range, text, w.window(), app);
+        }
+    });
 }
 
 void PlatformInputHandler::replace_and_mark_text_in_range(std::optional<Utf16Range> range, std::string_view new_text,

@@ -22,7 +22,7 @@ void Vael::dictate(vorn::Window& window, vorn::Context<Vael>& cx)
     if (dictation::under_way(dictation)) {
         return;
     }
-    // A walkthrough under way pauses here once walkthroughs are kept on this entity.
+    pause_walkthrough(cx);
     hidden = false;
     if (realtime) {
         // Opened now, the channel is ready by the time the transcript comes back.

@@ -64,6 +64,7 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
         return;
     }
     end_dictation(cx);
+    pause_walkthrough(cx);
     bool const was_asking = follow_up_open;
     // The dock's notice is answered here once the dock holds notices; the message goes as written.
     std::string message = text;
@@ -78,8 +79,12 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
     if (!owner) {
         return;
     }
-    // A walkthrough under way lends the context its guidance once walkthroughs are kept here.
     auto context = owner->read(cx).vael_context(window, cx);
+    // The service hears where the walkthrough stands, so that it can resume it.
+    if (walkthrough) {
+        context.guidance = walkthrough->guidance;
+        context.guidance->status = walkthrough->status;
+    }
     std::string const id = api::vael::RunId::create().text;
 
     auto editor = owner->read(cx).vael_editor(cx);

@@ -6,6 +6,7 @@
 
 #include "util/log.h"
 #include "util/utf8.h"
+#include "workspace/vael/guidance/protection.h"
 #include "workspace/workspace.h"
 
 namespace workspace::vael {
@@ -79,6 +80,7 @@ Vael::Vael(connection::Connection connection_, local::LocalStore store_, std::op
            vorn::Window& window, vorn::Context<Vael>& cx) {
             switch (event) {
             case ui::text_area::TextAreaEvent::Changed:
+                self.pause_walkthrough(cx);
                 cx.notify();
                 break;
             case ui::text_area::TextAreaEvent::Submit:
@@ -93,6 +95,7 @@ Vael::Vael(connection::Connection connection_, local::LocalStore store_, std::op
         subscriptions_.push_back(std::move(observer));
     }
     subscriptions_.push_back(cx.on_release([](Vael& v, vorn::App& app) { leave_screen(v, app); }));
+    subscriptions_.push_back(guidance::protection::hold_keys(window, cx.weak_entity(), cx));
     kept_conversation.id = read_conversation(store, connection.signed_in().user_id());
     quiet = follow::kept_quiet(store, keys::quiet);
     follows = follow::kept_flag(store, follow::keys::follows);
@@ -228,6 +231,7 @@ void Vael::point_at(std::string target_id, util::SharedString caption, vorn::Con
 
 void Vael::open_field(vorn::Window& window, vorn::Context<Vael>& cx)
 {
+    pause_walkthrough(cx);
     end_dictation(cx);
     launcher.reset();
     if (auto* input = window.input()) {

@@ -6,6 +6,7 @@
 #include <expected>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,10 +32,17 @@
 #include "workspace/vael/presence/presence.h"
 #include "api/vael/replies.h"
 #include "workspace/vael/turn.h"
+#include "workspace/vael/spotlight.h"
+#include "workspace/vael/guidance/walkthrough.h"
+#include "ui/vael_target.h"
+#include "vorn/base/focus.h"
 
 namespace workspace {
 class Workspace;
 }  // namespace workspace
+namespace workspace::vael::guidance::demonstration {
+struct Scene;
+}  // namespace workspace::vael::guidance::demonstration
 
 // The companion of one workspace window: the message field, the kept conversation, the followed
 // turn and what the dock shows. Made by the workspace only when the deployment offers the
@@ -67,12 +75,6 @@ enum class Shown : std::uint8_t {
 
 // The dock while it is not the message field.
 enum class LauncherState : std::uint8_t { Resting, Hovered, Left };
-
-struct Spotlight {
-    std::string target;  // a companion target id
-    util::SharedString caption;
-    std::optional<util::SharedString> label;
-};
 
 // A line the companion says of its own for a few seconds; dropping it cancels its clearing.
 struct Said {
@@ -147,6 +149,24 @@ public:
     void hide(vorn::Context<Vael>& cx);
     void stop_pointing(vorn::Context<Vael>& cx);
     void point_at(std::string target, util::SharedString caption, vorn::Context<Vael>& cx);
+
+    // ---- walkthroughs (guidance/) ----
+    // Starts or resumes the walkthrough that a successful run's guidance asks for.
+    void take_guidance(api::vael::context::Guidance guidance, vorn::Window& window, vorn::Context<Vael>& cx);
+    // Shows a demonstration's caption at its control; dropped unless a walkthrough runs.
+    void present(guidance::demonstration::Scene scene, vorn::Context<Vael>& cx);
+    // The writer turned to the companion: a running walkthrough stops where it is.
+    void pause_walkthrough(vorn::Context<Vael>& cx);
+    // Whether a key press in the companion's window is held back now.
+    bool holds_key(std::string_view key, std::optional<vorn::FocusId> focused, vorn::App const& app) const;
+    // Whether a mouse press there is held back now, given the targets of the frame on screen.
+    bool holds_press(vorn::Point<vorn::Pixels> at, std::span<ui::vael_target::Drawn const> drawn) const;
+    // Guide mode: looks at the window once and moves the instruction and the pointer on.
+    void follow_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx);
+    // While the dock renders a running guide-mode walkthrough: one look after the next frame.
+    void watch_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx);
+    // What the companion points at now: its spotlight, or a paused walkthrough's while all is quiet.
+    std::optional<Spotlight> pointing_at() const;
     // Opens the message field with the dock grown around it, and focuses it.
     void open_field(vorn::Window& window, vorn::Context<Vael>& cx);
     // Opens the conversation in the dock.
@@ -305,6 +325,7 @@ public:
     bool hidden = false;
     bool stays_on_top = true;
     std::optional<Spotlight> spotlight;
+    std::optional<guidance::Walkthrough> walkthrough;
     std::optional<Said> saying;
     offer::StuckOffer stuck_offer;
     // The keys of notices the writer asked not to hear again, oldest first.

@@ -81,6 +81,27 @@ TEST(TextInputBridgeTest, RequestsReachTheFocusedElementInAnUpdateOfItsWindow)
     EXPECT_TRUE(handler.query_prefers_ime_for_printable_keys());
 }
 
+TEST(TextInputBridgeTest, CommittedTextIsAKeystrokeToTheInterceptorsThatMayKeepItOut)
+{
+    TextFixture f;
+    auto seen = std::make_shared<std::vector<std::string>>();
+    auto const holding = f.cx.update([&](App& app) {
+        return app.intercept_keystrokes([seen](KeystrokeEvent const& event, Window&, App& app) {
+            seen->push_back(event.keystroke.key_text.value_or("none"));
+            if (event.keystroke.key == "held") {
+                app.stop_propagation();
+            }
+            return true;
+        });
+    });
+    f.handler().replace_text_in_range(std::nullopt, "é");
+    f.handler().replace_text_in_range(std::nullopt, "held");
+    f.handler().replace_and_mark_text_in_range(std::nullopt, "held", std::nullopt);
+    EXPECT_EQ(*seen, (std::vector<std::string>{"é", "held"})) << "only commits are offered, not composing text";
+    EXPECT_EQ(f.record->calls, (std::vector<std::string>{"insert é", "mark held"}));
+    EXPECT_TRUE(f.cx.update([](App& app) { return app.propagating(); })) << "the next event starts afresh";
+}
+
 TEST(TextInputBridgeTest, APendingSequenceInTheFocusedElementKeepsPrintableKeysFromTheInputMethod)
 {
     TextFixture f;

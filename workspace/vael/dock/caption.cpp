@@ -166,7 +166,13 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
     }
 
     if (pointed) {
-        return Out{card("plain", dock::speech(cx).text_color(colours.text).child(pointed->caption)), std::nullopt};
+        vorn::Div bubble = dock::speech(cx).text_color(colours.text);
+        // A demonstration's caption says where in the feature it is.
+        if (walkthrough && walkthrough->demonstration && walkthrough->presented) {
+            bubble = std::move(bubble).flex().flex_col().gap(vorn::rems(0.25f)).child(
+                vorn::div().text_color(colours.secondary).child(util::SharedString(walkthrough->presented->label())));
+        }
+        return Out{card("plain", std::move(bubble).child(pointed->caption)), std::nullopt};
     }
     if (!turn || dismissed_turn == turn->id) {
         return {};

@@ -1,0 +1,112 @@
+#include "workspace/vael/guidance/protection.h"
+
+#include "vorn/elements/canvas.h"
+#include "vorn/window/window.h"
+#include "workspace/vael/vael.h"
+#include "workspace/workspace.h"
+
+namespace workspace::vael {
+
+namespace {
+
+using ui::vael_target::Drawn;
+
+// The one target with this id on screen lies under the press; two of them (a stale caption beside
+// a new one) leave it unclear which the writer meant, so neither lets the press through.
+bool inside_only(std::string_view id, vorn::Point<vorn::Pixels> at, std::span<Drawn const> drawn)
+{
+    Drawn const* found = nullptr;
+    for (auto const& target : drawn) {
+        if (target.id == id) {
+            if (found) {
+                return false;
+            }
+            found = &target;
+        }
+    }
+    return found && found->bounds.contains(at);
+}
+
+}  // namespace
+
+bool Vael::holds_key(std::string_view key, std::optional<vorn::FocusId> focused, vorn::App const& app) const
+{
+    if (!walkthrough || !walkthrough->holds()) {
+        return false;
+    }
+    // Tab and Escape would leave the message field, the writer's way to the companion.
+    if (key == "tab" || key == "escape") {
+        return true;
+    }
+    return focused != message_field.read(app).focus_handle.id();
+}
+
+bool Vael::holds_press(vorn::Point<vorn::Pixels> at, std::span<ui::vael_target::Drawn const> drawn) const
+{
+    if (!walkthrough || !walkthrough->holds() || walkthrough->pressing) {
+        return false;
+    }
+    return !inside_only("vael.dock", at, drawn) && !inside_only("vael.caption", at, drawn);
+}
+
+}  // namespace workspace::vael
+
+namespace workspace::vael::guidance::protection {
+
+vorn::Subscription hold_keys(vorn::Window& window, vorn::WeakEntity<Vael> vael, vorn::App& app)
+{
+    return app.intercept_keystrokes([own = window.handle(), vael = std::move(vael)](vorn::KeystrokeEvent const& event,
+                                                                                    vorn::Window& window, vorn::App& app) {
+        if (window.handle() != own) {
+            return true;
+        }
+        auto companion = vael.upgrade();
+        if (companion && companion->read(app).holds_key(event.keystroke.key, window.focused(), app)) {
+            app.stop_propagation();
+        }
+        return true;
+    });
+}
+
+vorn::Div protect(vorn::Div root, vorn::Context<Workspace>& cx)
+{
+    auto self = cx.weak_entity();
+    auto holds_key = [self](vorn::KeyDownEvent const& event, vorn::Window& window, vorn::App& app) {
+        auto owner = self.upgrade();
+        auto companion = owner ? owner->read(app).vael() : std::nullopt;
+        if (companion && companion->read(app).holds_key(event.keystroke.key, window.focused(), app)) {
+            app.stop_propagation();
+        }
+    };
+    auto holds_press = [self](vorn::MouseDownEvent const& event, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
+        if (phase != vorn::DispatchPhase::Capture) {
+            return;
+        }
+        auto owner = self.upgrade();
+        auto companion = owner ? owner->read(app).vael() : std::nullopt;
+        if (!companion) {
+            return;
+        }
+        // The window's own title-bar controls stay the writer's: the window can always be moved,
+        // minimised or closed.
+        if (window.window_control_area()) {
+            return;
+        }
+        if (companion->read(app).holds_press(event.position, ui::vael_target::VaelTargets::on_screen(window, app))) {
+            app.stop_propagation();
+        }
+    };
+    // Painted first of the root's children, its listener sees a press before any element does.
+    auto listener = vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
+                                 [holds_press](vorn::Bounds<vorn::Pixels>, int, vorn::Window& window, vorn::App&) {
+                                     if (auto* input = window.input()) {
+                                         input->on_mouse_event<vorn::MouseDownEvent>(holds_press);
+                                     }
+                                 })
+                        .absolute()
+                        .left(vorn::px(0))
+                        .top(vorn::px(0));
+    return std::move(root).capture_key_down(std::move(holds_key)).child(std::move(listener));
+}
+
+}  // namespace workspace::vael::guidance::protection

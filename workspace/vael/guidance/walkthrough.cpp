@@ -1,0 +1,47 @@
+#include "workspace/vael/guidance/walkthrough.h"
+
+#include <fmt/format.h>
+
+namespace workspace::vael::guidance {
+
+namespace {
+using api::vael::context::Capability;
+}  // namespace
+
+std::string Presented::label() const
+{
+    return fmt::format("Vael · {} of {} · {}", step, steps, title.view());
+}
+
+Walkthrough begin(api::vael::context::Guidance guidance, bool demonstrates, demonstration::Fence fence,
+                  std::optional<api::projects::ProjectId> project)
+{
+    Walkthrough walkthrough{.guidance = guidance};
+    if (demonstrates) {
+        walkthrough.demonstration =
+            demonstration::Demonstration{.fence = std::move(fence), .project = std::move(project), .guidance = std::move(guidance)};
+    }
+    return walkthrough;
+}
+
+bool demonstrates(api::vael::context::Guidance const& guidance, bool compact_page)
+{
+    if (guidance.mode == api::vael::command::Teaching::guide || guidance.capability == Capability::search) {
+        return false;
+    }
+    switch (guidance.capability) {
+    case Capability::rewrite:
+    case Capability::caret:
+    case Capability::page_draft:
+    case Capability::checks:
+    case Capability::scene_draft:
+    case Capability::scene_edit:
+    case Capability::scene_move:
+    case Capability::scene_delete:
+        return !compact_page;
+    default:
+        return true;
+    }
+}
+
+}  // namespace workspace::vael::guidance
