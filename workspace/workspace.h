@@ -22,6 +22,9 @@
 
 // Named here, defined in their own headers: a file that includes this one pays only for what it
 // uses of the workspace.
+namespace workspace::vael::menu {
+struct Flags;
+}  // namespace workspace::vael::menu
 namespace api::chat_sessions {
 struct ChatSession;
 struct ChatSessionWithMessages;
@@ -421,7 +424,7 @@ public:
     // Shows a section in the settings view (the place already names it).
     void show_settings(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx);
     // The companion's menu beside its figure, in the workspace's slot (vael/menu.cpp).
-    void open_vael_menu(vorn::Bounds<vorn::Pixels> figure, bool stays_on_top, vorn::Window& window, vorn::Context<Workspace>& cx);
+    void open_vael_menu(vorn::Bounds<vorn::Pixels> figure, vael::menu::Flags flags, vorn::Window& window, vorn::Context<Workspace>& cx);
     // The companion's section of the settings, from the companion dock's menu.
     void open_vael_memories(vorn::Window& window, vorn::Context<Workspace>& cx);
     // The settings view, once the settings were first shown.

@@ -370,24 +370,49 @@ TEST_F(FeaturesEndToEnd, PromptSuggestionsAndAReadingExchangeAnswerOnce)
     EXPECT_EQ(std::get<prompt_suggestions::PromptSuggestions>(*read).instruct, std::vector<std::string>{"Cut \u201Cjust\u201D"});
 
     using namespace vael::reading;
-    std::optional<std::expected<std::vector<Comment>, RealtimeError>> listed;
-    auto exchange = background.spawn([&]() -> runtime::Task<void> {
-        auto ask = realtime->ask_vael<CommentsAnswer>(operation::Kind::VaelComments, CommentsRequest{ListComments{}, {"p1", "g1"}});
-        auto answered = co_await std::move(ask);
-        if (answered) {
-            listed = comments(std::move(*answered));
-        } else {
-            listed = std::unexpected(answered.error());
-        }
+    // The service keeps what the writer kept: a note added to a page is in the page's next listing
+    // under the id the service gave it, and a deleted one is gone from the one after.
+    auto exchange_of = [&](CommentsRequest request) {
+        std::optional<std::expected<std::vector<Comment>, RealtimeError>> got;
+        auto exchange = background.spawn([&]() -> runtime::Task<void> {
+            auto answered = co_await realtime->ask_vael<CommentsAnswer>(operation::Kind::VaelComments, std::move(request));
+            if (answered) {
+                got = comments(std::move(*answered));
+            } else {
+                got = std::unexpected(answered.error());
+            }
+        });
+        EXPECT_TRUE(dispatcher->pump_until([&] { return got.has_value(); }));
+        return got.value_or(std::unexpected(RealtimeError(RealtimeError::Kind::Closed)));
+    };
+    auto added = exchange_of({AddComment{{CommentKind::Note, "It was just the tide.", "tide", "A fine opening image.", "sea"}}, {"p1", "g1"}});
+    ASSERT_TRUE(added) << added.error().text();
+    ASSERT_EQ(added->size(), 1u);
+    auto listed = exchange_of({ListComments{}, {"p1", "g1"}});
+    ASSERT_TRUE(listed) << listed.error().text();
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ(listed->at(0), added->at(0));
+    EXPECT_EQ(listed->at(0).fix, std::optional<std::string>("sea"));
+    auto other = exchange_of({ListComments{}, {"p1", "g2"}});
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->empty()) << "comments are kept per page";
+
+    std::optional<std::expected<Removed, RealtimeError>> removed;
+    auto deleting = background.spawn([&]() -> runtime::Task<void> {
+        removed = co_await realtime->ask_vael<Removed>(operation::Kind::VaelComments,
+                                                       CommentsRequest{DeleteComment{listed->at(0).id}, {"p1", "g1"}});
     });
-    ASSERT_TRUE(dispatcher->pump_until([&] { return listed.has_value(); }));
-    ASSERT_TRUE(*listed) << listed->error().text();
-    EXPECT_EQ((*listed)->at(0).content, "A fine opening image.");
+    ASSERT_TRUE(dispatcher->pump_until([&] { return removed.has_value(); }));
+    ASSERT_TRUE(*removed);
+    auto after = exchange_of({ListComments{}, {"p1", "g1"}});
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->empty());
+
     auto sent = received("vael2_comments");
-    ASSERT_EQ(sent.size(), 1u);
-    auto request = nlohmann::json::parse(sent[0]);
+    ASSERT_EQ(sent.size(), 5u);
+    auto request = nlohmann::json::parse(sent[1]);
     EXPECT_EQ(request["operation_id"].get<std::string>().size(), 36u) << "a reading request's id is a bare UUID";
-    EXPECT_EQ(sent[0].substr(sent[0].find(R"("vael_protocol_version")")),
+    EXPECT_EQ(sent[1].substr(sent[1].find(R"("vael_protocol_version")")),
               R"("vael_protocol_version":2,"request":{"action":"list","project_id":"p1","page_id":"g1"}})");
 }
 

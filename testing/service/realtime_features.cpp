@@ -19,6 +19,7 @@
 #include "testing/service/demo.h"
 #include "testing/service/library.h"
 #include "testing/service/pages_area.h"
+#include "testing/service/reading_comments.h"
 #include "testing/service/stream_pacer.h"
 
 namespace standin {
@@ -406,7 +407,7 @@ std::vector<std::string> reading(std::string const& type, Json const& request, s
         answer["striking"] = read.striking;
     } else if (type == "vael2_recap") {
         answer["recap"] = "You left Mara at the harbour, waiting for Oskar.";
-    } else if (type == "vael2_read" || (type == "vael2_comments" && action != "delete")) {
+    } else if (type == "vael2_read") {
         answer["comments"] = Json::array({Json{{"id", "comment-1"}, {"kind", "reaction"}, {"paragraph", "p-1"},
                                                {"quote", "the tide"}, {"content", "A fine opening image."}}});
     } else if (type == "vael2_memory" && action == "list") {
@@ -596,6 +597,7 @@ struct RealtimeFeatures::State {
     std::map<std::string, std::vector<std::string>> chats;
     // The plans and drafts answered, by operation, likewise.
     std::map<std::string, std::vector<std::string>> runs;
+    ReadingComments comments;
     // Last, so that its thread stops before what it reads goes.
     StreamPacer pacer{endpoint};
 };
@@ -675,6 +677,11 @@ std::vector<std::string> RealtimeFeatures::State::family_stream(std::string cons
         std::lock_guard lock(mutex);
         runs[id] = frames;
         return frames;
+    }
+    if (type == "vael2_comments") {
+        auto answer = stream_frame("vael2_comments_result", id);
+        answer.update(comments.answer(request.value("request", Json::object())));
+        return {frame_text(answer)};
     }
     auto frames = other_stream(request, type, id, words_per_frame);
     if (type == "checks_fix" && result_answered && !request.value("recovery_only", false)) {

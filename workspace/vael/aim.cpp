@@ -12,13 +12,68 @@ namespace {
 
 using ::presence::rig::Look;
 
+// The caret's box when it lies vertically inside the editor's frame.
+std::optional<vorn::Bounds<vorn::Pixels>> caret_in_view(editor::Editor const& e)
+{
+    auto const& frame = e.frame();
+    if (!frame) {
+        return std::nullopt;
+    }
+    auto caret = frame->caret_bounds(e.blocks(), e.selection().head);
+    if (!caret) {
+        return std::nullopt;
+    }
+    float const top = frame->bounds.origin.y.value;
+    float const bottom = top + frame->bounds.size.height.value;
+    if (caret->origin.y.value < top || caret->origin.y.value + caret->size.height.value > bottom) {
+        return std::nullopt;
+    }
+    return caret;
+}
+
+// Level with the first line of the caret's paragraph, beside the text column, inside the frame.
+std::optional<vorn::Point<vorn::Pixels>> caret_spot(editor::Editor const& e)
+{
+    auto const caret = caret_in_view(e);
+    if (!caret) {
+        return std::nullopt;
+    }
+    auto const& frame = *e.frame();
+    float line_top = caret->origin.y.value;
+    float line_bottom = line_top + caret->size.height.value;
+    if (auto block = follow::page::caret_block(e.document.root(), e.selection().head)) {
+        auto const lines = e.text_rects(block->from, block->to);
+        if (!lines.empty()) {
+            line_top = lines.front().origin.y.value;
+            line_bottom = line_top;
+            for (auto const& r : lines) {
+                line_top = std::min(line_top, r.origin.y.value);
+                line_bottom = std::max(line_bottom, r.origin.y.value + r.size.height.value);
+            }
+        }
+    }
+    auto const& b = frame.bounds;
+    float const fy = b.origin.y.value;
+    float const fh = b.size.height.value;
+    float const ch = caret->size.height.value;
+    float const x = std::min(b.origin.x.value + b.size.width.value - 64.0f, frame.column.x + frame.column.width + 44.0f);
+    float const y = std::min(std::max(std::min(fy + fh - ch, line_bottom), fy + ch), std::max(line_top + ch, fy + ch));
+    return vorn::Point<vorn::Pixels>{vorn::px(x), vorn::px(y)};
+}
+
 }  // namespace
 
-Look Vael::idle_look(vorn::App const&) const
+Look Vael::idle_look(vorn::App const& app) const
 {
-    // The caret look belongs to reading along, which keeps the follows flag; until it lands the
-    // figure is idle.
-    return Look::Idle;
+    if (!follows || !following.page) {
+        return Look::Idle;
+    }
+    auto editor = following.page->editor.upgrade();
+    if (!editor) {
+        return Look::Idle;
+    }
+    editor::Editor const& e = editor->read(app);
+    return e.caret.active && caret_in_view(e) ? Look::AtCaret : Look::Idle;
 }
 
 Look Vael::turn_look(vorn::App const& app) const
@@ -65,8 +120,9 @@ Look Vael::look(vorn::App const& app) const
     case Shown::Remembering:
         return Look::Thinking;
     case Shown::ReadingWalk:
-    case Shown::NoticeShown:
         return Look::Guiding;
+    case Shown::NoticeShown:
+        return following.notice && std::holds_alternative<follow::Failed>(*following.notice) ? Look::Declined : Look::Guiding;
     case Shown::Talking:
         return turn_look(app);
     case Shown::RecapShown:
@@ -86,18 +142,25 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
     float const vw = viewport.width.value;
     float const vh = viewport.height.value;
 
-    // The rest point: beside the page's text column, else where the figure rests while the
-    // writer answers, else the last home still inside the window, else the right of the window.
+    // The rest point: level with the caret's paragraph while reading along, else where the figure
+    // rests while the writer answers, else beside the page's text column, else the last home still
+    // inside the window, else the right of the window.
     std::optional<vorn::Point<vorn::Pixels>> rest;
+    std::optional<vorn::Point<vorn::Pixels>> page_spot;
     std::optional<editor::agent::draft::Head> draft_head;
+    std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> lit;
     if (auto owner = workspace.upgrade()) {
         if (auto editor = owner->read(app).vael_editor(app)) {
             editor::Editor const& e = editor->read(app);
             draft_head = e.draft_head();
+            lit = pointed_words(e);
+            if (follows && e.caret.active) {
+                rest = caret_spot(e);
+            }
             if (auto const& frame = e.frame()) {
                 auto const& b = frame->bounds;
                 float const x = std::min(b.origin.x.value + b.size.width.value - 64.0f, frame->column.x + frame->column.width + 44.0f);
-                rest = vorn::Point<vorn::Pixels>{vorn::px(x), vorn::px(b.origin.y.value + b.size.height.value / 2.0f)};
+                page_spot = vorn::Point<vorn::Pixels>{vorn::px(x), vorn::px(b.origin.y.value + b.size.height.value / 2.0f)};
             } else {
                 window.request_animation_frame();
             }
@@ -105,6 +168,9 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
     }
     if (!rest && follow_up_open && *carry.resting) {
         rest = *carry.resting;
+    }
+    if (!rest) {
+        rest = page_spot;
     }
     if (!rest && home && home->x.value >= 0 && home->x.value <= vw && home->y.value >= 0 && home->y.value <= vh) {
         rest = home;
@@ -135,6 +201,12 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
     }
     if (fixed) {
         return *fixed;
+    }
+    if (lit) {
+        auto const& first = lit->first.front();
+        vorn::Point<vorn::Pixels> const centre{vorn::px(first.origin.x.value + first.size.width.value / 2.0f),
+                                               vorn::px(first.origin.y.value + first.size.height.value / 2.0f)};
+        return {lit->second, centre, false};
     }
     return {std::nullopt, *rest, false};
 }

@@ -30,7 +30,7 @@ void on_companion(vorn::WeakEntity<Workspace> const& workspace, vorn::Window& wi
 
 }  // namespace
 
-void register_actions() { vorn::register_actions<AskVael, ShowMemories, HideVael, StayOnTop, afloat::OpenOrlith>(); }
+void register_actions() { vorn::register_actions<AskVael, ShowMemories, HideVael, StayOnTop, FollowMe, WatchMyVoice, afloat::OpenOrlith>(); }
 
 vorn::Div handle_actions(vorn::Div root, vorn::WeakEntity<Workspace> workspace)
 {
@@ -56,6 +56,12 @@ vorn::Div handle_actions(vorn::Div root, vorn::WeakEntity<Workspace> workspace)
             on_companion(workspace, window, app,
                          [](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.stay_on_top(!v.stays_on_top, c); });
         })
+        .on_action<FollowMe>([workspace](FollowMe const&, vorn::Window& window, vorn::App& app) {
+            on_companion(workspace, window, app, [](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) { v.follow_me(w, c); });
+        })
+        .on_action<WatchMyVoice>([workspace](WatchMyVoice const&, vorn::Window& window, vorn::App& app) {
+            on_companion(workspace, window, app, [](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) { v.watch_my_voice(w, c); });
+        })
         .on_action<ShowMemories>([workspace](ShowMemories const&, vorn::Window& window, vorn::App& app) {
             (void)workspace.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { w.open_vael_memories(window, c); });
         });
@@ -70,24 +76,24 @@ void Vael::open_menu(vorn::Window& window, vorn::Context<Vael>& cx)
     if (all.size() != 1 || !owner) {
         return;
     }
-    bool const on_top = stays_on_top;
+    menu::Flags const flags{follows, watches_voice, following.page.has_value(), stays_on_top};
     // Afloat, the menu opens in the floating window, which the press came from.
     if (afloat) {
         if (auto overlay = afloat->overlay.upgrade()) {
             overlay->update(cx, [&](afloat::Overlay& o, vorn::Context<afloat::Overlay>& c) {
-                o.open_vael_menu(on_top, all.front(), window, c);
+                o.open_vael_menu(flags.stays_on_top, all.front(), window, c);
             });
             return;
         }
     }
-    owner->update(cx, [&](Workspace& w, vorn::Context<Workspace>& c) { w.open_vael_menu(all.front(), on_top, window, c); });
+    owner->update(cx, [&](Workspace& w, vorn::Context<Workspace>& c) { w.open_vael_menu(all.front(), flags, window, c); });
 }
 
 }  // namespace workspace::vael
 
 namespace workspace {
 
-void Workspace::open_vael_menu(vorn::Bounds<vorn::Pixels> figure, bool stays_on_top, vorn::Window& window,
+void Workspace::open_vael_menu(vorn::Bounds<vorn::Pixels> figure, vael::menu::Flags flags, vorn::Window& window,
                                vorn::Context<Workspace>& cx)
 {
     float const width = 12.0f * window.rem_size().value;
@@ -97,12 +103,19 @@ void Workspace::open_vael_menu(vorn::Bounds<vorn::Pixels> figure, bool stays_on_
     }
     auto const place = ui::menu_slot::Placement::at({vorn::px(left), figure.origin.y});
     open_menu(menus::MenuOwner{menus::MenuOwner::Vael{}}, place,
-              [stays_on_top](ui::context_menu::ContextMenu menu, vorn::Window&, vorn::App&) {
+              [flags](ui::context_menu::ContextMenu menu, vorn::Window&, vorn::App&) {
                   using vael::menu::AskVael;
+                  menu = std::move(menu)
+                             .width(12.0f)
+                             .icon_item(util::SharedString::from_static("Ask Vael"), ui::icon::IconName::Chat, AskVael())
+                             .icon_option(util::SharedString::from_static("Follow me"), ui::icon::IconName::FollowMe, flags.follows,
+                                          vael::menu::FollowMe());
+                  if (flags.follows) {
+                      menu = std::move(menu).icon_option(util::SharedString::from_static("Watch my voice"), ui::icon::IconName::WritingVoice,
+                                                         flags.watches_voice, vael::menu::WatchMyVoice());
+                  }
                   return std::move(menu)
-                      .width(12.0f)
-                      .icon_item(util::SharedString::from_static("Ask Vael"), ui::icon::IconName::Chat, AskVael())
-                      .icon_option(util::SharedString::from_static("Stay on top"), ui::icon::IconName::Pin, stays_on_top,
+                      .icon_option(util::SharedString::from_static("Stay on top"), ui::icon::IconName::Pin, flags.stays_on_top,
                                    vael::menu::StayOnTop())
                       .separator()
                       .icon_item(util::SharedString::from_static("Memories"), ui::icon::IconName::Memory, vael::menu::ShowMemories())

@@ -30,6 +30,22 @@ struct StayOnTop : vorn::TypedAction<StayOnTop> {
     static constexpr std::string_view action_name = "vael::StayOnTop";
     static constexpr bool json_buildable = false;
 };
+struct FollowMe : vorn::TypedAction<FollowMe> {
+    static constexpr std::string_view action_name = "vael::FollowMe";
+    static constexpr bool json_buildable = false;
+};
+struct WatchMyVoice : vorn::TypedAction<WatchMyVoice> {
+    static constexpr std::string_view action_name = "vael::WatchMyVoice";
+    static constexpr bool json_buildable = false;
+};
+
+// What the menu's switch rows show checked, and which rows a followed page brings.
+struct Flags {
+    bool follows = false;
+    bool watches_voice = false;
+    bool page_followed = false;
+    bool stays_on_top = true;
+};
 
 void register_actions();
 

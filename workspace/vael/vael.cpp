@@ -149,13 +149,16 @@ Shown Vael::shows() const
     if (saying) {
         return Shown::Saying;
     }
+    if (following.notice) {
+        return Shown::NoticeShown;
+    }
     if (spotlight || has_something_to_say()) {
         return Shown::Talking;
     }
     if (stuck_offer.shown && launcher) {
         return Shown::Offer;
     }
-    return Shown::Nothing;
+    return launcher && following.struck ? Shown::Purr : Shown::Nothing;
 }
 
 void Vael::keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>&)

@@ -26,6 +26,7 @@
 #include "workspace/vael/kept_settings.h"
 #include "workspace/vael/conversation.h"
 #include "workspace/vael/follow/follow.h"
+#include "workspace/vael/margin/margin.h"
 #include "workspace/vael/milestones.h"
 #include "workspace/vael/named_paragraph.h"
 #include "workspace/vael/offer.h"
@@ -214,11 +215,37 @@ public:
     void pause_ended(vorn::Window& window, vorn::Context<Vael>& cx);
     // After a switch of reading along or voice watching: everything starts afresh on the open page.
     void restart_following(vorn::Window& window, vorn::Context<Vael>& cx);
+    // The menu's switches (follow/switches.cpp).
+    void follow_me(vorn::Window& window, vorn::Context<Vael>& cx);
+    void watch_my_voice(vorn::Window& window, vorn::Context<Vael>& cx);
+    // The on-screen rectangles of the passage the companion reacts to, with its paragraph's bounds.
+    std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> lit_words(editor::Editor const& editor) const;
+    // The lit words the figure points at by what the dock shows (follow/lit_words.cpp).
+    std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> pointed_words(editor::Editor const& editor) const;
     // Drops a shown notice whose paragraph or quoted words left the page.
     void put_away_lost_notice(vorn::Context<Vael>& cx);
     void read_paragraph(follow::watcher::FinishedParagraph paragraph, vorn::Context<Vael>& cx);
     void paragraph_read(std::expected<realtime::vael::reading::ParagraphReading, realtime::RealtimeError> result,
                         follow::watcher::FinishedParagraph const& paragraph, vorn::Context<Vael>& cx);
+
+    // ---- the margin's comments (margin/) ----
+    // Lists the followed page's comments, unless they were listed in the last minute.
+    void list_comments(vorn::Context<Vael>& cx);
+    // The page's reactions become these; its notes stay.
+    void keep_reactions(std::string const& page_id, std::vector<realtime::vael::reading::Comment> reactions);
+    // "Don't mention this again": the shown notice's key joins the kept quiet list.
+    void never_mention_again(vorn::Context<Vael>& cx);
+    // "Fix later": the shown notice becomes a note in the margin.
+    void keep_notice_for_later(vorn::Context<Vael>& cx);
+    // Takes the comment out of the margin at once and deletes it on the service.
+    void remove_comment(realtime::vael::reading::ReadingPage page, std::string comment_id, vorn::Context<Vael>& cx);
+    // Takes comments whose passage left the followed page out of the margin (never off the service).
+    void prune_lost_comments(vorn::Context<Vael>& cx);
+    std::vector<realtime::vael::reading::Comment> opened_comments() const;
+    std::vector<realtime::vael::reading::Comment> fixable_comments() const;
+    void fix_opened_comments(vorn::Context<Vael>& cx);
+    void remove_opened_comments(vorn::Context<Vael>& cx);
+    void toggle_card(std::vector<std::string> ids, vorn::Context<Vael>& cx);
 
     // ---- word milestones (milestones.cpp) ----
     // Counts afresh from the followed page's words while reading along; else counts nothing.
@@ -245,6 +272,7 @@ public:
                                                                                             vorn::Context<Vael>& cx);
     std::optional<vorn::AnyElement> render_answer_actions(vorn::Window& window, vorn::Context<Vael>& cx);
     std::optional<vorn::AnyElement> render_offer_actions(vorn::Window& window, vorn::Context<Vael>& cx);
+    std::optional<vorn::AnyElement> render_notice_actions(vorn::Window& window, vorn::Context<Vael>& cx);
 
     // Opens the companion's menu beside the figure (menu.cpp).
     void open_menu(vorn::Window& window, vorn::Context<Vael>& cx);
@@ -334,6 +362,7 @@ public:
     bool follows = false;
     bool watches_voice = false;
     follow::Follow following;
+    margin::Margin margin;
     milestones::Milestones milestones;
     Continuing continuing;
     // The run whose answer was copied in the last 2 s, and the task that forgets it.
@@ -353,6 +382,8 @@ public:
     std::optional<afloat::Afloat> afloat;
 
 private:
+    // The comment leaves the page's listing and the open card, which closes with its last one.
+    void take_out_of_view(std::string const& page_id, std::string const& comment_id);
     using Opened = std::expected<std::pair<audio::Audio, audio::Events>, audio::AudioError>;
     // The steps of a voice message, each back on the main thread.
     void dictation_connected(std::expected<api::vael::ConversationId, util::SharedString> conversation, Opened microphone,

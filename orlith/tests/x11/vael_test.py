@@ -305,7 +305,7 @@ def looks(theme):
         check(matched, f"the launcher looks as it should in {theme}: {why}")
         time.sleep(1.5)
         right_press(xtest, figure(screen, 5))
-        rows = [screen.find(named(name), 10) for name in ("Ask Vael", "Stay on top", "Memories", "Settings", "Hide Vael")]
+        rows = [screen.find(named(name), 10) for name in ("Ask Vael", "Follow me", "Stay on top", "Memories", "Settings", "Hide Vael")]
         if not check(all(rows), "the figure's menu offers its rows"):
             return
         matched, why = shots.matches_golden(f"vael_menu_{theme}", shots.steady(xtest, around(screen, rows, 10)))

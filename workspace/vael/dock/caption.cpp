@@ -157,6 +157,26 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
         return Out{card("offer", dock::answer_panel(cx).child(workspace::vael::saying::speaking(text, colours.text, window, cx))),
                    render_offer_actions(window, cx)};
     }
+    case Shown::NoticeShown:
+        if (!following.notice) {
+            return {};
+        }
+        if (auto const* failed = std::get_if<follow::Failed>(&*following.notice)) {
+            return Out{card(fmt::format("notice: {}", failed->message.view()), dock::brief(failed->message, window, cx)), std::nullopt};
+        } else {
+            auto const& noticed = std::get<follow::Noticed>(*following.notice);
+            util::SharedString const note(noticed.notice.note);
+            return Out{card(fmt::format("notice: {}", noticed.notice.note),
+                            dock::answer_panel(cx).child(workspace::vael::saying::speaking(note, colours.text, window, cx))),
+                       render_notice_actions(window, cx)};
+        }
+    case Shown::Purr:
+        if (!following.struck) {
+            return {};
+        }
+        return Out{card(fmt::format("purr: {}", following.struck->striking),
+                        dock::brief(util::SharedString::from_static("I love that line."), window, cx)),
+                   std::nullopt};
     case Shown::Talking:
     case Shown::Nothing:
         break;
@@ -205,7 +225,7 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
                std::nullopt};
 }
 
-namespace {
+namespace dock {
 
 ui::icon_button::IconButton row_button(vorn::ElementId id, util::SharedString label, ui::icon::IconName icon, bool dark)
 {
@@ -220,7 +240,10 @@ ui::icon_button::IconButton row_button(vorn::ElementId id, util::SharedString la
 
 vorn::Div row() { return vorn::div().flex().items_center().gap(vorn::rems(0.125f)); }
 
-}  // namespace
+}  // namespace dock
+
+using dock::row;
+using dock::row_button;
 
 std::optional<vorn::AnyElement> Vael::render_answer_actions(vorn::Window& window, vorn::Context<Vael>& cx)
 {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/icon_button.h"
+#include "vorn/elements/div.h"
 #include "workspace/vael/turn.h"
 
 namespace workspace::vael::dock {
@@ -15,5 +17,9 @@ std::string activity_line(turn::Turn const& turn);
 
 // The answer with every "**" taken out, so that bold marks are not copied.
 std::string without_bold(std::string_view text);
+
+// A small round button of a card's row of actions, and the row that holds them.
+ui::icon_button::IconButton row_button(vorn::ElementId id, util::SharedString label, ui::icon::IconName icon, bool dark);
+vorn::Div row();
 
 }  // namespace workspace::vael::dock

@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 
 #include "api/json/record.h"
+#include "api/json/writer.h"
 #include "editor/editor.h"
 #include "util/log.h"
 #include "util/utf8.h"
@@ -61,6 +62,27 @@ std::optional<document::Document> document(std::optional<FollowedPage> const& pa
 }
 
 bool kept_flag(local::LocalStore const& store, std::string_view key) { return kept_setting<bool>(store, key).value_or(false); }
+
+void keep_setting(kept_settings::Writes& writes, std::string_view key, bool value, vorn::App& app)
+{
+    writes.keep(std::string(key), value ? "true" : "false", log_target, fmt::format("Vael's {} could not be kept on this computer: {{}}", key), app);
+}
+
+void keep_setting(kept_settings::Writes& writes, std::string_view key, std::vector<std::string> const& value, vorn::App& app)
+{
+    api::json::Writer writer(api::json::Writer::BadText::replace);
+    writer.begin_array();
+    for (auto const& text : value) {
+        writer.string(text);
+    }
+    writer.end_array();
+    auto json = std::move(writer).finish();
+    if (!json) {
+        util::log::warn(log_target, "Vael's {} could not be kept on this computer: {}", key, json.error());
+        return;
+    }
+    writes.keep(std::string(key), std::move(*json), log_target, fmt::format("Vael's {} could not be kept on this computer: {{}}", key), app);
+}
 
 std::vector<std::string> kept_quiet(local::LocalStore const& store, std::string_view key)
 {

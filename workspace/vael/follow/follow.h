@@ -12,6 +12,7 @@
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
 #include "workspace/local/local_store.h"
+#include "workspace/vael/kept_settings.h"
 #include "workspace/vael/follow/page.h"
 #include "workspace/vael/follow/watcher.h"
 
@@ -82,6 +83,11 @@ struct Follow {
     std::optional<NoticeView> notice;
     std::optional<vorn::Task<void>> pause;
     std::optional<vorn::Task<void>> reading;
+
+    // Puts the fix in place of every occurrence of the quote in the paragraph as it stands now;
+    // the sentence for the writer when it could not go in.
+    std::optional<util::SharedString> put_fix_in(std::string_view paragraph, std::string_view quote, std::string_view fix,
+                                                 vorn::App& app) const;
 };
 
 // "{project}:{kind}:{quote}" with the quote trimmed and lower-cased, so that a quieted remark stays
@@ -93,6 +99,10 @@ std::optional<document::Document> document(std::optional<FollowedPage> const& pa
 
 // A flag this computer keeps; false when absent or unreadable (logged).
 bool kept_flag(local::LocalStore const& store, std::string_view key);
+// Keeps the value's compact JSON under the key, after the companion's earlier writes; a write that
+// fails is logged and the value holds for this run.
+void keep_setting(kept_settings::Writes& writes, std::string_view key, bool value, vorn::App& app);
+void keep_setting(kept_settings::Writes& writes, std::string_view key, std::vector<std::string> const& value, vorn::App& app);
 // The quiet list this computer keeps; empty when absent or unreadable (logged).
 std::vector<std::string> kept_quiet(local::LocalStore const& store, std::string_view key);
 

@@ -44,6 +44,7 @@ void Vael::follow_page(std::optional<follow::OpenPage> open, vorn::Window& windo
     if (!open) {
         if (followed) {
             followed.reset();
+            margin.card.reset();
             cx.notify();
         }
         return;
@@ -56,7 +57,9 @@ void Vael::follow_page(std::optional<follow::OpenPage> open, vorn::Window& windo
                                                                 vorn::Context<Vael>& cx) { self.page_changed(window, cx); });
     followed = follow::FollowedPage{std::nullopt, std::move(open->project_id), std::move(open->page_id), {}, open->editor.downgrade(),
                                     std::move(observation)};
+    margin.card.reset();
     cx.notify();
+    list_comments(cx);
     page_changed(window, cx);
     start_counting(cx);
 }
@@ -96,11 +99,13 @@ void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
         }
         followed->seen = seen;
         put_away_lost_notice(cx);
+        prune_lost_comments(cx);
         if (changed) {
             count_soon(cx);
         }
     } else {
         put_away_lost_notice(cx);
+        prune_lost_comments(cx);
     }
 
     auto const block = writer_block(cx);

@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""The companion reading along, as a writer turns it on and writes against the stand-in program.
+
+    vael_follow_test.py notice|looks_light|looks_dark ORLITH ORLITH_STANDIN
+
+The demo project's pages are given three paragraphs, the first with "the red door", and the
+companion is offered. notice: "Follow me" from the figure's menu is kept on this computer; a click
+into the third paragraph sends the figure level with that paragraph, one into the first brings it
+back up. Below the paragraphs the writer types ten words ending in "the blue door." and waits: the
+stand-in gets one "vael2_notice" with the paragraph and the page before it (no "watch_voice"), and
+the notice shows with its actions. "Fix it" puts "the red door" in, which the stand-in keeps. A
+second such paragraph's notice is kept with "Fix later": the stand-in gets its "add" with the fix.
+looks_light, looks_dark: the notice and its row against their goldens in the desktop's light and
+dark schemes. Keys and clicks go in through XTEST, where the window's accessibility tree says the
+controls are.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+import shots  # noqa: E402
+from journey import check, click, named, open_page  # noqa: E402
+from vael_test import around, figure, offered, right_press  # noqa: E402
+
+PROJECT = "The Salt Road"
+FIRST = "The house at the end of the lane had the red door."
+SECOND = "Mara stood by the gate and listened to the gulls over the harbour."
+THIRD = "Nobody came out to meet her, and the lamps stayed dark."
+# Ten words that end a sentence, so the paragraph is read after the writer pauses.
+TYPED = "She walked up the long path to the blue door."
+AGAIN = "Later that night she knocked twice at the blue door."
+NOTE = "Earlier the door was red."
+
+
+def follow_me(session, screen, xtest):
+    """Opens the page and turns reading along on from the figure's menu; false when it fails."""
+    if open_page(screen, xtest, PROJECT) is None:
+        return False
+    if not check(figure(screen) is not None, "the figure pops in beside the page"):
+        return False
+    # It settles where it rests before it is pressed.
+    time.sleep(1.5)
+    right_press(xtest, figure(screen, 5))
+    if not click(screen, xtest, named("Follow me"), "a right press on the figure opens its menu with Follow me"):
+        return False
+    return check(screen.pump(lambda: journey.kept_setting(session, "orlith.vael-follows") == "true", 10),
+                 "Follow me is kept on this computer")
+
+
+def manuscript_text(screen):
+    node = screen.named("Manuscript", seconds=10)
+    return node, node.queryText() if node is not None else None
+
+
+def paragraph_start(text, paragraph):
+    """The offset of the paragraph in the manuscript's accessible text."""
+    whole = text.getText(0, -1)
+    return whole.index(paragraph)
+
+
+def figure_height(screen):
+    at = figure(screen, 5)
+    return None if at is None else at[1]
+
+
+def settled(screen, seconds=10):
+    """The figure's height once it stays put for a moment."""
+    deadline = time.monotonic() + seconds
+    last = figure_height(screen)
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        now = figure_height(screen)
+        if now is not None and last is not None and abs(now - last) <= 1:
+            return now
+        last = now
+    return last
+
+
+def notice(session, screen, xtest, _):
+    if not follow_me(session, screen, xtest):
+        return
+    manuscript, text = manuscript_text(screen)
+    if not check(text is not None, "the manuscript's text is readable"):
+        return
+
+    # The figure rests level with the paragraph that holds the caret.
+    journey.click_character(screen, xtest, text, paragraph_start(text, THIRD) + 3)
+    low = settled(screen)
+    journey.click_character(screen, xtest, text, paragraph_start(text, FIRST) + 3)
+    high = settled(screen)
+    _, third_y, _, _ = text.getCharacterExtents(paragraph_start(text, THIRD), screen.pyatspi.DESKTOP_COORDS)
+    _, first_y, _, _ = text.getCharacterExtents(paragraph_start(text, FIRST), screen.pyatspi.DESKTOP_COORDS)
+    check(low is not None and high is not None and abs((low - high) - (third_y - first_y)) <= 4,
+          f"the figure follows the caret's paragraph: {high} then {low}, paragraphs at {first_y} and {third_y}")
+
+    journey.type_at_end(screen, xtest, manuscript, TYPED)
+    check(screen.pump(lambda: session.frames("vael2_notice"), 30), "a pause after the sentence sends the paragraph to be read")
+    sent = session.frames("vael2_notice")
+    check(len(sent) == 1, f"the paragraph is read once: {len(sent)}")
+    request = sent[0].get("request", {}) if sent else {}
+    check(request.get("paragraph") == TYPED, f"the request carries the paragraph: {request.get('paragraph')!r}")
+    check("the red door" in request.get("before", "") and THIRD in request.get("before", ""),
+          f"and the page before it: {request.get('before')!r}")
+    check("watch_voice" not in request and sent[0].get("vael_protocol_version") == 2,
+          f"without watching the voice, in version 2: {sorted(request)}")
+    fix = screen.find(named("Fix it", "push button"), 20)
+    if not check(fix is not None and screen.find(named("Fix later", "push button"), 0) is not None,
+                 "the notice shows with its actions"):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+        return
+    xtest.click_at(*screen.middle(fix))
+    fixed = TYPED.replace("the blue door", "the red door")
+    check(screen.pump(lambda: journey.kept_in_service(session, FIRST, fixed), 30), "Fix it puts the red door in, kept by the stand-in")
+    check(screen.pump(lambda: screen.find(named("Fix it", "push button"), 0) is None, 10), "and the notice goes")
+
+    journey.type_at_end(screen, xtest, manuscript, AGAIN)
+    check(screen.pump(lambda: len(session.frames("vael2_notice")) == 2, 30), "the next paragraph is read too")
+    later = screen.find(named("Fix later", "push button"), 20)
+    if not check(later is not None, "its notice shows"):
+        return
+    xtest.click_at(*screen.middle(later))
+    adds = lambda: [f for f in session.frames("vael2_comments") if f.get("request", {}).get("action") == "add"]  # noqa: E731
+    check(screen.pump(adds, 20), "Fix later keeps the notice on the service")
+    note = adds()[0]["request"].get("note", {}) if adds() else {}
+    check(note == {"kind": "note", "paragraph": AGAIN, "quote": "the blue door", "content": NOTE, "fix": "the red door"},
+          f"as a note with its fix: {note}")
+    check(screen.pump(lambda: screen.find(named("Fix later", "push button"), 0) is None, 10), "and the notice goes")
+
+
+def looks(theme):
+    """The notice with its row of actions, in the desktop's light or dark scheme."""
+    def case(session, screen, xtest, _):
+        if not follow_me(session, screen, xtest):
+            return
+        manuscript, _ = manuscript_text(screen)
+        journey.type_at_end(screen, xtest, manuscript, TYPED)
+        buttons = [screen.find(named(name, "push button"), 30) for name in ("Fix it", "Fix later", "Don\u2019t mention this again")]
+        if not check(all(buttons), "the notice shows with its actions"):
+            return
+        # Its words are revealed a few at a time; the card is looked at once they all show.
+        time.sleep(3)
+        box = around(screen, buttons, 12)
+        # The card stands above its row, right-aligned with it; the shot starts below the typed
+        # line, whose caret blinks.
+        matched, why = shots.matches_golden(f"vael_notice_{theme}",
+                                            shots.steady(xtest, (box[0] - 300, box[1] - 50, box[2] + 380, box[3] + 90)))
+        check(matched, f"the notice looks as it should in {theme}: {why}")
+    return case
+
+
+def main():
+    if sys.argv[1].startswith("looks_"):
+        theme = sys.argv[1][len("looks_"):]
+
+        def cases(_):
+            return looks(theme)
+        return journey.run_on_pages(PROJECT, [FIRST, SECOND, THIRD], cases, prepare=offered, portal_theme=theme)
+    return journey.run_on_pages(PROJECT, [FIRST, SECOND, THIRD], {"notice": notice}.get, prepare=offered)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,77 @@
+// The row under a paragraph notice: put its fix in, keep it in the margin for later, or never hear
+// it again.
+
+#include "theme/theme.h"
+#include "workspace/vael/dock/caption.h"
+#include "workspace/vael/dock/listener.h"
+#include "workspace/vael/vael.h"
+
+namespace workspace::vael {
+
+namespace {
+
+// The newest quiet keys kept, so the oldest can be raised again.
+constexpr std::size_t quiet_limit = 200;
+
+}  // namespace
+
+std::optional<vorn::AnyElement> Vael::render_notice_actions(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    auto const* noticed = following.notice ? std::get_if<follow::Noticed>(&*following.notice) : nullptr;
+    if (!noticed) {
+        return std::nullopt;
+    }
+    bool const dark = theme::ActiveTheme::theme(cx).is_dark;
+    vorn::Div buttons = dock::row();
+    if (noticed->notice.fix) {
+        auto fix = dock::row_button(vorn::ElementId("vael-fix"), util::SharedString::from_static("Fix it"), ui::icon::IconName::Apply, dark);
+        fix.on_click = listener(
+            [](Vael& v, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>& c) {
+                auto const* shown = v.following.notice ? std::get_if<follow::Noticed>(&*v.following.notice) : nullptr;
+                if (!shown || !shown->notice.fix) {
+                    return;
+                }
+                auto message = v.following.put_fix_in(std::string(shown->paragraph), std::string(shown->notice.quote),
+                                                      std::string(*shown->notice.fix), c);
+                if (message) {
+                    v.following.notice = follow::NoticeView{follow::Failed{std::move(*message)}};
+                    v.hidden = false;
+                } else {
+                    v.following.notice.reset();
+                }
+                c.notify();
+            },
+            cx);
+        buttons = std::move(buttons).child(std::move(fix).render(window, cx));
+    }
+    if (following.page) {
+        auto later =
+            dock::row_button(vorn::ElementId("vael-later"), util::SharedString::from_static("Fix later"), ui::icon::IconName::Later, dark);
+        later.on_click =
+            listener([](Vael& v, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>& c) { v.keep_notice_for_later(c); }, cx);
+        buttons = std::move(buttons).child(std::move(later).render(window, cx));
+    }
+    auto quiet_button = dock::row_button(vorn::ElementId("vael-quiet"), util::SharedString::from_static("Don\u2019t mention this again"),
+                                         ui::icon::IconName::Quiet, dark);
+    quiet_button.on_click =
+        listener([](Vael& v, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>& c) { v.never_mention_again(c); }, cx);
+    buttons = std::move(buttons).child(std::move(quiet_button).render(window, cx));
+    return vorn::into_any_element(std::move(buttons));
+}
+
+void Vael::never_mention_again(vorn::Context<Vael>& cx)
+{
+    auto shown = std::exchange(following.notice, std::nullopt);
+    auto* noticed = shown ? std::get_if<follow::Noticed>(&*shown) : nullptr;
+    if (!noticed) {
+        return;
+    }
+    quiet.push_back(follow::quiet_key(noticed->project_id, noticed->notice));
+    if (quiet.size() > quiet_limit) {
+        quiet.erase(quiet.begin(), quiet.end() - static_cast<std::ptrdiff_t>(quiet_limit));
+    }
+    follow::keep_setting(*setting_writes, keys::quiet, quiet, cx);
+    cx.notify();
+}
+
+}  // namespace workspace::vael

@@ -1,0 +1,196 @@
+// The margin's copy of each page's comments: listed from the service, grown by notes the writer
+// keeps, shrunk by removals; and the comments whose passage left the page taken out of view.
+
+#include <algorithm>
+
+#include "realtime/realtime.h"
+#include "realtime/vael/reading/exchange.h"
+#include "util/log.h"
+#include "util/utf8.h"
+#include "workspace/vael/vael.h"
+
+namespace workspace::vael {
+
+namespace reading = realtime::vael::reading;
+
+namespace margin {
+
+std::vector<reading::Comment> Margin::comments(std::string const& page_id) const
+{
+    auto const kept = listed.find(page_id);
+    return kept == listed.end() ? std::vector<reading::Comment>{} : kept->second.comments;
+}
+
+}  // namespace margin
+
+namespace {
+
+template <typename Answer>
+vorn::Task<std::expected<Answer, realtime::RealtimeError>> comments_exchange(std::optional<realtime::Realtime> realtime,
+                                                                             reading::CommentsRequest request)
+{
+    if (!realtime) {
+        co_return std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable));
+    }
+    co_return co_await realtime->ask_vael<Answer>(realtime::operation::Kind::VaelComments, std::move(request));
+}
+
+}  // namespace
+
+void Vael::list_comments(vorn::Context<Vael>& cx)
+{
+    if (!following.page) {
+        return;
+    }
+    std::string const page_id = following.page->page_id;
+    auto const now = cx.background_executor().now();
+    if (auto kept = margin.listed.find(page_id); kept != margin.listed.end()) {
+        // A clock read before the listing counts as no time passed.
+        if (now < kept->second.at || now - kept->second.at < margin::relist_after) {
+            return;
+        }
+    }
+    reading::CommentsRequest request{reading::ListComments{}, {following.page->project_id, page_id}};
+    // Replacing the task cancels a listing still in flight, whatever page it was for.
+    margin.listing = cx.spawn([ask = comments_exchange<reading::CommentsAnswer>(realtime, std::move(request)),
+                               page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto answer = co_await std::move(ask);
+        auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) {
+            v.margin.listing.reset();
+            if (!answer) {
+                util::log::warn(margin::log_target, "Vael's notes on the page could not be listed: {}", answer.error().text());
+                return;
+            }
+            v.margin.listed[page_id] = margin::Listed{std::move(answer->comments), c.background_executor().now()};
+            v.prune_lost_comments(c);
+            c.notify();
+        });
+        if (!applied) {
+            util::log::debug(margin::log_target, "Vael went as it listed its notes");
+        }
+    });
+}
+
+void Vael::keep_notice_for_later(vorn::Context<Vael>& cx)
+{
+    auto const* noticed = following.notice ? std::get_if<follow::Noticed>(&*following.notice) : nullptr;
+    if (!noticed || !following.page) {
+        return;
+    }
+    reading::NoteDraft note{reading::CommentKind::Note, noticed->paragraph, noticed->notice.quote, noticed->notice.note,
+                            noticed->notice.fix};
+    reading::ReadingPage page{following.page->project_id, following.page->page_id};
+    following.notice.reset();
+    cx.notify();
+    cx.spawn([ask = comments_exchange<reading::CommentsAnswer>(realtime, {reading::AddComment{std::move(note)}, page}),
+              page_id = page.page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+          auto answer = co_await std::move(ask);
+          auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) {
+              if (!answer) {
+                  v.following.notice = follow::NoticeView{follow::Failed{util::SharedString(std::string(answer.error().text()))}};
+                  v.hidden = false;
+                  c.notify();
+                  return;
+              }
+              if (answer->comments.empty()) {
+                  return;
+              }
+              // The note goes to the page it was made on, even when the writer moved on since.
+              if (auto kept = v.margin.listed.find(page_id); kept != v.margin.listed.end()) {
+                  kept->second.comments.push_back(std::move(answer->comments.front()));
+              }
+              c.notify();
+          });
+          if (!applied) {
+              util::log::debug(margin::log_target, "Vael went as it kept a note");
+          }
+      }).detach();
+}
+
+void Vael::keep_reactions(std::string const& page_id, std::vector<reading::Comment> reactions)
+{
+    auto kept = margin.listed.find(page_id);
+    if (kept == margin.listed.end()) {
+        return;
+    }
+    std::erase_if(kept->second.comments, [](reading::Comment const& c) { return c.kind == reading::CommentKind::Reaction; });
+    std::ranges::move(reactions, std::back_inserter(kept->second.comments));
+}
+
+void Vael::take_out_of_view(std::string const& page_id, std::string const& comment_id)
+{
+    if (auto kept = margin.listed.find(page_id); kept != margin.listed.end()) {
+        std::erase_if(kept->second.comments, [&](reading::Comment const& c) { return c.id == comment_id; });
+    }
+    if (!margin.card) {
+        return;
+    }
+    auto& ids = margin.card->ids;
+    if (ids.empty()) {
+        margin.card.reset();
+        return;
+    }
+    if (std::erase(ids, comment_id) > 0 && ids.empty()) {
+        margin.card.reset();
+    }
+}
+
+void Vael::remove_comment(reading::ReadingPage page, std::string comment_id, vorn::Context<Vael>& cx)
+{
+    take_out_of_view(page.page_id, comment_id);
+    std::string page_id = page.page_id;
+    cx.spawn([ask = comments_exchange<reading::Removed>(realtime, {reading::DeleteComment{std::move(comment_id)}, std::move(page)}),
+              page_id = std::move(page_id)](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+          auto answer = co_await std::move(ask);
+          if (answer) {
+              co_return;
+          }
+          util::log::warn(margin::log_target, "Vael's note could not be taken out of the margin: {}", answer.error().text());
+          // Listed afresh, the comment comes back when the service still holds it.
+          auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) {
+              v.margin.listed.erase(page_id);
+              v.list_comments(c);
+          });
+          if (!applied) {
+              util::log::debug(margin::log_target, "Vael went as it took a note away");
+          }
+      }).detach();
+    cx.notify();
+}
+
+void Vael::prune_lost_comments(vorn::Context<Vael>& cx)
+{
+    if (!following.page) {
+        return;
+    }
+    auto const& page = *following.page;
+    if (!margin.found || margin.found->first != page.page_id) {
+        margin.found = std::pair{page.page_id, std::set<std::string>{}};
+    }
+    auto kept = margin.listed.find(page.page_id);
+    if (kept == margin.listed.end()) {
+        return;
+    }
+    auto& found = margin.found->second;
+    std::vector<std::string> lost;
+    bool const blank = follow::page::page_text(page.blocks).empty();
+    for (auto const& comment : kept->second.comments) {
+        if (follow::page::located(page.blocks, comment.paragraph, comment.quote)) {
+            found.insert(comment.id);
+        } else if (found.erase(comment.id) > 0 && !blank) {
+            lost.push_back(comment.id);
+        }
+    }
+    if (lost.empty()) {
+        return;
+    }
+    // A passage gone from the page may come back (an undo, a paste, a collaborator's edit): the
+    // comment only leaves the margin, and the next listing brings it back where it stands again.
+    // Only the writer's Done and a fix that went in delete it on the service.
+    for (auto const& id : lost) {
+        take_out_of_view(page.page_id, id);
+    }
+    cx.notify();
+}
+
+}  // namespace workspace::vael
