@@ -14,3 +14,15 @@ orlith_fuzzer(fuzz_canvas_context
           ${CMAKE_SOURCE_DIR}/workspace/canvas/writing.cpp
   DEPENDS api)
 target_include_directories(fuzz_canvas_context PRIVATE ${CMAKE_SOURCE_DIR})
+
+# A streamed card proposal of any JSON through the chat's reader, the usable rule, the canvas
+# chat's aim and the writing of its body.
+orlith_fuzzer(fuzz_canvas_proposal
+  SOURCES canvas_proposal_fuzz.cpp
+          $<TARGET_OBJECTS:fuzz_realtime_readers>
+          ${CMAKE_SOURCE_DIR}/realtime/link/envelope.cpp
+          ${CMAKE_SOURCE_DIR}/realtime/error.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/canvas/chat_aim.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/canvas/writing.cpp
+  DEPENDS api)
+target_include_directories(fuzz_canvas_proposal PRIVATE ${CMAKE_SOURCE_DIR})

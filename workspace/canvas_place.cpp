@@ -22,7 +22,7 @@ void Workspace::show_canvas(Place::Canvas const& place, vorn::Window& window, vo
             keep_typed_sends(kept->canvas, cx);
         }
         auto made = cx.new_entity<canvas::Canvas>([&](vorn::Context<canvas::Canvas>& c) {
-            return canvas::Canvas(session_->local, session_->connection, place.project, window, c);
+            return canvas::Canvas(session_->local, session_->connection, session_->realtime, place.project, window, c);
         });
         auto events = cx.subscribe_in(made, window, [](Workspace& w, vorn::Entity<canvas::Canvas> const& canvas,
                                                        canvas::CanvasEvent const& event, vorn::Window& window,

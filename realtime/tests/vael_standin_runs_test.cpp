@@ -10,6 +10,7 @@
 #include "realtime/tests/frames.h"
 #include "realtime/tests/standin_fixture.h"
 #include "testing/service/companion_area.h"
+#include "testing/service/demo.h"
 #include "testing/service/realtime_features.h"
 
 namespace realtime {
@@ -164,6 +165,40 @@ TEST_F(VaelStandInRuns, ACommandComesClaimedAndItsReceiptEndsTheRunWithItsSummar
     // A second receipt for the claim is refused, and ends nothing twice.
     auto const again = api::wait(client->post_vael_receipt("token-1", action.id, body));
     EXPECT_FALSE(again);
+}
+
+TEST_F(VaelStandInRuns, CardsAskedForAreMadeByTheServiceAndNamedInTheResultThatEndsTheRun)
+{
+    auto followed = realtime->start_vael_run(submission("run-cards", "Make cards for Mara and Tollan."));
+    RunReader deliveries(background, followed);
+    ASSERT_TRUE(dispatcher->pump_until([&] { return !deliveries.items().empty(); }));
+    auto const& accepted = std::get<vael::Accepted>(std::get<vael::Incoming>(deliveries.items().front()));
+    EXPECT_EQ(accepted.run.state, vael::RunState::WaitingAction);
+    EXPECT_FALSE(accepted.claim) << "the service carries the action out itself";
+    auto const events = events_of(deliveries.items());
+    auto const action = std::get<run::Action>(events.at(1).body);
+    EXPECT_EQ(action.command.kind, companion::command::Kind::create_cards);
+    EXPECT_EQ(action.executor, run::Executor::application);
+
+    auto const saved = api::wait(client->execute_vael_action("token-1", action.id));
+    ASSERT_TRUE(saved) << saved.error().debug();
+    auto const& result = saved->receipt.result;
+    EXPECT_EQ(result.project_id, "project-1");
+    ASSERT_EQ(result.card_ids.size(), 2u);
+    EXPECT_EQ(result.summary, "Made cards for Mara and Tollan.");
+    ASSERT_TRUE(saved->run);
+    EXPECT_EQ(saved->run->state, run::RunState::succeeded);
+    EXPECT_EQ(std::get<run::StateChange>(saved->events.back().body).state, run::RunState::succeeded);
+
+    auto guard = service->lock();
+    auto const& cards = standin::demo::library_of(*service).canvases["project-1"].cards;
+    std::vector<std::string> made;
+    for (auto const& id : result.card_ids) {
+        auto found = std::ranges::find_if(cards, [&](auto const& card) { return card["id"] == id; });
+        ASSERT_NE(found, cards.end());
+        made.push_back((*found)["title"]);
+    }
+    EXPECT_EQ(made, (std::vector<std::string>{"Mara", "Tollan"})) << "in making order, as the writer named them";
 }
 
 TEST_F(VaelStandInRuns, EachScriptReachesTheFollowedRun)

@@ -207,6 +207,10 @@ void CompanionArea::install(Service& service)
         for (auto const& follow_up : follow_ups[id]) {
             saved.events.push_back(next_event(action.run_id.text, follow_up));
         }
+        // A run the rules made ends with the service's own action, as with a receipt.
+        for (auto& ended : ending(action.run_id.text, receipt)) {
+            saved.events.push_back(next_event(action.run_id.text, std::move(ended)));
+        }
         if (auto kept = runs.find(action.run_id.text); kept != runs.end()) {
             saved.run = kept->second;
         }

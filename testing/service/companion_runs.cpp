@@ -73,6 +73,41 @@ std::optional<std::string> page_of(run::Action const& action)
         action.command.argument);
 }
 
+// The character cards a create_cards command makes, in a row below the canvas's lowest card; their
+// ids in making order.
+std::vector<std::string> make_cards(Library& library, std::string const& project, std::vector<std::string> const& names)
+{
+    ProjectCanvas& canvas = library.canvases[project];
+    double below = 40;
+    std::int64_t z = 0;
+    for (auto const& card : canvas.cards) {
+        below = std::max(below, card.value("position_y", 0.0) + card.value("height", 0.0) + 60);
+        z = std::max(z, card.value("z_index", std::int64_t(0)));
+    }
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string id = library.new_id("card");
+        canvas.cards.push_back(Json{{"id", id}, {"project_id", project}, {"card_type", "character"}, {"title", names[i]},
+                                    {"body", fmt::format("<p>{} came to the story through Vael.</p>", names[i])},
+                                    {"position_x", 120.0 + 280.0 * double(i)}, {"position_y", below}, {"width", 240},
+                                    {"height", 160}, {"z_index", z + 1 + std::int64_t(i)}, {"act_number", nullptr},
+                                    {"attributes", Json::object()}, {"tags", Json::array()}, {"aliases", Json::array()},
+                                    {"color", nullptr}, {"is_archived", false}, {"updated_at", library.now()}});
+        ids.push_back(std::move(id));
+    }
+    return ids;
+}
+
+std::string listed(std::vector<std::string> const& names)
+{
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        out += i == 0 ? "" : (i + 1 == names.size() ? " and " : ", ");
+        out += names[i];
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string> CompanionArea::answer_run(std::string const& frame, Library& library, std::size_t words_per_frame)
@@ -139,6 +174,18 @@ std::vector<std::string> CompanionArea::answer_run(std::string const& frame, Lib
     };
     auto const reply = assistant::companion_reply(message, *context, lookups);
 
+    if (reply.command && reply.command->kind == vael::command::Kind::create_cards) {
+        // The service makes the cards itself; the client executes the action and hears which.
+        auto& action = add_action(fmt::format("action-{}-1", id), id, 1, *reply.command, run::Executor::application);
+        run::ActionResult result{run::Stage::saved, fmt::format("Made cards for {}.", listed(reply.cards))};
+        result.project_id = context->project_id;
+        result.card_ids = make_cards(library, *context->project_id, reply.cards);
+        service_results[action.id.text] = std::move(result);
+        accepted.push_back(next_event(id, action));
+        made.state = run::RunState::waiting_action;
+        accepted.push_back(next_event(id, run::StateChange{run::RunState::waiting_action, {}, {}, {}}));
+        return {run_frame("vael2_accepted", id, made, accepted)};
+    }
     if (reply.command) {
         // Text the command writes is drafted live on its page first, as the service streams it.
         auto const drafted = [&](std::string piece) {

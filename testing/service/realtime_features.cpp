@@ -513,11 +513,40 @@ std::vector<std::string> scripted_completion(std::vector<std::string> frames, bo
 }
 
 struct StreamScript {
-    enum class Kind { Error, EmptyError, Unreadable, MessageError, RunFailed, Partial, ShortRun, NoAnswer, Drop, Delay, Hold } kind;
+    enum class Kind {
+        Error, EmptyError, Unreadable, MessageError, RunFailed, Partial, ShortRun, NoAnswer, Drop, Delay, Hold, Refused, CannotApply,
+        Unsuccessful
+    } kind;
     std::size_t count = 0;
     std::size_t pending = 0;
     bool until_released = false;
 };
+
+// A chat answer the service declines: refused, or unable to apply what was asked (its proposals
+// then never come), or a run that completes without success.
+std::vector<std::string> declined_chat(std::vector<std::string> frames, StreamScript::Kind kind)
+{
+    std::vector<std::string> kept;
+    for (auto& frame : frames) {
+        auto read = Json::parse(frame);
+        std::string const type = read["type"];
+        if (kind != StreamScript::Kind::Unsuccessful && type.ends_with("proposal_available")) {
+            continue;
+        }
+        if (type == "assistant_message_completed" && kind == StreamScript::Kind::Refused) {
+            read["refusal"] = true;
+        } else if (type == "assistant_message_completed" && kind == StreamScript::Kind::CannotApply) {
+            read["metadata"]["cannot_apply"] = Json{{"reason", "This change cannot be applied to the canvas."}};
+        } else if (type == "run_completed" && kind == StreamScript::Kind::Unsuccessful) {
+            read["success"] = false;
+        } else {
+            kept.push_back(std::move(frame));
+            continue;
+        }
+        kept.push_back(frame_text(read));
+    }
+    return kept;
+}
 
 // What a held stream still owes: its first frame (the one a recovery is taken up by) and the rest.
 struct HeldStream {
@@ -740,6 +769,9 @@ std::vector<std::string> RealtimeFeatures::State::answer(std::string const& rece
         case StreamScript::Kind::Unreadable: frames.insert(frames.begin() + 1, unreadable_frame(type, id)); break;
         case StreamScript::Kind::MessageError: frames = failed_chat(std::move(frames), id, true); break;
         case StreamScript::Kind::RunFailed: frames = failed_chat(std::move(frames), id, false); break;
+        case StreamScript::Kind::Refused:
+        case StreamScript::Kind::CannotApply:
+        case StreamScript::Kind::Unsuccessful: frames = declined_chat(std::move(frames), script->kind); break;
         case StreamScript::Kind::Delay: {
             // The whole stream waits, then goes at its usual pace.
             std::vector<std::string> rest(std::make_move_iterator(frames.begin() + 1), std::make_move_iterator(frames.end()));
@@ -852,6 +884,9 @@ void RealtimeFeatures::script(std::string type, Failure failure)
     case Failure::ShortRun: kind = K::ShortRun; break;
     case Failure::NoAnswer: kind = K::NoAnswer; break;
     case Failure::Delay: kind = K::Delay; break;
+    case Failure::Refused: kind = K::Refused; break;
+    case Failure::CannotApply: kind = K::CannotApply; break;
+    case Failure::Unsuccessful: kind = K::Unsuccessful; break;
     case Failure::Drop:
     case Failure::Hold:
     case Failure::HoldUntilReleased:
@@ -898,7 +933,8 @@ std::optional<std::pair<std::string, RealtimeFeatures::Failure>> parse_stream_fa
         {"drop", F::Drop},           {"delay", F::Delay},           {"empty_error", F::EmptyError},    {"partial", F::Partial},
         {"short_run", F::ShortRun},  {"no_answer", F::NoAnswer},    {"hold", F::Hold},                 {"result_pending", F::Pending},
         {"hold_until_released", F::HoldUntilReleased}, {"recovered", F::Recovered},  {"review", F::Review},
-        {"unconfirmed", F::Unconfirmed}};
+        {"unconfirmed", F::Unconfirmed}, {"refused", F::Refused},    {"cannot_apply", F::CannotApply},
+        {"unsuccessful", F::Unsuccessful}};
     for (auto const& [word, failure] : kinds) {
         if (kind == word) {
             return std::pair{std::string(text.substr(0, space)), failure};

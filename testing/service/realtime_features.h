@@ -65,7 +65,10 @@ public:
         HoldUntilReleased,
         Recovered,
         Review,
-        Unconfirmed
+        Unconfirmed,
+        Refused,
+        CannotApply,
+        Unsuccessful
     };
     // Scripts for the next request of `type` (its request "type", as "rewrite_request").
     // Error: the family's error frame instead of the stream; EmptyError: the same with an empty
@@ -80,6 +83,9 @@ public:
     // for a recovery-only copy of the request, which Pending answers "result_pending" once first.
     // HoldUntilReleased: only the first frame goes out, to the request and to every recovery of
     // it (after a restart of the application too), until `release`.
+    // Refused, CannotApply (chat): the completed message is refused, or its metadata says the
+    // request cannot be applied, and its proposals are left out. Unsuccessful (chat): the run
+    // completes with `success` false.
     // Drafting ("tessaline_generate") has outcomes of its own: Recovered, the pages are written
     // and reported as recovered drafts kept beside the writer's edits; Review, the run stops
     // before writing and hands the project's scenes back for review; Unconfirmed, the pages are
@@ -104,7 +110,7 @@ inline constexpr std::chrono::milliseconds scripted_delay{1500};
 
 // A failure script as the stand-in program takes it: "TYPE error|unreadable|message_error|
 // run_failed|drop|delay|empty_error|partial|short_run|no_answer|hold|result_pending|
-// hold_until_released|recovered|review|unconfirmed", as
+// hold_until_released|recovered|review|unconfirmed|refused|cannot_apply|unsuccessful", as
 // "chat_request drop"; none for any other text.
 std::optional<std::pair<std::string, RealtimeFeatures::Failure>> parse_stream_failure(std::string_view text);
 

@@ -32,8 +32,8 @@ vorn::Task<connection::RequestResult<Loaded>> cards_and_relations(
 
 }  // namespace
 
-Canvas::Canvas(local::LocalStore store, connection::Connection connection, api::projects::ProjectId project_id,
-               vorn::Window& window, vorn::Context<Canvas>& cx)
+Canvas::Canvas(local::LocalStore store, connection::Connection connection, std::optional<realtime::Realtime> realtime,
+               api::projects::ProjectId project_id, vorn::Window& window, vorn::Context<Canvas>& cx)
     : project_id(std::move(project_id)),
       connection(std::move(connection)),
       store(std::move(store)),
@@ -45,8 +45,14 @@ Canvas::Canvas(local::LocalStore store, connection::Connection connection, api::
                field.set_placeholder(util::SharedString::from_static("Search entities..."), c);
                return field;
            }),
-           std::nullopt, api::canvas::RelationKind::BelongsTo}
+           std::nullopt, api::canvas::RelationKind::BelongsTo},
+      chat(cx.new_entity<chat::CanvasChat>([&](vorn::Context<chat::CanvasChat>& c) {
+          return chat::CanvasChat(this->connection, std::move(realtime), this->project_id, window, c);
+      }))
 {
+    subscriptions.push_back(cx.subscribe_in(chat, window,
+                                            [](Canvas& canvas, vorn::Entity<chat::CanvasChat> const&, chat::CanvasChatEvent const& event,
+                                               vorn::Window& window, vorn::Context<Canvas>& cx) { canvas.chat_event(event, window, cx); }));
     subscriptions.push_back(cx.subscribe_in(rail.connect_query, window,
                                             [](Canvas& canvas, vorn::Entity<ui::text_field::TextField> const&,
                                                ui::text_field::TextFieldEvent const& event, vorn::Window& window,

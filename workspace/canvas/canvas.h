@@ -17,6 +17,7 @@
 #include "vorn/app/app.h"
 #include "workspace/canvas/rail.h"
 #include "workspace/canvas/camera.h"
+#include "workspace/canvas/chat.h"
 #include "workspace/canvas/controls.h"
 #include "workspace/canvas/editing.h"
 #include "workspace/canvas/gesture.h"
@@ -70,8 +71,8 @@ enum class CardPart : std::uint8_t { Title, Body, Frame };
 class Canvas : public ui::menu_slot::MenuHost<Canvas, plot_act::ActMenu> {
 public:
     // Built by the workspace when it arrives at the canvas of a project; starts the first read.
-    Canvas(local::LocalStore store, connection::Connection connection, api::projects::ProjectId project_id,
-           vorn::Window& window, vorn::Context<Canvas>& cx);
+    Canvas(local::LocalStore store, connection::Connection connection, std::optional<realtime::Realtime> realtime,
+           api::projects::ProjectId project_id, vorn::Window& window, vorn::Context<Canvas>& cx);
 
     // ---- reading (canvas.cpp) ----
     // Reads the canvas anew from making sure it exists; a read or refresh under way is abandoned.
@@ -168,8 +169,9 @@ public:
     // Every press in the window: one outside the rail and its panel closes the panel.
     void rail_mouse_down(vorn::Point<vorn::Pixels> position, vorn::Context<Canvas>& cx);
     void close_rail_panel(vorn::Window& window, vorn::Context<Canvas>& cx);
-    // Before every frame (each notification draws one): an empty selection closes the rail's panel.
-    void follow_selection();
+    // Before every frame (each notification draws one): an empty selection closes the rail's
+    // panel, and the chat is aimed at the one selected card.
+    void follow_selection(vorn::Context<Canvas>& cx);
     // The selected card when exactly one loaded card is selected.
     api::canvas::Card const* single_selected() const;
 
@@ -187,6 +189,15 @@ public:
     // cards with a body, in canvas order; none when there is neither.
     std::optional<realtime::chat::CanvasContext> execution_context(std::optional<api::canvas::CardId> const& focus,
                                                                    std::vector<api::canvas::CardId> const& selected) const;
+
+    // ---- the canvas chat (chatting.cpp) ----
+    // The one selected card the chat is aimed at.
+    std::optional<chat::Target> target() const;
+    // A rail prompt: the selection as context; `beside` makes a card 48 right of the selection.
+    void execute_on_selection(std::string prompt, bool beside, vorn::Context<Canvas>& cx);
+    // Puts the text into the composer and focuses it; nothing is sent.
+    void run(std::string_view text, vorn::Window& window, vorn::Context<Canvas>& cx);
+    void chat_event(chat::CanvasChatEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx);
 
     // ---- the tray and new cards (tray.cpp) ----
     void add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx);
@@ -251,6 +262,7 @@ public:
     ui::menu_slot::MenuSlot<plot_act::ActMenu> act_menu;
     controls::Legend legend;
     action_rail::ActionRail rail;
+    vorn::Entity<chat::CanvasChat> chat;
     vael_cards::VaelCards vael_cards;
     // The body shown so far of each card being written in.
     std::map<api::canvas::CardId, std::string> written_in;

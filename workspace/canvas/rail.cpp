@@ -47,8 +47,8 @@ void Canvas::run_row(action_rail::RowAction const& action, vorn::Window& window,
 {
     close_rail_panel(window, cx);
     std::visit(util::Overloaded{
-                   [](action_rail::Prompt const&) {},
-                   [](action_rail::Compose const&) {},
+                   [&](action_rail::Prompt const& prompt) { execute_on_selection(prompt.prompt, prompt.beside, cx); },
+                   [&](action_rail::Compose const& compose) { run(compose.text, window, cx); },
                    [&](action_rail::Relate const& relate) {
                        for (auto& relation : connect_selection(relate.kind)) {
                            create_relation(std::move(relation), cx);
@@ -78,11 +78,13 @@ void Canvas::rail_mouse_down(vorn::Point<vorn::Pixels> position, vorn::Context<C
     }
 }
 
-void Canvas::follow_selection()
+void Canvas::follow_selection(vorn::Context<Canvas>& cx)
 {
     if (selection.ids.empty()) {
         rail.open_panel.reset();
     }
+    // An unchanged aim costs nothing: the chat ignores it.
+    chat.update(cx, [aim = target()](chat::CanvasChat& c, vorn::Context<chat::CanvasChat>& ccx) mutable { c.set_target(std::move(aim), ccx); });
 }
 
 }  // namespace workspace::canvas

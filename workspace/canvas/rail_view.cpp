@@ -217,12 +217,8 @@ vorn::AnyElement Canvas::render_rows(std::vector<action_rail::Row> const& rows, 
     auto self = cx.weak_entity();
     for (auto const& row : rows) {
         auto const label = util::SharedString(std::string(row.label));
-        // The companion's rows hand their work to the canvas chat, which this build does not have yet.
-        bool const needs_chat = std::holds_alternative<action_rail::Prompt>(row.action) ||
-                                std::holds_alternative<action_rail::Compose>(row.action);
         auto menu_row = ui::menu_row::MenuRow(vorn::ElementId(label), label)
                             .tone(tone_of(row.tone))
-                            .disabled(needs_chat)
                             .on_click(on_rail(self, [action = row.action](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& cx) {
                                 canvas.run_row(action, window, cx);
                             }));

@@ -115,7 +115,7 @@ vorn::AnyElement frame(double x, double y, double width, double height, vorn::Hs
 
 vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    follow_selection();
+    follow_selection(cx);
     show_vael_cards(cx);
     // One focus handle per loaded card, kept while the card is.
     if (auto const* shown = loaded()) {
@@ -339,7 +339,12 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
             composer = std::move(composer).child(render_empty(window, cx));
         }
         composer = std::move(composer).child(vorn::div().flex().flex_row().flex_none().justify_center().child(
-            vorn::div().relative().w(px(std::max(width, 0.0f))).child(anchors.probe(util::SharedString::from_static("canvas-chat")))));
+            vorn::div()
+                .relative()
+                .w(px(std::max(width, 0.0f)))
+                .pb(rems(1.0f))
+                .child(anchors.probe(util::SharedString::from_static("canvas-chat")))
+                .child(vorn::AnyView(chat))));
         stage_element = std::move(stage_element).child(std::move(composer)).child(render_tray(window, cx)).child(render_controls(window, cx));
     } else {
         auto message = floating_message(theme, c.panel, 0.75f).id("canvas-feedback");

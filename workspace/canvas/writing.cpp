@@ -13,6 +13,21 @@ std::size_t characters(std::string_view text)
     return n;
 }
 
+std::string chunk(std::string_view text, std::size_t skip, std::size_t count)
+{
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < skip && i < text.size(); ++n) {
+        i += util::utf8::decode_lossy(text, i).len;
+    }
+    std::string out;
+    for (std::size_t n = 0; n < count && i < text.size(); ++n) {
+        auto const decoded = util::utf8::decode_lossy(text, i);
+        util::utf8::append(out, decoded.c);
+        i += decoded.len;
+    }
+    return out;
+}
+
 std::string truncated(std::string_view text, std::size_t limit, std::string_view marker)
 {
     std::string const valid = util::utf8::lossy(text);

@@ -21,6 +21,10 @@ inline constexpr std::string_view body_marker = "\n[card body truncated]";
 // The number of Unicode scalars in the text, a malformed byte counting as one.
 std::size_t characters(std::string_view text);
 
+// The up to `count` characters (Unicode scalars) that follow the first `skip` ones; a malformed
+// byte counts as one character and comes out as U+FFFD, so a chunk never splits a character.
+std::string chunk(std::string_view text, std::size_t skip, std::size_t count);
+
 // The text without white space at either end; when it has more than `limit` characters (Unicode
 // scalars), its first ones followed by `marker`, `limit` characters in all when the limit is at
 // least the marker's length. Malformed bytes count as U+FFFD, so the result is valid UTF-8.

@@ -23,21 +23,6 @@ std::optional<api::lens::LensTarget> previous_target(std::vector<Message> const&
     return std::nullopt;
 }
 
-using Encoded = std::vector<realtime::chat::ChatFile>;
-
-// Encoded on a background thread: a file's Base64 is large.
-vorn::Task<Encoded> encode_in_background(vorn::BackgroundExecutor const& executor, std::vector<attachments::Attachment> files)
-{
-    return executor.spawn([files = std::move(files)]() -> vorn::Task<Encoded> {
-        Encoded encoded;
-        encoded.reserve(files.size());
-        for (attachments::Attachment const& file : files) {
-            encoded.push_back(file.file.encode());
-        }
-        co_return encoded;
-    });
-}
-
 }  // namespace sending
 
 std::optional<realtime::chat::lens::EditorSnapshot> ChatPanel::page_snapshot(vorn::App& app) const
@@ -101,7 +86,7 @@ void ChatPanel::run(Outgoing outgoing, std::optional<std::string> session_id, vo
     auto task = cx.spawn([channel = realtime, request = std::move(request), files = std::move(outgoing.files)](
                              vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         if (!files.empty()) {
-            request.files = co_await sending::encode_in_background(cx.background_executor(), std::move(files));
+            request.files = co_await attachments::encoded(cx.background_executor(), std::move(files));
         }
         auto run = std::make_shared<realtime::chat::ChatRun>(channel.chat(request));
         bool const recorded = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>&) {

@@ -1,5 +1,6 @@
 #include "testing/service/assistant/chat_turn.h"
 
+#include "testing/service/assistant/canvas_rules.h"
 #include "testing/service/assistant/chat_rules.h"
 #include "testing/service/assistant/lens_rules.h"
 
@@ -126,6 +127,8 @@ std::vector<std::string> chat_turn(Json const& request, std::string const& opera
     std::vector<Answer> answers;
     if (mode.is_object() && mode.value("kind", "") == "lens") {
         answers = answer_lens(mode);
+    } else if (request.value("intent", "") == "canvas_execute") {
+        answers.push_back(answer_canvas(request, library));
     } else {
         ChatAsk const ask{message, request.value("project_id", ""), request.value("page_number", 0u), session_id,
                           request.value("intent", "") == "ask" ? quoted_passage(request) : std::nullopt};

@@ -7,7 +7,7 @@
 #include "testing/service/library.h"
 
 // One chat turn over the realtime socket, as the service streams it: the assistant's answers
-// (the chat rules, or the lens for a lens turn) become frames, and when the turn names a stored
+// (the chat rules, the lens for a lens turn, the canvas rules for the canvas composer) become frames, and when the turn names a stored
 // session, the writer's message and each answer are stored in it with the operation's id, the
 // files the answers made are added to it, and their proposals are kept open for the writer.
 namespace standin::assistant {

@@ -4,6 +4,7 @@
 
 #include "testing/service/assistant/page_reading.h"
 #include "testing/service/assistant/rewrite_rule.h"
+#include "util/utf8.h"
 
 namespace standin::assistant {
 
@@ -61,6 +62,29 @@ std::vector<std::string> quoted(std::string_view message)
 }
 
 CompanionReply answer(std::string text) { return {std::nullopt, std::move(text)}; }
+
+// The names after "cards for ", as typed, split at commas and "and": "Mara, Oskar and Tollan."
+std::vector<std::string> names_listed(std::string_view list)
+{
+    std::string text(list);
+    for (std::size_t at = text.find(" and "); at != std::string::npos; at = text.find(" and ", at)) {
+        text.replace(at, 5, ",");
+    }
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t const comma = std::min(text.find(',', start), text.size());
+        std::string_view name = util::utf8::trim_white_space(std::string_view(text).substr(start, comma - start));
+        while (!name.empty() && (name.back() == '.' || name.back() == '!' || name.back() == '?')) {
+            name.remove_suffix(1);
+        }
+        if (!name.empty()) {
+            names.emplace_back(name);
+        }
+        start = comma + 1;
+    }
+    return names;
+}
 
 template <typename A>
 CompanionReply asking(A argument, std::string text = {})
@@ -129,6 +153,17 @@ CompanionReply companion_reply(std::string_view message, api::vael::context::Con
 
     if (said.find("suggest three short, different directions") != std::string::npos) {
         return answer(directions(context));
+    }
+    if (auto const at = said.find("cards for "); at != std::string::npos) {
+        auto names = names_listed(message.substr(at + 10));
+        if (!project) {
+            return answer(std::string(no_project));
+        }
+        if (!names.empty()) {
+            CompanionReply made{vc::Command::bare(vc::Kind::create_cards), {}};
+            made.cards = std::move(names);
+            return made;
+        }
     }
     if (has_word(said, "undo")) {
         if (!document) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "api/vael/command.h"
 #include "api/vael/context.h"
@@ -26,6 +27,7 @@
 //   "new chat", "research …"        create_chat, research_chat
 //   "plan scenes"                   generate_outline
 //   "export as pdf", "import"       export_document, import_document
+//   "cards for A, B and C"          create_cards, the service making a character card of each name
 //   "check"                         editor "checks" over the page
 //   "suggest three short, different directions"
 //                                   three one-sentence directions from the page's last paragraph
@@ -39,6 +41,8 @@ struct CompanionReply {
     std::string text;
     // What the answer searches the web for before it comes: the message's first quoted words.
     std::optional<std::string> searching;
+    // The titles of the cards a create_cards command makes, in making order.
+    std::vector<std::string> cards;
 };
 
 struct CompanionLookups {

@@ -16,7 +16,7 @@
 #include "vorn/input/events.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/init.h"
-#include "workspace/tests/workspace_fixture.h"
+#include "workspace/tests/live_fixture.h"
 
 namespace workspace::canvas::tests {
 
@@ -27,13 +27,13 @@ using nlohmann::json;
 inline constexpr std::string_view project = "project-salt-road";
 inline std::string const base = "/api/v1/projects/project-salt-road/workspace";
 
-class CanvasTest : public testing::WorkspaceTest {
+class CanvasTest : public testing::LiveWorkspaceTest {
 protected:
     void SetUp() override
     {
-        WorkspaceTest::SetUp();
+        LiveWorkspaceTest::SetUp();
         cx->update([](vorn::App& app) { workspace::init(app); });
-        open();
+        open(live_channel() ? std::optional(live()) : std::nullopt);
         in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*workspace)); });
         update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
             w.navigate(Place::Canvas{std::string(project)}, window, c);
@@ -159,6 +159,9 @@ protected:
     }
 
     bool settled() { return state().save_tasks.empty() && state().adding.empty(); }
+
+    // Whether the workspace reaches the stand-in's realtime channel too, as the canvas chat needs.
+    virtual bool live_channel() const { return false; }
 
     std::optional<vorn::Entity<Canvas>> canvas;
     bool ended = false;

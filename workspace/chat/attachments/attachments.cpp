@@ -75,4 +75,16 @@ std::uint64_t upload_estimate(realtime::chat::ChatRequest const& request, std::v
     return (body ? body->size() : 0) + encoded;
 }
 
+vorn::Task<std::vector<realtime::chat::ChatFile>> encoded(vorn::BackgroundExecutor const& executor, std::vector<Attachment> files)
+{
+    return executor.spawn([files = std::move(files)]() -> vorn::Task<std::vector<realtime::chat::ChatFile>> {
+        std::vector<realtime::chat::ChatFile> out;
+        out.reserve(files.size());
+        for (Attachment const& file : files) {
+            out.push_back(file.file.encode());
+        }
+        co_return out;
+    });
+}
+
 }  // namespace workspace::chat::attachments

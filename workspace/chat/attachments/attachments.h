@@ -66,4 +66,7 @@ std::string size_text(std::uint64_t bytes);
 // encoding anything: its compact JSON with empty file contents, plus each file's Base64 length.
 std::uint64_t upload_estimate(realtime::chat::ChatRequest const& request, std::vector<Attachment> const& files);
 
+// The files as a request carries them, encoded on a background thread: their Base64 is large.
+vorn::Task<std::vector<realtime::chat::ChatFile>> encoded(vorn::BackgroundExecutor const& executor, std::vector<Attachment> files);
+
 }  // namespace workspace::chat::attachments

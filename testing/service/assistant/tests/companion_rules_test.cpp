@@ -110,6 +110,10 @@ TEST(CompanionRules, CommandsCarryWhatTheMessageAndThePageName)
     auto const checks = std::get<vc::EditorCommand>(command("check").argument);
     EXPECT_EQ(checks.operation, vc::EditorOperation::checks);
     EXPECT_EQ(checks.to, 96u);
+
+    auto const cards = companion_reply("Make cards for Mara, Oskar and Tollan.", context, lookups());
+    EXPECT_EQ(cards.command->kind, vc::Kind::create_cards);
+    EXPECT_EQ(cards.cards, (std::vector<std::string>{"Mara", "Oskar", "Tollan"}));
 }
 
 TEST(CompanionRules, ARuleWithoutWhatItNeedsOrAnyOtherMessageIsAnsweredFromThePage)
@@ -126,6 +130,7 @@ TEST(CompanionRules, ARuleWithoutWhatItNeedsOrAnyOtherMessageIsAnsweredFromThePa
         {"how many words?", nowhere, "There is no page open, so I have nothing to read yet."},
         {"clear", nowhere, "Open a page first, and I'll work on it."},
         {"new chat", nowhere, "Open a project first, and I'll work in it."},
+        {"cards for Mara", nowhere, "Open a project first, and I'll work in it."},
         {"open Nowhere Road", on_page(), "I can't find a project called \u201cNowhere Road\u201d."},
         {"add a line", on_page(),
          "This page has **19 words**. Its longest sentence is \u201cThe tide came in, grey and slow, and Oskar did not come.\u201d"},

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "api/canvas.h"
+#include "api/ids.h"
+#include "api/proposals.h"
+#include "realtime/chat/event.h"
+#include "realtime/chat/request.h"
+#include "realtime/realtime.h"
+#include "util/shared_string.h"
+#include "vorn/app/app.h"
+#include "workspace/canvas/camera.h"
+#include "workspace/chat/composer/composer.h"
+#include "workspace/connection/connection.h"
+
+// The composer at the foot of a project's canvas. A request goes over the realtime channel with
+// the canvas as its context; what comes back is an answer shown above the composer, a failure
+// sentence in the same place, or one proposed card, which the service is asked to accept and which
+// is written into the canvas a few characters at a time while the writer watches.
+namespace workspace::canvas::chat {
+
+inline constexpr std::string_view log_target = "workspace::canvas::chat";
+inline constexpr std::string_view placeholder = "Ask, create, or update anything on this canvas...";
+
+inline constexpr std::string_view request_failed = "The card request failed. Please try again.";
+inline constexpr std::string_view unfinished = "Canvas couldn't finish this request. Please try again.";
+inline constexpr std::string_view refused = "Orlith isn't designed to work with this type of content.";
+inline constexpr std::string_view not_saved = "The card couldn't be saved. Please try again.";
+
+// A proposed card is written in this many characters (Unicode scalars) each tick: about 2,000 a second.
+inline constexpr std::size_t reveal_characters = 32;
+inline constexpr std::chrono::milliseconds reveal_delay{16};
+
+// The one card a request is aimed at.
+struct Target {
+    api::canvas::CardId card_id;
+    // The id the composer's card chip carries.
+    api::canvas::CardId chip_card_id;
+    // "Untitled" for a card without a title.
+    util::SharedString title;
+    std::string_view kind_label;
+    api::canvas::CardKind kind = api::canvas::CardKind::Character;
+    friend bool operator==(Target const& a, Target const& b)
+    {
+        return a.card_id == b.card_id && a.chip_card_id == b.chip_card_id && a.title.view() == b.title.view() &&
+               a.kind_label == b.kind_label && a.kind == b.kind;
+    }
+};
+
+// One request from start to finish.
+struct Execution {
+    // Where a card this request creates is moved, in world units.
+    std::optional<camera::Point> placement;
+    // The accepted proposal's body, being written into `writing_card`.
+    std::string card_text;
+    // The answer streamed so far.
+    std::string reply;
+    // Kept only when the request's context has a focus card.
+    std::optional<Target> target;
+    std::optional<api::canvas::CardId> writing_card;
+    // At most one per request.
+    std::optional<api::proposals::CardProposal> proposal;
+    // Dropping any of the three tasks stops it.
+    vorn::Task<void> request;
+    std::optional<vorn::Task<void>> writer;
+    std::optional<vorn::Task<void>> accepting;
+    // Characters of `card_text` written so far.
+    std::size_t revealed = 0;
+    bool accepted = false;
+    bool ended = false;
+};
+
+struct Send {
+    std::string text;
+};
+struct Deselect {
+    api::canvas::CardId id;
+};
+struct CardChanged {
+    api::canvas::Card card;
+};
+struct CardCreated {
+    std::optional<camera::Point> place_at;
+    api::canvas::Card card;
+};
+struct WritingStarted {
+    api::canvas::CardId id;
+};
+struct Written {
+    api::canvas::CardId id;
+    std::string text;
+};
+struct WritingFinished {
+    api::canvas::CardId id;
+};
+struct WritingStopped {
+    api::canvas::CardId id;
+};
+struct SessionEnded {};
+
+using CanvasChatEvent = std::variant<Send, Deselect, CardChanged, CardCreated, WritingStarted, Written, WritingFinished,
+                                     WritingStopped, SessionEnded>;
+
+class CanvasChat {
+public:
+    // `realtime` is none where the deployment offers no realtime channel: a request then fails.
+    CanvasChat(connection::Connection connection, std::optional<realtime::Realtime> realtime, api::projects::ProjectId project_id,
+               vorn::Window& window, vorn::Context<CanvasChat>& cx);
+
+    // ---- requests (chat.cpp) ----
+    // Starts a request; false when one is under way, the composer is not ready or it hands over no
+    // attachments.
+    bool execute(std::string prompt, std::optional<realtime::chat::CanvasContext> context, bool include_attachments,
+                 std::optional<camera::Point> placement, vorn::Context<CanvasChat>& cx);
+    // One item of the request's stream: an event or the channel's error.
+    void received(std::expected<realtime::chat::ChatEvent, realtime::RealtimeError> item, vorn::Context<CanvasChat>& cx);
+    // The run ended: its stream closed, or the service reported it complete with its success.
+    void end(bool completed, vorn::Context<CanvasChat>& cx);
+    // Drops the request under way; what is on show stays.
+    void cancel(vorn::Context<CanvasChat>& cx);
+    void fail(std::string_view text, vorn::Context<CanvasChat>& cx);
+    void set_target(std::optional<Target> target, vorn::Context<CanvasChat>& cx);
+    // Puts the text into the composer and focuses it; nothing is sent.
+    void focus_composer(std::string_view text, vorn::Window& window, vorn::Context<CanvasChat>& cx);
+    // The composer can start a request, whatever its message says.
+    bool ready(vorn::App& app) const;
+    bool under_way() const { return execution.has_value(); }
+
+    // ---- the proposed card (chat_card.cpp) ----
+    void propose(api::proposals::CardProposal proposal, vorn::Context<CanvasChat>& cx);
+    void start_writing(api::canvas::CardId const& id, vorn::Context<CanvasChat>& cx);
+    // One tick of the writing; true while more is to come.
+    bool reveal(vorn::Context<CanvasChat>& cx);
+    void finish_if_done(vorn::Context<CanvasChat>& cx);
+
+    // ---- the view (chat_view.cpp) ----
+    void dismiss_answer(vorn::Window& window, vorn::Context<CanvasChat>& cx);
+    // Files dropped from outside the application; ignored while a request is under way.
+    void drop_paths(std::vector<std::filesystem::path> paths, vorn::Context<CanvasChat>& cx);
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<CanvasChat>& cx);
+
+    connection::Connection connection;
+    std::optional<realtime::Realtime> realtime;
+    api::projects::ProjectId project_id;
+    vorn::Entity<workspace::chat::composer::Composer> composer;
+    std::optional<Target> target;
+    std::optional<Execution> execution;
+    std::optional<util::SharedString> answer;
+    std::optional<util::SharedString> outcome;
+    vorn::Subscription composer_events;
+
+private:
+    void composer_event(workspace::chat::composer::ComposerEvent const& event, vorn::Context<CanvasChat>& cx);
+    void set_turn(workspace::chat::composer::TurnPhase phase, vorn::Context<CanvasChat>& cx);
+    void accepted(connection::RequestResult<api::canvas::Card> result, vorn::Context<CanvasChat>& cx);
+};
+
+}  // namespace workspace::canvas::chat
