@@ -115,6 +115,42 @@ protected:
         return json();
     }
 
+    // The window drawn with the workspace as its root, and the nodes that assistive technology
+    // is shown, by label.
+    std::vector<std::pair<std::string, std::uint64_t>> drawn_nodes()
+    {
+        in_window([&](vorn::Window& window, vorn::App& app) {
+            window.set_root(vorn::AnyView(*workspace));
+            window.draw_and_present(app);
+        });
+        cx->run_until_parked();
+        std::vector<std::pair<std::string, std::uint64_t>> nodes;
+        auto const tree = platform->a11y_tree();
+        std::vector<std::uint64_t> todo{tree ? tree->root() : 0};
+        while (tree && !todo.empty()) {
+            std::uint64_t const id = todo.back();
+            auto const* node = tree->node(id);
+            todo.pop_back();
+            if (node != nullptr) {
+                nodes.emplace_back(std::string(node->label.view()), id);
+                todo.insert(todo.end(), node->children.rbegin(), node->children.rend());
+            }
+        }
+        return nodes;
+    }
+    // The labels of the scenes' rows drawn, in order.
+    std::vector<std::string> drawn_scenes()
+    {
+        std::vector<std::string> labels;
+        for (auto const& [label, id] : drawn_nodes()) {
+            // A row's group is "Scene 1.2"; its fields' labels go on past the number.
+            if (label.starts_with("Scene ") && label.find(' ', 6) == std::string::npos) {
+                labels.push_back(label);
+            }
+        }
+        return labels;
+    }
+
     std::vector<json> frames() { return service->area<standin::RealtimeArea>().endpoint().received_of("intelligent_scene_generation"); }
 
     std::optional<vorn::Entity<Outline>> outline;
@@ -160,6 +196,76 @@ TEST_F(OutlineTest, TheProjectsScenesAreReadPageByPageAndAReReadKeepsUnsavedScen
     });
     EXPECT_EQ(service->requests_to("GET", scenes_path).size(), 1u);
     EXPECT_EQ(state().scenes[1].title, "Kept") << "hiding the panel does not lose what was typed";
+}
+
+TEST_F(OutlineTest, OnlyTheRowsNearTheViewAreDrawnAndTheRowOfAnEditOrTheFocusIsScrolledTo)
+{
+    // 300 scenes on the first page.
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        auto const model = o.scenes[0];
+        o.scenes.clear();
+        for (std::uint32_t i = 0; i < 300; ++i) {
+            auto scene = model;
+            scene.key = Saved{fmt::format("scene-many-{}", i)};
+            scene.title = fmt::format("The harbour at dusk, part {}", i + 1);
+            scene.position = i + 1;
+            scene.sort_order = i;
+            o.scenes.push_back(std::move(scene));
+        }
+        c.notify();
+        return 0;
+    });
+    platform->simulate_a11y_activation();
+    auto const shown = [&](std::vector<std::string> const& drawn, std::string_view label) { return std::ranges::find(drawn, label) != drawn.end(); };
+    (void)drawn_scenes();
+    auto drawn = drawn_scenes();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front(), "Scene 1.1");
+    EXPECT_LT(drawn.size(), 40u) << "the rows far below the view are not laid out";
+    EXPECT_FALSE(shown(drawn, "Scene 1.300"));
+    // The list still scrolls as far as if every row were there.
+    EXPECT_GT(state().scroll.max_offset().height.value, 250.0f * 100.0f);
+
+    // Scrolled to the end, the last rows are drawn and the first are not.
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.scroll.set_offset({vorn::px(0.0f), vorn::px(-1.0e6f)});
+        c.notify();
+        return 0;
+    });
+    (void)drawn_scenes();
+    drawn = drawn_scenes();
+    EXPECT_TRUE(shown(drawn, "Scene 1.300"));
+    EXPECT_FALSE(shown(drawn, "Scene 1.1"));
+
+    // An edit opened on a scene out of view (as the companion opens one) brings its row in.
+    act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
+        o.editable = true;
+        o.edit(o.scenes[150].key, editing::SceneField::Title, window, c);
+        return 0;
+    });
+    (void)drawn_scenes();
+    drawn = drawn_scenes();
+    EXPECT_TRUE(shown(drawn, "Scene 1.151"));
+    EXPECT_FALSE(shown(drawn, "Scene 1.300"));
+    ASSERT_TRUE(state().editing);
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.finish_editing(c);
+        return 0;
+    });
+
+    // Tab from the last row in view onto the one drawn past the view's edge brings that row in,
+    // and the one after it is drawn for the next Tab.
+    drawn = drawn_scenes();
+    std::string const last = drawn.back();
+    std::size_t const number = std::stoul(last.substr(last.find('.') + 1));
+    auto const nodes = drawn_nodes();
+    auto const number_button = std::ranges::find(nodes, fmt::format("Select scene 1.{}", number), &std::pair<std::string, std::uint64_t>::first);
+    ASSERT_NE(number_button, nodes.end());
+    platform->simulate_a11y_action({vorn::A11yAction::Focus, number_button->second});
+    (void)drawn_scenes();
+    (void)drawn_scenes();
+    drawn = drawn_scenes();
+    EXPECT_TRUE(shown(drawn, fmt::format("Scene 1.{}", number + 1))) << "after focusing " << last;
 }
 
 TEST_F(OutlineTest, ACommittedEditSendsItsOneFieldAndTheNewestValueArrivesLast)
